@@ -1,0 +1,41 @@
+#include "bench_env.h"
+#include "platform/scripted_prompts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace kvx::bench {
+namespace {
+QTemporaryDir* g_root = nullptr;
+}
+QString tempRoot() { return g_root->path(); }
+} // namespace kvx::bench
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/kvx-bench-XXXXXX"));
+    kvx::bench::g_root = &root;
+    for (const char* sub : {"program", "config", "data"})
+        QDir().mkpath(root.path() + u'/' + QString::fromLatin1(sub));
+    qputenv("KVX_PROGRAM_DIR", (root.path() + QStringLiteral("/program")).toUtf8());
+    qputenv("KVX_CONFIG_DIR", (root.path() + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (root.path() + QStringLiteral("/data")).toUtf8());
+    qputenv("KVX_NO_SPLASH", "1");
+
+    QApplication app(argc, argv);
+    auto prompts = std::make_unique<kvx::platform::ScriptedPrompts>();
+    prompts->onUnexpected = [](const QString& what) { std::fprintf(stderr, "unexpected prompt: %s\n", qPrintable(what)); };
+    kvx::platform::installPrompts(std::move(prompts));
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,44 @@
+# Shared helpers for the program's targets.
+
+set(KVX_WARNINGS -Wall -Wextra)
+
+# One precompiled header for every widget target; the others reuse it.
+add_library(kvx_pch STATIC "${CMAKE_SOURCE_DIR}/cmake/pch.cpp")
+target_link_libraries(kvx_pch PUBLIC Qt6::Widgets)
+target_compile_options(kvx_pch PRIVATE ${KVX_WARNINGS})
+target_precompile_headers(kvx_pch PRIVATE "${CMAKE_SOURCE_DIR}/cmake/pch.h")
+set_target_properties(kvx_pch PROPERTIES AUTOMOC OFF)
+
+# kvx_add_library(<name> [WIDGETS] SOURCES ... LIBS ...)
+# Creates the static library kvx_<name>; sources are relative to the caller.
+function(kvx_add_library name)
+  cmake_parse_arguments(A "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
+  add_library(kvx_${name} STATIC ${A_SOURCES})
+  target_include_directories(kvx_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src" "${CMAKE_BINARY_DIR}/src")
+  target_compile_options(kvx_${name} PRIVATE ${KVX_WARNINGS})
+  target_link_libraries(kvx_${name} PUBLIC ${A_LIBS})
+  if(A_WIDGETS)
+    target_link_libraries(kvx_${name} PUBLIC Qt6::Widgets)
+    target_precompile_headers(kvx_${name} REUSE_FROM kvx_pch)
+  else()
+    target_link_libraries(kvx_${name} PUBLIC Qt6::Core)
+  endif()
+endfunction()
+
+# kvx_add_test(<name> SOURCES ... LIBS ...)
+# One GoogleTest executable, run by CTest on the offscreen platform.
+function(kvx_add_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${KVX_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} kvx_test_support GTest::gtest GTest::gmock)
+  target_precompile_headers(${name} REUSE_FROM kvx_pch)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KVX_REFERENCE_DIR=${KVX_REFERENCE_DIR};KVX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    TIMEOUT 900)
+endfunction()
+
+# Where the authority's published schemas lie: beside the checkout.
+get_filename_component(KVX_REFERENCE_DIR "${CMAKE_SOURCE_DIR}/../shared/reference" ABSOLUTE)
+set(KVX_REFERENCE_DIR "${KVX_REFERENCE_DIR}" CACHE PATH "Folder of the published schemas")

@@ -1,0 +1,152 @@
+#include "platform/desktop.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace kvx::platform {
+namespace {
+
+// The program's icon for file managers: a sheet with a premises outline.
+constexpr char kIconSvg[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
+  <rect x="6" y="4" width="52" height="56" rx="4" fill="#2f6db3"/>
+  <rect x="12" y="10" width="40" height="44" fill="#ffffff"/>
+  <path d="M16 16 H48 V48 H30 V34 H16 Z" fill="none" stroke="#2f6db3" stroke-width="3"/>
+  <circle cx="16" cy="16" r="2.5" fill="#c0392b"/>
+  <circle cx="48" cy="48" r="2.5" fill="#c0392b"/>
+</svg>
+)";
+
+QString xmlEscape(const QString& s)
+{
+    return s.toHtmlEscaped();
+}
+
+// Writes the file when its content differs; true when it holds the content afterwards.
+bool writeIfChanged(const QString& path, const QByteArray& content, bool* changed)
+{
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content)
+        return true;
+    existing.close();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size() || !f.commit())
+        return false;
+    *changed = true;
+    return true;
+}
+
+void runIfPresent(const QString& program, const QStringList& args)
+{
+    const QString exe = QStandardPaths::findExecutable(program);
+    if (exe.isEmpty())
+        return;
+    QProcess p;
+    p.start(exe, args);
+    p.waitForFinished(10000);
+}
+
+// A desktop-entry string value: backslashes are doubled.
+QString desktopString(const QString& s)
+{
+    QString out = s;
+    out.replace(u'\\', QLatin1String("\\\\"));
+    out.replace(u'\n', QLatin1String("\\n"));
+    return out;
+}
+
+} // namespace
+
+QString Desktop::dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString Desktop::mimePackagePath(const QString& identifier)
+{
+    return dataFolder() + QStringLiteral("/mime/packages/") + identifier + QStringLiteral(".xml");
+}
+
+QString Desktop::desktopEntryPath(const QString& identifier)
+{
+    return dataFolder() + QStringLiteral("/applications/") + identifier + QStringLiteral(".desktop");
+}
+
+QString Desktop::iconPath(const QString& identifier)
+{
+    return dataFolder() + QStringLiteral("/icons/hicolor/scalable/apps/") + identifier + QStringLiteral(".svg");
+}
+
+QString Desktop::execLine(const QString& programPath)
+{
+    // Inside double quotes the characters " ` $ \ are escaped with a backslash;
+    // the desktop-entry string rules then double every backslash.
+    QString quoted;
+    for (QChar c : programPath) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        quoted += c;
+    }
+    return desktopString(u'"' + quoted + u'"') + QStringLiteral(" %f");
+}
+
+bool Desktop::registerFileType(const FileTypeRegistration& r)
+{
+    if (r.identifier.isEmpty() || dataFolder().isEmpty())
+        return false;
+    bool ok = true;
+    const QString ext = r.extension.startsWith(u'.') ? r.extension.mid(1) : r.extension;
+    const QString mime = mimeType(r.identifier);
+
+    bool mimeChanged = false;
+    const QString mimeXml = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+        "  <mime-type type=\"%1\">\n"
+        "    <comment>%2</comment>\n"
+        "    <icon name=\"%3\"/>\n"
+        "    <glob pattern=\"*.%4\"/>\n"
+        "  </mime-type>\n"
+        "</mime-info>\n")
+        .arg(xmlEscape(mime), xmlEscape(r.description), xmlEscape(r.identifier), xmlEscape(ext));
+    ok &= writeIfChanged(mimePackagePath(r.identifier), mimeXml.toUtf8(), &mimeChanged);
+
+    bool iconChanged = false;
+    // Icon index 0 is the program's own icon; there is no other.
+    ok &= writeIfChanged(iconPath(r.identifier), QByteArray(kIconSvg), &iconChanged);
+
+    bool entryChanged = false;
+    if (!r.programPath.isEmpty()) {
+        const QString entry = QStringLiteral(
+            "[Desktop Entry]\n"
+            "Type=Application\n"
+            "Name=%1\n"
+            "Exec=%2\n"
+            "Icon=%3\n"
+            "MimeType=%4;\n"
+            "Terminal=false\n"
+            "Categories=Office;\n")
+            .arg(desktopString(r.description), execLine(r.programPath), desktopString(r.identifier), mime);
+        ok &= writeIfChanged(desktopEntryPath(r.identifier), entry.toUtf8(), &entryChanged);
+    }
+
+    if (mimeChanged)
+        runIfPresent(QStringLiteral("update-mime-database"), {dataFolder() + QStringLiteral("/mime")});
+    if (entryChanged)
+        runIfPresent(QStringLiteral("update-desktop-database"), {dataFolder() + QStringLiteral("/applications")});
+    return ok;
+}
+
+bool Desktop::openDocument(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace kvx::platform

@@ -1,0 +1,38 @@
+#pragma once
+// Desktop integration in the XDG way: file-type registration (a shared-mime-info package
+// and a desktop entry in the user's data folder) and opening documents with their program.
+
+#include <QString>
+
+namespace kvx::platform {
+
+struct FileTypeRegistration {
+    QString extension;    // ".kvx"
+    QString identifier;   // "kvx"
+    QString description;  // shown by file managers
+    int iconIndex = 0;    // the program's own icon
+    QString programPath;  // executable started with the file; empty leaves the open command as it is
+};
+
+class Desktop {
+public:
+    // The user's data folder ($XDG_DATA_HOME, usually ~/.local/share).
+    static QString dataFolder();
+    static QString mimeType(const QString& identifier) { return QStringLiteral("application/x-") + identifier; }
+    static QString mimePackagePath(const QString& identifier);
+    static QString desktopEntryPath(const QString& identifier);
+    static QString iconPath(const QString& identifier);
+
+    // Writes only what differs from what is there, so registering again changes nothing.
+    // Failures (a folder that cannot be written) are ignored; returns whether all was written.
+    static bool registerFileType(const FileTypeRegistration& r);
+
+    // Opens a file with the program the desktop associates with it.
+    static bool openDocument(const QString& path);
+
+    // The Exec line value for a program and a file argument, quoted as the desktop entry
+    // specification asks.
+    static QString execLine(const QString& programPath);
+};
+
+} // namespace kvx::platform

@@ -1,0 +1,170 @@
+#include "platform/files.h"
+
+#include "platform/text_codec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace kvx::platform {
+namespace {
+
+qsizetype lastSeparator(const QString& path)
+{
+    return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+}
+
+} // namespace
+
+QString Files::fromStoredPath(const QString& path)
+{
+    // Only a path that looks like a Windows one is rewritten: a drive letter, a UNC prefix,
+    // or backslashes without any slash.
+    const bool drive = path.size() >= 2 && path[1] == u':' && path[0].isLetter();
+    const bool unc = path.startsWith(QLatin1String("\\\\"));
+    if (drive || unc || (path.contains(u'\\') && !path.contains(u'/'))) {
+        QString p = path;
+        p.replace(u'\\', u'/');
+        return p;
+    }
+    return path;
+}
+
+QString Files::fileName(const QString& path)
+{
+    return path.mid(lastSeparator(path) + 1);
+}
+
+QString Files::parentFolder(const QString& path)
+{
+    const qsizetype i = lastSeparator(path);
+    return i < 0 ? QString() : path.left(i);
+}
+
+QString Files::baseName(const QString& path)
+{
+    const QString name = fileName(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString Files::extension(const QString& path)
+{
+    const QString name = fileName(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+QString Files::join(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return name;
+    if (folder.endsWith(u'/') || folder.endsWith(u'\\'))
+        return folder + name;
+    return folder + u'/' + name;
+}
+
+bool Files::fileExists(const QString& path) const
+{
+    QFileInfo fi(path);
+    return fi.exists() && !fi.isDir();
+}
+
+bool Files::folderExists(const QString& path) const
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+bool Files::createFolder(const QString& path) const
+{
+    if (path.isEmpty())
+        return false;
+    return QDir().mkpath(path) && folderExists(path);
+}
+
+bool Files::deleteFile(const QString& path) const
+{
+    return QFile::remove(path);
+}
+
+bool Files::copyFile(const QString& from, const QString& to, bool overwrite) const
+{
+    if (QFileInfo(from).absoluteFilePath() == QFileInfo(to).absoluteFilePath())
+        return fileExists(from);
+    if (fileExists(to)) {
+        if (!overwrite || !QFile::remove(to))
+            return false;
+    }
+    return QFile::copy(from, to);
+}
+
+bool Files::moveFile(const QString& from, const QString& to) const
+{
+    return QFile::rename(from, to);
+}
+
+std::optional<qint64> Files::fileSize(const QString& path) const
+{
+    QFileInfo fi(path);
+    if (!fi.exists() || fi.isDir())
+        return std::nullopt;
+    return fi.size();
+}
+
+QStringList Files::filesIn(const QString& folder, const QStringList& nameFilters) const
+{
+    QDir dir(folder);
+    QStringList out;
+    for (const QString& n : dir.entryList(nameFilters, QDir::Files, QDir::Name))
+        out.append(dir.filePath(n));
+    return out;
+}
+
+std::optional<QByteArray> Files::readBytes(const QString& path) const
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
+}
+
+bool Files::writeBytesAtomically(const QString& path, const QByteArray& bytes,
+                                 const QString& backupPath, QString* error) const
+{
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return fail(f.errorString());
+    if (f.write(bytes) != bytes.size())
+        return fail(f.errorString());
+    if (!backupPath.isEmpty() && fileExists(path)) {
+        if (!copyFile(path, backupPath, true)) {
+            f.cancelWriting();
+            return fail(QStringLiteral("не удалось сохранить копию ") + backupPath);
+        }
+    }
+    if (!f.commit())
+        return fail(f.errorString());
+    return true;
+}
+
+std::optional<QStringList> Files::readTextLines(const QString& path) const
+{
+    auto bytes = readBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    return TextCodec::decodeLines(*bytes);
+}
+
+bool Files::writeTextLines(const QString& path, const QStringList& lines,
+                           const QString& backupPath, QString* error) const
+{
+    return writeBytesAtomically(path, TextCodec::encodeLines(lines), backupPath, error);
+}
+
+} // namespace kvx::platform

@@ -1,0 +1,45 @@
+#pragma once
+// File and folder operations of the program, in place of the Windows file-system object.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kvx::platform {
+
+class Files {
+public:
+    // Paths written on Windows ("C:\plans\a.kvx") are read as well as Linux ones:
+    // "\" counts as a folder separator wherever a path is taken apart.
+    static QString fromStoredPath(const QString& path);
+    static QString fileName(const QString& path);      // last part, after either separator
+    static QString parentFolder(const QString& path);  // everything before the last separator
+    static QString baseName(const QString& path);      // file name without its extension
+    static QString extension(const QString& path);     // after a dot in the last part, or ""
+    static QString join(const QString& folder, const QString& name);
+
+    bool fileExists(const QString& path) const;
+    bool folderExists(const QString& path) const;
+    // Creates the folder and its missing parents; true when it exists afterwards.
+    bool createFolder(const QString& path) const;
+    bool deleteFile(const QString& path) const;
+    bool copyFile(const QString& from, const QString& to, bool overwrite) const;
+    bool moveFile(const QString& from, const QString& to) const;
+    std::optional<qint64> fileSize(const QString& path) const;
+    QStringList filesIn(const QString& folder, const QStringList& nameFilters = {}) const;
+
+    std::optional<QByteArray> readBytes(const QString& path) const;
+    // Writes a temporary file beside the target, flushes it and renames it over the target,
+    // so the old file stays whole when anything fails. With a backup path the old file
+    // is first copied there. On failure returns false and fills `error`.
+    bool writeBytesAtomically(const QString& path, const QByteArray& bytes,
+                              const QString& backupPath = {}, QString* error = nullptr) const;
+
+    // windows-1251 text files, any line end read, CR LF written.
+    std::optional<QStringList> readTextLines(const QString& path) const;
+    bool writeTextLines(const QString& path, const QStringList& lines,
+                        const QString& backupPath = {}, QString* error = nullptr) const;
+};
+
+} // namespace kvx::platform

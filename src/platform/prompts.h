@@ -1,0 +1,88 @@
+#pragma once
+// Every message box, input box and common dialog of the program goes through Prompts,
+// so tests can script the answers and see every text shown.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace kvx::platform {
+
+enum class MessageIcon { None, Warning, Error, Information, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// None as a default button means the first button of the set.
+enum class Answer { None, Ok, Cancel, Yes, No };
+
+struct FileRequest {
+    QString title;
+    QString startFolder;
+    QString fileName;       // proposed name (save) or preselected file (open)
+    QStringList filters;    // Qt style: "Проекты (*.kvx)", "Все файлы (*)"
+    int filterIndex = 0;
+    bool multiple = false;  // open: several files at once
+    QString defaultSuffix;  // save: added when the user types none
+};
+
+class Prompts {
+public:
+    virtual ~Prompts();
+
+    // An empty title means the application title.
+    virtual Answer message(const QString& text, MessageIcon icon, MessageButtons buttons,
+                           Answer defaultButton, const QString& title) = 0;
+    // std::nullopt when the user cancels (an empty text is a real answer).
+    virtual std::optional<QString> input(const QString& prompt, const QString& title,
+                                         const QString& defaultText) = 0;
+    // Empty when cancelled.
+    virtual QStringList openFiles(const FileRequest& request) = 0;
+    virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
+    virtual std::optional<QString> folder(const QString& title, const QString& startFolder) = 0;
+    virtual std::optional<QColor> colour(const QColor& initial, const QString& title) = 0;
+    virtual std::optional<QFont> font(const QFont& initial, const QString& title) = 0;
+
+    // The usual shapes.
+    void warning(const QString& text) { message(text, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok, {}); }
+    void error(const QString& text) { message(text, MessageIcon::Error, MessageButtons::Ok, Answer::Ok, {}); }
+    void information(const QString& text) { message(text, MessageIcon::Information, MessageButtons::Ok, Answer::Ok, {}); }
+    Answer question(const QString& text, MessageButtons buttons, Answer defaultButton = Answer::None)
+    {
+        return message(text, MessageIcon::Question, buttons, defaultButton, {});
+    }
+    std::optional<QString> openFile(FileRequest request)
+    {
+        request.multiple = false;
+        QStringList files = openFiles(request);
+        if (files.isEmpty())
+            return std::nullopt;
+        return files.first();
+    }
+
+    static void setApplicationTitle(const QString& title);
+    static QString applicationTitle();
+};
+
+// The prompts in effect; Qt dialogs unless a test installed others.
+Prompts& prompts();
+// Installs another implementation and returns the previous one (nullptr: the Qt dialogs).
+std::unique_ptr<Prompts> installPrompts(std::unique_ptr<Prompts> p);
+
+// The Qt dialogs, parented to the active window.
+class QtPrompts final : public Prompts {
+public:
+    Answer message(const QString& text, MessageIcon icon, MessageButtons buttons,
+                   Answer defaultButton, const QString& title) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& defaultText) override;
+    QStringList openFiles(const FileRequest& request) override;
+    std::optional<QString> saveFile(const FileRequest& request) override;
+    std::optional<QString> folder(const QString& title, const QString& startFolder) override;
+    std::optional<QColor> colour(const QColor& initial, const QString& title) override;
+    std::optional<QFont> font(const QFont& initial, const QString& title) override;
+};
+
+} // namespace kvx::platform

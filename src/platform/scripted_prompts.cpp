@@ -1,0 +1,151 @@
+#include "platform/scripted_prompts.h"
+
+#include <QtGlobal>
+
+namespace kvx::platform {
+namespace {
+
+const char* kindName(PromptKind k)
+{
+    switch (k) {
+    case PromptKind::Message: return "message";
+    case PromptKind::Input: return "input box";
+    case PromptKind::OpenFiles: return "open-file dialog";
+    case PromptKind::SaveFile: return "save-file dialog";
+    case PromptKind::Folder: return "folder dialog";
+    case PromptKind::Colour: return "colour dialog";
+    case PromptKind::Font: return "font dialog";
+    }
+    return "prompt";
+}
+
+ShownPrompt shownOf(PromptKind kind, const QString& text, const QString& title)
+{
+    ShownPrompt s;
+    s.kind = kind;
+    s.text = text;
+    s.title = title;
+    return s;
+}
+
+} // namespace
+
+ScriptedPrompts::ScriptedPrompts()
+    : onUnexpected([](const QString& what) { qFatal("Unexpected prompt: %s", qPrintable(what)); })
+{
+}
+
+ScriptedPrompts& ScriptedPrompts::answer(Answer a) { queue_.push_back({PromptKind::Message, a}); return *this; }
+ScriptedPrompts& ScriptedPrompts::answerInput(std::optional<QString> t) { queue_.push_back({PromptKind::Input, std::move(t)}); return *this; }
+ScriptedPrompts& ScriptedPrompts::answerOpenFiles(QStringList f) { queue_.push_back({PromptKind::OpenFiles, std::move(f)}); return *this; }
+ScriptedPrompts& ScriptedPrompts::answerSaveFile(std::optional<QString> p) { queue_.push_back({PromptKind::SaveFile, std::move(p)}); return *this; }
+ScriptedPrompts& ScriptedPrompts::answerFolder(std::optional<QString> p) { queue_.push_back({PromptKind::Folder, std::move(p)}); return *this; }
+ScriptedPrompts& ScriptedPrompts::answerColour(std::optional<QColor> c) { queue_.push_back({PromptKind::Colour, std::move(c)}); return *this; }
+ScriptedPrompts& ScriptedPrompts::answerFont(std::optional<QFont> f) { queue_.push_back({PromptKind::Font, std::move(f)}); return *this; }
+
+QStringList ScriptedPrompts::texts() const
+{
+    QStringList out;
+    for (const auto& s : shown_)
+        if (s.kind == PromptKind::Message || s.kind == PromptKind::Input)
+            out.append(s.text);
+    return out;
+}
+
+void ScriptedPrompts::clear()
+{
+    queue_.clear();
+    shown_.clear();
+}
+
+std::optional<ScriptedPrompts::Reply> ScriptedPrompts::take(PromptKind kind, const QString& what)
+{
+    if (queue_.empty() || queue_.front().kind != kind) {
+        QString expected = queue_.empty() ? QStringLiteral("nothing") : QString::fromLatin1(kindName(queue_.front().kind));
+        onUnexpected(QStringLiteral("%1 \"%2\" shown, %3 expected").arg(QString::fromLatin1(kindName(kind)), what, expected));
+        return std::nullopt;
+    }
+    Reply r = std::move(queue_.front().reply);
+    queue_.pop_front();
+    return r;
+}
+
+Answer ScriptedPrompts::message(const QString& text, MessageIcon icon, MessageButtons buttons,
+                                Answer defaultButton, const QString& title)
+{
+    ShownPrompt s = shownOf(PromptKind::Message, text, title.isEmpty() ? applicationTitle() : title);
+    s.icon = icon;
+    s.buttons = buttons;
+    s.defaultButton = defaultButton;
+    shown_.push_back(s);
+    auto r = take(PromptKind::Message, text);
+    if (!r)
+        return buttons == MessageButtons::Ok ? Answer::Ok : (buttons == MessageButtons::YesNo ? Answer::No : Answer::Cancel);
+    Answer a = std::get<Answer>(*r);
+    // An Ok queued for a plain message box is the usual case; anything else must fit the buttons.
+    auto fits = [&](Answer x) {
+        switch (buttons) {
+        case MessageButtons::Ok: return x == Answer::Ok;
+        case MessageButtons::OkCancel: return x == Answer::Ok || x == Answer::Cancel;
+        case MessageButtons::YesNo: return x == Answer::Yes || x == Answer::No;
+        case MessageButtons::YesNoCancel: return x == Answer::Yes || x == Answer::No || x == Answer::Cancel;
+        }
+        return false;
+    };
+    if (!fits(a))
+        onUnexpected(QStringLiteral("answer does not fit the buttons of \"%1\"").arg(text));
+    return a;
+}
+
+std::optional<QString> ScriptedPrompts::input(const QString& prompt, const QString& title,
+                                              const QString& defaultText)
+{
+    ShownPrompt s = shownOf(PromptKind::Input, prompt, title.isEmpty() ? applicationTitle() : title);
+    s.file.fileName = defaultText;
+    shown_.push_back(s);
+    auto r = take(PromptKind::Input, prompt);
+    return r ? std::get<std::optional<QString>>(*r) : std::nullopt;
+}
+
+QStringList ScriptedPrompts::openFiles(const FileRequest& request)
+{
+    ShownPrompt s = shownOf(PromptKind::OpenFiles, request.title, request.title);
+    s.file = request;
+    shown_.push_back(s);
+    auto r = take(PromptKind::OpenFiles, request.title);
+    return r ? std::get<QStringList>(*r) : QStringList();
+}
+
+std::optional<QString> ScriptedPrompts::saveFile(const FileRequest& request)
+{
+    ShownPrompt s = shownOf(PromptKind::SaveFile, request.title, request.title);
+    s.file = request;
+    shown_.push_back(s);
+    auto r = take(PromptKind::SaveFile, request.title);
+    return r ? std::get<std::optional<QString>>(*r) : std::nullopt;
+}
+
+std::optional<QString> ScriptedPrompts::folder(const QString& title, const QString& startFolder)
+{
+    ShownPrompt s = shownOf(PromptKind::Folder, title, title);
+    s.startFolder = startFolder;
+    shown_.push_back(s);
+    auto r = take(PromptKind::Folder, title);
+    return r ? std::get<std::optional<QString>>(*r) : std::nullopt;
+}
+
+std::optional<QColor> ScriptedPrompts::colour(const QColor&, const QString& title)
+{
+    shown_.push_back(shownOf(PromptKind::Colour, title, title));
+    auto r = take(PromptKind::Colour, title);
+    return r ? std::get<std::optional<QColor>>(*r) : std::nullopt;
+}
+
+std::optional<QFont> ScriptedPrompts::font(const QFont&, const QString& title)
+{
+    shown_.push_back(shownOf(PromptKind::Font, title, title));
+    auto r = take(PromptKind::Font, title);
+    return r ? std::get<std::optional<QFont>>(*r) : std::nullopt;
+}
+
+} // namespace kvx::platform

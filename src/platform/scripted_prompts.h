@@ -1,0 +1,70 @@
+#pragma once
+// Prompts for tests and benchmarks: records every prompt shown and returns queued answers.
+// A prompt with no matching answer queued is reported through `onUnexpected`.
+
+#include "platform/prompts.h"
+
+#include <deque>
+#include <functional>
+#include <variant>
+#include <vector>
+
+namespace kvx::platform {
+
+enum class PromptKind { Message, Input, OpenFiles, SaveFile, Folder, Colour, Font };
+
+struct ShownPrompt {
+    PromptKind kind;
+    QString text;  // message or input prompt; dialog title for the common dialogs
+    QString title;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    Answer defaultButton = Answer::None;
+    FileRequest file;    // for the file dialogs
+    QString startFolder; // for the folder dialog
+};
+
+class ScriptedPrompts final : public Prompts {
+public:
+    ScriptedPrompts();
+
+    // Queue answers in the order the prompts are expected.
+    ScriptedPrompts& answer(Answer a);
+    ScriptedPrompts& answerInput(std::optional<QString> text);
+    ScriptedPrompts& answerOpenFiles(QStringList files);
+    ScriptedPrompts& answerSaveFile(std::optional<QString> path);
+    ScriptedPrompts& answerFolder(std::optional<QString> path);
+    ScriptedPrompts& answerColour(std::optional<QColor> c);
+    ScriptedPrompts& answerFont(std::optional<QFont> f);
+
+    const std::vector<ShownPrompt>& shown() const { return shown_; }
+    QStringList texts() const;  // texts of the messages and input prompts, in order
+    size_t pending() const { return queue_.size(); }
+    void clear();
+
+    // Called with a description of a prompt that had no answer of its kind queued.
+    // The prompt then gets Cancel (or nothing). Default: qFatal.
+    std::function<void(const QString&)> onUnexpected;
+
+    Answer message(const QString& text, MessageIcon icon, MessageButtons buttons,
+                   Answer defaultButton, const QString& title) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& defaultText) override;
+    QStringList openFiles(const FileRequest& request) override;
+    std::optional<QString> saveFile(const FileRequest& request) override;
+    std::optional<QString> folder(const QString& title, const QString& startFolder) override;
+    std::optional<QColor> colour(const QColor& initial, const QString& title) override;
+    std::optional<QFont> font(const QFont& initial, const QString& title) override;
+
+private:
+    using Reply = std::variant<Answer, std::optional<QString>, QStringList, std::optional<QColor>,
+                               std::optional<QFont>>;
+    struct Queued { PromptKind kind; Reply reply; };
+
+    std::optional<Reply> take(PromptKind kind, const QString& what);
+
+    std::deque<Queued> queue_;
+    std::vector<ShownPrompt> shown_;
+};
+
+} // namespace kvx::platform

@@ -1,0 +1,133 @@
+#include "platform/text_codec.h"
+
+#include <array>
+#include <unordered_map>
+
+namespace kvx::platform {
+namespace {
+
+// Bytes 0x80..0xBF; 0xC0..0xFF are U+0410..U+044F in order.
+constexpr std::array<char16_t, 64> kHigh = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+};
+
+const std::unordered_map<char16_t, char>& reverseTable()
+{
+    static const std::unordered_map<char16_t, char> table = [] {
+        std::unordered_map<char16_t, char> t;
+        for (int i = 0; i < 64; ++i)
+            t.emplace(kHigh[i], static_cast<char>(0x80 + i));
+        return t;
+    }();
+    return table;
+}
+
+inline bool encodeOne(char16_t c, char& out)
+{
+    if (c < 0x80) {
+        out = static_cast<char>(c);
+        return true;
+    }
+    if (c >= 0x0410 && c <= 0x044F) {
+        out = static_cast<char>(0xC0 + (c - 0x0410));
+        return true;
+    }
+    const auto& rev = reverseTable();
+    auto it = rev.find(c);
+    if (it == rev.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
+} // namespace
+
+QString TextCodec::decode(QByteArrayView bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80)
+            d[i] = QChar(b);
+        else if (b >= 0xC0)
+            d[i] = QChar(char16_t(0x0410 + (b - 0xC0)));
+        else
+            d[i] = QChar(kHigh[b - 0x80]);
+    }
+    return out;
+}
+
+QByteArray TextCodec::encode(QStringView text, bool* lossless)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    bool all = true;
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        char b;
+        if (!encodeOne(c, b)) {
+            all = false;
+            b = '?';
+            // A surrogate pair is one character: one "?" for both halves.
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+        }
+        out[n++] = b;
+    }
+    out.truncate(n);
+    if (lossless)
+        *lossless = all;
+    return out;
+}
+
+bool TextCodec::canEncode(QStringView text)
+{
+    char b;
+    for (QChar c : text)
+        if (!encodeOne(c.unicode(), b))
+            return false;
+    return true;
+}
+
+QStringList TextCodec::splitLines(QStringView text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines.append(text.mid(start, i - start).toString());
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(text.mid(start).toString());
+    return lines;
+}
+
+QString TextCodec::joinLines(const QStringList& lines)
+{
+    QString out;
+    qsizetype total = 0;
+    for (const auto& l : lines)
+        total += l.size() + 2;
+    out.reserve(total);
+    for (const auto& l : lines) {
+        out += l;
+        out += QLatin1String("\r\n");
+    }
+    return out;
+}
+
+} // namespace kvx::platform

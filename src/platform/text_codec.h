@@ -1,0 +1,32 @@
+#pragma once
+// The program's text files are in the Cyrillic Windows code page (windows-1251).
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace kvx::platform {
+
+class TextCodec {
+public:
+    // Every byte has a character: the one byte windows-1251 leaves undefined (0x98)
+    // decodes to U+0098, so any file decodes and encodes back to the same bytes.
+    static QString decode(QByteArrayView bytes);
+    // Characters with no windows-1251 byte become "?"; `lossless` tells whether any did.
+    static QByteArray encode(QStringView text, bool* lossless = nullptr);
+    static bool canEncode(QStringView text);
+
+    // Splits on CR LF, LF or a lone CR. A line end after the last line adds no empty line.
+    static QStringList splitLines(QStringView text);
+    // Joins with CR LF after every line, as the program writes its files.
+    static QString joinLines(const QStringList& lines);
+
+    // Convenience: bytes of a windows-1251 file to lines, and lines to such bytes.
+    static QStringList decodeLines(QByteArrayView bytes) { return splitLines(decode(bytes)); }
+    static QByteArray encodeLines(const QStringList& lines, bool* lossless = nullptr)
+    {
+        return encode(joinLines(lines), lossless);
+    }
+};
+
+} // namespace kvx::platform

@@ -1,0 +1,75 @@
+#include "platform/files.h"
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using kvx::platform::Files;
+
+TEST(Files, TakesApartLinuxAndWindowsPaths)
+{
+    struct Case { QString path, name, parent, base, ext; };
+    const Case cases[] = {
+        {"/home/u/План 1.kvx", "План 1.kvx", "/home/u", "План 1", "kvx"},
+        {"C:\\Планы КВХ\\план.kvx", "план.kvx", "C:\\Планы КВХ", "план", "kvx"},
+        {"C:\\a.b\\file", "file", "C:\\a.b", "file", ""},        // a dot in a folder is no extension
+        {"/home/u.v/archive.tar.gz", "archive.tar.gz", "/home/u.v", "archive.tar", "gz"},
+        {"file", "file", "", "file", ""},
+        {"\\\\server\\share\\x.txt", "x.txt", "\\\\server\\share", "x", "txt"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Files::fileName(c.path), c.name) << c.path.toStdString();
+        EXPECT_EQ(Files::parentFolder(c.path), c.parent) << c.path.toStdString();
+        EXPECT_EQ(Files::baseName(c.path), c.base) << c.path.toStdString();
+        EXPECT_EQ(Files::extension(c.path), c.ext) << c.path.toStdString();
+    }
+}
+
+TEST(Files, StoredWindowsPathsBecomeSlashed)
+{
+    EXPECT_EQ(Files::fromStoredPath("C:\\Планы\\a.kvx"), "C:/Планы/a.kvx");
+    EXPECT_EQ(Files::fromStoredPath("Растры\\r.bmp"), "Растры/r.bmp");
+    EXPECT_EQ(Files::fromStoredPath("/home/u/a\\b.kvx"), "/home/u/a\\b.kvx");  // a Linux name may hold "\"
+    EXPECT_EQ(Files::join("/a/", "b"), "/a/b");
+    EXPECT_EQ(Files::join("/a", "b"), "/a/b");
+}
+
+TEST(Files, AtomicWriteKeepsOldFileAndBackup)
+{
+    Files fs;
+    const QString dir = kvx::test::freshFolder();
+    const QString path = dir + "/list.txt";
+    const QString bak = dir + "/list_bak.txt";
+    ASSERT_TRUE(fs.writeTextLines(path, {"один", "два"}));
+    ASSERT_TRUE(fs.writeTextLines(path, {"три"}, bak));
+    EXPECT_EQ(*fs.readTextLines(path), QStringList{"три"});
+    EXPECT_EQ(*fs.readTextLines(bak), (QStringList{"один", "два"}));
+    EXPECT_EQ(*fs.readBytes(path), QByteArray("\xF2\xF0\xE8\r\n"));
+    // No temporary files are left beside the target.
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 2);
+
+    QString error;
+    EXPECT_FALSE(fs.writeTextLines(dir + "/missing/x.txt", {"x"}, {}, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(Files, FolderAndFileOperations)
+{
+    Files fs;
+    const QString dir = kvx::test::freshFolder();
+    EXPECT_TRUE(fs.createFolder(dir + "/Планы КВХ/вложенная"));
+    EXPECT_TRUE(fs.folderExists(dir + "/Планы КВХ"));
+    EXPECT_FALSE(fs.fileExists(dir + "/Планы КВХ"));
+    ASSERT_TRUE(fs.writeBytesAtomically(dir + "/a", "abc"));
+    EXPECT_EQ(fs.fileSize(dir + "/a"), 3);
+    EXPECT_FALSE(fs.fileSize(dir + "/none").has_value());
+    EXPECT_TRUE(fs.copyFile(dir + "/a", dir + "/b", false));
+    EXPECT_FALSE(fs.copyFile(dir + "/a", dir + "/b", false));
+    EXPECT_TRUE(fs.copyFile(dir + "/a", dir + "/b", true));
+    EXPECT_TRUE(fs.moveFile(dir + "/b", dir + "/c"));
+    EXPECT_EQ(fs.filesIn(dir).size(), 2);
+    EXPECT_TRUE(fs.deleteFile(dir + "/c"));
+    EXPECT_FALSE(fs.fileExists(dir + "/c"));
+}

@@ -1,0 +1,69 @@
+#include "platform/prompts.h"
+#include "platform/scripted_prompts.h"
+#include "support/test_env.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace kvx::platform;
+
+TEST(ScriptedPrompts, RecordsTextsAndReturnsQueuedAnswers)
+{
+    auto& p = kvx::test::prompts();
+    Prompts::setApplicationTitle("Заголовок");
+    p.answer(Answer::No).answerInput(QString("10")).answerInput(std::nullopt).answerOpenFiles({"/a", "/b"})
+        .answerSaveFile(QString("/c.kvx")).answerFolder(std::nullopt).answerColour(QColor(Qt::red)).answerFont(std::nullopt);
+    EXPECT_EQ(prompts().question("Сохранить изменения?", MessageButtons::YesNoCancel, Answer::Yes), Answer::No);
+    EXPECT_EQ(prompts().input("Число строк", "", "1"), QString("10"));
+    EXPECT_EQ(prompts().input("Число строк", "", "1"), std::nullopt);
+    EXPECT_EQ(prompts().openFiles({}), (QStringList{"/a", "/b"}));
+    EXPECT_EQ(prompts().saveFile({}), QString("/c.kvx"));
+    EXPECT_EQ(prompts().folder("Папка", "/"), std::nullopt);
+    EXPECT_EQ(prompts().colour(Qt::black, ""), QColor(Qt::red));
+    EXPECT_EQ(prompts().font(QFont(), ""), std::nullopt);
+    EXPECT_EQ(p.pending(), 0u);
+    ASSERT_EQ(p.shown().size(), 8u);
+    EXPECT_EQ(p.shown()[0].icon, MessageIcon::Question);
+    EXPECT_EQ(p.shown()[0].buttons, MessageButtons::YesNoCancel);
+    EXPECT_EQ(p.shown()[0].defaultButton, Answer::Yes);
+    EXPECT_EQ(p.shown()[0].title, "Заголовок");
+    EXPECT_EQ(p.texts(), (QStringList{"Сохранить изменения?", "Число строк", "Число строк"}));
+}
+
+TEST(ScriptedPrompts, ReportsUnexpectedPrompts)
+{
+    ScriptedPrompts p;
+    QStringList reported;
+    p.onUnexpected = [&](const QString& w) { reported << w; };
+    EXPECT_EQ(p.message("Нет ответа", MessageIcon::Warning, MessageButtons::OkCancel, Answer::Ok, ""), Answer::Cancel);
+    p.answerInput(QString("x"));
+    EXPECT_EQ(p.message("Не тот вид", MessageIcon::None, MessageButtons::YesNo, Answer::None, ""), Answer::No);
+    p.clear();
+    p.answer(Answer::Yes);
+    p.message("Кнопка не та", MessageIcon::None, MessageButtons::Ok, Answer::None, "");
+    ASSERT_EQ(reported.size(), 3);
+    EXPECT_TRUE(reported[0].contains("Нет ответа"));
+    EXPECT_TRUE(reported[1].contains("input box"));
+}
+
+TEST(QtPrompts, MessageBoxHasTitleIconAndDefaultButton)
+{
+    QtPrompts qt;
+    Prompts::setApplicationTitle("Сорвин: Dovadev evevedize");
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "Сорвин: Dovadev evevedize");
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        ASSERT_EQ(box->buttons().size(), 3);
+        EXPECT_EQ(box->defaultButton()->text(), "Нет");
+        checked = true;
+        box->defaultButton()->click();
+    });
+    EXPECT_EQ(qt.message("Текст", MessageIcon::Warning, MessageButtons::YesNoCancel, Answer::No, ""), Answer::No);
+    EXPECT_TRUE(checked);
+}

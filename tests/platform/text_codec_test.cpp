@@ -1,0 +1,88 @@
+#include "platform/text_codec.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+using kvx::platform::TextCodec;
+
+namespace {
+
+// glibc's own table is the oracle for every byte windows-1251 defines.
+QString iconvDecode(unsigned char b, bool* defined)
+{
+    iconv_t cd = iconv_open("UTF-16LE", "CP1251");
+    char in[1] = {static_cast<char>(b)};
+    char out[8] = {};
+    char* ip = in;
+    char* op = out;
+    size_t il = 1, ol = sizeof out;
+    *defined = iconv(cd, &ip, &il, &op, &ol) != size_t(-1);
+    iconv_close(cd);
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(out), (sizeof out - ol) / 2);
+}
+
+} // namespace
+
+TEST(TextCodec, MatchesIconvOnEveryDefinedByte)
+{
+    int defined = 0;
+    for (int b = 0; b < 256; ++b) {
+        bool ok = false;
+        const QString expected = iconvDecode(static_cast<unsigned char>(b), &ok);
+        if (!ok)
+            continue;
+        ++defined;
+        const char byte = static_cast<char>(b);
+        EXPECT_EQ(TextCodec::decode(QByteArrayView(&byte, 1)), expected) << "byte " << b;
+        bool lossless = false;
+        EXPECT_EQ(TextCodec::encode(expected, &lossless), QByteArray(1, byte)) << "byte " << b;
+        EXPECT_TRUE(lossless);
+    }
+    EXPECT_EQ(defined, 255);  // all but 0x98
+}
+
+TEST(TextCodec, AnyBytesRoundTrip)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(static_cast<char>(b));
+    bool lossless = false;
+    EXPECT_EQ(TextCodec::encode(TextCodec::decode(all), &lossless), all);
+    EXPECT_TRUE(lossless);
+}
+
+TEST(TextCodec, UnmappableCharactersBecomeQuestionMarks)
+{
+    bool lossless = true;
+    // U+221A has no byte; U+1F600 is a surrogate pair and gives one "?".
+    EXPECT_EQ(TextCodec::encode(QStringLiteral("a\u221Ab") + QString::fromUcs4(U"\U0001F600") + u'c', &lossless),
+              QByteArray("a?b?c"));
+    EXPECT_FALSE(lossless);
+    EXPECT_FALSE(TextCodec::canEncode(QStringLiteral("\u221A")));
+    EXPECT_TRUE(TextCodec::canEncode(QStringLiteral("Съешь же ещё этих мягких булок №1")));
+}
+
+TEST(TextCodec, SplitsEveryKindOfLineEnd)
+{
+    struct Case { const char16_t* text; QStringList lines; };
+    const Case cases[] = {
+        {u"", {}},
+        {u"a", {"a"}},
+        {u"a\r\nb\r\n", {"a", "b"}},
+        {u"a\nb", {"a", "b"}},
+        {u"a\rb\r", {"a", "b"}},
+        {u"a\r\n\r\nb", {"a", "", "b"}},
+        {u"a\n\rb", {"a", "", "b"}},  // LF then a lone CR: two line ends
+        {u"\r\n", {""}},
+        {u"tab\there ", {"tab\there "}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextCodec::splitLines(QString::fromUtf16(c.text)), c.lines) << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(TextCodec, WritesCrLf)
+{
+    EXPECT_EQ(TextCodec::encodeLines({QStringLiteral("Раздел"), QString()}), QByteArray("\xD0\xE0\xE7\xE4\xE5\xEB\r\n\r\n"));
+    EXPECT_EQ(TextCodec::decodeLines(QByteArray("\xD0\xE0\xE7\xE4\xE5\xEB\nx")),
+              (QStringList{QStringLiteral("Раздел"), QStringLiteral("x")}));
+}
