@@ -14,8 +14,20 @@ QTemporaryDir* g_root = nullptr;
 QString tempRoot() { return g_root->path(); }
 } // namespace kvx::bench
 
+namespace {
+// The offscreen platform warns about every window it cannot size; that says nothing here.
+QtMessageHandler g_previous = nullptr;
+void quietHandler(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
+{
+    if (msg.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    g_previous(type, ctx, msg);
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
+    g_previous = qInstallMessageHandler(quietHandler);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir root(QDir::tempPath() + QStringLiteral("/kvx-bench-XXXXXX"));

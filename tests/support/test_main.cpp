@@ -8,8 +8,20 @@ void prepareEnvironment();
 void installPrompts();
 }
 
+namespace {
+// The offscreen platform warns about every window it cannot size; that says nothing here.
+QtMessageHandler g_previous = nullptr;
+void quietHandler(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
+{
+    if (msg.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    g_previous(type, ctx, msg);
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
+    g_previous = qInstallMessageHandler(quietHandler);
     kvx::test::detail::prepareEnvironment();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
