@@ -16,11 +16,15 @@ GridSettingsReader& gridSettingsReader()
 
 int clampedGeneration(int generation) { return std::clamp(generation, 1, 3) - 1; }
 
-// Inserts only the first row of a key, as a scan from the top would find it.
-void keepFirst(QHash<QString, int>& hash, const QString& key, int row)
+// The lowest position of every key, as a scan from the top finds it: filled from the last
+// position up, so that a lower position overwrites a higher one.
+QHash<QString, int> firstPositions(const QStringList& keys)
 {
-    if (!hash.contains(key))
-        hash.insert(key, row);
+    QHash<QString, int> hash;
+    hash.reserve(keys.size());
+    for (int i = int(keys.size()) - 1; i >= 0; --i)
+        hash.insert(keys[i], i);
+    return hash;
 }
 
 } // namespace
@@ -191,8 +195,8 @@ int DefinitionStore::НомерРаздела(const QString& sectionKey) const
 QString DefinitionStore::НайтиВКлассификаторе(const QString& value, const QString& classifier,
                                                bool returnText) const
 {
-    const auto index = m_classifierIndex.constFind(detail::trimSpaces(classifier).toString());
-    if (index == m_classifierIndex.cend())
+    const ClassifierIndex* index = classifierIndex(classifier);
+    if (!index)
         return {};
     const QString v = detail::trimSpaces(value).toString();
     int row = -1;
@@ -215,8 +219,8 @@ QString DefinitionStore::НайтиВКлассификаторе(const QString&
 
 QString DefinitionStore::НайтиВКлассификатореТекст(const QString& code, const QString& classifier) const
 {
-    const auto index = m_classifierIndex.constFind(detail::trimSpaces(classifier).toString());
-    if (index == m_classifierIndex.cend())
+    const ClassifierIndex* index = classifierIndex(classifier);
+    if (!index)
         return {};
     const int row = index->byCode.value(detail::trimSpaces(code).toString(), -1);
     if (row < 0)
@@ -238,14 +242,15 @@ const TableColumnTable& DefinitionStore::columnGeneration(int generation) const
 
 void DefinitionStore::KeyIndex::build(const QStringList& keys)
 {
-    m_exact.clear();
-    m_upper.clear();
-    m_upper.reserve(keys.size());
-    for (int i = 0; i < int(keys.size()); ++i)
-        keepFirst(m_upper, keys[i].toUpper(), i);
-    m_exact.reserve(m_upper.size());
+    QStringList upper;
+    upper.reserve(keys.size());
     for (const QString& key : keys)
-        keepFirst(m_exact, key, m_upper.value(key.toUpper()));
+        upper.append(key.toUpper());
+    m_upper = firstPositions(upper);
+    m_exact.clear();
+    m_exact.reserve(keys.size());
+    for (int i = 0; i < int(keys.size()); ++i)
+        m_exact.insert(keys[i], m_upper.value(upper[i]));
 }
 
 int DefinitionStore::KeyIndex::find(const QString& key) const
@@ -274,8 +279,8 @@ void DefinitionStore::indexColumns()
         if (m_tableFirstRows.find(table) != a || m_columnNumberByTable.contains(table))
             continue;
         QHash<QString, int>& numbers = m_columnNumberByTable[table];
-        for (int r = a; r < b; ++r)
-            keepFirst(numbers, ColumnId[r], r - a + 1);
+        for (int r = b - 1; r >= a; --r)
+            numbers.insert(ColumnId[r], r - a + 1);
     }
 }
 
@@ -286,20 +291,40 @@ void DefinitionStore::indexSections()
 
 void DefinitionStore::indexClassifiers()
 {
+    // Only the rows of each classifier here; its value index is made on its first lookup.
+    m_classifierRows.clear();
     m_classifierIndex.clear();
     const int rows = ClassifierDictionary::rowCount();
+    QList<int>* current = nullptr;
     for (int r = 0; r < rows; ++r) {
-        const QString code = ClassifierName[r] == u"dWall" && ClassifierCode[r].size() > 12
-            ? ClassifierCode[r].mid(1)
-            : ClassifierCode[r];
+        if (r == 0 || ClassifierName[r] != ClassifierName[r - 1])
+            current = &m_classifierRows[detail::trimSpaces(ClassifierName[r]).toString()];
+        current->append(r);
+    }
+}
+
+const DefinitionStore::ClassifierIndex* DefinitionStore::classifierIndex(const QString& classifier) const
+{
+    const QString name = detail::trimSpaces(classifier).toString();
+    const auto built = m_classifierIndex.constFind(name);
+    if (built != m_classifierIndex.cend())
+        return &*built;
+    const auto rows = m_classifierRows.constFind(name);
+    if (rows == m_classifierRows.cend())
+        return nullptr;
+    ClassifierIndex index;
+    for (auto it = rows->crbegin(); it != rows->crend(); ++it) {
+        const int r = *it;
+        const QString& stored = ClassifierCode[r];
+        const QString code = ClassifierName[r] == u"dWall" && stored.size() > 12 ? stored.mid(1) : stored;
         const QString c = detail::trimSpaces(code).toString();
         const QString text = detail::trimSpaces(ClassifierText[r]).toString();
-        ClassifierIndex& index = m_classifierIndex[detail::trimSpaces(ClassifierName[r]).toString()];
-        keepFirst(index.byText, text, r);
-        keepFirst(index.byCode, c, r);
-        keepFirst(index.byDashForm, c + QStringLiteral(" - ") + text, r);
-        keepFirst(index.byBracketFormLower, (text + QStringLiteral(" (") + c + u')').toLower(), r);
+        index.byText.insert(text, r);
+        index.byCode.insert(c, r);
+        index.byDashForm.insert(c + QStringLiteral(" - ") + text, r);
+        index.byBracketFormLower.insert((text + QStringLiteral(" (") + c + u')').toLower(), r);
     }
+    return &*m_classifierIndex.insert(name, std::move(index));
 }
 
 DefinitionStore& definitions()

@@ -141,6 +141,7 @@ private:
     void indexColumns();
     void indexSections();
     void indexClassifiers();
+    const ClassifierIndex* classifierIndex(const QString& classifier) const;
 
     std::array<FieldDefinitionTable, 3> m_fieldGenerations;
     std::array<TableColumnTable, 3> m_columnGenerations;
@@ -152,7 +153,8 @@ private:
     KeyIndex m_tableFirstRows;
     QHash<QString, QHash<QString, int>> m_columnNumberByTable;  // exact ids
     KeyIndex m_sections;
-    QHash<QString, ClassifierIndex> m_classifierIndex;          // by trimmed name
+    QHash<QString, QList<int>> m_classifierRows;                // by trimmed name
+    mutable QHash<QString, ClassifierIndex> m_classifierIndex;  // made on first use
 };
 
 // The program's one store.

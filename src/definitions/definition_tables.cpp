@@ -57,17 +57,32 @@ ParsedTable parseTableText(QStringView text, int width)
 
 QString tableTextFromFile(const QByteArray& utf8)
 {
+    // One pass: the text is half a megabyte and read at every start.
     const QString all = QString::fromUtf8(utf8);
-    QString text;
-    text.reserve(all.size());
-    for (QStringView line : QStringView(all).split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        text += line;
+    QString text(all.size() * 2, Qt::Uninitialized);
+    QChar* out = text.data();
+    const QChar* p = all.constData();
+    const QChar* const end = p + all.size();
+    while (p < end) {
+        const QChar* lineEnd = p;
+        while (lineEnd < end && *lineEnd != u'\n')
+            ++lineEnd;
+        const QChar* next = lineEnd < end ? lineEnd + 1 : end;
+        if (lineEnd > p && lineEnd[-1] == u'\r')
+            --lineEnd;
+        if (lineEnd > p && *p != u'#') {
+            for (; p < lineEnd; ++p) {
+                if (*p == u'¶') {
+                    *out++ = u'\r';
+                    *out++ = u'\n';
+                } else {
+                    *out++ = *p;
+                }
+            }
+        }
+        p = next;
     }
-    text.replace(u'¶', QLatin1String("\r\n"));
+    text.truncate(out - text.constData());
     return text;
 }
 
