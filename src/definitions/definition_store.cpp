@@ -27,6 +27,13 @@ QHash<QString, int> firstPositions(const QStringList& keys)
     return hash;
 }
 
+// The code of a classifier row as the lookups see it: the codes of "dWall" longer than 12
+// characters lose their first character.
+QString lookupCode(const QString& classifier, const QString& code)
+{
+    return classifier == u"dWall" && code.size() > 12 ? code.mid(1) : code;
+}
+
 } // namespace
 
 int generationFor(int schemaVersionCode)
@@ -213,8 +220,7 @@ QString DefinitionStore::НайтиВКлассификаторе(const QString&
         return {};
     if (returnText)
         return ClassifierText[row];
-    const QString& code = ClassifierCode[row];
-    return ClassifierName[row] == u"dWall" && code.size() > 12 ? code.mid(1) : code;
+    return lookupCode(ClassifierName[row], ClassifierCode[row]);
 }
 
 QString DefinitionStore::НайтиВКлассификатореТекст(const QString& code, const QString& classifier) const
@@ -315,9 +321,7 @@ const DefinitionStore::ClassifierIndex* DefinitionStore::classifierIndex(const Q
     ClassifierIndex index;
     for (auto it = rows->crbegin(); it != rows->crend(); ++it) {
         const int r = *it;
-        const QString& stored = ClassifierCode[r];
-        const QString code = ClassifierName[r] == u"dWall" && stored.size() > 12 ? stored.mid(1) : stored;
-        const QString c = detail::trimSpaces(code).toString();
+        const QString c = detail::trimSpaces(lookupCode(ClassifierName[r], ClassifierCode[r])).toString();
         const QString text = detail::trimSpaces(ClassifierText[r]).toString();
         index.byText.insert(text, r);
         index.byCode.insert(c, r);
