@@ -336,6 +336,8 @@ TEST_F(Definitions, BrokenOrMissingTablesDoNotStopLoading)
     DefinitionTexts texts = fixtureTexts();
     texts.columns[0] = QStringLiteral("no apostrophes at all");
     texts.fields[1].clear();
+    ASSERT_TRUE(texts.fields[2].endsWith(u'\''));
+    texts.fields[2].chop(1);  // without its final apostrophe
     texts.guidanceB = QStringLiteral("Акт'АктЗИ'");  // half a record: kept, padded
     store.LoadDefinitionTables(texts);
     EXPECT_EQ(store.fieldRowCount(), 11);
