@@ -1,0 +1,234 @@
+#include "frame/numbers.h"
+
+#include <QByteArray>
+
+#include <cmath>
+
+namespace kvx::frame {
+namespace {
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+
+// Beyond this the 15 significant digits no longer reach the decimals: such values are
+// whole in binary, and rounding them changes nothing.
+constexpr double LargestRoundable = 1e15;
+
+// |x| in decimal: the digits and the position of the decimal point among them
+// (value = 0.d1d2... x 10^point); 15 significant digits.
+struct Decimal {
+    QByteArray digits;
+    int point = 0;
+};
+
+Decimal decimalOf(double ax)
+{
+    Decimal d;
+    if (ax == 0) {
+        d.digits = "0";
+        d.point = 1;
+        return d;
+    }
+    const QByteArray e = QByteArray::number(ax, 'e', 14);  // d.dddddddddddddde+XX
+    const qsizetype ePos = e.indexOf('e');
+    d.digits = e.left(1) + e.mid(2, ePos - 2);
+    d.point = e.mid(ePos + 1).toInt() + 1;
+    return d;
+}
+
+enum class Halves { ToEven, AwayFromZero };
+
+// Rounds to `decimals` digits after the point; the result keeps point + decimals digits
+// (fewer when nothing had to be cut, none when the value rounds to zero).
+Decimal roundDecimal(Decimal d, int decimals, Halves rule)
+{
+    const qsizetype keep = qsizetype(d.point) + decimals;
+    if (keep >= d.digits.size())
+        return d;
+    if (keep < 0)
+        return {QByteArray(), d.point};
+    const char next = d.digits.at(keep);
+    bool restNonZero = false;
+    for (qsizetype i = keep + 1; i < d.digits.size(); ++i)
+        restNonZero = restNonZero || d.digits.at(i) != '0';
+    const bool lastOdd = keep > 0 && (d.digits.at(keep - 1) - '0') % 2 == 1;
+    const bool up = rule == Halves::AwayFromZero
+        ? next >= '5'
+        : next > '5' || (next == '5' && (restNonZero || lastOdd));
+    d.digits.truncate(keep);
+    if (up) {
+        qsizetype i = keep - 1;
+        while (i >= 0 && d.digits[i] == '9')
+            d.digits[i--] = '0';
+        if (i >= 0) {
+            ++d.digits[i];
+        } else {
+            d.digits.prepend('1');
+            ++d.point;
+        }
+    }
+    return d;
+}
+
+bool isZero(const Decimal& d)
+{
+    for (char c : d.digits)
+        if (c != '0')
+            return false;
+    return true;
+}
+
+double valueOf(const Decimal& d, bool negative)
+{
+    if (isZero(d))
+        return 0.0;
+    const QByteArray text = "0." + d.digits + 'e' + QByteArray::number(d.point);
+    const double v = text.toDouble();
+    return negative ? -v : v;
+}
+
+double roundWith(double x, int decimals, Halves rule)
+{
+    if (!std::isfinite(x) || std::fabs(x) >= LargestRoundable)
+        return x;
+    return valueOf(roundDecimal(decimalOf(std::fabs(x)), decimals, rule), x < 0);
+}
+
+// Writes the digits with the point in place: integer digits (at least "0") and exactly
+// `decimals` decimals, or as many as there are when decimals is negative.
+QString render(const Decimal& d, int decimals, bool negative)
+{
+    QString intPart;
+    QString frac;
+    for (qsizetype i = 0; i < d.point; ++i)
+        intPart += i < d.digits.size() ? QChar(d.digits.at(i)) : u'0';
+    if (intPart.isEmpty())
+        intPart = QStringLiteral("0");
+    const qsizetype fracDigits = decimals >= 0 ? decimals : std::max<qsizetype>(0, d.digits.size() - d.point);
+    for (qsizetype k = 0; k < fracDigits; ++k) {
+        const qsizetype i = d.point + k;
+        frac += i >= 0 && i < d.digits.size() ? QChar(d.digits.at(i)) : u'0';
+    }
+    QString out = negative && !isZero(d) ? QStringLiteral("-") : QString();
+    out += intPart;
+    if (!frac.isEmpty())
+        out += u'.' + frac;
+    return out;
+}
+
+} // namespace
+
+double LeadingNumber(QStringView text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        while (i < n && isBlank(text[i]))
+            ++i;
+    };
+    QByteArray number;
+    bool anyDigit = false;
+    auto readDigits = [&] {
+        for (;;) {
+            skipBlanks();
+            if (i >= n || !isDigit(text[i]))
+                return;
+            number += char(text[i].unicode());
+            anyDigit = true;
+            ++i;
+        }
+    };
+    skipBlanks();
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+        number += char(text[i].unicode());
+        ++i;
+    }
+    readDigits();
+    skipBlanks();
+    if (i < n && text[i] == u'.') {
+        number += '.';
+        ++i;
+        readDigits();
+    }
+    if (!anyDigit)
+        return 0.0;
+    // An exponent counts only when digits follow its letter.
+    skipBlanks();
+    if (i < n && QStringView(u"EeDd").contains(text[i])) {
+        qsizetype j = i + 1;
+        QByteArray exponent = "e";
+        while (j < n && isBlank(text[j]))
+            ++j;
+        if (j < n && (text[j] == u'-' || text[j] == u'+'))
+            exponent += char(text[j++].unicode());
+        bool expDigits = false;
+        for (;;) {
+            while (j < n && isBlank(text[j]))
+                ++j;
+            if (j >= n || !isDigit(text[j]))
+                break;
+            exponent += char(text[j++].unicode());
+            expDigits = true;
+        }
+        if (expDigits)
+            number += exponent;
+    }
+    bool ok = false;
+    const double v = number.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+double numberFromText(QStringView text)
+{
+    QString copy = text.toString();
+    return LeadingNumber(copy.replace(u',', u'.'));
+}
+
+double roundHalfToEven(double x, int decimals) { return roundWith(x, decimals, Halves::ToEven); }
+
+double roundHalfAwayFromZero(double x, int decimals) { return roundWith(x, decimals, Halves::AwayFromZero); }
+
+QString formatFixed(double x, int decimals)
+{
+    decimals = std::max(decimals, 0);
+    if (!std::isfinite(x) || std::fabs(x) >= LargestRoundable)
+        return QString::number(x, 'f', decimals);
+    const Decimal d = roundDecimal(decimalOf(std::fabs(x)), decimals, Halves::AwayFromZero);
+    return render(d, decimals, x < 0);
+}
+
+QString formatNumber(double x)
+{
+    if (!std::isfinite(x))
+        return QString::number(x);
+    Decimal d = decimalOf(std::fabs(x));
+    while (d.digits.size() > 1 && d.digits.endsWith('0'))
+        d.digits.chop(1);
+    if (d.point > 15 || d.point < -14)
+        return QString::number(x, 'g', 15).toUpper();
+    return render(d, -1, x < 0);
+}
+
+double DigitsValue(QStringView text)
+{
+    QByteArray digits;
+    for (QChar c : text)
+        if (isDigit(c))
+            digits += char(c.unicode());
+    return digits.isEmpty() ? 0.0 : digits.toDouble();
+}
+
+QString RoundHalfUp(const QString& text)
+{
+    const double x = numberFromText(text);
+    if (x == std::trunc(x))
+        return text;
+    return formatFixed(x, 0);
+}
+
+QString FormatTwoDecimals(const QString& text)
+{
+    return formatFixed(numberFromText(text), 2);
+}
+
+} // namespace kvx::frame

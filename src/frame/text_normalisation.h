@@ -1,0 +1,71 @@
+#pragma once
+// Small pure routines that clean texts taken from fields, cells and imported documents,
+// read dates and truth values, and check file names. None shows a message; bad input gives
+// an empty text, "-" or false as stated. Trimming removes spaces only: tabs stay.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace kvx::frame {
+
+// Spaces (U+0020 only) removed at both ends.
+QString trimSpaces(const QString& text);
+
+// Runs of two or more spaces become one space; tabs are not touched.
+QString CollapseSpaces(const QString& text);
+
+// Mode 2: the digits only. Mode 1: the text without its numbers (digits dropped, and a
+// comma, point, space or hyphen between two digits). Any other mode (callers pass 0): the
+// number in the text (digits, ";", ":", "-", and a point or comma that stands first, after
+// "=", or between two digits).
+QString FilterNumberChars(const QString& text, int mode);
+
+// The bytes read as UTF-8; an invalid sequence becomes U+FFFD.
+QString Utf8BytesToString(const QByteArray& bytes);
+
+// A cell or field text as the program compares and exports it: trimmed, line ends and NULs
+// at its end dropped, runs of spaces collapsed, U+001E removed. A text of hyphens and spaces
+// only becomes "-", or empty when dashMeansEmpty is set (so does "-" itself).
+QString CleanCellText(const QString& text, bool dashMeansEmpty);
+
+// Stars become spaces, then the text is trimmed and its runs of spaces collapsed.
+QString CleanStars(const QString& text);
+
+// The first character of the list " : < > | ? * / \ (and [ ] with `brackets`) that stands
+// where a file name may not hold it: a double quote as the first or last character, ":"
+// anywhere but as the second character (a drive letter), "/" and "\" (folder separators,
+// either form) as the last character, the others anywhere. `character` is empty when the
+// name is fine; `name` is the name as given.
+struct ForbiddenFileNameChar {
+    QString name;
+    QString character;
+};
+ForbiddenFileNameChar FindForbiddenFileNameChar(const QString& name, bool brackets = false);
+
+// A typed date as "yyyy-MM-dd", empty when it is no date. Read day.month.year (points,
+// "/", hyphens, commas or spaces between) or year-month-day (four-digit year first, as XML
+// holds it); a two-digit year means 2000 to 2029 or 1930 to 1999; a time after the date
+// ("01.02.2010 10:00") is read and dropped. The text must hold exactly two of one of those
+// separators. Never depends on the machine's locale.
+QString NormalizeDate(const QString& text);
+
+// True for "да", "истина", "yes", "true" in any letter case, and for exactly "1" or "-1".
+// The text is not trimmed.
+bool TextToBool(const QString& text);
+
+// The address-element type lists of the address levels 0 to 10, filled by the main window
+// at start-up: each entry alternates an abbreviation and its full type name
+// ("р-н", "Район", ...). The type-check list is the one abbreviations are looked up in.
+struct AddressTypeListTables {
+    std::array<QStringList, 11> AddressDialogTypes;
+    std::array<QStringList, 11> AddressTypeWords;
+};
+AddressTypeListTables& AddressTypeLists();
+
+// The full type name of an abbreviation at an address level (case ignored), "-" for an
+// empty text, "-", an unknown abbreviation or a level outside 0 to 10.
+QString LookupListEntry(const QString& text, int level);
+
+} // namespace kvx::frame

@@ -1,0 +1,121 @@
+#include "frame/numbers.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace kvx::frame;
+
+TEST(Numbers, LeadingNumber)
+{
+    const struct {
+        QString text;
+        double value;
+    } cases[] = {
+        {"", 0},          {"abc", 0},       {"12", 12},        {"  12abc", 12},   {"1 000", 1000},
+        {"-5", -5},       {"+5", 5},        {"- 5", -5},       {"--5", 0},        {"\t\n7", 7},
+        {"1\n2", 12},     {"1.5.3", 1.5},   {"1,5", 1},        {".5", 0.5},       {"5.", 5},
+        {"-.25", -0.25},  {"1e3", 1000},    {"1E-2", 0.01},    {"2D2", 200},      {"1.5e 2", 150},
+        {"1e", 1},        {"1e+", 1},       {"3 E x", 3},      {"12а3", 12},      {"-", 0},
+        {".", 0},         {"1e400", 0},     {"007", 7},        {"0x10", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value);
+    }
+    EXPECT_DOUBLE_EQ(numberFromText(u"1,5"), 1.5);
+    EXPECT_DOUBLE_EQ(numberFromText(u"-0,125 м"), -0.125);
+}
+
+TEST(Numbers, RoundingRules)
+{
+    const struct {
+        double x;
+        int decimals;
+        double even;
+        double away;
+    } cases[] = {
+        {2.5, 0, 2, 3},
+        {3.5, 0, 4, 4},
+        {-2.5, 0, -2, -3},
+        {30.5, 0, 30, 31},
+        {0.5, 0, 0, 1},
+        {0.4999, 0, 0, 0},
+        {2.49, 0, 2, 2},
+        {5000.125, 2, 5000.12, 5000.13},
+        {2.675, 2, 2.68, 2.68},   // a half as written, though its binary value is below
+        {1.005, 2, 1.0, 1.01},
+        {-0.125, 2, -0.12, -0.13},
+        {9.995, 2, 10, 10},
+        {0.1 + 0.2, 1, 0.3, 0.3},
+        {0.00004, 0, 0, 0},
+        {123.0, 0, 123, 123},
+        {4503599627370497.0, 0, 4503599627370497.0, 4503599627370497.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " / " + std::to_string(c.decimals));
+        EXPECT_DOUBLE_EQ(roundHalfToEven(c.x, c.decimals), c.even);
+        EXPECT_DOUBLE_EQ(roundHalfAwayFromZero(c.x, c.decimals), c.away);
+    }
+}
+
+TEST(Numbers, WrittenWithAPointWhateverTheLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const struct {
+        double x;
+        int decimals;
+        QString text;
+    } fixed[] = {
+        {1234.5, 2, "1234.50"}, {-0.125, 2, "-0.13"}, {-0.001, 2, "0.00"}, {0, 2, "0.00"},
+        {9.995, 2, "10.00"},    {0.5, 0, "1"},        {-0.4, 0, "0"},      {1234567.891, 1, "1234567.9"},
+        {0.05, 3, "0.050"},     {1e-7, 2, "0.00"},
+    };
+    for (const auto& c : fixed)
+        EXPECT_EQ(formatFixed(c.x, c.decimals), c.text) << c.x;
+
+    const struct {
+        double x;
+        QString text;
+    } plain[] = {
+        {0, "0"},          {-0.0, "0"},     {0.1, "0.1"},     {0.1 + 0.2, "0.3"}, {-3, "-3"},
+        {1234.5, "1234.5"}, {1.0 / 3, "0.333333333333333"}, {1e-5, "0.00001"}, {123456789012345.0, "123456789012345"},
+        {1e16, "1E+16"},
+    };
+    for (const auto& c : plain)
+        EXPECT_EQ(formatNumber(c.x), c.text) << c.x;
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(Numbers, DigitsValue)
+{
+    const struct {
+        QString text;
+        double value;
+    } cases[] = {
+        {"", 0}, {"000", 0}, {"07-2010", 72010}, {"Версия 06", 6}, {"12а3", 123}, {"1,5", 15}, {"нет", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(DigitsValue(c.text), c.value) << c.text.toStdString();
+}
+
+TEST(Numbers, RoundHalfUpAndTwoDecimals)
+{
+    const struct {
+        QString text;
+        QString rounded;
+    } round[] = {
+        {"2,5", "3"}, {"-2.5", "-3"}, {"2.49", "2"}, {"-0.3", "0"}, {"3", "3"}, {"3,0", "3,0"},
+        {"0,00004", "0"}, {"0,00006", "0"}, {"abc", "abc"}, {"", ""}, {"12,5 м", "13"},
+    };
+    for (const auto& c : round)
+        EXPECT_EQ(RoundHalfUp(c.text), c.rounded) << c.text.toStdString();
+
+    const struct {
+        QString text;
+        QString formatted;
+    } two[] = {
+        {"1234,5", "1234.50"}, {"abc", "0.00"}, {"-0,125", "-0.13"}, {" 7 ", "7.00"}, {"1,005", "1.01"}, {"1.2.3", "1.20"},
+    };
+    for (const auto& c : two)
+        EXPECT_EQ(FormatTwoDecimals(c.text), c.formatted) << c.text.toStdString();
+}
