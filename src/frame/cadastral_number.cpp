@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace kvx::frame {
 namespace {
 
@@ -65,10 +67,7 @@ bool isWholeNumber(const QString& text)
     const QString t = trimSpaces(text);
     if (t.isEmpty())
         return false;
-    for (QChar c : t)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
+    return std::all_of(t.begin(), t.end(), isDigitChar);
 }
 
 QString q(const QString& s) { return u'"' + s + u'"'; }
@@ -127,7 +126,7 @@ QString KeepCadastralChars(const QString& text)
 {
     QString out;
     for (QChar c : text)
-        if ((c >= u'0' && c <= u'9') || c == u':' || c == u'/' || c == u'(' || c == u')')
+        if (isDigitChar(c) || c == u':' || c == u'/' || c == u'(' || c == u')')
             out += c;
     return out;
 }

@@ -1,5 +1,7 @@
 #include "frame/numbers.h"
 
+#include "frame/text_normalisation.h"
+
 #include <QByteArray>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 namespace kvx::frame {
 namespace {
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 
 // Beyond this the 15 significant digits no longer reach the decimals: such values are
@@ -131,7 +132,7 @@ double LeadingNumber(QStringView text)
     auto readDigits = [&] {
         for (;;) {
             skipBlanks();
-            if (i >= n || !isDigit(text[i]))
+            if (i >= n || !isDigitChar(text[i]))
                 return;
             number += char(text[i].unicode());
             anyDigit = true;
@@ -165,7 +166,7 @@ double LeadingNumber(QStringView text)
         for (;;) {
             while (j < n && isBlank(text[j]))
                 ++j;
-            if (j >= n || !isDigit(text[j]))
+            if (j >= n || !isDigitChar(text[j]))
                 break;
             exponent += char(text[j++].unicode());
             expDigits = true;
@@ -213,7 +214,7 @@ double DigitsValue(QStringView text)
 {
     QByteArray digits;
     for (QChar c : text)
-        if (isDigit(c))
+        if (isDigitChar(c))
             digits += char(c.unicode());
     return digits.isEmpty() ? 0.0 : digits.toDouble();
 }

@@ -6,9 +6,7 @@
 namespace kvx::frame {
 namespace {
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-bool digitAt(const QString& s, qsizetype i) { return i >= 0 && i < s.size() && isDigit(s.at(i)); }
+bool digitAt(const QString& s, qsizetype i) { return i >= 0 && i < s.size() && isDigitChar(s.at(i)); }
 
 // Two-digit years as the platform reads them: 00 to 29 in this century, 30 to 99 in the last.
 int fullYear(const QString& digits)
@@ -50,17 +48,17 @@ QString FilterNumberChars(const QString& text, int mode)
         const QChar c = text.at(i);
         const bool betweenDigits = digitAt(text, i - 1) && digitAt(text, i + 1);
         if (mode == 2) {
-            if (isDigit(c))
+            if (isDigitChar(c))
                 out += c;
         } else if (mode == 1) {
-            if (isDigit(c))
+            if (isDigitChar(c))
                 continue;
             const bool joiner = c == u',' || c == u'.' || c == u' ' || c == u'-';
             if (joiner && i > 0 && betweenDigits)
                 continue;
             out += c;
         } else {
-            if (isDigit(c) || c == u';' || c == u':' || c == u'-')
+            if (isDigitChar(c) || c == u';' || c == u':' || c == u'-')
                 out += c;
             else if ((c == u'.' || c == u',') && (i == 0 || text.at(i - 1) == u'=' || betweenDigits))
                 out += c;
