@@ -121,6 +121,11 @@ QString render(const Decimal& d, int decimals, bool negative)
 
 double LeadingNumber(QStringView text)
 {
+    return readLeadingNumber(text).value_or(0.0);
+}
+
+std::optional<double> readLeadingNumber(QStringView text)
+{
     const qsizetype n = text.size();
     qsizetype i = 0;
     auto skipBlanks = [&] {
@@ -152,7 +157,7 @@ double LeadingNumber(QStringView text)
         readDigits();
     }
     if (!anyDigit)
-        return 0.0;
+        return std::nullopt;
     // An exponent counts only when digits follow its letter.
     skipBlanks();
     if (i < n && QStringView(u"EeDd").contains(text[i])) {
@@ -176,7 +181,9 @@ double LeadingNumber(QStringView text)
     }
     bool ok = false;
     const double v = number.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
 double numberFromText(QStringView text)

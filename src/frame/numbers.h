@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 namespace kvx::frame {
 
@@ -14,6 +15,10 @@ namespace kvx::frame {
 // wherever they stand in that part ("1 000" is 1000). A comma ends the number. 0 when the
 // text does not begin with a number, and when the number is beyond the range of a double.
 double LeadingNumber(QStringView text);
+
+// The same reading, telling apart a text that does not begin with a number (or whose
+// number is beyond the range of a double): std::nullopt then.
+std::optional<double> readLeadingNumber(QStringView text);
 
 // LeadingNumber of the text with every comma read as a decimal point.
 double numberFromText(QStringView text);

@@ -22,6 +22,9 @@ TEST(Numbers, LeadingNumber)
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value);
     }
+    EXPECT_FALSE(readLeadingNumber(u"abc"));
+    EXPECT_FALSE(readLeadingNumber(u"1e400"));
+    EXPECT_EQ(readLeadingNumber(u" 0 шт"), 0.0);
     EXPECT_DOUBLE_EQ(numberFromText(u"1,5"), 1.5);
     EXPECT_DOUBLE_EQ(numberFromText(u"-0,125 м"), -0.125);
 }
