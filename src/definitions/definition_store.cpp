@@ -1,6 +1,8 @@
 #include "definitions/definition_store.h"
 
-#include "definitions/local_routines.h"
+#include "frame/numbers.h"
+#include "frame/stored_text.h"
+#include "frame/text_normalisation.h"
 #include "frame/names.h"
 #include "frame/start_procedure.h"
 #include "platform/program_folder.h"
@@ -156,11 +158,11 @@ void DefinitionStore::LoadUserFieldSizes()
         return;
     for (const QString& line : *lines) {
         // An empty line is passed over: the lines after it still count.
-        const QStringList f = detail::splitQuotedStrings(line);
+        const QStringList f = frame::SplitQuotedStrings(line);
         if (f.size() < 3 || f[0] != u"Размер")
             continue;
         const int row = НомерЗакладки(f[1]);
-        const std::optional<int> size = detail::roundedWholeNumber(f[2]);
+        const std::optional<int> size = frame::readWholeNumber(f[2]);
         // A size that is not a number would hide the field; it is ignored instead.
         if (row >= 0 && size)
             FieldSizeCurrent[row] = *size;
@@ -205,7 +207,7 @@ QString DefinitionStore::НайтиВКлассификаторе(const QString&
     const ClassifierIndex* index = classifierIndex(classifier);
     if (!index)
         return {};
-    const QString v = detail::trimSpaces(value).toString();
+    const QString v = frame::trimSpaces(value);
     int row = -1;
     auto consider = [&row](const QHash<QString, int>& hash, const QString& key) {
         const auto it = hash.constFind(key);
@@ -228,7 +230,7 @@ QString DefinitionStore::НайтиВКлассификатореТекст(cons
     const ClassifierIndex* index = classifierIndex(classifier);
     if (!index)
         return {};
-    const int row = index->byCode.value(detail::trimSpaces(code).toString(), -1);
+    const int row = index->byCode.value(frame::trimSpaces(code), -1);
     if (row < 0)
         return {};
     if (classifier.contains(u"dAllDocuments"))
@@ -304,14 +306,14 @@ void DefinitionStore::indexClassifiers()
     QList<int>* current = nullptr;
     for (int r = 0; r < rows; ++r) {
         if (r == 0 || ClassifierName[r] != ClassifierName[r - 1])
-            current = &m_classifierRows[detail::trimSpaces(ClassifierName[r]).toString()];
+            current = &m_classifierRows[frame::trimSpaces(ClassifierName[r])];
         current->append(r);
     }
 }
 
 const DefinitionStore::ClassifierIndex* DefinitionStore::classifierIndex(const QString& classifier) const
 {
-    const QString name = detail::trimSpaces(classifier).toString();
+    const QString name = frame::trimSpaces(classifier);
     const auto built = m_classifierIndex.constFind(name);
     if (built != m_classifierIndex.cend())
         return &*built;
@@ -321,8 +323,8 @@ const DefinitionStore::ClassifierIndex* DefinitionStore::classifierIndex(const Q
     ClassifierIndex index;
     for (auto it = rows->crbegin(); it != rows->crend(); ++it) {
         const int r = *it;
-        const QString c = detail::trimSpaces(lookupCode(ClassifierName[r], ClassifierCode[r])).toString();
-        const QString text = detail::trimSpaces(ClassifierText[r]).toString();
+        const QString c = frame::trimSpaces(lookupCode(ClassifierName[r], ClassifierCode[r]));
+        const QString text = frame::trimSpaces(ClassifierText[r]);
         index.byText.insert(text, r);
         index.byCode.insert(c, r);
         index.byDashForm.insert(c + QStringLiteral(" - ") + text, r);

@@ -1,6 +1,8 @@
 #include "definitions/definition_tables.h"
 
-#include "definitions/local_routines.h"
+#include "frame/numbers.h"
+#include "frame/stored_text.h"
+#include "frame/text_normalisation.h"
 
 #include <QFile>
 
@@ -28,7 +30,7 @@ QList<int> wholeNumbers(const QStringList& texts)
     QList<int> out;
     out.reserve(texts.size());
     for (const QString& t : texts)
-        out.append(detail::roundedWholeNumber(t).value_or(0));
+        out.append(frame::readWholeNumber(t).value_or(0));
     return out;
 }
 

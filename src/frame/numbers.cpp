@@ -1,5 +1,7 @@
 #include "frame/numbers.h"
 
+#include <limits>
+
 #include "frame/text_normalisation.h"
 
 #include <QByteArray>
@@ -237,6 +239,17 @@ QString RoundHalfUp(const QString& text)
 QString FormatTwoDecimals(const QString& text)
 {
     return formatFixed(numberFromText(text), 2);
+}
+
+std::optional<int> readWholeNumber(QStringView text)
+{
+    const std::optional<double> value = readLeadingNumber(text);
+    if (!value)
+        return std::nullopt;
+    const double r = roundHalfToEven(*value);
+    if (r < double(std::numeric_limits<int>::min()) || r > double(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return int(r);
 }
 
 } // namespace kvx::frame

@@ -20,6 +20,11 @@ double LeadingNumber(QStringView text);
 // number is beyond the range of a double): std::nullopt then.
 std::optional<double> readLeadingNumber(QStringView text);
 
+// The leading number rounded to a whole number, halves to even; std::nullopt when the text
+// does not begin with a number or the value does not fit an int (sizes and widths read
+// from files).
+std::optional<int> readWholeNumber(QStringView text);
+
 // LeadingNumber of the text with every comma read as a decimal point.
 double numberFromText(QStringView text);
 

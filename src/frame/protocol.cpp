@@ -86,13 +86,7 @@ QString findingLine(ProtocolKind kind, const QString& message, int lineForm, int
 bool appendLine(const QString& path, const QString& line)
 {
     // Only a started protocol takes findings: an absent file is not created.
-    if (!Files().fileExists(path))
-        return false;
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    const QByteArray bytes = platform::TextCodec::encode(line + QStringLiteral("\r\n"));
-    return f.write(bytes) == bytes.size() && f.flush();
+    return Files().appendBytes(path, platform::TextCodec::encode(line + QStringLiteral("\r\n")));
 }
 
 } // namespace

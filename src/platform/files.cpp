@@ -153,6 +153,16 @@ bool Files::writeBytesAtomically(const QString& path, const QByteArray& bytes,
     return true;
 }
 
+bool Files::appendBytes(const QString& path, const QByteArray& bytes) const
+{
+    if (!fileExists(path))
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    return f.write(bytes) == bytes.size() && f.flush();
+}
+
 std::optional<QStringList> Files::readTextLines(const QString& path) const
 {
     auto bytes = readBytes(path);

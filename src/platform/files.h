@@ -36,6 +36,9 @@ public:
     bool writeBytesAtomically(const QString& path, const QByteArray& bytes,
                               const QString& backupPath = {}, QString* error = nullptr) const;
 
+    // Appends to an existing file (it is not created); flushed before returning.
+    bool appendBytes(const QString& path, const QByteArray& bytes) const;
+
     // windows-1251 text files, any line end read, CR LF written.
     std::optional<QStringList> readTextLines(const QString& path) const;
     bool writeTextLines(const QString& path, const QStringList& lines,
