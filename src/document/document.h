@@ -23,7 +23,16 @@
 // Handlers decide themselves what the loading flag and BusyFlag silence.
 //
 // Values exist per section copy: buildCopy() makes the values of one copy with their initial
-// state, unload() drops them all (the model part of rebuilding the pages).
+// state, unload() drops them all (the model part of rebuilding the pages). Field rows and
+// codes follow the active definitions as unload() found them: after a schema version has been
+// applied, unload() and build again before anything reads the document.
+//
+//     Document& doc = document();
+//     doc.unload();                          // a new document: copy 1 of the starting set
+//     doc.buildCopies();                     // the values of every copy that has a page
+//     const int row = definitions::НомерЗакладки(QStringLiteral("ТЛКадНомер"));
+//     Элемент(elementCode(copy, row)).setText(value);    // raises the field's change event
+//     if (FlexGrid* g = Элемент(code).grid()) g->setTextMatrix(1, 1, text);
 
 #include "document/busy_flag.h"
 #include "document/calculated_value_store.h"
