@@ -2,6 +2,7 @@
 
 #include "definitions/definition_store.h"
 #include "document/grid_utilities.h"
+#include "frame/text_normalisation.h"
 
 #include <QObject>
 #include <QVariant>
@@ -32,12 +33,12 @@ QString dateText(const QDateTime& v, bool time)
     return time ? v.time().toString(QStringLiteral("HH:mm:ss")) : v.date().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-// The date forms of the program's texts and its XML, or the time forms of a time field;
+// A date in any form the program reads typed dates in, or a time "H:mm:ss" or "H:mm";
 // the other half of the old value is kept.
 QDateTime parseDateText(const QString& text, bool time, const QDateTime& old)
 {
-    const QString t = text.trimmed();
     if (time) {
+        const QString t = text.trimmed();
         for (const char* f : {"H:mm:ss", "H:mm"}) {
             const QTime v = QTime::fromString(t, QLatin1String(f));
             if (v.isValid())
@@ -45,12 +46,10 @@ QDateTime parseDateText(const QString& text, bool time, const QDateTime& old)
         }
         return {};
     }
-    for (const char* f : {"d.M.yyyy", "yyyy-MM-dd"}) {
-        const QDate v = QDate::fromString(t, QLatin1String(f));
-        if (v.isValid())
-            return QDateTime(v, old.isValid() ? old.time() : QTime(0, 0));
-    }
-    return {};
+    const QDate v = QDate::fromString(frame::NormalizeDate(text), Qt::ISODate);
+    if (!v.isValid())
+        return {};
+    return QDateTime(v, old.isValid() ? old.time() : QTime(0, 0));
 }
 
 } // namespace

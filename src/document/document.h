@@ -120,9 +120,10 @@ public:
     // Ch: "1" or "0". A "Расчет" text: the stored text. Widgets of parts 1 to 3: their "text"
     // property. Empty for everything else.
     QString text() const;
-    // Writes the text and raises the change event when it changed. A date field takes
-    // "dd.MM.yyyy" (or "yyyy-MM-dd") and a time field "HH:mm:ss" or "HH:mm"; a text that is
-    // no date leaves the value as it is and returns false. False for check boxes, grids, lines
+    // Writes the text and raises the change event when it changed. A date field takes a date
+    // as typed dates are read (frame::NormalizeDate: "dd.MM.yyyy", "yyyy-MM-dd" ...) and a time
+    // field "HH:mm:ss" or "HH:mm"; a text that is no date leaves the value as it is and returns
+    // false. False for check boxes, grids, lines
     // and "Расчет" texts (the calculated-fields code writes the store itself).
     bool setText(const QString& text) const;
 
