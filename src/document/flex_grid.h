@@ -1,0 +1,191 @@
+#pragma once
+// FlexGrid: the headless model of a table field. It keeps the rules the editor's grid code is
+// written against:
+//
+// - Row 0 and column 0 are fixed and are real cells: row 0 holds the column captions, column 0
+//   the row numbers 1, 2, 3 ... (written by NumberGridRows). Data rows are 1 .. rows() - 1 and
+//   data columns 1 .. cols() - 1. A grid has at least the fixed row and the fixed column.
+// - Setting rows() or cols() appends empty rows or columns at the end, or drops them there.
+// - The current cell (row(), col()) and the opposite corner of the selection (rowSel(),
+//   colSel()) may be any cell, fixed ones included. Setting row() or col() moves the current
+//   cell and collapses the selection onto it; to select a block set row and col first, then
+//   rowSel and colSel (SetGridSelection does it in that order).
+// - Moving the current cell raises, synchronously and in this order: leaveCell (the old cell is
+//   still current), enterCell (the new cell is current), rowColChange, and selChange when the
+//   selected block changed. Setting rowSel or colSel raises only selChange. Setting a value
+//   equal to the present one raises nothing. Handlers may change the grid again; the nested
+//   events run inside the outer ones, as the editor's code expects.
+// - removeItem() refuses to remove the fixed row and the last data row.
+// - Every cell has a text, a picture with its alignment, a background and a text colour
+//   (colour 0 is the grid's default). The cell* accessors work on the current cell, the others
+//   on any cell without moving the current one.
+// - An index outside the grid makes a setter return false and change nothing, and a getter
+//   return an empty value; callers skip such a step and go on.
+//
+// Sizes are in twips. Views are told about changes through FlexGridObserver.
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace kvx::document {
+
+// A picture of an image list: `index` in list `imageList` (1 point symbols, 2 line styles).
+// Index 0 means no picture.
+struct CellPicture {
+    int imageList = 0;
+    int index = 0;
+
+    bool isNull() const { return index <= 0; }
+    friend bool operator==(const CellPicture&, const CellPicture&) = default;
+};
+
+// Picture alignment of a cell: right edge, vertically centred.
+inline constexpr int PictureAlignRightCentre = 7;
+
+// The grid's own events, raised as plain calls.
+struct FlexGridEvents {
+    std::function<void()> leaveCell;
+    std::function<void()> enterCell;
+    std::function<void()> rowColChange;
+    std::function<void()> selChange;
+};
+
+// What a view of the grid is told. All ranges are inclusive.
+class FlexGridObserver {
+public:
+    virtual ~FlexGridObserver() = default;
+    virtual void cellsChanged(int /*firstRow*/, int /*firstCol*/, int /*lastRow*/, int /*lastCol*/) {}
+    virtual void rowsInserted(int /*first*/, int /*count*/) {}
+    virtual void rowsRemoved(int /*first*/, int /*count*/) {}
+    virtual void columnsChanged() {}    // the column count changed
+    virtual void sizesChanged() {}      // a column width or row height changed
+    virtual void currentChanged() {}    // the current cell or the selection changed
+    virtual void redrawChanged(bool /*on*/) {}
+};
+
+class FlexGrid {
+public:
+    static constexpr int FixedRows = 1;
+    static constexpr int FixedCols = 1;
+    static constexpr int DefaultColumnWidth = 1000;
+    static constexpr int DefaultRowHeight = 240;
+
+    // Two rows and two columns (the fixed ones and one data cell), the current cell at (1, 1).
+    FlexGrid();
+    FlexGrid(int rows, int cols);
+
+    FlexGrid(const FlexGrid&) = delete;
+    FlexGrid& operator=(const FlexGrid&) = delete;
+
+    int rows() const { return int(rows_.size()); }
+    int cols() const { return cols_; }
+    bool setRows(int rows);  // at least 1
+    bool setCols(int cols);  // at least 1
+
+    bool contains(int row, int col) const { return row >= 0 && row < rows() && col >= 0 && col < cols_; }
+
+    QString textMatrix(int row, int col) const;
+    bool setTextMatrix(int row, int col, const QString& text);
+    // The cell at the running index row * cols() + col.
+    QString textArray(int index) const;
+    bool setTextArray(int index, const QString& text);
+
+    // Inserts a row at `index` (at the end when -1), its cells filled from `text` split at TAB.
+    // The current cell keeps its row number.
+    bool addItem(const QString& text = QString(), int index = -1);
+    // Removes a data row. False for the fixed row, an index outside the grid, and the last
+    // remaining data row (the grid keeps at least one).
+    bool removeItem(int index);
+
+    // Current cell and selection.
+    int row() const { return row_; }
+    int col() const { return col_; }
+    int rowSel() const { return rowSel_; }
+    int colSel() const { return colSel_; }
+    bool setRow(int row);
+    bool setCol(int col);
+    bool setRowSel(int row);
+    bool setColSel(int col);
+
+    // The selected block with its corners ordered.
+    struct Block {
+        int top, left, bottom, right;
+        int height() const { return bottom - top + 1; }
+        int width() const { return right - left + 1; }
+        bool isSingleCell() const { return top == bottom && left == right; }
+        friend bool operator==(const Block&, const Block&) = default;
+    };
+    Block selection() const;
+
+    // The current cell.
+    QString text() const { return textMatrix(row_, col_); }
+    bool setText(const QString& text) { return setTextMatrix(row_, col_, text); }
+    CellPicture cellPicture() const { return picture(row_, col_); }
+    bool setCellPicture(const CellPicture& p) { return setPicture(row_, col_, p); }
+    int cellPictureAlignment() const { return pictureAlignment(row_, col_); }
+    bool setCellPictureAlignment(int a) { return setPictureAlignment(row_, col_, a); }
+    quint32 cellBackColor() const { return backColor(row_, col_); }
+    bool setCellBackColor(quint32 c) { return setBackColor(row_, col_, c); }
+    quint32 cellForeColor() const { return foreColor(row_, col_); }
+    bool setCellForeColor(quint32 c) { return setForeColor(row_, col_, c); }
+
+    // Any cell.
+    CellPicture picture(int row, int col) const;
+    bool setPicture(int row, int col, const CellPicture& p);
+    int pictureAlignment(int row, int col) const;
+    bool setPictureAlignment(int row, int col, int alignment);
+    quint32 backColor(int row, int col) const;
+    bool setBackColor(int row, int col, quint32 colour);
+    quint32 foreColor(int row, int col) const;
+    bool setForeColor(int row, int col, quint32 colour);
+
+    int colWidth(int col) const;  // -1 outside the grid
+    bool setColWidth(int col, int twips);
+    int rowHeight(int row) const;  // -1 outside the grid
+    bool setRowHeight(int row, int twips);
+
+    // Views do not repaint while redraw is off.
+    bool redraw() const { return redraw_; }
+    void setRedraw(bool on);
+
+    FlexGridEvents& events() { return events_; }
+    void addObserver(FlexGridObserver* o);
+    void removeObserver(FlexGridObserver* o);
+
+private:
+    struct CellStyle {
+        CellPicture picture;
+        int pictureAlignment = 0;
+        quint32 backColor = 0;
+        quint32 foreColor = 0;
+    };
+    struct RowData {
+        std::vector<QString> cells;
+        std::vector<CellStyle> styles;  // empty while every cell of the row has the default style
+        int height = DefaultRowHeight;
+    };
+
+    const CellStyle* styleAt(int row, int col) const;
+    CellStyle* mutableStyle(int row, int col);
+    template <typename T> bool setStyle(int row, int col, T CellStyle::*member, const T& value);
+    RowData makeRow() const;
+    void moveCurrent(int row, int col);
+    // Moves the current cell and the selection into a grid of `rows` x `cols` before it
+    // shrinks to that size: leaveCell is raised while the old cell still exists.
+    void prepareShrink(int rows, int cols, bool* moved);
+    void finishShrink(bool moved, const Block& before);
+    void raise(const std::function<void()>& handler);
+    template <typename F> void notify(F f);
+
+    std::vector<RowData> rows_;
+    int cols_ = 0;
+    std::vector<int> colWidths_;
+    int row_ = 0, col_ = 0, rowSel_ = 0, colSel_ = 0;
+    bool redraw_ = true;
+    FlexGridEvents events_;
+    std::vector<FlexGridObserver*> observers_;
+};
+
+} // namespace kvx::document

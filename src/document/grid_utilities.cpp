@@ -1,0 +1,101 @@
+#include "document/grid_utilities.h"
+
+#include "definitions/definition_store.h"
+#include "document/document.h"
+#include "document/element_codes.h"
+#include "platform/prompts.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace kvx::document {
+
+void SetGridSelection(FlexGrid& grid, int row, int col, int rowSel, int colSel)
+{
+    grid.setRow(row);
+    grid.setCol(col);
+    grid.setRowSel(rowSel);
+    grid.setColSel(colSel);
+}
+
+int NumberGridRows(FlexGrid& grid, Document& doc)
+{
+    const int code = doc.ЭлементНомер(&grid);
+    for (int r = 1; r < grid.rows(); ++r)
+        grid.setTextMatrix(r, 0, QString::number(r));
+    if (code < 0)
+        return code;
+
+    const definitions::DefinitionStore& defs = doc.definitions();
+    const int row = fieldRowOf(code);
+    if (row >= defs.fieldRowCount() || defs.ShadeRecordColumns.value(row) != u"1")
+        return code;
+    const QString& tableId = defs.FieldId[row];
+    const int first = defs.TableFirstColumnRow.value(row, -1);
+    if (first < 0)
+        return code;
+    int k = 0;
+    for (int j = first; j < defs.columnRowCount() && defs.TableId[j] == tableId; ++j) {
+        ++k;
+        if (k >= grid.cols() || defs.ColumnKindCode.value(j).trimmed() != u"20")
+            continue;
+        for (int r = 1; r < grid.rows(); ++r)
+            grid.setBackColor(r, k, RecordCellColour);
+    }
+    return code;
+}
+
+int NumberGridRows(FlexGrid& grid)
+{
+    return NumberGridRows(grid, document());
+}
+
+void RenumberAllGrids(Document& doc)
+{
+    doc.forEachGrid([&doc](int, FlexGrid& grid) {
+        const int n = grid.rows() - 1;
+        if (grid.textMatrix(n, 0) != QString::number(n))
+            NumberGridRows(grid, doc);
+    });
+}
+
+void RenumberAllGrids()
+{
+    RenumberAllGrids(document());
+}
+
+QString gridBlockText(const FlexGrid& grid, const FlexGrid::Block& block)
+{
+    QString text;
+    for (int r = block.top; r <= block.bottom; ++r) {
+        if (r > block.top)
+            text += QStringLiteral("\r\n");
+        for (int c = block.left; c <= block.right; ++c) {
+            if (c > block.left)
+                text += u'\t';
+            text += grid.textMatrix(r, c);
+        }
+    }
+    return text;
+}
+
+void CopyGridSelection(const FlexGrid& grid, const std::optional<QString>& editorSelectedText)
+{
+    FlexGrid::Block block = grid.selection();
+    QString text;
+    if (block.isSingleCell()) {
+        text = editorSelectedText ? *editorSelectedText : grid.text();
+    } else {
+        const platform::Answer a = platform::prompts().question(
+            QStringLiteral("Скопировать все выделенные ячейки - нажмите \"Да\", скопировать только содержимое "
+                           "одной ячейки - нажмите \"Нет\"?"),
+            platform::MessageButtons::YesNo);
+        if (a != platform::Answer::Yes)
+            block = {grid.row(), grid.col(), grid.row(), grid.col()};
+        text = gridBlockText(grid, block);
+    }
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+}
+
+} // namespace kvx::document

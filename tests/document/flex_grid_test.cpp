@@ -1,0 +1,277 @@
+#include "document/flex_grid.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using kvx::document::CellPicture;
+using kvx::document::FlexGrid;
+using kvx::document::FlexGridObserver;
+
+namespace {
+
+// Records every grid event with the current cell at the moment it is raised.
+struct EventLog {
+    QStringList entries;
+    void attach(FlexGrid& g)
+    {
+        auto add = [this, &g](const char* name) {
+            return [this, &g, name] {
+                entries << QStringLiteral("%1(%2,%3)").arg(QLatin1String(name)).arg(g.row()).arg(g.col());
+            };
+        };
+        g.events().leaveCell = add("leave");
+        g.events().enterCell = add("enter");
+        g.events().rowColChange = add("rowcol");
+        g.events().selChange = add("sel");
+    }
+    QString take()
+    {
+        const QString s = entries.join(u' ');
+        entries.clear();
+        return s;
+    }
+};
+
+std::string str(const QString& s) { return s.toStdString(); }
+
+} // namespace
+
+TEST(FlexGrid, StartsWithOneDataCellAndFixedRowAndColumn)
+{
+    FlexGrid g;
+    EXPECT_EQ(g.rows(), 2);
+    EXPECT_EQ(g.cols(), 2);
+    EXPECT_EQ(g.row(), 1);
+    EXPECT_EQ(g.col(), 1);
+    EXPECT_EQ(g.rowSel(), 1);
+    EXPECT_EQ(g.colSel(), 1);
+    EXPECT_FALSE(g.setRows(0));
+    EXPECT_FALSE(g.setCols(0));
+    EXPECT_EQ(g.rows(), 2);
+}
+
+TEST(FlexGrid, RowAndColumnCountsAppendAndDropAtTheEnd)
+{
+    FlexGrid g(3, 3);
+    g.setTextMatrix(1, 1, "a");
+    g.setTextMatrix(2, 2, "b");
+    ASSERT_TRUE(g.setRows(5));
+    EXPECT_EQ(g.textMatrix(1, 1), "a");
+    EXPECT_EQ(g.textMatrix(4, 2), "");
+    ASSERT_TRUE(g.setRows(2));
+    EXPECT_EQ(g.textMatrix(2, 2), "");  // gone, not kept for later
+    ASSERT_TRUE(g.setRows(3));
+    EXPECT_EQ(g.textMatrix(2, 2), "");
+    ASSERT_TRUE(g.setCols(5));
+    EXPECT_EQ(g.textMatrix(1, 1), "a");
+    EXPECT_EQ(g.colWidth(4), FlexGrid::DefaultColumnWidth);
+    ASSERT_TRUE(g.setCols(1));
+    EXPECT_EQ(g.cols(), 1);
+    EXPECT_EQ(g.textMatrix(1, 1), "");
+}
+
+TEST(FlexGrid, OutOfRangeAccessChangesNothing)
+{
+    FlexGrid g(3, 3);
+    EXPECT_FALSE(g.setTextMatrix(3, 0, "x"));
+    EXPECT_FALSE(g.setTextMatrix(0, -1, "x"));
+    EXPECT_EQ(g.textMatrix(-1, 0), "");
+    EXPECT_FALSE(g.setRow(3));
+    EXPECT_FALSE(g.setCol(-1));
+    EXPECT_FALSE(g.setRowSel(7));
+    EXPECT_FALSE(g.setBackColor(9, 9, 1));
+    EXPECT_EQ(g.backColor(9, 9), 0u);
+    EXPECT_EQ(g.colWidth(3), -1);
+    EXPECT_EQ(g.row(), 1);
+}
+
+TEST(FlexGrid, TextArrayIsRowTimesColsPlusCol)
+{
+    FlexGrid g(5, 5);
+    ASSERT_TRUE(g.setTextArray(13, "x"));  // row 2, column 3
+    EXPECT_EQ(g.textMatrix(2, 3), "x");
+    EXPECT_EQ(g.textArray(2 * 5 + 3), "x");
+    EXPECT_FALSE(g.setTextArray(25, "y"));
+    EXPECT_FALSE(g.setTextArray(-1, "y"));
+}
+
+TEST(FlexGrid, MovingTheCurrentCellRaisesLeaveEnterRowColChangeThenSelChange)
+{
+    FlexGrid g(5, 5);
+    EventLog log;
+    log.attach(g);
+
+    ASSERT_TRUE(g.setRow(3));
+    EXPECT_EQ(str(log.take()), "leave(1,1) enter(3,1) rowcol(3,1) sel(3,1)");
+
+    // The same cell again: nothing.
+    g.setRow(3);
+    g.setCol(1);
+    EXPECT_EQ(str(log.take()), "");
+
+    // The opposite corner alone: only the selection changes.
+    g.setRowSel(4);
+    g.setColSel(2);
+    EXPECT_EQ(str(log.take()), "sel(3,1) sel(3,1)");
+    EXPECT_EQ(g.selection(), (FlexGrid::Block{3, 1, 4, 2}));
+
+    // Setting the current cell collapses the selection onto it, even when the cell stays.
+    g.setRow(3);
+    EXPECT_EQ(str(log.take()), "sel(3,1)");
+    EXPECT_EQ(g.rowSel(), 3);
+    EXPECT_EQ(g.colSel(), 1);
+}
+
+TEST(FlexGrid, SelectionCornersMayComeInEitherOrder)
+{
+    FlexGrid g(6, 6);
+    g.setRow(4);
+    g.setCol(5);
+    g.setRowSel(2);
+    g.setColSel(1);
+    const FlexGrid::Block b = g.selection();
+    EXPECT_EQ(b, (FlexGrid::Block{2, 1, 4, 5}));
+    EXPECT_EQ(b.height(), 3);
+    EXPECT_EQ(b.width(), 5);
+    EXPECT_FALSE(b.isSingleCell());
+}
+
+TEST(FlexGrid, HandlersMayMoveAgainInsideTheEvents)
+{
+    // As the cell-entry step does when it lands on a hidden column: it moves one to the left.
+    FlexGrid g(4, 4);
+    g.setColWidth(3, 0);
+    EventLog log;
+    log.attach(g);
+    auto logEnter = g.events().enterCell;
+    g.events().enterCell = [&] {
+        logEnter();
+        if (g.colWidth(g.col()) == 0)
+            g.setCol(g.col() - 1);
+    };
+    g.setCol(3);
+    EXPECT_EQ(str(log.take()),
+              "leave(1,1) enter(1,3) leave(1,3) enter(1,2) rowcol(1,2) sel(1,2) rowcol(1,2) sel(1,2)");
+    EXPECT_EQ(g.col(), 2);
+}
+
+TEST(FlexGrid, RemoveItemRefusesTheFixedRowAndTheLastDataRow)
+{
+    FlexGrid g(3, 2);
+    g.setTextMatrix(1, 1, "one");
+    g.setTextMatrix(2, 1, "two");
+    EXPECT_FALSE(g.removeItem(0));
+    EXPECT_FALSE(g.removeItem(3));
+    EXPECT_TRUE(g.removeItem(1));
+    EXPECT_EQ(g.rows(), 2);
+    EXPECT_EQ(g.textMatrix(1, 1), "two");
+    EXPECT_FALSE(g.removeItem(1));  // the last data row stays
+    EXPECT_EQ(g.rows(), 2);
+    EXPECT_EQ(g.textMatrix(1, 1), "two");
+}
+
+TEST(FlexGrid, ShrinkingPastTheCurrentCellLeavesItWhileItStillExists)
+{
+    FlexGrid g(5, 3);
+    g.setTextMatrix(4, 2, "last");
+    g.setRow(4);
+    g.setCol(2);
+    EventLog log;
+    QString textAtLeave;
+    log.attach(g);
+    auto logLeave = g.events().leaveCell;
+    g.events().leaveCell = [&] {
+        logLeave();
+        textAtLeave = g.text();
+    };
+
+    ASSERT_TRUE(g.removeItem(4));
+    EXPECT_EQ(textAtLeave, "last");
+    EXPECT_EQ(str(log.take()), "leave(4,2) enter(3,2) rowcol(3,2) sel(3,2)");
+
+    ASSERT_TRUE(g.setRows(2));
+    EXPECT_EQ(str(log.take()), "leave(3,2) enter(1,2) rowcol(1,2) sel(1,2)");
+
+    ASSERT_TRUE(g.setCols(2));
+    EXPECT_EQ(str(log.take()), "leave(1,2) enter(1,1) rowcol(1,1) sel(1,1)");
+
+    // Removing a row above the current one keeps the current row number: no event.
+    g.setRows(5);
+    g.setRow(3);
+    log.take();
+    g.removeItem(1);
+    EXPECT_EQ(str(log.take()), "");
+    EXPECT_EQ(g.row(), 3);
+}
+
+TEST(FlexGrid, AddItemInsertsARowFromTabSeparatedText)
+{
+    FlexGrid g(3, 3);
+    g.setTextMatrix(1, 1, "old1");
+    g.setTextMatrix(2, 1, "old2");
+    ASSERT_TRUE(g.addItem(QStringLiteral("n\ta\tb\textra"), 2));
+    EXPECT_EQ(g.rows(), 4);
+    EXPECT_EQ(g.textMatrix(2, 0), "n");
+    EXPECT_EQ(g.textMatrix(2, 1), "a");
+    EXPECT_EQ(g.textMatrix(2, 2), "b");
+    EXPECT_EQ(g.textMatrix(3, 1), "old2");
+    ASSERT_TRUE(g.addItem());  // at the end
+    EXPECT_EQ(g.rows(), 5);
+    EXPECT_EQ(g.textMatrix(4, 1), "");
+    EXPECT_FALSE(g.addItem(QString(), 0));  // never above the caption row
+    EXPECT_FALSE(g.addItem(QString(), 6));
+}
+
+TEST(FlexGrid, CellStylesBelongToTheirCellAndMoveWithTheirRow)
+{
+    FlexGrid g(4, 3);
+    g.setRow(2);
+    g.setCol(1);
+    g.setCellPicture({2, 5});
+    g.setCellPictureAlignment(kvx::document::PictureAlignRightCentre);
+    g.setCellBackColor(0x80C0FF);
+    g.setForeColor(3, 2, 0xFFFFFF);
+    EXPECT_EQ(g.picture(2, 1), (CellPicture{2, 5}));
+    EXPECT_EQ(g.pictureAlignment(2, 1), 7);
+    EXPECT_EQ(g.backColor(2, 1), 0x80C0FFu);
+    EXPECT_TRUE(g.picture(2, 2).isNull());
+    EXPECT_EQ(g.backColor(1, 1), 0u);
+
+    g.addItem(QString(), 1);  // everything below moves down one row
+    EXPECT_EQ(g.backColor(3, 1), 0x80C0FFu);
+    EXPECT_EQ(g.foreColor(4, 2), 0xFFFFFFu);
+    EXPECT_EQ(g.backColor(2, 1), 0u);
+    g.setCol(2);
+    EXPECT_EQ(g.row(), 2);  // the current row number stays
+    g.setPicture(3, 1, {});
+    EXPECT_TRUE(g.picture(3, 1).isNull());
+    EXPECT_EQ(g.backColor(3, 1), 0x80C0FFu);
+}
+
+TEST(FlexGrid, ObserversSeeEveryChange)
+{
+    struct Recorder : FlexGridObserver {
+        QStringList calls;
+        void cellsChanged(int r1, int c1, int r2, int c2) override
+        {
+            calls << QStringLiteral("cells %1,%2-%3,%4").arg(r1).arg(c1).arg(r2).arg(c2);
+        }
+        void rowsInserted(int f, int n) override { calls << QStringLiteral("ins %1+%2").arg(f).arg(n); }
+        void rowsRemoved(int f, int n) override { calls << QStringLiteral("rem %1+%2").arg(f).arg(n); }
+        void columnsChanged() override { calls << "cols"; }
+        void redrawChanged(bool on) override { calls << (on ? "redraw on" : "redraw off"); }
+    } rec;
+    FlexGrid g(2, 2);
+    g.addObserver(&rec);
+    g.setTextMatrix(1, 1, "x");
+    g.setTextMatrix(1, 1, "x");  // unchanged: nothing to tell
+    g.setRows(4);
+    g.removeItem(2);
+    g.setCols(3);
+    g.setRedraw(false);
+    g.setBackColor(1, 2, 5);
+    g.setRedraw(true);
+    g.removeObserver(&rec);
+    g.setTextMatrix(1, 1, "y");
+    EXPECT_EQ(str(rec.calls.join(u';')), "cells 1,1-1,1;ins 2+2;rem 2+1;cols;redraw off;cells 1,2-1,2;redraw on");
+}
