@@ -16,6 +16,11 @@ using kvx::test::referenceDir;
 namespace kvx::test {
 namespace {
 
+DefinitionStore& defs()
+{
+    return kvx::definitions::definitions();
+}
+
 std::string lines(const QStringList& findings)
 {
     return findings.join(u'\n').toStdString();
@@ -31,12 +36,12 @@ class Generation3Content : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        definitions().LoadDefinitionTables();
-        definitions().applySchemaVersion(6);
+        defs().LoadDefinitionTables();
+        defs().applySchemaVersion(6);
     }
-    static const DefinitionStore& store() { return definitions(); }
-    static const FieldDefinitionTable& fields() { return definitions().fieldGeneration(3); }
-    static const TableColumnTable& columns() { return definitions().columnGeneration(3); }
+    static const DefinitionStore& store() { return defs(); }
+    static const FieldDefinitionTable& fields() { return defs().fieldGeneration(3); }
+    static const TableColumnTable& columns() { return defs().columnGeneration(3); }
 };
 
 // The record kinds of the nested-record editor, and "Location", the address dialog.
