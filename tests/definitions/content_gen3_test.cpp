@@ -274,8 +274,9 @@ TEST_F(Generation3Content, ClassifierDictionary)
     EXPECT_NO_FINDINGS(checkClassifierAgainstSchema(store().classifiers(), QStringLiteral("dRegionsRF"),
                                                     schemas + QStringLiteral("STD_TP/dRegionsRF.xsd"),
                                                     {{QStringLiteral("01"), QStringLiteral("Адыгея Респ")}}));
-    EXPECT_NO_FINDINGS(checkClassifierAgainstSchema(store().classifiers(), QStringLiteral("dAllDocuments"),
-                                                    schemas + QStringLiteral("STD_TP/dAllDocuments.xsd")));
+    EXPECT_NO_FINDINGS(checkClassifierAgainstSchema(
+        store().classifiers(), QStringLiteral("dAllDocuments"), schemas + QStringLiteral("STD_TP/dAllDocuments.xsd"),
+        {{QStringLiteral("558502029900"), QStringLiteral("Иной документ о результатах регистрации прав")}}));
     EXPECT_NO_FINDINGS(checkClassifierAgainstSchema(store().classifiers(), QStringLiteral("dAllDocuments06"),
                                                     schemas + QStringLiteral("TP_v06/dAllDocuments_v05.xsd")));
 
