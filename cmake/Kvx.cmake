@@ -41,5 +41,6 @@ function(kvx_add_test name)
 endfunction()
 
 # Where the authority's published schemas lie: beside the checkout.
-get_filename_component(KVX_REFERENCE_DIR "${CMAKE_SOURCE_DIR}/../shared/reference" ABSOLUTE)
-set(KVX_REFERENCE_DIR "${KVX_REFERENCE_DIR}" CACHE PATH "Folder of the published schemas")
+# A folder given with -DKVX_REFERENCE_DIR (a worktree elsewhere) is kept.
+get_filename_component(kvx_reference_default "${CMAKE_SOURCE_DIR}/../shared/reference" ABSOLUTE)
+set(KVX_REFERENCE_DIR "${kvx_reference_default}" CACHE PATH "Folder of the published schemas")
