@@ -764,6 +764,8 @@ TEST_F(Gen12Content, NamesAndPathsResolve)
     const QSet<QString> recordKinds = {QStringLiteral("Requests_GZK_Realty"), QStringLiteral("Clients"),
                                        QStringLiteral("Location"), QStringLiteral("PositionInObject"),
                                        QStringLiteral("InputData/Documents/Document"), QStringLiteral("DocumentAct")};
+    if (!QDir(kvx::test::referenceDir() + QStringLiteral("/schemas")).exists())
+        GTEST_SKIP() << "the published schemas are not beside the checkout: " << kvx::test::referenceDir().toStdString();
     const QString schemaFolders[] = {QStringLiteral("STD_TP"), QStringLiteral("TP_v03")};
     const QString roots[] = {QStringLiteral("STD_TP/"), QStringLiteral("TP/Flat/")};
     for (int g : {1, 2}) {
