@@ -3,24 +3,20 @@
 // that carry decisions, checked against what the definitions are known to hold and against the
 // authority's published schemas.
 
+#include "content_checks.h"
+
 #include "definitions/definition_store.h"
 #include "support/test_env.h"
 
-#include <QDir>
-#include <QFile>
-#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
 
 using namespace kvx::definitions;
+using namespace kvx::test;
 
 namespace {
-
 QStringList words(const char* text)
 {
     return QString::fromUtf8(text).split(u' ', Qt::SkipEmptyParts);
@@ -80,157 +76,21 @@ protected:
     static inline DefinitionStore* store = nullptr;
 };
 
-// ---------------------------------------------------------------------------------------------
-// A schema folder of the authority reduced to what path checks need: which element and
-// attribute paths from the root exist.
-
-class SchemaPaths {
-public:
-    explicit SchemaPaths(const QString& folder)
-    {
-        const QDir dir(folder);
-        for (const QString& name : dir.entryList({QStringLiteral("*.xsd")}, QDir::Files))
-            load(dir.filePath(name));
-    }
-
-    bool loaded() const { return !m_elements.isEmpty(); }
-
-    // Whether the blank-free path (root first, "@" before an attribute) is declared.
-    bool declares(const QString& path) const
-    {
-        const QStringList steps = path.split(u'/');
-        const Node* element = m_elements.value(steps.first());
-        for (int i = 1; element && i < steps.size(); ++i) {
-            const QString& step = steps[i];
-            if (step.startsWith(u'@'))
-                return i == steps.size() - 1 && findAttribute(*element, step.mid(1));
-            element = findChild(*element, step);
-        }
-        return element != nullptr;
-    }
-
-private:
-    struct Node {
-        QString tag;
-        QHash<QString, QString> attributes;
-        std::vector<std::unique_ptr<Node>> children;
-        QString attr(const char* name) const { return attributes.value(QLatin1String(name)); }
-    };
-
-    static QString local(const QString& name) { return name.section(u':', -1); }
-
-    void load(const QString& file)
-    {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
-            return;
-        QXmlStreamReader xml(&f);
-        std::vector<Node*> stack;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement()) {
-                auto node = std::make_unique<Node>();
-                node->tag = xml.name().toString();
-                for (const QXmlStreamAttribute& a : xml.attributes())
-                    node->attributes.insert(a.name().toString(), a.value().toString());
-                Node* raw = node.get();
-                if (stack.empty())
-                    m_roots.push_back(std::move(node));
-                else
-                    stack.back()->children.push_back(std::move(node));
-                if (stack.size() == 1) {
-                    const QString name = raw->attr("name");
-                    if (raw->tag == u"element")
-                        m_elements.insert(name, raw);
-                    else if (raw->tag == u"complexType")
-                        m_types.insert(name, raw);
-                    else if (raw->tag == u"group")
-                        m_groups.insert(name, raw);
-                    else if (raw->tag == u"attributeGroup")
-                        m_attributeGroups.insert(name, raw);
-                }
-                stack.push_back(raw);
-            } else if (xml.isEndElement()) {
-                stack.pop_back();
-            }
-        }
-    }
-
-    // The content model of an element: its inline complex type or its named type.
-    const Node* typeOf(const Node& element) const
-    {
-        for (const auto& c : element.children)
-            if (c->tag == u"complexType")
-                return c.get();
-        return m_types.value(local(element.attr("type")));
-    }
-
-    // Walks a content model, calling `visit` for every element and attribute declaration in it,
-    // through groups, attribute groups and the bases of extensions.
-    template <typename Visit>
-    bool walk(const Node& node, const Visit& visit, int depth = 0) const
-    {
-        if (depth > 40)
-            return false;
-        for (const auto& c : node.children) {
-            const Node& n = *c;
-            if (n.tag == u"element" || n.tag == u"attribute") {
-                if (visit(n))
-                    return true;
-            } else if (n.tag == u"group" || n.tag == u"attributeGroup") {
-                const auto& table = n.tag == u"group" ? m_groups : m_attributeGroups;
-                if (const Node* g = table.value(local(n.attr("ref"))); g && walk(*g, visit, depth + 1))
-                    return true;
-            } else if (n.tag == u"extension") {
-                if (const Node* base = m_types.value(local(n.attr("base"))); base && walk(*base, visit, depth + 1))
-                    return true;
-                if (walk(n, visit, depth + 1))
-                    return true;
-            } else if (n.tag != u"annotation" && n.tag != u"simpleType") {
-                if (walk(n, visit, depth + 1))
-                    return true;
-            }
-        }
-        return false;
-    }
-
-    const Node* findChild(const Node& element, const QString& name) const
-    {
-        const Node* type = typeOf(element);
-        const Node* found = nullptr;
-        if (type)
-            walk(*type, [&](const Node& n) {
-                if (n.tag != u"element")
-                    return false;
-                const QString ref = local(n.attr("ref"));
-                if (!ref.isEmpty() && ref == name)
-                    found = m_elements.value(ref);
-                else if (n.attr("name") == name)
-                    found = &n;
-                return found != nullptr;
-            });
-        return found;
-    }
-
-    bool findAttribute(const Node& element, const QString& name) const
-    {
-        const Node* type = typeOf(element);
-        return type && walk(*type, [&](const Node& n) {
-                   return n.tag == u"attribute" && (n.attr("name") == name || local(n.attr("ref")) == name);
-               });
-    }
-
-    std::vector<std::unique_ptr<Node>> m_roots;
-    QHash<QString, const Node*> m_elements, m_types, m_groups, m_attributeGroups;
-};
-
-const QRegularExpression& wellFormedPath()
+std::string lines(const QStringList& findings)
 {
-    // Steps of names, an optional namespace prefix, "@" only before the last step.
-    static const QRegularExpression re(QStringLiteral(
-        R"(^(?:[A-Za-z][A-Za-z0-9_]*:)?[A-Za-z_][A-Za-z0-9_]*(?:/(?:[A-Za-z][A-Za-z0-9_]*:)?[A-Za-z_][A-Za-z0-9_]*)*(?:/@[A-Za-z_][A-Za-z0-9_]*)?$)"));
-    return re;
+    return findings.join(u'\n').toStdString();
 }
+
+#define EXPECT_NO_FINDINGS(call)                \
+    do {                                        \
+        const QStringList f_ = (call);          \
+        EXPECT_TRUE(f_.isEmpty()) << lines(f_); \
+    } while (false)
+
+// The nested-record kinds the tables of generations 1 and 2 edit, and "Location", the address dialog.
+const QSet<QString> RecordKinds{QStringLiteral("Requests_GZK_Realty"), QStringLiteral("Clients"),
+                                QStringLiteral("Location"), QStringLiteral("PositionInObject"),
+                                QStringLiteral("InputData/Documents/Document"), QStringLiteral("DocumentAct")};
 
 } // namespace
 
@@ -238,11 +98,10 @@ const QRegularExpression& wellFormedPath()
 
 TEST_F(Gen12Content, RowsSectionsAndKindsAsStated)
 {
-    struct Section { const char* key; int first, count; };
     struct Case {
         int generation, rows;
-        std::vector<Section> sections;
-        std::map<QString, int> kinds;
+        QList<SectionCount> sections;
+        QMap<QString, int> kinds;
     };
     const Case cases[] = {
         {1, 338,
@@ -261,38 +120,17 @@ TEST_F(Gen12Content, RowsSectionsAndKindsAsStated)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.generation);
         const FieldDefinitionTable& t = fields(c.generation);
-        ASSERT_EQ(t.rowCount(), c.rows);
-        int expectedRow = 0;
-        for (const Section& s : c.sections) {
-            const QString key = QString::fromUtf8(s.key);
-            EXPECT_EQ(t.SectionKey.indexOf(key), s.first) << s.key;
-            EXPECT_EQ(t.SectionKey.count(key), s.count) << s.key;  // and contiguous, with the first row
-            EXPECT_EQ(expectedRow, s.first) << s.key;
-            expectedRow += s.count;
-        }
-        std::map<QString, int> kinds;
-        for (const QString& k : t.FieldKind)
-            ++kinds[k];
-        EXPECT_EQ(kinds, c.kinds);
-
-        // Field ids are unique ignoring case; only separators go without one; sizes follow the kind.
-        QSet<QString> seen;
-        for (int r = 0; r < t.rowCount(); ++r) {
-            const QString& id = t.FieldId[r];
-            const QString& kind = t.FieldKind[r];
-            if (id.isEmpty()) {
-                EXPECT_EQ(kind, u"Разделитель") << r;
-            } else {
-                EXPECT_FALSE(seen.contains(id.toUpper())) << id.toStdString();
-            }
-            seen.insert(id.toUpper());
-            const int size = t.FieldSizeDefault[r];
-            if (kind == u"Расчет" || kind == u"ТекстН") {
-                EXPECT_EQ(size, 0) << r;
-            } else {
-                EXPECT_GE(size, 1) << r;
-            }
-        }
+        EXPECT_EQ(t.rowCount(), c.rows);
+        EXPECT_NO_FINDINGS(checkSectionRuns(t, c.sections));
+        EXPECT_NO_FINDINGS(checkKindCounts(t, c.kinds));
+        EXPECT_NO_FINDINGS(checkFieldRows(t));
+        EXPECT_NO_FINDINGS(checkTableColumns(t, columns(c.generation)));
+        // The address of generation 1 is edited by the address dialog of its field button: its
+        // record field names no record kind.
+        const QStringList unnamed = c.generation == 1
+            ? QStringList{QString::fromUtf8("ЧАдресXML (Исправить): list \"\" is no nested-record kind")}
+            : QStringList{};
+        EXPECT_EQ(checkListNames(t, columns(c.generation), store->classifiers(), RecordKinds), unnamed);
     }
 }
 
@@ -403,8 +241,6 @@ TEST_F(Gen12Content, RowsThatDifferBetweenGenerations)
 // Generation 2 against generation 3: the rows each lacks and the kinds that differ.
 TEST_F(Gen12Content, GenerationTwoAgainstThree)
 {
-    if (fields(3).rowCount() == 0)
-        GTEST_SKIP() << "generation 3 not built in";
     const QStringList g2 = idsOf(2), g3 = idsOf(3);
     QStringList onlyIn2, onlyIn3;
     for (const QString& id : g2)
@@ -601,38 +437,8 @@ TEST_F(Gen12Content, TableColumns)
             tables << table + u':' + QString::number(t.TableId.count(table));
         EXPECT_EQ(ids(tables), QString::fromUtf8(c.tables));  // one block per table, in this order
 
-        // The tables follow the order of the table fields, and each table belongs to its field's section.
-        QStringList tableFields;
-        const FieldDefinitionTable& f = fields(c.generation);
-        for (int r = 0; r < f.rowCount(); ++r)
-            if (f.FieldKind[r] == u"Таблица")
-                tableFields << f.FieldId[r];
-        EXPECT_EQ(ids(tableFields), ids(tablesOf(t)));
-        for (int r = 0; r < t.rowCount(); ++r) {
-            const QString id = t.TableId[r] + u'.' + t.ColumnId[r];
-            EXPECT_EQ(t.ColumnSectionKey[r], f.SectionKey[f.FieldId.indexOf(t.TableId[r])]) << id.toStdString();
-            EXPECT_EQ(columnIdsOf(t, t.TableId[r]).count(t.ColumnId[r]), 1) << id.toStdString();
-            EXPECT_FALSE(t.ColumnCaption[r].isEmpty()) << id.toStdString();
-            const int width = t.ColumnWidthPercent[r];
-            const bool last = r + 1 == t.rowCount() || t.TableId[r + 1] != t.TableId[r];
-            if (width == -1) {
-                EXPECT_TRUE(last) << id.toStdString();
-            }
-            if (width == 0 || width == -1) {
-                EXPECT_TRUE(t.ColumnKindCode[r].isEmpty()) << id.toStdString();
-                // A hidden column that holds records names record columns of its own table.
-                for (const QString& held : t.ColumnListName[r].split(u' ', Qt::SkipEmptyParts)) {
-                    const int k = columnIdsOf(t, t.TableId[r]).indexOf(held);
-                    ASSERT_GE(k, 0) << id.toStdString();
-                    EXPECT_EQ(t.ColumnKindCode[t.TableId.indexOf(t.TableId[r]) + k], u"20") << id.toStdString();
-                }
-            } else {
-                EXPECT_GT(width, 0) << id.toStdString();
-            }
-            if (t.ColumnKindCode[r] == u"20") {
-                EXPECT_FALSE(t.ColumnListName[r].isEmpty()) << id.toStdString();
-            }
-        }
+        for (const QString& caption : t.ColumnCaption)
+            EXPECT_FALSE(caption.isEmpty());
     }
 
     // Column ids in record order, where the layouts of the generations differ.
@@ -754,86 +560,31 @@ TEST_F(Gen12Content, SharedTablesAreIdentical)
     EXPECT_EQ(got.join(u'|'), points);
 }
 
-// Every list a row or a column names exists, and every XML path is well formed and declared by
-// the schema of its generation.
-TEST_F(Gen12Content, NamesAndPathsResolve)
+// Every path is well formed, and every technical-plan path is declared by the schema of its generation.
+TEST_F(Gen12Content, PlanPathsAreDeclaredByTheirSchemas)
 {
-    QSet<QString> classifiers;
-    for (const QString& name : store->classifiers().ClassifierName)
-        classifiers.insert(name);
-    const QSet<QString> recordKinds = {QStringLiteral("Requests_GZK_Realty"), QStringLiteral("Clients"),
-                                       QStringLiteral("Location"), QStringLiteral("PositionInObject"),
-                                       QStringLiteral("InputData/Documents/Document"), QStringLiteral("DocumentAct")};
-    if (!QDir(kvx::test::referenceDir() + QStringLiteral("/schemas")).exists())
-        GTEST_SKIP() << "the published schemas are not beside the checkout: " << kvx::test::referenceDir().toStdString();
-    const QString schemaFolders[] = {QStringLiteral("STD_TP"), QStringLiteral("TP_v03")};
-    const QString roots[] = {QStringLiteral("STD_TP/"), QStringLiteral("TP/Flat/")};
-    for (int g : {1, 2}) {
-        SCOPED_TRACE(g);
-        const SchemaPaths schema(kvx::test::referenceDir() + QStringLiteral("/schemas/") + schemaFolders[g - 1]);
-        ASSERT_TRUE(schema.loaded());
-        // The check itself tells an attribute from an element of the same name.
-        const QString probe = g == 1 ? QStringLiteral("STD_TP/Flat/Package/Exist_Flat/Register/Number_Register/CadastralNumber")
-                                     : QStringLiteral("TP/Flat/Package/SubFlats/CadastralNumber");
-        EXPECT_TRUE(schema.declares(probe));
-        EXPECT_FALSE(schema.declares(probe.section(u'/', 0, -2) + QStringLiteral("/@CadastralNumber")));
-        const auto checkPaths = [&](const QString& owner, const QString& paths, const QString& flags, bool act) {
-            const QStringList list = paths.split(u' ', Qt::SkipEmptyParts);
-            if (!flags.isEmpty()) {
-                EXPECT_EQ(flags.split(u' ').size(), list.size()) << owner.toStdString();
-            }
-            for (const QString& f : flags.split(u' ', Qt::SkipEmptyParts)) {
-                EXPECT_TRUE(f == u"0" || f == u"1") << owner.toStdString();
-            }
-            for (const QString& p : list) {
-                EXPECT_TRUE(wellFormedPath().match(p).hasMatch()) << owner.toStdString() << ": " << p.toStdString();
-                if (act) {
-                    EXPECT_TRUE(p.startsWith(QStringLiteral("InspectionAct/"))) << p.toStdString();
-                    for (const QString& step : p.split(u'/'))
-                        if (step.contains(u':')) {
-                            EXPECT_TRUE(step.startsWith(QStringLiteral("tns:")) || step.startsWith(QStringLiteral("CadEng1:")))
-                                << p.toStdString();
-                        }
-                } else {
-                    EXPECT_TRUE(p.startsWith(roots[g - 1])) << p.toStdString();
-                    EXPECT_TRUE(schema.declares(p)) << owner.toStdString() << ": " << p.toStdString();
+    struct Case { int generation; const char* schema; const char* prefix; };
+    for (const Case& c : {Case{1, "STD_TP/STD_TP.xsd", "STD_TP/Flat/"}, Case{2, "TP_v03/TP_v03.xsd", "TP/Flat/"}}) {
+        SCOPED_TRACE(c.generation);
+        const XsdModel schema = XsdModel::load(referenceDir() + QStringLiteral("/schemas/") + QString::fromUtf8(c.schema));
+        ASSERT_TRUE(schema.isLoaded()) << lines(schema.errors());
+        PathRules rules;
+        rules.planPrefixes = {QString::fromUtf8(c.prefix)};
+        rules.actPrefixes = {QStringLiteral("InspectionAct/")};
+        rules.importPrefixes = {QStringLiteral("KP_OKS/Realty/Flat/"), QStringLiteral("KPOKS/Realty/Flat/")};
+        rules.planSchema = &schema;
+        EXPECT_NO_FINDINGS(checkXmlPaths(fields(c.generation), columns(c.generation), rules));
+        // The act paths of these generations use the prefixes of the act schema version 01.
+        const FieldDefinitionTable& t = fields(c.generation);
+        for (int r = 0; r < t.rowCount(); ++r)
+            for (const QString& step : t.ActXmlPath[r].split(QRegularExpression(QStringLiteral("[ /]"))))
+                if (step.contains(u':')) {
+                    EXPECT_TRUE(step.startsWith(QStringLiteral("tns:")) || step.startsWith(QStringLiteral("CadEng1:")))
+                        << t.FieldId[r].toStdString();
                 }
-            }
-        };
-
-        const FieldDefinitionTable& f = fields(g);
-        for (int r = 0; r < f.rowCount(); ++r) {
-            const QString& id = f.FieldId[r];
-            const QString& list = f.ListName[r];
-            checkPaths(id, f.XmlPath[r], f.XmlMandatory[r], false);
-            checkPaths(id, f.ActXmlPath[r], f.ActXmlMandatory[r], true);
-            if (list.isEmpty())
-                continue;
-            const QString& kind = f.FieldKind[r];
-            if (kind == u"Комбо") {
-                EXPECT_TRUE(classifiers.contains(list)) << id.toStdString();
-            } else if (kind == u"Исправить") {
-                EXPECT_TRUE(recordKinds.contains(list)) << id.toStdString();
-            } else {
-                // A display field names its record field, the row right before it.
-                ASSERT_TRUE(kind == u"Текст" || kind == u"ТекстН") << id.toStdString();
-                ASSERT_GT(r, 0);
-                EXPECT_EQ(f.FieldId[r - 1], list) << id.toStdString();
-                EXPECT_EQ(f.FieldKind[r - 1], u"Исправить") << id.toStdString();
-                EXPECT_EQ(f.ActionCode[r], u"1") << id.toStdString();
-            }
-        }
-        const TableColumnTable& t = columns(g);
-        for (int r = 0; r < t.rowCount(); ++r) {
-            const QString id = t.TableId[r] + u'.' + t.ColumnId[r];
-            checkPaths(id, t.ColumnXmlPath[r], t.ColumnXmlMandatory[r], false);
-            const QString& list = t.ColumnListName[r];
-            if (t.ColumnKindCode[r] == u"10" && !list.isEmpty()) {
-                EXPECT_TRUE(classifiers.contains(list)) << id.toStdString();
-            }
-            if (t.ColumnKindCode[r] == u"20") {
-                EXPECT_TRUE(recordKinds.contains(list)) << id.toStdString();
-            }
-        }
     }
+    // In version 03 the part-only branch holds the cadastral number as an element.
+    const XsdModel v03 = XsdModel::load(referenceDir() + QStringLiteral("/schemas/TP_v03/TP_v03.xsd"));
+    EXPECT_TRUE(v03.resolve(QStringLiteral("TP/Flat/Package/SubFlats/CadastralNumber")).isEmpty());
+    EXPECT_FALSE(v03.resolve(QStringLiteral("TP/Flat/Package/SubFlats/@CadastralNumber")).isEmpty());
 }
