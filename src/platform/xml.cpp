@@ -1,0 +1,779 @@
+#include "platform/xml.h"
+
+#include <QFile>
+#include <climits>
+#include <mutex>
+#include <vector>
+
+#include <libxml/encoding.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+#include <libxml/xmlschemas.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+
+namespace kvx::platform {
+
+namespace detail {
+
+struct XmlDocState {
+    explicit XmlDocState(xmlDocPtr d) : doc(d) {}
+    ~XmlDocState() { xmlFreeDoc(doc); }
+    XmlDocState(const XmlDocState&) = delete;
+    XmlDocState& operator=(const XmlDocState&) = delete;
+    xmlDocPtr doc;
+};
+
+struct XmlSchemaState {
+    explicit XmlSchemaState(xmlSchemaPtr s) : schema(s) {}
+    ~XmlSchemaState() { xmlSchemaFree(schema); }
+    XmlSchemaState(const XmlSchemaState&) = delete;
+    XmlSchemaState& operator=(const XmlSchemaState&) = delete;
+    xmlSchemaPtr schema;
+};
+
+} // namespace detail
+
+namespace {
+
+#if LIBXML_VERSION >= 21200
+using ErrorPtr = const xmlError*;
+#else
+using ErrorPtr = xmlErrorPtr;
+#endif
+
+// Only network access is refused here; the schemas' own includes are local files.
+void ensureInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
+    });
+}
+
+constexpr int SafeParseOptions = XML_PARSE_NONET;  // never NOENT, DTDLOAD, DTDATTR or HUGE
+
+template <typename T, void (*Free)(T*)>
+struct Deleter {
+    void operator()(T* p) const { if (p) Free(p); }
+};
+using ParserCtxt = std::unique_ptr<xmlParserCtxt, Deleter<xmlParserCtxt, xmlFreeParserCtxt>>;
+using Buffer = std::unique_ptr<xmlBuffer, Deleter<xmlBuffer, xmlBufferFree>>;
+using Doc = std::unique_ptr<xmlDoc, Deleter<xmlDoc, xmlFreeDoc>>;
+using XPathCtxt = std::unique_ptr<xmlXPathContext, Deleter<xmlXPathContext, xmlXPathFreeContext>>;
+using XPathObject = std::unique_ptr<xmlXPathObject, Deleter<xmlXPathObject, xmlXPathFreeObject>>;
+using SchemaParserCtxt = std::unique_ptr<xmlSchemaParserCtxt, Deleter<xmlSchemaParserCtxt, xmlSchemaFreeParserCtxt>>;
+using SchemaValidCtxt = std::unique_ptr<xmlSchemaValidCtxt, Deleter<xmlSchemaValidCtxt, xmlSchemaFreeValidCtxt>>;
+
+QString fromXml(const xmlChar* s) { return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString(); }
+
+QString takeXml(xmlChar* s)
+{
+    QString r = fromXml(s);
+    xmlFree(s);
+    return r;
+}
+
+const xmlChar* toXml(const QByteArray& utf8) { return reinterpret_cast<const xmlChar*>(utf8.constData()); }
+
+XmlError toError(ErrorPtr e)
+{
+    XmlError r;
+    r.line = e->line;
+    r.column = e->int2;
+    r.message = QString::fromUtf8(e->message ? e->message : "").trimmed();
+    return r;
+}
+
+// Receives the errors of one parse or validation; warnings are not kept.
+struct ErrorSink {
+    QList<XmlError> errors;
+    void add(ErrorPtr e)
+    {
+        if (e && e->level >= XML_ERR_ERROR)
+            errors.append(toError(e));
+    }
+};
+
+void sinkError(void* user, ErrorPtr e) { static_cast<ErrorSink*>(user)->add(e); }
+void ignoreError(void*, ErrorPtr) {}
+
+// Routes every libxml2 error of one call into the sink (the parser's, and those of documents
+// a schema includes, which would otherwise go to standard error).
+class ScopedErrors {
+public:
+    explicit ScopedErrors(ErrorSink* sink)
+        : oldHandler_(xmlStructuredError), oldContext_(xmlStructuredErrorContext)
+    {
+        xmlSetStructuredErrorFunc(sink, sinkError);
+    }
+    ~ScopedErrors() { xmlSetStructuredErrorFunc(oldContext_, oldHandler_); }
+    ScopedErrors(const ScopedErrors&) = delete;
+    ScopedErrors& operator=(const ScopedErrors&) = delete;
+
+private:
+    xmlStructuredErrorFunc oldHandler_;
+    void* oldContext_;
+};
+
+bool isBlank(const xmlChar* s)
+{
+    if (!s)
+        return true;
+    for (; *s; ++s)
+        if (*s != ' ' && *s != '\t' && *s != '\r' && *s != '\n')
+            return false;
+    return true;
+}
+
+void dropBlankText(xmlDocPtr doc)
+{
+    std::vector<xmlNodePtr> stack{reinterpret_cast<xmlNodePtr>(doc)};
+    while (!stack.empty()) {
+        xmlNodePtr n = stack.back();
+        stack.pop_back();
+        for (xmlNodePtr c = n->children; c;) {
+            xmlNodePtr next = c->next;
+            if (c->type == XML_TEXT_NODE && isBlank(c->content) && xmlNodeGetSpacePreserve(n) != 1) {
+                xmlUnlinkNode(c);
+                xmlFreeNode(c);
+            } else if (c->type == XML_ELEMENT_NODE) {
+                stack.push_back(c);
+            }
+            c = next;
+        }
+    }
+}
+
+bool declaresEntities(xmlDocPtr doc)
+{
+    for (xmlDtdPtr dtd : {doc->intSubset, doc->extSubset}) {
+        if (!dtd)
+            continue;
+        if ((dtd->entities && xmlHashSize(static_cast<xmlHashTablePtr>(dtd->entities)) > 0)
+            || (dtd->pentities && xmlHashSize(static_cast<xmlHashTablePtr>(dtd->pentities)) > 0))
+            return true;
+    }
+    return false;
+}
+
+// Serialises with the document's encoding set for the call: without one libxml2 writes every
+// non-ASCII character of an attribute value as a character reference.
+QByteArray saveTree(xmlNodePtr n, const char* encoding)
+{
+    Buffer buf(xmlBufferCreate());
+    if (!buf)
+        return {};
+    xmlSaveCtxtPtr save = xmlSaveToBuffer(buf.get(), encoding, XML_SAVE_NO_DECL | XML_SAVE_AS_XML);
+    if (!save)
+        return {};
+    xmlDocPtr doc = n->doc;
+    const xmlChar* oldEncoding = doc ? doc->encoding : nullptr;
+    if (doc)
+        doc->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>(encoding));
+    xmlSaveTree(save, n);
+    xmlSaveClose(save);
+    if (doc) {
+        xmlFree(const_cast<xmlChar*>(doc->encoding));
+        doc->encoding = oldEncoding;
+    }
+    return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buf.get())), xmlBufferLength(buf.get()));
+}
+
+// Drops the characters XML 1.0 does not allow (C0 controls other than tab and line ends,
+// lone surrogates, U+FFFE and U+FFFF).
+QByteArray xmlUtf8(const QString& text)
+{
+    if (isXmlText(text))
+        return text.toUtf8();
+    QString clean;
+    clean.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            clean += c;
+            clean += text[++i];
+            continue;
+        }
+        const char16_t u = c.unicode();
+        if (u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) || (u >= 0xE000 && u <= 0xFFFD))
+            clean += c;
+    }
+    return clean.toUtf8();
+}
+
+bool validQName(const QByteArray& name) { return !name.isEmpty() && xmlValidateQName(toXml(name), 0) == 0; }
+
+bool isNamespaceDeclarationName(const QString& name)
+{
+    return name == QLatin1String("xmlns") || name.startsWith(QLatin1String("xmlns:"));
+}
+
+xmlNsPtr nodeNs(xmlNodePtr n)
+{
+    if (n->type == XML_ELEMENT_NODE)
+        return n->ns;
+    if (n->type == XML_ATTRIBUTE_NODE)
+        return reinterpret_cast<xmlAttrPtr>(n)->ns;
+    return nullptr;
+}
+
+QString qualifiedName(xmlNodePtr n)
+{
+    const QString local = fromXml(n->name);
+    xmlNsPtr ns = nodeNs(n);
+    if (ns && ns->prefix)
+        return fromXml(ns->prefix) + u':' + local;
+    return local;
+}
+
+QString attrName(xmlAttrPtr a) { return qualifiedName(reinterpret_cast<xmlNodePtr>(a)); }
+
+xmlAttrPtr findAttr(xmlNodePtr n, const QString& name)
+{
+    if (!n || n->type != XML_ELEMENT_NODE)
+        return nullptr;
+    for (xmlAttrPtr a = n->properties; a; a = a->next)
+        if (attrName(a) == name)
+            return a;
+    return nullptr;
+}
+
+// A new element whose prefix is looked up in the scope it will be placed in.
+xmlNodePtr newElement(xmlDocPtr doc, xmlNodePtr scope, const QString& qualified, const QString& text)
+{
+    const QByteArray name = qualified.toUtf8();
+    if (!validQName(name) || isNamespaceDeclarationName(qualified))
+        return nullptr;
+    const qsizetype colon = qualified.indexOf(u':');
+    xmlNodePtr el = nullptr;
+    if (colon > 0) {
+        const QByteArray prefix = qualified.left(colon).toUtf8();
+        xmlNsPtr ns = scope ? xmlSearchNs(doc, scope, toXml(prefix)) : nullptr;
+        el = ns ? xmlNewDocNode(doc, ns, toXml(qualified.mid(colon + 1).toUtf8()), nullptr)
+                : xmlNewDocNode(doc, nullptr, toXml(name), nullptr);
+    } else {
+        xmlNsPtr ns = scope ? xmlSearchNs(doc, scope, nullptr) : nullptr;
+        el = xmlNewDocNode(doc, ns, toXml(name), nullptr);
+    }
+    if (el && !text.isEmpty()) {
+        const QByteArray t = xmlUtf8(text);
+        xmlNodeAddContentLen(el, toXml(t), static_cast<int>(t.size()));
+    }
+    return el;
+}
+
+bool isContainer(xmlNodePtr n) { return n && (n->type == XML_ELEMENT_NODE || n->type == XML_DOCUMENT_NODE); }
+
+// The parsed document, or null with the errors that say why.
+Doc parseMemory(const QByteArray& data, const char* encoding, int options, QList<XmlError>* errors)
+{
+    ensureInit();
+    ErrorSink sink;
+    auto finish = [&](Doc doc, const char* reason) {
+        if (!doc && sink.errors.isEmpty())
+            sink.errors.append({0, 0, QString::fromLatin1(reason)});
+        if (errors)
+            *errors = sink.errors;
+        return doc;
+    };
+    if (data.size() > INT_MAX)
+        return finish(nullptr, "Document is too large");
+    ParserCtxt ctxt(xmlNewParserCtxt());
+    if (!ctxt)
+        return finish(nullptr, "Out of memory");
+    Doc doc;
+    {
+        ScopedErrors scope(&sink);
+        doc.reset(xmlCtxtReadMemory(ctxt.get(), data.constData(), static_cast<int>(data.size()), nullptr,
+                                    encoding, SafeParseOptions | options));
+    }
+    if (!doc || !ctxt->wellFormed || !ctxt->nsWellFormed)
+        return finish(nullptr, "Document is not well-formed");
+    if (declaresEntities(doc.get())) {
+        sink.errors.append({0, 0, QStringLiteral("Entity declarations are not accepted")});
+        return finish(nullptr, "");
+    }
+    if (!xmlDocGetRootElement(doc.get()))
+        return finish(nullptr, "Document has no root element");
+    dropBlankText(doc.get());
+    return finish(std::move(doc), "");
+}
+
+} // namespace
+
+bool isXmlText(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u >= 0x20 && u < 0xD800)
+            continue;
+        if (u == 0x9 || u == 0xA || u == 0xD || (u >= 0xE000 && u <= 0xFFFD))
+            continue;
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+
+// ---- XmlNode -------------------------------------------------------------------------------
+
+XmlNode::Kind XmlNode::kind() const
+{
+    if (!node_)
+        return Kind::Null;
+    switch (node_->type) {
+    case XML_ELEMENT_NODE: return Kind::Element;
+    case XML_ATTRIBUTE_NODE: return Kind::Attribute;
+    case XML_TEXT_NODE: return Kind::Text;
+    case XML_CDATA_SECTION_NODE: return Kind::CData;
+    case XML_COMMENT_NODE: return Kind::Comment;
+    case XML_PI_NODE: return Kind::ProcessingInstruction;
+    case XML_DOCUMENT_NODE: return Kind::Document;
+    default: return Kind::Other;
+    }
+}
+
+QString XmlNode::name() const
+{
+    switch (kind()) {
+    case Kind::Null: return {};
+    case Kind::Element:
+    case Kind::Attribute: return qualifiedName(node_);
+    case Kind::Text: return QStringLiteral("#text");
+    case Kind::CData: return QStringLiteral("#cdata-section");
+    case Kind::Comment: return QStringLiteral("#comment");
+    case Kind::Document: return QStringLiteral("#document");
+    default: return fromXml(node_->name);
+    }
+}
+
+QString XmlNode::localName() const
+{
+    if (kind() != Kind::Element && kind() != Kind::Attribute)
+        return {};
+    const QString n = fromXml(node_->name);
+    if (nodeNs(node_))
+        return n;
+    const qsizetype colon = n.indexOf(u':');  // an undeclared prefix kept in the name
+    return colon > 0 ? n.mid(colon + 1) : n;
+}
+
+QString XmlNode::prefix() const
+{
+    if (kind() != Kind::Element && kind() != Kind::Attribute)
+        return {};
+    if (xmlNsPtr ns = nodeNs(node_))
+        return fromXml(ns->prefix);
+    const QString n = fromXml(node_->name);
+    const qsizetype colon = n.indexOf(u':');
+    return colon > 0 ? n.left(colon) : QString();
+}
+
+QString XmlNode::namespaceUri() const
+{
+    xmlNsPtr ns = node_ ? nodeNs(node_) : nullptr;
+    return ns ? fromXml(ns->href) : QString();
+}
+
+QString XmlNode::text() const
+{
+    return node_ ? takeXml(xmlNodeGetContent(node_)) : QString();
+}
+
+void XmlNode::setText(const QString& text)
+{
+    if (!node_)
+        return;
+    const QByteArray t = xmlUtf8(text);
+    switch (kind()) {
+    case Kind::Element:
+        xmlNodeSetContent(node_, nullptr);  // frees the old content
+        if (!t.isEmpty())
+            xmlNodeAddContentLen(node_, toXml(t), static_cast<int>(t.size()));
+        break;
+    case Kind::Attribute: {
+        auto* a = reinterpret_cast<xmlAttrPtr>(node_);
+        xmlSetNsProp(a->parent, a->ns, a->name, toXml(t));
+        break;
+    }
+    case Kind::Text:
+    case Kind::CData:
+    case Kind::Comment:
+        xmlNodeSetContent(node_, toXml(t));  // taken as it stands for these kinds
+        break;
+    default:
+        break;
+    }
+}
+
+XmlNode XmlNode::parent() const
+{
+    if (!node_ || kind() == Kind::Attribute)
+        return {};
+    return isContainer(node_->parent) ? wrap(node_->parent) : XmlNode();
+}
+
+XmlDocument XmlNode::document() const { return XmlDocument(doc_); }
+
+XmlNode XmlNode::documentElement() const
+{
+    return isDocument() ? wrap(xmlDocGetRootElement(doc_->doc)) : XmlNode();
+}
+
+QList<XmlNode> XmlNode::children() const
+{
+    QList<XmlNode> r;
+    if (node_ && node_->type != XML_ENTITY_REF_NODE)
+        for (xmlNodePtr c = node_->children; c; c = c->next)
+            r.append(wrap(c));
+    return r;
+}
+
+QList<XmlNode> XmlNode::childElements() const
+{
+    QList<XmlNode> r;
+    if (isContainer(node_))
+        for (xmlNodePtr c = node_->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE)
+                r.append(wrap(c));
+    return r;
+}
+
+XmlNode XmlNode::firstChildElement(const QString& name) const
+{
+    if (isContainer(node_))
+        for (xmlNodePtr c = node_->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE && (name.isEmpty() || qualifiedName(c) == name))
+                return wrap(c);
+    return {};
+}
+
+bool XmlNode::hasChildNodes() const
+{
+    return node_ && node_->type != XML_ENTITY_REF_NODE && node_->children != nullptr;
+}
+
+QList<XmlAttribute> XmlNode::attributes() const
+{
+    QList<XmlAttribute> r;
+    if (!isElement())
+        return r;
+    for (xmlAttrPtr a = node_->properties; a; a = a->next) {
+        const XmlNode n = wrap(reinterpret_cast<xmlNodePtr>(a));
+        r.append({n.name(), n.localName(), n.prefix(), n.namespaceUri(), n.text()});
+    }
+    return r;
+}
+
+bool XmlNode::hasAttributes() const { return isElement() && node_->properties != nullptr; }
+
+bool XmlNode::hasAttribute(const QString& name) const { return findAttr(node_, name) != nullptr; }
+
+std::optional<QString> XmlNode::attribute(const QString& name) const
+{
+    if (xmlAttrPtr a = findAttr(node_, name))
+        return takeXml(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a)));
+    return std::nullopt;
+}
+
+std::optional<QString> XmlNode::attributeByLocalName(const QString& localName) const
+{
+    for (const XmlAttribute& a : attributes())
+        if (a.localName == localName)
+            return a.value;
+    return std::nullopt;
+}
+
+void XmlNode::setAttribute(const QString& name, const QString& value)
+{
+    if (!isElement())
+        return;
+    const QByteArray v = xmlUtf8(value);
+    if (xmlAttrPtr a = findAttr(node_, name)) {
+        xmlSetNsProp(node_, a->ns, a->name, toXml(v));
+        return;
+    }
+    const QByteArray n = name.toUtf8();
+    if (validQName(n) && !isNamespaceDeclarationName(name))
+        xmlSetProp(node_, toXml(n), toXml(v));
+}
+
+void XmlNode::removeAttribute(const QString& name)
+{
+    if (xmlAttrPtr a = findAttr(node_, name))
+        xmlRemoveProp(a);
+}
+
+XmlNode XmlNode::appendElement(const QString& qualifiedName, const QString& text)
+{
+    if (!isContainer(node_) || (isDocument() && xmlDocGetRootElement(doc_->doc)))
+        return {};
+    xmlNodePtr el = newElement(doc_->doc, isDocument() ? nullptr : node_, qualifiedName, text);
+    if (!el)
+        return {};
+    if (isDocument())
+        xmlDocSetRootElement(doc_->doc, el);
+    else
+        xmlAddChild(node_, el);
+    return wrap(el);
+}
+
+XmlNode XmlNode::insertElementBefore(const QString& qualifiedName, const QString& text)
+{
+    if (!node_ || kind() == Kind::Attribute || kind() == Kind::Document || !isContainer(node_->parent))
+        return {};
+    xmlNodePtr p = node_->parent;
+    if (p->type == XML_DOCUMENT_NODE && xmlDocGetRootElement(doc_->doc))
+        return {};
+    xmlNodePtr el = newElement(doc_->doc, p->type == XML_DOCUMENT_NODE ? nullptr : p, qualifiedName, text);
+    if (!el)
+        return {};
+    return wrap(xmlAddPrevSibling(node_, el));
+}
+
+namespace {
+
+// A copy of the source that may stand under the parent, or null.
+xmlNodePtr copyFor(xmlNodePtr source, xmlDocPtr doc, xmlNodePtr parent)
+{
+    if (!source || source->type == XML_ATTRIBUTE_NODE || source->type == XML_DOCUMENT_NODE
+        || source->type == XML_NAMESPACE_DECL || !isContainer(parent))
+        return nullptr;
+    if (parent->type == XML_DOCUMENT_NODE) {
+        const bool allowed = (source->type == XML_ELEMENT_NODE && !xmlDocGetRootElement(doc))
+                             || source->type == XML_COMMENT_NODE || source->type == XML_PI_NODE;
+        if (!allowed)
+            return nullptr;
+    }
+    return xmlDocCopyNode(source, doc, 1);
+}
+
+} // namespace
+
+XmlNode XmlNode::appendCopy(const XmlNode& source)
+{
+    if (!node_)
+        return {};
+    xmlNodePtr copy = copyFor(source.node_, doc_->doc, node_);
+    if (!copy)
+        return {};
+    return wrap(xmlAddChild(node_, copy));  // a text copy may merge with a text neighbour
+}
+
+XmlNode XmlNode::insertCopyBefore(const XmlNode& source)
+{
+    if (!node_ || kind() == Kind::Attribute || kind() == Kind::Document)
+        return {};
+    xmlNodePtr copy = copyFor(source.node_, doc_->doc, node_->parent);
+    if (!copy)
+        return {};
+    return wrap(xmlAddPrevSibling(node_, copy));
+}
+
+void XmlNode::remove()
+{
+    if (!node_ || kind() == Kind::Document)
+        return;
+    if (kind() == Kind::Attribute) {
+        xmlRemoveProp(reinterpret_cast<xmlAttrPtr>(node_));
+    } else {
+        xmlUnlinkNode(node_);
+        xmlFreeNode(node_);
+    }
+    node_ = nullptr;
+}
+
+void XmlNode::rename(const QString& qualified)
+{
+    const QByteArray name = qualified.toUtf8();
+    if (!isElement() || !validQName(name) || isNamespaceDeclarationName(qualified))
+        return;
+    const qsizetype colon = qualified.indexOf(u':');
+    if (colon > 0) {
+        const QByteArray prefix = qualified.left(colon).toUtf8();
+        if (xmlNsPtr ns = xmlSearchNs(doc_->doc, node_, toXml(prefix))) {
+            xmlNodeSetName(node_, toXml(qualified.mid(colon + 1).toUtf8()));
+            node_->ns = ns;
+            return;
+        }
+        xmlNodeSetName(node_, toXml(name));
+        node_->ns = nullptr;
+        return;
+    }
+    xmlNodeSetName(node_, toXml(name));
+    node_->ns = xmlSearchNs(doc_->doc, node_, nullptr);
+}
+
+QString XmlNode::toString() const
+{
+    if (!node_)
+        return {};
+    switch (kind()) {
+    case Kind::Document:
+        return document().toString();
+    case Kind::Attribute:
+        return text();
+    case Kind::Element:
+        if (isContainer(node_->parent) && node_->parent->type == XML_ELEMENT_NODE) {
+            // A copy of its own carries the namespace declarations made further up.
+            Doc tmp(xmlNewDoc(BAD_CAST "1.0"));
+            if (!tmp)
+                return {};
+            xmlNodePtr copy = xmlDocCopyNode(node_, tmp.get(), 1);
+            if (!copy)
+                return {};
+            xmlDocSetRootElement(tmp.get(), copy);
+            return QString::fromUtf8(saveTree(copy, "UTF-8"));
+        }
+        break;
+    default:
+        break;
+    }
+    return QString::fromUtf8(saveTree(node_, "UTF-8"));
+}
+
+QList<XmlNode> XmlNode::select(const QString& xpath, const XmlNamespaces& namespaces) const
+{
+    QList<XmlNode> r;
+    if (!node_ || xpath.isEmpty())
+        return r;
+    XPathCtxt ctx(xmlXPathNewContext(doc_->doc));
+    if (!ctx)
+        return r;
+    ctx->node = node_;
+    ctx->error = ignoreError;
+    for (const auto& [prefix, uri] : namespaces)
+        xmlXPathRegisterNs(ctx.get(), toXml(prefix.toUtf8()), toXml(uri.toUtf8()));
+    XPathObject obj(xmlXPathEvalExpression(toXml(xpath.toUtf8()), ctx.get()));
+    if (!obj || obj->type != XPATH_NODESET || !obj->nodesetval)
+        return r;
+    for (int i = 0; i < obj->nodesetval->nodeNr; ++i) {
+        xmlNodePtr n = obj->nodesetval->nodeTab[i];
+        if (n && n->type != XML_NAMESPACE_DECL)  // namespace nodes are copies, not tree nodes
+            r.append(wrap(n));
+    }
+    return r;
+}
+
+XmlNode XmlNode::selectFirst(const QString& xpath, const XmlNamespaces& namespaces) const
+{
+    const QList<XmlNode> all = select(xpath, namespaces);
+    return all.isEmpty() ? XmlNode() : all.first();
+}
+
+// ---- XmlDocument ---------------------------------------------------------------------------
+
+XmlDocument XmlDocument::create()
+{
+    ensureInit();
+    xmlDocPtr d = xmlNewDoc(BAD_CAST "1.0");
+    return d ? XmlDocument(std::make_shared<detail::XmlDocState>(d)) : XmlDocument();
+}
+
+XmlDocument XmlDocument::parse(const QString& text, QList<XmlError>* errors)
+{
+    // The text is already Unicode: whatever encoding its declaration names does not apply.
+    Doc d = parseMemory(text.toUtf8(), "UTF-8", XML_PARSE_IGNORE_ENC, errors);
+    return d ? XmlDocument(std::make_shared<detail::XmlDocState>(d.release())) : XmlDocument();
+}
+
+XmlDocument XmlDocument::parseBytes(const QByteArray& bytes, QList<XmlError>* errors)
+{
+    Doc d = parseMemory(bytes, nullptr, 0, errors);
+    return d ? XmlDocument(std::make_shared<detail::XmlDocState>(d.release())) : XmlDocument();
+}
+
+XmlNode XmlDocument::node() const
+{
+    return state_ ? XmlNode(state_, reinterpret_cast<xmlNodePtr>(state_->doc)) : XmlNode();
+}
+
+XmlNode XmlDocument::root() const
+{
+    return state_ ? node().documentElement() : XmlNode();
+}
+
+QString XmlDocument::toString(bool withDeclaration, const QString& encodingName) const
+{
+    if (!state_)
+        return {};
+    QByteArray out;
+    if (withDeclaration)
+        out = "<?xml version=\"1.0\" encoding=\"" + encodingName.toUtf8() + "\"?>\n";
+    for (xmlNodePtr c = state_->doc->children; c; c = c->next)
+        out += saveTree(c, "UTF-8");
+    return QString::fromUtf8(out);
+}
+
+QByteArray XmlDocument::toBytes(const QString& encodingName) const
+{
+    if (!state_)
+        return {};
+    Buffer buf(xmlBufferCreate());
+    const QByteArray enc = encodingName.toLatin1();
+    xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(enc.constData());
+    if (!handler)
+        return {};
+    xmlCharEncCloseFunc(handler);
+    ErrorSink ignored;
+    ScopedErrors scope(&ignored);
+    xmlSaveCtxtPtr save = buf ? xmlSaveToBuffer(buf.get(), enc.constData(), XML_SAVE_AS_XML) : nullptr;
+    if (!save)
+        return {};
+    const long written = xmlSaveDoc(save, state_->doc);
+    xmlSaveClose(save);
+    if (written < 0)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buf.get())), xmlBufferLength(buf.get()));
+}
+
+// ---- XmlSchema -----------------------------------------------------------------------------
+
+XmlSchema XmlSchema::load(const QString& xsdPath, QList<XmlError>* errors)
+{
+    ensureInit();
+    ErrorSink sink;
+    XmlSchema r;
+    const QByteArray path = QFile::encodeName(xsdPath);
+    SchemaParserCtxt ctxt(QFile::exists(xsdPath) ? xmlSchemaNewParserCtxt(path.constData()) : nullptr);
+    if (ctxt) {
+        ScopedErrors scope(&sink);
+        xmlSchemaSetParserStructuredErrors(ctxt.get(), sinkError, &sink);
+        if (xmlSchemaPtr s = xmlSchemaParse(ctxt.get()))
+            r.state_ = std::make_shared<detail::XmlSchemaState>(s);
+    }
+    if (r.isNull() && sink.errors.isEmpty())
+        sink.errors.append({0, 0, QStringLiteral("Schema could not be loaded: ") + xsdPath});
+    if (errors)
+        *errors = sink.errors;
+    return r;
+}
+
+QList<XmlError> XmlSchema::validate(const XmlDocument& document) const
+{
+    if (!state_)
+        return {{0, 0, QStringLiteral("No schema")}};
+    if (document.isNull())
+        return {{0, 0, QStringLiteral("No document")}};
+    ErrorSink sink;
+    SchemaValidCtxt ctxt(xmlSchemaNewValidCtxt(state_->schema));
+    if (!ctxt)
+        return {{0, 0, QStringLiteral("Out of memory")}};
+    ScopedErrors scope(&sink);
+    xmlSchemaSetValidStructuredErrors(ctxt.get(), sinkError, &sink);
+    const int rc = xmlSchemaValidateDoc(ctxt.get(), document.state_->doc);
+    if (rc != 0 && sink.errors.isEmpty())
+        sink.errors.append({0, 0, QStringLiteral("Document could not be validated")});
+    return sink.errors;
+}
+
+} // namespace kvx::platform

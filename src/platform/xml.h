@@ -1,0 +1,184 @@
+#pragma once
+// A small XML DOM over libxml2, in place of the Windows XML services.
+//
+// Every parse is the safe kind, because the program reads outside XML (extracts, project
+// files, record texts): no network, no DTD loading, no entity expansion, libxml2's size and
+// depth limits kept. A document that declares entities is refused, and so is one that uses an
+// undeclared namespace prefix (the Windows parser refused those too). Whitespace-only text
+// nodes are dropped (unless xml:space="preserve"), so "child at position N" means an element.
+//
+// Nodes are light handles that keep their document alive. A node removed from the tree is
+// freed: handles to it or to anything below it must not be used afterwards; the same holds
+// for the former content of an element whose text is set.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <utility>
+
+struct _xmlNode;
+
+namespace kvx::platform {
+
+namespace detail {
+struct XmlDocState;
+struct XmlSchemaState;
+}
+
+class XmlDocument;
+
+struct XmlError {
+    int line = 0;    // 0 when unknown (a document built in memory)
+    int column = 0;
+    QString message;
+};
+
+struct XmlAttribute {
+    QString name;          // qualified, "Doc4:Name"
+    QString localName;
+    QString prefix;
+    QString namespaceUri;
+    QString value;
+};
+
+// Prefix and namespace URI pairs for XPath expressions.
+using XmlNamespaces = QList<std::pair<QString, QString>>;
+
+class XmlNode {
+public:
+    enum class Kind { Null, Element, Attribute, Text, CData, Comment, ProcessingInstruction, Document, Other };
+
+    XmlNode() = default;
+    bool isNull() const { return node_ == nullptr; }
+    explicit operator bool() const { return node_ != nullptr; }
+    bool operator==(const XmlNode& other) const { return node_ == other.node_; }
+
+    Kind kind() const;
+    bool isElement() const { return kind() == Kind::Element; }
+    bool isDocument() const { return kind() == Kind::Document; }
+
+    // The DOM node name: "Doc4:Name" for an element or attribute, "#text", "#cdata-section",
+    // "#comment", "#document"; a processing instruction's target.
+    QString name() const;
+    // Without the prefix; empty for nodes that have none (text, comment, document).
+    QString localName() const;
+    QString prefix() const;
+    QString namespaceUri() const;
+
+    // All text below the node (an attribute's value).
+    QString text() const;
+    // Replaces all content of an element (the value of an attribute) by the text.
+    void setText(const QString& text);
+
+    // The parent element or document; null for the document and for an attribute.
+    XmlNode parent() const;
+    XmlDocument document() const;
+    // Of a document: its root element.
+    XmlNode documentElement() const;
+
+    QList<XmlNode> children() const;        // every child node, in document order
+    QList<XmlNode> childElements() const;
+    XmlNode firstChildElement(const QString& name = {}) const;  // by qualified name
+    bool hasChildNodes() const;
+
+    // Attributes of an element in document order; namespace declarations are not attributes.
+    QList<XmlAttribute> attributes() const;
+    bool hasAttributes() const;
+    bool hasAttribute(const QString& name) const;                        // qualified name
+    std::optional<QString> attribute(const QString& name) const;         // qualified name
+    std::optional<QString> attributeByLocalName(const QString& localName) const;
+    void setAttribute(const QString& name, const QString& value);
+    void removeAttribute(const QString& name);
+
+    // New elements take the namespace their prefix has in scope here; a prefix with no
+    // declaration in scope stays part of the name as written. An invalid name gives null,
+    // and so does a second root element.
+    XmlNode appendElement(const QString& qualifiedName, const QString& text = {});
+    // A new element placed right before this node, under the same parent.
+    XmlNode insertElementBefore(const QString& qualifiedName, const QString& text = {});
+    // Deep copies (of a node of any document).
+    XmlNode appendCopy(const XmlNode& source);
+    XmlNode insertCopyBefore(const XmlNode& source);
+    // Removes the node from its document and frees it.
+    void remove();
+    // Renames an element in place, keeping its attributes, children and position.
+    void rename(const QString& qualifiedName);
+
+    // The node as XML text, without formatting. An element carries the declarations of
+    // every namespace it uses, also those declared further up, so the text parses alone.
+    QString toString() const;
+
+    // XPath 1.0 from this node. An invalid expression or a non-node result gives nothing.
+    QList<XmlNode> select(const QString& xpath, const XmlNamespaces& namespaces = {}) const;
+    XmlNode selectFirst(const QString& xpath, const XmlNamespaces& namespaces = {}) const;
+
+private:
+    friend class XmlDocument;
+    friend class XmlSchema;
+    XmlNode(std::shared_ptr<detail::XmlDocState> doc, _xmlNode* node) : doc_(std::move(doc)), node_(node) {}
+    XmlNode wrap(_xmlNode* node) const { return node ? XmlNode(doc_, node) : XmlNode(); }
+
+    std::shared_ptr<detail::XmlDocState> doc_;
+    _xmlNode* node_ = nullptr;
+};
+
+class XmlDocument {
+public:
+    XmlDocument() = default;  // null
+    // An empty document; give it its root with node().appendElement(name).
+    static XmlDocument create();
+    // Parses a text; an encoding named in its declaration is ignored, the text is Unicode.
+    // Gives a null document when it does not parse; the errors say why.
+    static XmlDocument parse(const QString& text, QList<XmlError>* errors = nullptr);
+    // Parses bytes in the encoding their byte-order mark or declaration names (UTF-8 else).
+    static XmlDocument parseBytes(const QByteArray& bytes, QList<XmlError>* errors = nullptr);
+
+    bool isNull() const { return state_ == nullptr; }
+    explicit operator bool() const { return state_ != nullptr; }
+
+    XmlNode node() const;  // the document node
+    XmlNode root() const;  // the root element, or null
+
+    // The document as text. With a declaration it reads
+    // <?xml version="1.0" encoding="..."?> naming the given encoding, for a caller who
+    // writes the text in that encoding; a line break follows it.
+    QString toString(bool withDeclaration = false, const QString& encodingName = QStringLiteral("UTF-8")) const;
+    // The document as bytes in the encoding, with a declaration naming it; characters the
+    // encoding lacks become character references. Empty for an encoding libxml2 lacks.
+    QByteArray toBytes(const QString& encodingName = QStringLiteral("UTF-8")) const;
+
+    QList<XmlNode> select(const QString& xpath, const XmlNamespaces& namespaces = {}) const
+    {
+        return node().select(xpath, namespaces);
+    }
+
+private:
+    friend class XmlNode;
+    friend class XmlSchema;
+    explicit XmlDocument(std::shared_ptr<detail::XmlDocState> state) : state_(std::move(state)) {}
+    std::shared_ptr<detail::XmlDocState> state_;
+};
+
+// An XSD schema, parsed once from its file (with the files it includes), then used to
+// validate any number of documents.
+class XmlSchema {
+public:
+    XmlSchema() = default;  // null
+    static XmlSchema load(const QString& xsdPath, QList<XmlError>* errors = nullptr);
+
+    bool isNull() const { return state_ == nullptr; }
+    // The validity errors of the document; empty when it is valid. A null schema or
+    // document gives one error.
+    QList<XmlError> validate(const XmlDocument& document) const;
+
+private:
+    std::shared_ptr<detail::XmlSchemaState> state_;
+};
+
+// True when every character may stand in an XML 1.0 document; text and attribute values
+// set through this layer drop the characters that may not (control characters).
+bool isXmlText(const QString& text);
+
+} // namespace kvx::platform

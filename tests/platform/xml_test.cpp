@@ -1,0 +1,283 @@
+#include "platform/xml.h"
+#include "platform/text_codec.h"
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using kvx::platform::TextCodec;
+using kvx::platform::XmlDocument;
+using kvx::platform::XmlError;
+using kvx::platform::XmlNode;
+using kvx::platform::XmlSchema;
+
+namespace {
+
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+XmlDocument parsed(const char* text)
+{
+    QList<XmlError> errors;
+    XmlDocument d = XmlDocument::parse(S(text), &errors);
+    EXPECT_FALSE(d.isNull()) << text << ": " << (errors.isEmpty() ? "" : errors.first().message.toStdString());
+    return d;
+}
+
+QString writeFile(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString path = folder + u'/' + name;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+} // namespace
+
+TEST(Xml, RefusesWhatDoesNotParseAndSaysWhere)
+{
+    struct Case { const char* text; const char* why; };
+    const Case cases[] = {
+        {"", "empty"},
+        {"<a>", "unclosed"},
+        {"<a></b>", "mismatched"},
+        {"<a/><b/>", "two roots"},
+        {"<Doc1:a/>", "undeclared element prefix"},
+        {"<a Doc1:x=\"1\"/>", "undeclared attribute prefix"},
+        {"<a>&nbsp;</a>", "undeclared entity"},
+        {"<a>\x01</a>", "control character"},
+        {"text only", "no element"},
+    };
+    for (const Case& c : cases) {
+        QList<XmlError> errors;
+        EXPECT_TRUE(XmlDocument::parse(S(c.text), &errors).isNull()) << c.why;
+        EXPECT_FALSE(errors.isEmpty()) << c.why;
+    }
+    QList<XmlError> errors;
+    EXPECT_TRUE(XmlDocument::parse(S("<a>\n<b>\n</a>"), &errors).isNull());
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_EQ(errors.first().line, 3);
+    EXPECT_TRUE(errors.first().message.contains(u"mismatch")) << errors.first().message.toStdString();
+}
+
+TEST(Xml, NeverExpandsEntitiesNorLoadsDtds)
+{
+    const QString folder = kvx::test::freshFolder();
+    const QString secret = writeFile(folder, QStringLiteral("secret.txt"), "SECRET");
+    const QString dtd = writeFile(folder, QStringLiteral("ext.dtd"),
+                                  "<!ATTLIST a added CDATA \"from-dtd\"><!ENTITY e \"SECRET\">");
+    const QString fileUrl = QStringLiteral("file://") + secret;
+    // Entity declarations of any kind are refused outright.
+    const QString refused[] = {
+        QStringLiteral("<!DOCTYPE a [<!ENTITY x SYSTEM \"%1\">]><a>&x;</a>").arg(fileUrl),
+        QStringLiteral("<!DOCTYPE a [<!ENTITY x \"inner\">]><a>&x;</a>"),
+        QStringLiteral("<!DOCTYPE a [<!ENTITY % p SYSTEM \"%1\"> %p;]><a/>").arg(fileUrl),
+        QStringLiteral("<!DOCTYPE a [<!ENTITY a0 \"ha\"><!ENTITY a1 \"&a0;&a0;&a0;&a0;&a0;&a0;&a0;&a0;\">"
+                       "<!ENTITY a2 \"&a1;&a1;&a1;&a1;&a1;&a1;&a1;&a1;\"><!ENTITY a3 \"&a2;&a2;&a2;&a2;&a2;&a2;&a2;&a2;\">"
+                       "<!ENTITY a4 \"&a3;&a3;&a3;&a3;&a3;&a3;&a3;&a3;\">]><a>&a4;&a4;&a4;</a>"),
+    };
+    for (const QString& text : refused) {
+        QList<XmlError> errors;
+        EXPECT_TRUE(XmlDocument::parse(text, &errors).isNull()) << text.toStdString();
+        EXPECT_FALSE(errors.isEmpty());
+    }
+    // An external DTD is not read: no default attribute, and the document itself parses.
+    XmlDocument d = XmlDocument::parse(QStringLiteral("<!DOCTYPE a SYSTEM \"%1\"><a>x</a>").arg(dtd));
+    ASSERT_FALSE(d.isNull());
+    EXPECT_FALSE(d.root().hasAttribute(QStringLiteral("added")));
+    EXPECT_FALSE(d.toString().contains(u"SECRET"));
+    // No network either: a remote DTD neither loads nor blocks the parse.
+    EXPECT_FALSE(XmlDocument::parse(S("<!DOCTYPE a SYSTEM \"http://192.0.2.1/x.dtd\"><a/>")).isNull());
+}
+
+TEST(Xml, DropsWhitespaceOnlyTextSoChildPositionsCountElements)
+{
+    XmlDocument d = parsed("<r>\n  <a> </a>\n  <!-- c -->\n  <b> x <i>y</i>\t</b>\n"
+                           "  <p xml:space=\"preserve\"> <q/> </p><c><![CDATA[  ]]></c>\r\n</r>");
+    const QList<XmlNode> kids = d.root().children();
+    ASSERT_EQ(kids.size(), 5);
+    EXPECT_EQ(kids[0].name(), QStringLiteral("a"));
+    EXPECT_FALSE(kids[0].hasChildNodes());
+    EXPECT_EQ(kids[1].name(), QStringLiteral("#comment"));
+    EXPECT_EQ(kids[2].text(), QStringLiteral(" x y"));  // mixed content keeps its blanks
+    EXPECT_EQ(kids[3].children().size(), 3);            // preserved
+    EXPECT_EQ(kids[4].text(), QStringLiteral("  "));    // CDATA is content, not layout
+    EXPECT_EQ(d.root().childElements().size(), 4);
+}
+
+TEST(Xml, NamesPrefixesNamespacesAndAttributesInDocumentOrder)
+{
+    XmlDocument d = parsed("<Doc4:Root xmlns:Doc4=\"urn:d\" xmlns=\"urn:default\" z=\"1\" Doc4:a=\"2\" m=\"3\">"
+                           "<Child/>text</Doc4:Root>");
+    const XmlNode r = d.root();
+    EXPECT_EQ(r.name(), QStringLiteral("Doc4:Root"));
+    EXPECT_EQ(r.localName(), QStringLiteral("Root"));
+    EXPECT_EQ(r.prefix(), QStringLiteral("Doc4"));
+    EXPECT_EQ(r.namespaceUri(), QStringLiteral("urn:d"));
+    const auto attrs = r.attributes();
+    ASSERT_EQ(attrs.size(), 3);  // the declarations are no attributes
+    EXPECT_EQ(attrs[0].name, QStringLiteral("z"));
+    EXPECT_EQ(attrs[1].name, QStringLiteral("Doc4:a"));
+    EXPECT_EQ(attrs[1].localName, QStringLiteral("a"));
+    EXPECT_EQ(attrs[1].namespaceUri, QStringLiteral("urn:d"));
+    EXPECT_EQ(attrs[2].value, QStringLiteral("3"));
+    EXPECT_EQ(r.attribute(QStringLiteral("Doc4:a")), QStringLiteral("2"));
+    EXPECT_FALSE(r.attribute(QStringLiteral("a")).has_value());  // qualified names are exact
+    EXPECT_EQ(r.attributeByLocalName(QStringLiteral("a")), QStringLiteral("2"));
+
+    const XmlNode child = r.firstChildElement();
+    EXPECT_EQ(child.name(), QStringLiteral("Child"));
+    EXPECT_EQ(child.namespaceUri(), QStringLiteral("urn:default"));
+    EXPECT_EQ(child.parent(), r);
+    EXPECT_EQ(r.parent(), d.node());
+    EXPECT_TRUE(d.node().isDocument());
+    EXPECT_EQ(d.node().name(), QStringLiteral("#document"));
+    EXPECT_EQ(r.children()[1].name(), QStringLiteral("#text"));
+    EXPECT_EQ(r.children()[1].localName(), QString());
+}
+
+TEST(Xml, TextIsEscapedAndCyrillicStaysReadable)
+{
+    XmlDocument d = XmlDocument::create();
+    XmlNode root = d.node().appendElement(QStringLiteral("Адрес"));
+    ASSERT_FALSE(root.isNull());
+    root.setAttribute(QStringLiteral("Name"), S("ООО \"Рога & Копыта\" <1>"));
+    XmlNode street = root.appendElement(QStringLiteral("Street"), S("a < b && c > d\r\n"));
+    root.appendElement(QStringLiteral("Empty"));
+    root.appendElement(QStringLiteral("Bad"), S("x\x0By\x01z"));  // a Word vertical tab and a control
+
+    const QString xml = d.toString();
+    EXPECT_EQ(xml, S("<Адрес Name=\"ООО &quot;Рога &amp; Копыта&quot; &lt;1&gt;\"><Street>a &lt; b &amp;&amp; c &gt; d&#13;\n"
+                     "</Street><Empty/><Bad>xyz</Bad></Адрес>"));
+    XmlDocument back = XmlDocument::parse(xml);
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.root().attribute(QStringLiteral("Name")), S("ООО \"Рога & Копыта\" <1>"));
+    EXPECT_EQ(back.root().firstChildElement().text(), street.text());
+
+    street.setText(QString());
+    EXPECT_FALSE(street.hasChildNodes());
+    EXPECT_EQ(street.toString(), QStringLiteral("<Street/>"));
+    // No second root, no invalid names.
+    EXPECT_TRUE(d.node().appendElement(QStringLiteral("Other")).isNull());
+    EXPECT_TRUE(root.appendElement(QStringLiteral("1bad")).isNull());
+    EXPECT_TRUE(root.appendElement(QStringLiteral("a b")).isNull());
+}
+
+TEST(Xml, EditsKeepOrderAndRenameKeepsEverything)
+{
+    XmlDocument d = parsed("<Document xmlns:Doc1=\"urn:doc1\"><Name>n</Name>"
+                           "<AppliedFilePDF Name=\"a.pdf\" Kind=\"01\"><Doc1:Extra>e</Doc1:Extra>t</AppliedFilePDF>"
+                           "<Tail/></Document>");
+    XmlNode applied = d.root().firstChildElement(QStringLiteral("AppliedFilePDF"));
+    applied.rename(QStringLiteral("AppliedFile"));
+    EXPECT_EQ(d.toString(), S("<Document xmlns:Doc1=\"urn:doc1\"><Name>n</Name>"
+                              "<AppliedFile Name=\"a.pdf\" Kind=\"01\"><Doc1:Extra>e</Doc1:Extra>t</AppliedFile>"
+                              "<Tail/></Document>"));
+    applied.rename(QStringLiteral("Doc1:Applied"));
+    EXPECT_EQ(applied.namespaceUri(), QStringLiteral("urn:doc1"));
+
+    XmlNode tail = d.root().firstChildElement(QStringLiteral("Tail"));
+    XmlNode before = tail.insertElementBefore(QStringLiteral("Doc1:New"), QStringLiteral("v"));
+    EXPECT_EQ(before.namespaceUri(), QStringLiteral("urn:doc1"));
+    XmlNode undeclared = tail.appendElement(QStringLiteral("adrInp4:Region"), QStringLiteral("65"));
+    EXPECT_EQ(undeclared.name(), QStringLiteral("adrInp4:Region"));
+    EXPECT_EQ(undeclared.localName(), QStringLiteral("Region"));
+    EXPECT_EQ(undeclared.prefix(), QStringLiteral("adrInp4"));
+    EXPECT_EQ(undeclared.namespaceUri(), QString());
+
+    XmlNode name = d.root().firstChildElement(QStringLiteral("Name"));
+    XmlNode copyFirst = name.insertCopyBefore(applied);
+    XmlNode copyLast = d.root().appendCopy(name);
+    EXPECT_EQ(copyFirst.toString(), S("<Doc1:Applied xmlns:Doc1=\"urn:doc1\" Name=\"a.pdf\" Kind=\"01\">"
+                                      "<Doc1:Extra>e</Doc1:Extra>t</Doc1:Applied>"));
+    EXPECT_EQ(copyLast.text(), QStringLiteral("n"));
+    name.remove();
+    EXPECT_TRUE(name.isNull());
+    applied.removeAttribute(QStringLiteral("Kind"));
+    QStringList order;
+    for (const XmlNode& c : d.root().childElements())
+        order << c.name();
+    EXPECT_EQ(order, (QStringList{"Doc1:Applied", "Doc1:Applied", "Doc1:New", "Tail", "Name"}));
+    EXPECT_EQ(d.root().childElements()[1].attributes().size(), 1);
+}
+
+TEST(Xml, ANestedElementSerialisesWithTheNamespacesItNeeds)
+{
+    XmlDocument d = parsed("<tns:R xmlns:tns=\"urn:t\" xmlns:Doc1=\"urn:d\"><tns:A Doc1:x=\"1\"><B/></tns:A></tns:R>");
+    const XmlNode a = d.root().firstChildElement();
+    const QString text = a.toString();
+    EXPECT_EQ(text, S("<tns:A xmlns:tns=\"urn:t\" xmlns:Doc1=\"urn:d\" Doc1:x=\"1\"><B/></tns:A>"));
+    EXPECT_FALSE(XmlDocument::parse(text).isNull());
+    // The document itself is untouched by that.
+    EXPECT_EQ(d.toString(), S("<tns:R xmlns:tns=\"urn:t\" xmlns:Doc1=\"urn:d\"><tns:A Doc1:x=\"1\"><B/></tns:A></tns:R>"));
+}
+
+TEST(Xml, DeclarationsAndEncodings)
+{
+    XmlDocument d = parsed("<?xml version=\"1.0\" encoding=\"windows-1251\"?><!--c--><a v=\"Ёж\">Щука √</a>");
+    EXPECT_EQ(d.toString(), S("<!--c--><a v=\"Ёж\">Щука √</a>"));
+    EXPECT_EQ(d.toString(true, QStringLiteral("windows-1251")),
+              S("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<!--c--><a v=\"Ёж\">Щука √</a>"));
+
+    const QByteArray bytes = d.toBytes(QStringLiteral("windows-1251"));
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"windows-1251\"?>"));
+    const QString asText = TextCodec::decode(bytes);
+    EXPECT_TRUE(asText.contains(S("<a v=\"Ёж\">Щука &#8730;</a>"))) << asText.toStdString();  // no √ in the code page
+    XmlDocument back = XmlDocument::parseBytes(bytes);
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.root().text(), S("Щука √"));
+    EXPECT_EQ(back.root().attribute(QStringLiteral("v")), S("Ёж"));
+
+    const QByteArray utf8 = d.toBytes();
+    EXPECT_TRUE(utf8.contains(S("Щука √").toUtf8()));
+    EXPECT_TRUE(d.toBytes(QStringLiteral("no-such-encoding")).isEmpty());
+    EXPECT_FALSE(XmlDocument::parseBytes(QByteArray("<?xml version=\"1.0\" encoding=\"no-such\"?><a/>")).root());
+}
+
+TEST(Xml, XPathWithRegisteredNamespaces)
+{
+    XmlDocument d = parsed("<TP xmlns=\"urn:tp\" xmlns:Doc1=\"urn:d\"><Doc1:Document Kind=\"a\"/>"
+                           "<Doc1:Document Kind=\"b\"/><Plain/></TP>");
+    const kvx::platform::XmlNamespaces ns{{QStringLiteral("t"), QStringLiteral("urn:tp")},
+                                          {QStringLiteral("d"), QStringLiteral("urn:d")}};
+    EXPECT_EQ(d.select(QStringLiteral("//d:Document"), ns).size(), 2);
+    EXPECT_EQ(d.select(QStringLiteral("//Plain")).size(), 0);  // in the default namespace
+    EXPECT_EQ(d.select(QStringLiteral("//t:Plain"), ns).size(), 1);
+    const XmlNode kind = d.root().selectFirst(QStringLiteral("d:Document[2]/@Kind"), ns);
+    EXPECT_EQ(kind.kind(), XmlNode::Kind::Attribute);
+    EXPECT_EQ(kind.text(), QStringLiteral("b"));
+    EXPECT_TRUE(kind.parent().isNull());
+    EXPECT_TRUE(d.select(QStringLiteral("//d:Document")).isEmpty());  // unregistered prefix
+    EXPECT_TRUE(d.select(QStringLiteral("//[")).isEmpty());
+    EXPECT_TRUE(d.select(QStringLiteral("count(//*)")).isEmpty());
+    EXPECT_TRUE(d.select(QStringLiteral("//namespace::*")).isEmpty());
+}
+
+TEST(Xml, ValidatesAgainstAPublishedSchema)
+{
+    QList<XmlError> errors;
+    const XmlSchema tp = XmlSchema::load(kvx::test::referenceDir() + QStringLiteral("/schemas/TP_v06/TP_v06.xsd"), &errors);
+    ASSERT_FALSE(tp.isNull()) << (errors.isEmpty() ? "" : errors.first().message.toStdString());
+    const QList<XmlError> invalid = tp.validate(parsed("<TP/>"));
+    ASSERT_FALSE(invalid.isEmpty());
+    EXPECT_TRUE(invalid.first().message.contains(u"GUID")) << invalid.first().message.toStdString();
+    EXPECT_EQ(invalid.first().line, 1);
+    EXPECT_FALSE(tp.validate(XmlDocument()).isEmpty());
+
+    const QString folder = kvx::test::freshFolder();
+    const QString xsd = writeFile(folder, QStringLiteral("s.xsd"),
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"a\">"
+        "<xs:complexType><xs:sequence><xs:element name=\"b\" type=\"xs:int\" maxOccurs=\"2\"/></xs:sequence>"
+        "</xs:complexType></xs:element></xs:schema>");
+    const XmlSchema small = XmlSchema::load(xsd);
+    ASSERT_FALSE(small.isNull());
+    EXPECT_TRUE(small.validate(parsed("<a><b>1</b><b>2</b></a>")).isEmpty());
+    EXPECT_EQ(small.validate(parsed("<a><b>x</b></a>")).size(), 1);
+    EXPECT_FALSE(small.validate(parsed("<a><b>1</b><b>2</b><b>3</b></a>")).isEmpty());
+
+    EXPECT_TRUE(XmlSchema::load(folder + QStringLiteral("/missing.xsd"), &errors).isNull());
+    EXPECT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(XmlSchema::load(writeFile(folder, QStringLiteral("bad.xsd"), "<xs:schema"), &errors).isNull());
+    EXPECT_FALSE(errors.isEmpty());
+}
