@@ -1,0 +1,184 @@
+#include "xmldoc/xml_nodes.h"
+
+#include "frame/xml_node_path.h"
+
+#include <QDate>
+
+namespace kvx::xmldoc {
+
+using frame::PathMatchCounter;
+using platform::XmlNode;
+
+namespace {
+
+bool isDateShaped(const QString& t)
+{
+    if (t.size() != 10)
+        return false;
+    for (QChar sep : {u'.', u',', u'/', u'-', u' '})
+        if (t.count(sep) == 2)
+            return true;
+    return false;
+}
+
+// Only the program's own date text is rewritten: a document number such as «01-02-2003» or
+// «11/02/2019» is date-shaped too and must reach the document as typed.
+QString xmlDateText(const QString& t)
+{
+    if (!isDateShaped(t))
+        return t;
+    const QDate d = QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : t;
+}
+
+bool isWantedMatch(qint32 index)
+{
+    if (PathMatchCounter == index)
+        return true;
+    ++PathMatchCounter;
+    return false;
+}
+
+} // namespace
+
+void EditNode(XmlNode& elem, const QString& txt, bool tEdit, const QString& attr, bool before, bool bAll)
+{
+    if (elem.isNull())
+        return;
+    if (tEdit) {
+        XmlNode parent = elem.parent();
+        if (parent.isElement()) {
+            const XmlNode copy = before ? elem.insertCopyBefore(elem) : parent.appendCopy(elem);
+            if (!copy.isNull())
+                elem = copy;
+        }
+    }
+    const bool empty = txt.isEmpty() || txt == u"-";
+    if (!attr.isEmpty()) {
+        if (!empty || bAll)
+            elem.setAttribute(attr, txt);
+        else
+            elem.removeAttribute(attr);
+        return;
+    }
+    if (empty && !bAll)
+        return;
+    elem.setText(xmlDateText(txt));
+}
+
+QString GetNodePath(const XmlNode& node)
+{
+    if (node.isNull())
+        return {};
+    QString path = node.name();
+    XmlNode current = node;
+    for (int steps = 0; steps < 2000; ++steps) {
+        const XmlNode parent = current.parent();
+        if (parent.isNull() || parent.isDocument())
+            return path;
+        path = parent.name() + u'/' + path;
+        current = parent;
+    }
+    return {};
+}
+
+XmlNode FindElementByPath(const XmlNode& node, const QString& path, const qint32& index)
+{
+    PathMatchCounter = 0;
+    if (node.isNull() || path.isEmpty())
+        return {};
+    const QString lastStep = path.section(u'/', -1);
+    QString elementPath = path;
+    if (lastStep.startsWith(u'@')) {
+        const qsizetype at = path.indexOf(u'@');
+        if (at < 1)
+            return {};  // "@name" alone names no element
+        elementPath = path.left(at - 1);
+    }
+    return SearchElementByPath(node, lastStep, elementPath, index);
+}
+
+XmlNode SearchElementByPath(const XmlNode& node, const QString& lastStep, const QString& elementPath,
+                            const qint32& index)
+{
+    if (node.isNull())
+        return {};
+    if (lastStep.startsWith(u'@')) {
+        const QString attribute = QString(lastStep).remove(u'@');
+        for (const platform::XmlAttribute& a : node.attributes())
+            if (a.name == attribute && GetNodePath(node) == elementPath && isWantedMatch(index))
+                return node;
+    }
+    if (lastStep == node.name() && GetNodePath(node) == elementPath && isWantedMatch(index))
+        return node;
+    for (const XmlNode& c : node.children()) {
+        if (c.kind() == XmlNode::Kind::Text)
+            continue;
+        if (lastStep == c.name() && GetNodePath(c) == elementPath) {
+            if (isWantedMatch(index))
+                return c;
+        } else if (c.hasChildNodes() || HasAttributes(c)) {
+            if (XmlNode found = SearchElementByPath(c, lastStep, elementPath, index))
+                return found;
+        }
+    }
+    return {};
+}
+
+bool HasAttributes(const XmlNode& node) { return node.hasAttributes(); }
+
+QString GetAttributeValue(const XmlNode& node, const QString& path, const qint32& index)
+{
+    if (node.isNull() || path.isEmpty())
+        return {};
+    const qsizetype at = path.indexOf(u'@');
+    if (at < 0) {
+        const XmlNode found = frame::XmlNodePathEx(node, path, index);
+        return found.isNull() ? QString() : found.text();
+    }
+    const QString elementPart = at >= 1 ? path.left(at - 1) : QString();
+    XmlNode owner = node;
+    if (!elementPart.isEmpty()) {
+        // An element part that finds nothing gives nothing: another element's attribute
+        // would be a wrong answer.
+        owner = frame::XmlNodePathEx(node, elementPart, index);
+        if (owner.isNull())
+            return {};
+    }
+    return owner.attribute(path.mid(at + 1)).value_or(QString());
+}
+
+QString GetSelectedNodeText(const XmlNode& node, const QString& xpath, const qint32& index)
+{
+    if (node.isNull() || index < 0)
+        return {};
+    const QList<XmlNode> nodes = node.select(xpath);
+    if (index >= nodes.size() || !nodes[index].isElement())
+        return {};
+    return nodes[index].text();
+}
+
+qint32 GetAncestorPosition(const QString& name, const XmlNode& node)
+{
+    if (node.isNull())
+        return 1;
+    XmlNode current = node;
+    while (current.name() != name) {
+        const XmlNode parent = current.parent();
+        if (!parent.isElement())
+            break;
+        current = parent;
+    }
+    if (current.name() != name)
+        return 1;
+    qint32 position = 1;
+    for (const XmlNode& sibling : current.parent().childElements()) {
+        if (sibling == current)
+            break;
+        if (sibling.name() == name)
+            ++position;
+    }
+    return position;
+}
+
+} // namespace kvx::xmldoc
