@@ -9,16 +9,15 @@ using platform::XmlNode;
 
 qint32 PathMatchCounter = 0;
 
-namespace {
-
-// At a match: true when it is the one asked for, else it is counted and the search goes on.
-bool isWantedMatch(qint32 occurrence)
+bool IsWantedPathMatch(qint32 occurrence)
 {
     if (PathMatchCounter == occurrence)
         return true;
     ++PathMatchCounter;
     return false;
 }
+
+namespace {
 
 QString lastComponent(const QString& path)
 {
@@ -32,16 +31,16 @@ XmlNode visit(const XmlNode& e, const QString& target, const QString& parentName
     if (target.startsWith(u'@')) {
         const QString attribute = QString(target).remove(u'@');
         for (const platform::XmlAttribute& a : e.attributes())
-            if (a.localName == attribute && parentName == name && isWantedMatch(occurrence))
+            if (a.localName == attribute && parentName == name && IsWantedPathMatch(occurrence))
                 return e;
     }
     // Only the root of the search can match here: below it the parent has made this test.
-    if (target == name && parentName == e.parent().localName() && isWantedMatch(occurrence))
+    if (target == name && parentName == e.parent().localName() && IsWantedPathMatch(occurrence))
         return e;
     for (const XmlNode& c : e.children()) {
         const QString childName = c.localName();
         if (target == childName && parentName == name) {
-            if (isWantedMatch(occurrence))
+            if (IsWantedPathMatch(occurrence))
                 return c;
         } else if (!childName.isEmpty() && (c.hasChildNodes() || c.hasAttributes())) {
             if (XmlNode found = XmlNodePathEx2(c, target, parentName, occurrence))

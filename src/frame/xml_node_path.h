@@ -12,6 +12,8 @@ namespace kvx::frame {
 // Matches passed over so far by the running path search. One search runs at a time: the
 // program has one thread, and no search calls another.
 extern qint32 PathMatchCounter;
+// At a match of such a search: true when it is the one asked for; else it is counted.
+bool IsWantedPathMatch(qint32 occurrence);
 
 // The element numbered `occurrence` (from 0) of those matching the path's last component
 // (by local name) whose parent has the local name of the component before it; the other

@@ -31,14 +31,6 @@ QString xmlDateText(const QString& t)
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : t;
 }
 
-bool isWantedMatch(qint32 index)
-{
-    if (PathMatchCounter == index)
-        return true;
-    ++PathMatchCounter;
-    return false;
-}
-
 } // namespace
 
 void EditNode(XmlNode& elem, const QString& txt, bool tEdit, const QString& attr, bool before, bool bAll)
@@ -106,16 +98,16 @@ XmlNode SearchElementByPath(const XmlNode& node, const QString& lastStep, const 
     if (lastStep.startsWith(u'@')) {
         const QString attribute = QString(lastStep).remove(u'@');
         for (const platform::XmlAttribute& a : node.attributes())
-            if (a.name == attribute && GetNodePath(node) == elementPath && isWantedMatch(index))
+            if (a.name == attribute && GetNodePath(node) == elementPath && frame::IsWantedPathMatch(index))
                 return node;
     }
-    if (lastStep == node.name() && GetNodePath(node) == elementPath && isWantedMatch(index))
+    if (lastStep == node.name() && GetNodePath(node) == elementPath && frame::IsWantedPathMatch(index))
         return node;
     for (const XmlNode& c : node.children()) {
         if (c.kind() == XmlNode::Kind::Text)
             continue;
         if (lastStep == c.name() && GetNodePath(c) == elementPath) {
-            if (isWantedMatch(index))
+            if (frame::IsWantedPathMatch(index))
                 return c;
         } else if (c.hasChildNodes() || HasAttributes(c)) {
             if (XmlNode found = SearchElementByPath(c, lastStep, elementPath, index))
