@@ -256,8 +256,11 @@ TEST(Xml, XPathWithRegisteredNamespaces)
 
 TEST(Xml, ValidatesAgainstAPublishedSchema)
 {
+    const QString tpPath = kvx::test::referenceDir() + QStringLiteral("/schemas/TP_v06/TP_v06.xsd");
+    if (!QFile::exists(tpPath))
+        GTEST_SKIP() << "the published schemas are not beside the checkout: " << tpPath.toStdString();
     QList<XmlError> errors;
-    const XmlSchema tp = XmlSchema::load(kvx::test::referenceDir() + QStringLiteral("/schemas/TP_v06/TP_v06.xsd"), &errors);
+    const XmlSchema tp = XmlSchema::load(tpPath, &errors);
     ASSERT_FALSE(tp.isNull()) << (errors.isEmpty() ? "" : errors.first().message.toStdString());
     const QList<XmlError> invalid = tp.validate(parsed("<TP/>"));
     ASSERT_FALSE(invalid.isEmpty());
