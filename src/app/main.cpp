@@ -1,5 +1,7 @@
 #include "frame/start_procedure.h"
+#include "address/services.h"
 #include "mainwindow/form1.h"
+#include "xmldoc/services.h"
 
 #include <QApplication>
 
@@ -10,6 +12,8 @@ int main(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QStringLiteral("--no-splash")) || qEnvironmentVariableIntValue("KVX_NO_SPLASH") == 1)
         options.showSplash = false;
+    kvx::xmldoc::registerServices();
+    kvx::address::registerServices();
     kvx::frame::setMainWindowFactory([] { return new kvx::mainwindow::Form1; });
     if (!kvx::frame::SubMain(options))
         return 1;

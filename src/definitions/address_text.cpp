@@ -1,13 +1,22 @@
 #include "definitions/address_text.h"
 
-#include "address/address_form.h"
-#include "address/address_text.h"
+#include "definitions/neighbour_services.h"
 #include "definitions/migration_fields.h"
 #include "frame/text_normalisation.h"
 
 namespace kvx::definitions {
 
 using platform::XmlNode;
+
+namespace {
+
+QString moveLastWord(const QString& text, bool drop)
+{
+    const auto& move = neighbourServices().MoveLastWord;
+    return move ? move(text, drop) : text;
+}
+
+} // namespace
 
 AddressTextSettings addressTextSettings(document::Document& doc)
 {
@@ -39,7 +48,7 @@ QString AddressXmlToText(const platform::XmlDocument& document, QString& other, 
         } else if (name == u"Other") {
             other = element.text();
         } else if (name == u"RussianFederation") {
-            part = address::RussianFederationText;
+            part = QStringLiteral("Российская Федерация");
         } else {
             part = element.text();
             if (name == u"Region") {
@@ -47,7 +56,7 @@ QString AddressXmlToText(const platform::XmlDocument& document, QString& other, 
                 if (mark >= 0)
                     part = part.mid(mark + 1);
                 if (!frame::trimSpaces(part).isEmpty() && (settings.typeFirst || !settings.printType))
-                    part = frame::trimSpaces(address::MoveLastWord(frame::trimSpaces(part), !settings.printType));
+                    part = frame::trimSpaces(moveLastWord(frame::trimSpaces(part), !settings.printType));
             }
         }
         if (!part.isEmpty())

@@ -2,13 +2,12 @@
 // engineer in two sets of fields, addresses as a list of values and each source document
 // spread over many table columns.
 
-#include "address/address_conversion.h"
 #include "definitions/definition_store.h"
 #include "definitions/migration_fields.h"
 #include "definitions/migration_steps.h"
 #include "document/flex_grid.h"
 #include "frame/text_normalisation.h"
-#include "xmldoc/xml_nodes.h"
+#include "definitions/neighbour_services.h"
 
 #include <QDate>
 
@@ -138,7 +137,14 @@ QList<int> addressCopies(ProjectFields& f, QString* sectionKey)
     return copies;
 }
 
-address::RegionNameLookup regionNames(const ProjectFields& f)
+// Without the address service the value is left as it stands.
+QString convertAddress(const QString& value, bool toNew, const std::function<QString(const QString&)>& regionName)
+{
+    const auto& convert = neighbourServices().ConvertAddressXmlToNewForm;
+    return convert ? convert(value, toNew, regionName) : value;
+}
+
+std::function<QString(const QString&)> regionNames(const ProjectFields& f)
 {
     const DefinitionStore* d = &f.defs();
     return [d](const QString& code) { return d->НайтиВКлассификатореТекст(code, QStringLiteral("dRegionsRF")); };
@@ -148,7 +154,7 @@ void addressesAndFloors(ProjectFields& f)
 {
     QString sectionKey;
     for (int c : addressCopies(f, &sectionKey)) {
-        f.write(ЧАдресXML, c, address::ConvertAddressXmlToNewForm(f.raw(ЧАдресXML, c), true, regionNames(f)));
+        f.write(ЧАдресXML, c, convertAddress(f.raw(ЧАдресXML, c), true, regionNames(f)));
         if (sectionKey != u"Характеристики")
             continue;
         const QString floor = f.raw(QStringLiteral("ХНомерЭтаж"), c);
@@ -164,7 +170,11 @@ void addressesAndFloors(ProjectFields& f)
 
 // ---- To version 02 ------------------------------------------------------------------------
 
-QString textAt(const XmlNode& node, const QString& path) { return xmldoc::GetAttributeValue(node, path, 0); }
+QString textAt(const XmlNode& node, const QString& path)
+{
+    const auto& get = neighbourServices().GetAttributeValue;
+    return get ? get(node, path, 0) : QString();
+}
 
 void customerFields(ProjectFields& f)
 {
@@ -202,7 +212,7 @@ void addressesToList(ProjectFields& f)
 {
     QString sectionKey;
     for (int c : addressCopies(f, &sectionKey))
-        f.write(ЧАдресXML, c, address::ConvertAddressXmlToNewForm(f.raw(ЧАдресXML, c), false, regionNames(f)));
+        f.write(ЧАдресXML, c, convertAddress(f.raw(ЧАдресXML, c), false, regionNames(f)));
 }
 
 struct DocumentItem {

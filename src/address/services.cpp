@@ -1,0 +1,19 @@
+#include "address/services.h"
+
+#include "address/address_conversion.h"
+#include "address/address_text.h"
+#include "definitions/neighbour_services.h"
+
+namespace kvx::address {
+
+void registerServices()
+{
+    auto& s = definitions::neighbourServices();
+    s.ConvertAddressXmlToNewForm = [](const QString& value, bool toNew,
+                                      const std::function<QString(const QString&)>& regionName) {
+        return ConvertAddressXmlToNewForm(value, toNew, regionName);
+    };
+    s.MoveLastWord = [](const QString& text, bool drop) { return MoveLastWord(text, drop); };
+}
+
+} // namespace kvx::address

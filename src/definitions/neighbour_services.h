@@ -1,0 +1,26 @@
+#pragma once
+// What the migration and the derived fields need of later subsystems (the electronic-document
+// building blocks and the address entry). Those subsystems fill this in at start-up, so the
+// definitions do not depend on them.
+
+#include "platform/xml.h"
+
+#include <QString>
+#include <functional>
+
+namespace kvx::definitions {
+
+struct NeighbourServices {
+    // Text of the occurrence-th element (or "@attribute") the path's last two steps name.
+    std::function<QString(const platform::XmlNode& node, const QString& path, qint32 occurrence)> GetAttributeValue;
+    // Version-02 list form of an address <-> the Address form; regionName turns a region code
+    // into its classifier text.
+    std::function<QString(const QString& value, bool toNew, const std::function<QString(const QString&)>& regionName)>
+        ConvertAddressXmlToNewForm;
+    // The last word dropped (drop) or moved to the front.
+    std::function<QString(const QString& text, bool drop)> MoveLastWord;
+};
+
+NeighbourServices& neighbourServices();
+
+} // namespace kvx::definitions

@@ -1,0 +1,16 @@
+#include "xmldoc/services.h"
+
+#include "definitions/neighbour_services.h"
+#include "xmldoc/xml_nodes.h"
+
+namespace kvx::xmldoc {
+
+void registerServices()
+{
+    definitions::neighbourServices().GetAttributeValue =
+        [](const platform::XmlNode& node, const QString& path, qint32 occurrence) {
+            return GetAttributeValue(node, path, occurrence);
+        };
+}
+
+} // namespace kvx::xmldoc
