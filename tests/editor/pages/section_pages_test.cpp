@@ -52,38 +52,28 @@ definitions::DefinitionTexts pageTexts()
 
 class SectionPagesTest : public testing::Test {
 protected:
-    SectionPagesTest() : doc(defs(), 0) {}
-
-    static definitions::DefinitionStore& defs()
+    SectionPagesTest()
     {
-        static definitions::DefinitionStore store;
-        return store;
+        defs.LoadDefinitionTables(pageTexts());
+        defs.applySchemaVersion(6);
+        doc = std::make_unique<document::Document>(defs);
     }
-    struct Doc {
-        Doc(definitions::DefinitionStore& d, int)
-        {
-            d.LoadDefinitionTables(pageTexts());
-            d.applySchemaVersion(6);
-            doc = std::make_unique<document::Document>(d);
-        }
-        std::unique_ptr<document::Document> doc;
-    } doc;
 
     void SetUp() override
     {
-        pages = std::make_unique<SectionPages>(*doc.doc);
+        pages = std::make_unique<SectionPages>(*doc);
         pages->resize(900, 600);
         pages->show();
         pages->UnloadFieldControls();
-        title = defs().НомерРаздела(QStringLiteral("Титульный"));
-        plan = defs().НомерРаздела(QStringLiteral("План"));
-        planFirst = defs().SectionFirstFieldRow[size_t(plan)];
+        title = defs.НомерРаздела(QStringLiteral("Титульный"));
+        plan = defs.НомерРаздела(QStringLiteral("План"));
+        planFirst = defs.SectionFirstFieldRow[size_t(plan)];
     }
 
     // A project with three copies of "План", as a project file gives it.
     void openThreePlans()
     {
-        document::SectionCopyTables& t = doc.doc->sectionCopies();
+        document::SectionCopyTables& t = doc->sectionCopies();
         t.setAdded(plan, 2, true);
         t.setAdded(plan, 3, true);
         t.setCopyCount(plan, 3);
@@ -107,7 +97,7 @@ protected:
         pages->TS1()->setCurrentIndex(i);
     }
 
-    QWidget* widget(int code, int part) const { return qobject_cast<QWidget*>(doc.doc->widget(code, part)); }
+    QWidget* widget(int code, int part) const { return qobject_cast<QWidget*>(doc->widget(code, part)); }
     bool rowVisible(int copy, int row) const
     {
         QWidget* w = widget(elementCode(copy, row), 1);
@@ -120,6 +110,8 @@ protected:
         QApplication::sendEvent(target, &e);
     }
 
+    definitions::DefinitionStore defs;
+    std::unique_ptr<document::Document> doc;
     std::unique_ptr<SectionPages> pages;
     int title = -1, plan = -1, planFirst = -1;
 };
@@ -128,54 +120,54 @@ protected:
 
 TEST_F(SectionPagesTest, UnloadPutsUpOneTabPerSection)
 {
-    EXPECT_EQ(tabCaptions(), defs().SectionTabCaptions);
+    EXPECT_EQ(tabCaptions(), defs.SectionTabCaptions);
     openThreePlans();
     pages->VS1()->setValue(2);
     selectTab(QStringLiteral("План (2)"));
     ASSERT_TRUE(pages->pageBuilt(plan, 2));
 
     pages->UnloadFieldControls();
-    EXPECT_EQ(tabCaptions(), defs().SectionTabCaptions);
+    EXPECT_EQ(tabCaptions(), defs.SectionTabCaptions);
     EXPECT_FALSE(pages->pageBuilt(plan, 2));
     EXPECT_FALSE(pages->pageBuilt(title, 1));
     EXPECT_EQ(pages->tabScrollPosition(title, 1), 0);
-    EXPECT_EQ(doc.doc->sectionCopies().copyCount(plan), 1);  // "План" is in the starting set
-    EXPECT_FALSE(doc.doc->sectionCopies().added(plan, 2));
-    EXPECT_EQ(doc.doc->widget(elementCode(2, planFirst), 1), nullptr);
+    EXPECT_EQ(doc->sectionCopies().copyCount(plan), 1);  // "План" is in the starting set
+    EXPECT_FALSE(doc->sectionCopies().added(plan, 2));
+    EXPECT_EQ(doc->widget(elementCode(2, planFirst), 1), nullptr);
     // A second unload changes nothing further.
     pages->UnloadFieldControls();
-    EXPECT_EQ(tabCaptions(), defs().SectionTabCaptions);
+    EXPECT_EQ(tabCaptions(), defs.SectionTabCaptions);
 }
 
 TEST_F(SectionPagesTest, TabsFollowTheCopiesAndPagesAreBuiltWhenShown)
 {
     openThreePlans();
     const QStringList tabs = tabCaptions();
-    ASSERT_EQ(tabs.size(), defs().sectionCount() + 2);
+    ASSERT_EQ(tabs.size(), defs.sectionCount() + 2);
     EXPECT_EQ(tabs.mid(int(tabs.indexOf(QStringLiteral("План"))), 3),
               (QStringList{QStringLiteral("План"), QStringLiteral("План (2)"), QStringLiteral("План (3)")}));
     EXPECT_EQ(pages->TS1()->tabData(int(tabs.indexOf(QStringLiteral("План (3)")))).toString(), QStringLiteral("План"));
-    EXPECT_EQ(pages->TS1()->tabToolTip(0), defs().SectionTitles[0]);
+    EXPECT_EQ(pages->TS1()->tabToolTip(0), defs.SectionTitles[0]);
 
     // Only the page shown has widgets; the document has the values of every copy.
     EXPECT_TRUE(pages->pageBuilt(title, 1));
     for (int c = 1; c <= 3; ++c)
         EXPECT_FALSE(pages->pageBuilt(plan, c)) << c;
-    EXPECT_TRUE(doc.doc->hasCopy(plan, 3));
-    EXPECT_EQ(pages->Frame1()->title(), defs().SectionTitles[title]);
-    EXPECT_TRUE(rowVisible(1, defs().SectionFirstFieldRow[size_t(title)]));
+    EXPECT_TRUE(doc->hasCopy(plan, 3));
+    EXPECT_EQ(pages->Frame1()->title(), defs.SectionTitles[title]);
+    EXPECT_TRUE(rowVisible(1, defs.SectionFirstFieldRow[size_t(title)]));
 
     selectTab(QStringLiteral("План (2)"));
     EXPECT_TRUE(pages->pageBuilt(plan, 2));
     EXPECT_FALSE(pages->pageBuilt(plan, 1));
     EXPECT_FALSE(pages->pageWidget(title, 1)->isVisible());
     EXPECT_TRUE(rowVisible(2, planFirst));
-    EXPECT_EQ(pages->Frame1()->title(), defs().SectionTitles[plan]);
+    EXPECT_EQ(pages->Frame1()->title(), defs.SectionTitles[plan]);
     EXPECT_EQ(pages->ShownSectionKey, QStringLiteral("План"));
     EXPECT_EQ(pages->ShownSectionCopy, 2);
 
     // The widgets are the fields' controls: their codes, their kinds.
-    EXPECT_EQ(doc.doc->ЭлементНомер(widget(elementCode(2, planFirst), 0)), elementCode(2, planFirst));
+    EXPECT_EQ(doc->ЭлементНомер(widget(elementCode(2, planFirst), 0)), elementCode(2, planFirst));
     EXPECT_NE(qobject_cast<QTableView*>(widget(elementCode(2, planFirst + 20), 0)), nullptr);
     EXPECT_EQ(widget(elementCode(2, planFirst), 0)->objectName(), QStringLiteral("Text1"));
 }
@@ -216,7 +208,7 @@ TEST_F(SectionPagesTest, ResizeShowsAsManyRowsAsFit)
     selectTab(QStringLiteral("План"));
     const int lastTall = pages->LastVisibleCode;
     const int maxTall = pages->VS1()->maximum();
-    document::FlexGrid* grid = doc.doc->Элемент(elementCode(1, planFirst + 20), 0).grid();
+    document::FlexGrid* grid = doc->Элемент(elementCode(1, planFirst + 20), 0).grid();
     ASSERT_NE(grid, nullptr);
 
     pages->resize(1200, 400);
@@ -234,33 +226,33 @@ TEST_F(SectionPagesTest, ResizeShowsAsManyRowsAsFit)
 TEST_F(SectionPagesTest, WidgetsAndDocumentShowTheSameValues)
 {
     openThreePlans();
-    const int code = elementCode(1, defs().SectionFirstFieldRow[size_t(title)]);
+    const int code = elementCode(1, defs.SectionFirstFieldRow[size_t(title)]);
     auto* edit = qobject_cast<QLineEdit*>(widget(code, 0));
     ASSERT_NE(edit, nullptr);
     int changes = 0;
-    doc.doc->setHandler(document::ControlFamily::Text, document::FieldEvent::Change, [&](int c, auto&) {
+    doc->setHandler(document::ControlFamily::Text, document::FieldEvent::Change, [&](int c, auto&) {
         EXPECT_EQ(c, code);
         ++changes;
     });
     QTest::keyClicks(edit, QStringLiteral("abc"));
-    EXPECT_EQ(doc.doc->Элемент(code).text(), QStringLiteral("abc"));
+    EXPECT_EQ(doc->Элемент(code).text(), QStringLiteral("abc"));
     EXPECT_EQ(changes, 3);
-    doc.doc->Элемент(code).setText(QStringLiteral("из кода"));
+    doc->Элемент(code).setText(QStringLiteral("из кода"));
     EXPECT_EQ(edit->text(), QStringLiteral("из кода"));
 
-    const int yes = elementCode(1, defs().НомерЗакладки(QStringLiteral("ТЛДа")));
+    const int yes = elementCode(1, defs.НомерЗакладки(QStringLiteral("ТЛДа")));
     auto* box = qobject_cast<QCheckBox*>(widget(yes, 0));
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isChecked());
     box->click();
-    EXPECT_FALSE(doc.doc->Элемент(yes).checked());
+    EXPECT_FALSE(doc->Элемент(yes).checked());
 
-    const int browse = elementCode(1, defs().НомерЗакладки(QStringLiteral("ТЛФайл")));
+    const int browse = elementCode(1, defs.НомерЗакладки(QStringLiteral("ТЛФайл")));
     auto* button = qobject_cast<QToolButton*>(widget(browse, 3));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QStringLiteral("Обзор..."));
     int clicks = 0;
-    doc.doc->setHandler(document::ControlFamily::Cmd, document::FieldEvent::Click, [&](int c, auto&) {
+    doc->setHandler(document::ControlFamily::Cmd, document::FieldEvent::Click, [&](int c, auto&) {
         EXPECT_EQ(c, browse);
         ++clicks;
     });
@@ -271,14 +263,14 @@ TEST_F(SectionPagesTest, WidgetsAndDocumentShowTheSameValues)
 TEST_F(SectionPagesTest, NewCopyAndDeletedCopyRebuildTheTabs)
 {
     openThreePlans();
-    document::SectionCopyTables& t = doc.doc->sectionCopies();
+    document::SectionCopyTables& t = doc->sectionCopies();
     t.setAdded(plan, 4, true);
     t.setCopyCount(plan, 4);
     pages->BuildSectionPages(true, plan);
     EXPECT_TRUE(tabCaptions().contains(QStringLiteral("План (4)")));
-    EXPECT_TRUE(doc.doc->hasCopy(plan, 4));
+    EXPECT_TRUE(doc->hasCopy(plan, 4));
     EXPECT_FALSE(pages->pageBuilt(plan, 4));
-    const document::FlexGrid* grid = doc.doc->Элемент(elementCode(4, planFirst + 20), 0).grid();
+    const document::FlexGrid* grid = doc->Элемент(elementCode(4, planFirst + 20), 0).grid();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->cols(), 4);
     EXPECT_GT(grid->colWidth(1), 0);
@@ -314,7 +306,7 @@ TEST_F(SectionPagesTest, WheelScrollsThePageOrMovesTheTableRow)
     pages->VS1()->setValue(pages->VS1()->maximum());
     QWidget* view = widget(table, 0);
     ASSERT_TRUE(view->isVisible());
-    document::FlexGrid* grid = doc.doc->Элемент(table, 0).grid();
+    document::FlexGrid* grid = doc->Элемент(table, 0).grid();
     grid->setRows(10);
     grid->setRow(3);
     view->setFocus();
@@ -329,7 +321,7 @@ TEST_F(SectionPagesTest, WheelScrollsThePageOrMovesTheTableRow)
 
     // A field combo keeps its value and the page stays.
     selectTab(QStringLiteral("Титульный"));
-    auto* combo = qobject_cast<QComboBox*>(widget(elementCode(1, defs().НомерЗакладки(QStringLiteral("ТЛСписок"))), 0));
+    auto* combo = qobject_cast<QComboBox*>(widget(elementCode(1, defs.НомерЗакладки(QStringLiteral("ТЛСписок"))), 0));
     ASSERT_NE(combo, nullptr);
     combo->addItems({QStringLiteral("а"), QStringLiteral("б")});
     combo->setCurrentIndex(0);
@@ -343,15 +335,15 @@ TEST_F(SectionPagesTest, WheelScrollsThePageOrMovesTheTableRow)
 TEST_F(SectionPagesTest, ClearedWidthSettingRestoresTheDefaultWidths)
 {
     openThreePlans();
-    const int j = defs().НомерНачальныйТаблицы(QStringLiteral("ЧУТочки"));
-    defs().ColumnWidthPercent[j] = 50;
+    const int j = defs.НомерНачальныйТаблицы(QStringLiteral("ЧУТочки"));
+    defs.ColumnWidthPercent[j] = 50;
     pages->LayoutShownPage();
-    EXPECT_EQ(defs().ColumnWidthPercent[j], 50);  // kept while the box is checked
+    EXPECT_EQ(defs.ColumnWidthPercent[j], 50);  // kept while the box is checked
 
-    const int box = defs().НомерЗакладки(QStringLiteral("МПШиринаГраф"));
-    doc.doc->Элемент(box).setChecked(false);
+    const int box = defs.НомерЗакладки(QStringLiteral("МПШиринаГраф"));
+    doc->Элемент(box).setChecked(false);
     pages->LayoutShownPage();
-    EXPECT_EQ(defs().ColumnWidthPercent[j], 20);
+    EXPECT_EQ(defs.ColumnWidthPercent[j], 20);
     const double gridWidth = pages->Frame1()->width() * pages->twipsPerPixel() - 200;
-    EXPECT_NEAR(doc.doc->Элемент(elementCode(1, planFirst + 20)).grid()->colWidth(1), 0.2 * gridWidth, 25);
+    EXPECT_NEAR(doc->Элемент(elementCode(1, planFirst + 20)).grid()->colWidth(1), 0.2 * gridWidth, 25);
 }
