@@ -1,5 +1,6 @@
 #include "mainwindow/form1.h"
 
+#include "editor/pages/section_pages.h"
 #include "frame/names.h"
 
 #include <QLabel>
@@ -13,6 +14,7 @@ Form1::Form1(QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(frame::ApplicationTitle);
     resize(1000, 700);
+    setCentralWidget(new editor::pages::SectionPages(this));
     statusBar()->showMessage(QStringLiteral("Готово."));
 }
 

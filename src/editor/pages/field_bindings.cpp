@@ -1,0 +1,341 @@
+#include "editor/pages/field_bindings.h"
+
+#include "editor/pages/flex_grid_model.h"
+#include "frame/numbers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QTableView>
+
+#include <cmath>
+
+namespace kvx::editor::pages {
+
+using document::ControlFamily;
+using document::FieldEvent;
+namespace kinds = document::kinds;
+
+namespace {
+
+// Multi-line values keep CR LF between lines, as the project file does; the widgets use LF.
+QString toWidgetText(const QString& v)
+{
+    QString t = v;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return t;
+}
+
+QString toModelText(const QString& t)
+{
+    QString v = t;
+    v.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    v.replace(u'\n', QLatin1String("\r\n"));
+    return v;
+}
+
+// The maximum length of a text field: only "Текст", "ИсправитьОКАТО" and "ТекстДата" keep one.
+int textLimit(const FieldSpec& spec)
+{
+    if (spec.maxLength.isEmpty()
+        || (spec.kind != kinds::Text && spec.kind != kinds::RecordOkato && spec.kind != kinds::TextDate))
+        return 0;
+    return std::max(0, int(frame::LeadingNumber(spec.maxLength)));
+}
+
+class LineTextBinding final : public FieldBinding {
+public:
+    LineTextBinding(document::Document& doc, int code, const FieldSpec& spec, QWidget* parent)
+        : FieldBinding(doc, code, ControlFamily::Text), edit_(new QLineEdit(parent))
+    {
+        if (const int n = textLimit(spec))
+            edit_->setMaxLength(n);
+        setFieldBackground(edit_, spec.highlight);
+        connect(edit_, &QLineEdit::textEdited, this, [this](const QString& t) { handle().setText(t); });
+        watchFocus(edit_);
+        refresh();
+    }
+    QWidget* widget() const override { return edit_; }
+    void refresh() override
+    {
+        const QString t = handle().text();
+        if (edit_->text() != t)
+            edit_->setText(t);
+    }
+    void setLocked(bool locked) override { edit_->setReadOnly(locked); }
+
+private:
+    QLineEdit* edit_;
+};
+
+class MultiTextBinding final : public FieldBinding {
+public:
+    MultiTextBinding(document::Document& doc, int code, const FieldSpec& spec, QWidget* parent)
+        : FieldBinding(doc, code, ControlFamily::TextM), edit_(new QPlainTextEdit(parent)), limit_(textLimit(spec))
+    {
+        edit_->setTabChangesFocus(true);
+        setFieldBackground(edit_, spec.highlight);
+        connect(edit_, &QPlainTextEdit::textChanged, this, [this] {
+            if (updating_)
+                return;
+            QString t = edit_->toPlainText();
+            if (limit_ > 0 && t.size() > limit_) {
+                t.truncate(limit_);
+                const QScopedValueRollback guard(updating_, true);
+                edit_->setPlainText(t);
+                edit_->moveCursor(QTextCursor::End);
+            }
+            handle().setText(toModelText(t));
+        });
+        watchFocus(edit_);
+        refresh();
+    }
+    QWidget* widget() const override { return edit_; }
+    void refresh() override
+    {
+        const QString t = toWidgetText(handle().text());
+        if (edit_->toPlainText() == t)
+            return;
+        const QScopedValueRollback guard(updating_, true);
+        edit_->setPlainText(t);
+    }
+    void setLocked(bool locked) override { edit_->setReadOnly(locked); }
+
+private:
+    QPlainTextEdit* edit_;
+    int limit_;
+};
+
+class ComboBinding final : public FieldBinding {
+public:
+    ComboBinding(document::Document& doc, int code, const FieldSpec& spec, QWidget* parent)
+        : FieldBinding(doc, code, ControlFamily::Cm), combo_(new QComboBox(parent))
+    {
+        combo_->setEditable(true);
+        combo_->setInsertPolicy(QComboBox::NoInsert);
+        // Combo fields keep their length limit in the Tag.
+        combo_->setProperty("Tag", spec.maxLength.isEmpty() ? -1 : int(frame::LeadingNumber(spec.maxLength)));
+        setFieldBackground(combo_, spec.highlight);
+        connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { handle().setText(t); });
+        connect(combo_, &QComboBox::activated, this, [this](int i) {
+            if (!updating_)
+                handle().setListIndex(i);
+        });
+        watchFocus(combo_);
+        refresh();
+    }
+    QWidget* widget() const override { return combo_; }
+    void refresh() override
+    {
+        const document::ElementHandle h = handle();
+        const QScopedValueRollback guard(updating_, true);
+        const QStringList items = h.items();
+        if (items != items_) {
+            items_ = items;
+            combo_->clear();
+            combo_->addItems(items);
+        }
+        if (combo_->currentIndex() != h.listIndex())
+            combo_->setCurrentIndex(h.listIndex());
+        if (combo_->currentText() != h.text())
+            combo_->setEditText(h.text());
+    }
+    void setLocked(bool locked) override { combo_->lineEdit()->setReadOnly(locked); }
+
+private:
+    QComboBox* combo_;
+    QStringList items_;
+};
+
+class DateTimeBinding final : public FieldBinding {
+public:
+    DateTimeBinding(document::Document& doc, int code, const FieldSpec& spec, QWidget* parent)
+        : FieldBinding(doc, code, ControlFamily::DT), edit_(new QDateTimeEdit(parent))
+    {
+        const bool time = spec.kind == kinds::Time;
+        edit_->setDisplayFormat(time ? QStringLiteral("HH:mm:ss") : QStringLiteral("dd.MM.yyyy"));
+        edit_->setCalendarPopup(!time);
+        connect(edit_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& v) {
+            if (!updating_)
+                handle().setDateTime(v);
+        });
+        watchFocus(edit_);
+        refresh();
+    }
+    QWidget* widget() const override { return edit_; }
+    void refresh() override
+    {
+        const QDateTime v = handle().dateTime();
+        if (!v.isValid() || edit_->dateTime() == v)
+            return;
+        const QScopedValueRollback guard(updating_, true);
+        edit_->setDateTime(v);
+    }
+
+private:
+    QDateTimeEdit* edit_;
+};
+
+class CheckBinding final : public FieldBinding {
+public:
+    CheckBinding(document::Document& doc, int code, QWidget* parent)
+        : FieldBinding(doc, code, ControlFamily::Ch), box_(new QCheckBox(parent))
+    {
+        connect(box_, &QCheckBox::clicked, this, [this](bool on) { handle().setChecked(on); });
+        watchFocus(box_);
+        refresh();
+    }
+    QWidget* widget() const override { return box_; }
+    void refresh() override { box_->setChecked(handle().checked()); }
+
+private:
+    QCheckBox* box_;
+};
+
+class GridBinding final : public FieldBinding {
+public:
+    GridBinding(document::Document& doc, int code, const FieldSpec& spec, QWidget* parent)
+        : FieldBinding(doc, code, ControlFamily::FG), view_(new QTableView(parent)), tpp_(spec.twipsPerPixel)
+    {
+        document::FlexGrid* grid = handle().grid();
+        model_ = new FlexGridModel(*grid, view_);
+        view_->setModel(model_);
+        view_->horizontalHeader()->hide();
+        view_->verticalHeader()->hide();
+        view_->verticalHeader()->setDefaultSectionSize(std::max(1, int(std::lround(315 / tpp_))));
+        view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+        view_->setWordWrap(false);
+        setFieldBackground(view_, spec.highlight);
+        connect(model_, &FlexGridModel::columnSizesChanged, this, [this] { applyWidths(); });
+        connect(model_, &FlexGridModel::modelReset, this, [this] { applyWidths(); });
+        connect(model_, &FlexGridModel::currentCellChanged, this, [this] { showCurrent(); });
+        connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& current) { takeCurrent(current); });
+        connect(view_, &QTableView::clicked, this, [this] { doc_.raise(ControlFamily::FG, FieldEvent::Click, code_); });
+        watchFocus(view_);
+        applyWidths();
+        showCurrent();
+    }
+    QWidget* widget() const override { return view_; }
+    void refresh() override { applyWidths(); }
+    void setFixedTextGrey(bool grey) override { model_->setFixedTextGrey(grey); }
+
+private:
+    void applyWidths()
+    {
+        const document::FlexGrid& g = model_->grid();
+        for (int c = 0; c < g.cols(); ++c)
+            view_->setColumnWidth(c, std::max(0, int(std::lround(g.colWidth(c) / tpp_))));
+    }
+    void showCurrent()
+    {
+        if (updating_)
+            return;
+        const document::FlexGrid& g = model_->grid();
+        const QScopedValueRollback guard(updating_, true);
+        const QModelIndex current = model_->index(g.row(), g.col());
+        const FlexGridBlock b = g.selection();
+        view_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        // A block is shown selected; the current cell alone only has the focus frame.
+        if (b.isSingleCell())
+            view_->selectionModel()->clearSelection();
+        else
+            view_->selectionModel()->select(
+                QItemSelection(model_->index(b.top, b.left), model_->index(b.bottom, b.right)),
+                QItemSelectionModel::ClearAndSelect);
+    }
+    void takeCurrent(const QModelIndex& current)
+    {
+        if (updating_ || !current.isValid())
+            return;
+        const QScopedValueRollback guard(updating_, true);
+        document::FlexGrid& g = model_->grid();
+        if (g.row() != current.row())
+            g.setRow(current.row());
+        if (g.col() != current.column())
+            g.setCol(current.column());
+    }
+    using FlexGridBlock = document::FlexGrid::Block;
+
+    QTableView* view_;
+    FlexGridModel* model_ = nullptr;
+    double tpp_;
+};
+
+class LineBinding final : public FieldBinding {
+public:
+    LineBinding(document::Document& doc, int code, QWidget* parent)
+        : FieldBinding(doc, code, ControlFamily::Line), line_(new QFrame(parent))
+    {
+        line_->setFrameShape(QFrame::HLine);
+        line_->setFrameShadow(QFrame::Sunken);
+    }
+    QWidget* widget() const override { return line_; }
+    void refresh() override {}
+
+private:
+    QFrame* line_;
+};
+
+} // namespace
+
+void setFieldBackground(QWidget* w, bool highlight)
+{
+    if (!highlight)
+        return;  // the window colour is the widgets' own
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, QColor(255, 255, 192));
+    w->setPalette(p);
+}
+
+FieldBinding::FieldBinding(document::Document& doc, int code, ControlFamily family)
+    : doc_(doc), code_(code), family_(family)
+{
+}
+
+FieldBinding::~FieldBinding() = default;
+
+void FieldBinding::watchFocus(QWidget* w)
+{
+    w->installEventFilter(this);
+}
+
+bool FieldBinding::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        doc_.raise(family_, FieldEvent::GotFocus, code_);
+    else if (event->type() == QEvent::FocusOut)
+        doc_.raise(family_, FieldEvent::LostFocus, code_);
+    return QObject::eventFilter(watched, event);
+}
+
+std::unique_ptr<FieldBinding> FieldBinding::create(document::Document& doc, int code, const FieldSpec& spec,
+                                                   QWidget* parent)
+{
+    std::unique_ptr<FieldBinding> b;
+    switch (document::valueFamily(spec.kind, spec.sizeCurrent)) {
+    case ControlFamily::Text: b = std::make_unique<LineTextBinding>(doc, code, spec, parent); break;
+    case ControlFamily::TextM: b = std::make_unique<MultiTextBinding>(doc, code, spec, parent); break;
+    case ControlFamily::Cm: b = std::make_unique<ComboBinding>(doc, code, spec, parent); break;
+    case ControlFamily::DT: b = std::make_unique<DateTimeBinding>(doc, code, spec, parent); break;
+    case ControlFamily::Ch: b = std::make_unique<CheckBinding>(doc, code, parent); break;
+    case ControlFamily::FG:
+        if (doc.Элемент(code, 0).grid())
+            b = std::make_unique<GridBinding>(doc, code, spec, parent);
+        break;
+    case ControlFamily::Line: b = std::make_unique<LineBinding>(doc, code, parent); break;
+    default: break;
+    }
+    if (b)
+        b->widget()->hide();
+    return b;
+}
+
+} // namespace kvx::editor::pages

@@ -1,0 +1,56 @@
+#pragma once
+// The table model a grid view shows a FlexGrid through. Row 0 and column 0 are real cells,
+// styled as fixed (the button face, the fixed cells' text colour); the other cells show their
+// own background and text colours. The model follows every change of the grid.
+//
+// The grid must outlive the model: the pages drop their views before the document drops its
+// values.
+
+#include "document/flex_grid.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+
+namespace kvx::editor::pages {
+
+// A colour as the grids keep it (red in the low byte); 0 is the default colour.
+QColor colourFromBgr(quint32 bgr);
+
+class FlexGridModel : public QAbstractTableModel, private document::FlexGridObserver {
+    Q_OBJECT
+public:
+    explicit FlexGridModel(document::FlexGrid& grid, QObject* parent = nullptr);
+    ~FlexGridModel() override;
+
+    document::FlexGrid& grid() const { return grid_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The text of the fixed cells: the button text colour, or the shadow colour (grey) while
+    // the section copy is not added.
+    void setFixedTextGrey(bool grey);
+    bool fixedTextGrey() const { return fixedGrey_; }
+
+signals:
+    void columnSizesChanged();
+    void currentCellChanged();
+
+private:
+    void cellsChanged(int firstRow, int firstCol, int lastRow, int lastCol) override;
+    void rowsInserted(int first, int count) override;
+    void rowsRemoved(int first, int count) override;
+    void columnsChanged() override;
+    void sizesChanged() override;
+    void currentChanged() override;
+    void redrawChanged(bool on) override;
+
+    document::FlexGrid& grid_;
+    int rows_ = 0;
+    int cols_ = 0;
+    bool fixedGrey_ = false;
+};
+
+} // namespace kvx::editor::pages

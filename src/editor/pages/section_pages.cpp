@@ -1,0 +1,897 @@
+#include "editor/pages/section_pages.h"
+
+#include "definitions/definition_store.h"
+#include "document/grid_utilities.h"
+#include "editor/pages/field_bindings.h"
+#include "frame/numbers.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QScrollBar>
+#include <QTabBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvx::editor::pages {
+
+using document::ControlFamily;
+using document::SectionCopyTables;
+namespace kinds = document::kinds;
+
+namespace {
+
+int flat(int section, int copy)
+{
+    return SectionCopyTables::flatIndex(section, copy);
+}
+
+bool validTableIndex(int section, int copy)
+{
+    return SectionCopyTables::isSection(section) && copy >= 0 && copy <= SectionCopyTables::MaxCopies;
+}
+
+// The caption a field's label shows.
+QString labelCaption(const definitions::DefinitionStore& defs, int row)
+{
+    const QString& kind = defs.FieldKind[row];
+    return kind == kinds::Record || kind == kinds::TextHidden ? QString() : defs.Caption[row];
+}
+
+// A field button is narrow: its caption gets a smaller font rather than being cut.
+void fitText(QToolButton* b)
+{
+    QFont font = b->parentWidget() ? b->parentWidget()->font() : b->font();
+    const int room = b->width() - 8;
+    const int needed = QFontMetrics(font).horizontalAdvance(b->text());
+    if (needed > room && room > 0 && font.pointSizeF() > 0)
+        font.setPointSizeF(std::max(6.0, font.pointSizeF() * room / needed));
+    b->setFont(font);
+}
+
+QString buttonCaption(const QString& kind)
+{
+    if (kind == kinds::Record || kind == kinds::RecordOkato)
+        return QStringLiteral("Заполнить");
+    return kind + QStringLiteral("...");
+}
+
+} // namespace
+
+// ---- FontMeasurer -------------------------------------------------------------------------
+
+FontMeasurer::FontMeasurer(const QFont& font, double twipsPerPixel) : font_(font), tpp_(twipsPerPixel) {}
+
+TextExtent FontMeasurer::extent(const QString& text) const
+{
+    const QFontMetrics fm(font_);
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const QStringList lines = t.split(u'\n');
+    int width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, fm.horizontalAdvance(line));
+    return {width * tpp_, double(fm.height()) * tpp_ * double(lines.size())};
+}
+
+double FontMeasurer::wrappedHeight(const QString& text, double width) const
+{
+    const int px = int(width / tpp_);
+    if (px < 1 || text.isEmpty())
+        return 0;
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const QFontMetrics fm(font_);
+    return fm.boundingRect(QRect(0, 0, px, 1 << 20), Qt::TextWordWrap | Qt::AlignLeft, t).height() * tpp_;
+}
+
+// ---- SectionPages -------------------------------------------------------------------------
+
+SectionPages::SectionPages(QWidget* parent) : SectionPages(document::document(), parent) {}
+
+SectionPages::SectionPages(document::Document& doc, QWidget* parent)
+    : QWidget(parent), doc_(doc), tabScroll_(size_t(flat(0, SectionCopyTables::MaxCopies + 1)), 0)
+{
+    setObjectName(QStringLiteral("SectionPages"));
+    tabPanel_ = new QFrame(this);
+    tabPanel_->setFrameShape(QFrame::StyledPanel);
+    ts1_ = new QTabBar(this);
+    ts1_->setObjectName(QStringLiteral("TS1"));
+    ts1_->setFocusPolicy(Qt::StrongFocus);
+    ts1_->setExpanding(false);
+    ts1_->setUsesScrollButtons(true);
+    ts1_->setElideMode(Qt::ElideNone);
+    ts1_->setDrawBase(false);
+    frame1_ = new QGroupBox(this);
+    frame1_->setObjectName(QStringLiteral("Frame1"));
+    vs1_ = new QScrollBar(Qt::Vertical, this);
+    vs1_->setObjectName(QStringLiteral("VS1"));
+    vs1_->setSingleStep(1);
+    vsfg_ = new QScrollBar(Qt::Vertical, this);
+    vsfg_->setObjectName(QStringLiteral("VSFg"));
+    vsfg_->setRange(0, 32767);
+    vsfg_->setValue(16384);
+    frm2_ = new QGroupBox(this);
+    frm2_->setObjectName(QStringLiteral("Frm2"));
+    frm2_->hide();
+    text11_ = new QPlainTextEdit(frm2_);
+    text11_->setObjectName(QStringLiteral("Text11"));
+    text11_->setReadOnly(true);
+
+    connect(ts1_, &QTabBar::currentChanged, this, &SectionPages::onTabChanged);
+    connect(vs1_, &QScrollBar::valueChanged, this, [this] { LayoutShownPage(); });
+    connect(vsfg_, &QScrollBar::valueChanged, this, [this] { VSFg_Change(); });
+    doc_.addObserver(this);
+}
+
+SectionPages::~SectionPages()
+{
+    doc_.removeObserver(this);
+    if (hookedWindow_)
+        frame::UnhookFormWheel(hookedWindow_);
+    clearPages();
+}
+
+double SectionPages::twipsPerPixel() const
+{
+    const int dpi = logicalDpiX();
+    return dpi > 0 ? 1440.0 / dpi : 15.0;
+}
+
+int SectionPages::tabScrollPosition(int section, int copy) const
+{
+    return validTableIndex(section, copy) ? tabScroll_[size_t(flat(section, copy))] : 0;
+}
+
+int SectionPages::copyOfCaption(const QString& caption)
+{
+    const int c = int(frame::DigitsValue(caption));
+    return c == 0 ? 1 : c;
+}
+
+bool SectionPages::pageBuilt(int section, int copy) const
+{
+    return pageWidget(section, copy) != nullptr;
+}
+
+QWidget* SectionPages::pageWidget(int section, int copy) const
+{
+    if (!validTableIndex(section, copy))
+        return nullptr;
+    const auto it = pages_.find(flat(section, copy));
+    return it == pages_.end() ? nullptr : it->second->container;
+}
+
+void SectionPages::clearPages()
+{
+    bindings_.clear();
+    for (auto& [key, page] : pages_) {
+        page->fields.clear();  // the wrappers before their widgets
+        delete page->container;
+    }
+    pages_.clear();
+}
+
+void SectionPages::valueChanged(int code)
+{
+    if (FieldBinding* b = bindings_.value(code))
+        b->refresh();
+}
+
+// ---- Unloading and building ---------------------------------------------------------------
+
+void SectionPages::UnloadFieldControls()
+{
+    clearPages();
+    gridWidths_.clear();
+    doc_.unload();
+    std::fill(tabScroll_.begin(), tabScroll_.end(), 0);
+    if (services_.clearCopyTables)
+        services_.clearCopyTables();
+    if (services_.hideCellEditors)
+        services_.hideCellEditors();
+    if (services_.hideFieldButtons)
+        services_.hideFieldButtons();
+    rebuildTabs(true);
+    definitions::ЗагрузитьНастройкиТаблиц(doc_.definitions());
+}
+
+void SectionPages::rebuildTabs(bool oneTabPerSection)
+{
+    const definitions::DefinitionStore& defs = doc_.definitions();
+    tabsQuiet_ = true;
+    // A hidden strip does not lay its tabs out at every tab added.
+    const bool hidden = ts1_->isHidden();
+    ts1_->hide();
+    while (ts1_->count() > 0)
+        ts1_->removeTab(ts1_->count() - 1);
+    const int sections = std::min(int(defs.SectionTabCaptions.size()), SectionCopyTables::MaxSections);
+    for (int s = 0; s < sections; ++s) {
+        const QString& caption = defs.SectionTabCaptions[s];
+        const QList<int> copies = oneTabPerSection ? QList<int>{1} : doc_.sectionCopies().copiesWithPage(s);
+        for (int c : copies) {
+            const int i = ts1_->addTab(c == 1 ? caption : caption + QStringLiteral(" (%1)").arg(c));
+            ts1_->setTabData(i, defs.SectionKeys.value(s));
+        }
+    }
+    ts1_->setVisible(!hidden);
+    tabsQuiet_ = false;
+    selectedTag_ = ts1_->tabData(ts1_->currentIndex()).toString();
+    selectedCaption_ = ts1_->tabText(ts1_->currentIndex());
+}
+
+void SectionPages::setColumnWidths(int code, int firstColumnRow, const QString& tableId, double pageWidth)
+{
+    document::FlexGrid* grid = doc_.Элемент(code, 0).grid();
+    const definitions::DefinitionStore& defs = doc_.definitions();
+    if (!grid || firstColumnRow < 0)
+        return;
+    int k = 0;
+    for (int j = firstColumnRow; j < defs.columnRowCount() && defs.TableId[j] == tableId; ++j) {
+        const int percent = defs.ColumnWidthPercent.value(j);
+        if (percent == -1)
+            continue;
+        grid->setColWidth(++k, columnWidth(percent, pageWidth));
+    }
+    grid->setColWidth(0, rowNumberColumnWidth(pageWidth));
+}
+
+void SectionPages::buildCopyValues(int section, int copy, double pageWidth)
+{
+    if (!doc_.buildCopy(section, copy))
+        return;
+    const definitions::DefinitionStore& defs = doc_.definitions();
+    const int end = std::min(defs.SectionFirstFieldRow[size_t(section + 1)], doc_.fieldRowCount());
+    for (int row = defs.SectionFirstFieldRow[size_t(section)]; row < end; ++row) {
+        const int code = document::elementCode(copy, row);
+        const QString& kind = defs.FieldKind[row];
+        if (kind == kinds::Combo && !defs.ListName[row].isEmpty() && services_.fillClassifierCombo)
+            services_.fillClassifierCombo(doc_.Элемент(code, 0), defs.ListName[row]);
+        else if (kind == kinds::Table)
+            setColumnWidths(code, defs.TableFirstColumnRow.value(row, -1), defs.FieldId[row], pageWidth);
+    }
+}
+
+void SectionPages::BuildSectionPages(bool onlyNewCopy, int section)
+{
+    definitions::DefinitionStore& defs = doc_.definitions();
+    const bool wasLoading = doc_.loading();
+    doc_.setLoading(true);
+    const double pageWidth = clientWidthTwips() - 400 - 575;
+    if (!onlyNewCopy) {
+        defaultGridWidth_ = pageWidth;
+        const int sections = std::min(defs.sectionCount(), SectionCopyTables::MaxSections);
+        for (int s = 0; s < sections; ++s)
+            for (int c : doc_.sectionCopies().copiesWithPage(s))
+                buildCopyValues(s, c, pageWidth);
+    } else if (SectionCopyTables::isSection(section) && section < defs.sectionCount()) {
+        const int copy = doc_.sectionCopies().copyCount(section);
+        buildCopyValues(section, copy, pageWidth);
+        // Widths the user gave an earlier copy's tables hold for the new one as well.
+        if (keepColumnWidths() && copy > 1) {
+            const int end = std::min(defs.SectionFirstFieldRow[size_t(section + 1)], doc_.fieldRowCount());
+            for (int row = defs.SectionFirstFieldRow[size_t(section)]; row < end; ++row) {
+                if (defs.FieldKind[row] != kinds::Table)
+                    continue;
+                int lower = copy - 1;
+                while (lower >= 1 && !doc_.sectionCopies().added(section, lower))
+                    --lower;
+                const int lowerCode = document::elementCode(std::max(lower, 1), row);
+                const document::FlexGrid* lowerGrid = lower >= 1 ? doc_.Элемент(lowerCode, 0).grid() : nullptr;
+                const int first = defs.TableFirstColumnRow.value(row, -1);
+                if (!lowerGrid || first < 0)
+                    continue;
+                int k = 0;
+                for (int j = first; j < defs.columnRowCount() && defs.TableId[j] == defs.FieldId[row]; ++j) {
+                    if (defs.ColumnWidthPercent[j] == -1)
+                        continue;
+                    ++k;
+                    if (k < lowerGrid->cols() && gridWidth(lowerCode) > 0)
+                        defs.ColumnWidthPercent[j] = columnPercent(lowerGrid->colWidth(k), gridWidth(lowerCode));
+                }
+                setColumnWidths(document::elementCode(copy, row), first, defs.FieldId[row], pageWidth);
+            }
+        }
+    }
+    rebuildTabs(false);
+    if (!onlyNewCopy) {
+        if (services_.openLists)
+            services_.openLists(false, section);
+        if (services_.openTableLists)
+            services_.openTableLists();
+    } else if (section >= 0 && services_.openLists) {
+        services_.openLists(true, section);
+    }
+    // SetTabToolTips: each tab shows its section's full caption.
+    for (int i = 0; i < ts1_->count(); ++i) {
+        const int s = defs.НомерРаздела(ts1_->tabData(i).toString());
+        if (s >= 0)
+            ts1_->setTabToolTip(i, defs.SectionTitles.value(s));
+    }
+    doc_.setLoading(wasLoading);
+}
+
+SectionPages::Page& SectionPages::ensurePage(int section, int copy)
+{
+    std::unique_ptr<Page>& slot = pages_[flat(section, copy)];
+    if (slot)
+        return *slot;
+    slot = std::make_unique<Page>();
+    Page& page = *slot;
+    const definitions::DefinitionStore& defs = doc_.definitions();
+    page.container = new QWidget(frame1_);
+    page.container->setGeometry(frame1_->rect());
+    const double tpp = twipsPerPixel();
+    const bool added = doc_.sectionCopies().added(section, copy);
+    const int end = std::min(defs.SectionFirstFieldRow[size_t(section + 1)], doc_.fieldRowCount());
+    const int first = defs.SectionFirstFieldRow[size_t(section)];
+    page.fields.reserve(size_t(std::max(0, end - first)));
+    for (int row = first; row < end; ++row) {
+        Field f;
+        f.row = row;
+        f.code = document::elementCode(copy, row);
+        const int set = document::controlSetOf(f.code);
+        const QString& kind = defs.FieldKind[row];
+        const bool actionOne = defs.ActionCode[row] == u"1";
+        const QString tip = services_.findHint ? services_.findHint(defs.FieldId[row]) : QString();
+        FieldSpec spec{kind, defs.FieldSizeCurrent.value(row), defs.MaxLength[row], defs.Highlight[row] == u"1", tpp};
+        f.binding = FieldBinding::create(doc_, f.code, spec, page.container);
+        if (f.binding) {
+            QWidget* w = f.binding->widget();
+            w->setObjectName(document::controlArrayName(f.binding->family(), set));
+            if (f.binding->family() != ControlFamily::Line)
+                w->setToolTip(tip);
+            if (actionOne && (kind == kinds::Combo || kind == kinds::Date || kind == kinds::Time
+                              || kind == kinds::CheckYes || kind == kinds::CheckNo || kind == kinds::Table))
+                w->setEnabled(false);
+            f.binding->setFixedTextGrey(!added);
+            doc_.attachWidget(f.code, 0, w);
+            bindings_.insert(f.code, f.binding.get());
+        }
+        if (document::hasFieldButton(kind)) {
+            f.button = new QToolButton(page.container);
+            f.button->setText(buttonCaption(kind));
+            f.button->setObjectName(document::controlArrayName(ControlFamily::Cmd, set));
+            f.button->setEnabled(!actionOne);
+            const int code = f.code;
+            connect(f.button, &QToolButton::clicked, this,
+                    [this, code] { doc_.raise(ControlFamily::Cmd, document::FieldEvent::Click, code); });
+            doc_.attachWidget(f.code, 3, f.button);
+        }
+        f.caption = new QLabel(labelCaption(defs, row), page.container);
+        f.caption->setObjectName(document::controlArrayName(ControlFamily::Label, set));
+        f.caption->setWordWrap(true);
+        f.caption->setToolTip(tip);
+        f.caption->setAlignment(kind == kinds::Label ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+        doc_.attachWidget(f.code, 1, f.caption);
+        if (kind == kinds::Label)
+            doc_.attachWidget(f.code, 0, f.caption);
+        if (!defs.Hint[row].isEmpty()) {
+            f.hint = new QLabel(defs.Hint[row], page.container);
+            f.hint->setObjectName(document::controlArrayName(ControlFamily::LabelH, set));
+            f.hint->setWordWrap(true);
+            f.hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            f.hint->setEnabled(!actionOne);
+            doc_.attachWidget(f.code, 2, f.hint);
+        }
+        page.fields.push_back(std::move(f));
+    }
+    return page;
+}
+
+// ---- Layout -------------------------------------------------------------------------------
+
+int SectionPages::selectedSection() const
+{
+    return doc_.definitions().НомерРаздела(ts1_->tabData(ts1_->currentIndex()).toString());
+}
+
+// The client area of the window the pages lie in, below its menu bar.
+static QRect clientArea(const QWidget* w)
+{
+    const QWidget* win = w->window();
+    int top = 0;
+    if (const auto* main = qobject_cast<const QMainWindow*>(win))
+        if (const QWidget* menu = main->menuWidget(); menu && menu->isVisible())
+            top = menu->geometry().bottom() + 1;
+    return QRect(0, top, win->width(), std::max(0, win->height() - top));
+}
+
+int SectionPages::clientWidthTwips() const
+{
+    return int(std::lround(clientArea(this).width() * twipsPerPixel()));
+}
+
+int SectionPages::clientHeightTwips() const
+{
+    return int(std::lround(clientArea(this).height() * twipsPerPixel()));
+}
+
+QRect SectionPages::toPixels(const TwipRect& r) const
+{
+    const double tpp = twipsPerPixel();
+    const QPoint offset = mapTo(window(), QPoint(0, 0)) - clientArea(this).topLeft();
+    const int left = int(std::lround(r.left / tpp));
+    const int top = int(std::lround(r.top / tpp));
+    const int right = int(std::lround(r.right() / tpp));
+    const int bottom = int(std::lround(r.bottom() / tpp));
+    return QRect(left - offset.x(), top - offset.y(), std::max(0, right - left), std::max(0, bottom - top));
+}
+
+void SectionPages::layoutFrame()
+{
+    const double tpp = twipsPerPixel();
+    PanelSizes sizes;
+    if (portal_)
+        sizes.portalPanelHeight = int(std::lround(portal_->height() * tpp));
+    const bool portal = portalShown_ && portal_;
+    frame_ = pages::layoutFrame(clientWidthTwips(), clientHeightTwips(), hintShown_, portal, sizes);
+    frame_.frame.width = std::max(0, frame_.frame.width);
+    frame_.frame.height = std::max(0, frame_.frame.height);
+
+    tabPanel_->setGeometry(toPixels(frame_.tabStrip));
+    QRect strip = toPixels(frame_.tabStrip);
+    strip.setHeight(std::min(strip.height(), ts1_->sizeHint().height()));
+    ts1_->setGeometry(strip);
+    frame1_->setGeometry(toPixels(frame_.frame));
+    frame1_->raise();
+    for (QObject* child : frame1_->children())
+        if (auto* page = qobject_cast<QWidget*>(child))
+            page->setGeometry(frame1_->rect());
+    frm2_->setVisible(frame_.hintShown);
+    if (frame_.hintShown) {
+        frm2_->setGeometry(toPixels(frame_.hintPanel));
+        const QRect t(int(std::lround(frame_.hintText.left / tpp)), int(std::lround(frame_.hintText.top / tpp)),
+                      int(std::lround(frame_.hintText.width / tpp)), int(std::lround(frame_.hintText.height / tpp)));
+        text11_->setGeometry(t);
+    }
+    if (portal_) {
+        portal_->setVisible(portal);
+        if (portal) {
+            const QRect p = toPixels(frame_.portalPanel);
+            portal_->setGeometry(p.left(), p.top(), p.width(), portal_->height());
+        }
+    }
+    vs1_->setGeometry(toPixels(frame_.pageScroll));
+    vsfg_->setGeometry(toPixels(frame_.tableSpin));
+}
+
+void SectionPages::LayoutSectionPage(const QString& sectionKey, int& copy)
+{
+    if (copy == 0)
+        copy = 1;
+    if (window()->isMinimized())
+        return;
+    const int s = selectedSection();
+    layoutFrame();
+    const ColumnGeometry g = columnGeometry(frame_.frame.width);
+    bool force = false;
+    ApplyColumnWidths(g.fullWidth, force, false);
+
+    definitions::DefinitionStore& defs = doc_.definitions();
+    const int sections = std::min(defs.sectionCount(), SectionCopyTables::MaxSections);
+    // Row heights and the scroll range of the selected section.
+    if (s >= 0 && s < sections) {
+        const FontMeasurer measurer(window()->font(), twipsPerPixel());
+        const int first = defs.SectionFirstFieldRow[size_t(s)];
+        const int end = std::min(defs.SectionFirstFieldRow[size_t(s + 1)], defs.fieldRowCount());
+        QList<int> heights;
+        heights.reserve(std::max(0, end - first));
+        for (int row = first; row < end; ++row) {
+            if (defs.FieldSizeCurrent.value(row) != 0)
+                defs.FieldLayoutSize[row] =
+                    fieldRowHeight(measurer, labelCaption(defs, row), defs.Hint[row], defs.FieldSizeCurrent[row], g);
+            heights.append(defs.FieldLayoutSize.value(row));
+        }
+        const ScrollRange range = pageScrollRange(heights, frame_.frame.height);
+        vs1_->setPageStep(range.largeChange);
+        vs1_->setRange(0, range.max);  // a changed value lays the page out at once, inside this call
+    }
+    if (services_.hideCellEditors)
+        services_.hideCellEditors();
+
+    const int sec = int(defs.SectionKeys.indexOf(sectionKey));
+    if (sec >= 0 && sec < sections)
+        layoutRows(sec, copy, s);
+
+    if (services_.fillPathSettings)
+        services_.fillPathSettings(false);
+    if (services_.updateDependentFields)
+        services_.updateDependentFields(0);
+    if (services_.hideCellEditors)
+        services_.hideCellEditors();
+    force = false;
+    ApplyColumnWidths(-1, force, false);
+}
+
+void SectionPages::layoutRows(int sec, int copy, int s)
+{
+    const SectionCopyTables& tables = doc_.sectionCopies();
+    const int count = tables.copyCount(sec);
+    if (!(count <= 1 || copy <= count) || !SectionCopyTables::isCopy(copy))
+        return;
+    const bool added = tables.added(sec, copy);
+    if (!added && copy >= 2 && !LayoutAllCopiesFlag)
+        return;  // a copy without a tab keeps its controls as they are
+
+    const definitions::DefinitionStore& defs = doc_.definitions();
+    const int first = defs.SectionFirstFieldRow[size_t(sec)];
+    const int end = std::min(defs.SectionFirstFieldRow[size_t(sec + 1)], defs.fieldRowCount());
+    std::vector<RowInput> inputs;
+    inputs.reserve(size_t(std::max(0, end - first)));
+    for (int row = first; row < end; ++row) {
+        RowInput in;
+        in.shape = rowShapeOf(defs.FieldKind[row]);
+        in.sizeCurrent = defs.FieldSizeCurrent.value(row);
+        in.height = defs.FieldLayoutSize.value(row);
+        in.hasHint = !defs.Hint[row].isEmpty();
+        in.captionBlank = labelCaption(defs, row).trimmed().isEmpty();
+        in.actionOne = frame::LeadingNumber(QString(u'0' + defs.ActionCode[row])) == 1;
+        inputs.push_back(in);
+    }
+    PageInput page;
+    page.geometry = columnGeometry(frame_.frame.width);
+    page.frameHeight = frame_.frame.height;
+    page.scrollValue = vs1_->value();
+    page.selectedSection = sec == s;
+    page.hidePage = PageHideFlag;
+    page.added = added;
+    const PageLayout result = pages::layoutRows(inputs, page);
+    const bool anyShown = result.lastVisible >= 0;
+
+    QWidget* container = pageWidget(sec, copy);
+    if (!anyShown) {
+        if (container)
+            container->hide();  // every row of the page hidden
+        return;
+    }
+    Page& built = ensurePage(sec, copy);
+    const double tpp = twipsPerPixel();
+    auto px = [tpp](int twips) { return int(std::lround(twips / tpp)); };
+    auto place = [&](QWidget* w, const TwipRect& r) {
+        if (!w)
+            return;
+        const QSize hint = w->sizeHint();
+        const int left = px(r.left);
+        const int top = px(r.top);
+        const int width = r.width < 0 ? hint.width() : px(r.right()) - left;
+        const int height = r.height < 0 ? hint.height() : px(r.bottom()) - top;
+        w->setGeometry(left, top, std::max(0, width), std::max(0, height));
+    };
+    for (size_t i = 0; i < built.fields.size() && i < result.rows.size(); ++i) {
+        Field& f = built.fields[i];
+        const RowLayout& r = result.rows[i];
+        const QString& kind = defs.FieldKind[f.row];
+        QWidget* value = f.binding ? f.binding->widget() : nullptr;
+        if (r.shown) {
+            place(f.caption, r.caption);
+            if (r.captionEnabled)
+                f.caption->setEnabled(*r.captionEnabled);
+            if (inputs[i].shape == RowShape::Separator && value) {
+                const int left = px(r.value.left);
+                value->setGeometry(left, px(r.value.top) - 1, px(r.value.right()) - left, 3);
+            } else if (inputs[i].shape == RowShape::DateTime && value) {
+                // A date is as wide as it needs to be read, within the input column.
+                TwipRect wide = r.value;
+                const int needed = int(std::lround(value->sizeHint().width() * tpp));
+                wide.width = std::max(wide.width, std::min(needed, roundTwips(page.geometry.inputWidth)));
+                place(value, wide);
+            } else if (inputs[i].shape != RowShape::Label && inputs[i].shape != RowShape::NoControl) {
+                place(value, r.value);
+                if (inputs[i].shape == RowShape::Table)
+                    value->raise();  // the caption lies under the grid
+            }
+            if (value && r.valueEnabled)
+                value->setEnabled(*r.valueEnabled);
+            if (f.binding && r.valueLocked)
+                f.binding->setLocked(*r.valueLocked);
+            if (f.binding && r.headerGrey)
+                f.binding->setFixedTextGrey(*r.headerGrey);
+            if (f.button) {
+                place(f.button, r.button);
+                fitText(f.button);
+                if (r.buttonEnabled)
+                    f.button->setEnabled(*r.buttonEnabled);
+            }
+            if (f.hint) {
+                place(f.hint, r.hint);
+                if (r.hintEnabled)
+                    f.hint->setEnabled(*r.hintEnabled);
+            }
+            if (inputs[i].shape == RowShape::Table && defs.ShadeRecordColumns.value(f.row) == u"1")
+                if (document::FlexGrid* grid = doc_.Элемент(f.code, 0).grid()) {
+                    const document::BusyScope busy;
+                    document::NumberGridRows(*grid, doc_);
+                }
+        }
+        if (value && value != f.caption)
+            value->setVisible(r.shown && !valueControlHidden(kind));
+        f.caption->setVisible(r.shown);
+        if (f.hint)
+            f.hint->setVisible(r.hintShown);
+        if (f.button)
+            f.button->setVisible(r.shown);
+    }
+    built.container->setGeometry(frame1_->rect());
+    built.container->show();
+    LastVisibleCode = document::elementCode(copy, first + result.lastVisible);
+}
+
+// ---- Column widths ------------------------------------------------------------------------
+
+double SectionPages::gridWidth(int code) const
+{
+    return gridWidths_.value(code, defaultGridWidth_);
+}
+
+bool SectionPages::keepColumnWidths() const
+{
+    const int row = doc_.definitions().НомерЗакладки(QStringLiteral("МПШиринаГраф"));
+    if (row < 0)
+        return true;  // the box's default
+    const document::ElementHandle box = doc_.Элемент(row, 0);
+    return box.family() != ControlFamily::Ch || box.checked();
+}
+
+double SectionPages::FirstTableGridWidth() const
+{
+    const definitions::DefinitionStore& defs = doc_.definitions();
+    for (int row = 0; row < defs.fieldRowCount(); ++row) {
+        if (defs.FieldKind[row] != kinds::Table)
+            continue;
+        for (int i = 0; i < ts1_->count(); ++i) {
+            const QString tag = ts1_->tabData(i).toString();
+            if (tag != defs.SectionKey[row])
+                continue;
+            const int copy = copyOfCaption(ts1_->tabText(i));
+            if (doc_.sectionCopies().added(defs.НомерРаздела(tag), copy))
+                return gridWidth(document::elementCode(copy, row));
+        }
+    }
+    return -1;
+}
+
+void SectionPages::ApplyColumnWidths(double width, bool& force, bool keepPercents)
+{
+    if (window()->isMinimized())
+        return;
+    if (!keepColumnWidths())
+        force = true;
+    if (!force) {
+        if (width == 0)
+            return;
+        if (width == -1) {
+            if (PrevGridWidth <= 0)
+                return;
+            const double now = FirstTableGridWidth();
+            if (now <= 0 || now / PrevGridWidth == 1)
+                return;
+        }
+    }
+    definitions::DefinitionStore& defs = doc_.definitions();
+    if (force && !keepPercents)
+        for (int j = 0; j < defs.columnRowCount() && j < defs.ColumnWidthDefault.size(); ++j)
+            defs.ColumnWidthPercent[j] = defs.ColumnWidthDefault[j];
+    doc_.forEachGrid([&](int code, document::FlexGrid& grid) {
+        if (width != -1 && !force) {
+            gridWidths_[code] = width;
+            return;
+        }
+        const int row = document::fieldRowOf(code);
+        const int first = defs.НомерНачальныйТаблицы(defs.FieldId.value(row));
+        if (first < 0)
+            return;
+        const double gw = gridWidth(code);
+        for (int c = 1; c < grid.cols(); ++c) {
+            const int j = first + c - 1;
+            if (j >= defs.columnRowCount())
+                break;
+            const int percent = defs.ColumnWidthPercent[j];
+            if (percent <= -1)
+                continue;
+            if (!force && PrevGridWidth > 0 && grid.colWidth(c) > 0) {
+                const int p = columnPercent(grid.colWidth(c), PrevGridWidth);
+                if (p > 0) {
+                    defs.ColumnWidthPercent[j] = p;
+                    grid.setColWidth(c, columnWidth(p, gw));
+                }
+            } else if (force) {
+                grid.setColWidth(c, columnWidth(percent, gw));
+            }
+        }
+        grid.setColWidth(0, rowNumberColumnWidth(gw));
+    });
+}
+
+// ---- Handlers -----------------------------------------------------------------------------
+
+void SectionPages::onTabChanged(int)
+{
+    if (tabsQuiet_)
+        return;
+    TS1_BeforeClick();
+    TS1_Click();
+}
+
+void SectionPages::TS1_BeforeClick()
+{
+    const int copy = copyOfCaption(selectedCaption_);
+    const int s = doc_.definitions().НомерРаздела(selectedTag_);
+    if (validTableIndex(s, copy))
+        tabScroll_[size_t(flat(s, copy))] = vs1_->value();
+}
+
+void SectionPages::TS1_Click()
+{
+    if (services_.hideCellEditors)
+        services_.hideCellEditors();
+    if (services_.hideFieldButtons)
+        services_.hideFieldButtons();
+    PageHideFlag = false;
+    LayoutAllCopiesFlag = true;
+    const int index = ts1_->currentIndex();
+    const QString tag = ts1_->tabData(index).toString();
+    const QString caption = ts1_->tabText(index);
+    selectedTag_ = tag;
+    selectedCaption_ = caption;
+    const definitions::DefinitionStore& defs = doc_.definitions();
+
+    if (vs1_->value() != 0) {
+        PageHideFlag = true;
+        LayoutShownPage();
+        vs1_->setValue(0);
+        PageHideFlag = false;
+    }
+    const int shownCopy = ShownSectionCopy == 0 ? 1 : ShownSectionCopy;
+    if (tag != ShownSectionKey && !ShownSectionKey.isEmpty()) {
+        LayoutShownPage();
+    } else if (tag == ShownSectionKey && shownCopy != copyOfCaption(caption)) {
+        PageHideFlag = true;
+        LayoutShownPage();
+        PageHideFlag = false;
+    }
+
+    const int s = defs.НомерРаздела(tag);
+    int copy = copyOfCaption(caption);
+    vs1_->setMinimum(0);
+    vs1_->setMaximum(defs.fieldRowCount());
+    const int stored = tabScrollPosition(s, copy);
+    if (tag != ShownSectionKey || stored == 0) {
+        if (vs1_->maximum() >= stored)
+            vs1_->setValue(stored);
+        frame1_->setTitle(defs.SectionTitles.value(s));
+        LayoutSectionPage(tag, copy);
+        ShownSectionKey = tag;
+        ShownSectionCopy = copy;
+    } else if (vs1_->maximum() >= stored) {
+        ShownSectionKey = tag;
+        ShownSectionCopy = copy;
+        vs1_->setValue(stored);
+    }
+    if (services_.showHint)
+        services_.showHint(-3);
+    LayoutAllCopiesFlag = true;
+    if (!doc_.sectionCopies().added(s, copy) && !AddingSectionsFlag && services_.askAddSection)
+        services_.askAddSection(s, copy);
+}
+
+void SectionPages::VSFg_Change()
+{
+    if (TableSpinValue == 0)
+        TableSpinValue = 16384;
+    const int v = vsfg_->value();
+    const QObject* grid = EditedGridCode > 0 ? doc_.widget(EditedGridCode, 0) : nullptr;
+    const auto* w = qobject_cast<const QWidget*>(grid);
+    if (w && w->isVisible()) {
+        definitions::DefinitionStore& defs = doc_.definitions();
+        const int row = document::fieldRowOf(EditedGridCode);
+        int size = defs.FieldSizeCurrent.value(row);
+        if (v >= TableSpinValue)
+            ++size;
+        else
+            --size;
+        defs.FieldSizeCurrent[row] = std::clamp(size, 3, 25);
+        LayoutShownPage();
+    }
+    TableSpinValue = v;
+}
+
+void SectionPages::Form_Resize()
+{
+    if (!FormLoadedFlag)
+        return;
+    PrevGridWidth = FirstTableGridWidth();
+    LayoutShownPage();
+    PrevGridWidth = 0;
+}
+
+void SectionPages::setHintPanelShown(bool on)
+{
+    hintShown_ = on;
+}
+
+void SectionPages::setPortalPanel(QWidget* panel)
+{
+    portal_ = panel;
+    if (portal_ && portal_->parentWidget() != this)
+        portal_->setParent(this);
+}
+
+void SectionPages::setPortalPanelShown(bool on)
+{
+    portalShown_ = on;
+}
+
+void SectionPages::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void SectionPages::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!hookedWindow_) {
+        hookedWindow_ = window();
+        frame::HookFormWheel(hookedWindow_, this);
+    }
+}
+
+// ---- The wheel ----------------------------------------------------------------------------
+
+QString SectionPages::activeControlName() const
+{
+    const QWidget* f = QApplication::focusWidget();
+    if (!f || f->window() != window())
+        return {};
+    for (const QWidget* w = f; w; w = w->parentWidget())
+        if (doc_.ЭлементНомер(w) >= 0)
+            return w->objectName();
+    return f->objectName();
+}
+
+document::FlexGrid* SectionPages::gridOfControl(const QString& name) const
+{
+    if (name.startsWith(QLatin1String("FG"))) {
+        for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (const int code = doc_.ЭлементНомер(w); code >= 0)
+                return doc_.Элемент(code, 0).grid();
+        return nullptr;
+    }
+    return doc_.Элемент(EditedGridCode, 0).grid();
+}
+
+bool SectionPages::wheelGrid(int& rows, int& currentRow) const
+{
+    wheelGrid_ = gridOfControl(activeControlName());
+    if (!wheelGrid_)
+        return false;
+    rows = wheelGrid_->rows();
+    currentRow = wheelGrid_->row();
+    return true;
+}
+
+void SectionPages::setWheelGridRow(int row)
+{
+    if (wheelGrid_)
+        wheelGrid_->setRow(row);
+}
+
+void SectionPages::focusTabStrip()
+{
+    ts1_->setFocus();
+}
+
+int SectionPages::pageScrollValue() const { return vs1_->value(); }
+int SectionPages::pageScrollMinimum() const { return vs1_->minimum(); }
+int SectionPages::pageScrollMaximum() const { return vs1_->maximum(); }
+void SectionPages::setPageScrollValue(int value) { vs1_->setValue(value); }
+
+} // namespace kvx::editor::pages

@@ -1,0 +1,198 @@
+#pragma once
+// The section pages of the main editor: the tab strip `TS1` with one tab per section copy,
+// the page frame `Frame1` with the fields of the copy shown, the page scroll bar `VS1`, the
+// table-size spin `VSFg` and the hint panel `Frm2` with its text `Text11`. The main window
+// embeds it as its central widget and places it by its own client area.
+//
+// The document holds the values of every copy. A page's widgets (value control by field
+// kind, caption, hint, button) are made the first time its copy is laid out to be seen, bound
+// to the document, and dropped by UnloadFieldControls. Lengths are computed in twips
+// (page_layout.h) and set in pixels.
+//
+// Opening a project or making a new one:
+//     pages.UnloadFieldControls();          // a new document: the starting set of sections
+//     ... read the project into document() ...
+//     pages.BuildSectionPages(false, 0);    // tabs and the values of every copy with a page
+//     pages.TS1()->setCurrentIndex(0);      // or TS1_Click(): lays out the selected page
+
+#include "document/document.h"
+#include "editor/pages/page_layout.h"
+#include "editor/pages/page_services.h"
+#include "frame/mouse_wheel.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
+class QScrollBar;
+class QTabBar;
+
+namespace kvx::editor::pages {
+
+class FieldBinding;
+
+// Measures texts in a widget's font, in twips.
+class FontMeasurer final : public TextMeasurer {
+public:
+    FontMeasurer(const QFont& font, double twipsPerPixel);
+    TextExtent extent(const QString& text) const override;
+    double wrappedHeight(const QString& text, double width) const override;
+
+private:
+    QFont font_;
+    double tpp_;
+};
+
+class SectionPages : public QWidget, private document::DocumentObserver, public frame::WheelTarget {
+    Q_OBJECT
+public:
+    explicit SectionPages(QWidget* parent = nullptr);  // on the program's document
+    explicit SectionPages(document::Document& doc, QWidget* parent = nullptr);
+    ~SectionPages() override;
+
+    document::Document& doc() const { return doc_; }
+    PageServices& services() { return services_; }
+
+    // ---- The procedures ------------------------------------------------------------------
+
+    // Drops every page's widgets, sets the document to a new one (the starting set of
+    // sections), empties the stored scroll positions and the other parts' per-copy tables,
+    // puts up one tab per section and reads the column widths of the grid settings.
+    void UnloadFieldControls();
+    // Full build (false, 0): tabs, the values and grid columns of every copy that has a page.
+    // New copy (true, s): the newest copy of section s. (true, -1): the tabs only.
+    void BuildSectionPages(bool onlyNewCopy, int section);
+    // Places the page area and the rows of one copy of a section (0 counts as copy 1, and
+    // the caller's variable is changed so).
+    void LayoutSectionPage(const QString& sectionKey, int& copy);
+    void LayoutShownPage() { LayoutSectionPage(ShownSectionKey, ShownSectionCopy); }
+    // Column widths of the table fields (width -1: rescale after a resize).
+    void ApplyColumnWidths(double width, bool& force, bool keepPercents);
+    // The width of the grid of the first table field on a tab of an added copy, -1 when none.
+    double FirstTableGridWidth() const;
+
+    // The handlers, for the main window's calls.
+    void TS1_Click();
+    void Form_Resize();
+    void VSFg_Change();
+
+    // The panels the toolbar toggles ("keyPod", "keyPortal"); the portal panel is the
+    // exchange window's and is only placed here.
+    void setHintPanelShown(bool on);
+    bool hintPanelShown() const { return hintShown_; }
+    void setPortalPanel(QWidget* panel);
+    void setPortalPanelShown(bool on);
+
+    // ---- Page state -----------------------------------------------------------------------
+
+    QString ShownSectionKey;
+    int ShownSectionCopy = 0;
+    bool PageHideFlag = false;
+    bool LayoutAllCopiesFlag = false;
+    bool AddingSectionsFlag = false;
+    double PrevGridWidth = 0;
+    int EditedGridCode = 0;  // the table whose cell was entered last (set by the cell editors)
+    int TableSpinValue = 16384;
+    int LastVisibleCode = 0;
+    bool FormLoadedFlag = false;  // set by the main window at the end of its load
+
+    // The page scroll position last seen on a section copy; 0 outside the table.
+    int tabScrollPosition(int section, int copy) const;
+
+    // The copy number of a tab caption: the value of its digits, 0 counting as 1.
+    static int copyOfCaption(const QString& caption);
+
+    QTabBar* TS1() const { return ts1_; }
+    QGroupBox* Frame1() const { return frame1_; }
+    QScrollBar* VS1() const { return vs1_; }
+    QScrollBar* VSFg() const { return vsfg_; }
+    QGroupBox* Frm2() const { return frm2_; }
+    QPlainTextEdit* Text11() const { return text11_; }
+
+    // Twips per pixel of this widget's screen.
+    double twipsPerPixel() const;
+    // Whether the widgets of a section copy's page were made.
+    bool pageBuilt(int section, int copy) const;
+    // The page container of a section copy, nullptr while it is not built.
+    QWidget* pageWidget(int section, int copy) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Field {
+        int row = 0;
+        int code = 0;
+        std::unique_ptr<FieldBinding> binding;
+        QLabel* caption = nullptr;
+        QLabel* hint = nullptr;
+        QToolButton* button = nullptr;
+    };
+    struct Page {
+        QWidget* container = nullptr;
+        std::vector<Field> fields;
+    };
+
+    // DocumentObserver
+    void valueChanged(int code) override;
+    // WheelTarget
+    QString activeControlName() const override;
+    bool wheelGrid(int& rows, int& currentRow) const override;
+    void setWheelGridRow(int row) override;
+    void focusTabStrip() override;
+    int pageScrollValue() const override;
+    int pageScrollMinimum() const override;
+    int pageScrollMaximum() const override;
+    void setPageScrollValue(int value) override;
+
+    void onTabChanged(int index);
+    void TS1_BeforeClick();
+    void rebuildTabs(bool oneTabPerSection);
+    void setColumnWidths(int code, int firstColumnRow, const QString& tableId, double pageWidth);
+    void buildCopyValues(int section, int copy, double pageWidth);
+    Page& ensurePage(int section, int copy);
+    void layoutFrame();
+    void layoutRows(int section, int copy, int selectedSection);
+    double gridWidth(int code) const;
+    bool keepColumnWidths() const;  // the settings box "МПШиринаГраф"
+    int selectedSection() const;
+    void clearPages();
+    QRect toPixels(const TwipRect& r) const;
+    int clientWidthTwips() const;
+    int clientHeightTwips() const;
+    document::FlexGrid* gridOfControl(const QString& name) const;
+
+    document::Document& doc_;
+    PageServices services_;
+    QTabBar* ts1_ = nullptr;
+    QFrame* tabPanel_ = nullptr;  // the client area of the tab strip
+    QGroupBox* frame1_ = nullptr;
+    QScrollBar* vs1_ = nullptr;
+    QScrollBar* vsfg_ = nullptr;
+    QGroupBox* frm2_ = nullptr;
+    QPlainTextEdit* text11_ = nullptr;
+    QWidget* portal_ = nullptr;
+    bool hintShown_ = false;
+    bool portalShown_ = false;
+    bool tabsQuiet_ = false;     // the tabs are being rebuilt: no click
+    QString selectedTag_;        // the tab selected before the current change
+    QString selectedCaption_;
+    std::vector<int> tabScroll_; // TabScrollPosition, index section + copy * 21
+    std::unordered_map<int, std::unique_ptr<Page>> pages_;  // by section + copy * 21
+    QHash<int, FieldBinding*> bindings_;
+    QHash<int, double> gridWidths_;
+    double defaultGridWidth_ = 0;
+    FrameLayout frame_;            // the page area as last laid out, in twips
+    mutable document::FlexGrid* wheelGrid_ = nullptr;
+    QWidget* hookedWindow_ = nullptr;
+};
+
+} // namespace kvx::editor::pages
