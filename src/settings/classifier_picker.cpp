@@ -1,0 +1,465 @@
+#include "settings/classifier_picker.h"
+
+#include "definitions/definition_store.h"
+#include "frame/names.h"
+#include "frame/numbers.h"
+#include "frame/start_procedure.h"
+#include "frame/text_normalisation.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "platform/text_codec.h"
+#include "settings/editor_links.h"
+#include "settings/list_files.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace kvx::settings {
+namespace {
+
+constexpr int TwipsPerPixel = 15;
+constexpr int SearchDelayMs = 500;
+constexpr int KeyRole = Qt::UserRole;
+constexpr int ImageRole = Qt::UserRole + 1;
+
+const QString SettingsSection = QStringLiteral("Settings");
+
+int tw(int pixels) { return pixels * TwipsPerPixel; }
+int px(int twips) { return twips / TwipsPerPixel; }
+
+QString setting(const QString& key)
+{
+    return platform::SettingsStore::get(frame::ApplicationTitle, SettingsSection, key);
+}
+
+void saveSetting(const QString& key, const QString& value)
+{
+    platform::SettingsStore::save(frame::ApplicationTitle, SettingsSection, key, value);
+}
+
+QIcon imageIcon(int image)
+{
+    QStyle* style = QApplication::style();
+    switch (image) {
+    case ExpandedImage: return style->standardIcon(QStyle::SP_DirOpenIcon);
+    case CollapsedImage: return style->standardIcon(QStyle::SP_DirClosedIcon);
+    default: return style->standardIcon(QStyle::SP_FileIcon);
+    }
+}
+
+void setImage(QTreeWidgetItem* item, int image)
+{
+    item->setData(0, ImageRole, image);
+    item->setIcon(0, imageIcon(image));
+}
+
+// The history file's text, and its lines split at any line end.
+QString historyText()
+{
+    const std::optional<QByteArray> bytes = frame::SharedFileSystem().readBytes(searchHistoryFilePath());
+    return bytes ? platform::TextCodec::decode(*bytes) : QString();
+}
+
+void ensureSearchHistory()
+{
+    const QString path = searchHistoryFilePath();
+    if (!frame::SharedFileSystem().fileExists(path))
+        replaceFile(path, QByteArray());
+}
+
+} // namespace
+
+NestedClassifierSource::~NestedClassifierSource() = default;
+
+ClassifierPickerRequest& classifierPickerRequest()
+{
+    static ClassifierPickerRequest request;
+    return request;
+}
+
+QStringList readSearchHistory()
+{
+    QStringList out;
+    for (const QString& line : platform::TextCodec::splitLines(historyText())) {
+        const QString t = frame::CleanCellText(line, true);
+        if (!t.isEmpty())
+            out.append(t);
+    }
+    return out;
+}
+
+void rememberSearchText(const QString& text)
+{
+    // Compared as the file will hold it.
+    const QString stored = platform::TextCodec::decode(platform::TextCodec::encode(text));
+    const QString content = historyText();
+    // Whole lines only: a text that is part of a stored line is still new.
+    if (platform::TextCodec::splitLines(content).contains(stored))
+        return;
+    QString add = stored + QStringLiteral("\r\n");
+    if (!content.isEmpty() && !content.endsWith(u'\n') && !content.endsWith(u'\r'))
+        add.prepend(QStringLiteral("\r\n"));
+    platform::Files& fs = frame::SharedFileSystem();
+    const QString path = searchHistoryFilePath();
+    const QByteArray bytes = platform::TextCodec::encode(add);
+    if (fs.fileExists(path))
+        fs.appendBytes(path, bytes);
+    else
+        replaceFile(path, bytes);
+}
+
+ClassifierPickerSizes resizeClassifierPicker(ClassifierPickerSizes s, bool treeBuilt)
+{
+    auto apply = [](int& target, int value) {
+        if (value >= 0)
+            target = value;
+    };
+    apply(s.frame1Width, s.windowWidth - 350);
+    apply(s.cmFindWidth, s.frame1Width - 350);
+    apply(s.frame2Width, s.windowWidth - 350);
+    apply(s.frame2Height, s.innerHeight - s.frame1Height - s.bPrintHeight - 580);
+    if (treeBuilt) {
+        apply(s.treeWidth, s.frame2Width - 250);
+        apply(s.treeHeight, s.frame2Height - 300);
+    }
+    s.bPrintTop = s.frame2Top + s.frame2Height + 60;
+    return s;
+}
+
+frmClsf::frmClsf(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmClsf"));
+    setWindowTitle(QStringLiteral("Найти:"));
+    setModal(true);
+    resize(640, 480);
+
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    keySortA = Toolbar1->addAction(QStringLiteral("А-Я"));
+    keySortA->setObjectName(QStringLiteral("keySortA"));
+    keySortA->setToolTip(QStringLiteral("Сортировать по алфавиту"));
+    keySortA->setCheckable(true);
+    keySortKod = Toolbar1->addAction(QStringLiteral("0-9"));
+    keySortKod->setObjectName(QStringLiteral("keySortKod"));
+    keySortKod->setToolTip(QStringLiteral("Сортировать по кодам"));
+    keySortKod->setCheckable(true);
+    Toolbar1->addSeparator();
+    keyMinim = Toolbar1->addAction(QStringLiteral("−"));
+    keyMinim->setObjectName(QStringLiteral("keyMinim"));
+    keyMinim->setToolTip(QStringLiteral("Свернуть всё"));
+    keyExpand = Toolbar1->addAction(QStringLiteral("+"));
+    keyExpand->setObjectName(QStringLiteral("keyExpand"));
+    keyExpand->setToolTip(QStringLiteral("Развернуть всё"));
+
+    Frame1 = new QGroupBox(QStringLiteral("Введите символы для поиска (буквы, цифры):"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    cmFind = new QComboBox(Frame1);
+    cmFind->setObjectName(QStringLiteral("cmFind"));
+    cmFind->setEditable(true);
+    cmFind->setInsertPolicy(QComboBox::NoInsert);
+    Frame2 = new QGroupBox(QStringLiteral("Выберите найденную строку:"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    trV = new QTreeWidget(Frame2);
+    trV->setObjectName(QStringLiteral("trV"));
+    trV->setHeaderHidden(true);
+    trV->setColumnCount(1);
+    trV->setUniformRowHeights(true);
+    bPrint = new QPushButton(QStringLiteral("Выбрать"), this);
+    bPrint->setObjectName(QStringLiteral("bPrint"));
+    bCancel = new QPushButton(QStringLiteral("Отмена"), this);
+    bCancel->setObjectName(QStringLiteral("bCancel"));
+    // Enter searches in the search box and chooses in the tree, so no button takes it.
+    bPrint->setAutoDefault(false);
+    bCancel->setAutoDefault(false);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+
+    connect(keySortA, &QAction::triggered, this, [this] { applySortState(false); });
+    connect(keySortKod, &QAction::triggered, this, [this] { applySortState(true); });
+    connect(keyMinim, &QAction::triggered, this, [this] { setAllExpanded(false); });
+    connect(keyExpand, &QAction::triggered, this, [this] { setAllExpanded(true); });
+    auto restartTimer = [this] { Timer1->start(SearchDelayMs); };
+    connect(cmFind, &QComboBox::editTextChanged, this, restartTimer);
+    connect(cmFind, &QComboBox::activated, this, restartTimer);
+    connect(Timer1, &QTimer::timeout, this, &frmClsf::searchNow);
+    connect(trV, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem* item) {
+        if (item->childCount() > 0)
+            setImage(item, ExpandedImage);
+    });
+    connect(trV, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* item) {
+        if (item->childCount() > 0)
+            setImage(item, CollapsedImage);
+    });
+    connect(trV, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        // A node with children only opens or closes, as the tree does by itself.
+        if (item->childCount() == 0)
+            choose();
+    });
+    connect(bPrint, &QPushButton::clicked, this, &frmClsf::choose);
+    connect(bCancel, &QPushButton::clicked, this, &frmClsf::cancel);
+    cmFind->installEventFilter(this);
+    if (cmFind->lineEdit())
+        cmFind->lineEdit()->installEventFilter(this);
+    trV->installEventFilter(this);
+
+    // Loading, from the request as it stands now.
+    if (editorLinks().restorePlacement)
+        editorLinks().restorePlacement(this, QStringLiteral("frmClsf"));
+    ensureSearchHistory();
+    const ClassifierPickerRequest& request = classifierPickerRequest();
+    classifier_ = request.classifier;
+    if (const NestedClassifierSource* source = request.sourceEditor) {
+        working_ = takeClassifierRows(source->sIdSprM(), source->sKodXMLM(), source->sTSprM(), classifier_,
+                                      request.codePrefix);
+    } else {
+        const definitions::DefinitionStore& d = definitions::definitions();
+        working_ = takeClassifierRows(d.ClassifierName, d.ClassifierCode, d.ClassifierText, classifier_,
+                                      request.codePrefix);
+    }
+    unsorted_ = working_;
+
+    {
+        const QSignalBlocker quiet(cmFind);
+        cmFind->addItems(readSearchHistory());
+        cmFind->setCurrentIndex(-1);
+        cmFind->clearEditText();
+    }
+
+    if (frame::LeadingNumber(setting(QStringLiteral("keySortA"))) == 1) {
+        keySortA->setChecked(true);
+        applySortState(true);
+    } else if (frame::LeadingNumber(setting(QStringLiteral("keySortKod"))) == 1) {
+        keySortKod->setChecked(true);
+        applySortState(false);
+    } else {
+        buildTree(QString());
+    }
+    if (trV->topLevelItemCount() > 0)
+        trV->setCurrentItem(trV->topLevelItem(0));
+    layoutChildren();
+}
+
+int frmClsf::imageOf(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, ImageRole).toInt() : 0;
+}
+
+void frmClsf::searchNow()
+{
+    Timer1->stop();
+    const QString t = frame::trimSpaces(cmFind->currentText());
+    if (t == lastSearch_)
+        return;
+    const QString remembered = trV->currentItem() ? trV->currentItem()->text(0) : QString();
+    buildTree(t);
+    if (trV->topLevelItemCount() > 0)
+        trV->setCurrentItem(trV->topLevelItem(0));
+    selectFirstWithText(remembered);
+    lastSearch_ = t;
+}
+
+void frmClsf::applySortState(bool codeSortChanged)
+{
+    const QString remembered = treeBuilt_ && trV->currentItem() ? trV->currentItem()->text(0) : QString();
+    working_ = unsorted_;
+    if (keySortKod->isChecked() && codeSortChanged)
+        keySortA->setChecked(false);
+    else if (keySortA->isChecked() && !codeSortChanged)
+        keySortKod->setChecked(false);
+    if (keySortKod->isChecked())
+        sortRowsByCode(working_);
+    if (keySortA->isChecked())
+        sortRowsByText(working_);
+    buildTree(frame::trimSpaces(cmFind->currentText()));
+    if (trV->topLevelItemCount() > 0)
+        trV->setCurrentItem(trV->topLevelItem(0));
+    selectFirstWithText(remembered);
+    trV->setFocus();
+}
+
+void frmClsf::buildTree(const QString& search)
+{
+    const ClassifierTree tree = buildClassifierTree(working_, search, isFlatClassifier(classifier_));
+    trV->setUpdatesEnabled(false);
+    trV->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(tree.nodes.size());
+    QList<QTreeWidgetItem*> top;
+    for (const ClassifierTreeNode& node : tree.nodes) {
+        auto* item = new QTreeWidgetItem(QStringList{node.text});
+        item->setData(0, KeyRole, ClassifierTree::key(node.row));
+        setImage(item, node.hasChildren() ? ExpandedImage : LeafImage);
+        if (node.parent >= 0)
+            items[node.parent]->addChild(item);
+        else
+            top.append(item);
+        items.append(item);
+    }
+    trV->addTopLevelItems(top);
+    trV->expandAll();
+    trV->setUpdatesEnabled(true);
+    treeBuilt_ = true;
+    layoutChildren();
+}
+
+void frmClsf::setAllExpanded(bool expanded)
+{
+    trV->setUpdatesEnabled(false);
+    if (expanded)
+        trV->expandAll();
+    else
+        trV->collapseAll();
+    // The view opens and closes its items without telling them one by one.
+    for (QTreeWidgetItemIterator it(trV); *it; ++it)
+        if ((*it)->childCount() > 0)
+            setImage(*it, expanded ? ExpandedImage : CollapsedImage);
+    trV->setUpdatesEnabled(true);
+}
+
+void frmClsf::selectFirstWithText(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    for (QTreeWidgetItemIterator it(trV); *it; ++it) {
+        if ((*it)->text(0) == text) {
+            trV->setCurrentItem(*it);
+            trV->scrollToItem(*it);
+            return;
+        }
+    }
+}
+
+void frmClsf::choose()
+{
+    ClassifierPickerRequest& request = classifierPickerRequest();
+    request.classifier.clear();
+    if (trV->topLevelItemCount() > 0 && trV->currentItem() && trV->currentItem()->isSelected())
+        request.accepted = true;
+    if (!request.accepted) {
+        platform::prompts().warning(QStringLiteral("Сначала выберите строку!"));
+        return;
+    }
+    request.classifier = trV->currentItem()->text(0);
+    const QString t = frame::CleanCellText(cmFind->currentText(), false);
+    if (!t.isEmpty())
+        rememberSearchText(t);
+    accept();
+}
+
+void frmClsf::cancel()
+{
+    classifierPickerRequest().accepted = false;
+    reject();
+}
+
+void frmClsf::done(int result)
+{
+    Timer1->stop();
+    saveSettings();
+    QDialog::done(result);
+}
+
+void frmClsf::saveSettings()
+{
+    if (!isMinimized()) {
+        const QRect g = frameGeometry();
+        saveSetting(QStringLiteral("frmClsfLeft"), QString::number(tw(g.x())));
+        saveSetting(QStringLiteral("frmClsfTop"), QString::number(tw(g.y())));
+        saveSetting(QStringLiteral("frmClsfWidth"), QString::number(tw(g.width())));
+        saveSetting(QStringLiteral("frmClsfHeight"), QString::number(tw(g.height())));
+    }
+    saveSetting(QStringLiteral("frmClsfState"), QStringLiteral("0"));
+    saveSetting(QStringLiteral("keySortA"), keySortA->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    saveSetting(QStringLiteral("keySortKod"), keySortKod->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void frmClsf::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    layoutChildren();
+}
+
+bool frmClsf::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == trV) {
+                choose();
+                return true;
+            }
+            if (watched == cmFind || watched == cmFind->lineEdit()) {
+                searchNow();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void frmClsf::layoutChildren()
+{
+    // Positions are ours; the widths and heights follow the resize rule.
+    const int margin = 120;
+    const int toolbarHeight = tw(Toolbar1->sizeHint().height());
+    Toolbar1->setGeometry(0, 0, width(), px(toolbarHeight));
+    const int comboHeight = tw(cmFind->sizeHint().height());
+    const int frame1Top = toolbarHeight + 60;
+    const int frame1Height = comboHeight + 540;
+    const int frame2Top = frame1Top + frame1Height + 60;
+    const int buttonHeight = tw(bPrint->sizeHint().height());
+
+    ClassifierPickerSizes s;
+    s.windowWidth = tw(width());
+    s.innerHeight = tw(height());
+    s.frame1Width = tw(Frame1->width());
+    s.frame1Height = frame1Height;
+    s.cmFindWidth = tw(cmFind->width());
+    s.frame2Top = frame2Top;
+    s.frame2Width = tw(Frame2->width());
+    s.frame2Height = tw(Frame2->height());
+    s.treeWidth = tw(trV->width());
+    s.treeHeight = tw(trV->height());
+    s.bPrintHeight = buttonHeight;
+    s = resizeClassifierPicker(s, treeBuilt_);
+
+    Frame1->setGeometry(px(margin), px(frame1Top), px(s.frame1Width), px(frame1Height));
+    cmFind->setGeometry(px(margin), px(360), px(s.cmFindWidth), px(comboHeight));
+    Frame2->setGeometry(px(margin), px(frame2Top), px(s.frame2Width), px(s.frame2Height));
+    trV->setGeometry(px(margin), px(240), px(s.treeWidth), px(s.treeHeight));
+    const int buttonWidth = tw(std::max(bPrint->sizeHint().width(), bCancel->sizeHint().width()));
+    bPrint->setGeometry(px(margin), px(s.bPrintTop), px(buttonWidth), px(buttonHeight));
+    bCancel->setGeometry(px(margin + buttonWidth + margin), px(s.bPrintTop), px(buttonWidth), px(buttonHeight));
+}
+
+std::optional<QString> runClassifierPicker(const QString& title, const QString& classifier,
+                                           const QString& codePrefix, const NestedClassifierSource* sourceEditor)
+{
+    ClassifierPickerRequest& request = classifierPickerRequest();
+    request.classifier = classifier;
+    request.codePrefix = codePrefix;
+    request.sourceEditor = sourceEditor;
+    request.accepted = false;
+    {
+        frmClsf picker(QApplication::activeWindow());
+        picker.setWindowTitle(QStringLiteral("Найти: ") + title);
+        picker.exec();
+    }
+    request.sourceEditor = nullptr;
+    if (!request.accepted)
+        return std::nullopt;
+    return request.classifier;
+}
+
+} // namespace kvx::settings

@@ -1,0 +1,173 @@
+#include "settings/field_pick_lists.h"
+
+#include "definitions/definition_store.h"
+#include "document/document.h"
+#include "frame/text_normalisation.h"
+#include "settings/editor_links.h"
+#include "settings/list_files.h"
+
+#include <QSet>
+
+namespace kvx::settings {
+namespace {
+
+using document::ControlFamily;
+using document::elementCode;
+
+bool isPickListField(const definitions::DefinitionStore& d, int row)
+{
+    return d.FieldKind[row].toUpper() == QStringLiteral("КОМБО") && d.ListName[row].isEmpty();
+}
+
+bool isCombo(const document::ElementHandle& h)
+{
+    return h.isControl() && h.family() == ControlFamily::Cm;
+}
+
+bool isBlankItem(const QString& trimmed)
+{
+    return trimmed.isEmpty() || trimmed == u"-";
+}
+
+// Section key and field id of an item line, cut as the reader cuts them.
+struct LineKey {
+    QString section;
+    QString field;
+    QString item;
+};
+
+std::optional<LineKey> cutItemLine(const QString& line)
+{
+    QStringView rest(line);
+    std::optional<QString> section = takeLeadingField(rest);
+    if (!section)
+        return std::nullopt;
+    std::optional<QString> field = takeLeadingField(rest);
+    if (!field)
+        return std::nullopt;
+    std::optional<QString> item = lastField(rest);
+    if (!item)
+        return std::nullopt;
+    return LineKey{*section, *field, *item};
+}
+
+} // namespace
+
+void ЗаполнитьСпискиПоУмолчанию() {}
+
+void СохранитьСписки(document::Document& doc)
+{
+    const definitions::DefinitionStore& d = doc.definitions();
+    const document::SectionCopyTables& copies = doc.sectionCopies();
+    const QString path = pickListFilePath(d.SchemaVersionCode);
+
+    QStringList lines;
+    QSet<QString> written;
+    auto emitLine = [&](const QString& line) {
+        if (!written.contains(line)) {
+            written.insert(line);
+            lines.append(line);
+        }
+    };
+
+    QSet<int> rowsWritten;
+    const int rows = std::min(d.fieldRowCount(), doc.fieldRowCount());
+    for (int i = 0; i < rows; ++i) {
+        if (!isPickListField(d, i))
+            continue;
+        const int s = d.НомерРаздела(d.SectionKey[i]);
+        QList<int> withCombo;
+        for (int c = 1; s >= 0 && c <= copies.copyCount(s); ++c)
+            if (copies.added(s, c) && isCombo(doc.Элемент(elementCode(c, i))))
+                withCombo.append(c);
+        if (withCombo.isEmpty())
+            continue;
+        rowsWritten.insert(i);
+        const QStringList key{d.SectionKey[i], d.FieldId[i]};
+
+        // Every copy was given the same items; copy 1's list, or the first copy's when copy 1
+        // was deleted.
+        document::ElementHandle listed = doc.Элемент(i);
+        if (!isCombo(listed))
+            listed = doc.Элемент(elementCode(withCombo.first(), i));
+        QStringList known;
+        for (const QString& item : listed.items()) {
+            const QString t = frame::trimSpaces(item);
+            known.append(t);
+            if (!isBlankItem(t))
+                emitLine(listFileLine(key, t));
+        }
+        for (int c : std::as_const(withCombo)) {
+            const QString t = frame::trimSpaces(doc.Элемент(elementCode(c, i)).text());
+            if (!isBlankItem(t) && !known.contains(t))
+                emitLine(listFileLine(key, t));
+        }
+    }
+
+    // The remembered items of every field this project could not show stay in the file.
+    const ListFileContent old = readListFile(path);
+    if (old.state == ListFileContent::State::Good) {
+        for (const QString& line : old.lines) {
+            const std::optional<LineKey> k = cutItemLine(line);
+            if (!k)
+                continue;
+            const int row = d.НомерЗакладки(k->field);
+            if (row < 0 || !rowsWritten.contains(row))
+                emitLine(line);
+        }
+    }
+
+    writeListFile(path, pickListBackupPath(d.SchemaVersionCode), lines);
+}
+
+void СохранитьСписки()
+{
+    СохранитьСписки(document::document());
+}
+
+void ОткрытьСписки(document::Document& doc, bool oneSection, int section)
+{
+    const definitions::DefinitionStore& d = doc.definitions();
+    const document::SectionCopyTables& copies = doc.sectionCopies();
+    const ListFileContent file = readListFile(pickListFilePath(d.SchemaVersionCode));
+    switch (file.state) {
+    case ListFileContent::State::Missing:
+        ЗаполнитьСпискиПоУмолчанию();
+        return;
+    case ListFileContent::State::Empty:
+        return;
+    case ListFileContent::State::BadHeader:
+        showStatusText(BadListFileMessage);
+        return;
+    case ListFileContent::State::Good:
+        break;
+    }
+
+    for (const QString& line : file.lines) {
+        const std::optional<LineKey> k = cutItemLine(line);
+        if (!k)
+            continue;
+        const int s = d.НомерРаздела(k->section);
+        const int row = d.НомерЗакладки(k->field);
+        if (s < 0 || row < 0)
+            continue;
+        if (oneSection) {
+            if (section < 0 || s != section)
+                continue;
+            const int last = copies.copyCount(s);
+            if (last >= 1)
+                doc.Элемент(elementCode(last, row)).addItem(k->item);
+            continue;
+        }
+        for (int c = 1; c <= copies.copyCount(s); ++c)
+            if (copies.added(s, c))
+                doc.Элемент(elementCode(c, row)).addItem(k->item);
+    }
+}
+
+void ОткрытьСписки(bool oneSection, int section)
+{
+    ОткрытьСписки(document::document(), oneSection, section);
+}
+
+} // namespace kvx::settings
