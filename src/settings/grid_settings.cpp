@@ -70,7 +70,7 @@ void СохранитьНастройки()
     СохранитьНастройки(document::document());
 }
 
-void ЗагрузитьНастройкиТаблиц(definitions::DefinitionStore& d)
+void readGridColumnWidths(definitions::DefinitionStore& d)
 {
     const std::optional<QStringList> lines =
         frame::SharedFileSystem().readTextLines(definitions::gridSettingsFilePath(d.SchemaVersionCode));

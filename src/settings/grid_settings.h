@@ -30,9 +30,10 @@ int columnWidthPercent(int columnTwips, int gridTwips);
 void СохранитьНастройки(document::Document& doc);
 void СохранитьНастройки();
 
-// Sets ColumnWidthPercent of the active columns from the width lines. Lines of tables or
+// `ЗагрузитьНастройкиТаблиц` of the definitions, once installSettingsHooks() has registered it:
+// sets ColumnWidthPercent of the active columns from the width lines. Lines of tables or
 // columns that are not found, of columns without a grid column, and widths that are no
 // number or lie outside 0 to 100 change nothing.
-void ЗагрузитьНастройкиТаблиц(definitions::DefinitionStore& store);
+void readGridColumnWidths(definitions::DefinitionStore& store);
 
 } // namespace kvx::settings

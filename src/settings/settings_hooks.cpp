@@ -7,7 +7,7 @@ namespace kvx::settings {
 
 void installSettingsHooks()
 {
-    definitions::setGridSettingsReader([](definitions::DefinitionStore& store) { settings::ЗагрузитьНастройкиТаблиц(store); });
+    definitions::setGridSettingsReader([](definitions::DefinitionStore& store) { readGridColumnWidths(store); });
 }
 
 } // namespace kvx::settings
