@@ -47,13 +47,16 @@ void saveSetting(const QString& key, const QString& value)
     platform::SettingsStore::save(frame::ApplicationTitle, SettingsSection, key, value);
 }
 
-QIcon imageIcon(int image)
+// The window's image list; made once, since a tree takes one icon per node.
+const QIcon& imageIcon(int image)
 {
-    QStyle* style = QApplication::style();
+    static const QIcon leaf = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    static const QIcon expanded = QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon);
+    static const QIcon collapsed = QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon);
     switch (image) {
-    case ExpandedImage: return style->standardIcon(QStyle::SP_DirOpenIcon);
-    case CollapsedImage: return style->standardIcon(QStyle::SP_DirClosedIcon);
-    default: return style->standardIcon(QStyle::SP_FileIcon);
+    case ExpandedImage: return expanded;
+    case CollapsedImage: return collapsed;
+    default: return leaf;
     }
 }
 
