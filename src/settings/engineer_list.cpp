@@ -3,6 +3,7 @@
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "frame/start_procedure.h"
+#include "frame/stored_text.h"
 #include "frame/text_normalisation.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
@@ -14,7 +15,8 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 const QString LineBreakMark = QStringLiteral("<ENTER>");
 
-// Every form of line break, so that a value typed on any system stays on its line.
+// Every form of line break, so that a value typed on any system stays on its line (the
+// line-break half of EncodeStoredText: this file doubles no quotes).
 QString markLineBreaks(QString text)
 {
     text.replace(CrLf, LineBreakMark);
@@ -121,7 +123,7 @@ void ЗаполнитьСписокКИ(document::Document& doc)
         return;
     QStringList captions;
     for (const QString& piece : cleaned.split(CrLf)) {
-        const QString entry = QString(piece).replace(LineBreakMark, CrLf);
+        const QString entry = frame::DecodeStoredField(piece);
         if (frame::CleanCellText(entry, false).remove(u'\t').remove(CrLf).isEmpty())
             continue;
         const QString caption = engineerCaption(entry);

@@ -72,12 +72,12 @@ void СохранитьНастройки()
 
 void readGridColumnWidths(definitions::DefinitionStore& d)
 {
+    // Empty lines are passed over, as the size reader does.
     const std::optional<QStringList> lines =
-        frame::SharedFileSystem().readTextLines(definitions::gridSettingsFilePath(d.SchemaVersionCode));
+        frame::ReadStoredTextLines(definitions::gridSettingsFilePath(d.SchemaVersionCode));
     if (!lines)
         return;
     for (const QString& line : *lines) {
-        // An empty line is passed over, as the size reader does.
         const QStringList f = frame::SplitQuotedStrings(line);
         if (f.size() < 4 || f[0] == u"Размер")
             continue;

@@ -71,7 +71,9 @@ QString listFileHeader()
 ListFileContent readListFile(const QString& path)
 {
     ListFileContent out;
-    std::optional<QStringList> lines = frame::SharedFileSystem().readTextLines(path);
+    // A stray empty line (a file edited by hand) must not hide the items after it: the next
+    // save would drop them for good. So empty lines are passed over, not taken as the end.
+    std::optional<QStringList> lines = frame::ReadStoredTextLines(path);
     if (!lines)
         return out;
     if (lines->isEmpty()) {
@@ -83,11 +85,7 @@ ListFileContent readListFile(const QString& path)
         return out;
     }
     out.state = ListFileContent::State::Good;
-    // A stray empty line (a file edited by hand) must not hide the items after it: the next
-    // save would drop them for good.
-    for (qsizetype i = 1; i < lines->size(); ++i)
-        if (!lines->at(i).isEmpty())
-            out.lines.append(lines->at(i));
+    out.lines = lines->mid(1);
     return out;
 }
 
