@@ -5,6 +5,7 @@
 #include "frame/numbers.h"
 #include "frame/start_procedure.h"
 #include "frame/text_normalisation.h"
+#include "frame/window_placement.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/text_codec.h"
@@ -27,15 +28,17 @@
 namespace kvx::settings {
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 constexpr int SearchDelayMs = 500;
 constexpr int KeyRole = Qt::UserRole;
 constexpr int ImageRole = Qt::UserRole + 1;
 
 const QString SettingsSection = QStringLiteral("Settings");
 
-int tw(int pixels) { return pixels * TwipsPerPixel; }
-int px(int twips) { return twips / TwipsPerPixel; }
+// Twips across (X) and down (Y), and back to pixels.
+int twX(int pixels) { return int(std::lround(pixels * frame::twipsPerPixelX())); }
+int twY(int pixels) { return int(std::lround(pixels * frame::twipsPerPixelY())); }
+int pxX(int twips) { return int(std::lround(twips / frame::twipsPerPixelX())); }
+int pxY(int twips) { return int(std::lround(twips / frame::twipsPerPixelY())); }
 
 QString setting(const QString& key)
 {
@@ -144,7 +147,6 @@ frmClsf::frmClsf(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmClsf"));
     setWindowTitle(QStringLiteral("Найти:"));
     setModal(true);
-    resize(640, 480);
 
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
@@ -217,8 +219,7 @@ frmClsf::frmClsf(QWidget* parent) : QDialog(parent)
     trV->installEventFilter(this);
 
     // Loading, from the request as it stands now.
-    if (editorLinks().restorePlacement)
-        editorLinks().restorePlacement(this, QStringLiteral("frmClsf"));
+    frame::RestoreFormPlacement(this, QStringLiteral("frmClsf"));
     ensureSearchHistory();
     const ClassifierPickerRequest& request = classifierPickerRequest();
     classifier_ = request.classifier;
@@ -375,13 +376,8 @@ void frmClsf::done(int result)
 
 void frmClsf::saveSettings()
 {
-    if (!isMinimized()) {
-        const QRect g = frameGeometry();
-        saveSetting(QStringLiteral("frmClsfLeft"), QString::number(tw(g.x())));
-        saveSetting(QStringLiteral("frmClsfTop"), QString::number(tw(g.y())));
-        saveSetting(QStringLiteral("frmClsfWidth"), QString::number(tw(g.width())));
-        saveSetting(QStringLiteral("frmClsfHeight"), QString::number(tw(g.height())));
-    }
+    frame::SaveFormPlacement(this, QStringLiteral("frmClsf"));
+    // The picker always reopens in the normal state.
     saveSetting(QStringLiteral("frmClsfState"), QStringLiteral("0"));
     saveSetting(QStringLiteral("keySortA"), keySortA->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     saveSetting(QStringLiteral("keySortKod"), keySortKod->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -415,35 +411,35 @@ void frmClsf::layoutChildren()
 {
     // Positions are ours; the widths and heights follow the resize rule.
     const int margin = 120;
-    const int toolbarHeight = tw(Toolbar1->sizeHint().height());
-    Toolbar1->setGeometry(0, 0, width(), px(toolbarHeight));
-    const int comboHeight = tw(cmFind->sizeHint().height());
+    const int toolbarHeight = twY(Toolbar1->sizeHint().height());
+    Toolbar1->setGeometry(0, 0, width(), pxY(toolbarHeight));
+    const int comboHeight = twY(cmFind->sizeHint().height());
     const int frame1Top = toolbarHeight + 60;
     const int frame1Height = comboHeight + 540;
     const int frame2Top = frame1Top + frame1Height + 60;
-    const int buttonHeight = tw(bPrint->sizeHint().height());
+    const int buttonHeight = twY(bPrint->sizeHint().height());
 
     ClassifierPickerSizes s;
-    s.windowWidth = tw(width());
-    s.innerHeight = tw(height());
-    s.frame1Width = tw(Frame1->width());
+    s.windowWidth = twX(width());
+    s.innerHeight = twY(height());
+    s.frame1Width = twX(Frame1->width());
     s.frame1Height = frame1Height;
-    s.cmFindWidth = tw(cmFind->width());
+    s.cmFindWidth = twX(cmFind->width());
     s.frame2Top = frame2Top;
-    s.frame2Width = tw(Frame2->width());
-    s.frame2Height = tw(Frame2->height());
-    s.treeWidth = tw(trV->width());
-    s.treeHeight = tw(trV->height());
+    s.frame2Width = twX(Frame2->width());
+    s.frame2Height = twY(Frame2->height());
+    s.treeWidth = twX(trV->width());
+    s.treeHeight = twY(trV->height());
     s.bPrintHeight = buttonHeight;
     s = resizeClassifierPicker(s, treeBuilt_);
 
-    Frame1->setGeometry(px(margin), px(frame1Top), px(s.frame1Width), px(frame1Height));
-    cmFind->setGeometry(px(margin), px(360), px(s.cmFindWidth), px(comboHeight));
-    Frame2->setGeometry(px(margin), px(frame2Top), px(s.frame2Width), px(s.frame2Height));
-    trV->setGeometry(px(margin), px(240), px(s.treeWidth), px(s.treeHeight));
-    const int buttonWidth = tw(std::max(bPrint->sizeHint().width(), bCancel->sizeHint().width()));
-    bPrint->setGeometry(px(margin), px(s.bPrintTop), px(buttonWidth), px(buttonHeight));
-    bCancel->setGeometry(px(margin + buttonWidth + margin), px(s.bPrintTop), px(buttonWidth), px(buttonHeight));
+    Frame1->setGeometry(pxX(margin), pxY(frame1Top), pxX(s.frame1Width), pxY(frame1Height));
+    cmFind->setGeometry(pxX(margin), pxY(360), pxX(s.cmFindWidth), pxY(comboHeight));
+    Frame2->setGeometry(pxX(margin), pxY(frame2Top), pxX(s.frame2Width), pxY(s.frame2Height));
+    trV->setGeometry(pxX(margin), pxY(240), pxX(s.treeWidth), pxY(s.treeHeight));
+    const int buttonWidth = twX(std::max(bPrint->sizeHint().width(), bCancel->sizeHint().width()));
+    bPrint->setGeometry(pxX(margin), pxY(s.bPrintTop), pxX(buttonWidth), pxY(buttonHeight));
+    bCancel->setGeometry(pxX(margin + buttonWidth + margin), pxY(s.bPrintTop), pxX(buttonWidth), pxY(buttonHeight));
 }
 
 std::optional<QString> runClassifierPicker(const QString& title, const QString& classifier,

@@ -10,8 +10,6 @@
 #include <functional>
 #include <optional>
 
-class QWidget;
-
 namespace kvx::settings {
 
 // The family of drop-down list editors of the table cells (`CmT`): element j serves the
@@ -66,8 +64,6 @@ struct EditorLinks {
     // Shows a new text editor window: modal with show mode 1 (returning once it is closed),
     // modeless with 0.
     std::function<void(const TextEditorRequest&, int showMode)> textEditor;
-    // Places a window from the placement stored under its key prefix, before it is first shown.
-    std::function<void(QWidget* window, const QString& prefix)> restorePlacement;
 };
 
 EditorLinks& editorLinks();

@@ -30,7 +30,7 @@ int columnWidthPercent(int columnTwips, int gridTwips);
 void СохранитьНастройки(document::Document& doc);
 void СохранитьНастройки();
 
-// `ЗагрузитьНастройкиТаблиц` of the definitions, once installSettingsHooks() has registered it:
+// `ЗагрузитьНастройкиТаблиц` of the definitions, once registerServices() has registered it:
 // sets ColumnWidthPercent of the active columns from the width lines. Lines of tables or
 // columns that are not found, of columns without a grid column, and widths that are no
 // number or lie outside 0 to 100 change nothing.

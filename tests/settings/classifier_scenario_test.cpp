@@ -1,12 +1,15 @@
 // A user picks a region through "Найти..." in a combo field of the built-in version-06
-// definitions, on the offscreen platform: the picker opens over the built-in dictionary, a
-// search narrows it, the chosen row lands in the field.
+// definitions, on the offscreen platform: the page builder fills the combo from the
+// classifier, the picker opens over the built-in dictionary, a search narrows it, the chosen
+// row lands in the field and in its combo on the page.
 
 #include "settings/classifier_combo.h"
 #include "settings/classifier_picker.h"
+#include "settings/services.h"
 
 #include "definitions/definition_store.h"
 #include "document/document.h"
+#include "editor/pages/section_pages.h"
 #include "frame/names.h"
 #include "platform/settings_store.h"
 #include "settings_fixture.h"
@@ -68,9 +71,22 @@ protected:
 
 TEST_F(ClassifierScenario, PicksARegionThroughFind)
 {
-    ElementHandle combo = Элемент(code);
-    FillClassifierCombo(combo, QStringLiteral("dRegionsRF"), QString());
-    ASSERT_EQ(combo.items().first(), FindEntryText);
+    const int declaration = kvx::definitions::НомерРаздела(QStringLiteral("Декларация"));
+    document().sectionCopies().setAdded(declaration, 1, true);
+    document().sectionCopies().setCopyCount(declaration, 1);
+    kvx::editor::pages::SectionPages pages(document());
+    connectSectionPages(pages);
+    pages.resize(1000, 700);
+    pages.show();
+    pages.BuildSectionPages(false, 0);
+    pages.FormLoadedFlag = true;
+    for (int i = 0; i < pages.TS1()->count(); ++i)
+        if (pages.TS1()->tabText(i) == QStringLiteral("Декларация"))
+            pages.TS1()->setCurrentIndex(i);
+    auto* box = qobject_cast<QComboBox*>(document().widget(code, 0));
+    ASSERT_TRUE(box) << "the combo of the field is not on the page";
+    ASSERT_EQ(box->itemText(0), FindEntryText);
+    ASSERT_EQ(box->count(), 88);
 
     QString title;
     QStringList shown;
@@ -84,12 +100,14 @@ TEST_F(ClassifierScenario, PicksARegionThroughFind)
         picker.trV->setCurrentItem(picker.trV->topLevelItem(0));
         picker.bPrint->click();
     });
-    combo.setListIndex(0);  // the user chooses "Найти..."
+    // The user chooses "Найти..." in the combo.
+    box->setCurrentIndex(0);
+    emit box->activated(0);
 
     EXPECT_EQ(title, QStringLiteral("Найти: Субъект Российской Федерации"));
     EXPECT_EQ(shown, QStringList{QStringLiteral("50 Московская область")});
     EXPECT_EQ(Элемент(code).text(), QStringLiteral("Московская область"));
-    EXPECT_EQ(Элемент(code).listIndex(), int(combo.items().indexOf(QStringLiteral("Московская область"))));
+    EXPECT_EQ(box->currentText(), QStringLiteral("Московская область"));
     EXPECT_EQ(clicks, 2);  // "Найти..." and the chosen row
     EXPECT_EQ(readSearchHistory(), QStringList{QStringLiteral("моск обл")});
 }

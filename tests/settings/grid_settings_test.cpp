@@ -2,7 +2,7 @@
 
 #include "settings/editor_links.h"
 #include "settings/list_files.h"
-#include "settings/settings_hooks.h"
+#include "settings/services.h"
 #include "settings_fixture.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +102,7 @@ TEST_F(GridSettings, ReadsWidthsOfColumnsThatHaveAGridColumn)
 // Installed, the reader runs when the definitions load, from the file of the version.
 TEST_F(GridSettings, LoadingReadsTheFileOfTheVersion)
 {
-    installSettingsHooks();
+    registerServices();
     kvx::test::writeFileText(path(2), QStringLiteral("\"Характеристики\",\"ХТабл\",\"ХТПрим\",\"11\"\r\n"));
     kvx::test::writeFileText(path(6), QStringLiteral("\"Характеристики\",\"ХТабл\",\"ХТПрим\",\"66\"\r\n"));
     for (auto [code, width] : {std::pair{2, 11}, std::pair{6, 66}}) {

@@ -1,0 +1,29 @@
+#include "settings/services.h"
+
+#include "definitions/definition_store.h"
+#include "editor/pages/section_pages.h"
+#include "settings/classifier_combo.h"
+#include "settings/column_pick_lists.h"
+#include "settings/editor_links.h"
+#include "settings/field_pick_lists.h"
+#include "settings/grid_settings.h"
+
+namespace kvx::settings {
+
+void registerServices()
+{
+    definitions::setGridSettingsReader([](definitions::DefinitionStore& store) { readGridColumnWidths(store); });
+}
+
+void connectSectionPages(editor::pages::SectionPages& pages)
+{
+    editor::pages::PageServices& s = pages.services();
+    document::Document& doc = pages.doc();
+    s.fillClassifierCombo = [](const document::ElementHandle& combo, const QString& classifier) {
+        FillClassifierCombo(combo, classifier, QString());
+    };
+    s.openLists = [&doc](bool onlyNewCopy, int section) { ОткрытьСписки(doc, onlyNewCopy, section); };
+    s.openTableLists = [&doc] { ОткрытьСпискиТаблиц(doc.definitions(), editorLinks().columnLists); };
+}
+
+} // namespace kvx::settings
