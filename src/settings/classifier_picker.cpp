@@ -9,7 +9,6 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/text_codec.h"
-#include "settings/editor_links.h"
 #include "settings/list_files.h"
 
 #include <QAction>
