@@ -1,6 +1,7 @@
 #include "frame/start_procedure.h"
 #include "address/services.h"
 #include "mainwindow/form1.h"
+#include "settings/services.h"
 #include "xmldoc/services.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
         options.showSplash = false;
     kvx::xmldoc::registerServices();
     kvx::address::registerServices();
+    kvx::settings::registerServices();
     kvx::frame::setMainWindowFactory([] { return new kvx::mainwindow::Form1; });
     if (!kvx::frame::SubMain(options))
         return 1;
