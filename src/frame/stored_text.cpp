@@ -45,32 +45,46 @@ QString DecodeStoredText(const QString& text)
 QStringList SplitQuotedStrings(const QString& line)
 {
     QStringList fields;
-    QString current;
-    bool inside = false;
+    const QChar* const data = line.constData();
     const qsizetype n = line.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = line.at(i);
-        if (!inside) {
-            if (c == u'"') {
-                inside = true;
-                current.clear();
+    qsizetype i = 0;
+    bool openAtEnd = false;
+    QString current;
+    while (i < n) {
+        // Outside a field everything up to the next quote is dropped.
+        while (i < n && data[i] != u'"')
+            ++i;
+        if (i >= n)
+            break;
+        ++i;  // the opening quote
+        current.clear();
+        bool closed = false;
+        while (i < n) {
+            // A run without quotes is taken whole.
+            qsizetype j = i;
+            while (j < n && data[j] != u'"')
+                ++j;
+            current.append(data + i, j - i);
+            if (j >= n) {
+                i = j;
+                break;
             }
-            continue;
-        }
-        if (c == u'"') {
-            if (i + 1 < n && line.at(i + 1) == u'"') {
+            if (j + 1 < n && data[j + 1] == u'"') {
                 current += u'"';
-                ++i;
+                i = j + 2;
             } else {
-                fields.append(current);
-                inside = false;
+                i = j + 1;
+                closed = true;
+                break;
             }
-        } else {
-            current += c;
         }
+        if (closed)
+            fields.append(current);
+        else
+            openAtEnd = true;
     }
     // A field open at the end of the line ends there; an empty one adds nothing.
-    if (inside && !current.isEmpty())
+    if (openAtEnd && !current.isEmpty())
         fields.append(current);
     // The one field of the line «""» has always been read as two.
     if (fields.size() == 1 && fields.first().isEmpty())
