@@ -28,18 +28,6 @@ namespace {
 
 const QString ShippedTemplates = QStringLiteral(":/templates");
 const QString ProjectFolderFieldId = QStringLiteral("МППутьФайлМП");
-const QString WidthsFieldId = QStringLiteral("МПШиринаГраф");
-
-QString plansFolder()
-{
-    return Files::join(platform::ProgramFolder::path(), frame::PlansFolderName);
-}
-
-void showStatus(const QString& text)
-{
-    if (projectFileHooks().status)
-        projectFileHooks().status(text);
-}
 
 // The ranges of fields filled from the settings store, in order; version 0 means every version.
 struct SettingsRange {
@@ -196,7 +184,7 @@ NewProjectOutcome СоздатьФайл(Document& doc)
     ProjectFileHooks& hooks = projectFileHooks();
     if (hooks.askToSave && hooks.askToSave() == 2)
         return out;
-    showStatus(QStringLiteral("Идет создание нового файла..."));
+    showProjectStatus(QStringLiteral("Идет создание нового файла..."));
     installTemplateFiles();
 
     DefinitionStore& defs = doc.definitions();
@@ -231,17 +219,14 @@ NewProjectOutcome СоздатьФайл(Document& doc)
             applyDefaultTableContents(doc, platform::TextCodec::decode(*bytes));
     }
 
-    const int widths = defs.НомерЗакладки(WidthsFieldId);
-    if (widths < 0 || !doc.Элемент(widths).checked())
-        defs.ColumnWidthPercent = defs.ColumnWidthDefault;
+    applyColumnWidthSetting(doc);
 
     ProjectFileState& state = projectFileState();
     state.TextFile = newProjectName(doc);
     state.OpenedProjectPath.clear();
 
     const int versionRow = defs.НомерЗакладки(VersionFieldId);
-    const QString version = defs.НайтиВКлассификатореТекст(QStringLiteral("0") + QString::number(code),
-                                                           QStringLiteral("dVersion"));
+    const QString version = classifierVersionText(code, defs);
     if (versionRow >= 0 && doc.Элемент(versionRow).text() != version)
         doc.Элемент(versionRow).setText(version);
 
@@ -252,7 +237,7 @@ NewProjectOutcome СоздатьФайл(Document& doc)
         hooks.rememberXmlParameters();
     out.created = true;
     out.status = QStringLiteral("Новый файл успешно создан.");
-    showStatus(out.status);
+    showProjectStatus(out.status);
     return out;
 }
 

@@ -20,6 +20,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 
 namespace kvx::mainwindow {
@@ -83,16 +84,6 @@ void call(const std::function<void(A)>& f, const std::remove_cvref_t<A>& a)
         f(a);
 }
 
-void showStatus(const QString& text)
-{
-    call(projectFileHooks().status, text);
-}
-
-QString plansFolder()
-{
-    return Files::join(platform::ProgramFolder::path(), frame::PlansFolderName);
-}
-
 QString cleanFolder(const QString& folder)
 {
     return QDir::cleanPath(Files::fromStoredPath(folder));
@@ -104,6 +95,27 @@ bool isSameFolder(const QString& a, const QString& b)
 }
 
 // ---- Reading ------------------------------------------------------------------------------
+
+// Copy and row numbers are plain digits in every file the program wrote: read those directly,
+// anything else by the general rule.
+std::optional<int> wholeNumber(const QString& text)
+{
+    const qsizetype n = text.size();
+    if (n > 0 && n <= 9) {
+        int v = 0;
+        bool digits = true;
+        for (QChar c : text) {
+            if (c < u'0' || c > u'9') {
+                digits = false;
+                break;
+            }
+            v = v * 10 + (c.unicode() - u'0');
+        }
+        if (digits)
+            return v;
+    }
+    return frame::readWholeNumber(text);
+}
 
 struct Record {
     int line = 0;  // 1-based
@@ -126,13 +138,34 @@ RecordKind kindOf(const QStringList& fields)
     return RecordKind::Field;
 }
 
+// The kind of a line by its first field, without splitting the rest of it.
+RecordKind lineKind(const QString& line)
+{
+    const qsizetype open = line.indexOf(u'"');
+    if (open < 0)
+        return RecordKind::Field;  // no fields: the caller finds none
+    const QStringView rest = QStringView(line).mid(open + 1);
+    auto is = [&](const QString& word) {
+        return rest.startsWith(word) && rest.size() > word.size() && rest[word.size()] == u'"'
+               && (rest.size() == word.size() + 1 || rest[word.size() + 1] != u'"');
+    };
+    if (is(ProjectFileMarker))
+        return RecordKind::Header;
+    if (rest.startsWith(ProjectFamilyPrefix))
+        return RecordKind::OtherKind;
+    if (is(SectionRecordKeyword))
+        return RecordKind::Section;
+    if (is(drawing::RasterRecordKeyword))
+        return RecordKind::Raster;
+    return RecordKind::Field;
+}
+
 // A file is a project file when its first record is the header, or, for files written without
 // one, a record of the project kinds. An empty file is an empty project.
-bool looksLikeProject(const QList<Record>& records, bool anyText)
+bool looksLikeProject(const QStringList& f, bool anyText)
 {
-    if (records.isEmpty())
+    if (f.isEmpty())
         return !anyText;
-    const QStringList& f = records.first().fields;
     switch (kindOf(f)) {
     case RecordKind::Header: return true;
     case RecordKind::OtherKind: return false;
@@ -159,6 +192,45 @@ private:
     void applyField(const Record& r);
     void applyCell(const Record& r, const QStringList& f, int row, int copy);
     void reportProgress(int line);
+    bool isTable(int row)
+    {
+        if (tableRows_.empty()) {
+            tableRows_.resize(size_t(defs_.fieldRowCount()));
+            for (int i = 0; i < defs_.fieldRowCount(); ++i)
+                tableRows_[size_t(i)] = defs_.FieldKind[i] == document::kinds::Table;
+        }
+        return tableRows_[size_t(row)];
+    }
+    // НомерГрафы for the table of a field row, its few column ids kept per table.
+    int columnOf(int row, const QString& columnId)
+    {
+        auto it = columns_.find(row);
+        if (it == columns_.end()) {
+            std::vector<QString> ids;
+            const QString& table = defs_.FieldId[row];
+            for (int j = defs_.НомерНачальныйТаблицы(table); j >= 0 && j < defs_.columnRowCount()
+                                                           && defs_.TableId[j].compare(table, Qt::CaseInsensitive) == 0;
+                 ++j)
+                ids.push_back(defs_.ColumnId[j]);
+            it = columns_.emplace(row, std::move(ids)).first;
+        }
+        const std::vector<QString>& ids = it->second;
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (ids[i] == columnId)
+                return int(i) + 1;
+        return 0;
+    }
+    // The editor kind of a column row, read once per row.
+    int columnKind(int columnRow)
+    {
+        if (columnKinds_.empty()) {
+            columnKinds_.resize(size_t(defs_.columnRowCount()));
+            for (int i = 0; i < defs_.columnRowCount(); ++i)
+                columnKinds_[size_t(i)] =
+                    frame::readWholeNumber(QStringLiteral("0") + defs_.ColumnKindCode[i]).value_or(0);
+        }
+        return columnKinds_[size_t(columnRow)];
+    }
 
     Document& doc_;
     DefinitionStore& defs_;
@@ -170,6 +242,11 @@ private:
     int grown_ = 0;
     int step_ = 1;
     int shown_ = 0;
+    std::vector<int> columnKinds_;
+    std::vector<bool> tableRows_;
+    std::unordered_map<int, std::vector<QString>> columns_;
+    QString lastId_;
+    int lastRow_ = -1;
     ReadOutcome outcome_;
 };
 
@@ -183,31 +260,32 @@ ReadOutcome Reader::read(QByteArrayView bytes)
     }
     const QString text = platform::TextCodec::decode(bytes);
     const QStringList lines = platform::TextCodec::splitLines(text);
-    QList<Record> records;
-    records.reserve(lines.size());
+
+    // The first record tells a project file. Empty lines are passed over everywhere: one stray
+    // empty line must not drop the rest of the file.
     bool anyText = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        // Empty lines are passed over: one stray empty line must not drop the rest of the file.
-        if (lines[i].isEmpty())
+    QStringList first;
+    for (const QString& line : lines) {
+        if (line.isEmpty())
             continue;
-        anyText = anyText || !lines[i].trimmed().isEmpty();
-        QStringList fields = frame::SplitQuotedStrings(lines[i]);
-        if (!fields.isEmpty())
-            records.append({int(i + 1), std::move(fields)});
+        anyText = anyText || !line.trimmed().isEmpty();
+        first = frame::SplitQuotedStrings(line);
+        if (!first.isEmpty())
+            break;
     }
-    if (!looksLikeProject(records, anyText)) {
+    if (!looksLikeProject(first, anyText)) {
         out.result = ReadOutcome::Result::NotAProjectFile;
         return out;
     }
 
     // The version first: the first version record, passing over the header and section and
     // raster records.
-    for (const Record& r : records) {
-        const RecordKind k = kindOf(r.fields);
-        if (k != RecordKind::Field)
+    for (const QString& line : lines) {
+        if (!line.contains(VersionFieldId))
             continue;
-        if (r.fields.size() >= 3 && r.fields[2] == VersionFieldId) {
-            version_ = versionFromText(frame::DecodeStoredField(r.fields.value(3)), defs_);
+        const QStringList f = frame::SplitQuotedStrings(line);
+        if (f.size() >= 3 && kindOf(f) == RecordKind::Field && f[2] == VersionFieldId) {
+            version_ = versionFromText(frame::DecodeStoredField(f.value(3)), defs_);
             out.versionFound = version_.known;
             break;
         }
@@ -229,23 +307,26 @@ ReadOutcome Reader::read(QByteArrayView bytes)
     versionRow_ = defs_.НомерЗакладки(VersionFieldId);
 
     // Every section record before any page is built, wherever it stands in the file.
-    for (const Record& r : records) {
-        const RecordKind k = kindOf(r.fields);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const RecordKind k = lineKind(lines[i]);
         if (k == RecordKind::Section)
-            applySection(r.fields);
+            applySection(frame::SplitQuotedStrings(lines[i]));
         else if (k == RecordKind::Raster)
-            applyRaster(r);
+            applyRaster({int(i + 1), frame::SplitQuotedStrings(lines[i])});
     }
     doc_.buildCopies();
 
     qsizetype breaks = lines.size();
     if (!text.isEmpty() && !text.endsWith(u'\n') && !text.endsWith(u'\r'))
         --breaks;
-    step_ = std::max<qsizetype>(1, breaks / 50);
-    for (const Record& r : records) {
-        reportProgress(r.line);
-        if (kindOf(r.fields) == RecordKind::Field)
-            applyField(r);
+    step_ = int(std::max<qsizetype>(1, breaks / 50));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        reportProgress(int(i + 1));
+        if (!lines[i].isEmpty() && lineKind(lines[i]) == RecordKind::Field) {
+            Record r{int(i + 1), frame::SplitQuotedStrings(lines[i])};
+            if (!r.fields.isEmpty())
+                applyField(r);
+        }
     }
     document::RenumberAllGrids(doc_);
     return out;
@@ -268,7 +349,7 @@ void Reader::applySection(const QStringList& f)
     const int s = defs_.НомерРаздела(f.value(1));
     if (!SectionCopyTables::isSection(s) || s >= defs_.sectionCount())
         return;
-    const std::optional<int> count = frame::readWholeNumber(f.value(2));
+    const std::optional<int> count = wholeNumber(f.value(2));
     if (!count)
         return;
     const qint64 n = std::max(0, *count);
@@ -327,17 +408,22 @@ void Reader::applyField(const Record& r)
                             QStringLiteral("1"), f[2], value};
         }
     }
-    const int row = defs_.НомерЗакладки(f[2]);
+    // Records of one field or table mostly follow each other.
+    if (f[2] != lastId_) {
+        lastId_ = f[2];
+        lastRow_ = defs_.НомерЗакладки(f[2]);
+    }
+    const int row = lastRow_;
     if (row < 0 || row >= doc_.fieldRowCount())
         return;
-    const std::optional<int> copy = frame::readWholeNumber(f[1]);
+    const std::optional<int> copy = wholeNumber(f[1]);
     if (!copy || !SectionCopyTables::isCopy(*copy))
         return;
     const int s = doc_.sectionOfRow(row);
     if (!doc_.sectionCopies().added(s, *copy) || !doc_.hasCopy(s, *copy))
         return;
     const QString& kind = defs_.FieldKind[row];
-    if (kind == document::kinds::Table) {
+    if (isTable(row)) {
         applyCell(r, f, row, *copy);
         return;
     }
@@ -363,11 +449,11 @@ void Reader::applyCell(const Record& r, const QStringList& f, int row, int copy)
     if (f.size() < 5)
         return;
     FlexGrid* grid = doc_.Элемент(document::elementCode(copy, row)).grid();
-    const std::optional<int> cellRow = frame::readWholeNumber(f[3]);
+    const std::optional<int> cellRow = wholeNumber(f[3]);
     if (!grid || !cellRow || *cellRow < 0)
         return;
     const QString& tableId = defs_.FieldId[row];
-    const int c = defs_.НомерГрафы(tableId, f[4]);
+    const int c = columnOf(row, f[4]);
     if (c <= 0 || c >= grid->cols())
         return;
     if (grid->rows() < *cellRow + 1 || *cellRow >= MaxGridRows) {
@@ -385,7 +471,7 @@ void Reader::applyCell(const Record& r, const QStringList& f, int row, int copy)
     const int columnRow = defs_.НомерНачальныйТаблицы(tableId) + c - 1;
     if (columnRow < 0 || columnRow >= defs_.columnRowCount())
         return;
-    const int k = frame::readWholeNumber(QStringLiteral("0") + defs_.ColumnKindCode[columnRow]).value_or(0);
+    const int k = columnKind(columnRow);
     if (k == drawing::PointSymbolPictures || k == drawing::LineStylePictures) {
         const int picture = k == 1 ? drawing::pointSymbolPicture(text) : drawing::lineStylePicture(text);
         if (picture > 0) {
@@ -510,10 +596,33 @@ FileVersion versionFromText(const QString& value, const DefinitionStore& defs)
     return v;
 }
 
+QString classifierVersionText(int code, const DefinitionStore& defs)
+{
+    return defs.НайтиВКлассификатореТекст(QStringLiteral("0") + QString::number(code), VersionClassifier);
+}
+
 QString versionText(int code, const DefinitionStore& defs)
 {
-    const QString text = defs.НайтиВКлассификатореТекст(QStringLiteral("0") + QString::number(code), VersionClassifier);
+    const QString text = classifierVersionText(code, defs);
     return text.isEmpty() ? QString::number(code) : text;
+}
+
+void applyColumnWidthSetting(Document& doc)
+{
+    DefinitionStore& defs = doc.definitions();
+    const int row = defs.НомерЗакладки(WidthsFieldId);
+    if (row < 0 || !doc.Элемент(row).checked())
+        defs.ColumnWidthPercent = defs.ColumnWidthDefault;
+}
+
+QString plansFolder()
+{
+    return Files::join(platform::ProgramFolder::path(), frame::PlansFolderName);
+}
+
+void showProjectStatus(const QString& text)
+{
+    call(projectFileHooks().status, text);
 }
 
 // ---- Reading and writing --------------------------------------------------------------------
@@ -556,7 +665,9 @@ QByteArray writeProject(Document& doc, const ProjectTables& tables, bool* lossle
         return last;
     };
     for (int s = 0; s < sectionCount; ++s) {
-        const int n = std::max(sections.copyCount(s), highestAdded(s));
+        // A section a new project has needs its flag written even without copies: a count of 0
+        // would read back as the new project's copy 1.
+        const int n = std::max({sections.copyCount(s), highestAdded(s), defs.SectionRequired.value(s) ? 1 : 0});
         w.field(SectionRecordKeyword).field(defs.SectionKeys[s]).field(n);
         for (int c = 1; c <= n; ++c)
             w.field(sections.added(s, c) ? 1 : 0);
@@ -578,7 +689,13 @@ QByteArray writeProject(Document& doc, const ProjectTables& tables, bool* lossle
         }
     }
 
+    // The version comes first and always, whether or not its copy is present.
     const int versionRow = defs.НомерЗакладки(VersionFieldId);
+    w.field(versionRow >= 0 ? defs.SectionKey[versionRow] : QStringLiteral("Титульный"))
+        .field(1)
+        .field(VersionFieldId)
+        .field(versionText(defs.SchemaVersionCode, defs))
+        .end();
     for (int s = 0; s < sectionCount; ++s) {
         const int first = defs.SectionFirstFieldRow[size_t(s)];
         const int end = std::min(defs.SectionFirstFieldRow[size_t(s + 1)], doc.fieldRowCount());
@@ -597,7 +714,7 @@ QByteArray writeProject(Document& doc, const ProjectTables& tables, bool* lossle
                     continue;
                 auto record = [&](const QString& value) { w.field(key).field(copy).field(id).field(value).end(); };
                 if (row == versionRow) {
-                    record(versionText(defs.SchemaVersionCode, defs));
+                    continue;
                 } else if (document::isTextKind(kind) || kind == document::kinds::Combo) {
                     const QString text = h.text();
                     if (!text.isEmpty())
@@ -658,12 +775,12 @@ OpenOutcome Открыть(Document& doc, const QString& path, bool& converted20
     converted2017 = false;
     auto fail = [&](const QString& message, platform::MessageIcon icon = platform::MessageIcon::Warning) {
         out.status = QStringLiteral("Файл не открыт.");
-        showStatus(out.status);
+        showProjectStatus(out.status);
         prompts.message(message, icon, platform::MessageButtons::Ok, platform::Answer::Ok, {});
         return out;
     };
 
-    showStatus(QStringLiteral("Открытие файла: ") + path);
+    showProjectStatus(QStringLiteral("Открытие файла: ") + path);
     const Files files;
     if (!files.fileExists(path))
         return fail(QStringLiteral("Файл не существует. ") + path);
@@ -688,7 +805,7 @@ OpenOutcome Открыть(Document& doc, const QString& path, bool& converted20
     if (view.contains('\0'))
         return fail(QStringLiteral("Файл не является файлом технического плана. ") + path);
     out.read = readProject(doc, view, programTables(), platform::ProgramFolder::path(),
-                           [](const QString& t) { showStatus(t); });
+                           [](const QString& t) { showProjectStatus(t); });
     if (out.read.result == ReadOutcome::Result::NotAProjectFile)
         return fail(QStringLiteral("Файл не является файлом технического плана. ") + path);
     if (!out.read.versionFound)
@@ -702,16 +819,13 @@ OpenOutcome Открыть(Document& doc, const QString& path, bool& converted20
         const int row = defs.НомерЗакладки(id);
         return row >= 0 && doc.Элемент(row).checked();
     };
-    // Widths of the tables: the built-in ones unless the project keeps its own.
-    if (!checked(WidthsFieldId))
-        defs.ColumnWidthPercent = defs.ColumnWidthDefault;
+    applyColumnWidthSetting(doc);
     const int versionRow = defs.НомерЗакладки(VersionFieldId);
     if (versionRow >= 0) {
         const ElementHandle v = doc.Элемент(versionRow);
         static const QStringList texts = {"Версия 02", "Версия 03", "Версия 06"};
         if (!texts.contains(v.text()))
-            v.setText(defs.НайтиВКлассификатореТекст(QStringLiteral("0") + QString::number(defs.SchemaVersionCode),
-                                                     VersionClassifier));
+            v.setText(classifierVersionText(defs.SchemaVersionCode, defs));
     }
     doc.setModified(converted2017);
 
@@ -736,7 +850,7 @@ OpenOutcome Открыть(Document& doc, const QString& path, bool& converted20
     if (mode == OpenMode::Project)
         call(hooks.addRecentFile, path);
     out.status = QStringLiteral("Файл успешно открыт.");
-    showStatus(out.status);
+    showProjectStatus(out.status);
     if (mode == OpenMode::Project)
         call(hooks.notifyProjectOpened, path);
     if (converted2017)
@@ -760,7 +874,7 @@ void ShowOpenDialog()
     ProjectFileHooks& hooks = projectFileHooks();
     if (hooks.askToSave && hooks.askToSave() == 2)
         return;
-    showStatus(QStringLiteral("Выберите файл для открытия..."));
+    showProjectStatus(QStringLiteral("Выберите файл для открытия..."));
     ProjectFileState& state = projectFileState();
     const Files files;
     if (!files.folderExists(state.openFolder))
@@ -778,7 +892,7 @@ void ShowOpenDialog()
     if (!Files::parentFolder(name).isEmpty())
         state.openFolder = Files::parentFolder(name);
     if (name.isEmpty()) {
-        showStatus(QStringLiteral("Файл не был выбран."));
+        showProjectStatus(QStringLiteral("Файл не был выбран."));
         platform::prompts().warning(QStringLiteral("Файл не был выбран."));
         return;
     }
@@ -805,7 +919,7 @@ SaveOutcome SaveProject(Document& doc, const QString& path)
 {
     SaveOutcome out;
     out.path = path;
-    showStatus(QStringLiteral("Сохранение файла: ") + path);
+    showProjectStatus(QStringLiteral("Сохранение файла: ") + path);
     bool lossless = true;
     const QByteArray bytes = writeProject(doc, programTables(), &lossless);
     const Files files;
@@ -814,7 +928,7 @@ SaveOutcome SaveProject(Document& doc, const QString& path)
         files.createFolder(folder);
     if (!files.writeBytesAtomically(path, bytes, backupPath(path), &out.error)) {
         out.status = QStringLiteral("Файл не сохранен.");
-        showStatus(out.status);
+        showProjectStatus(out.status);
         platform::prompts().warning(QStringLiteral("Не удалось сохранить файл ") + path + QStringLiteral(". Ошибка: ")
                                     + out.error + QStringLiteral(". Прежний файл не изменен."));
         return out;
@@ -824,7 +938,7 @@ SaveOutcome SaveProject(Document& doc, const QString& path)
     projectFileState().OpenedProjectPath = path;
     call(projectFileHooks().projectSaved, path);
     out.status = QStringLiteral("Файл успешно сохранен.");
-    showStatus(out.status);
+    showProjectStatus(out.status);
     if (!lossless)
         platform::prompts().warning(QStringLiteral("Файл сохранен, но некоторые символы не поддерживаются "
                                                    "кодировкой файла и записаны знаком \"?\"."));
@@ -867,7 +981,7 @@ SaveOutcome SaveCurrentProject()
         SaveOutcome out;
         out.status = QStringLiteral("Файл не сохранен.");
         out.error = QStringLiteral("не задано имя файла");
-        showStatus(out.status);
+        showProjectStatus(out.status);
         return out;
     }
     return SaveProject(doc, path);

@@ -134,6 +134,17 @@ struct ProjectTables {
 // The program's: SectionCopyPrintFlag() and drawing::RasterTable().
 ProjectTables programTables();
 
+// The text of a version in the classifier "dVersion" ("Версия 06" for 6); empty for a code
+// without one.
+QString classifierVersionText(int code, const definitions::DefinitionStore& defs);
+// The built-in column widths become the current ones unless the project keeps its own
+// ("МПШиринаГраф" checked); the pages apply them when they are built.
+void applyColumnWidthSetting(document::Document& doc);
+// The program folder's "Планы КВХ".
+QString plansFolder();
+// Shows a text in the first panel of the status bar, through the status hook.
+void showProjectStatus(const QString& text);
+
 // ---- Reading ----------------------------------------------------------------------------
 
 struct ReadOutcome {

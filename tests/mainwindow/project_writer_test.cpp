@@ -199,3 +199,23 @@ TEST_F(ProjectWriter, VersionsWithoutAClassifierTextKeepTheirCode)
         EXPECT_EQ(defs.SchemaVersionCode, code);
     }
 }
+
+TEST_F(ProjectWriter, SectionsWithoutCopiesAndTheVersionReadBack)
+{
+    // A section a new project has, left without any copy, and the version's own copy absent.
+    defs.applySchemaVersion(3);
+    doc->unload();
+    auto& s = doc->sectionCopies();
+    s.setAdded(section("Содержание"), 1, false);
+    s.setCopyCount(section("Содержание"), 0);
+    s.setAdded(section("Титульный"), 1, false);
+    doc->buildCopies();
+    const QString path = folder + "/без копий.kvx";
+    ASSERT_TRUE(mainwindow::SaveProject(*doc, path).saved);
+    defs.applySchemaVersion(6);
+    doc->unload();
+    ASSERT_TRUE(open(path).opened);
+    EXPECT_EQ(defs.SchemaVersionCode, 3);
+    EXPECT_FALSE(doc->sectionCopies().added(section("Содержание"), 1));
+    EXPECT_FALSE(doc->sectionCopies().added(section("Титульный"), 1));
+}
