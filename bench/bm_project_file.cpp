@@ -1,0 +1,92 @@
+// Opening and saving a large project: the plan section at its 300-copy limit, each copy's
+// point table holding 100 rows of number, X and Y (about 90,000 cell records). The pages are
+// not part of it.
+#include "bench_env.h"
+#include "definitions/definition_store.h"
+#include "document/document.h"
+#include "mainwindow/project_file.h"
+
+#include <QFileInfo>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace kvx;
+
+namespace {
+
+struct LargeProject {
+    definitions::DefinitionStore defs;
+    std::unique_ptr<document::Document> doc;
+    QString path;
+
+    LargeProject()
+    {
+        defs.LoadDefinitionTables();
+        defs.applySchemaVersion(6);
+        doc = std::make_unique<document::Document>(defs);
+        const int plan = defs.НомерРаздела(QStringLiteral("План"));
+        const int table = defs.НомерЗакладки(QStringLiteral("ЧУТочки"));
+        const int number = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУНомерТочки"));
+        const int x = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУX"));
+        const int y = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУY"));
+        auto& sections = doc->sectionCopies();
+        sections.setCopyCount(plan, 300);
+        for (int c = 1; c <= 300; ++c)
+            sections.setAdded(plan, c, true);
+        doc->buildCopies();
+        for (int c = 1; c <= 300; ++c) {
+            document::FlexGrid* g = doc->Элемент(document::elementCode(c, table)).grid();
+            g->setRows(101);
+            for (int r = 1; r <= 100; ++r) {
+                g->setTextMatrix(r, number, QStringLiteral("н%1").arg(r));
+                g->setTextMatrix(r, x, QStringLiteral("%1,%2").arg(400000 + r * 3).arg(r % 100, 2, 10, QChar(u'0')));
+                g->setTextMatrix(r, y, QStringLiteral("%1,%2").arg(2200000 + c).arg(r % 97, 2, 10, QChar(u'0')));
+            }
+        }
+        path = bench::tempRoot() + QStringLiteral("/Большой план.kvx");
+    }
+};
+
+LargeProject& project()
+{
+    static LargeProject p;
+    return p;
+}
+
+} // namespace
+
+static void BM_SaveProject(benchmark::State& state)
+{
+    LargeProject& p = project();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const mainwindow::SaveOutcome o = mainwindow::SaveProject(*p.doc, p.path);
+        if (!o.saved)
+            state.SkipWithError("not saved");
+        bytes = QFileInfo(p.path).size();
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
+
+static void BM_OpenProject(benchmark::State& state)
+{
+    LargeProject& p = project();
+    if (!QFileInfo::exists(p.path))
+        mainwindow::SaveProject(*p.doc, p.path);
+    definitions::DefinitionStore defs;
+    defs.LoadDefinitionTables();
+    defs.applySchemaVersion(6);
+    document::Document doc(defs);
+    for (auto _ : state) {
+        bool converted = false;
+        const mainwindow::OpenOutcome o = mainwindow::Открыть(doc, p.path, converted);
+        if (!o.opened)
+            state.SkipWithError("not opened");
+    }
+    const int table = defs.НомерЗакладки(QStringLiteral("ЧУТочки"));
+    const document::FlexGrid* g = doc.Элемент(document::elementCode(300, table)).grid();
+    state.counters["rows"] = g ? double(g->rows() - 1) : 0.0;
+}
+BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,76 @@
+// Random bytes through the project reader: it never crashes or hangs, a refused file leaves the
+// open project as it was, what it read stays within the tables' limits, and writing what it
+// read, reading that and writing again gives the same file.
+#include "definitions/definition_store.h"
+#include "document/document.h"
+#include "drawing/raster_record.h"
+#include "mainwindow/project_file.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace kvx;
+
+namespace {
+
+void check(bool ok, int line)
+{
+    if (!ok) {
+        std::fprintf(stderr, "check failed at line %d\n", line);
+        std::abort();
+    }
+}
+#define CHECK(x) check((x), __LINE__)
+
+struct State {
+    definitions::DefinitionStore defs;
+    std::unique_ptr<document::Document> doc;
+    mainwindow::SectionCopyPrintFlags print;
+    drawing::RasterRecordTable rasters;
+    mainwindow::ProjectTables tables{&print, &rasters};
+
+    State()
+    {
+        defs.LoadDefinitionTables();
+        defs.applySchemaVersion(6);
+        doc = std::make_unique<document::Document>(defs);
+        doc->buildCopies();
+    }
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+const QString ProgramFolder = QStringLiteral("/nonexistent/program");
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    State& s = state();
+    document::Document& doc = *s.doc;
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+
+    const QByteArray before = mainwindow::writeProject(doc, s.tables);
+    const int code = s.defs.SchemaVersionCode;
+    const auto read = mainwindow::readProject(doc, bytes, s.tables, ProgramFolder);
+    if (read.result == mainwindow::ReadOutcome::Result::NotAProjectFile) {
+        CHECK(s.defs.SchemaVersionCode == code);
+        CHECK(mainwindow::writeProject(doc, s.tables) == before);
+        return 0;
+    }
+
+    const auto& sections = doc.sectionCopies();
+    for (int sec = 0; sec < document::SectionCopyTables::MaxSections; ++sec)
+        CHECK(sections.copyCount(sec) >= 0 && sections.copyCount(sec) <= document::SectionCopyTables::MaxCopies);
+    doc.forEachGrid([](int, document::FlexGrid& g) { CHECK(g.rows() >= 2 && g.rows() <= mainwindow::MaxGridRows); });
+
+    const QByteArray once = mainwindow::writeProject(doc, s.tables);
+    CHECK(mainwindow::readProject(doc, once, s.tables, ProgramFolder).result == mainwindow::ReadOutcome::Result::Read);
+    CHECK(mainwindow::writeProject(doc, s.tables) == once);
+    return 0;
+}
