@@ -149,4 +149,12 @@ bool Desktop::openDocument(const QString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+bool Desktop::openWebAddress(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
 } // namespace kvx::platform

@@ -29,6 +29,8 @@ public:
 
     // Opens a file with the program the desktop associates with it.
     static bool openDocument(const QString& path);
+    // Opens a web address (http or https) in the user's browser; other addresses are refused.
+    static bool openWebAddress(const QString& address);
 
     // The Exec line value for a program and a file argument, quoted as the desktop entry
     // specification asks.
