@@ -1,21 +1,628 @@
 #include "mainwindow/form1.h"
 
+#include "definitions/definition_store.h"
 #include "editor/pages/section_pages.h"
+#include "frame/mouse_wheel.h"
 #include "frame/names.h"
+#include "frame/window_placement.h"
+#include "mainwindow/address_type_lists.h"
+#include "mainwindow/field_hints.h"
+#include "mainwindow/main_window_services.h"
+#include "mainwindow/path_settings.h"
+#include "mainwindow/project_link.h"
+#include "mainwindow/recent_files.h"
+#include "mainwindow/tips_window.h"
+#include "mainwindow/toolbar_icons.h"
+#include "mainwindow/toolbar_layout.h"
+#include "mainwindow/user_paths.h"
+#include "mainwindow/window_caption.h"
+#include "platform/files.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace kvx::mainwindow {
+namespace {
 
-Form1::Form1(QWidget* parent)
-    : QMainWindow(parent)
+using editor::pages::SectionPages;
+using platform::Files;
+
+const QString UserSection = QStringLiteral("User");
+
+// The cause-of-works phrases a window starts with, before a version is applied, and those of
+// every version but 6.
+const QStringList CauseOfWorksPhrases = {
+    QStringLiteral("созданием помещения, расположенного по адресу: _"),
+    QStringLiteral("созданием помещения, расположенного по адресу: _, и образованием части (частей) помещения"),
+    QStringLiteral("образованием _ помещения (помещений), расположенного (расположенных): _, в результате _ помещения "
+                   "(помещений) с кадастровым номером (кадастровыми номерами): _"),
+    QStringLiteral("образованием помещения, расположенного по адресу: _, и образованием части (частей) помещения"),
+    QStringLiteral("изменением сведений о _ помещения с кадастровым номером _, в том числе в связи с исправлением ошибки"),
+    QStringLiteral("изменением сведений о _ помещения с кадастровым номером _ и образованием либо изменением части "
+                   "(частей) помещения"),
+    QStringLiteral("образованием части (частей) помещения с кадастровым номером _"),
+    QStringLiteral("изменением сведений о части (частях) помещения с кадастровым номером: _"),
+};
+
+// Those of version 6.
+const QStringList CauseOfWorksPhrases06 = {
+    QStringLiteral("созданием помещения, расположенного по адресу: _"),
+    QStringLiteral("созданием машино-места, расположенного по адресу: _"),
+    QStringLiteral("созданием помещения, расположенного по адресу: _, и образованием части (частей) помещения"),
+    QStringLiteral("созданием машино-места, расположенного по адресу: _, и образованием части (частей) машино-места"),
+    QStringLiteral("образованием 1 объекта недвижимости, расположенного: _, в результате _ объекта недвижимости "
+                   "(объектов недвижимости) с кадастровым номером (кадастровыми номерами): _"),
+    QStringLiteral("образованием _ объектов недвижимости, расположенных: _, в результате _ объекта недвижимости "
+                   "(объектов недвижимости) с кадастровым номером (кадастровыми номерами): _"),
+    QStringLiteral("образованием помещения, расположенного по адресу: _, и образованием части (частей) помещения"),
+    QStringLiteral("образованием части (частей) помещения с кадастровым номером _"),
+    QStringLiteral("изменением сведений о _ помещения с кадастровым номером _, в том числе в связи с исправлением ошибки"),
+    QStringLiteral("изменением сведений о _ машино-места с кадастровым номером _, в том числе в связи с исправлением "
+                   "ошибки"),
+    QStringLiteral("изменением сведений о _ помещения с кадастровым номером _ и образованием либо изменением части "
+                   "(частей) помещения"),
+    QStringLiteral("изменением сведений о части (частях) помещения с кадастровым номером: _"),
+};
+
+// The working folders start-up creates in the program folder, in this order.
+const QStringList WorkingFolders = {
+    frame::PlansFolderName, QStringLiteral("Растры"), frame::DocumentsFolderName, QStringLiteral("Импорт"),
+    QStringLiteral("Экспорт"), QStringLiteral("Архив"), frame::ReceivedDocumentsFolderName,
+};
+
+const QStringList FloatingEditors = {QStringLiteral("CmU2"), QStringLiteral("ICm1"), QStringLiteral("txtEdit"),
+                                     QStringLiteral("CmT")};
+
+// A stored panel state: the number read from "0" followed by the text is 1.
+bool panelOn(const QString& key)
+{
+    const QString v = platform::SettingsStore::get(frame::ApplicationTitle, UserSection, key, QStringLiteral("1"));
+    bool ok = false;
+    const double n = (QStringLiteral("0") + v.trimmed()).toDouble(&ok);
+    return ok && n == 1;
+}
+
+} // namespace
+
+Form1::Form1(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(frame::ApplicationTitle);
     resize(1000, 700);
-    setCentralWidget(new editor::pages::SectionPages(this));
-    statusBar()->showMessage(QStringLiteral("Готово."));
+    runTipsWindow = [](frmDoYouKnow& tips) { tips.exec(); };
+    pages_ = new SectionPages(this);
+    setCentralWidget(pages_);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("SB1"));
+    statusBar()->addWidget(status_, 1);
+    statusBar()->setSizeGripEnabled(true);
+    qApp->installEventFilter(this);
+    Form_Load();
+}
+
+Form1::~Form1()
+{
+    qApp->removeEventFilter(this);
+    frame::UnhookFormWheel(this);
+}
+
+document::Document& Form1::doc() const { return pages_->doc(); }
+
+bool Form1::loaded() const { return pages_->FormLoadedFlag; }
+
+QToolButton* Form1::button(const QString& key) const { return buttons_.value(key); }
+
+QMenu* Form1::buttonMenu(const QString& key) const
+{
+    const QToolButton* b = button(key);
+    return b ? b->menu() : nullptr;
+}
+
+QAction* Form1::menuItem(const QString& buttonKey, const QString& itemKey) const
+{
+    if (const QMenu* m = buttonMenu(buttonKey))
+        for (QAction* a : m->actions())
+            if (a->data().toString() == itemKey)
+                return a;
+    return nullptr;
+}
+
+bool Form1::buttonPressed(const QString& key) const
+{
+    const QToolButton* b = button(key);
+    return b && b->isChecked();
+}
+
+QString Form1::statusText() const { return status_->text(); }
+
+void Form1::setStatus(const QString& text) { status_->setText(text); }
+
+// ---- Start-up -----------------------------------------------------------------------------
+
+void Form1::Form_Load()
+{
+    ShowTipsFlag = true;
+    const Files files;
+    programFolder_ = platform::ProgramFolder::path();
+    for (const QString& name : WorkingFolders) {
+        const QString path = Files::join(programFolder_, name);
+        if (!files.folderExists(path))
+            files.createFolder(path);
+    }
+    FillAddressDialogTypes();
+    frame::RestoreFormPlacement(this, QStringLiteral("Main"));
+    buildVersionMenu();
+    FillAddressTypeWords();
+    importStartValues() = ImportStartValues{};
+
+    userPaths() = UserPathSettings::load(programFolder_);
+    project::openFolder() = userPaths().sOpenPath;
+    document::Document& d = doc();
+    d.setModified(false);
+
+    buildToolbar();
+    button(QStringLiteral("keyPortal"))->setChecked(panelOn(QStringLiteral("PanelPortal")));
+    button(QStringLiteral("keyPod"))->setChecked(panelOn(QStringLiteral("fghjk")));
+    pages_->setHintPanelShown(buttonPressed(QStringLiteral("keyPod")));
+    pages_->setPortalPanelShown(buttonPressed(QStringLiteral("keyPortal")));
+    buildRecentMenu();
+    causeMenu_ = new QMenu(this);
+    causeMenu_->setObjectName(QStringLiteral("Техплан"));
+    setCauseOfWorks(CauseOfWorksPhrases);
+
+    // What the pages call back in the window.
+    editor::pages::PageServices& s = pages_->services();
+    s.findHint = [this](const QString& id) { return найтиПодсказку(doc().definitions(), id); };
+    s.showHint = [this](int code) { Подсказка(code); };
+    s.fillPathSettings = [this](bool fill) { FillPathSettings(fill); };
+    project::connectWindow(*this);
+
+    // The document: version 6, every definition table, an empty project.
+    d.setLoading(true);
+    definitions::DefinitionStore& defs = d.definitions();
+    defs.SchemaVersionCode = 6;
+    defs.LoadDefinitionTables();
+    defs.applySchemaVersion(6);
+    applyVersionToWindow(6);
+    if (project::available()) {
+        project::createNew();
+    } else {
+        pages_->UnloadFieldControls();
+        pages_->BuildSectionPages(false, 0);
+        d.setModified(false);
+        showNewProject();
+    }
+    d.setLoading(false);
+    pages_->TS1_Click();
+    pages_->FormLoadedFlag = true;
+    setStatus(QStringLiteral("Готово."));
+}
+
+void Form1::buildToolbar()
+{
+    toolbar_ = addToolBar(QStringLiteral("Toolbar1"));
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setMovable(false);
+    toolbar_->setIconSize(QSize(24, 24));
+    for (const ToolbarButton& b : ToolbarButtons()) {
+        if (b.style == ButtonStyle::Separator) {
+            toolbar_->addSeparator();
+            continue;
+        }
+        auto* tb = new QToolButton(toolbar_);
+        tb->setObjectName(b.key);
+        tb->setToolTip(b.toolTip);
+        tb->setIcon(toolbarIcon(b.key));
+        tb->setAutoRaise(true);
+        if (b.style == ButtonStyle::Check)
+            tb->setCheckable(true);
+        if (b.style == ButtonStyle::DropDown) {
+            auto* menu = new QMenu(tb);
+            for (const ToolbarMenuItem& item : b.menu) {
+                QAction* a = item.text == QLatin1String("-") ? menu->addSeparator() : menu->addAction(item.text);
+                a->setData(item.key);
+            }
+            tb->setMenu(menu);
+            tb->setPopupMode(QToolButton::MenuButtonPopup);
+            connect(menu, &QMenu::triggered, this, [this](QAction* a) { Toolbar1_ButtonMenuClick(a); });
+        }
+        const QString key = b.key;
+        connect(tb, &QToolButton::clicked, this, [this, key] { Toolbar1_ButtonClick(key); });
+        toolbar_->addWidget(tb);
+        buttons_.insert(key, tb);
+    }
+    openFixedCount_ = int(buttonMenu(QStringLiteral("Open"))->actions().size());
+
+    // The file-name box right of the last button.
+    auto* frameFile = new QFrame(toolbar_);
+    frameFile->setObjectName(QStringLiteral("FrameFile"));
+    auto* label = new QLabel(FileLabelText, frameFile);
+    label->setObjectName(QStringLiteral("LabelFile"));
+    textFile_ = new QLineEdit(frameFile);
+    textFile_->setObjectName(QStringLiteral("TextFile"));
+    textFile_->setToolTip(FileBoxToolTip);
+    textFile_->setMinimumWidth(220);
+    connect(textFile_, &QLineEdit::textEdited, this, [](const QString& t) { project::TextFile() = t; });
+    auto* row = new QHBoxLayout(frameFile);
+    row->setContentsMargins(8, 0, 4, 0);
+    row->addWidget(label);
+    row->addWidget(textFile_, 1);
+    toolbar_->addWidget(frameFile);
+}
+
+void Form1::buildRecentMenu()
+{
+    QMenu* open = buttonMenu(QStringLiteral("Open"));
+    const QStringList entries = readRecentFiles();
+    for (int i = 0; i < RecentFileCount; ++i) {
+        if (entries.at(i).isEmpty())
+            continue;
+        if (i == 0)
+            open->addSeparator();
+        // An entry after a free slot has no place behind the ones before it.
+        if (open->actions().size() != openFixedCount_ + 1 + i)
+            continue;
+        open->addAction(entries.at(i));
+    }
+}
+
+void Form1::buildVersionMenu()
+{
+    versionMenu_ = new QMenu(this);
+    versionMenu_->setObjectName(QStringLiteral("Версия"));
+    for (int i = 0; i < VersionMenuCaptions.size(); ++i) {
+        QAction* a = versionMenu_->addAction(VersionMenuCaptions.at(i));
+        a->setCheckable(true);
+        a->setChecked(false);
+        connect(a, &QAction::triggered, this, [this, i] { Версия1_Click(i); });
+    }
+}
+
+void Form1::setCauseOfWorks(const QStringList& phrases)
+{
+    CauseOfWorksTemplates = phrases;
+    QList<QAction*> items = causeMenu_->actions();
+    for (qsizetype i = 1; i < items.size(); ++i)
+        items.at(i)->setVisible(false);
+    for (qsizetype i = 0; i < phrases.size(); ++i) {
+        if (i >= items.size()) {
+            QAction* a = causeMenu_->addAction(QString());
+            const int index = int(i);
+            connect(a, &QAction::triggered, this, [this, index] {
+                runOrReport(mainWindowServices().CauseOfWorksClick, CauseOfWorksTemplates.value(index), index);
+            });
+            items << a;
+        }
+        items.at(i)->setText(phrases.at(i));
+        items.at(i)->setVisible(true);
+    }
+}
+
+void Form1::applyVersionToWindow(int code)
+{
+    const definitions::DefinitionStore& defs = doc().definitions();
+    const QString text = defs.НайтиВКлассификатореТекст(QStringLiteral("0") + QString::number(code), QStringLiteral("dVersion"));
+    for (QAction* a : versionMenu_->actions())
+        a->setChecked(!text.isEmpty() && a->text() == text);
+    if (causeMenu_)
+        setCauseOfWorks(code == 6 ? CauseOfWorksPhrases06 : CauseOfWorksPhrases);
+    if (QToolButton* b = button(QStringLiteral("keyChange")))
+        b->setIcon(versionIcon(code));
+}
+
+void Form1::showNewProject()
+{
+    QTabBar* tabs = pages_->TS1();
+    if (tabs->count() > 0)
+        tabs->setCurrentIndex(0);
+    ЗаголовокОкна();
+}
+
+// ---- Caption and hints --------------------------------------------------------------------
+
+void Form1::ЗаголовокОкна()
+{
+    const QString& file = project::TextFile();
+    if (textFile_ && textFile_->text() != file)
+        textFile_->setText(file);
+    setWindowTitle(captionText(file, doc().modified()));
+}
+
+QString Form1::activeControlName() const
+{
+    return static_cast<const frame::WheelTarget&>(*pages_).activeControlName();
+}
+
+void Form1::Подсказка(int code)
+{
+    if (!buttonPressed(QStringLiteral("keyPod")) || !loaded() || !focusWidget())
+        return;
+    const definitions::DefinitionStore& defs = doc().definitions();
+    QTabBar* tabs = pages_->TS1();
+    const QString tag = tabs->tabData(tabs->currentIndex()).toString();
+    const qsizetype section = defs.SectionKeys.indexOf(tag);
+    if (section >= 0)
+        pages_->Frm2()->setTitle(defs.SectionTitles.value(section));
+
+    QString s;
+    if (code == -3) {
+        s = sectionOverviewHint(defs, tag);
+    } else if (FloatingEditors.contains(activeControlName())) {
+        const int table = pages_->EditedGridCode;
+        const document::FlexGrid* grid = doc().Элемент(table, 0).grid();
+        if (grid)
+            s = columnHint(defs, document::fieldRowOf(table), grid->col());
+    } else if (code >= 0) {
+        const int row = document::fieldRowOf(code);
+        QString caption = defs.Caption.value(row);
+        if (const QObject* label = doc().Элемент(row, 1).widget())
+            caption = label->property("text").toString();
+        s = fieldHint(defs, row, caption);
+    }
+    QPlainTextEdit* text = pages_->Text11();
+    QFont f = text->font();
+    f.setPointSize(10);
+    text->setFont(f);
+    QString shown = hintPanelText(s);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text->setPlainText(shown);
+}
+
+// ---- Recent files and the save question ---------------------------------------------------
+
+void Form1::ПоследнийФайл()
+{
+    QString current = project::TextFile().trimmed();
+    if (current.isEmpty())
+        return;
+    const definitions::DefinitionStore& defs = doc().definitions();
+    const int one = defs.НомерЗакладки(QStringLiteral("МПВсеФайлыОдинПуть"));
+    const int plan = defs.НомерЗакладки(QStringLiteral("МППутьПлана"));
+    if (one >= 0 && doc().Элемент(one, 0).checked() && Files::parentFolder(current).isEmpty() && plan >= 0)
+        current = Files::join(doc().Элемент(plan, 0).text(), current);
+
+    const QStringList entries = withRecentFile(current, readRecentFiles());
+    QMenu* open = buttonMenu(QStringLiteral("Open"));
+    if (open->actions().size() < openFixedCount_ + 1)
+        open->addSeparator();
+    while (open->actions().size() > openFixedCount_ + 1) {
+        QAction* a = open->actions().at(openFixedCount_ + 1);
+        open->removeAction(a);
+        delete a;
+    }
+    writeRecentFiles(entries);
+    for (int i = 0; i < RecentFileCount; ++i)
+        if (!entries.at(i).isEmpty() && open->actions().size() == openFixedCount_ + 1 + i)
+            open->addAction(entries.at(i));
+}
+
+int Form1::СохранитьСпросить()
+{
+    if (!doc().modified())
+        return 7;
+    const QString name = DisplayFileName(project::TextFile().trimmed());
+    const QString what = name.isEmpty() ? QStringLiteral("Проект изменен.")
+                                        : QStringLiteral("Проект \"") + name + QStringLiteral("\" изменен.");
+    const platform::Answer a = platform::prompts().question(
+        what + QStringLiteral(" Сохранить изменения? \"Да\" - сохранить проект, \"Нет\" - не сохранять изменения, "
+                              "\"Отмена\" - вернуться к работе с проектом."),
+        platform::MessageButtons::YesNoCancel, platform::Answer::Yes);
+    if (a == platform::Answer::No)
+        return 7;
+    if (a != platform::Answer::Yes)
+        return 2;
+    return project::saveCurrent() ? 6 : 2;
+}
+
+void Form1::openRecentFile(const QString& itemText)
+{
+    const QString path = recentFileTarget(itemText, programFolder_);
+    if (path.isEmpty())
+        return;
+    // The open project is replaced: ask to save it first, as the open command does.
+    if (СохранитьСпросить() == 2)
+        return;
+    project::open(path);
+}
+
+// ---- Paths --------------------------------------------------------------------------------
+
+void Form1::FillPathSettings(bool fill)
+{
+    mainwindow::FillPathSettings(doc(), fill, project::TextFile(), programFolder_);
+    if (fill)
+        ЗаголовокОкна();
+}
+
+void Form1::BrowseXmlFile(int code)
+{
+    mainwindow::BrowseXmlFile(doc(), code, userPaths().sOpenXMLPath, programFolder_,
+                              [this](const QString& t) { setStatus(t); });
+}
+
+void Form1::BrowseKladrDatabase(int code)
+{
+    mainwindow::BrowseKladrDatabase(doc(), code, programFolder_, [this](const QString& t) { setStatus(t); });
+}
+
+// ---- Activation, keys and closing ---------------------------------------------------------
+
+bool Form1::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QMainWindow::event(e);
+}
+
+void Form1::Form_Activate()
+{
+    MainWindowServices& services = mainWindowServices();
+    if (buttonPressed(QStringLiteral("keyPortal")) && services.RefreshSendStatus)
+        services.RefreshSendStatus();
+    if (!activated_) {
+        activated_ = true;
+        document::Document& d = doc();
+        const int code = d.definitions().SchemaVersionCode;
+        d.setLoading(true);
+        const bool opened = project::openStarterPlan(code);
+        d.setLoading(false);
+        if (!opened && code != 6 && code != 63 && services.PromptNewSchemaVersion)
+            services.PromptNewSchemaVersion();
+    }
+    if (ShowTipsFlag) {
+        ShowTipsFlag = false;
+        if (tipsShownOnStart()) {
+            frmDoYouKnow tips(this);
+            if (runTipsWindow)
+                runTipsWindow(tips);
+        }
+    }
+}
+
+bool Form1::inTable() const
+{
+    const QString name = activeControlName();
+    return name.startsWith(QLatin1String("FG")) || FloatingEditors.contains(name);
+}
+
+bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    int shift = 0;
+    if (modifiers & Qt::ShiftModifier)
+        shift += 1;
+    if (modifiers & Qt::ControlModifier)
+        shift += 2;
+    if (modifiers & Qt::AltModifier)
+        shift += 4;
+    MainWindowServices& s = mainWindowServices();
+    auto tip = [](const char* key) { return toolbarButton(QString::fromLatin1(key))->toolTip; };
+    if (shift == 0) {
+        switch (key) {
+        case Qt::Key_F9:
+            runOrReport(s.Расчет, tip("Calculate"));
+            return true;
+        case Qt::Key_F1:
+            runOrReport(s.OpenUserManual, tip("Help"));
+            return true;
+        case Qt::Key_F5:
+            runOrReport(s.ViewSectionDrawing, tip("keyView"));
+            return true;
+        case Qt::Key_Delete: {
+            if (!inTable())
+                return false;
+            if (!s.УдалитьСтроку) {
+                reportNotAvailable(tip("RowDel"));
+                return true;
+            }
+            bool handled = false;
+            s.УдалитьСтроку(true, handled);
+            return handled;
+        }
+        case Qt::Key_Insert:
+            if (!inTable())
+                return false;
+            runOrReport(s.ВставитьСтроку, tip("RowAdd"), false);
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (shift == 2) {
+        switch (key) {
+        case Qt::Key_Insert:
+        case Qt::Key_C:
+            runOrReport(s.CopySelectionToClipboard, tip("Copy"));
+            return true;
+        case Qt::Key_V:
+            runOrReport(s.Вставить, tip("Paste"), false);
+            return true;
+        case Qt::Key_P:
+            runOrReport(s.PrintCurrentSectionWord, tip("Print"));
+            return true;
+        case Qt::Key_N:
+            newCommand();
+            return true;
+        case Qt::Key_O:
+            project::showOpenDialog();
+            return true;
+        case Qt::Key_S:
+            SaveCommand();
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (shift == 1) {
+        if (key == Qt::Key_Insert) {
+            runOrReport(s.Вставить, tip("Paste"), true);
+            return true;
+        }
+        if (key == Qt::Key_F12) {
+            SaveCommand();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto* w = static_cast<QWidget*>(watched);
+        if (w->window() == this) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if (Form_KeyDown(k->key(), k->modifiers()))
+                return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void Form1::closeEvent(QCloseEvent* e)
+{
+    if (doc().modified() && СохранитьСпросить() == 2) {
+        e->ignore();
+        return;
+    }
+    // Other windows close through their own closing, which may ask to save what they hold.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isVisible() || !w->isWindow())
+            continue;
+        if (qobject_cast<QMenu*>(w))
+            continue;
+        if (!w->close()) {
+            e->ignore();
+            return;
+        }
+    }
+    Form_Unload();
+    e->accept();
+}
+
+void Form1::Form_Unload()
+{
+    frame::SaveFormPlacement(this, QStringLiteral("Main"));
+    userPaths().sOpenPath = project::openFolder();
+    userPaths().save();
+    auto state = [this](const char* key) { return buttonPressed(QString::fromLatin1(key)) ? QStringLiteral("1") : QStringLiteral("0"); };
+    platform::SettingsStore::save(frame::ApplicationTitle, UserSection, QStringLiteral("fghjk"), state("keyPod"));
+    platform::SettingsStore::save(frame::ApplicationTitle, UserSection, QStringLiteral("PanelPortal"), state("keyPortal"));
+    frame::UnhookFormWheel(this);
 }
 
 } // namespace kvx::mainwindow

@@ -1,14 +1,136 @@
 #pragma once
-// The main window of the program.
+// The main window `Form1`: the toolbar with the commands of the editor, the section pages,
+// the hint panel and the status bar. Its load (the constructor) turns it into a working
+// editor with an empty project; its activation offers the tips; its keys run the commands'
+// shortcuts; closing asks to save a modified project and stores the window's settings.
+//
+// Commands are named by the keys of the toolbar buttons and of their menu items
+// (toolbar_layout.h). Other windows run a main-window command by its button key:
+//     form.Toolbar1_ButtonClick(QStringLiteral("Help"));
+
+#include "document/document.h"
 
 #include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace kvx::editor::pages {
+class SectionPages;
+}
 
 namespace kvx::mainwindow {
+
+class frmDoYouKnow;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    editor::pages::SectionPages& pages() const { return *pages_; }
+    document::Document& doc() const;
+
+    // ---- Controls ------------------------------------------------------------------------
+
+    QToolBar* Toolbar1() const { return toolbar_; }
+    QToolButton* button(const QString& key) const;
+    QMenu* buttonMenu(const QString& key) const;
+    // The item of a button's menu with that key; nullptr when there is none.
+    QAction* menuItem(const QString& buttonKey, const QString& itemKey) const;
+    bool buttonPressed(const QString& key) const;
+    QMenu* Версия() const { return versionMenu_; }
+    QMenu* Техплан() const { return causeMenu_; }
+    QLineEdit* TextFile() const { return textFile_; }
+    // The first panel of the status bar `SB1`.
+    QString statusText() const;
+    void setStatus(const QString& text);
+    // The number of design items of the "Open" menu; the recent files follow them.
+    int openMenuFixedCount() const { return openFixedCount_; }
+
+    // ---- State other parts read ----------------------------------------------------------
+
+    bool ShowTipsFlag = false;
+    // The nested-record field and its display field that the next edit command edits
+    // instead of the current field; -1: none.
+    int EditedRecordCode = -1;
+    int EditedDisplayCode = -1;
+    // The cause-of-works phrases behind the menu `Техплан`.
+    QStringList CauseOfWorksTemplates;
+    bool loaded() const;
+
+    // ---- Operations ----------------------------------------------------------------------
+
+    void ЗаголовокОкна();
+    // The hint panel: a field's element code, -2 for no field, -3 for the section overview.
+    void Подсказка(int code);
+    void Toolbar1_ButtonClick(const QString& key);
+    void Toolbar1_ButtonMenuClick(QAction* item);
+    void Версия1_Click(int index);
+    void SaveCommand();
+    // Asks whether to save a modified project: 6 saved, 7 not saved (or nothing to save),
+    // 2 cancelled (also when the saving failed, so nothing is lost).
+    int СохранитьСпросить();
+    void ПоследнийФайл();
+    void FillPathSettings(bool fill);
+    void BrowseXmlFile(int code);
+    void BrowseKladrDatabase(int code);
+    // The window's part of applying a schema version: the version menu's tick, the
+    // cause-of-works phrases and the picture of the version button.
+    void applyVersionToWindow(int schemaVersionCode);
+    // The pages of a project that replaced the open one: tabs, first tab, caption.
+    void showNewProject();
+
+    // The commands the window runs itself.
+    void newCommand();        // "New", Ctrl+N
+    void editCommand();       // "keyRed"
+    void toggleHintPanel();   // "keyPod"
+    void togglePortalPanel(); // "keyPortal"
+    void showVersionPopup();  // "keyChange"
+    void saveAsCommand();     // "SaveAs"
+
+    // Events, callable directly.
+    void Form_Activate();
+    // A key pressed anywhere in the window (key preview); true when it was consumed.
+    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+    // Shows the tips window modally; a test may replace how.
+    std::function<void(frmDoYouKnow& tips)> runTipsWindow;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Load();
+    void Form_Unload();
+    void buildToolbar();
+    void buildRecentMenu();
+    void buildVersionMenu();
+    void setCauseOfWorks(const QStringList& phrases);
+    void openRecentFile(const QString& itemText);
+    QString activeControlName() const;
+    bool inTable() const;
+
+    editor::pages::SectionPages* pages_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QHash<QString, QToolButton*> buttons_;
+    QMenu* versionMenu_ = nullptr;
+    QMenu* causeMenu_ = nullptr;
+    QLineEdit* textFile_ = nullptr;
+    QLabel* status_ = nullptr;
+    int openFixedCount_ = 0;
+    bool activated_ = false;
+    QString programFolder_;
 };
 
 } // namespace kvx::mainwindow

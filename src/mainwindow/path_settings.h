@@ -1,0 +1,42 @@
+#pragma once
+// Choosing an XML file or the address database for a path field, the one-folder setting of
+// the path fields of "Содержание", and the file-name character check.
+
+#include <QString>
+
+#include <functional>
+
+namespace kvx::document {
+class Document;
+}
+
+namespace kvx::mainwindow {
+
+using StatusText = std::function<void(const QString&)>;
+
+// The field-button action of a field that holds an XML file's path: the dialog starts in the
+// field's folder, else the remembered XML folder, else "МППутьXMLПапка", else "Экспорт" in
+// the program folder; `rememberedFolder` ("User"/"sOpenXMLPath") becomes the folder the dialog
+// opened in and then the chosen file's folder. A refused choice leaves the field as it was.
+void BrowseXmlFile(document::Document& doc, int code, QString& rememberedFolder, const QString& programFolder,
+                   const StatusText& status);
+// The same for "ПутьККладр" (a "*.mdb" database), starting in the program folder, remembering
+// nothing.
+void BrowseKladrDatabase(document::Document& doc, int code, const QString& programFolder, const StatusText& status);
+
+// The path fields follow the box "МПВсеФайлыОдинПуть": with it on, the three folders by type
+// are read-only and the plan's folder fields editable, with it off the other way round. With
+// `fill` (the user switched it) the project's folder moves between the file-name box
+// `textFile` and "МППутьПлана": on, it leaves the box for the field; off, it comes back unless
+// it is the plans folder.
+void FillPathSettings(document::Document& doc, bool fill, QString& textFile, const QString& programFolder);
+
+// The file name without its folder and without ".kvx"; another extension stays part of it.
+QString DisplayFileName(const QString& path);
+
+// The first of " : < > | ? * / \ found in `name` (each character tried over the whole name in
+// this order) in `badChar`, "" when none; returns the name without that occurrence and
+// without every " : ; ? * / \.
+QString editПроверкаИмениФайла(const QString& name, QString& badChar);
+
+} // namespace kvx::mainwindow

@@ -1,0 +1,41 @@
+#pragma once
+// The one place where the main window reaches the project file: creating, opening and saving a
+// project and the current-file name. Until the project-file operations are part of the
+// program, creating, opening and saving say they are not available, and start-up builds the
+// empty project's pages by itself (see project_link.cpp).
+
+#include <QString>
+
+namespace kvx::mainwindow {
+
+class Form1;
+
+namespace project {
+
+// Whether the project-file operations are there.
+bool available();
+
+// The current-file box (`TextFile`): a path without its extension, or a bare name standing
+// for a file in the plans folder. The window's text box shows it.
+QString& TextFile();
+// The remembered folder of project files ("User"/"sOpenPath").
+QString& openFolder();
+
+// The window's part of the project-file operations: status texts, the save question, the
+// version applied, the project replaced, the recent-files list.
+void connectWindow(Form1& window);
+
+// `СоздатьФайл`: true when a new project replaced the open one.
+bool createNew();
+// The open command's dialog and `Открыть` itself.
+void showOpenDialog();
+bool open(const QString& path);
+// Opens the starter plan of a schema version as a new project; false when there is none.
+bool openStarterPlan(int schemaVersionCode);
+// Saves to the file of the current-file box; true when it was written.
+bool saveCurrent();
+// Saves under a name the user chooses.
+bool saveAs();
+
+} // namespace project
+} // namespace kvx::mainwindow

@@ -1,0 +1,15 @@
+#pragma once
+// The pictures of the toolbar buttons (the image list `imlToolbarIcons`).
+
+#include <QIcon>
+#include <QString>
+
+namespace kvx::mainwindow {
+
+// The icon of a button key; an empty icon for a key without one.
+QIcon toolbarIcon(const QString& key);
+// The picture of "keyChange" for a schema version code: "06" for 6 and above (not 33), "05"
+// for 5, "02" for 2, "03" otherwise.
+QIcon versionIcon(int schemaVersionCode);
+
+} // namespace kvx::mainwindow

@@ -1,0 +1,39 @@
+#pragma once
+// The toolbar `Toolbar1` of the main window as the user sees it after start-up: its buttons
+// in order with their keys, tool tips and styles, and the items of each drop-down menu with
+// their texts and keys. Every command of the editor is named by one of these keys; the
+// dispatcher (commands.h) runs it.
+
+#include <QList>
+#include <QString>
+
+namespace kvx::mainwindow {
+
+enum class ButtonStyle { Plain, DropDown, Check, Separator };
+
+struct ToolbarMenuItem {
+    QString text;  // "-" draws a separator line
+    QString key;   // separators may have none
+};
+
+struct ToolbarButton {
+    QString key;  // empty for a separator
+    ButtonStyle style = ButtonStyle::Plain;
+    QString toolTip;
+    QList<ToolbarMenuItem> menu;  // drop-down buttons only
+};
+
+// The 34 buttons, left to right.
+const QList<ToolbarButton>& ToolbarButtons();
+// The button of a key; nullptr when there is none.
+const ToolbarButton* toolbarButton(const QString& key);
+
+// The file-name box right of the last button.
+inline const QString FileLabelText = QStringLiteral("Файл:");
+inline const QString FileBoxToolTip = QStringLiteral("Введите имя файла");
+
+// The schema-version menu `Версия1`, in this order.
+inline const QStringList VersionMenuCaptions = {
+    QStringLiteral("Версия 06"), QStringLiteral("Версия 03"), QStringLiteral("Версия 02")};
+
+} // namespace kvx::mainwindow

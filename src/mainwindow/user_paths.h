@@ -1,0 +1,64 @@
+#pragma once
+// The user's folders (UserPathSettings) and the start values that the import dialogs read
+// and overwrite for the rest of the run.
+
+#include <QString>
+
+namespace kvx::mainwindow {
+
+// Read at start-up from section "User", each key falling back to its folder under the program
+// folder; the file dialogs keep them current; written back at shutdown, all but the ZIP folder.
+struct UserPathSettings {
+    QString sOpenPath;     // project files
+    QString sOpenRisPath;  // raster pictures
+    QString sImpPath;      // import files
+    QString sExpPath;      // exported files
+    QString sTmpPath;      // document templates
+    QString sOpenXMLPath;  // XML files
+    QString sOpenZIPPath;  // ZIP packages
+    QString sTxtLineW;     // line width in millimetres, decimal comma ("0,5")
+
+    static UserPathSettings defaults(const QString& programFolder);
+    static UserPathSettings load(const QString& programFolder);
+    void save() const;
+};
+UserPathSettings& userPaths();
+
+// The column and row choices of the word-processor and spreadsheet table import.
+struct TableImportDefaults {
+    int wordColumns[3] = {2, 3, 1};  // X, Y, point name
+    QString sheetColumns[3] = {QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A")};
+    int rows[2] = {4, 100};          // start and end row
+    bool readToEnd = true;
+};
+
+// The options of the coordinate insertion.
+struct ImportDialogResults {
+    bool startNorthWest = true;
+    bool clockwise = true;
+    bool swapXY = false;
+    int numbering = 1;        // 0 none, 1 points without designation, 2 all
+    int letterN = 1;          // 0 never, 1 numbered points, 2 all points
+    int firstNumber = 1;
+    bool fromCurrentRow = false;
+    bool refinedColumns = false;
+    bool emptyRowAfterContour = true;
+    bool skipFigureVertices = true;
+};
+
+// The style the importers give imported geometry.
+struct ImportedGeometryStyle {
+    QString pointSymbol = QStringLiteral("окружн.");
+    QString lineStyle = QStringLiteral("сплошная");
+    QString pointColour = QStringLiteral("черный");
+    QString lineColour = QStringLiteral("черный");
+};
+
+struct ImportStartValues {
+    TableImportDefaults table;
+    ImportDialogResults insertion;
+    ImportedGeometryStyle style;
+};
+ImportStartValues& importStartValues();
+
+} // namespace kvx::mainwindow
