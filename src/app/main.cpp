@@ -1,6 +1,7 @@
 #include "frame/start_procedure.h"
 #include "address/services.h"
 #include "mainwindow/form1.h"
+#include "mainwindow/main_window_services.h"
 #include "settings/services.h"
 #include "xmldoc/services.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     kvx::xmldoc::registerServices();
     kvx::address::registerServices();
     kvx::settings::registerServices();
+    kvx::mainwindow::mainWindowServices().connectPages.push_back(kvx::settings::connectSectionPages);
     kvx::frame::setMainWindowFactory([] { return new kvx::mainwindow::Form1; });
     if (!kvx::frame::SubMain(options))
         return 1;

@@ -190,6 +190,9 @@ void Form1::Form_Load()
     s.findHint = [this](const QString& id) { return найтиПодсказку(doc().definitions(), id); };
     s.showHint = [this](int code) { Подсказка(code); };
     s.fillPathSettings = [this](bool fill) { FillPathSettings(fill); };
+    for (const auto& connect : mainWindowServices().connectPages)
+        if (connect)
+            connect(*pages_);
     project::connectWindow(*this);
 
     // The document: version 6, every definition table, an empty project.

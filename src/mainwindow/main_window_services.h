@@ -7,11 +7,20 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
+
+namespace kvx::editor::pages {
+class SectionPages;
+}
 
 namespace kvx::mainwindow {
 
 struct MainWindowServices {
     using Action = std::function<void()>;
+
+    // Later subsystems give the window's section pages what they serve them (pick lists ...),
+    // before the window's load builds the first project.
+    std::vector<std::function<void(editor::pages::SectionPages&)>> connectPages;
 
     // Frame and definitions.
     Action OpenUserManual;                               // "Help", F1
