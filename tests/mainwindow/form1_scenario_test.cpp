@@ -1,0 +1,630 @@
+// The main window as a user meets it: start-up, commands by key, shortcuts, caption, hint
+// panel, recent files, activation and closing with each answer to the save question.
+
+#include "mainwindow/form1.h"
+
+#include "definitions/definition_store.h"
+#include "editor/pages/section_pages.h"
+#include "frame/names.h"
+#include "mainwindow/field_hints.h"
+#include "mainwindow/main_window_services.h"
+#include "mainwindow/project_link.h"
+#include "mainwindow/tips_window.h"
+#include "mainwindow/user_paths.h"
+#include "platform/program_folder.h"
+#include "platform/settings_store.h"
+#include "support/test_env.h"
+
+#include <QAction>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace kvx;
+using namespace kvx::mainwindow;
+using platform::Answer;
+using platform::SettingsStore;
+
+namespace {
+
+const QString& Program = frame::ApplicationTitle;
+
+QString setting(const char* section, const char* key)
+{
+    return SettingsStore::get(Program, QString::fromLatin1(section), QString::fromUtf8(key), QStringLiteral("<none>"));
+}
+
+void store(const char* section, const char* key, const QString& value)
+{
+    SettingsStore::save(Program, QString::fromLatin1(section), QString::fromUtf8(key), value);
+}
+
+QStringList texts(const QMenu* m)
+{
+    QStringList t;
+    for (const QAction* a : m->actions())
+        t << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return t;
+}
+
+class Form1Test : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SettingsStore::remove(Program, QStringLiteral("User"));
+        SettingsStore::remove(Program, QStringLiteral("Settings"));
+        mainWindowServices() = MainWindowServices{};
+        project::TextFile().clear();
+    }
+    void TearDown() override
+    {
+        if (form) {
+            form->doc().setModified(false);
+            form->close();
+        }
+        form.reset();
+        mainWindowServices() = MainWindowServices{};
+    }
+
+    Form1& start()
+    {
+        form = std::make_unique<Form1>();
+        form->runTipsWindow = [this](frmDoYouKnow&) { ++tipsShown; };
+        return *form;
+    }
+    Form1& startShown()
+    {
+        start();
+        form->show();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        return *form;
+    }
+
+    // Every service records its name and arguments.
+    void recordServices()
+    {
+        MainWindowServices& s = mainWindowServices();
+        auto rec = [this](const char* name) { return [this, name] { calls << QString::fromUtf8(name); }; };
+        s.OpenUserManual = rec("OpenUserManual");
+        s.ChangeSchemaVersion = [this](int c) { calls << QStringLiteral("ChangeSchemaVersion %1").arg(c); };
+        s.ДобавитьРаздел = [this](const QString& k, bool q) { calls << QStringLiteral("ДобавитьРаздел '%1' %2").arg(k).arg(q); };
+        s.DeleteSection = [this](const QString& k) { calls << QStringLiteral("DeleteSection '%1'").arg(k); };
+        s.ShowSymbolPicker = rec("ShowSymbolPicker");
+        s.ВставитьСтроку = [this](bool f) { calls << QStringLiteral("ВставитьСтроку %1").arg(f); };
+        s.УдалитьСтроку = [this](bool f, bool& handled) {
+            calls << QStringLiteral("УдалитьСтроку %1").arg(f);
+            handled = true;
+        };
+        s.CopySelectionToClipboard = rec("CopySelectionToClipboard");
+        s.Вставить = [this](bool f) { calls << QStringLiteral("Вставить %1").arg(f); };
+        s.UndoActiveField = rec("UndoActiveField");
+        s.Редактирование = [this](bool a, bool b, bool c) { calls << QStringLiteral("Редактирование %1 %2 %3").arg(a).arg(b).arg(c); };
+        s.RunFieldButton = [this](int code) { calls << QStringLiteral("RunFieldButton %1").arg(code); };
+        s.УбратьКомбо = rec("УбратьКомбо");
+        s.CopyFrom = [this](bool x) { calls << QStringLiteral("CopyFrom %1").arg(x); };
+        s.Расчет = rec("Расчет");
+        s.InsertSectionRaster = rec("InsertSectionRaster");
+        s.ViewSectionDrawing = rec("ViewSectionDrawing");
+        s.CopyRasterFromSection = rec("CopyRasterFromSection");
+        s.CopyRasterFromProjectFile = rec("CopyRasterFromProjectFile");
+        s.ImportPointCoordinates = rec("ImportPointCoordinates");
+        s.ImportMapInfoCoordinates = rec("ImportMapInfoCoordinates");
+        s.ImportCadastralExtract = rec("ImportCadastralExtract");
+        s.PrintCurrentSectionWord = rec("PrintCurrentSectionWord");
+        s.PrintCurrentSectionExcel = rec("PrintCurrentSectionExcel");
+        s.PrintCurrentSectionWriter = rec("PrintCurrentSectionWriter");
+        s.PrintDocumentsWord = rec("PrintDocumentsWord");
+        s.PrintDocumentsWriter = rec("PrintDocumentsWriter");
+        s.ВОдинДокументWord = rec("ВОдинДокументWord");
+        s.ВОдинДокументWriter = rec("ВОдинДокументWriter");
+        s.OpenDocumentTemplate = rec("OpenDocumentTemplate");
+        s.ConvertToPdf = rec("ConvertToPdf");
+        s.ImportMapInfoWindowImage = rec("ImportMapInfoWindowImage");
+        s.экспортXMLvibor = [this](int k) { calls << QStringLiteral("экспортXMLvibor %1").arg(k); };
+        s.АрхивироватьXML = rec("АрхивироватьXML");
+        s.АрхивироватьXMLАкт = rec("АрхивироватьXMLАкт");
+        s.Sign = [this](int m, const QString& p) { calls << QStringLiteral("Sign %1 '%2'").arg(m).arg(p); };
+        s.VerifySignature = rec("VerifySignature");
+        s.ExportProject = rec("ExportProject");
+        s.OpenXmlEditor = rec("OpenXmlEditor");
+        s.OpenSchemaAnalyser = rec("OpenSchemaAnalyser");
+        s.ShowExchangeWindow = rec("ShowExchangeWindow");
+        s.ShowSupportMail = rec("ShowSupportMail");
+        s.RefreshSendStatus = rec("RefreshSendStatus");
+    }
+
+    // The value control of the first field of the shown page that is a one-line text box.
+    QLineEdit* firstTextField() const
+    {
+        for (QLineEdit* e : form->pages().findChildren<QLineEdit*>())
+            if (e->objectName().startsWith(QLatin1String("Text")) && e->isVisible())
+                return e;
+        return nullptr;
+    }
+
+    std::unique_ptr<Form1> form;
+    QStringList calls;
+    int tipsShown = 0;
+};
+
+TEST_F(Form1Test, StartUpOnAnEmptyStore)
+{
+    Form1& f = start();
+    const QString program = platform::ProgramFolder::path();
+    for (const char* name : {"Планы КВХ", "Растры", "Документы КВХ", "Импорт", "Экспорт", "Архив", "Полученные документы"})
+        EXPECT_TRUE(QDir(program + u'/' + QString::fromUtf8(name)).exists()) << name;
+    EXPECT_FALSE(QDir(program + QStringLiteral("/Шаблоны КВХ")).exists());
+
+    const UserPathSettings& p = userPaths();
+    EXPECT_EQ(p.sOpenPath, program + QStringLiteral("/Планы КВХ"));
+    EXPECT_EQ(p.sOpenXMLPath, program + QStringLiteral("/Экспорт"));
+    EXPECT_EQ(p.sOpenZIPPath, program + QStringLiteral("/Архив"));
+    EXPECT_EQ(p.sTmpPath, program + QStringLiteral("/Шаблоны КВХ"));
+    EXPECT_EQ(p.sTxtLineW, QStringLiteral("0,5"));
+    EXPECT_TRUE(f.buttonPressed("keyPod"));
+    EXPECT_TRUE(f.buttonPressed("keyPortal"));
+    EXPECT_TRUE(f.pages().hintPanelShown());
+
+    EXPECT_EQ(f.openMenuFixedCount(), 12);
+    EXPECT_EQ(f.buttonMenu("Open")->actions().size(), 12);
+    EXPECT_EQ(texts(f.Версия()), (QStringList{"Версия 06", "Версия 03", "Версия 02"}));
+    EXPECT_TRUE(f.Версия()->actions()[0]->isChecked());
+    EXPECT_FALSE(f.Версия()->actions()[1]->isChecked());
+    EXPECT_EQ(f.CauseOfWorksTemplates.size(), 12);  // version 6 applied
+
+    const document::Document& d = f.doc();
+    EXPECT_EQ(d.definitions().SchemaVersionCode, 6);
+    EXPECT_FALSE(d.loading());
+    EXPECT_FALSE(d.modified());
+    EXPECT_TRUE(f.loaded());
+    EXPECT_TRUE(f.ShowTipsFlag);
+    EXPECT_GT(f.pages().TS1()->count(), 0);
+    EXPECT_EQ(f.pages().TS1()->currentIndex(), 0);
+    EXPECT_EQ(f.windowTitle(), frame::ApplicationTitle + u' ' + frame::versionText());
+    EXPECT_EQ(f.statusText(), QStringLiteral("Готово."));
+    EXPECT_TRUE(test::prompts().shown().empty());
+}
+
+TEST_F(Form1Test, ToolbarAfterStartUp)
+{
+    Form1& f = start();
+    QStringList keys;
+    for (QAction* a : f.Toolbar1()->actions())
+        if (auto* b = qobject_cast<QToolButton*>(f.Toolbar1()->widgetForAction(a)))
+            keys << b->objectName();
+    EXPECT_EQ(keys.size(), 27);
+    EXPECT_EQ(keys.first(), QStringLiteral("New"));
+    EXPECT_EQ(keys.last(), QStringLiteral("keyPortal"));
+    EXPECT_EQ(f.Toolbar1()->actions().size(), 27 + 7 + 1);  // buttons, separators, the file box
+    EXPECT_EQ(texts(f.buttonMenu("keyV")), (QStringList{"Выгрузить в XML техплан...", "Выгрузить в XML акт обследования..."}));
+    EXPECT_EQ(f.buttonMenu("keyZip")->actions().size(), 2);
+    EXPECT_EQ(f.buttonMenu("keyParameters"), nullptr);
+    for (const char* sep : {"keyRWWW", "keyPGGG", "keyQEQ"})
+        EXPECT_TRUE(f.menuItem("keyEDS1", sep)->isSeparator()) << sep;
+    EXPECT_EQ(f.button("Save")->toolTip(), QStringLiteral("Сохранить (Ctrl+S)"));
+    EXPECT_EQ(f.button("keyPod")->isCheckable(), true);
+    EXPECT_EQ(f.TextFile()->toolTip(), QStringLiteral("Введите имя файла"));
+    EXPECT_EQ(f.menuItem("Open", "VstMP")->text(), QStringLiteral("Вставить растр из плана (проекта, карты)... "));
+}
+
+TEST_F(Form1Test, StoredPanelStatesAndRecentFiles)
+{
+    struct Case {
+        const char* stored;
+        bool pressed;
+    };
+    const Case cases[] = {{"0", false}, {"", false}, {"1", true}, {"2", false}, {"01", true}};
+    for (const Case& c : cases) {
+        store("User", "PanelPortal", QString::fromLatin1(c.stored));
+        store("User", "fghjk", QString::fromLatin1(c.stored));
+        Form1& f = start();
+        EXPECT_EQ(f.buttonPressed("keyPortal"), c.pressed) << c.stored;
+        EXPECT_EQ(f.buttonPressed("keyPod"), c.pressed) << c.stored;
+        form.reset();
+    }
+
+    store("User", "LastFiles0", QStringLiteral("/d/A"));
+    store("User", "LastFiles1", QStringLiteral("/d/B"));
+    store("User", "LastFiles2", QStringLiteral("/d/C"));
+    store("User", "LastFiles4", QStringLiteral("/d/после пропуска"));
+    store("User", "LastFiles10", QStringLiteral("/d/never"));
+    Form1& f = start();
+    EXPECT_EQ(texts(f.buttonMenu("Open")).mid(12), (QStringList{"-", "/d/A", "/d/B", "/d/C"}));
+}
+
+TEST_F(Form1Test, ButtonAndMenuKeysRunTheirOwnTables)
+{
+    Form1& f = start();
+    recordServices();
+    struct Case {
+        const char* button;  // a toolbar button's key, or empty
+        const char* item;    // else an item of that button's menu
+        const char* call;
+    };
+    const Case cases[] = {
+        {"Print", "", "PrintCurrentSectionWord"},
+        {"Print", "Print", "PrintDocumentsWord"},
+        {"Print", "PrintOO", "PrintDocumentsWriter"},
+        {"Print", "PrintOne", "PrintCurrentSectionWord"},
+        {"Print", "PrintOneEx", "PrintCurrentSectionExcel"},
+        {"Print", "PrintOneOO", "PrintCurrentSectionWriter"},
+        {"Print", "wStick", "ВОдинДокументWord"},
+        {"Print", "wStickOO", "ВОдинДокументWriter"},
+        {"Print", "keyOpenTmp", "OpenDocumentTemplate"},
+        {"Print", "keyPDF", "ConvertToPdf"},
+        {"keySim", "", "ShowSymbolPicker"},
+        {"RowAdd", "", "ВставитьСтроку 0"},
+        {"RowDel", "", "УдалитьСтроку 0"},
+        {"Calculate", "", "Расчет"},
+        {"RAdd", "", "ДобавитьРаздел '' 0"},
+        {"RDel", "", "DeleteSection ''"},
+        {"Help", "", "OpenUserManual"},
+        {"keyView", "", "ViewSectionDrawing"},
+        {"Copy", "", "CopySelectionToClipboard"},
+        {"Paste", "", "Вставить 1"},
+        {"Undo", "", "UndoActiveField"},
+        {"keyV", "", "экспортXMLvibor 0"},
+        {"keyV", "keyVTP", "экспортXMLvibor 0"},
+        {"keyV", "keyVAct", "экспортXMLvibor 1"},
+        {"Save", "all_InXML", "экспортXMLvibor 0"},
+        {"keyZip", "", "АрхивироватьXML"},
+        {"keyZip", "keyZipTP", "АрхивироватьXML"},
+        {"keyZip", "keyZipAct", "АрхивироватьXMLАкт"},
+        {"Save", "keyZip", "АрхивироватьXML"},
+        {"keyEDS1", "", "Sign 4 ''"},
+        {"Save", "keyEDS", "Sign 0 ''"},
+        {"keyEDS1", "keyEDSF", "Sign 0 ''"},
+        {"keyEDS1", "keyEDSMP", "Sign 1 ''"},
+        {"keyEDS1", "keyEDSReq", "Sign 2 ''"},
+        {"keyEDS1", "keyEDSApp", "Sign 3 ''"},
+        {"keyEDS1", "keyEDSAll", "Sign 4 ''"},
+        {"keyEDS1", "keyEDSAct", "Sign 5 ''"},
+        {"keyEDS1", "keyEDSZipAct", "Sign 6 ''"},
+        {"Save", "keyREDS", "VerifySignature"},
+        {"Save", "keyExp", "ExportProject"},
+        {"keyParameters", "", "Редактирование 0 1 0"},
+        {"keyMail", "", "ShowExchangeWindow"},
+        {"keyCopyFrom", "", "CopyFrom 0"},
+        {"keyCopyXML", "", "CopyFrom 1"},
+        {"keySendMail", "", "ShowSupportMail"},
+        {"Open", "OpenEdit", "OpenXmlEditor"},
+        {"Open", "keyXCD", "OpenSchemaAnalyser"},
+        {"Open", "ImpToch", "ImportPointCoordinates"},
+        {"Open", "ImpMI", "ImportMapInfoCoordinates"},
+        {"Open", "ImpPicMI", "ImportMapInfoWindowImage"},
+        {"Open", "InsPic", "InsertSectionRaster"},
+        {"Open", "VstPic", "CopyRasterFromSection"},
+        {"Open", "VstMP", "CopyRasterFromProjectFile"},
+        {"Open", "ImpXML", "ImportCadastralExtract,УбратьКомбо"},
+        // Keys no table lists: separators, other letter case, a menu key on a button.
+        {"Open", "sepImp", ""},
+        {"keyEDS1", "keyPGGG", ""},
+        {"print", "", ""},
+        {"keyVTP", "", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        const QString button = QString::fromLatin1(c.button);
+        if (*c.item) {
+            QAction* a = f.menuItem(button, QString::fromLatin1(c.item));
+            ASSERT_NE(a, nullptr) << c.item;
+            f.Toolbar1_ButtonMenuClick(a);
+        } else {
+            f.Toolbar1_ButtonClick(button);
+        }
+        EXPECT_EQ(calls.join(u','), QString::fromUtf8(c.call)) << c.button << " " << c.item;
+    }
+    EXPECT_TRUE(test::prompts().shown().empty());
+}
+
+TEST_F(Form1Test, CommandsNotInTheProgramYetSaySoOnce)
+{
+    Form1& f = start();
+    struct Case {
+        const char* button;
+        const char* item;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"Calculate", "", "Рассчитать / заполнить (F9)"},
+        {"Print", "Print", "Печать в Word..."},
+        {"Save", "", "Сохранить"},
+        {"Save", "Save", "Сохранить"},
+        {"Save", "SaveAs", "Сохранить как..."},
+        {"New", "", "Создать"},
+        {"Open", "", "Открыть..."},
+        {"Open", "VstMP", "Вставить растр из плана (проекта, карты)..."},
+    };
+    for (const Case& c : cases) {
+        test::prompts().clear();
+        test::prompts().answer(Answer::Ok);
+        if (*c.item)
+            f.Toolbar1_ButtonMenuClick(f.menuItem(QString::fromLatin1(c.button), QString::fromLatin1(c.item)));
+        else
+            f.Toolbar1_ButtonClick(QString::fromLatin1(c.button));
+        ASSERT_EQ(test::prompts().shown().size(), 1u) << c.button << " " << c.item;
+        EXPECT_EQ(test::prompts().shown()[0].text, QStringLiteral("Команда \"") + QString::fromUtf8(c.command) +
+                                                       QStringLiteral("\" пока недоступна в этой версии программы."));
+    }
+    EXPECT_FALSE(f.doc().modified());
+    EXPECT_EQ(f.statusText(), QStringLiteral("Готово."));
+}
+
+TEST_F(Form1Test, VersionMenuRunsTheVersionChange)
+{
+    Form1& f = start();
+    recordServices();
+    f.Toolbar1_ButtonClick(QStringLiteral("keyChange"));
+    EXPECT_TRUE(f.Версия()->isVisible());
+    f.Версия()->actions()[1]->trigger();  // "Версия 03"
+    f.Версия()->hide();
+    f.Версия1_Click(2);
+    f.Версия()->actions()[1]->setText(QStringLiteral("Версия 99"));
+    f.Версия1_Click(1);
+    EXPECT_EQ(calls, (QStringList{"ChangeSchemaVersion 3", "ChangeSchemaVersion 2", "ChangeSchemaVersion -1"}));
+}
+
+TEST_F(Form1Test, ShortcutsFromAField)
+{
+    startShown();
+    recordServices();
+    QLineEdit* field = firstTextField();
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* call;
+    };
+    const Case cases[] = {
+        {Qt::Key_F9, Qt::NoModifier, "Расчет"},
+        {Qt::Key_F1, Qt::NoModifier, "OpenUserManual"},
+        {Qt::Key_F5, Qt::NoModifier, "ViewSectionDrawing"},
+        {Qt::Key_C, Qt::ControlModifier, "CopySelectionToClipboard"},
+        {Qt::Key_Insert, Qt::ControlModifier, "CopySelectionToClipboard"},
+        {Qt::Key_V, Qt::ControlModifier, "Вставить 0"},
+        {Qt::Key_Insert, Qt::ShiftModifier, "Вставить 1"},
+        {Qt::Key_P, Qt::ControlModifier, "PrintCurrentSectionWord"},
+        // In a plain text field Delete and Insert belong to the field.
+        {Qt::Key_Delete, Qt::NoModifier, ""},
+        {Qt::Key_Insert, Qt::NoModifier, ""},
+        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, ""},
+        {Qt::Key_F9, Qt::ShiftModifier, ""},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        QTest::keyClick(field, c.key, c.modifiers);
+        EXPECT_EQ(calls.join(u','), QString::fromUtf8(c.call)) << c.key;
+    }
+    // Ctrl+S and Shift+F12 both save; saving is not in the program yet.
+    for (const auto& [key, mods] : {std::pair{Qt::Key_S, Qt::ControlModifier}, std::pair{Qt::Key_F12, Qt::ShiftModifier}}) {
+        test::prompts().clear();
+        test::prompts().answer(Answer::Ok);
+        QTest::keyClick(field, key, mods);
+        EXPECT_EQ(test::prompts().texts(),
+                  QStringList{"Команда \"Сохранить\" пока недоступна в этой версии программы."});
+    }
+}
+
+TEST_F(Form1Test, EditCommandOnAFieldAndOnARecordField)
+{
+    Form1& f = startShown();
+    recordServices();
+    QLineEdit* field = firstTextField();
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    f.EditedRecordCode = 5;
+    f.Toolbar1_ButtonClick(QStringLiteral("keyRed"));
+    EXPECT_EQ(calls, (QStringList{"Редактирование 0 0 0", "УбратьКомбо"}));
+    EXPECT_EQ(f.EditedRecordCode, -1);
+
+    // A record field ("Исправить" with its display row after it) runs its own button.
+    const definitions::DefinitionStore& defs = f.doc().definitions();
+    int record = -1;
+    for (int r = 0; r + 1 < defs.fieldRowCount() && record < 0; ++r)
+        if (defs.FieldKind[r] == QStringLiteral("Исправить") && defs.ActionCode[r + 1] == QLatin1String("1"))
+            record = r;
+    ASSERT_GE(record, 0);
+    QTabBar* tabs = f.pages().TS1();
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabData(i).toString() == defs.SectionKey[record])
+            tabs->setCurrentIndex(i);
+    auto* value = qobject_cast<QWidget*>(f.doc().Элемент(record, 0).widget());
+    auto* display = qobject_cast<QWidget*>(f.doc().Элемент(record + 1, 0).widget());
+    ASSERT_TRUE(value && display);
+    for (QWidget* w : {value, display}) {
+        calls.clear();
+        w->show();  // the layout may keep a row out of view; the command only asks for the focus
+        w->setFocus();
+        f.Toolbar1_ButtonClick(QStringLiteral("keyRed"));
+        EXPECT_EQ(calls, QStringList{QStringLiteral("RunFieldButton %1").arg(record)});
+    }
+}
+
+TEST_F(Form1Test, CaptionFollowsTheFileAndTheModifiedFlag)
+{
+    Form1& f = start();
+    const QString product = frame::ApplicationTitle + u' ' + frame::versionText();
+    project::TextFile() = QStringLiteral("/d/План 7");
+    f.doc().setModified(true);
+    f.ЗаголовокОкна();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("План 7* - ") + product);
+    EXPECT_EQ(f.TextFile()->text(), QStringLiteral("/d/План 7"));
+    f.doc().setModified(false);
+    f.ЗаголовокОкна();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("План 7 - ") + product);
+}
+
+TEST_F(Form1Test, HintPanel)
+{
+    Form1& f = startShown();
+    const definitions::DefinitionStore& defs = f.doc().definitions();
+    QPlainTextEdit* text = f.pages().Text11();
+    const QString tag = defs.SectionKeys[0];
+    const auto shown = [](const QString& s) { return hintPanelText(s).replace(QLatin1String("\r\n"), QLatin1String("\n")); };
+
+    QLineEdit* field = firstTextField();
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    f.Подсказка(-3);
+    EXPECT_EQ(f.pages().Frm2()->title(), defs.SectionTitles[0]);
+    EXPECT_EQ(text->toPlainText(), shown(sectionOverviewHint(defs, tag)));
+
+    // A field with a hint shows its caption and the hint; -2 names no field.
+    int code = -1;
+    for (int r = defs.SectionFirstFieldRow[0]; r < defs.SectionFirstFieldRow[1] && code < 0; ++r)
+        if (!найтиПодсказку(defs, defs.FieldId[r]).isEmpty() && f.doc().Элемент(r, 1).widget())
+            code = r;
+    ASSERT_GE(code, 0);
+    f.Подсказка(code);
+    const QString label = f.doc().Элемент(code, 1).widget()->property("text").toString();
+    EXPECT_TRUE(text->toPlainText().startsWith(label + QStringLiteral("\n    "))) << text->toPlainText().toStdString();
+    f.Подсказка(-2);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Подсказка не найдена."));
+
+    // With the panel switched off the hint stays as it was.
+    f.button("keyPod")->click();
+    EXPECT_FALSE(f.pages().hintPanelShown());
+    f.Подсказка(code);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Подсказка не найдена."));
+    f.button("keyPod")->click();
+    EXPECT_TRUE(f.pages().hintPanelShown());
+}
+
+TEST_F(Form1Test, RecentFilesList)
+{
+    store("User", "LastFiles0", QStringLiteral("A"));
+    store("User", "LastFiles1", QStringLiteral("B"));
+    store("User", "LastFiles2", QStringLiteral("C"));
+    Form1& f = start();
+    QMenu* open = f.buttonMenu("Open");
+
+    project::TextFile() = QStringLiteral("  B ");
+    f.ПоследнийФайл();
+    EXPECT_EQ(texts(open).mid(12), (QStringList{"-", "B", "A", "C"}));
+    EXPECT_EQ(setting("User", "LastFiles0"), QStringLiteral("B"));
+    EXPECT_EQ(setting("User", "LastFiles3"), QString());
+
+    project::TextFile() = QStringLiteral("D");
+    f.ПоследнийФайл();
+    EXPECT_EQ(texts(open).mid(12), (QStringList{"-", "D", "B", "A", "C"}));
+
+    project::TextFile() = QStringLiteral(" ");
+    f.ПоследнийФайл();
+    EXPECT_EQ(texts(open).mid(12), (QStringList{"-", "D", "B", "A", "C"}));
+
+    // With all files of a plan in one folder a bare name is stored with that folder.
+    const definitions::DefinitionStore& defs = f.doc().definitions();
+    f.doc().Элемент(defs.НомерЗакладки(QStringLiteral("МПВсеФайлыОдинПуть"))).setChecked(true);
+    f.doc().Элемент(defs.НомерЗакладки(QStringLiteral("МППутьПлана"))).setText(QStringLiteral("/планы/п1"));
+    project::TextFile() = QStringLiteral("План 1");
+    f.ПоследнийФайл();
+    EXPECT_EQ(setting("User", "LastFiles0"), QStringLiteral("/планы/п1/План 1"));
+}
+
+TEST_F(Form1Test, RecentFileAsksToSaveFirst)
+{
+    store("User", "LastFiles0", QStringLiteral("/d/A"));
+    Form1& f = start();
+    QAction* recent = f.buttonMenu("Open")->actions().value(13);
+    ASSERT_NE(recent, nullptr);
+    f.doc().setModified(true);
+
+    test::prompts().answer(Answer::Cancel);
+    f.Toolbar1_ButtonMenuClick(recent);
+    ASSERT_EQ(test::prompts().shown().size(), 1u);
+    EXPECT_EQ(test::prompts().shown()[0].buttons, platform::MessageButtons::YesNoCancel);
+    EXPECT_TRUE(f.doc().modified());
+
+    // Without unsaved changes nothing is asked; the file is handed to the open operation.
+    test::prompts().clear();
+    f.doc().setModified(false);
+    test::prompts().answer(Answer::Ok);
+    f.Toolbar1_ButtonMenuClick(recent);
+    EXPECT_EQ(test::prompts().texts(), QStringList{"Команда \"Открыть...\" пока недоступна в этой версии программы."});
+    // The separator before the recent files is no file.
+    test::prompts().clear();
+    f.Toolbar1_ButtonMenuClick(f.buttonMenu("Open")->actions().value(12));
+    EXPECT_TRUE(test::prompts().shown().empty());
+}
+
+TEST_F(Form1Test, FirstActivationOffersTheTipsOnce)
+{
+    Form1& f = startShown();
+    EXPECT_EQ(tipsShown, 1);
+    EXPECT_FALSE(f.ShowTipsFlag);
+    f.Form_Activate();
+    EXPECT_EQ(tipsShown, 1);
+    form.reset();
+
+    store("Settings", "ShowOnStart", QStringLiteral("0"));
+    startShown();
+    EXPECT_EQ(tipsShown, 1);
+}
+
+TEST_F(Form1Test, ClosingWithEachAnswer)
+{
+    struct Case {
+        bool modified;
+        Answer answer;  // None: nothing is asked
+        bool closes;
+    };
+    const Case cases[] = {
+        {false, Answer::None, true},
+        {true, Answer::Cancel, false},
+        {true, Answer::No, true},
+        {true, Answer::Yes, false},  // the saving is not in the program yet: nothing is lost
+    };
+    for (const Case& c : cases) {
+        SettingsStore::remove(Program, QStringLiteral("Settings"));
+        SettingsStore::remove(Program, QStringLiteral("User"));
+        store("Settings", "ShowOnStart", QStringLiteral("0"));
+        Form1& f = startShown();
+        test::prompts().clear();
+        f.button("keyPod")->click();  // off: stored as "0"
+        f.doc().setModified(c.modified);
+        if (c.answer != Answer::None)
+            test::prompts().answer(c.answer);
+        if (c.answer == Answer::Yes)
+            test::prompts().answer(Answer::Ok);
+        EXPECT_FALSE(f.buttonPressed("keyPod"));
+        EXPECT_EQ(f.close(), c.closes) << int(c.answer);
+        EXPECT_EQ(f.isVisible(), !c.closes);
+        EXPECT_EQ(test::prompts().pending(), 0u);
+        EXPECT_EQ(f.doc().modified(), c.modified);
+        if (c.closes) {
+            EXPECT_EQ(setting("User", "fghjk"), QStringLiteral("0"));
+            EXPECT_EQ(setting("User", "PanelPortal"), QStringLiteral("1"));
+            EXPECT_EQ(setting("User", "sOpenPath"), platform::ProgramFolder::path() + QStringLiteral("/Планы КВХ"));
+            EXPECT_EQ(setting("User", "sOpenZIPPath"), QStringLiteral("<none>"));
+            EXPECT_NE(setting("Settings", "MainWidth"), QStringLiteral("<none>"));
+            EXPECT_EQ(setting("Settings", "MainState"), QStringLiteral("0"));
+        } else {
+            EXPECT_EQ(setting("Settings", "MainState"), QStringLiteral("<none>"));
+            f.doc().setModified(false);
+        }
+        form.reset();
+    }
+}
+
+TEST_F(Form1Test, ClosingMinimisedKeepsTheStoredPlace)
+{
+    store("Settings", "ShowOnStart", QStringLiteral("0"));
+    store("Settings", "MainLeft", QStringLiteral("1234"));
+    Form1& f = startShown();
+    f.showMinimized();
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(setting("Settings", "MainLeft"), QStringLiteral("1234"));
+    EXPECT_EQ(setting("Settings", "MainState"), QStringLiteral("1"));
+}
+
+} // namespace
