@@ -105,8 +105,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(frame::ApplicationTitle);
     resize(1000, 700);
     runTipsWindow = [](frmDoYouKnow& tips) { tips.exec(); };
-    pages_ = new SectionPages(this);
-    setCentralWidget(pages_);
+    makePages();
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("SB1"));
     statusBar()->addWidget(status_, 1);
@@ -117,6 +116,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
 
 Form1::~Form1()
 {
+    project::disconnectWindow(*this);
     qApp->removeEventFilter(this);
     frame::UnhookFormWheel(this);
 }
@@ -185,14 +185,6 @@ void Form1::Form_Load()
     causeMenu_->setObjectName(QStringLiteral("Техплан"));
     setCauseOfWorks(CauseOfWorksPhrases);
 
-    // What the pages call back in the window.
-    editor::pages::PageServices& s = pages_->services();
-    s.findHint = [this](const QString& id) { return найтиПодсказку(doc().definitions(), id); };
-    s.showHint = [this](int code) { Подсказка(code); };
-    s.fillPathSettings = [this](bool fill) { FillPathSettings(fill); };
-    for (const auto& connect : mainWindowServices().connectPages)
-        if (connect)
-            connect(*pages_);
     project::connectWindow(*this);
 
     // The document: version 6, every definition table, an empty project.
@@ -202,18 +194,10 @@ void Form1::Form_Load()
     defs.LoadDefinitionTables();
     defs.applySchemaVersion(6);
     applyVersionToWindow(6);
-    if (project::available()) {
-        project::createNew();
-    } else {
-        pages_->UnloadFieldControls();
-        pages_->BuildSectionPages(false, 0);
-        d.setModified(false);
-        showNewProject();
-    }
+    project::createNew();
     d.setLoading(false);
     pages_->TS1_Click();
     pages_->FormLoadedFlag = true;
-    setStatus(QStringLiteral("Готово."));
 }
 
 void Form1::buildToolbar()
@@ -328,11 +312,59 @@ void Form1::applyVersionToWindow(int code)
         b->setIcon(versionIcon(code));
 }
 
+void Form1::makePages()
+{
+    const bool loadedBefore = pages_ && pages_->FormLoadedFlag;
+    if (pages_) {
+        takeCentralWidget();
+        delete pages_;
+    }
+    pages_ = new SectionPages(this);
+    setCentralWidget(pages_);
+    // What the pages call back in the window.
+    editor::pages::PageServices& s = pages_->services();
+    s.findHint = [this](const QString& id) { return найтиПодсказку(doc().definitions(), id); };
+    s.showHint = [this](int code) { Подсказка(code); };
+    s.fillPathSettings = [this](bool fill) { FillPathSettings(fill); };
+    for (const auto& connect : mainWindowServices().connectPages)
+        if (connect)
+            connect(*pages_);
+    pages_->setHintPanelShown(buttonPressed(QStringLiteral("keyPod")));
+    pages_->setPortalPanelShown(buttonPressed(QStringLiteral("keyPortal")));
+    pages_->FormLoadedFlag = loadedBefore;
+    pagesBuilt_ = false;
+}
+
+void Form1::releasePages()
+{
+    releasedTab_ = std::max(0, pages_->TS1()->currentIndex());
+    makePages();
+    if (isVisible())
+        pages_->show();
+}
+
+void Form1::restorePages()
+{
+    if (pagesBuilt_)
+        return;
+    // The project stayed (a cancelled question or dialog, a file that could not be read).
+    pages_->BuildSectionPages(false, 0);
+    pagesBuilt_ = true;
+    QTabBar* tabs = pages_->TS1();
+    if (releasedTab_ < tabs->count())
+        tabs->setCurrentIndex(releasedTab_);
+    pages_->TS1_Click();
+    ЗаголовокОкна();
+}
+
 void Form1::showNewProject()
 {
+    pages_->BuildSectionPages(false, 0);
+    pagesBuilt_ = true;
     QTabBar* tabs = pages_->TS1();
     if (tabs->count() > 0)
         tabs->setCurrentIndex(0);
+    pages_->TS1_Click();
     ЗаголовокОкна();
 }
 

@@ -88,6 +88,10 @@ public:
     void applyVersionToWindow(int schemaVersionCode);
     // The pages of a project that replaced the open one: tabs, first tab, caption.
     void showNewProject();
+    // Around reading or making a project: the pages drop their widgets before the document
+    // is emptied, and are built again afterwards when the project stayed.
+    void releasePages();
+    void restorePages();
 
     // The commands the window runs itself.
     void newCommand();        // "New", Ctrl+N
@@ -118,6 +122,7 @@ private:
     void buildVersionMenu();
     void setCauseOfWorks(const QStringList& phrases);
     void openRecentFile(const QString& itemText);
+    void makePages();
     QString activeControlName() const;
     bool inTable() const;
 
@@ -130,6 +135,8 @@ private:
     QLabel* status_ = nullptr;
     int openFixedCount_ = 0;
     bool activated_ = false;
+    bool pagesBuilt_ = false;
+    int releasedTab_ = 0;
     QString programFolder_;
 };
 

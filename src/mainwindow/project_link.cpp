@@ -2,60 +2,133 @@
 
 #include "mainwindow/form1.h"
 #include "mainwindow/main_window_services.h"
+#include "mainwindow/new_project.h"
+#include "mainwindow/project_file.h"
+#include "mainwindow/recent_files.h"
+#include "platform/files.h"
+#include "platform/prompts.h"
+
+#include <QPointer>
 
 namespace kvx::mainwindow::project {
 namespace {
 
-struct State {
-    QString textFile;
-    QString openFolder;
-};
-
-State& state()
+QPointer<Form1>& window()
 {
-    static State s;
-    return s;
+    static QPointer<Form1> w;
+    return w;
+}
+
+// Reading or making a project empties the document, whose grids the pages' tables show: the
+// pages let go of their widgets first and are built again afterwards.
+template <typename F>
+auto replacing(F operation)
+{
+    if (Form1* w = window())
+        w->releasePages();
+    auto result = operation();
+    if (Form1* w = window())
+        w->restorePages();
+    return result;
 }
 
 } // namespace
 
-// ---- Call site of the project file --------------------------------------------------------
-// The project-file operations are not in the program yet: each of them reports itself as not
-// available and changes nothing. When they land, these functions call them instead.
+bool available() { return true; }
 
-bool available() { return false; }
+QString& TextFile() { return projectFileState().TextFile; }
+QString& openFolder() { return projectFileState().openFolder; }
 
-QString& TextFile() { return state().textFile; }
-QString& openFolder() { return state().openFolder; }
+void connectWindow(Form1& w)
+{
+    window() = &w;
+    ProjectFileHooks& h = projectFileHooks();
+    Form1* f = &w;
+    h.status = [f](const QString& t) { f->setStatus(t); };
+    h.askToSave = [f] { return f->СохранитьСпросить(); };
+    h.versionApplied = [f](int code) { f->applyVersionToWindow(code); };
+    h.projectReplaced = [f] { f->showNewProject(); };
+    h.projectSaved = [f](const QString&) { f->ЗаголовокОкна(); };
+    h.addRecentFile = [f](const QString&) { f->ПоследнийФайл(); };
+    h.promptNewSchemaVersion = [] {
+        if (mainWindowServices().PromptNewSchemaVersion)
+            mainWindowServices().PromptNewSchemaVersion();
+    };
+    h.refreshSendStatus = [] {
+        if (mainWindowServices().RefreshSendStatus)
+            mainWindowServices().RefreshSendStatus();
+    };
+}
 
-void connectWindow(Form1& /*window*/) {}
+void disconnectWindow(Form1& w)
+{
+    if (window() != &w)
+        return;
+    window() = nullptr;
+    ProjectFileHooks& h = projectFileHooks();
+    h.status = {};
+    h.askToSave = {};
+    h.versionApplied = {};
+    h.projectReplaced = {};
+    h.projectSaved = {};
+    h.addRecentFile = {};
+}
 
 bool createNew()
 {
-    reportNotAvailable(QStringLiteral("Создать"));
-    return false;
+    return replacing([] { return СоздатьФайл().created; });
 }
 
-void showOpenDialog() { reportNotAvailable(QStringLiteral("Открыть...")); }
-
-bool open(const QString& /*path*/)
+void showOpenDialog()
 {
-    reportNotAvailable(QStringLiteral("Открыть..."));
-    return false;
+    replacing([] {
+        ShowOpenDialog();
+        return true;
+    });
 }
 
-bool openStarterPlan(int /*schemaVersionCode*/) { return false; }
-
-bool saveCurrent()
+bool open(const QString& path)
 {
-    reportNotAvailable(QStringLiteral("Сохранить"));
-    return false;
+    return replacing([&path] {
+        bool converted = false;
+        return Открыть(path, converted).opened;
+    });
 }
+
+bool openStarterPlan(int code)
+{
+    return replacing([code] { return mainwindow::openStarterPlan(code); });
+}
+
+bool saveCurrent() { return SaveCurrentProject().saved; }
 
 bool saveAs()
 {
-    reportNotAvailable(QStringLiteral("Сохранить как..."));
-    return false;
+    using platform::Files;
+    platform::FileRequest request;
+    request.title = QStringLiteral("Сохранить как");
+    request.startFolder = Files().folderExists(openFolder()) ? openFolder() : plansFolder();
+    request.fileName = Files::fileName(TextFile().trimmed());
+    request.filters = {QStringLiteral("Dovadev evevedize (*.kvx)"), QStringLiteral("Все файлы (*)")};
+    request.defaultSuffix = ProjectExtension;
+    std::optional<QString> chosen = platform::prompts().saveFile(request);
+    if (!chosen || chosen->trimmed().isEmpty()) {
+        showProjectStatus(QStringLiteral("Файл не сохранен."));
+        return false;
+    }
+    QString path = chosen->trimmed();
+    if (Files::extension(path).compare(ProjectExtension, Qt::CaseInsensitive) != 0)
+        path += u'.' + ProjectExtension;
+    if (!SaveProject(path).saved)
+        return false;
+    const QString folder = Files::parentFolder(path);
+    openFolder() = folder;
+    TextFile() = folder == plansFolder() ? Files::baseName(path) : Files::join(folder, Files::baseName(path));
+    if (Form1* w = window()) {
+        w->ЗаголовокОкна();
+        w->ПоследнийФайл();
+    }
+    return true;
 }
 
 } // namespace kvx::mainwindow::project

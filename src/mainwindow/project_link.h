@@ -1,8 +1,7 @@
 #pragma once
 // The one place where the main window reaches the project file: creating, opening and saving a
-// project and the current-file name. Until the project-file operations are part of the
-// program, creating, opening and saving say they are not available, and start-up builds the
-// empty project's pages by itself (see project_link.cpp).
+// project and the current-file name, and the hooks through which the project file calls the
+// window back.
 
 #include <QString>
 
@@ -24,6 +23,7 @@ QString& openFolder();
 // The window's part of the project-file operations: status texts, the save question, the
 // version applied, the project replaced, the recent-files list.
 void connectWindow(Form1& window);
+void disconnectWindow(Form1& window);
 
 // `СоздатьФайл`: true when a new project replaced the open one.
 bool createNew();

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -188,8 +189,12 @@ TEST_F(Form1Test, StartUpOnAnEmptyStore)
     EXPECT_TRUE(f.ShowTipsFlag);
     EXPECT_GT(f.pages().TS1()->count(), 0);
     EXPECT_EQ(f.pages().TS1()->currentIndex(), 0);
-    EXPECT_EQ(f.windowTitle(), frame::ApplicationTitle + u' ' + frame::versionText());
-    EXPECT_EQ(f.statusText(), QStringLiteral("Готово."));
+    // The new project's free name, unsaved, without the modified mark.
+    EXPECT_TRUE(project::TextFile().startsWith(QStringLiteral("План ")));
+    EXPECT_EQ(f.TextFile()->text(), project::TextFile());
+    EXPECT_EQ(f.windowTitle(), project::TextFile() + QStringLiteral(" - ") + frame::ApplicationTitle + u' ' +
+                                   frame::versionText());
+    EXPECT_EQ(f.statusText(), QStringLiteral("Новый файл успешно создан."));
     EXPECT_TRUE(test::prompts().shown().empty());
 }
 
@@ -337,11 +342,6 @@ TEST_F(Form1Test, CommandsNotInTheProgramYetSaySoOnce)
     const Case cases[] = {
         {"Calculate", "", "Рассчитать / заполнить (F9)"},
         {"Print", "Print", "Печать в Word..."},
-        {"Save", "", "Сохранить"},
-        {"Save", "Save", "Сохранить"},
-        {"Save", "SaveAs", "Сохранить как..."},
-        {"New", "", "Создать"},
-        {"Open", "", "Открыть..."},
         {"Open", "VstMP", "Вставить растр из плана (проекта, карты)..."},
     };
     for (const Case& c : cases) {
@@ -356,7 +356,7 @@ TEST_F(Form1Test, CommandsNotInTheProgramYetSaySoOnce)
                                                        QStringLiteral("\" пока недоступна в этой версии программы."));
     }
     EXPECT_FALSE(f.doc().modified());
-    EXPECT_EQ(f.statusText(), QStringLiteral("Готово."));
+    EXPECT_EQ(f.statusText(), QStringLiteral("Новый файл успешно создан."));
 }
 
 TEST_F(Form1Test, VersionMenuRunsTheVersionChange)
@@ -375,7 +375,7 @@ TEST_F(Form1Test, VersionMenuRunsTheVersionChange)
 
 TEST_F(Form1Test, ShortcutsFromAField)
 {
-    startShown();
+    Form1& f = startShown();
     recordServices();
     QLineEdit* field = firstTextField();
     ASSERT_NE(field, nullptr);
@@ -405,14 +405,19 @@ TEST_F(Form1Test, ShortcutsFromAField)
         QTest::keyClick(field, c.key, c.modifiers);
         EXPECT_EQ(calls.join(u','), QString::fromUtf8(c.call)) << c.key;
     }
-    // Ctrl+S and Shift+F12 both save; saving is not in the program yet.
+    // Ctrl+S and Shift+F12 both save the project to its file.
+    const QString file = platform::ProgramFolder::path() + QStringLiteral("/Планы КВХ/") + project::TextFile() +
+                         QStringLiteral(".kvx");
     for (const auto& [key, mods] : {std::pair{Qt::Key_S, Qt::ControlModifier}, std::pair{Qt::Key_F12, Qt::ShiftModifier}}) {
-        test::prompts().clear();
-        test::prompts().answer(Answer::Ok);
+        QFile::remove(file);
+        f.setStatus({});
+        form->doc().setModified(true);
         QTest::keyClick(field, key, mods);
-        EXPECT_EQ(test::prompts().texts(),
-                  QStringList{"Команда \"Сохранить\" пока недоступна в этой версии программы."});
+        EXPECT_TRUE(QFile::exists(file)) << key;
+        EXPECT_FALSE(form->doc().modified());
+        EXPECT_EQ(f.statusText(), QStringLiteral("Файл успешно сохранен."));
     }
+    EXPECT_TRUE(test::prompts().shown().empty());
 }
 
 TEST_F(Form1Test, EditCommandOnAFieldAndOnARecordField)
@@ -550,7 +555,8 @@ TEST_F(Form1Test, RecentFileAsksToSaveFirst)
     f.doc().setModified(false);
     test::prompts().answer(Answer::Ok);
     f.Toolbar1_ButtonMenuClick(recent);
-    EXPECT_EQ(test::prompts().texts(), QStringList{"Команда \"Открыть...\" пока недоступна в этой версии программы."});
+    EXPECT_EQ(test::prompts().texts(), QStringList{"Файл не существует. /d/A.kvx"});
+    EXPECT_EQ(f.statusText(), QStringLiteral("Файл не открыт."));
     // The separator before the recent files is no file.
     test::prompts().clear();
     f.Toolbar1_ButtonMenuClick(f.buttonMenu("Open")->actions().value(12));
@@ -582,7 +588,7 @@ TEST_F(Form1Test, ClosingWithEachAnswer)
         {false, Answer::None, true},
         {true, Answer::Cancel, false},
         {true, Answer::No, true},
-        {true, Answer::Yes, false},  // the saving is not in the program yet: nothing is lost
+        {true, Answer::Yes, true},
     };
     for (const Case& c : cases) {
         SettingsStore::remove(Program, QStringLiteral("Settings"));
@@ -594,13 +600,12 @@ TEST_F(Form1Test, ClosingWithEachAnswer)
         f.doc().setModified(c.modified);
         if (c.answer != Answer::None)
             test::prompts().answer(c.answer);
-        if (c.answer == Answer::Yes)
-            test::prompts().answer(Answer::Ok);
         EXPECT_FALSE(f.buttonPressed("keyPod"));
         EXPECT_EQ(f.close(), c.closes) << int(c.answer);
         EXPECT_EQ(f.isVisible(), !c.closes);
         EXPECT_EQ(test::prompts().pending(), 0u);
-        EXPECT_EQ(f.doc().modified(), c.modified);
+        // Saved only with "Да"; Cancel keeps the changes.
+        EXPECT_EQ(f.doc().modified(), c.modified && c.answer != Answer::Yes);
         if (c.closes) {
             EXPECT_EQ(setting("User", "fghjk"), QStringLiteral("0"));
             EXPECT_EQ(setting("User", "PanelPortal"), QStringLiteral("1"));
