@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -205,7 +206,7 @@ void Form1::buildToolbar()
     toolbar_ = addToolBar(QStringLiteral("Toolbar1"));
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setMovable(false);
-    toolbar_->setIconSize(QSize(24, 24));
+    toolbar_->setIconSize(QSize(20, 20));
     for (const ToolbarButton& b : ToolbarButtons()) {
         if (b.style == ButtonStyle::Separator) {
             toolbar_->addSeparator();
@@ -243,7 +244,7 @@ void Form1::buildToolbar()
     textFile_ = new QLineEdit(frameFile);
     textFile_->setObjectName(QStringLiteral("TextFile"));
     textFile_->setToolTip(FileBoxToolTip);
-    textFile_->setMinimumWidth(220);
+    textFile_->setMinimumWidth(160);
     connect(textFile_, &QLineEdit::textEdited, this, [](const QString& t) { project::TextFile() = t; });
     auto* row = new QHBoxLayout(frameFile);
     row->setContentsMargins(8, 0, 4, 0);
@@ -501,6 +502,12 @@ bool Form1::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate)
         Form_Activate();
+    // Shown without a window manager to activate it, the window still gets its first activation.
+    if (e->type() == QEvent::Show && !activated_)
+        QTimer::singleShot(0, this, [this] {
+            if (!activated_)
+                Form_Activate();
+        });
     return QMainWindow::event(e);
 }
 

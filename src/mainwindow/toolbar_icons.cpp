@@ -12,7 +12,7 @@ namespace {
 // A small badge: a rounded square of `colour` with a short white label.
 QIcon badge(const QString& label, const QColor& colour)
 {
-    constexpr int size = 24;
+    constexpr int size = 20;
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -22,7 +22,7 @@ QIcon badge(const QString& label, const QColor& colour)
     p.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), 4, 4);
     QFont f = QApplication::font();
     f.setBold(true);
-    f.setPixelSize(label.size() > 2 ? 8 : 11);
+    f.setPixelSize(label.size() > 2 ? 7 : 10);
     p.setFont(f);
     p.setPen(Qt::white);
     p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, label);
@@ -42,8 +42,8 @@ QIcon toolbarIcon(const QString& key)
     static const QHash<QString, Badge> badges = {
         {QStringLiteral("keyV"), {"XML", 0x2e7d32}},        {QStringLiteral("keyEDS1"), {"ЭП", 0x6a1b9a}},
         {QStringLiteral("keyZip"), {"ZIP", 0x8d6e63}},      {QStringLiteral("keyMail"), {"РР", 0x1565c0}},
-        {QStringLiteral("Print"), {"П", 0x455a64}},         {QStringLiteral("keyView"), {"◇", 0x00838f}},
-        {QStringLiteral("Copy"), {"⎘", 0x546e7a}},          {QStringLiteral("Paste"), {"⎗", 0x546e7a}},
+        {QStringLiteral("Print"), {"П", 0x455a64}},         {QStringLiteral("keyView"), {"F5", 0x00838f}},
+        {QStringLiteral("Copy"), {"Коп", 0x546e7a}},        {QStringLiteral("Paste"), {"Вст", 0x546e7a}},
         {QStringLiteral("RAdd"), {"+Р", 0x2e7d32}},         {QStringLiteral("RDel"), {"−Р", 0xc62828}},
         {QStringLiteral("RowAdd"), {"+С", 0x2e7d32}},       {QStringLiteral("RowDel"), {"−С", 0xc62828}},
         {QStringLiteral("Calculate"), {"F9", 0xef6c00}},    {QStringLiteral("keyCopyFrom"), {"⇆", 0x5d4037}},
@@ -61,7 +61,7 @@ QIcon toolbarIcon(const QString& key)
     if (key == QLatin1String("Undo"))
         return standard(QStyle::SP_ArrowBack);
     if (key == QLatin1String("Help"))
-        return standard(QStyle::SP_DialogHelpButton);
+        return badge(QStringLiteral("?"), QColor(0x2e7d32));
     if (key == QLatin1String("keyChange"))
         return versionIcon(6);
     const auto it = badges.find(key);
