@@ -1,0 +1,63 @@
+#pragma once
+// Dependent-field rules: some fields (the masters) decide which other fields of the same
+// section copy can be filled. The kind of customer of the act decides between the fields of
+// a person and those of an organisation; in version 2 the kind of engineer and of customer
+// do so on the title page, and a check box of the characteristics whether the building's
+// numbers are asked for; later versions decide by how the building is named, by the purpose
+// of the premises and (version 6) by the kind of object, premises or parking space.
+//
+// dependentFieldEffects() is a pure function of the document: it reads the masters' values
+// and says what to enable, disable, grey or empty; the section pages apply the result to the
+// widgets they show (SectionPages::UpdateDependentFields).
+//
+// The rows of a rule are ranges of the active field table, from the row of one field id to
+// the row of another, whatever lies between; a range whose ends are not both in the table is
+// empty.
+
+#include "document/document.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace kvx::editor::pages {
+
+// What a rule decides for one field of a copy. Unset parts are left as they are.
+struct FieldAvailability {
+    int code = document::NoElement;
+    std::optional<bool> value;       // the value control (part 0)
+    std::optional<bool> caption;     // the caption label (part 1)
+    std::optional<bool> button;      // the field button (part 3)
+    std::optional<bool> headerGrey;  // tables: the fixed cells' text in the shadow colour
+
+    friend bool operator==(const FieldAvailability&, const FieldAvailability&) = default;
+};
+
+struct DependentFieldEffects {
+    std::vector<FieldAvailability> fields;  // in rule order; a later entry wins
+    std::vector<int> emptied;               // codes whose text is emptied
+    bool hideCellEditors = false;           // the floating cell editors are hidden first
+
+    bool isEmpty() const { return fields.empty() && emptied.empty() && !hideCellEditors; }
+    // The last decision about `code`, or nothing.
+    std::optional<FieldAvailability> find(int code) const;
+};
+
+// The masters of a schema version, in rule order.
+QStringList dependentFieldMasters(int schemaVersionCode);
+
+// The section copy shown on the selected tab: its key and copy number (0 counts as 1).
+struct ShownCopy {
+    QString sectionKey;
+    int copy = 1;
+};
+
+// The rules for `code`: a code other than 0 names a master field in a copy (its rule runs for
+// that copy, added or not; a code of any other field gives nothing); 0 runs every master of
+// the shown copy when that copy is added. `userChoice` is set when the user chose the
+// master's value from its list: only then does a non-residential purpose empty the kind of
+// living premises; a layout, a typed text or a value set by code never erase it.
+DependentFieldEffects dependentFieldEffects(const document::Document& doc, int code, const ShownCopy& shown,
+                                            bool userChoice = false);
+
+} // namespace kvx::editor::pages

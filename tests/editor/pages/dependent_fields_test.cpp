@@ -1,0 +1,296 @@
+#include "editor/pages/dependent_fields.h"
+
+#include "editor/pages/events_fixture.h"
+#include "editor/pages/object_choice.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvx;
+using document::elementCode;
+using editor::pages::DependentFieldEffects;
+using editor::pages::ShownCopy;
+
+namespace {
+
+class RulesTest : public testing::Test {
+protected:
+    void open(int version)
+    {
+        defs.LoadDefinitionTables(test::eventsTexts());
+        defs.applySchemaVersion(version);
+        doc = std::make_unique<document::Document>(defs);
+    }
+    // Copy `copy` of the section of field `id`, added and with its values.
+    void addCopy(const char* id, int copy = 1)
+    {
+        const int s = doc->sectionOfRow(defs.НомерЗакладки(QString::fromUtf8(id)));
+        doc->sectionCopies().setAdded(s, copy, true);
+        doc->sectionCopies().setCopyCount(s, std::max(copy, doc->sectionCopies().copyCount(s)));
+        doc->buildCopy(s, copy);
+    }
+    int code(const char* id, int copy = 1) const
+    {
+        return elementCode(copy, defs.НомерЗакладки(QString::fromUtf8(id)));
+    }
+    void set(const char* id, const QString& text, int copy = 1)
+    {
+        ASSERT_TRUE(doc->Элемент(code(id, copy)).setText(text)) << id;
+    }
+    DependentFieldEffects rule(const char* master, int copy = 1, bool choice = false) const
+    {
+        return editor::pages::dependentFieldEffects(*doc, code(master, copy), {}, choice);
+    }
+    // The decisions about `ids` as a string: '1' enabled, '0' disabled, '-' none; the
+    // caption is compared with the value control wherever both are decided.
+    std::string enabled(const DependentFieldEffects& e, std::initializer_list<const char*> ids, int copy = 1) const
+    {
+        std::string out;
+        for (const char* id : ids) {
+            const auto f = e.find(code(id, copy));
+            const std::optional<bool> v = f ? (f->value ? f->value : f->caption) : std::nullopt;
+            if (f && f->value && f->caption) {
+                EXPECT_EQ(*f->value, *f->caption) << id;
+            }
+            out += !v ? '-' : *v ? '1' : '0';
+        }
+        return out;
+    }
+
+    definitions::DefinitionStore defs;
+    std::unique_ptr<document::Document> doc;
+};
+
+} // namespace
+
+TEST_F(RulesTest, ActCustomerKindInEveryVersion)
+{
+    const struct {
+        const char* customer;
+        const char* rows;  // АктФизЛицо, АктФЛФам, АктФЛИмя, АктОрг, АктЗакОргНаим, АктИЮЛСтрана, АктЗИ
+    } cases[] = {
+        {"Физическое лицо", "111000-"},
+        {"Юридическое лицо", "000110-"},
+        {"Орган государственной власти", "000110-"},
+        {"Иностранное юридическое лицо", "000111-"},
+        {"", "000000-"},
+        {"кто-то ещё", "000000-"},
+    };
+    for (int version : {2, 3, 6}) {
+        open(version);
+        addCopy("АктВидЗак", 2);
+        for (const auto& c : cases) {
+            set("АктВидЗак", QString::fromUtf8(c.customer), 2);
+            const DependentFieldEffects e = rule("АктВидЗак", 2);
+            EXPECT_EQ(enabled(e, {"АктФизЛицо", "АктФЛФам", "АктФЛИмя", "АктОрг", "АктЗакОргНаим", "АктИЮЛСтрана",
+                                  "АктЗИ"}, 2),
+                      c.rows)
+                << version << ' ' << c.customer;
+            // A separator has no value control to disable, only its caption.
+            EXPECT_FALSE(e.find(code("АктОрг", 2))->value.has_value());
+            EXPECT_TRUE(e.emptied.empty());
+        }
+    }
+}
+
+TEST_F(RulesTest, EngineerAndCustomerKindsOfVersion2)
+{
+    open(2);
+    addCopy("КИТип");
+    const struct {
+        const char* master;
+        const char* value;
+        std::initializer_list<const char*> rows;
+        const char* expected;
+    } cases[] = {
+        {"КИТип", "Физическое лицо", {"ТЛКИФиз", "КИФФам", "КИОрг", "КИОргОтчество"}, "1100"},
+        {"КИТип", "Юридическое лицо", {"ТЛКИФиз", "КИФФам", "КИОрг", "КИОргОтчество"}, "0011"},
+        {"КИТип", "", {"ТЛКИФиз", "КИФФам", "КИОрг", "КИОргОтчество"}, "0000"},
+        {"ЗакТип", "Физическое лицо", {"ЗакНаим", "ЗакПредст", "ЗакДолжность"}, "100"},
+        {"ЗакТип", "Юридическое лицо", {"ЗакНаим", "ЗакПредст", "ЗакДолжность"}, "111"},
+        {"ЗакТип", "Иностранное юридическое лицо", {"ЗакНаим", "ЗакПредст", "ЗакДолжность"}, "111"},
+        {"ЗакТип", "", {"ЗакНаим", "ЗакПредст", "ЗакДолжность"}, "000"},
+    };
+    for (const auto& c : cases) {
+        set(c.master, QString::fromUtf8(c.value));
+        EXPECT_EQ(enabled(rule(c.master), c.rows), c.expected) << c.master << ' ' << c.value;
+    }
+}
+
+TEST_F(RulesTest, BuildingDetailsOfVersion2FollowTheBox)
+{
+    open(2);
+    addCopy("ХКадНетЗдания");
+    for (bool checked : {true, false}) {
+        doc->Элемент(code("ХКадНетЗдания")).setChecked(checked);
+        const DependentFieldEffects e = rule("ХКадНетЗдания");
+        EXPECT_EQ(enabled(e, {"ХКадНомерЗУ", "ХКадНомерРанееЗУ"}), checked ? "00" : "11");
+        EXPECT_EQ(e.find(code("ХКадНомерРанееЗУ"))->headerGrey, checked);
+        EXPECT_FALSE(e.find(code("ХКадНомерЗУ"))->headerGrey.has_value());  // not a table
+        EXPECT_TRUE(e.hideCellEditors);
+    }
+}
+
+TEST_F(RulesTest, HowTheBuildingIsNamedInVersion3)
+{
+    open(3);
+    addCopy("ХКадНетЗдания");
+    const struct {
+        const char* value;
+        const char* rows;  // ХКадНомерЗУ, ХКадНомерРанееЗУР, ХКадНомерРанееЗУ, ЧАдресЗдСXML, ХАдресЗдСоруж
+    } cases[] = {
+        {"кадастровый номер здания или сооружения", "10000"},
+        {"ранее присвоенные номера", "01100"},
+        {"адрес (описание местоположения)", "00011"},
+        {"не заполнять", "00000"},
+        {"", "00000"},
+    };
+    for (const auto& c : cases) {
+        set("ХКадНетЗдания", QString::fromUtf8(c.value));
+        const DependentFieldEffects e = rule("ХКадНетЗдания");
+        EXPECT_EQ(enabled(e, {"ХКадНомерЗУ", "ХКадНомерРанееЗУР", "ХКадНомерРанееЗУ", "ЧАдресЗдСXML", "ХАдресЗдСоруж"}),
+                  c.rows)
+            << c.value;
+        EXPECT_EQ(e.find(code("ЧАдресЗдСXML"))->button, c.rows[3] == '1');
+        EXPECT_EQ(e.find(code("ХКадНомерРанееЗУ"))->headerGrey, c.rows[2] == '0');
+        EXPECT_FALSE(e.find(code("ХАдресЗдСоруж"))->button.has_value());  // no button of its own
+    }
+}
+
+TEST_F(RulesTest, PurposeDecidesTheKindOfLivingPremises)
+{
+    // Version 3: a non-residential purpose disables the kind and, when the user chose it
+    // from the list, empties it; typed or laid out, it never erases the kind.
+    open(3);
+    addCopy("ХНазнЗд");
+    set("ХВидЖилПом", QStringLiteral("квартира"));
+    const struct {
+        const char* purpose;
+        bool choice;
+        char expected;
+        bool emptied;
+    } v3[] = {
+        {"жилое", true, '1', false},
+        {"нежилое", false, '0', false},
+        {"нежил", true, '0', true},
+        {"нежилое", true, '0', true},
+    };
+    for (const auto& c : v3) {
+        set("ХНазнЗд", QString::fromUtf8(c.purpose));
+        const DependentFieldEffects e = rule("ХНазнЗд", 1, c.choice);
+        EXPECT_EQ(enabled(e, {"ХВидЖилПом"}), std::string(1, c.expected)) << c.purpose;
+        EXPECT_FALSE(e.find(code("ХВидЖилПом"))->caption.has_value());  // the value control only
+        EXPECT_EQ(e.emptied, c.emptied ? std::vector<int>{code("ХВидЖилПом")} : std::vector<int>{}) << c.purpose;
+    }
+    // With code 0, as every layout calls it: the same rule, never emptying.
+    set("ХНазнЗд", QStringLiteral("нежилое"));
+    const int s = defs.НомерРаздела(QStringLiteral("Характеристики"));
+    EXPECT_EQ(enabled(editor::pages::dependentFieldEffects(*doc, 0, {defs.SectionKeys[s], 1}), {"ХВидЖилПом"}), "0");
+    EXPECT_TRUE(editor::pages::dependentFieldEffects(*doc, 0, {defs.SectionKeys[s], 1}).emptied.empty());
+
+    // Version 6: the kind of object counts as well; nothing is emptied.
+    open(6);
+    addCopy("ХНазнЗд");
+    const struct {
+        const char* purpose;
+        const char* object;
+        const char* rows;  // ХВидЖилПом, ХТидЖилПом
+    } v6[] = {
+        {"жилое", "Помещение", "11"},
+        {"жилое", "Машино-место", "00"},
+        {"нежилое", "Помещение", "00"},
+        {"", "", "00"},
+    };
+    for (const auto& c : v6) {
+        set("ХНазнЗд", QString::fromUtf8(c.purpose));
+        set("ХВидОбъекта", QString::fromUtf8(c.object));
+        const DependentFieldEffects e = rule("ХНазнЗд", 1, true);
+        EXPECT_EQ(enabled(e, {"ХВидЖилПом", "ХТидЖилПом"}), c.rows) << c.purpose << ' ' << c.object;
+        EXPECT_TRUE(e.emptied.empty());
+    }
+}
+
+TEST_F(RulesTest, ObjectKindOfVersion6)
+{
+    open(6);
+    addCopy("ХВидОбъекта", 3);
+    set("ХНазнЗд", QStringLiteral("жилое"), 3);
+    const std::initializer_list<const char*> rows = {"ХКадНомерТип", "НомерБезЭтажаXML", "ХНомерЭтаж",
+                                                     "НомерБезЭтажаММXML", "ХНомерЭтажММ", "ХНазнЗд",
+                                                     "ХВидЖилПом", "ХТидЖилПом", "ХПлощадьЗд", "ХВидИсполТабл"};
+    // The kinds of living premises are decided last, by the purpose rule that follows.
+    const struct {
+        const char* object;
+        const char* rows;
+    } cases[] = {
+        {"Машино-место", "00011000-0"},
+        {"Помещение", "11100111-1"},
+        {"", "11100111-1"},
+    };
+    for (const auto& c : cases) {
+        set("ХВидОбъекта", QString::fromUtf8(c.object), 3);
+        const DependentFieldEffects e = rule("ХВидОбъекта", 3);
+        EXPECT_EQ(enabled(e, rows, 3), c.rows) << c.object;
+        EXPECT_EQ(e.find(code("НомерБезЭтажаXML", 3))->button, c.rows[1] == '1');
+        EXPECT_EQ(e.find(code("НомерБезЭтажаММXML", 3))->button, c.rows[3] == '1');
+        EXPECT_EQ(e.find(code("ХВидИсполТабл", 3))->headerGrey, c.rows[9] == '0');
+        EXPECT_FALSE(e.find(code("ХПлощадьЗд", 3)).has_value());
+    }
+}
+
+TEST_F(RulesTest, WhichMastersRun)
+{
+    open(6);
+    addCopy("АктВидЗак");
+    set("АктВидЗак", QStringLiteral("Физическое лицо"));
+    const QString act = QStringLiteral("Акт");
+    // 0: every master of the shown copy, when that copy is added.
+    EXPECT_EQ(enabled(editor::pages::dependentFieldEffects(*doc, 0, {act, 1}), {"АктФЛФам"}), "1");
+    EXPECT_TRUE(editor::pages::dependentFieldEffects(*doc, 0, {act, 2}).isEmpty());
+    EXPECT_TRUE(editor::pages::dependentFieldEffects(*doc, 0, {QStringLiteral("Титульный"), 1}).isEmpty());
+    // A master's code runs its rule for its copy, added or not; any other field does nothing.
+    doc->buildCopy(defs.НомерРаздела(act), 4);
+    EXPECT_EQ(enabled(rule("АктВидЗак", 4), {"АктФЛФам"}, 4), "0");
+    EXPECT_TRUE(rule("АктФЛФам").isEmpty());
+    // Masters of other versions are not masters here.
+    EXPECT_EQ(editor::pages::dependentFieldMasters(6),
+              (QStringList{QStringLiteral("АктВидЗак"), QStringLiteral("ХНазнЗд"), QStringLiteral("ХВидОбъекта")}));
+    EXPECT_EQ(editor::pages::dependentFieldMasters(63).at(1), QStringLiteral("ХКадНетЗдания"));
+    EXPECT_EQ(editor::pages::dependentFieldMasters(2).size(), 4);
+}
+
+TEST_F(RulesTest, ObjectChoiceLists)
+{
+    // Version 6: copies 1 and 3 are premises, copy 2 a parking space.
+    open(6);
+    for (int c = 1; c <= 3; ++c)
+        addCopy("ХВидОбъекта", c);
+    set("ХВидОбъекта", QStringLiteral("Помещение"), 1);
+    set("ХВидОбъекта", QStringLiteral("Машино-место"), 2);
+    set("ХВидОбъекта", QStringLiteral("Помещение"), 3);
+    addCopy("ХЧастиХАр", 1);
+    addCopy("ХЧастиХАр", 2);
+    addCopy("ХМестополХАр", 1);
+    using editor::pages::objectChoiceList;
+    EXPECT_EQ(objectChoiceList(*doc, code("ХЧастиХАр")),
+              (QStringList{QStringLiteral("Характеристики"), QStringLiteral("Характеристики (3)")}));
+    EXPECT_EQ(objectChoiceList(*doc, code("ХМестополХАр")), QStringList{QStringLiteral("Характеристики (2)")});
+    // What another copy of the section has chosen is not offered again.
+    set("ХЧастиХАр", QStringLiteral("Характеристики (3)"), 2);
+    EXPECT_EQ(objectChoiceList(*doc, code("ХЧастиХАр")), QStringList{QStringLiteral("Характеристики")});
+    EXPECT_EQ(objectChoiceList(*doc, code("ХЧастиХАр", 2)),
+              (QStringList{QStringLiteral("Характеристики"), QStringLiteral("Характеристики (3)")}));
+    // No object fits: an empty list.
+    set("ХВидОбъекта", QStringLiteral("Помещение"), 2);
+    EXPECT_EQ(objectChoiceList(*doc, code("ХМестополХАр")), QStringList{});
+
+    // Version 3 lists every object; version 2 leaves the combo as it is.
+    open(3);
+    addCopy("ХНазнЗд", 1);
+    addCopy("ХНазнЗд", 2);
+    addCopy("ХЧастиХАр");
+    EXPECT_EQ(objectChoiceList(*doc, code("ХЧастиХАр")),
+              (QStringList{QStringLiteral("Характеристики"), QStringLiteral("Характеристики (2)")}));
+    open(2);
+    addCopy("ЧТекст");
+    EXPECT_FALSE(objectChoiceList(*doc, code("ЧТекст")).has_value());
+}
