@@ -8,9 +8,13 @@
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QFrame>
+#include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QScopedValueRollback>
 #include <QTableView>
 
@@ -57,8 +61,12 @@ public:
         if (const int n = textLimit(spec))
             edit_->setMaxLength(n);
         setFieldBackground(edit_, spec.highlight);
-        connect(edit_, &QLineEdit::textEdited, this, [this](const QString& t) { handle().setText(t); });
+        connect(edit_, &QLineEdit::textEdited, this, [this](const QString& t) {
+            const UserInput user(code_);
+            handle().setText(t);
+        });
         watchFocus(edit_);
+        watchMouse(edit_);
         refresh();
     }
     QWidget* widget() const override { return edit_; }
@@ -91,9 +99,11 @@ public:
                 edit_->setPlainText(t);
                 edit_->moveCursor(QTextCursor::End);
             }
+            const UserInput user(code_);
             handle().setText(toModelText(t));
         });
         watchFocus(edit_);
+        watchMouse(edit_->viewport());
         refresh();
     }
     QWidget* widget() const override { return edit_; }
@@ -122,10 +132,15 @@ public:
         // Combo fields keep their length limit in the Tag.
         combo_->setProperty("Tag", spec.maxLength.isEmpty() ? -1 : int(frame::LeadingNumber(spec.maxLength)));
         setFieldBackground(combo_, spec.highlight);
-        connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { handle().setText(t); });
+        connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
+            const UserInput user(code_);
+            handle().setText(t);
+        });
         connect(combo_, &QComboBox::activated, this, [this](int i) {
-            if (!updating_)
-                handle().setListIndex(i);
+            if (updating_)
+                return;
+            const UserInput user(code_);
+            handle().setListIndex(i);
         });
         watchFocus(combo_);
         refresh();
@@ -162,8 +177,10 @@ public:
         edit_->setDisplayFormat(time ? QStringLiteral("HH:mm:ss") : QStringLiteral("dd.MM.yyyy"));
         edit_->setCalendarPopup(!time);
         connect(edit_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& v) {
-            if (!updating_)
-                handle().setDateTime(v);
+            if (updating_)
+                return;
+            const UserInput user(code_);
+            handle().setDateTime(v);
         });
         watchFocus(edit_);
         refresh();
@@ -187,7 +204,10 @@ public:
     CheckBinding(document::Document& doc, int code, QWidget* parent)
         : FieldBinding(doc, code, ControlFamily::Ch), box_(new QCheckBox(parent))
     {
-        connect(box_, &QCheckBox::clicked, this, [this](bool on) { handle().setChecked(on); });
+        connect(box_, &QCheckBox::clicked, this, [this](bool on) {
+            const UserInput user(code_);
+            handle().setChecked(on);
+        });
         watchFocus(box_);
         refresh();
     }
@@ -219,6 +239,9 @@ public:
         connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this](const QModelIndex& current) { takeCurrent(current); });
         connect(view_, &QTableView::clicked, this, [this] { doc_.raise(ControlFamily::FG, FieldEvent::Click, code_); });
+        for (QScrollBar* bar : {view_->verticalScrollBar(), view_->horizontalScrollBar()})
+            connect(bar, &QScrollBar::valueChanged, this,
+                    [this] { doc_.raise(ControlFamily::FG, FieldEvent::Scroll, code_); });
         watchFocus(view_);
         applyWidths();
         showCurrent();
@@ -256,6 +279,7 @@ private:
         if (updating_ || !current.isValid())
             return;
         const QScopedValueRollback guard(updating_, true);
+        const UserInput user(code_);
         document::FlexGrid& g = model_->grid();
         if (g.row() != current.row())
             g.setRow(current.row());
@@ -286,6 +310,70 @@ private:
 
 } // namespace
 
+// ---- Keys and user input ------------------------------------------------------------------
+
+namespace {
+int g_userInput = document::NoElement;
+}
+
+UserInput::UserInput(int code) : previous_(g_userInput) { g_userInput = code; }
+UserInput::~UserInput() { g_userInput = previous_; }
+int UserInput::code() { return g_userInput; }
+
+int fieldKeyCode(const QKeyEvent& event)
+{
+    const int key = event.key();
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return key;  // the same numbers
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_NumLock: return 144;
+    case Qt::Key_ScrollLock: return 145;
+    default: break;
+    }
+    const QString text = event.text();
+    if (!text.isEmpty() && text.at(0).isPrint())
+        return CharacterKey;
+    return 0;
+}
+
+int fieldShiftState(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
+           | (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+bool isCharacterKeyCode(int keyCode)
+{
+    return keyCode == 32 || (keyCode >= 48 && keyCode <= 57) || (keyCode >= 65 && keyCode <= 90)
+           || (keyCode >= 96 && keyCode <= 111) || (keyCode >= 186 && keyCode <= 226) || keyCode == CharacterKey;
+}
+
 void setFieldBackground(QWidget* w, bool highlight)
 {
     if (!highlight)
@@ -307,12 +395,70 @@ void FieldBinding::watchFocus(QWidget* w)
     w->installEventFilter(this);
 }
 
+void FieldBinding::watchMouse(QWidget* w)
+{
+    mouseTarget_ = w;
+    if (w != widget())
+        w->installEventFilter(this);
+}
+
 bool FieldBinding::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn)
-        doc_.raise(family_, FieldEvent::GotFocus, code_);
-    else if (event->type() == QEvent::FocusOut)
-        doc_.raise(family_, FieldEvent::LostFocus, code_);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        // Only focus moving between controls counts: a message box over the window or the
+        // list of a combo takes the focus only for a while.
+        if (watched != widget())
+            break;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            break;
+        doc_.raise(family_, event->type() == QEvent::FocusIn ? FieldEvent::GotFocus : FieldEvent::LostFocus, code_);
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        document::FieldEventArgs args;
+        args.keyCode = fieldKeyCode(*key);
+        args.shift = fieldShiftState(key->modifiers());
+        if (args.keyCode == 0)
+            break;
+        doc_.raise(family_, FieldEvent::KeyDown, code_, args);
+        if (args.keyCode == 0)
+            return true;  // consumed
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (watched != mouseTarget_ || mouse->button() == Qt::RightButton)
+            break;  // the right button arrives as the context-menu request
+        document::FieldEventArgs args;
+        args.button = mouse->button() == Qt::LeftButton ? 1 : mouse->button() == Qt::MiddleButton ? 4 : 0;
+        args.shift = fieldShiftState(mouse->modifiers());
+        args.x = int(mouse->globalPosition().x());
+        args.y = int(mouse->globalPosition().y());
+        if (args.button)
+            doc_.raise(family_, FieldEvent::MouseUp, code_, args);
+        break;
+    }
+    case QEvent::ContextMenu: {
+        if (watched != mouseTarget_)
+            break;
+        auto* menu = static_cast<QContextMenuEvent*>(event);
+        document::FieldEventArgs args;
+        args.button = 2;
+        args.shift = fieldShiftState(menu->modifiers());
+        args.x = menu->globalPos().x();
+        args.y = menu->globalPos().y();
+        doc_.raise(family_, FieldEvent::MouseUp, code_, args);
+        // A handler that opened a menu of its own clears the button: no standard menu then.
+        if (args.button == 0)
+            return true;
+        break;
+    }
+    default: break;
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -5,7 +5,9 @@
 // in the program knows which widget class shows a field.
 //
 // The wrappers also raise the events only a user causes, through the document's handlers:
-// GotFocus and LostFocus of the value control, and Click of grids.
+// GotFocus and LostFocus of the value control (not when the window merely loses or regains
+// the activation, nor when a combo opens its list), KeyDown (a handler that sets the key
+// code to 0 consumes the key), MouseUp of the text boxes, Click and Scroll of grids.
 
 #include "document/document.h"
 
@@ -13,6 +15,7 @@
 
 #include <memory>
 
+class QKeyEvent;
 class QWidget;
 
 namespace kvx::editor::pages {
@@ -49,14 +52,45 @@ public:
 protected:
     FieldBinding(document::Document& doc, int code, document::ControlFamily family);
     document::ElementHandle handle() const { return doc_.Элемент(code_, 0); }
-    // Raises GotFocus and LostFocus of `w` through the document.
+    // Raises GotFocus, LostFocus and KeyDown of `w` through the document.
     void watchFocus(QWidget* w);
+    // Raises MouseUp of the widget that receives the mouse (a text box's viewport).
+    void watchMouse(QWidget* w);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     document::Document& doc_;
     const int code_;
     const document::ControlFamily family_;
     bool updating_ = false;  // refresh() is writing into the widget
+    QWidget* mouseTarget_ = nullptr;
+};
+
+// The key code a field's key-down handler gets: the virtual-key numbers of the keys the
+// editor tests (8 Backspace, 9 Tab, 13 Enter, 20 Caps Lock, 27 Escape, 32 Space, 33 ... 40 the
+// page and arrow keys, 45 Insert, 46 Delete, 112 ... 123 F1 ... F12, 16 ... 18 the modifier
+// keys, 144 Num Lock), 48 ... 57 for the digits and 65 ... 90 for the Latin letters; any other
+// key that types a character gives CharacterKey, any other key 0.
+inline constexpr int CharacterKey = 229;
+int fieldKeyCode(const QKeyEvent& event);
+// The shift state of a key or mouse event: 1 Shift, 2 Ctrl, 4 Alt, summed.
+int fieldShiftState(Qt::KeyboardModifiers modifiers);
+// Whether a key code stands for a key that types a character (space, digits, letters, the
+// keys of the number pad and of the punctuation, CharacterKey).
+bool isCharacterKeyCode(int keyCode);
+
+// Set by a wrapper while it passes a user's change of its field on to the document, so that a
+// handler can tell the user's click or choice from a value set by code.
+class UserInput {
+public:
+    explicit UserInput(int code);
+    ~UserInput();
+    UserInput(const UserInput&) = delete;
+    UserInput& operator=(const UserInput&) = delete;
+    // The field the user is changing, -1 when the change comes from code.
+    static int code();
+
+private:
+    int previous_;
 };
 
 // The background of an editable control: the window colour, or light yellow (0xC0FFFF) for

@@ -1,6 +1,7 @@
 #pragma once
 // What the section pages call in the later parts of the editor and of the main window. Each
-// part registers its function at start-up; until then the call does nothing.
+// part registers its function at start-up; until then the call does nothing (or, where a
+// result is expected, gives the neutral one).
 
 #include "document/document.h"
 
@@ -11,6 +12,8 @@
 namespace kvx::editor::pages {
 
 struct PageServices {
+    // ---- Settings, value lists and classifiers -------------------------------------------
+
     // The tool tip of a field: its help text (найтиПодсказку), empty when it has none.
     std::function<QString(const QString& fieldId)> findHint;
     // Empties a combo field and fills it with "Найти..." and the rows of a classifier
@@ -20,19 +23,69 @@ struct PageServices {
     // section only (ОткрытьСписки), and the lists of the table columns (ОткрытьСпискиТаблиц).
     std::function<void(bool onlyNewCopy, int section)> openLists;
     std::function<void()> openTableLists;
+    // The classifier picker over a combo's classifier ("Найти: " + caption); it chooses the
+    // matching item (raising the combo's click) or empties the combo's text (FindComboEntry).
+    std::function<void(const document::ElementHandle& combo, const QString& caption, const QString& classifier)>
+        findComboEntry;
+    // The user chose item `index` of the engineer combo "КИВыбрать", whose text is `caption`:
+    // the question and the filling of the engineer fields (FillEngineerFields).
+    std::function<void(int index, const QString& caption)> fillEngineerFields;
+
+    // ---- Field and grid editing ------------------------------------------------------------
+
     // Hides the floating cell editors (УбратьКомбо) and the field buttons (HideFieldButtons).
     std::function<void()> hideCellEditors;
     std::function<void()> hideFieldButtons;
-    // Empties the per-copy tables of the other parts: raster registrations, print choices.
-    std::function<void()> clearCopyTables;
-    // The closing calls of a layout: availability of the path settings (FillPathSettings)
-    // and the dependent-field rules (UpdateDependentFields).
+    // A table's cell became current, or a click on a table: places the floating editor of
+    // the column over the current cell (FG_EnterCell).
+    std::function<void(int code)> enterCell;
+    // The current cell of a table is being left: the floating editor's text goes into the
+    // cell (CommitCellEditor).
+    std::function<void(int code)> leaveCell;
+    // The row commands of the tables: a row appended after the last one (AppendGridRow), a
+    // row inserted into the active table (ВставитьСтроку), the selected rows deleted or, in
+    // clear mode, the selected cells emptied (УдалитьСтроку).
+    std::function<void(int code)> appendGridRow;
+    std::function<void()> insertGridRow;
+    std::function<void(bool clearMode)> deleteGridRows;
+    // The action of the button beside a field (RunFieldButton).
+    std::function<void(int code)> runFieldButton;
+    // A key in the floating combo `CmU2` (HandleEditorComboKeyDown).
+    std::function<void(int& keyCode)> editorComboKeyDown;
+
+    // ---- Main window ---------------------------------------------------------------------
+
+    // The window caption from the file name and the modified mark (ЗаголовокОкна): " - "
+    // while the document is not modified, "* - " once it is.
+    std::function<void()> refreshCaption;
+    // The first panel of the status bar.
+    std::function<void(const QString& text)> statusText;
+    // Re-reads the document's XML parameter fields into the values the XML writers use
+    // (запомнитьПараметрыXML).
+    std::function<void()> rememberXmlParameters;
+    // Runs a toolbar command by its button key (Toolbar1_ButtonClick), e.g. "keyRed".
+    std::function<void(const QString& key)> toolbarButton;
+    // Opens one of the main window's popup menus ("КРНаименование", "ОУВидИспользования",
+    // "Техплан") at the position (pixels, global) for the field `code`. With `templates` the
+    // menu shows the text templates just loaded (loadTemplateMenu); without, the menu's own
+    // phrases, which the window puts back when templates were shown in it before.
+    std::function<void(const QString& menu, int code, bool templates, int x, int y)> showPopupMenu;
+    // Loads the text templates into a popup menu: the plan's with an empty kind, the act's with
+    // "ОУВидИспользования" (LoadTemplateMenu).
+    std::function<void(const QString& kind)> loadTemplateMenu;
+    // The availability of the path settings (FillPathSettings).
     std::function<void(bool fill)> fillPathSettings;
-    std::function<void(int code)> updateDependentFields;
     // The hint panel follows a field, or the selected tab with the code -3 (Подсказка).
     std::function<void(int code)> showHint;
-    // Offers to add a section copy that is not added (AskAddOptionalSection).
-    std::function<void(int section, int copy)> askAddSection;
+    // Opens the user manual (OpenUserManual).
+    std::function<void()> openUserManual;
+
+    // ---- Per-copy tables of the later parts ------------------------------------------------
+
+    // Empties the per-copy tables of the other parts: raster registrations, print choices.
+    std::function<void()> clearCopyTables;
+    // Empties the raster registration of one section copy (a deleted copy leaves none).
+    std::function<void(int section, int copy)> clearCopyRaster;
 };
 
 } // namespace kvx::editor::pages

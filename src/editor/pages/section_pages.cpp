@@ -2,7 +2,9 @@
 
 #include "definitions/definition_store.h"
 #include "document/grid_utilities.h"
+#include "editor/pages/dependent_fields.h"
 #include "editor/pages/field_bindings.h"
+#include "editor/pages/field_events.h"
 #include "frame/numbers.h"
 
 #include <QApplication>
@@ -129,6 +131,8 @@ SectionPages::SectionPages(document::Document& doc, QWidget* parent)
     connect(vs1_, &QScrollBar::valueChanged, this, [this] { LayoutShownPage(); });
     connect(vsfg_, &QScrollBar::valueChanged, this, [this] { VSFg_Change(); });
     doc_.addObserver(this);
+    events_ = std::make_unique<FieldEvents>(*this);
+    events_->install();
 }
 
 SectionPages::~SectionPages()
@@ -137,6 +141,7 @@ SectionPages::~SectionPages()
     if (hookedWindow_)
         frame::UnhookFormWheel(hookedWindow_);
     clearPages();
+    gridWatches_.clear();
 }
 
 double SectionPages::twipsPerPixel() const
@@ -190,6 +195,7 @@ void SectionPages::valueChanged(int code)
 void SectionPages::UnloadFieldControls()
 {
     clearPages();
+    gridWatches_.clear();  // before the grids go
     gridWidths_.clear();
     doc_.unload();
     std::fill(tabScroll_.begin(), tabScroll_.end(), 0);
@@ -221,10 +227,35 @@ void SectionPages::rebuildTabs(bool oneTabPerSection)
             ts1_->setTabData(i, defs.SectionKeys.value(s));
         }
     }
+    // The tab selected before stays selected when it is still there; otherwise the page shown
+    // so far is still the one that the next tab switch leaves.
+    const int kept = oneTabPerSection ? -1 : tabIndexOf(selectedTag_, copyOfCaption(selectedCaption_));
+    if (kept >= 0 && ts1_->tabText(kept) == selectedCaption_)
+        ts1_->setCurrentIndex(kept);
     ts1_->setVisible(!hidden);
     tabsQuiet_ = false;
-    selectedTag_ = ts1_->tabData(ts1_->currentIndex()).toString();
-    selectedCaption_ = ts1_->tabText(ts1_->currentIndex());
+    if (oneTabPerSection) {
+        selectedTag_ = ts1_->tabData(ts1_->currentIndex()).toString();
+        selectedCaption_ = ts1_->tabText(ts1_->currentIndex());
+    }
+}
+
+void SectionPages::buildMissingCopies(double pageWidth)
+{
+    const int sections = std::min(doc_.definitions().sectionCount(), SectionCopyTables::MaxSections);
+    for (int s = 0; s < sections; ++s)
+        for (int c : doc_.sectionCopies().copiesWithPage(s))
+            if (!doc_.hasCopy(s, c))
+                buildCopyValues(s, c, pageWidth);
+}
+
+void SectionPages::watchGrids()
+{
+    doc_.forEachGrid([this](int code, document::FlexGrid& grid) {
+        std::unique_ptr<GridContentWatch>& w = gridWatches_[code];
+        if (!w || w->grid() != &grid)
+            w = std::make_unique<GridContentWatch>(*this, code, grid);
+    });
 }
 
 void SectionPages::setColumnWidths(int code, int firstColumnRow, const QString& tableId, double pageWidth)
@@ -300,6 +331,9 @@ void SectionPages::BuildSectionPages(bool onlyNewCopy, int section)
             }
         }
     }
+    // A copy that has a tab again (copy 1 of a section whose copies were all deleted) has its
+    // values.
+    buildMissingCopies(pageWidth);
     rebuildTabs(false);
     if (!onlyNewCopy) {
         if (services_.openLists)
@@ -315,6 +349,7 @@ void SectionPages::BuildSectionPages(bool onlyNewCopy, int section)
         if (s >= 0)
             ts1_->setTabToolTip(i, defs.SectionTitles.value(s));
     }
+    watchGrids();
     doc_.setLoading(wasLoading);
 }
 
@@ -503,8 +538,7 @@ void SectionPages::LayoutSectionPage(const QString& sectionKey, int& copy)
 
     if (services_.fillPathSettings)
         services_.fillPathSettings(false);
-    if (services_.updateDependentFields)
-        services_.updateDependentFields(0);
+    UpdateDependentFields(0);
     if (services_.hideCellEditors)
         services_.hideCellEditors();
     force = false;
@@ -778,8 +812,8 @@ void SectionPages::TS1_Click()
     if (services_.showHint)
         services_.showHint(-3);
     LayoutAllCopiesFlag = true;
-    if (!doc_.sectionCopies().added(s, copy) && !AddingSectionsFlag && services_.askAddSection)
-        services_.askAddSection(s, copy);
+    if (!doc_.sectionCopies().added(s, copy) && !AddingSectionsFlag)
+        AskAddOptionalSection(s, copy);
 }
 
 void SectionPages::VSFg_Change()

@@ -9,6 +9,10 @@
 // to the document, and dropped by UnloadFieldControls. Lengths are computed in twips
 // (page_layout.h) and set in pixels.
 //
+// The field events are served by FieldEvents (field_events.h), which the pages make and
+// install on the document; adding, deleting and clearing section copies and the
+// dependent-field rules are procedures of the pages.
+//
 // Opening a project or making a new one:
 //     pages.UnloadFieldControls();          // a new document: the starting set of sections
 //     ... read the project into document() ...
@@ -37,6 +41,8 @@ class QTabBar;
 namespace kvx::editor::pages {
 
 class FieldBinding;
+class FieldEvents;
+class GridContentWatch;
 
 // Measures texts in a widget's font, in twips.
 class FontMeasurer final : public TextMeasurer {
@@ -77,6 +83,50 @@ public:
     void ApplyColumnWidths(double width, bool& force, bool keepPercents);
     // The width of the grid of the first table field on a tab of an added copy, -1 when none.
     double FirstTableGridWidth() const;
+
+    // ---- Section copies ---------------------------------------------------------------------
+
+    // Adds a copy of the section `key` (empty: the section of the selected tab; the variable
+    // then receives that key) within the limits of 255 tabs and 300 copies of a section,
+    // and one copy of a section that may have only one; `quiet` silences the tab limit's
+    // message. The new copy's tab is selected.
+    void ДобавитьРаздел(QString& key, bool quiet);
+    void ДобавитьРаздел(const QString& key = {}, bool quiet = false);
+    // The question asked on selecting the tab of a copy that is not added (setting
+    // "QNewPart" of "User": "1" or absent asks; Cancel saves "0"). A copy below 1 becomes 1.
+    void AskAddOptionalSection(int section, int& copy);
+    // Deletes the copy of the selected tab (empty key: with the question and the refusals) or
+    // of the last tab of section `key` (no question, no message box). A deleted copy keeps
+    // nothing: its fields, check boxes, calculated values, raster and scroll position are
+    // reset, so a copy of the same number added later starts empty.
+    void DeleteSection(QString& key);
+    void DeleteSection(const QString& key = {});
+    // Empties every field of a section copy by its kind: tables cleared (unless every data
+    // cell is empty or "-"), dates today, texts and combos empty; check boxes, captions,
+    // separators and calculated values are kept.
+    void очиститьВкладку(const QString& sectionKey, int copy);
+
+    // ---- Fields -------------------------------------------------------------------------------
+
+    // The dependent-field rules of a master field's copy, or with 0 of every master of the
+    // shown copy, applied to the widgets shown (dependent_fields.h). `userChoice`: the user
+    // chose the master's value from its list.
+    void UpdateDependentFields(int code, bool userChoice = false);
+    // Enter in a field: the focus to the next field that is not a separator, scrolling the
+    // page down while the next field is not shown yet.
+    void MoveToNextField(int code);
+    // The document is modified: the flag and the caption's "* - " mark.
+    void markModified();
+    void showStatus(const QString& text);
+    FieldEvents& events() const { return *events_; }
+
+    // The tab of a section copy (copy 0: the last tab of the section), -1 when none.
+    int tabIndexOf(const QString& sectionKey, int copy = 0) const;
+    // The section key and copy of the selected tab.
+    QString selectedTabKey() const;
+    int selectedTabCopy() const;
+    // Selects a tab as code does: the tab switch offers to add nothing.
+    void selectTabQuietly(int index);
 
     // The handlers, for the main window's calls.
     void TS1_Click();
@@ -156,6 +206,9 @@ private:
     void onTabChanged(int index);
     void TS1_BeforeClick();
     void rebuildTabs(bool oneTabPerSection);
+    void buildMissingCopies(double pageWidth);
+    void forgetCopy(int section, int copy);
+    void watchGrids();
     void setColumnWidths(int code, int firstColumnRow, const QString& tableId, double pageWidth);
     void buildCopyValues(int section, int copy, double pageWidth);
     Page& ensurePage(int section, int copy);
@@ -172,6 +225,8 @@ private:
 
     document::Document& doc_;
     PageServices services_;
+    std::unique_ptr<FieldEvents> events_;
+    std::unordered_map<int, std::unique_ptr<GridContentWatch>> gridWatches_;  // by code
     QTabBar* ts1_ = nullptr;
     QFrame* tabPanel_ = nullptr;  // the client area of the tab strip
     QGroupBox* frame1_ = nullptr;
