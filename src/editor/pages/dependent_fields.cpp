@@ -65,11 +65,7 @@ private:
         return rows;
     }
 
-    QString text(int copy, int r) const
-    {
-        // Reading only: the handle is a way to the value, nothing is written through it.
-        return const_cast<Document&>(doc_).Элемент(document::elementCode(copy, r), 0).text();
-    }
+    QString text(int copy, int r) const { return readElement(doc_, document::elementCode(copy, r)).text(); }
 
     // The master value: "1"/"0" for a check box, the classifier code of a combo's text.
     QString master(const QString& id, int copy) const

@@ -43,6 +43,12 @@ struct DependentFieldEffects {
     std::optional<FieldAvailability> find(int code) const;
 };
 
+// The field `code` of a document that is only read: the rules read values, never write them.
+inline document::ElementHandle readElement(const document::Document& doc, int code)
+{
+    return const_cast<document::Document&>(doc).Элемент(code, 0);
+}
+
 // The masters of a schema version, in rule order.
 QStringList dependentFieldMasters(int schemaVersionCode);
 

@@ -405,16 +405,13 @@ void FieldEvents::HandleCheckClick(int code)
     changed();
     rememberXmlParameters();
     if (id == u"МПШиринаГраф") {
-        definitions::DefinitionStore& store = doc().definitions();
+        // Checked: the saved widths again; cleared: the default widths (which a forced
+        // application without kept percentages puts back itself).
         bool force = true;
-        if (doc().Элемент(code, 0).checked()) {
-            definitions::ЗагрузитьНастройкиТаблиц(store);
-            pages_.ApplyColumnWidths(-1, force, true);
-        } else {
-            for (int j = 0; j < store.columnRowCount() && j < store.ColumnWidthDefault.size(); ++j)
-                store.ColumnWidthPercent[j] = store.ColumnWidthDefault[j];
-            pages_.ApplyColumnWidths(-1, force, false);
-        }
+        const bool keep = doc().Элемент(code, 0).checked();
+        if (keep)
+            definitions::ЗагрузитьНастройкиТаблиц(doc().definitions());
+        pages_.ApplyColumnWidths(-1, force, keep);
         return;
     }
     if (id == u"МПВсеФайлыОдинПуть" && services().fillPathSettings)

@@ -1,6 +1,7 @@
 #include "editor/pages/object_choice.h"
 
 #include "definitions/definition_store.h"
+#include "editor/pages/dependent_fields.h"
 
 namespace kvx::editor::pages {
 
@@ -12,10 +13,9 @@ namespace {
 const QString Characteristics = QStringLiteral("Характеристики");
 const QString Parts = QStringLiteral("Части");
 
-// Reading only: the handle is a way to the value, nothing is written through it.
 document::ElementHandle element(const Document& doc, int copy, int row)
 {
-    return const_cast<Document&>(doc).Элемент(document::elementCode(copy, row), 0);
+    return readElement(doc, document::elementCode(copy, row));
 }
 
 } // namespace

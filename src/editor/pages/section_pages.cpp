@@ -297,6 +297,7 @@ void SectionPages::BuildSectionPages(bool onlyNewCopy, int section)
     doc_.setLoading(true);
     const double pageWidth = clientWidthTwips() - 400 - 575;
     if (!onlyNewCopy) {
+        gridWatches_.clear();  // the grids may be new ones
         defaultGridWidth_ = pageWidth;
         const int sections = std::min(defs.sectionCount(), SectionCopyTables::MaxSections);
         for (int s = 0; s < sections; ++s)

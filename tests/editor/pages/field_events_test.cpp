@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 
@@ -207,6 +208,14 @@ TEST_F(Events, LeavingATextFieldTidiesIt)
     field("ТЛСписок").setText(QStringLiteral("  раз  два   три  четыре "));
     doc->raise(ControlFamily::Cm, FieldEvent::LostFocus, code("ТЛСписок"));
     EXPECT_EQ(field("ТЛСписок").text(), QStringLiteral("раз два тр"));
+    // The window losing the activation (a message box over it) is no leaving.
+    field("ТЛТекст").setText(QStringLiteral(" а  б "));
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(widget("ТЛТекст"), &away);
+    EXPECT_EQ(field("ТЛТекст").text(), QStringLiteral(" а  б "));
+    QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(widget("ТЛТекст"), &left);
+    EXPECT_EQ(field("ТЛТекст").text(), QStringLiteral("а б"));
     // A length of 0 is no length: the value stays.
     field("ТЛНоль").setText(QStringLiteral("значение"));
     doc->raise(ControlFamily::Cm, FieldEvent::LostFocus, code("ТЛНоль"));
@@ -569,4 +578,15 @@ TEST_F(Events, RightClickOpensTheMenusOfTheirFields)
     EXPECT_EQ(rightClick(ControlFamily::TextM, "ЗИ", 1), 1);
     EXPECT_EQ(rightClick(ControlFamily::Text, "ТЛТекст"), 2);
     EXPECT_EQ(shown.size(), 3);
+
+    // The menu request of the widget itself: the field's menu instead of the text box's own.
+    auto* edit = qobject_cast<QPlainTextEdit*>(widget("КРНаименование"));
+    ASSERT_NE(edit, nullptr);
+    bool ownMenu = false;
+    QObject::connect(edit, &QWidget::customContextMenuRequested, [&] { ownMenu = true; });
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit->viewport(), &request);
+    EXPECT_EQ(shown.size(), 4);
+    EXPECT_FALSE(ownMenu);
 }
