@@ -5,6 +5,7 @@
 #include "settings/classifier_combo.h"
 #include "settings/column_pick_lists.h"
 #include "settings/editor_links.h"
+#include "settings/engineer_list.h"
 #include "settings/field_pick_lists.h"
 #include "settings/grid_settings.h"
 
@@ -24,6 +25,10 @@ void connectSectionPages(editor::pages::SectionPages& pages)
     };
     s.openLists = [&doc](bool onlyNewCopy, int section) { ОткрытьСписки(doc, onlyNewCopy, section); };
     s.openTableLists = [&doc] { ОткрытьСпискиТаблиц(doc.definitions(), editorLinks().columnLists); };
+    s.findComboEntry = [](const document::ElementHandle& combo, const QString& caption, const QString& classifier) {
+        FindComboEntry(combo, caption, classifier, QString());
+    };
+    s.fillEngineerFields = [&doc](int index, const QString& caption) { FillEngineerFields(doc, index, caption); };
 }
 
 } // namespace kvx::settings

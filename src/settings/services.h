@@ -12,7 +12,8 @@ namespace kvx::settings {
 void registerServices();
 
 // Gives the page builder of these pages the pick lists: the classifier combos, the field
-// pick lists of every copy or of a new one, and the column lists.
+// pick lists of every copy or of a new one, and the column lists; and the field events the
+// classifier picker behind "Найти..." and the filling of the engineer fields.
 void connectSectionPages(editor::pages::SectionPages& pages);
 
 } // namespace kvx::settings

@@ -74,6 +74,7 @@ TEST_F(ClassifierScenario, PicksARegionThroughFind)
     const int declaration = kvx::definitions::НомерРаздела(QStringLiteral("Декларация"));
     document().sectionCopies().setAdded(declaration, 1, true);
     document().sectionCopies().setCopyCount(declaration, 1);
+    // The pages route the combo's events themselves, to the picker that the settings give them.
     kvx::editor::pages::SectionPages pages(document());
     connectSectionPages(pages);
     pages.resize(1000, 700);
@@ -108,7 +109,6 @@ TEST_F(ClassifierScenario, PicksARegionThroughFind)
     EXPECT_EQ(shown, QStringList{QStringLiteral("50 Московская область")});
     EXPECT_EQ(Элемент(code).text(), QStringLiteral("Московская область"));
     EXPECT_EQ(box->currentText(), QStringLiteral("Московская область"));
-    EXPECT_EQ(clicks, 2);  // "Найти..." and the chosen row
     EXPECT_EQ(readSearchHistory(), QStringList{QStringLiteral("моск обл")});
 }
 

@@ -10,6 +10,7 @@
 #include "frame/text_normalisation.h"
 #include "platform/prompts.h"
 
+#include <QHash>
 #include <QScrollBar>
 #include <QScopedValueRollback>
 #include <QTabBar>
@@ -79,7 +80,27 @@ const PopupField MultiLinePopups[] = {
 const QString FieldEvents::NotANumberText =
     QStringLiteral("Значение поля не является числом, оно оставлено без изменений.");
 
+namespace {
+// The events that installed their handlers last on each document.
+QHash<const document::Document*, FieldEvents*>& installedEvents()
+{
+    static QHash<const document::Document*, FieldEvents*> installed;
+    return installed;
+}
+} // namespace
+
 FieldEvents::FieldEvents(SectionPages& pages) : pages_(pages) {}
+
+FieldEvents::~FieldEvents()
+{
+    // The handlers call into these pages: none may outlive them.
+    if (installedEvents().value(&doc()) != this)
+        return;
+    installedEvents().remove(&doc());
+    for (int f = 0; f <= int(ControlFamily::Cmd); ++f)
+        for (int e = 0; e < document::FieldEventCount; ++e)
+            doc().setHandler(ControlFamily(f), FieldEvent(e), {});
+}
 
 document::Document& FieldEvents::doc() const { return pages_.doc(); }
 PageServices& FieldEvents::services() const { return pages_.services(); }
@@ -118,6 +139,7 @@ void FieldEvents::install()
     using F = ControlFamily;
     using E = FieldEvent;
     auto on = [&d](F f, E e, document::FieldHandler h) { d.setHandler(f, e, std::move(h)); };
+    installedEvents().insert(&d, this);
 
     on(F::Cm, E::Click, [this](int c, FieldEventArgs&) { HandleComboClick(c); });
     on(F::Cm, E::Change, [this](int c, FieldEventArgs&) { HandleComboChange(c); });

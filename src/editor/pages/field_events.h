@@ -34,6 +34,10 @@ struct PageServices;
 class FieldEvents {
 public:
     explicit FieldEvents(SectionPages& pages);
+    // Removes the handlers from the document, unless other pages have installed theirs since.
+    ~FieldEvents();
+    FieldEvents(const FieldEvents&) = delete;
+    FieldEvents& operator=(const FieldEvents&) = delete;
 
     // Installs the handlers of every family and event on the document.
     void install();
