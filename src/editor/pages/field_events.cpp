@@ -81,10 +81,10 @@ const QString FieldEvents::NotANumberText =
     QStringLiteral("Значение поля не является числом, оно оставлено без изменений.");
 
 namespace {
-// The events that installed their handlers last on each document.
-QHash<const document::Document*, FieldEvents*>& installedEvents()
+// The events of the pages on each document, the one whose handlers are installed last.
+QHash<const document::Document*, QList<FieldEvents*>>& installedEvents()
 {
-    static QHash<const document::Document*, FieldEvents*> installed;
+    static QHash<const document::Document*, QList<FieldEvents*>> installed;
     return installed;
 }
 } // namespace
@@ -93,9 +93,17 @@ FieldEvents::FieldEvents(SectionPages& pages) : pages_(pages) {}
 
 FieldEvents::~FieldEvents()
 {
-    // The handlers call into these pages: none may outlive them.
-    if (installedEvents().value(&doc()) != this)
+    // The handlers call into these pages: none may outlive them. Pages still open on the
+    // document get theirs back.
+    QList<FieldEvents*>& list = installedEvents()[&doc()];
+    const bool current = !list.isEmpty() && list.last() == this;
+    list.removeAll(this);
+    if (!current)
         return;
+    if (!list.isEmpty()) {
+        list.last()->install();
+        return;
+    }
     installedEvents().remove(&doc());
     for (int f = 0; f <= int(ControlFamily::Cmd); ++f)
         for (int e = 0; e < document::FieldEventCount; ++e)
@@ -139,7 +147,9 @@ void FieldEvents::install()
     using F = ControlFamily;
     using E = FieldEvent;
     auto on = [&d](F f, E e, document::FieldHandler h) { d.setHandler(f, e, std::move(h)); };
-    installedEvents().insert(&d, this);
+    QList<FieldEvents*>& list = installedEvents()[&d];
+    list.removeAll(this);
+    list.append(this);
 
     on(F::Cm, E::Click, [this](int c, FieldEventArgs&) { HandleComboClick(c); });
     on(F::Cm, E::Change, [this](int c, FieldEventArgs&) { HandleComboChange(c); });

@@ -158,6 +158,20 @@ TEST_F(Events, EveryFamilyAndEventReachesItsProcedure)
     EXPECT_EQ(hints, QList<int>{30000 + row("ТЛТекст")});
 }
 
+TEST_F(Events, TheHandlersGoWithThePages)
+{
+    {
+        editor::pages::SectionPages other(*doc);  // its handlers replace ours for its lifetime
+    }
+    doc->setModified(false);
+    field("ТЛТекст").setText(QStringLiteral("после"));  // ours are back
+    EXPECT_TRUE(doc->modified());
+    pages.reset();
+    doc->setModified(false);
+    field("ТЛТекст").setText(QStringLiteral("без страниц"));  // no handler is left behind
+    EXPECT_FALSE(doc->modified());
+}
+
 TEST_F(Events, TextAndDateChangesMarkTheProjectModifiedAlsoWhileLoading)
 {
     doc->setLoading(true);
