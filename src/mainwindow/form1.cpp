@@ -1,5 +1,7 @@
 #include "mainwindow/form1.h"
 
+#include "drawing/raster_record.h"
+
 #include "definitions/definition_store.h"
 #include "editor/pages/section_pages.h"
 #include "frame/mouse_wheel.h"
@@ -327,6 +329,14 @@ void Form1::makePages()
     s.findHint = [this](const QString& id) { return найтиПодсказку(doc().definitions(), id); };
     s.showHint = [this](int code) { Подсказка(code); };
     s.fillPathSettings = [this](bool fill) { FillPathSettings(fill); };
+    s.refreshCaption = [this] { ЗаголовокОкна(); };
+    s.statusText = [this](const QString& text) { setStatus(text); };
+    s.toolbarButton = [this](const QString& key) { Toolbar1_ButtonClick(key); };
+    s.clearCopyRaster = [](int section, int copy) { drawing::ClearRasterRecord(section, copy); };
+    // Adding and deleting copies are the pages' own commands.
+    MainWindowServices& m = mainWindowServices();
+    m.ДобавитьРаздел = [this](const QString& key, bool quiet) { pages_->ДобавитьРаздел(key, quiet); };
+    m.DeleteSection = [this](const QString& key) { pages_->DeleteSection(key); };
     for (const auto& connect : mainWindowServices().connectPages)
         if (connect)
             connect(*pages_);
