@@ -135,6 +135,8 @@ CellEditing::~CellEditing()
 
 void CellEditing::watchCombo(QComboBox* c)
 {
+    // No inline completion: the cell takes exactly what the user typed or chose.
+    c->setCompleter(nullptr);
     c->installEventFilter(this);
     if (c->lineEdit())
         c->lineEdit()->installEventFilter(this);
@@ -175,9 +177,13 @@ QComboBox* CellEditing::CmT(int columnRow)
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setProperty("Index", columnRow);
     c->hide();
-    connect(c, &QComboBox::editTextChanged, this, [this, columnRow] { CmT_Change(columnRow); });
-    connect(c, &QComboBox::currentIndexChanged, this, [this, columnRow](int i) {
-        if (i >= 0 && !filling_)
+    connect(c, &QComboBox::editTextChanged, this, [this, columnRow, c] {
+        if (isShown(c))
+            CmT_Change(columnRow);
+    });
+    // Only a combo shown over a cell acts on it; filling a hidden list chooses nothing.
+    connect(c, &QComboBox::currentIndexChanged, this, [this, columnRow, c](int i) {
+        if (i >= 0 && !filling_ && isShown(c))
             CmT_Click(columnRow);
     });
     watchCombo(c);
@@ -435,9 +441,9 @@ void CellEditing::fillPointList(int code, const FlexGrid& lineGrid)
     const definitions::DefinitionStore& d = doc_.definitions();
     const QString lineTable = d.FieldId.value(document::fieldRowOf(code));
     QString pointTable;
-    if (lineTable == QLatin1String("ЧУЛинии"))
+    if (lineTable == QStringLiteral("ЧУЛинии"))
         pointTable = QStringLiteral("ЧУТочки");
-    else if (lineTable == QLatin1String("ПУЛинии") && d.SchemaVersionCode == 6)
+    else if (lineTable == QStringLiteral("ПУЛинии") && d.SchemaVersionCode == 6)
         pointTable = QStringLiteral("ПУТочки");
     const int pointRow = pointTable.isEmpty() ? -1 : d.НомерЗакладки(pointTable);
     const FlexGrid* points = pointRow < 0 ? nullptr : doc_.Элемент((code / 1000) * 1000 + pointRow, 0).grid();

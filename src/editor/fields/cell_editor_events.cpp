@@ -230,14 +230,14 @@ void CellEditing::CmT_Click(int index)
     int rowTable = -1;
     for (const char16_t* id : {u"ИДСредстваИзмерений", u"ИДГеоОснова", u"ИДСистемыКоординат"}) {
         const QString table = QString::fromUtf16(id);
-        if (table == QLatin1String("ИДСистемыКоординат") && d.SchemaVersionCode != 6 && d.SchemaVersionCode != 63)
+        if (table == QStringLiteral("ИДСистемыКоординат") && d.SchemaVersionCode != 6 && d.SchemaVersionCode != 63)
             continue;
         if (d.НомерНачальныйТаблицы(table) == index)
             rowTable = index;
     }
 
     if (list != QLatin1String("dFXMLVibrat") && rowTable < 0) {
-        if (text == QLatin1String("Найти...") && !list.isEmpty()) {
+        if (text == QStringLiteral("Найти...") && !list.isEmpty()) {
             doc_.setLoading(true);
             if (services_.findComboEntry)
                 services_.findComboEntry(c, d.ColumnCaption.value(index), list);

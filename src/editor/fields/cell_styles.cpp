@@ -131,7 +131,7 @@ void PaintStyleCell(document::FlexGrid& grid, int row, int col)
     grid.setPicture(row, col, {});
     const QString heading = grid.textMatrix(0, col);
     const QString text = grid.textMatrix(row, col);
-    if (heading == QLatin1String("Цвет точки") || heading == QLatin1String("Цвет линии")) {
+    if (heading == QStringLiteral("Цвет точки") || heading == QStringLiteral("Цвет линии")) {
         quint32 c = ColorFromName(text);
         if (c == 0)
             c = 1;
@@ -139,8 +139,8 @@ void PaintStyleCell(document::FlexGrid& grid, int row, int col)
         grid.setForeColor(row, col, ContrastColor(c));
         return;
     }
-    const int list = heading == QLatin1String("Тип точки")   ? PointSymbolList
-                     : heading == QLatin1String("Тип линии") ? LineStyleList
+    const int list = heading == QStringLiteral("Тип точки")   ? PointSymbolList
+                     : heading == QStringLiteral("Тип линии") ? LineStyleList
                                                              : 0;
     if (!list)
         return;

@@ -95,12 +95,12 @@ void CellEditing::CopySelectionToClipboard()
         return;
     }
     const QString kind = doc_.definitions().FieldKind.value(document::fieldRowOf(code));
-    if (kind == QLatin1String("Таблица")) {
+    if (kind == QStringLiteral("Таблица")) {
         if (const FlexGrid* g = doc_.Элемент(code, 0).grid())
             document::CopyGridSelection(*g);
-    } else if (kind == QLatin1String("Текст") || kind == QLatin1String("ТекстДата") || kind == QLatin1String("Комбо")) {
+    } else if (kind == QStringLiteral("Текст") || kind == QStringLiteral("ТекстДата") || kind == QStringLiteral("Комбо")) {
         setClipboard(selectedTextOf(a));
-    } else if (kind == QLatin1String("Дата")) {
+    } else if (kind == QStringLiteral("Дата")) {
         setClipboard(doc_.Элемент(code, 0).text());
     } else {
         status(CopyNotDone);  // nothing of this kind is copied
@@ -157,18 +157,18 @@ void CellEditing::Вставить(bool insertItself)
     const definitions::DefinitionStore& d = doc_.definitions();
     const int row = document::fieldRowOf(code);
     const QString kind = d.FieldKind.value(row);
-    if (kind == QLatin1String("Таблица")) {
+    if (kind == QStringLiteral("Таблица")) {
         if (FlexGrid* g = doc_.Элемент(code, 0).grid())
             pasteIntoTable(*g, a, t, true);  // a grid does not paste by itself
-    } else if (kind == QLatin1String("Текст") || kind == QLatin1String("ТекстДата") || kind == QLatin1String("Комбо")) {
+    } else if (kind == QStringLiteral("Текст") || kind == QStringLiteral("ТекстДата") || kind == QStringLiteral("Комбо")) {
         // A single-line field takes the lines joined by blanks; the clipboard keeps them.
-        if (kind == QLatin1String("Комбо") || (kind == QLatin1String("Текст") && d.FieldSizeCurrent.value(row) == 1))
+        if (kind == QStringLiteral("Комбо") || (kind == QStringLiteral("Текст") && d.FieldSizeCurrent.value(row) == 1))
             t.replace(QLatin1String("\r\n"), QLatin1String(" "));
         if (insertItself)
             insertAtCaret(a, t);
         else
             status(PasteDone);
-    } else if (kind == QLatin1String("Дата")) {
+    } else if (kind == QStringLiteral("Дата")) {
         status(doc_.Элемент(code, 0).setText(t) ? PasteDone : PasteNotDone);
     } else {
         status(PasteNotDone);  // nothing of this kind takes a paste

@@ -63,14 +63,14 @@ void CellEditing::Редактирование(bool& copy, bool settings, bool f
     const int t = fromCell ? EditedGridCode : 0;
     if (EditedRecordCode >= 0 && EditedDisplayCode >= 0) {
         const int r = document::fieldRowOf(EditedRecordCode);
-        if (d.FieldKind.value(r) != QLatin1String("Исправить")) {
+        if (d.FieldKind.value(r) != QStringLiteral("Исправить")) {
             refuse();
             return;
         }
         const QString kind = d.ListName.value(r);
         if (isAddressKind(kind)) {
             const QString input = copy ? caption(services_.copySourceXml) : doc_.Элемент(EditedRecordCode, 0).text();
-            const int mode = kind == QLatin1String("LocationZon") ? 2 : d.FieldId.value(r) == QLatin1String("ЧАдресXML") ? 5 : 1;
+            const int mode = kind == QLatin1String("LocationZon") ? 2 : d.FieldId.value(r) == QStringLiteral("ЧАдресXML") ? 5 : 1;
             const std::optional<AddressResult> res =
                 services_.addressDialog ? services_.addressDialog(mode, input) : std::nullopt;
             copy = false;
