@@ -7,6 +7,7 @@
 #include "editor/fields/cell_styles.h"
 #include "editor/fields/grid_access.h"
 #include "editor/fields/table_rounding.h"
+#include "editor/pages/flex_grid_model.h"
 #include "frame/numbers.h"
 #include "frame/text_normalisation.h"
 
@@ -88,6 +89,7 @@ CellEditing::CellEditing(document::Document& doc, QObject* parent)
     txtEdit_->hide();
     connect(txtEdit_, &QLineEdit::textChanged, this, [this] { txtEdit_Change(); });
     txtEdit_->installEventFilter(this);
+    editors_.emplace_back(txtEdit_);
 
     cmU2_ = new QComboBox(holder_.get());
     cmU2_->setObjectName(QStringLiteral("CmU2"));
@@ -124,17 +126,14 @@ CellEditing::CellEditing(document::Document& doc, QObject* parent)
 
 CellEditing::~CellEditing()
 {
-    // The editors may live in the host; they go with this object.
-    delete txtEdit_;
-    delete cmU2_;
-    for (QComboBox* c : icm1_)
-        delete c;
-    for (auto& [j, c] : cmT_)
-        delete c;
+    // The editors live in the host while it lasts; those still there go with this object.
+    for (const QPointer<QWidget>& w : editors_)
+        delete w.data();
 }
 
 void CellEditing::watchCombo(QComboBox* c)
 {
+    editors_.emplace_back(c);
     // No inline completion: the cell takes exactly what the user typed or chose.
     c->setCompleter(nullptr);
     c->installEventFilter(this);
@@ -197,6 +196,7 @@ void CellEditing::clearCmT()
     for (auto& [j, c] : cmT_)
         delete c;
     cmT_.clear();
+    std::erase_if(editors_, [](const QPointer<QWidget>& w) { return w.isNull(); });
 }
 
 bool CellEditing::isShown(const QWidget* w)
@@ -371,8 +371,7 @@ void CellEditing::FG_EnterCell(int code)
             }
             QPalette p = txtEdit_->palette();
             const quint32 back = g->cellBackColor();
-            p.setColor(QPalette::Base, back ? QColor(int(back & 0xFF), int((back >> 8) & 0xFF), int((back >> 16) & 0xFF))
-                                            : QApplication::palette().color(QPalette::Base));
+            p.setColor(QPalette::Base, back ? pages::colourFromBgr(back) : QApplication::palette().color(QPalette::Base));
             txtEdit_->setPalette(p);
             placeEditor(txtEdit_, code, true);
             showEditor(txtEdit_);

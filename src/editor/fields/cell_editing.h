@@ -37,6 +37,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
@@ -217,6 +218,7 @@ private:
     QComboBox* cmU2_ = nullptr;
     std::array<QComboBox*, 4> icm1_{};
     std::map<int, QComboBox*> cmT_;
+    std::vector<QPointer<QWidget>> editors_;  // every editor made, for the destructor
     std::array<bool, 4> icm1Chosen_{};  // the user chose or typed in ICm1 k since it was placed
     bool cmU2Chosen_ = false;
     bool filling_ = false;              // the editors are being filled by code

@@ -3,6 +3,8 @@
 
 #include "cells_fixture.h"
 #include "document/grid_utilities.h"
+#include "editor/pages/section_pages.h"
+#include "settings/editor_links.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -559,4 +561,31 @@ TEST(CellEditing, EditCommandOfRecordFields)
     t.e.Редактирование(copy, false, false);
     t.e.Редактирование(copy, true, false);
     EXPECT_EQ(kinds, (QStringList{"Requests_GZK_Realty", "StatementGKN", "Настройки"}));
+}
+
+TEST(CellEditing, JoinedToThePagesAndTheColumnLists)
+{
+    Cells t;
+    editor::pages::SectionPages pages(*t.doc);
+    editor::fields::connectSectionPages(t.e, pages);
+    EXPECT_EQ(t.e.txtEdit()->parentWidget(), pages.Frame1());
+
+    // The settings fill the list combos without choosing anything in a table.
+    const int docs = t.firstColumn("ТФайлы");
+    settings::ColumnListEditors* lists = settings::editorLinks().columnLists;
+    ASSERT_TRUE(lists);
+    EXPECT_TRUE(lists->exists(docs));
+    EXPECT_FALSE(lists->exists(docs + 2));
+    lists->setItems(docs, {"Акт", "План"});
+    lists->addItem(docs, QStringLiteral("Схема"));
+    EXPECT_EQ(lists->items(docs), (QStringList{"Акт", "План", "Схема"}));
+    EXPECT_EQ(t.e.CmT(docs)->currentIndex(), -1);
+    EXPECT_EQ(test::CellsFixture::rowsOf(t.grid("ТФайлы")), QStringList{"\t\t"});
+
+    document::FlexGrid& g = t.grid("ТФайлы");
+    g.setCol(3);  // the grid's own events open the editor
+    EXPECT_TRUE(CellEditing::isShown(t.e.txtEdit()));
+    pages.services().hideCellEditors();
+    EXPECT_FALSE(CellEditing::isShown(t.e.txtEdit()));
+    settings::editorLinks().columnLists = nullptr;
 }
