@@ -1,53 +1,66 @@
 #include "editor/fields/cell_styles.h"
 
+#include "drawing/style_vocabulary.h"
 #include "frame/names.h"
 #include "frame/numbers.h"
 #include "frame/text_normalisation.h"
 
 namespace kvx::editor::fields {
 
+namespace {
+
+std::vector<StyleEntry> withPictures(std::initializer_list<QString> texts, int (*picture)(const QString&))
+{
+    std::vector<StyleEntry> out;
+    for (const QString& t : texts)
+        out.push_back({t, picture(t)});
+    return out;
+}
+
+} // namespace
+
 const std::vector<StyleEntry>& PointSymbolVocabulary()
 {
-    static const std::vector<StyleEntry> v = {
-        {QStringLiteral("нет"), 0},
-        {QStringLiteral("окружн. зал. 1 мм"), 15},
-        {QStringLiteral("окружн."), 1},
-        {QStringLiteral("окружн. зал."), 2},
-        {QStringLiteral("окружн. зал. 3 мм"), 12},
-        {QStringLiteral("квадрат 2 мм"), 3},
-        {QStringLiteral("кв.зал. 2 мм"), 4},
-        {QStringLiteral("квадрат 3 мм"), 5},
-        {QStringLiteral("кв.зал. 3 мм"), 6},
-        {QStringLiteral("точка"), 7},
-        {QStringLiteral("станция"), 8},
-        {QStringLiteral("квадрат пол."), 9},
-        {QStringLiteral("треуг. вверх"), 10},
-        {QStringLiteral("треуг. вниз"), 11},
-        {QStringLiteral("треуг. 3 мм с точкой"), 13},
-        {QStringLiteral("квадр. 2 мм с точкой"), 14},
-        {QStringLiteral("окруж. 1 мм с точкой"), 16},
-        {QStringLiteral("треуг. зал. вверх"), 17},
-        {QStringLiteral("радиус..."), 0},
-    };
+    static const std::vector<StyleEntry> v = withPictures({
+        QStringLiteral("нет"),
+        QStringLiteral("окружн. зал. 1 мм"),
+        QStringLiteral("окружн."),
+        QStringLiteral("окружн. зал."),
+        QStringLiteral("окружн. зал. 3 мм"),
+        QStringLiteral("квадрат 2 мм"),
+        QStringLiteral("кв.зал. 2 мм"),
+        QStringLiteral("квадрат 3 мм"),
+        QStringLiteral("кв.зал. 3 мм"),
+        QStringLiteral("точка"),
+        QStringLiteral("станция"),
+        QStringLiteral("квадрат пол."),
+        QStringLiteral("треуг. вверх"),
+        QStringLiteral("треуг. вниз"),
+        QStringLiteral("треуг. 3 мм с точкой"),
+        QStringLiteral("квадр. 2 мм с точкой"),
+        QStringLiteral("окруж. 1 мм с точкой"),
+        QStringLiteral("треуг. зал. вверх"),
+        QStringLiteral("радиус..."),
+    }, drawing::pointSymbolPicture);
     return v;
 }
 
 const std::vector<StyleEntry>& LineStyleVocabulary()
 {
-    static const std::vector<StyleEntry> v = {
-        {QStringLiteral("нет"), 0},
-        {QStringLiteral("сплошная"), 1},
-        {QStringLiteral("пунктирная"), 2},
-        {QStringLiteral("двойная"), 3},
-        {QStringLiteral("дв.пунктир"), 4},
-        {QStringLiteral("длин.пунктир"), 5},
-        {QStringLiteral("шир.пунктир"), 6},
-        {QStringLiteral("пунктир 1 т."), 7},
-        {QStringLiteral("пунктир 2 т."), 8},
-        {QStringLiteral("стрелка влево"), 9},
-        {QStringLiteral("стрелка вправо"), 10},
-        {QStringLiteral("другая..."), 0},
-    };
+    static const std::vector<StyleEntry> v = withPictures({
+        QStringLiteral("нет"),
+        QStringLiteral("сплошная"),
+        QStringLiteral("пунктирная"),
+        QStringLiteral("двойная"),
+        QStringLiteral("дв.пунктир"),
+        QStringLiteral("длин.пунктир"),
+        QStringLiteral("шир.пунктир"),
+        QStringLiteral("пунктир 1 т."),
+        QStringLiteral("пунктир 2 т."),
+        QStringLiteral("стрелка влево"),
+        QStringLiteral("стрелка вправо"),
+        QStringLiteral("другая..."),
+    }, drawing::lineStylePicture);
     return v;
 }
 
@@ -74,31 +87,12 @@ const std::vector<StyleEntry>& styleVocabulary(int picker)
 
 quint32 ColorFromName(const QString& text)
 {
-    struct Named {
-        const char16_t* name;
-        quint32 value;
-    };
-    static constexpr Named names[] = {
-        {u"", 0},          {u"ЧЕРНЫЙ", 0},         {u"КРАСНЫЙ", 255},    {u"ГОЛУБОЙ", 0xFFCC00},
-        {u"ЗЕЛЕНЫЙ", 0xFF00}, {u"Т.ЗЕЛЕНЫЙ", 0x6600}, {u"ЖЕЛТЫЙ", 0xFFFF}, {u"СИНИЙ", 0x7F0000},
-    };
-    const QString t = text.trimmed().toUpper();
-    for (const Named& n : names)
-        if (t == QStringView(n.name))
-            return n.value;
-    const double v = frame::LeadingNumber(t);
-    if (!(v > 0) || v > 4294967295.0)
-        return 0;
-    return quint32(v);
+    return drawing::ColorFromName(text);
 }
 
 quint32 ContrastColor(quint32 colour)
 {
-    int bright = 0;
-    for (int shift : {0, 8, 16})
-        if (((colour >> shift) & 0xFF) > 127)
-            ++bright;
-    return bright >= 2 ? 0 : 0xFFFFFF;
+    return drawing::ContrastColor(colour);
 }
 
 PointSymbol ParsePointSymbol(const QString& text)

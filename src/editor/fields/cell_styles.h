@@ -34,10 +34,8 @@ const std::vector<StyleEntry>& ColourVocabulary();
 // The vocabulary of picker 1, 2 or 3; empty for any other number.
 const std::vector<StyleEntry>& styleVocabulary(int picker);
 
-// The colour of a colour text (trimmed, names compared in upper case): one of the named
-// colours, the empty text black, otherwise the leading number of the text (0 when none).
+// The drawing data's colour of a colour text and its contrasting text colour.
 quint32 ColorFromName(const QString& text);
-// Black for a colour with at least two bright components (128 or more), else white.
 quint32 ContrastColor(quint32 colour);
 
 // Splits a symbol text into a symbol name and a radius: every symbol name found in the text
