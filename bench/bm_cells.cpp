@@ -1,0 +1,67 @@
+#include "definitions/definition_store.h"
+#include "document/document.h"
+#include "document/grid_utilities.h"
+#include "editor/fields/grid_paste.h"
+#include "platform/scripted_prompts.h"
+
+#include <QStringList>
+#include <benchmark/benchmark.h>
+
+using namespace kvx;
+
+namespace {
+
+// The point table of "План" with its eight columns, two of them style columns.
+definitions::DefinitionTexts pointTable()
+{
+    definitions::DefinitionTexts texts;
+    QStringList field(definitions::FieldRecordWidth);
+    field[0] = QStringLiteral("План");
+    field[1] = QStringLiteral("ЧУТочки");
+    field[4] = QStringLiteral("Таблица");
+    field[5] = QStringLiteral("10");
+    texts.fields[2] = field.join(u'\'') + u'\'';
+    const char* captions[] = {"Номер контура", "Номер точки", "X, м", "Y, м", "Тип точки", "Цвет точки", "Тип линии", "Цвет линии"};
+    for (const char* caption : captions) {
+        QStringList items(definitions::ColumnRecordWidth);
+        items[0] = QStringLiteral("План");
+        items[1] = QStringLiteral("ЧУТочки");
+        items[2] = QString::fromUtf8(caption);
+        items[3] = QString::fromUtf8(caption);
+        items[4] = QStringLiteral("12");
+        texts.columns[2] += items.join(u'\'') + u'\'';
+    }
+    return texts;
+}
+
+} // namespace
+
+// A spreadsheet block of 1,000 points pasted into the first cell of an empty point table: the
+// table grows row by row, every style cell is painted and the rows are numbered.
+static void BM_PasteRows(benchmark::State& state)
+{
+    definitions::DefinitionStore defs;
+    defs.LoadDefinitionTables(pointTable());
+    defs.applySchemaVersion(6);
+    document::Document doc(defs);
+    doc.unload();
+    doc.buildCopies();
+    const int code = document::elementCode(1, defs.НомерЗакладки(QStringLiteral("ЧУТочки")));
+    QString block;
+    for (int i = 1; i <= 1000; ++i)
+        block += QStringLiteral("1\t%1\t%2.15\t%3.40\tокружн.\tкрасный\tсплошная\tсиний\r\n").arg(i).arg(1000 + i).arg(2000 + i);
+    auto* prompts = new platform::ScriptedPrompts;
+    auto previous = platform::installPrompts(std::unique_ptr<platform::Prompts>(prompts));
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc.ОчиститьТаблицу(doc.Элемент(code, 0));
+        document::FlexGrid& grid = *doc.Элемент(code, 0).grid();
+        document::SetGridSelection(grid, 1, 1, 1, 1);
+        prompts->answer(platform::Answer::Yes);
+        state.ResumeTiming();
+        const bool pasted = editor::fields::PasteIntoGrid(grid, block, doc);
+        benchmark::DoNotOptimize(pasted);
+    }
+    platform::installPrompts(std::move(previous));
+}
+BENCHMARK(BM_PasteRows)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,589 @@
+#include "editor/fields/cell_editing.h"
+
+#include "definitions/definition_store.h"
+#include "document/busy_flag.h"
+#include "document/grid_utilities.h"
+#include "editor/fields/cell_editing_p.h"
+#include "editor/fields/cell_styles.h"
+#include "editor/fields/grid_access.h"
+#include "editor/fields/table_rounding.h"
+#include "editor/pages/flex_grid_model.h"
+#include "frame/numbers.h"
+#include "frame/text_normalisation.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+
+namespace kvx::editor::fields {
+
+using document::BusyFlag;
+using document::FlexGrid;
+
+namespace {
+
+constexpr int TextLimit = 32767;
+
+} // namespace
+
+// ---- Keys ----------------------------------------------------------------------------------
+
+int cellKeyCode(const QKeyEvent& event)
+{
+    const int key = event.key();
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_NumLock: return 144;
+    default: break;
+    }
+    return event.text().isEmpty() || !event.text().at(0).isPrint() ? 0 : CharacterKey;
+}
+
+int cellShiftState(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+bool typesCharacter(int keyCode)
+{
+    return keyCode == 32 || (keyCode >= 48 && keyCode <= 57) || (keyCode >= 65 && keyCode <= 90) || keyCode == CharacterKey;
+}
+
+// ---- Construction --------------------------------------------------------------------------
+
+CellEditing::CellEditing(document::Document& doc, QObject* parent)
+    : QObject(parent), doc_(doc), holder_(std::make_unique<QWidget>())
+{
+    holder_->setObjectName(QStringLiteral("CellEditorHolder"));
+    txtEdit_ = new QLineEdit(holder_.get());
+    txtEdit_->setObjectName(QStringLiteral("txtEdit"));
+    txtEdit_->setMaxLength(TextLimit);
+    txtEdit_->hide();
+    connect(txtEdit_, &QLineEdit::textChanged, this, [this] { txtEdit_Change(); });
+    txtEdit_->installEventFilter(this);
+    editors_.emplace_back(txtEdit_);
+
+    cmU2_ = new QComboBox(holder_.get());
+    cmU2_->setObjectName(QStringLiteral("CmU2"));
+    cmU2_->setEditable(true);
+    cmU2_->setInsertPolicy(QComboBox::NoInsert);
+    cmU2_->hide();
+    connect(cmU2_, &QComboBox::activated, this, [this] { cmU2Chosen_ = true; });
+    connect(cmU2_->lineEdit(), &QLineEdit::textEdited, this, [this] { cmU2Chosen_ = true; });
+    watchCombo(cmU2_);
+
+    for (int k = 1; k <= 3; ++k) {
+        auto* c = new QComboBox(holder_.get());
+        c->setObjectName(QStringLiteral("ICm1"));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->hide();
+        c->setProperty("Index", k);
+        for (const StyleEntry& e : styleVocabulary(k))
+            c->addItem(e.text, e.picture);
+        c->setCurrentIndex(0);
+        connect(c, &QComboBox::activated, this, [this, k, c](int i) {
+            icm1Chosen_[size_t(k)] = true;
+            if (i == c->count() - 1)
+                ICm1_Click(k);
+        });
+        connect(c->lineEdit(), &QLineEdit::textEdited, this, [this, k] { icm1Chosen_[size_t(k)] = true; });
+        watchCombo(c);
+        icm1_[size_t(k)] = c;
+        doc_.registerControl(c, QStringLiteral("ICm1"), k);
+    }
+    doc_.registerControl(txtEdit_, QStringLiteral("txtEdit"), 0);
+    doc_.registerControl(cmU2_, QStringLiteral("CmU2"), 0);
+}
+
+CellEditing::~CellEditing()
+{
+    // The editors live in the host while it lasts; those still there go with this object.
+    for (const QPointer<QWidget>& w : editors_)
+        delete w.data();
+}
+
+void CellEditing::watchCombo(QComboBox* c)
+{
+    editors_.emplace_back(c);
+    // No inline completion: the cell takes exactly what the user typed or chose.
+    c->setCompleter(nullptr);
+    c->installEventFilter(this);
+    if (c->lineEdit())
+        c->lineEdit()->installEventFilter(this);
+}
+
+void CellEditing::setHost(QWidget* host)
+{
+    host_ = host;
+    QWidget* parent = host ? host : holder_.get();
+    const auto move = [parent](QWidget* w) {
+        const bool hidden = w->isHidden();
+        w->setParent(parent);
+        w->setHidden(hidden);
+    };
+    move(txtEdit_);
+    move(cmU2_);
+    for (int k = 1; k <= 3; ++k)
+        move(icm1_[size_t(k)]);
+    for (auto& [j, c] : cmT_)
+        move(c);
+}
+
+QComboBox* CellEditing::ICm1(int index) const
+{
+    return index >= 1 && index <= 3 ? icm1_[size_t(index)] : nullptr;
+}
+
+QComboBox* CellEditing::CmT(int columnRow)
+{
+    if (columnRow < 0)
+        return nullptr;
+    auto it = cmT_.find(columnRow);
+    if (it != cmT_.end())
+        return it->second;
+    auto* c = new QComboBox(host_ ? host_.data() : holder_.get());
+    c->setObjectName(QStringLiteral("CmT"));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setProperty("Index", columnRow);
+    c->hide();
+    connect(c, &QComboBox::editTextChanged, this, [this, columnRow, c] {
+        if (isShown(c))
+            CmT_Change(columnRow);
+    });
+    // Only a combo shown over a cell acts on it; filling a hidden list chooses nothing.
+    connect(c, &QComboBox::currentIndexChanged, this, [this, columnRow, c](int i) {
+        if (i >= 0 && !filling_ && isShown(c))
+            CmT_Click(columnRow);
+    });
+    watchCombo(c);
+    doc_.registerControl(c, QStringLiteral("CmT"), columnRow);
+    cmT_.emplace(columnRow, c);
+    return c;
+}
+
+void CellEditing::clearCmT()
+{
+    for (auto& [j, c] : cmT_)
+        delete c;
+    cmT_.clear();
+    std::erase_if(editors_, [](const QPointer<QWidget>& w) { return w.isNull(); });
+}
+
+bool CellEditing::isShown(const QWidget* w)
+{
+    return w && !w->isHidden();
+}
+
+// ---- Helpers -------------------------------------------------------------------------------
+
+CellEditing::Column CellEditing::columnOf(int code, int gridCol) const
+{
+    const definitions::DefinitionStore& d = doc_.definitions();
+    Column c;
+    const int fieldRow = document::fieldRowOf(code);
+    const int first = d.TableFirstColumnRow.value(fieldRow, -1);
+    if (first < 0 || gridCol < 1)
+        return c;
+    const int j = first + gridCol - 1;
+    if (j >= d.columnRowCount())
+        return c;
+    c.row = j;
+    c.kind = int(frame::LeadingNumber(d.ColumnKindCode.value(j)));
+    c.widthPercent = d.ColumnWidthPercent.value(j);
+    c.list = d.ColumnListName.value(j);
+    c.maxLength = d.ColumnMaxLength.value(j);
+    c.caption = d.ColumnCaption.value(j);
+    return c;
+}
+
+QObject* CellEditing::active() const
+{
+    return services_.activeControl ? services_.activeControl() : QApplication::focusWidget();
+}
+
+bool isCellEditorName(const QString& name)
+{
+    return name == QLatin1String("txtEdit") || name == QLatin1String("CmT") || name == QLatin1String("ICm1")
+           || name == QLatin1String("CmU2");
+}
+
+QObject* cellEditorOf(QObject* o)
+{
+    // A combo's own line edit has the focus while the user types into it.
+    for (int depth = 0; o && depth < 2; ++depth, o = o->parent())
+        if (isCellEditorName(o->objectName()))
+            return o;
+    return nullptr;
+}
+
+bool CellEditing::activeIsCellEditor() const
+{
+    return cellEditorOf(active()) != nullptr;
+}
+
+FlexGrid* CellEditing::editedGrid() const
+{
+    return doc_.Элемент(EditedGridCode, 0).grid();
+}
+
+FlexGrid* CellEditing::activeTable() const
+{
+    QObject* a = active();
+    if (!a)
+        return nullptr;
+    if (cellEditorOf(a))
+        return editedGrid();
+    if (a->objectName().toUpper().startsWith(QLatin1String("FG")))
+        return doc_.Элемент(doc_.ЭлементНомер(a), 0).grid();
+    return nullptr;
+}
+
+int CellEditing::lastUsableColumn(const FlexGrid& g) const
+{
+    // A last column narrower than 20 twips is hidden.
+    return g.colWidth(g.cols() - 1) < 20 ? g.cols() - 2 : g.cols() - 1;
+}
+
+void CellEditing::status(const QString& text) const
+{
+    if (services_.statusText)
+        services_.statusText(text);
+}
+
+void CellEditing::markModified()
+{
+    doc_.setModified(true);
+    if (services_.refreshCaption)
+        services_.refreshCaption();
+}
+
+void CellEditing::showEditor(QWidget* editor)
+{
+    editor->show();
+    editor->raise();
+    editor->setFocus();
+}
+
+void CellEditing::placeEditor(QWidget* editor, int code, bool textBox)
+{
+    const FlexGrid* g = doc_.Элемент(code, 0).grid();
+    auto* view = qobject_cast<QAbstractItemView*>(doc_.widget(code, 0));
+    if (!g || !view || !view->model())
+        return;
+    const QRect cell = view->visualRect(view->model()->index(g->row(), g->col()));
+    QWidget* parent = editor->parentWidget();
+    const QPoint topLeft = view->viewport()->mapTo(view->window(), cell.topLeft());
+    const QPoint at = parent && parent->window() == view->window() ? parent->mapFrom(view->window(), topLeft) : topLeft;
+    const int width = std::max(1, cell.width() - 1);
+    editor->setGeometry(at.x(), at.y(), width, textBox ? std::max(1, cell.height() - 1) : editor->height());
+}
+
+// ---- Hiding and choosing -------------------------------------------------------------------
+
+void CellEditing::УбратьКомбо()
+{
+    for (int k = 1; k <= 3; ++k)
+        icm1_[size_t(k)]->hide();
+    for (auto& [j, c] : cmT_)
+        c->hide();
+    cmU2_->hide();
+    txtEdit_->hide();
+    txtEdit_->setEnabled(true);
+    txtEdit_->setReadOnly(false);
+    txtEdit_->setMaxLength(std::max(TextLimit, int(txtEdit_->text().size())));
+}
+
+QComboBox* CellEditing::GetCellEditor(int kindCode, int columnRow)
+{
+    if (kindCode >= 1 && kindCode <= 3)
+        return icm1_[size_t(kindCode)];
+    if (kindCode == 10 && CmTExists(columnRow))
+        return cmT_.at(columnRow);
+    return cmU2_;
+}
+
+// ---- Entering a cell ----------------------------------------------------------------------
+
+void CellEditing::FG_EnterCell(int code)
+{
+    EditedGridCode = code;
+    if (BusyFlag())
+        return;
+    CellTextAtEntry.clear();
+    FlexGrid* g = doc_.Элемент(code, 0).grid();
+    if (!g || g->row() == 0 || g->col() == 0)
+        return;
+    // A hidden column hands the editor to the column on its left (never the fixed one); the
+    // move enters that cell again.
+    if (g->colWidth(g->col()) == 0 && g->col() > 1) {
+        g->setCol(g->col() - 1);
+        return;
+    }
+    const definitions::DefinitionStore& d = doc_.definitions();
+    const int fieldRow = document::fieldRowOf(code);
+    // The whole first column selected, as a click on its caption does. With one data row a
+    // plain click looks the same, and there is nothing to sort.
+    if (g->row() == 1 && g->col() == 1 && g->rowSel() == g->rows() - 1 && g->colSel() == 1 && g->rows() > 2
+        && !SelectingCell() && services_.sortContours)
+        services_.sortContours(*g, d.FieldId.value(fieldRow));
+    УбратьКомбо();
+
+    const Column col = columnOf(code, g->col());
+    const QString cellText = g->text();
+    if (col.row >= 0) {
+        const int k = col.kind;
+        if (k < 1 || k == 20) {
+            {
+                const QScopedValueRollback guard(filling_, true);
+                txtEdit_->setMaxLength(TextLimit);
+                txtEdit_->setText(cellText);
+                txtEdit_->selectAll();
+            }
+            QPalette p = txtEdit_->palette();
+            const quint32 back = g->cellBackColor();
+            p.setColor(QPalette::Base, back ? pages::colourFromBgr(back) : QApplication::palette().color(QPalette::Base));
+            txtEdit_->setPalette(p);
+            placeEditor(txtEdit_, code, true);
+            showEditor(txtEdit_);
+            txtEdit_->setEnabled(col.widthPercent != 0);
+            txtEdit_->setReadOnly(k == 20 && !col.list.isEmpty());
+        } else {
+            QComboBox* editor = GetCellEditor(k, col.row);
+            placeEditor(editor, code, false);
+            showEditor(editor);
+            const QScopedValueRollback guard(filling_, true);
+            if (k >= 1 && k <= 3) {
+                editor->setCurrentIndex(0);
+                int found = -1;
+                for (int i = 0; i < editor->count(); ++i)
+                    if (editor->itemText(i).toUpper() == cellText.toUpper()) {
+                        found = i;
+                        break;
+                    }
+                if (found >= 0) {
+                    editor->setCurrentIndex(found);
+                } else if (k == 3 || k == 2) {
+                    QString t = QStringLiteral("0") + cellText.trimmed();
+                    if (k == 2)
+                        t.replace(u',', u'.');
+                    if (frame::LeadingNumber(t) > 0) {
+                        editor->setCurrentIndex(editor->count() - 1);
+                        editor->setEditText(cellText);
+                    }
+                } else {
+                    const PointSymbol s = ParsePointSymbol(cellText);
+                    if (s.radius > 0) {
+                        editor->setCurrentIndex(editor->count() - 1);
+                        editor->setEditText(
+                            (s.name + u' ' + frame::formatNumber(s.radius).replace(u'.', u',')).trimmed());
+                    }
+                }
+                icm1Chosen_[size_t(k)] = false;
+            } else if (k == 4) {
+                fillPointList(code, *g);
+                cmU2Chosen_ = false;
+            } else if (editor != cmU2_) {
+                // A list column: the cell's text, and the equal entry chosen, which runs the
+                // choice procedure with the value the cell already holds.
+                editor->setCurrentIndex(-1);
+                editor->setEditText(cellText);
+                if (!cellText.isEmpty()) {
+                    const int i = editor->findText(cellText, Qt::MatchExactly | Qt::MatchCaseSensitive);
+                    if (i >= 0) {
+                        filling_ = false;
+                        editor->setCurrentIndex(i);
+                    }
+                }
+            } else {
+                cmU2Chosen_ = false;
+            }
+        }
+    }
+    if (services_.showHint)
+        services_.showHint(EditedGridCode);
+    if (FlexGrid* now = editedGrid())
+        CellTextAtEntry = now->text();
+}
+
+void CellEditing::fillPointList(int code, const FlexGrid& lineGrid)
+{
+    const definitions::DefinitionStore& d = doc_.definitions();
+    const QString lineTable = d.FieldId.value(document::fieldRowOf(code));
+    QString pointTable;
+    if (lineTable == QStringLiteral("ЧУЛинии"))
+        pointTable = QStringLiteral("ЧУТочки");
+    else if (lineTable == QStringLiteral("ПУЛинии") && d.SchemaVersionCode == 6)
+        pointTable = QStringLiteral("ПУТочки");
+    const int pointRow = pointTable.isEmpty() ? -1 : d.НомерЗакладки(pointTable);
+    const FlexGrid* points = pointRow < 0 ? nullptr : doc_.Элемент((code / 1000) * 1000 + pointRow, 0).grid();
+    // An empty or missing point table offers no points (not those of another table).
+    cmU2_->clear();
+    if (points) {
+        for (int r = 1; r < points->rows(); ++r) {
+            const QString x = points->textMatrix(r, 3).trimmed();
+            const QString y = points->textMatrix(r, 4).trimmed();
+            if (x.isEmpty() || y.isEmpty() || x == QLatin1String("-") || y == QLatin1String("-"))
+                continue;
+            const QString number = points->textMatrix(r, 2).trimmed();
+            cmU2_->addItem(number.isEmpty()
+                               ? QStringLiteral("Строка ") + points->textMatrix(r, 0).trimmed()
+                               : (points->textMatrix(r, 1).trimmed() + QStringLiteral(" | ") + number).trimmed());
+        }
+    }
+    cmU2_->setCurrentIndex(-1);
+    const QString cell = lineGrid.text();
+    cmU2_->setEditText(cell);
+    const QString wanted = cell.trimmed().toUpper();
+    if (!wanted.isEmpty())
+        for (int i = 0; i < cmU2_->count(); ++i)
+            if (cmU2_->itemText(i).toUpper() == wanted) {
+                cmU2_->setCurrentIndex(i);
+                break;
+            }
+}
+
+// ---- Leaving a cell ------------------------------------------------------------------------
+
+void CellEditing::CommitCellEditor(int code)
+{
+    if (BusyFlag())
+        return;
+    const definitions::DefinitionStore& d = doc_.definitions();
+    const int fieldRow = document::fieldRowOf(EditedGridCode);
+    if (d.FieldKind.value(fieldRow).toUpper() != QStringLiteral("ТАБЛИЦА"))
+        return;
+    FlexGrid* g = editedGrid();
+    if (!g || g->row() == 0)
+        return;
+    const QString before = g->text();
+    QWidget* view = qobject_cast<QWidget*>(doc_.widget(EditedGridCode, 0));
+    const auto focusGrid = [view] {
+        if (view && view->isVisible())
+            view->setFocus();
+    };
+
+    // Style and point-list combos hand their value over only when the user chose or typed
+    // one: a value the lists do not know stays as it is.
+    for (int k = 1; k <= 3; ++k) {
+        QComboBox* c = icm1_[size_t(k)];
+        if (!isShown(c))
+            continue;
+        if (icm1Chosen_[size_t(k)]) {
+            g->setText(c->currentText());
+            g->setCellPicture({});
+            if (k == 3) {
+                g->setCellBackColor(ColorFromName(c->currentText()));
+                if (g->cellBackColor() == 0)
+                    g->setCellBackColor(1);
+                g->setCellForeColor(ContrastColor(g->cellBackColor()));
+            } else {
+                for (const StyleEntry& e : styleVocabulary(k))
+                    if (e.text == g->text() && e.picture > 0) {
+                        g->setCellPicture({k, e.picture});
+                        g->setCellPictureAlignment(document::PictureAlignRightCentre);
+                        break;
+                    }
+            }
+        }
+        c->hide();
+    }
+    if (isShown(cmU2_)) {
+        if (cmU2Chosen_) {
+            const QString t = cmU2_->currentText();
+            const int i = cmU2_->currentIndex();
+            if (i >= 0 && cmU2_->itemText(i) == t) {
+                g->setText(t);
+            } else if (t.isEmpty()) {
+                g->setText(QString());
+            } else {
+                const int found = cmU2_->findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive);
+                g->setText(found >= 0 ? t : QString());
+                if (found >= 0) {
+                    const QScopedValueRollback guard(filling_, true);
+                    cmU2_->setCurrentIndex(found);
+                }
+            }
+        }
+        cmU2_->hide();
+    }
+    const QString fieldId = d.FieldId.value(fieldRow);
+    const int first = d.TableFirstColumnRow.value(fieldRow, -1);
+    for (int j = first; j >= 0 && j < d.columnRowCount() && d.TableId[j] == fieldId; ++j) {
+        if (frame::LeadingNumber(d.ColumnKindCode[j]) != 10 || !CmTExists(j) || !isShown(cmT_.at(j)))
+            continue;
+        focusGrid();
+        cmT_.at(j)->hide();
+    }
+    if (isShown(txtEdit_)) {
+        focusGrid();
+        txtEdit_->hide();
+        txtEdit_->setMaxLength(std::max(TextLimit, int(txtEdit_->text().size())));
+    }
+
+    const QString text = g->text();
+    const QString heading = g->textMatrix(0, g->col()).toLower();
+    const bool keep = text.toLower().contains(QLatin1String("appliedfile"))
+                      || heading.contains(QStringLiteral("имя pdf-файла")) || heading.contains(QStringLiteral("имя файла"))
+                      || heading.contains(QStringLiteral("путь к файлу")) || g->colWidth(g->col()) == 0;
+    if (!keep) {
+        const QString cleaned = frame::CleanCellText(text, false);
+        if (cleaned != text)
+            g->setText(cleaned);
+    }
+    if (g->text().trimmed().isEmpty())
+        g->setCellPicture({});
+    if (g->text() != before)
+        markModified();
+    const document::BusyScope busy;
+    округлениеТаблиц(doc_, code);
+}
+
+// ---- The program's instance and its joins ------------------------------------------------
+
+CellEditing& cellEditing()
+{
+    static CellEditing* editing = new CellEditing(document::document());
+    return *editing;
+}
+
+void EnterTableCell(int code)
+{
+    cellEditing().FG_EnterCell(code);
+}
+
+void LeaveTableCell(int code)
+{
+    cellEditing().CommitCellEditor(code);
+}
+
+} // namespace kvx::editor::fields

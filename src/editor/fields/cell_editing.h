@@ -1,0 +1,240 @@
+#pragma once
+// Editing the table fields of the main editor through floating cell editors.
+//
+// A table grid is never typed into: when one of its cells becomes current, FG_EnterCell puts
+// one floating editor over it (chosen by the column's editor kind), fills it from the cell and
+// gives it the focus; the text box and the list combos write into the cell as the user types or
+// chooses, and when the cell is left CommitCellEditor writes back the value of the other
+// editors, restyles the cell, hides the editors and rounds the table. Moving the current cell
+// of a grid raises its leave-cell and then its enter-cell event, so the old cell is committed
+// before the editor opens on the new one.
+//
+//   editor      control         columns of editor kind
+//   txtEdit     text box        none (below 1) and 20 (read-only when it names a record kind)
+//   ICm1 1..3   image combos    1 point symbols, 2 line styles, 3 colours
+//   CmU2        combo           4 the points of the paired point table; the fallback editor
+//   CmT j       combos          10, element j for the column at row j of the column table
+//
+// The same object holds the table commands that work on the grid behind the editors: rows and
+// cells inserted, deleted and cleared, a row appended after the last cell, the edit command of
+// records and addresses, the copy and paste commands, the symbol command.
+//
+// Joining it to the grids: the grids' enter-cell and leave-cell events call EnterTableCell and
+// LeaveTableCell with the table's element code (connectGridEvents does it through the
+// document's handlers, or through the page services where the event routing provides them).
+//
+// BusyFlag: while it is set, entering a cell only records EditedGridCode and leaving one does
+// nothing; every programmatic move of a current cell here sets it unless a step says otherwise.
+
+#include "document/document.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace kvx::editor::pages {
+class SectionPages;
+}
+
+namespace kvx::editor::fields {
+
+// What the nested-record editor is opened with.
+struct NestedEditorParameters {
+    QString sRVers;    // the record kind, or "Настройки"
+    QString formname;  // the window title
+    bool rejim = false;  // settings mode
+    int qMain = -1;    // the record field, or the table field's row
+    int kMain = -1;    // the display field, or the table's element code
+    int rowMain = -1;  // the table row
+    QString isOwner;   // the caption of the opening window
+    QString filtrDoc;
+    bool itsCopy = false;
+    bool setFocusOnLogin = false;
+};
+
+// The address dialog's answer: the XML and the one-line text.
+struct AddressResult {
+    QString xml;
+    QString text;
+};
+
+// The other parts of the program that the cell editors and table commands call. Each is
+// registered at start-up; until then the call does nothing (and a dialog counts as cancelled).
+struct CellEditingServices {
+    std::function<void(const QString&)> statusText;   // first panel of the status bar
+    std::function<void()> refreshCaption;             // ЗаголовокОкна
+    std::function<void(int code)> showHint;           // Подсказка
+    // Offers to sort the contours of a point table (SortContours).
+    std::function<void(document::FlexGrid& grid, const QString& fieldId)> sortContours;
+    // Runs a toolbar command by its key; "keyRed" runs the edit command when unset.
+    std::function<void(const QString& key)> toolbarButton;
+    // The file and folder choosers of the file columns; each returns the new cell text and
+    // sets SeveralFilesPicked.
+    std::function<QString(const QString& current, bool oneCell, int fileKind)> attachFilesToCell;
+    std::function<QString(const QString& current)> pickRasterFile;
+    std::function<QString(const QString& current)> pickFolderSetting;
+    // The classifier picker over a list combo; by default the settings' FindComboEntry.
+    std::function<void(QComboBox* combo, const QString& caption, const QString& classifier)> findComboEntry;
+    // The address dialog in a mode (1, 2, 5) with the input XML; nothing when cancelled.
+    std::function<std::optional<AddressResult>(int mode, const QString& xml)> addressDialog;
+    // The nested-record editor, modal; true when it closed accepted.
+    std::function<bool(const NestedEditorParameters&)> nestedEditor;
+    // The XML of the source entry that a document-details copy chose.
+    std::function<QString()> copySourceXml;
+    // The captions of the main window and of its selected tab.
+    std::function<QString()> mainCaption;
+    std::function<QString()> tabCaption;
+    // The symbol window: the tag chosen, nothing when cancelled; and its insertion (ВставитьСИМВ).
+    std::function<std::optional<QString>()> symbolWindow;
+    std::function<void(const QString& tag)> insertSymbol;
+    // The control that has the focus; QApplication::focusWidget() when unset.
+    std::function<QObject*()> activeControl;
+};
+
+class CellEditing : public QObject {
+    Q_OBJECT
+public:
+    explicit CellEditing(document::Document& doc, QObject* parent = nullptr);
+    ~CellEditing() override;
+
+    document::Document& doc() const { return doc_; }
+    CellEditingServices& services() { return services_; }
+
+    // The editors are children of `host` (the main window's page area) and are placed in its
+    // coordinates; without a host they live in a hidden container.
+    void setHost(QWidget* host);
+
+    // ---- The editors ---------------------------------------------------------------------
+
+    QLineEdit* txtEdit() const { return txtEdit_; }
+    QComboBox* CmU2() const { return cmU2_; }
+    QComboBox* ICm1(int index) const;  // 1 ... 3, nullptr otherwise
+    // The list combo of the column at `columnRow`; made on first request. CmTExists tells
+    // whether it was made.
+    QComboBox* CmT(int columnRow);
+    bool CmTExists(int columnRow) const { return cmT_.count(columnRow) > 0; }
+    // Drops every list combo (before the pages are rebuilt).
+    void clearCmT();
+    // Whether an editor is shown (its own visibility, whatever its host's).
+    static bool isShown(const QWidget* w);
+
+    // ---- Entering and leaving a cell -----------------------------------------------------
+
+    void FG_EnterCell(int code);
+    void CommitCellEditor(int code);
+    // Hides every editor; the text box becomes enabled, editable and 32767 characters long.
+    void УбратьКомбо();
+    // The editor of an editor kind: ICm1 for 1 to 3, CmU2 for 4 and 5, CmT of the column row for
+    // 10 when it exists; CmU2 otherwise.
+    QComboBox* GetCellEditor(int kindCode, int columnRow);
+
+    int EditedGridCode = 0;  // the table whose cell was entered last
+    QString CellTextAtEntry; // its text when its editor was placed
+    bool SeveralFilesPicked = false;  // set by the file choosers
+    QString LineWidthText = QStringLiteral("0,5");  // the line width the width prompt proposes
+
+    // ---- The editors' own events ---------------------------------------------------------
+
+    void ICm1_Click(int index);
+    void ICm1_KeyDown(int index, int& keyCode, int shift);
+    void HandleEditorComboKeyDown(int& keyCode);
+    void txtEdit_Change();
+    void CmT_Change(int index);
+    void txtEdit_DblClick();
+    void CmT_Click(int index);
+    void txtEdit_KeyDown(int& keyCode, int shift);
+    void CmT_KeyDown(int index, int& keyCode, int shift);
+
+    // ---- Rows and cells --------------------------------------------------------------------
+
+    // Inserts rows or cells into the active table (after the question), or, `given`, one row
+    // into `grid` at the top of its selection without a question.
+    void ВставитьСтроку(bool given = false, document::FlexGrid* grid = nullptr);
+    // Deletes rows or cells of the active table; in clear mode first offers to clear the
+    // selected cells. True when the table changed.
+    bool УдалитьСтроку(bool clearMode);
+    void AppendGridRow();
+
+    // ---- Commands --------------------------------------------------------------------------
+
+    // The edit command of a record field, an address or a record cell.
+    void Редактирование(bool& copy, bool settings, bool focusOnLogin);
+    int EditedRecordCode = -1;
+    int EditedDisplayCode = -1;
+    void CopySelectionToClipboard();
+    // insertItself false is Ctrl+V: a focused text box pastes by itself.
+    void Вставить(bool insertItself);
+    void ShowSymbolPicker();
+    int SavedComboSelStart = 0;
+    int SavedComboSelLength = 0;
+
+    // ---- For the key handling of the main window and the grids ---------------------------
+
+    // The table of the active control: a grid of a table field, or the table under a
+    // floating editor; nullptr otherwise.
+    document::FlexGrid* activeTable() const;
+    bool activeIsCellEditor() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Column;
+    Column columnOf(int code, int gridCol) const;
+    QObject* active() const;
+    document::FlexGrid* editedGrid() const;
+    int lastUsableColumn(const document::FlexGrid& g) const;
+    void placeEditor(QWidget* editor, int code, bool textBox);
+    void showEditor(QWidget* editor);
+    void fillPointList(int code, const document::FlexGrid& lineGrid);
+    void status(const QString& text) const;
+    void markModified();
+    void moveCell(document::FlexGrid& g, int row, int col);
+    // Enter and the arrows of the editors; false for any other key.
+    bool walkTable(document::FlexGrid& g, int& keyCode, bool caretAtEnd, bool caretAtStart);
+    void pressEditKey();
+    bool isRecordCell(int code, int col, QStringList* recordCols) const;
+    void insertAtCaret(QObject* target, const QString& text);
+    bool pasteIntoTable(document::FlexGrid& g, QObject* target, const QString& t, bool insertItself);
+    void watchCombo(QComboBox* c);
+    void recordCopy(int code);
+
+    document::Document& doc_;
+    CellEditingServices services_;
+    std::unique_ptr<QWidget> holder_;
+    QPointer<QWidget> host_;
+    QLineEdit* txtEdit_ = nullptr;
+    QComboBox* cmU2_ = nullptr;
+    std::array<QComboBox*, 4> icm1_{};
+    std::map<int, QComboBox*> cmT_;
+    std::vector<QPointer<QWidget>> editors_;  // every editor made, for the destructor
+    std::array<bool, 4> icm1Chosen_{};  // the user chose or typed in ICm1 k since it was placed
+    bool cmU2Chosen_ = false;
+    bool filling_ = false;              // the editors are being filled by code
+};
+
+// The cell editing of the program's document, made on first use.
+CellEditing& cellEditing();
+
+// What the grids' enter-cell and leave-cell events call, with the table's element code.
+void EnterTableCell(int code);
+void LeaveTableCell(int code);
+
+// Joins the cell editing to the grids of its document and to the pages: the grids' enter-cell,
+// leave-cell and click events, the pages' hiding of the cell editors, and the column lists of
+// the settings (the list combos CmT).
+void connectGridEvents(CellEditing& editing);
+void connectSectionPages(CellEditing& editing, pages::SectionPages& pages);
+
+} // namespace kvx::editor::fields

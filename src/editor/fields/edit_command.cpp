@@ -1,0 +1,155 @@
+// The edit command: the address dialog or the nested-record editor for the record field or the
+// record cell in hand.
+
+#include "definitions/definition_store.h"
+#include "editor/fields/cell_editing_p.h"
+#include "frame/names.h"
+#include "frame/numbers.h"
+#include "frame/text_normalisation.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+
+namespace kvx::editor::fields {
+
+namespace {
+
+QString caption(const std::function<QString()>& f)
+{
+    return f ? f() : QString();
+}
+
+bool isAddressKind(const QString& kind)
+{
+    return kind == QLatin1String("Location") || kind == QLatin1String("LocationZon")
+           || kind == QLatin1String("tAddressInpFull");
+}
+
+// The setting reads as true for a number other than 0 or the word True.
+bool settingIsTrue(const QString& v)
+{
+    const QString t = v.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    return frame::LeadingNumber(t) != 0;
+}
+
+void refuse()
+{
+    platform::prompts().warning(QStringLiteral("Извините, но для данного показателя редактирование не предусмотрено."));
+}
+
+} // namespace
+
+void CellEditing::Редактирование(bool& copy, bool settings, bool focusOnLogin)
+{
+    const definitions::DefinitionStore& d = doc_.definitions();
+    const QString owner = frame::CleanStars(caption(services_.mainCaption));
+    const auto openEditor = [this](const NestedEditorParameters& p) {
+        return services_.nestedEditor && services_.nestedEditor(p);
+    };
+    if (settings) {
+        NestedEditorParameters p;
+        p.sRVers = QStringLiteral("Настройки");
+        p.formname = QStringLiteral("Настройки");
+        p.rejim = true;
+        p.isOwner = owner;
+        p.itsCopy = copy;
+        p.setFocusOnLogin = focusOnLogin;
+        openEditor(p);
+        return;
+    }
+
+    const bool fromCell = activeIsCellEditor();
+    const int t = fromCell ? EditedGridCode : 0;
+    if (EditedRecordCode >= 0 && EditedDisplayCode >= 0) {
+        const int r = document::fieldRowOf(EditedRecordCode);
+        if (d.FieldKind.value(r) != QStringLiteral("Исправить")) {
+            refuse();
+            return;
+        }
+        const QString kind = d.ListName.value(r);
+        if (isAddressKind(kind)) {
+            const QString input = copy ? caption(services_.copySourceXml) : doc_.Элемент(EditedRecordCode, 0).text();
+            const int mode = kind == QLatin1String("LocationZon") ? 2 : d.FieldId.value(r) == QStringLiteral("ЧАдресXML") ? 5 : 1;
+            const std::optional<AddressResult> res =
+                services_.addressDialog ? services_.addressDialog(mode, input) : std::nullopt;
+            copy = false;
+            if (!res)
+                return;
+            УбратьКомбо();
+            doc_.Элемент(EditedRecordCode, 0).setText(res->xml);
+            QString text = res->text.trimmed();
+            if (text.endsWith(u','))
+                text.chop(1);
+            doc_.Элемент(EditedDisplayCode, 0).setText(text);
+            return;
+        }
+        QString k = kind;
+        if (k == QLatin1String("Requests_GZK_Realty")) {
+            const QString record = doc_.Элемент(EditedRecordCode, 0).text();
+            if (record.contains(QLatin1String("StatementGKN")))
+                k = QStringLiteral("StatementGKN");
+            else if (record.contains(QLatin1String("Requests_GZK_Realty")))
+                k = QStringLiteral("Requests_GZK_Realty");
+            else if (d.SchemaVersionCode == 2)
+                k = QStringLiteral("Requests_GZK_Realty");
+            else
+                k = settingIsTrue(platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("Settings"),
+                                                               QStringLiteral("МПЗаявлениеВерсия"), QStringLiteral("0")))
+                        ? QStringLiteral("StatementGKN")
+                        : QStringLiteral("Requests_GZK_Realty");
+        }
+        NestedEditorParameters p;
+        p.sRVers = k;
+        p.formname = frame::CleanStars(caption(services_.tabCaption) + QStringLiteral(" - ") + d.Caption.value(r));
+        p.qMain = EditedRecordCode;
+        p.kMain = EditedDisplayCode;
+        p.isOwner = owner;
+        p.itsCopy = copy;
+        if (openEditor(p))
+            УбратьКомбо();
+        return;
+    }
+
+    // A record cell of the table under the floating editor.
+    document::FlexGrid* g = fromCell ? doc_.Элемент(t, 0).grid() : nullptr;
+    if (!g) {
+        refuse();
+        return;
+    }
+    const int r = document::fieldRowOf(t);
+    const QString tableId = d.FieldId.value(r);
+    const int first = d.НомерНачальныйТаблицы(tableId);
+    int record = -1;
+    for (int j = first; j >= 0 && j < d.columnRowCount() && d.TableId[j] == tableId; ++j)
+        if (frame::LeadingNumber(d.ColumnKindCode[j]) == 20) {
+            record = j;
+            break;
+        }
+    bool hasXmlColumn = false;
+    if (record >= 0) {
+        const QString id = d.ColumnId[record];
+        for (int j = first; j < d.columnRowCount() && d.TableId[j] == tableId && !hasXmlColumn; ++j) {
+            const QString& l = d.ColumnListName[j];
+            hasXmlColumn = l == id || l.contains(id + u' ') || l.contains(u' ' + id);
+        }
+    }
+    if (!hasXmlColumn) {
+        refuse();
+        return;
+    }
+    NestedEditorParameters p;
+    p.sRVers = d.ColumnListName[record];
+    p.formname = frame::CleanStars(caption(services_.tabCaption) + QStringLiteral(" - ") + d.Caption.value(r)
+                                   + QStringLiteral(" - строка ") + QString::number(g->row()) + QStringLiteral(" - ")
+                                   + d.ColumnCaption[record]);
+    p.qMain = r;
+    p.kMain = t;
+    p.rowMain = g->row();
+    p.isOwner = owner;
+    p.itsCopy = copy;
+    if (openEditor(p))
+        УбратьКомбо();
+}
+
+} // namespace kvx::editor::fields

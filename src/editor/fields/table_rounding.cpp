@@ -1,0 +1,79 @@
+#include "editor/fields/table_rounding.h"
+
+#include "definitions/definition_store.h"
+#include "document/document.h"
+#include "frame/numbers.h"
+
+namespace kvx::editor::fields {
+
+QString roundedCellText(const QString& text, const QString& format)
+{
+    // Empty: not rounded. "-2": running numbers, which keep whatever was typed ("5а").
+    if (format.isEmpty() || format == QLatin1String("-2"))
+        return text;
+    if (text.isEmpty() || text == QLatin1String("-"))
+        return text;
+    QString t = text;
+    t.replace(u',', u'.');
+    const double value = frame::LeadingNumber(t);
+    if (value == 0 || format == QLatin1String("-1"))
+        return t;
+    // Any other format counts its characters as decimals, as the pattern "0." + format does.
+    return frame::formatFixed(value, int(format.size()));
+}
+
+bool isDashCell(const QString& text)
+{
+    QString t = text.trimmed();
+    while (t.endsWith(u'\n') || t.endsWith(u'\r'))
+        t.chop(1);
+    bool dash = false;
+    for (QChar c : t) {
+        if (c == u'-')
+            dash = true;
+        else if (c != u' ')
+            return false;
+    }
+    return dash;
+}
+
+void roundTable(document::FlexGrid& grid, const document::Document& doc, int firstColumnRow)
+{
+    const definitions::DefinitionStore& d = doc.definitions();
+    const bool redraw = grid.redraw();
+    grid.setRedraw(false);
+    if (firstColumnRow >= 0) {
+        for (int c = 1; c < grid.cols(); ++c) {
+            const int j = firstColumnRow + c - 1;
+            if (j >= d.columnRowCount())
+                break;
+            const QString format = d.ColumnNumberFormat.value(j);
+            if (format.isEmpty() || format == QLatin1String("-2"))
+                continue;
+            for (int r = 1; r < grid.rows(); ++r) {
+                const QString t = grid.textMatrix(r, c);
+                const QString rounded = roundedCellText(t, format);
+                if (rounded != t)
+                    grid.setTextMatrix(r, c, rounded);
+            }
+        }
+    }
+    for (int r = 1; r < grid.rows(); ++r)
+        for (int c = 1; c < grid.cols(); ++c) {
+            const QString t = grid.textMatrix(r, c);
+            if (t != QLatin1String("-") && isDashCell(t))
+                grid.setTextMatrix(r, c, QStringLiteral("-"));
+        }
+    grid.setRedraw(redraw);
+}
+
+void округлениеТаблиц(document::Document& doc, int code)
+{
+    document::FlexGrid* grid = doc.Элемент(code, 0).grid();
+    if (!grid)
+        return;
+    const int row = document::fieldRowOf(code);
+    roundTable(*grid, doc, doc.definitions().TableFirstColumnRow.value(row, -1));
+}
+
+} // namespace kvx::editor::fields

@@ -1,0 +1,79 @@
+#include "editor/fields/cell_styles.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvx;
+using namespace kvx::editor::fields;
+
+TEST(CellStyles, Vocabularies)
+{
+    EXPECT_EQ(PointSymbolVocabulary().size(), 19u);
+    EXPECT_EQ(LineStyleVocabulary().size(), 12u);
+    EXPECT_EQ(ColourVocabulary().size(), 8u);
+    EXPECT_EQ(PointSymbolVocabulary().back().text, "радиус...");
+    EXPECT_EQ(LineStyleVocabulary().back().text, "другая...");
+    EXPECT_EQ(ColourVocabulary().front().text, "черный");
+    EXPECT_EQ(ColourVocabulary().back().text, "палитра...");
+}
+
+TEST(CellStyles, ColoursAndContrast)
+{
+    struct Case {
+        const char* text;
+        quint32 colour;
+        quint32 contrast;
+    };
+    const Case cases[] = {
+        {"", 0, 0xFFFFFF},           {" черный", 0, 0xFFFFFF},  {"Красный", 255, 0xFFFFFF},
+        {"желтый", 0xFFFF, 0},       {"голубой", 0xFFCC00, 0},  {"т.зеленый", 0x6600, 0xFFFFFF},
+        {"16711680", 0xFF0000, 0xFFFFFF}, {"серый", 0, 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ColorFromName(QString::fromUtf8(c.text)), c.colour) << c.text;
+        EXPECT_EQ(ContrastColor(c.colour), c.contrast) << c.text;
+    }
+}
+
+TEST(CellStyles, PointSymbols)
+{
+    struct Case {
+        const char* text;
+        const char* name;
+        double radius;
+    };
+    const Case cases[] = {
+        {"окружн.", "окружн.", 0},
+        {"ОКРУЖН. ЗАЛ. 1 ММ", "окружн. зал. 1 мм", 0},  // the longer name is taken whole
+        {"окружн. 2", "окружн.", 2},
+        {"0,5", "радиус", 0.5},
+        {"-3", "радиус", 3},
+        {"abc", "", 0},
+    };
+    for (const Case& c : cases) {
+        const PointSymbol s = ParsePointSymbol(QString::fromUtf8(c.text));
+        EXPECT_EQ(s.name, QString::fromUtf8(c.name)) << c.text;
+        EXPECT_DOUBLE_EQ(s.radius, c.radius) << c.text;
+    }
+}
+
+TEST(CellStyles, PaintingByColumnHeading)
+{
+    document::FlexGrid g(2, 4);
+    g.setTextMatrix(0, 1, QStringLiteral("Цвет линии"));
+    g.setTextMatrix(0, 2, QStringLiteral("Тип точки"));
+    g.setTextMatrix(0, 3, QStringLiteral("Примечание"));
+    g.setTextMatrix(1, 1, QStringLiteral("черный"));
+    g.setTextMatrix(1, 2, QStringLiteral("окружн."));
+    g.setTextMatrix(1, 3, QStringLiteral("окружн."));
+    g.setPicture(1, 3, {1, 1});
+    for (int c = 1; c <= 3; ++c)
+        PaintStyleCell(g, 1, c);
+    EXPECT_EQ(g.backColor(1, 1), 1u);  // black is stored as 1, not the default 0
+    EXPECT_EQ(g.foreColor(1, 1), 0xFFFFFFu);
+    EXPECT_EQ(g.picture(1, 2), (document::CellPicture{PointSymbolList, 1}));
+    EXPECT_EQ(g.pictureAlignment(1, 2), document::PictureAlignRightCentre);
+    EXPECT_TRUE(g.picture(1, 3).isNull());
+    g.setTextMatrix(1, 2, QStringLiteral("квадратик"));
+    PaintStyleCell(g, 1, 2);
+    EXPECT_TRUE(g.picture(1, 2).isNull());
+}

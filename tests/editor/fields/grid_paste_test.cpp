@@ -1,0 +1,100 @@
+#include "cells_fixture.h"
+#include "document/grid_utilities.h"
+#include "editor/fields/grid_paste.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvx;
+using platform::Answer;
+
+namespace {
+
+const QString Fits = QStringLiteral("Вставить данные в выделенную область?");
+const QString Smaller = QStringLiteral(
+    "Выделенная Вами область меньше вставляемой. Расширить выделенную область? \"Да\" - расширить, \"Нет\" - вставить "
+    "только в выделенную область, \"Отмена\" - не вставлять.");
+const QString NoColumns = QStringLiteral("Не хватает столбцов для вставки. Все равно вставить?");
+
+// A table of five data columns and three data rows filled with "." .
+struct PasteTable : test::CellsFixture {
+    document::FlexGrid& g = grid("ТРасчет");
+    PasteTable() { fill(g, {".\t.\t.\t.\t.", ".\t.\t.\t.\t.", ".\t.\t.\t.\t."}); }
+    void select(int r1, int c1, int r2, int c2) { document::SetGridSelection(g, r1, c1, r2, c2); }
+};
+
+} // namespace
+
+TEST(GridPaste, BlockOfTheText)
+{
+    using editor::fields::pasteBlock;
+    EXPECT_EQ(pasteBlock("a\tb\r\nc").rows(), 2);
+    EXPECT_EQ(pasteBlock("a\tb\r\nc").cols, 2);
+    EXPECT_EQ(pasteBlock("a\tb\tc\r\nd\te\tf\r\n").rows(), 2);  // the spreadsheet's closing line break
+    EXPECT_EQ(pasteBlock("a\r\n\r\n").rows(), 2);               // only one empty line is dropped
+    EXPECT_EQ(pasteBlock("x").rows(), 1);
+}
+
+TEST(GridPaste, SelectionAgainstBlock)
+{
+    struct Case {
+        const char* name;
+        int r1, c1, r2, c2;
+        const char* text;
+        std::vector<Answer> answers;
+        QStringList questions;
+        bool pasted;
+        QStringList rows;
+        document::FlexGrid::Block selected;
+    };
+    const QString block = QStringLiteral("a\tb\tc\r\nd\te\tf");
+    const std::vector<Case> cases = {
+        {"one cell, enlarged; rows added at the end", 3, 2, 3, 2, "a\tb\tc\r\nd\te\tf", {Answer::Yes}, {Smaller}, true,
+         {".\t.\t.\t.\t.", ".\t.\t.\t.\t.", ".\ta\tb\tc\t.", "\td\te\tf\t"}, {3, 2, 4, 4}},
+        {"a spreadsheet copy fits its own area and blanks nothing below", 1, 1, 2, 3, "a\tb\tc\r\nd\te\tf\r\n",
+         {Answer::Yes}, {Fits}, true, {"a\tb\tc\t.\t.", "d\te\tf\t.\t.", ".\t.\t.\t.\t."}, {1, 1, 2, 3}},
+        {"repeated over a larger area, whole blocks only", 1, 1, 3, 3, "a\tb\r\nc\td", {Answer::Yes}, {Fits}, true,
+         {"a\tb\t.\t.\t.", "c\td\t.\t.\t.", ".\t.\t.\t.\t."}, {1, 1, 2, 2}},
+        {"repeated across", 1, 1, 1, 5, "a\tb", {Answer::Yes}, {Fits}, true,
+         {"a\tb\ta\tb\t.", ".\t.\t.\t.\t.", ".\t.\t.\t.\t."}, {1, 1, 1, 4}},
+        {"cut to a narrower selection, repeated down it", 1, 1, 3, 2, "a\tb\tc", {Answer::No}, {Smaller}, true,
+         {"a\tb\t.\t.\t.", "a\tb\t.\t.\t.", "a\tb\t.\t.\t."}, {1, 1, 3, 2}},
+        {"too few columns, pasted cut", 1, 4, 1, 4, "a\tb\tc\td", {Answer::Yes, Answer::Yes}, {Smaller, NoColumns}, true,
+         {".\t.\t.\ta\tb", ".\t.\t.\t.\t.", ".\t.\t.\t.\t."}, {1, 4, 1, 5}},
+        {"too few columns, declined", 1, 4, 1, 4, "a\tb\tc\td", {Answer::Yes, Answer::No}, {Smaller, NoColumns}, false,
+         {".\t.\t.\t.\t.", ".\t.\t.\t.\t.", ".\t.\t.\t.\t."}, {1, 4, 1, 4}},
+        {"declined", 1, 1, 2, 3, "a\tb\tc\r\nd\te\tf", {Answer::No}, {Fits}, false,
+         {".\t.\t.\t.\t.", ".\t.\t.\t.\t.", ".\t.\t.\t.\t."}, {1, 1, 2, 3}},
+        {"given up", 2, 2, 2, 2, "a\tb\r\nc", {Answer::Cancel}, {Smaller}, false,
+         {".\t.\t.\t.\t.", ".\t.\t.\t.\t.", ".\t.\t.\t.\t."}, {2, 2, 2, 2}},
+        {"short and long lines, empty cells, stray line ends; a selection made backwards", 2, 3, 1, 1,
+         "x\t\ty\r\nz\r\n1\t2\t3\t4", {Answer::No}, {Smaller}, true,
+         {"x\t\ty\t.\t.", "z\t.\t.\t.\t.", ".\t.\t.\t.\t."}, {1, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        PasteTable t;
+        test::prompts().clear();
+        for (Answer a : c.answers)
+            test::prompts().answer(a);
+        t.select(c.r1, c.c1, c.r2, c.c2);
+        EXPECT_EQ(editor::fields::PasteIntoGrid(t.g, QString::fromUtf8(c.text), *t.doc), c.pasted) << c.name;
+        EXPECT_EQ(test::prompts().texts(), c.questions) << c.name;
+        EXPECT_EQ(test::CellsFixture::rowsOf(t.g), c.rows) << c.name;
+        EXPECT_EQ(t.g.selection(), c.selected) << c.name;
+        EXPECT_EQ(t.g.textMatrix(t.g.rows() - 1, 0), QString::number(t.g.rows() - 1)) << c.name;
+        EXPECT_FALSE(document::BusyFlag()) << c.name;
+    }
+}
+
+TEST(GridPaste, LineBreaksInCellsAndStyleColumns)
+{
+    test::CellsFixture f;
+    document::FlexGrid& g = f.grid("ЧУТочки");
+    document::SetGridSelection(g, 1, 7, 1, 8);
+    test::prompts().answer(Answer::Yes);
+    ASSERT_TRUE(editor::fields::PasteIntoGrid(g, QStringLiteral("сплош\rная\tкрас\nный"), *f.doc));
+    EXPECT_EQ(g.textMatrix(1, 7), "сплошная");
+    EXPECT_EQ(g.textMatrix(1, 8), "красный");
+    EXPECT_EQ(g.picture(1, 7), (document::CellPicture{2, 1}));
+    EXPECT_EQ(g.backColor(1, 8), 255u);
+}
