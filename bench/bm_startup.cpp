@@ -1,3 +1,4 @@
+#include "app/program_services.h"
 #include "frame/start_procedure.h"
 #include "mainwindow/form1.h"
 #include "platform/settings_store.h"
@@ -11,6 +12,7 @@ static void BM_StartUp(benchmark::State& state)
     // The tips window would wait for a click at the first activation.
     kvx::platform::SettingsStore::save(kvx::frame::ApplicationTitle, QStringLiteral("Settings"),
                                        QStringLiteral("ShowOnStart"), QStringLiteral("0"));
+    kvx::app::registerProgramServices();
     kvx::frame::setMainWindowFactory([] { return new kvx::mainwindow::Form1; });
     for (auto _ : state) {
         if (!kvx::frame::SubMain({.showSplash = false}))

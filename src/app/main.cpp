@@ -1,9 +1,6 @@
+#include "app/program_services.h"
 #include "frame/start_procedure.h"
-#include "address/services.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/main_window_services.h"
-#include "settings/services.h"
-#include "xmldoc/services.h"
 
 #include <QApplication>
 
@@ -14,10 +11,7 @@ int main(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QStringLiteral("--no-splash")) || qEnvironmentVariableIntValue("KVX_NO_SPLASH") == 1)
         options.showSplash = false;
-    kvx::xmldoc::registerServices();
-    kvx::address::registerServices();
-    kvx::settings::registerServices();
-    kvx::mainwindow::mainWindowServices().connectPages.push_back(kvx::settings::connectSectionPages);
+    kvx::app::registerProgramServices();
     kvx::frame::setMainWindowFactory([] { return new kvx::mainwindow::Form1; });
     if (!kvx::frame::SubMain(options))
         return 1;

@@ -349,9 +349,8 @@ void Form1::makePages()
 void Form1::releasePages()
 {
     releasedTab_ = std::max(0, pages_->TS1()->currentIndex());
-    makePages();
-    if (isVisible())
-        pages_->show();
+    pages_->ReleaseWidgets();
+    pagesBuilt_ = false;
 }
 
 void Form1::restorePages()

@@ -192,11 +192,18 @@ void SectionPages::valueChanged(int code)
 
 // ---- Unloading and building ---------------------------------------------------------------
 
-void SectionPages::UnloadFieldControls()
+void SectionPages::ReleaseWidgets()
 {
+    if (services_.hideCellEditors)
+        services_.hideCellEditors();
     clearPages();
     gridWatches_.clear();  // before the grids go
     gridWidths_.clear();
+}
+
+void SectionPages::UnloadFieldControls()
+{
+    ReleaseWidgets();
     doc_.unload();
     std::fill(tabScroll_.begin(), tabScroll_.end(), 0);
     if (services_.clearCopyTables)

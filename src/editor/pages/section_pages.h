@@ -72,6 +72,9 @@ public:
     // sections), empties the stored scroll positions and the other parts' per-copy tables,
     // puts up one tab per section and reads the column widths of the grid settings.
     void UnloadFieldControls();
+    // Drops every page widget and grid view but keeps the document, so the document can be
+    // replaced (a project read or made) and the pages built again from it.
+    void ReleaseWidgets();
     // Full build (false, 0): tabs, the values and grid columns of every copy that has a page.
     // New copy (true, s): the newest copy of section s. (true, -1): the tabs only.
     void BuildSectionPages(bool onlyNewCopy, int section);
