@@ -1,0 +1,148 @@
+#include "platform/processes.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QProcess>
+
+namespace kvx::platform {
+namespace {
+
+// Drops the user's input to every window of the program while a child runs.
+class InputBlocker final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+            return true;
+        case QEvent::Close:
+            // The user's close box; the program's own closing still goes through.
+            return e->spontaneous();
+        default:
+            return false;
+        }
+    }
+};
+
+int& waitDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+// Installed for the outermost wait only; a wait inside a wait (a timer that starts a
+// child) shares it.
+class BlockScope {
+public:
+    BlockScope()
+    {
+        if (waitDepth()++ == 0 && QCoreApplication::instance()) {
+            blocker_ = new InputBlocker;
+            QCoreApplication::instance()->installEventFilter(blocker_);
+            if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+                QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+                cursor_ = true;
+            }
+        }
+    }
+    ~BlockScope()
+    {
+        --waitDepth();
+        if (cursor_)
+            QGuiApplication::restoreOverrideCursor();
+        delete blocker_;
+    }
+    BlockScope(const BlockScope&) = delete;
+    BlockScope& operator=(const BlockScope&) = delete;
+
+private:
+    InputBlocker* blocker_ = nullptr;
+    bool cursor_ = false;
+};
+
+ProcessOutcome outcomeOf(const QProcess& p)
+{
+    ProcessOutcome o;
+    o.started = p.error() != QProcess::FailedToStart;
+    if (!o.started) {
+        o.error = p.errorString();
+        return o;
+    }
+    if (p.exitStatus() == QProcess::CrashExit) {
+        o.crashed = true;
+        o.error = p.errorString();
+        return o;
+    }
+    o.exitCode = p.exitCode();
+    return o;
+}
+
+} // namespace
+
+bool Processes::waiting()
+{
+    return waitDepth() > 0;
+}
+
+ProcessOutcome Processes::ProcessWait(QProcess& process, bool waitForever)
+{
+    if (process.state() != QProcess::NotRunning) {
+        if (waitForever) {
+            if (!process.waitForFinished(-1) && process.state() != QProcess::NotRunning) {
+                ProcessOutcome o;
+                o.started = true;
+                o.error = process.errorString();
+                return o;
+            }
+        } else {
+            BlockScope block;
+            QEventLoop loop;
+            QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+            QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
+                if (e == QProcess::FailedToStart)
+                    loop.quit();
+            });
+            if (process.state() != QProcess::NotRunning)
+                loop.exec();
+        }
+    }
+    return outcomeOf(process);
+}
+
+ProcessOutcome Processes::ShellAndWait(const QString& program, const QStringList& arguments,
+                                       const QString& workingFolder)
+{
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(arguments);
+    if (!workingFolder.isEmpty())
+        p.setWorkingDirectory(workingFolder);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start();
+    if (!p.waitForStarted(-1))
+        return outcomeOf(p);
+    return ProcessWait(p, false);
+}
+
+} // namespace kvx::platform
