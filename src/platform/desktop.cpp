@@ -1,8 +1,12 @@
 #include "platform/desktop.h"
 
+#include "platform/xml.h"
+
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -155,6 +159,95 @@ bool Desktop::openWebAddress(const QString& address)
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
         return false;
     return QDesktopServices::openUrl(url);
+}
+
+QString Desktop::specialFolder(int number)
+{
+    constexpr int PersonalFolder = 5;
+    if (number != PersonalFolder)
+        return {};
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString Desktop::recentDocumentsPath()
+{
+    return dataFolder() + QStringLiteral("/recently-used.xbel");
+}
+
+bool Desktop::addRecentDocument(const QString& path, const QString& mimeType,
+                                const QString& applicationName, const QString& programPath)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir() || dataFolder().isEmpty())
+        return false;
+    const QString href = QString::fromLatin1(QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded());
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    const QString registerPath = recentDocumentsPath();
+
+    QFile existing(registerPath);
+    XmlDocument doc;
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadOnly))
+            return false;
+        doc = XmlDocument::parseBytes(existing.readAll());
+        if (doc.isNull() || !doc.root() || doc.root().localName() != QLatin1String("xbel"))
+            return false;
+    } else {
+        doc = XmlDocument::parse(QStringLiteral(
+            "<xbel version=\"1.0\" xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\""
+            " xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\"/>"));
+    }
+    XmlNode root = doc.root();
+
+    XmlNode bookmark;
+    for (XmlNode b : root.childElements())
+        if (b.localName() == QLatin1String("bookmark") && b.attribute(QStringLiteral("href")) == href)
+            bookmark = b;
+    if (!bookmark) {
+        // The entry is made in a document of its own, so its prefixes are declared however
+        // the register declares them, and copied in.
+        const XmlDocument entry = XmlDocument::parse(QStringLiteral(
+            "<bookmark xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\""
+            " xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">"
+            "<info><metadata owner=\"http://freedesktop.org\"><mime:mime-type/>"
+            "<bookmark:applications/></metadata></info></bookmark>"));
+        bookmark = root.appendCopy(entry.root());
+        bookmark.setAttribute(QStringLiteral("href"), href);
+        bookmark.setAttribute(QStringLiteral("added"), now);
+        const XmlNode metadata = bookmark.firstChildElement(QStringLiteral("info"))
+                                     .firstChildElement(QStringLiteral("metadata"));
+        for (XmlNode m : metadata.childElements())
+            if (m.localName() == QLatin1String("mime-type"))
+                m.setAttribute(QStringLiteral("type"), mimeType);
+    }
+    bookmark.setAttribute(QStringLiteral("modified"), now);
+    bookmark.setAttribute(QStringLiteral("visited"), now);
+
+    XmlNode applications;
+    for (XmlNode n : bookmark.select(QStringLiteral(".//*[local-name()='applications']")))
+        applications = n;
+    if (!applications)
+        return false;
+    XmlNode application;
+    for (XmlNode a : applications.childElements())
+        if (a.attribute(QStringLiteral("name")) == applicationName)
+            application = a;
+    if (!application) {
+        application = applications.appendElement(applications.prefix().isEmpty()
+                                                     ? QStringLiteral("application")
+                                                     : applications.prefix() + QStringLiteral(":application"));
+        application.setAttribute(QStringLiteral("name"), applicationName);
+        application.setAttribute(QStringLiteral("exec"), u'\'' + programPath + QStringLiteral(" %u'"));
+    }
+    application.setAttribute(QStringLiteral("modified"), now);
+    const int count = application.attribute(QStringLiteral("count")).value_or(QString()).toInt();
+    application.setAttribute(QStringLiteral("count"), QString::number(count + 1));
+
+    if (!QDir().mkpath(dataFolder()))
+        return false;
+    QSaveFile out(registerPath);
+    const QByteArray bytes = doc.toBytes();
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
 }
 
 } // namespace kvx::platform

@@ -32,6 +32,17 @@ public:
     // Opens a web address (http or https) in the user's browser; other addresses are refused.
     static bool openWebAddress(const QString& address);
 
+    // The path of a shell folder by its Windows number (5, the user's documents, is the one
+    // the program asks for); empty for a number without a folder here.
+    static QString specialFolder(int number);
+
+    // Puts an existing file at the top of the desktop's recently used files
+    // ($XDG_DATA_HOME/recently-used.xbel), naming this program as the one that used it.
+    // A register that does not read as one is left alone. False when nothing was written.
+    static bool addRecentDocument(const QString& path, const QString& mimeType,
+                                  const QString& applicationName, const QString& programPath);
+    static QString recentDocumentsPath();
+
     // The Exec line value for a program and a file argument, quoted as the desktop entry
     // specification asks.
     static QString execLine(const QString& programPath);

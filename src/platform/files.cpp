@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 namespace kvx::platform {
 namespace {
@@ -54,6 +55,14 @@ QString Files::extension(const QString& path)
     const QString name = fileName(path);
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+QString Files::withoutExtension(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot < 0 || dot == path.size() - 1 || dot < lastSeparator(path))
+        return path;
+    return path.left(dot);
 }
 
 QString Files::join(const QString& folder, const QString& name)
@@ -119,6 +128,24 @@ QStringList Files::filesIn(const QString& folder, const QStringList& nameFilters
     for (const QString& n : dir.entryList(nameFilters, QDir::Files, QDir::Name))
         out.append(dir.filePath(n));
     return out;
+}
+
+QStringList Files::drives() const
+{
+    QStringList out;
+    for (const QStorageInfo& s : QStorageInfo::mountedVolumes())
+        if (s.isValid() && s.isReady() && !out.contains(s.rootPath()))
+            out.append(s.rootPath());
+    out.sort();
+    return out;
+}
+
+bool Files::driveExists(const QString& drive) const
+{
+    if (drive.isEmpty() || !folderExists(drive))
+        return false;
+    const QStorageInfo s(drive);
+    return s.isValid() && s.isReady() && s.rootPath() == QFileInfo(drive).absoluteFilePath();
 }
 
 std::optional<QByteArray> Files::readBytes(const QString& path) const

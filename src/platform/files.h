@@ -17,6 +17,9 @@ public:
     static QString parentFolder(const QString& path);  // everything before the last separator
     static QString baseName(const QString& path);      // file name without its extension
     static QString extension(const QString& path);     // after a dot in the last part, or ""
+    // The path without the extension of its last part; a dot in a folder name or at the end
+    // of the path starts none, so such a path comes back unchanged.
+    static QString withoutExtension(const QString& path);
     static QString join(const QString& folder, const QString& name);
 
     bool fileExists(const QString& path) const;
@@ -28,6 +31,12 @@ public:
     bool moveFile(const QString& from, const QString& to) const;
     std::optional<qint64> fileSize(const QString& path) const;
     QStringList filesIn(const QString& folder, const QStringList& nameFilters = {}) const;
+
+    // What stands for the drives of a Windows machine: the mount points of the mounted,
+    // ready file systems, sorted.
+    QStringList drives() const;
+    // True when the text is one of those mount points now (mounted and ready).
+    bool driveExists(const QString& drive) const;
 
     std::optional<QByteArray> readBytes(const QString& path) const;
     // Writes a temporary file beside the target, flushes it and renames it over the target,
