@@ -1,0 +1,20 @@
+#pragma once
+// The style cells of the point and line tables show their style: a cell of a column headed
+// "Цвет точки" or "Цвет линии" is painted in the colour its text names, with black or white
+// text; a cell headed "Тип линии" or "Тип точки" shows the picture of its line style or
+// point symbol at its right edge beside the text.
+
+#include "document/flex_grid.h"
+
+namespace kvx::document {
+
+// Restyles one cell from its text by the caption of its column (the text of row 0), with
+// BusyFlag set throughout, and leaves (row, col) the grid's current cell. The cell first
+// loses its picture; a colour cell gets the colour of its text (black written as 1, since 0
+// is the grid's default colour) and the contrasting text colour; a style cell gets the
+// picture of its name, aligned right and centred, or none for an unknown name. A cell of any
+// other column only loses its picture. A colour number beyond 0xFFFFFF leaves the
+// background as it was. Nothing happens to a cell outside the grid.
+void PaintStyleCell(FlexGrid& grid, int row, int col);
+
+} // namespace kvx::document

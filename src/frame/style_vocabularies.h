@@ -1,0 +1,99 @@
+#pragma once
+// How a point or a line is drawn is stored as text in the style cells of the point and line
+// tables ("Цвет точки", "Цвет линии", "Тип линии", "Тип точки"). The texts come from three
+// fixed vocabularies, listed here in the order the pickers show them; each also admits a
+// number (a colour value, a line width in millimetres, a circle radius in metres).
+//
+// Colour values are in window order, 0x00BBGGRR (red in the low byte), as every colour
+// number stored in a cell is.
+
+#include <QString>
+#include <QtGlobal>
+#include <array>
+
+namespace kvx::frame {
+
+// The picture lists of the style pickers and cells: 17 point symbols, 10 line styles and
+// 7 colour swatches, each picture 24 x 12 pixels, numbered from 1.
+enum class StyleImageList { PointSymbols = 1, LineStyles = 2, Colours = 3 };
+inline constexpr int StylePictureWidth = 24;
+inline constexpr int StylePictureHeight = 12;
+
+struct ColourItem {
+    const char16_t* text;  // what the picker shows and a cell stores
+    const char16_t* name;  // what ColorFromName compares the upper-cased text with; null: no colour
+    qint32 value;          // window order
+    int swatch;            // picture in StyleImageList::Colours, 0 none
+};
+
+// The last item opens the colour dialog; it is no colour.
+inline constexpr std::array<ColourItem, 8> ColourVocabulary = {{
+    {u"черный", u"ЧЕРНЫЙ", 0x000000, 1},
+    {u"красный", u"КРАСНЫЙ", 0x0000FF, 2},
+    {u"голубой", u"ГОЛУБОЙ", 0xFFCC00, 3},
+    {u"зеленый", u"ЗЕЛЕНЫЙ", 0x00FF00, 4},
+    {u"т.зеленый", u"Т.ЗЕЛЕНЫЙ", 0x006600, 5},
+    {u"желтый", u"ЖЕЛТЫЙ", 0x00FFFF, 6},
+    {u"синий", u"СИНИЙ", 0x7F0000, 7},
+    {u"палитра...", nullptr, 0, 0},
+}};
+
+struct StyleItem {
+    const char16_t* text;
+    int picture;  // in the vocabulary's picture list, 0 none
+};
+
+// "нет" draws no line; the last item asks for a line width.
+inline constexpr std::array<StyleItem, 12> LineStyleVocabulary = {{
+    {u"нет", 0},
+    {u"сплошная", 1},
+    {u"пунктирная", 2},
+    {u"двойная", 3},
+    {u"дв.пунктир", 4},
+    {u"длин.пунктир", 5},
+    {u"шир.пунктир", 6},
+    {u"пунктир 1 т.", 7},
+    {u"пунктир 2 т.", 8},
+    {u"стрелка влево", 9},
+    {u"стрелка вправо", 10},
+    {u"другая...", 0},
+}};
+
+// "нет" draws no symbol; the last item asks for a circle radius. The order is not the order
+// of the pictures.
+inline constexpr std::array<StyleItem, 19> PointSymbolVocabulary = {{
+    {u"нет", 0},
+    {u"окружн. зал. 1 мм", 15},
+    {u"окружн.", 1},
+    {u"окружн. зал.", 2},
+    {u"окружн. зал. 3 мм", 12},
+    {u"квадрат 2 мм", 3},
+    {u"кв.зал. 2 мм", 4},
+    {u"квадрат 3 мм", 5},
+    {u"кв.зал. 3 мм", 6},
+    {u"точка", 7},
+    {u"станция", 8},
+    {u"квадрат пол.", 9},
+    {u"треуг. вверх", 10},
+    {u"треуг. вниз", 11},
+    {u"треуг. 3 мм с точкой", 13},
+    {u"квадр. 2 мм с точкой", 14},
+    {u"окруж. 1 мм с точкой", 16},
+    {u"треуг. зал. вверх", 17},
+    {u"радиус...", 0},
+}};
+
+// The colour value of a colour text: the trimmed text, upper-cased, compared with the
+// colour names (an empty text is black, 0); any other text gives the number it begins with,
+// rounded ("255", "16763904"), and 0 when it begins with none or the number does not fit.
+qint32 ColorFromName(const QString& text);
+
+// Black (0) for a background with two or three of its components above 127, else white
+// (0xFFFFFF).
+qint32 ContrastColor(qint32 colour);
+
+// The picture number of a line-style (isLine) or point-symbol name, compared without regard
+// to case and not trimmed; -1 for a name of neither list ("нет" included).
+qint16 StyleImageIndex(const QString& name, bool isLine);
+
+} // namespace kvx::frame
