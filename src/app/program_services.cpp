@@ -1,7 +1,12 @@
 #include "app/program_services.h"
 
 #include "address/services.h"
+#include "definitions/definition_store.h"
 #include "editor/fields/cell_editing.h"
+#include "frame/dialog_state.h"
+#include "frame/file_paths.h"
+#include "frame/start_procedure.h"
+#include "mainwindow/form1.h"
 #include "mainwindow/main_window_services.h"
 #include "settings/services.h"
 #include "xmldoc/services.h"
@@ -31,6 +36,13 @@ void registerProgramServices()
         cellEditing().Редактирование(copy, settings, loginFocus);
     };
     m.УбратьКомбо = [] { cellEditing().УбратьКомбо(); };
+
+    m.OpenUserManual = [] { frame::OpenUserManual(definitions::definitions().SchemaVersionCode); };
+    // The dialogs' Help buttons run the main window's toolbar command.
+    frame::setHelpCommand([] {
+        if (auto* w = qobject_cast<mainwindow::Form1*>(frame::startState().mainWindow.data()))
+            w->Toolbar1_ButtonClick(QStringLiteral("Help"));
+    });
 }
 
 } // namespace kvx::app

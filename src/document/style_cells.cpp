@@ -27,11 +27,8 @@ void PaintStyleCell(FlexGrid& grid, int row, int col)
     const QString text = grid.textMatrix(row, col);
     if (header == QStringLiteral("Цвет точки") || header == QStringLiteral("Цвет линии")) {
         const qint32 colour = frame::ColorFromName(text);
-        if (colour >= 0 && colour <= 0xFFFFFF)
-            grid.setBackColor(row, col, gridColour(colour));
-        // A cell left with the default background has the window's white behind its text.
-        const quint32 back = grid.backColor(row, col);
-        grid.setForeColor(row, col, gridColour(frame::ContrastColor(back == 0 ? 0xFFFFFF : qint32(back))));
+        grid.setBackColor(row, col, gridColour(colour));
+        grid.setForeColor(row, col, gridColour(frame::ContrastColor(colour)));
         return;
     }
     const bool line = header == QStringLiteral("Тип линии");

@@ -13,8 +13,7 @@ namespace kvx::document {
 // loses its picture; a colour cell gets the colour of its text (black written as 1, since 0
 // is the grid's default colour) and the contrasting text colour; a style cell gets the
 // picture of its name, aligned right and centred, or none for an unknown name. A cell of any
-// other column only loses its picture. A colour number beyond 0xFFFFFF leaves the
-// background as it was. Nothing happens to a cell outside the grid.
+// other column only loses its picture. Nothing happens to a cell outside the grid.
 void PaintStyleCell(FlexGrid& grid, int row, int col);
 
 } // namespace kvx::document

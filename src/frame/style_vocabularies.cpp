@@ -16,7 +16,7 @@ qint32 ColorFromName(const QString& text)
         if (c.name && upper == QString::fromUtf16(c.name))
             return c.value;
     const double v = std::round(LeadingNumber(upper));
-    if (!(v >= -2147483648.0 && v <= 2147483647.0))
+    if (!(v >= 0 && v <= 0xFFFFFF))
         return 0;
     return qint32(v);
 }

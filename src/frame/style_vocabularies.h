@@ -85,7 +85,8 @@ inline constexpr std::array<StyleItem, 19> PointSymbolVocabulary = {{
 
 // The colour value of a colour text: the trimmed text, upper-cased, compared with the
 // colour names (an empty text is black, 0); any other text gives the number it begins with,
-// rounded ("255", "16763904"), and 0 when it begins with none or the number does not fit.
+// rounded ("255", "16763904"), and 0 when it begins with none or the number is no colour
+// (below 0 or above 0xFFFFFF).
 qint32 ColorFromName(const QString& text);
 
 // Black (0) for a background with two or three of its components above 127, else white

@@ -4,6 +4,7 @@
 
 #include "definitions/definition_store.h"
 #include "editor/pages/section_pages.h"
+#include "frame/file_paths.h"
 #include "frame/mouse_wheel.h"
 #include "frame/names.h"
 #include "frame/window_placement.h"
@@ -460,7 +461,7 @@ int Form1::СохранитьСпросить()
 {
     if (!doc().modified())
         return 7;
-    const QString name = DisplayFileName(project::TextFile().trimmed());
+    const QString name = frame::DisplayFileName(project::TextFile().trimmed());
     const QString what = name.isEmpty() ? QStringLiteral("Проект изменен.")
                                         : QStringLiteral("Проект \"") + name + QStringLiteral("\" изменен.");
     const platform::Answer a = platform::prompts().question(

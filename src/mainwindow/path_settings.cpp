@@ -2,6 +2,7 @@
 
 #include "definitions/definition_store.h"
 #include "document/document.h"
+#include "frame/file_paths.h"
 #include "frame/names.h"
 #include "frame/text_normalisation.h"
 #include "platform/files.h"
@@ -142,20 +143,13 @@ void FillPathSettings(document::Document& doc, bool fill, QString& textFile, con
             f = Files::join(plans, f);
         if (planRow >= 0)
             doc.Элемент(planRow, 0).setText(Files::parentFolder(f));
-        textFile = DisplayFileName(f);
+        textFile = frame::DisplayFileName(f);
     } else {
         QString p = planRow >= 0 ? doc.Элемент(planRow, 0).text() : QString();
         if (p == plans)
             p.clear();
-        textFile = p.isEmpty() ? DisplayFileName(textFile) : Files::join(p, DisplayFileName(textFile));
+        textFile = p.isEmpty() ? frame::DisplayFileName(textFile) : Files::join(p, frame::DisplayFileName(textFile));
     }
-}
-
-QString DisplayFileName(const QString& path)
-{
-    const QString name = Files::fileName(path);
-    const QString extension = u'.' + frame::shortCodeLower();
-    return name.endsWith(extension, Qt::CaseInsensitive) ? name.chopped(extension.size()) : name;
 }
 
 QString editПроверкаИмениФайла(const QString& name, QString& badChar)

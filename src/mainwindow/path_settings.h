@@ -31,9 +31,6 @@ void BrowseKladrDatabase(document::Document& doc, int code, const QString& progr
 // it is the plans folder.
 void FillPathSettings(document::Document& doc, bool fill, QString& textFile, const QString& programFolder);
 
-// The file name without its folder and without ".kvx"; another extension stays part of it.
-QString DisplayFileName(const QString& path);
-
 // The first of " : < > | ? * / \ found in `name` (each character tried over the whole name in
 // this order) in `badChar`, "" when none; returns the name without that occurrence and
 // without every " : ; ? * / \.

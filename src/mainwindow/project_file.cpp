@@ -10,6 +10,7 @@
 #include "frame/numbers.h"
 #include "frame/settings_fields.h"
 #include "frame/stored_text.h"
+#include "frame/style_vocabularies.h"
 #include "mainwindow/new_project.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
@@ -479,11 +480,11 @@ void Reader::applyCell(const Record& r, const QStringList& f, int row, int copy)
             grid->setPictureAlignment(*cellRow, c, document::PictureAlignRightCentre);
         }
     } else if (k == 3) {
-        quint32 back = drawing::ColorFromName(text);
+        quint32 back = quint32(frame::ColorFromName(text));
         if (back == 0)
             back = 1;  // 0 is the grid's own background
         grid->setBackColor(*cellRow, c, back);
-        grid->setForeColor(*cellRow, c, drawing::ContrastColor(back));
+        grid->setForeColor(*cellRow, c, quint32(frame::ContrastColor(qint32(back))));
     }
 }
 

@@ -47,6 +47,7 @@ TEST(StyleCells, ColourCells)
         {PointColour, "16763904", 0xFFCC00, 1},
         {PointColour, "не цвет", 1, 0xFFFFFF},    // no colour, no number: black
         {PointColour, "", 1, 0xFFFFFF},
+        {PointColour, "99999999", 1, 0xFFFFFF},   // a number that is no colour: black
     };
     for (const Case& c : cases) {
         StyleGrid g;
@@ -56,15 +57,6 @@ TEST(StyleCells, ColourCells)
         EXPECT_EQ(g.grid.foreColor(1, c.col), c.fore) << c.text;
         EXPECT_TRUE(g.grid.picture(1, c.col).isNull());
     }
-}
-
-TEST(StyleCells, ColourNumberBeyondTheRangeKeepsTheBackground)
-{
-    StyleGrid g;
-    g.grid.setBackColor(1, PointColour, 0x00FFFF);
-    g.paint(1, PointColour, QStringLiteral("99999999"));
-    EXPECT_EQ(g.grid.backColor(1, PointColour), 0x00FFFFu);
-    EXPECT_EQ(g.grid.foreColor(1, PointColour), 1u);
 }
 
 TEST(StyleCells, PictureCells)

@@ -17,22 +17,3 @@ TEST(StyleVocabulary, PicturesOfSymbolsAndLineStyles)
     EXPECT_EQ(lineStylePicture("нет"), 0);
     EXPECT_EQ(lineStylePicture("1,5"), 0);
 }
-
-TEST(StyleVocabulary, ColoursAndTheirContrast)
-{
-    struct Case {
-        const char* text;
-        quint32 colour;
-        quint32 contrast;
-    };
-    const Case cases[] = {
-        {"черный", 0, 0xFFFFFF},      {"ЧЕРНЫЙ", 0, 0xFFFFFF},       {"", 0, 0xFFFFFF},
-        {"красный", 255, 0xFFFFFF},   {"голубой", 16763904, 0},      {"желтый", 65535, 0},
-        {"т.зеленый", 26112, 0xFFFFFF}, {"синий", 8323072, 0xFFFFFF}, {"16777215", 16777215, 0},
-        {"нечто", 0, 0xFFFFFF},       {"-5", 0, 0xFFFFFF},           {"99999999", 0, 0xFFFFFF},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ColorFromName(c.text), c.colour) << c.text;
-        EXPECT_EQ(ContrastColor(ColorFromName(c.text)), c.contrast) << c.text;
-    }
-}

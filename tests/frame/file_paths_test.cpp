@@ -88,6 +88,8 @@ TEST(FilePaths, DisplayAndProjectNames)
         {"/home/u/дом.KVX", "дом", "/home/u/дом.KVX"},
         {"D:\\x\\plan.txt", "plan.txt", "D:\\x\\plan.txt.kvx"},
         {"/home/u.d/plan", "plan", "/home/u.d/plan.kvx"},
+        {"c:\\d\\План 1.KVX", "План 1", "c:\\d\\План 1.KVX"},
+        {"План 2", "План 2", "План 2.kvx"},
         {"", "", ""},
     };
     for (const Case& c : cases) {

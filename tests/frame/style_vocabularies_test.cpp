@@ -23,12 +23,15 @@ TEST(StyleVocabularies, ColourFromName)
         {"т.зеленый", 0x006600},
         {"Желтый", 0x00FFFF},
         {"синий", 0x7F0000},
+        {"черный", 0},
         {"16763904", 16763904},
+        {"16777215", 16777215},
         {" 255 ", 255},
         {"12.6", 13},
         {"палитра...", 0},
         {"бордовый", 0},
-        {"99999999999", 0},
+        {"99999999", 0},  // numbers that are no colour
+        {"-5", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ColorFromName(QString::fromUtf8(c.text)), c.value) << c.text;
@@ -48,6 +51,8 @@ TEST(StyleVocabularies, ContrastColour)
         {0x7F7F7F, 0xFFFFFF}, // all components 127
         {0x808080, 0},        // all components 128
         {0xFFCC00, 0},        // light blue: blue and green bright
+        {0x006600, 0xFFFFFF}, // dark green
+        {0x7F0000, 0xFFFFFF}, // blue
     };
     for (const Case& c : cases)
         EXPECT_EQ(ContrastColor(c.background), c.text) << std::hex << c.background;

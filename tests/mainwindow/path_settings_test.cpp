@@ -220,10 +220,6 @@ TEST(FileNames, CharacterCheckAndDisplayName)
         EXPECT_EQ(editПроверкаИмениФайла(QString::fromUtf8(c.name), bad), QString::fromUtf8(c.result)) << c.name;
         EXPECT_EQ(bad, QString::fromUtf8(c.bad)) << c.name;
     }
-    EXPECT_EQ(DisplayFileName(QStringLiteral("/d/План 1.kvx")), QStringLiteral("План 1"));
-    EXPECT_EQ(DisplayFileName(QStringLiteral("c:\\d\\План 1.KVX")), QStringLiteral("План 1"));
-    EXPECT_EQ(DisplayFileName(QStringLiteral("/d/a.xml")), QStringLiteral("a.xml"));
-    EXPECT_EQ(DisplayFileName(QStringLiteral("План 2")), QStringLiteral("План 2"));
 }
 
 } // namespace
