@@ -19,6 +19,11 @@ void PaintStyleCell(FlexGrid& grid, int row, int col)
     BusyScope busy;
     grid.setRow(row);
     grid.setCol(col);
+    StyleCellFromText(grid, row, col);
+}
+
+void StyleCellFromText(FlexGrid& grid, int row, int col)
+{
     if (!grid.contains(row, col))
         return;
     grid.setPicture(row, col, {});

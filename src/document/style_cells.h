@@ -8,12 +8,16 @@
 
 namespace kvx::document {
 
-// Restyles one cell from its text by the caption of its column (the text of row 0), with
-// BusyFlag set throughout, and leaves (row, col) the grid's current cell. The cell first
-// loses its picture; a colour cell gets the colour of its text (black written as 1, since 0
-// is the grid's default colour) and the contrasting text colour; a style cell gets the
-// picture of its name, aligned right and centred, or none for an unknown name. A cell of any
-// other column only loses its picture. Nothing happens to a cell outside the grid.
+// Restyles one cell from its text by the caption of its column (the text of row 0), where it
+// is: the current cell does not move. The cell first loses its picture; a colour cell gets
+// the colour of its text (black written as 1, since 0 is the grid's default colour) and the
+// contrasting text colour (black also as 1); a style cell gets the picture of its name
+// (letter case ignored, not trimmed), aligned right and centred, or none for an unknown
+// name. A cell of any other column only loses its picture. Nothing happens to a cell
+// outside the grid.
+void StyleCellFromText(FlexGrid& grid, int row, int col);
+
+// The same with BusyFlag set throughout, leaving (row, col) the grid's current cell.
 void PaintStyleCell(FlexGrid& grid, int row, int col);
 
 } // namespace kvx::document

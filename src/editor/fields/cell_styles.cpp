@@ -1,19 +1,21 @@
 #include "editor/fields/cell_styles.h"
 
-#include "drawing/style_vocabulary.h"
+#include "document/style_cells.h"
 #include "frame/names.h"
 #include "frame/numbers.h"
+#include "frame/style_vocabularies.h"
 #include "frame/text_normalisation.h"
 
 namespace kvx::editor::fields {
 
 namespace {
 
-std::vector<StyleEntry> withPictures(std::initializer_list<QString> texts, int (*picture)(const QString&))
+template <typename Items>
+std::vector<StyleEntry> entriesOf(const Items& items)
 {
     std::vector<StyleEntry> out;
-    for (const QString& t : texts)
-        out.push_back({t, picture(t)});
+    for (const auto& item : items)
+        out.push_back({QString::fromUtf16(item.text), item.picture});
     return out;
 }
 
@@ -21,56 +23,24 @@ std::vector<StyleEntry> withPictures(std::initializer_list<QString> texts, int (
 
 const std::vector<StyleEntry>& PointSymbolVocabulary()
 {
-    static const std::vector<StyleEntry> v = withPictures({
-        QStringLiteral("нет"),
-        QStringLiteral("окружн. зал. 1 мм"),
-        QStringLiteral("окружн."),
-        QStringLiteral("окружн. зал."),
-        QStringLiteral("окружн. зал. 3 мм"),
-        QStringLiteral("квадрат 2 мм"),
-        QStringLiteral("кв.зал. 2 мм"),
-        QStringLiteral("квадрат 3 мм"),
-        QStringLiteral("кв.зал. 3 мм"),
-        QStringLiteral("точка"),
-        QStringLiteral("станция"),
-        QStringLiteral("квадрат пол."),
-        QStringLiteral("треуг. вверх"),
-        QStringLiteral("треуг. вниз"),
-        QStringLiteral("треуг. 3 мм с точкой"),
-        QStringLiteral("квадр. 2 мм с точкой"),
-        QStringLiteral("окруж. 1 мм с точкой"),
-        QStringLiteral("треуг. зал. вверх"),
-        QStringLiteral("радиус..."),
-    }, drawing::pointSymbolPicture);
+    static const std::vector<StyleEntry> v = entriesOf(frame::PointSymbolVocabulary);
     return v;
 }
 
 const std::vector<StyleEntry>& LineStyleVocabulary()
 {
-    static const std::vector<StyleEntry> v = withPictures({
-        QStringLiteral("нет"),
-        QStringLiteral("сплошная"),
-        QStringLiteral("пунктирная"),
-        QStringLiteral("двойная"),
-        QStringLiteral("дв.пунктир"),
-        QStringLiteral("длин.пунктир"),
-        QStringLiteral("шир.пунктир"),
-        QStringLiteral("пунктир 1 т."),
-        QStringLiteral("пунктир 2 т."),
-        QStringLiteral("стрелка влево"),
-        QStringLiteral("стрелка вправо"),
-        QStringLiteral("другая..."),
-    }, drawing::lineStylePicture);
+    static const std::vector<StyleEntry> v = entriesOf(frame::LineStyleVocabulary);
     return v;
 }
 
 const std::vector<StyleEntry>& ColourVocabulary()
 {
-    static const std::vector<StyleEntry> v = {
-        {QStringLiteral("черный"), 1},  {QStringLiteral("красный"), 2},   {QStringLiteral("голубой"), 3},
-        {QStringLiteral("зеленый"), 4}, {QStringLiteral("т.зеленый"), 5}, {QStringLiteral("желтый"), 6},
-        {QStringLiteral("синий"), 7},   {QStringLiteral("палитра..."), 0},
-    };
+    static const std::vector<StyleEntry> v = [] {
+        std::vector<StyleEntry> out;
+        for (const frame::ColourItem& c : frame::ColourVocabulary)
+            out.push_back({QString::fromUtf16(c.text), c.swatch});
+        return out;
+    }();
     return v;
 }
 
@@ -87,12 +57,12 @@ const std::vector<StyleEntry>& styleVocabulary(int picker)
 
 quint32 ColorFromName(const QString& text)
 {
-    return drawing::ColorFromName(text);
+    return quint32(frame::ColorFromName(text));
 }
 
 quint32 ContrastColor(quint32 colour)
 {
-    return drawing::ContrastColor(colour);
+    return quint32(frame::ContrastColor(qint32(colour)));
 }
 
 PointSymbol ParsePointSymbol(const QString& text)
@@ -120,31 +90,7 @@ PointSymbol ParsePointSymbol(const QString& text)
 
 void PaintStyleCell(document::FlexGrid& grid, int row, int col)
 {
-    if (!grid.contains(row, col))
-        return;
-    grid.setPicture(row, col, {});
-    const QString heading = grid.textMatrix(0, col);
-    const QString text = grid.textMatrix(row, col);
-    if (heading == QStringLiteral("Цвет точки") || heading == QStringLiteral("Цвет линии")) {
-        quint32 c = ColorFromName(text);
-        if (c == 0)
-            c = 1;
-        grid.setBackColor(row, col, c);
-        grid.setForeColor(row, col, ContrastColor(c));
-        return;
-    }
-    const int list = heading == QStringLiteral("Тип точки")   ? PointSymbolList
-                     : heading == QStringLiteral("Тип линии") ? LineStyleList
-                                                             : 0;
-    if (!list)
-        return;
-    for (const StyleEntry& e : styleVocabulary(list)) {
-        if (e.text == text && e.picture > 0) {
-            grid.setPicture(row, col, {list, e.picture});
-            grid.setPictureAlignment(row, col, document::PictureAlignRightCentre);
-            return;
-        }
-    }
+    document::StyleCellFromText(grid, row, col);
 }
 
 } // namespace kvx::editor::fields

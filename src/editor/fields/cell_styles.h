@@ -34,7 +34,7 @@ const std::vector<StyleEntry>& ColourVocabulary();
 // The vocabulary of picker 1, 2 or 3; empty for any other number.
 const std::vector<StyleEntry>& styleVocabulary(int picker);
 
-// The drawing data's colour of a colour text and its contrasting text colour.
+// The colour of a colour text and its contrasting text colour (frame/style_vocabularies.h).
 quint32 ColorFromName(const QString& text);
 quint32 ContrastColor(quint32 colour);
 
@@ -48,11 +48,12 @@ struct PointSymbol {
 };
 PointSymbol ParsePointSymbol(const QString& text);
 
-// Restyles a cell from its text by the heading of its column (row 0): "Цвет точки" and
-// "Цвет линии" take the named background colour (0 stored as 1) and the contrasting text
-// colour; "Тип точки" and "Тип линии" the picture of the named symbol or line style, aligned
-// right-centre, none for a name outside the list; any other column only loses its picture.
-// The current cell does not move.
+// Restyles a cell from its text by the heading of its column (row 0), as
+// document::StyleCellFromText does: "Цвет точки" and "Цвет линии" take the named background
+// colour (0 stored as 1) and the contrasting text colour; "Тип точки" and "Тип линии" the
+// picture of the named symbol or line style, aligned right-centre, none for a name outside
+// the list; any other column only loses its picture. The current cell does not move
+// (document::PaintStyleCell moves it there).
 void PaintStyleCell(document::FlexGrid& grid, int row, int col);
 
 } // namespace kvx::editor::fields
