@@ -3,7 +3,7 @@
 // read, reading that and writing again gives the same file.
 #include "definitions/definition_store.h"
 #include "document/document.h"
-#include "drawing/raster_record.h"
+#include "document/raster_record.h"
 #include "mainwindow/project_file.h"
 
 #include <cstdint>
@@ -27,7 +27,7 @@ struct State {
     definitions::DefinitionStore defs;
     std::unique_ptr<document::Document> doc;
     mainwindow::SectionCopyPrintFlags print;
-    drawing::RasterRecordTable rasters;
+    document::RasterRecordTable rasters;
     mainwindow::ProjectTables tables{&print, &rasters};
 
     State()

@@ -8,6 +8,7 @@
 #include "frame/start_procedure.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/main_window_services.h"
+#include "settings/cell_lists.h"
 #include "settings/services.h"
 #include "xmldoc/services.h"
 
@@ -26,7 +27,10 @@ void registerProgramServices()
     using editor::fields::cellEditing;
     auto& m = mainwindow::mainWindowServices();
     m.connectPages.push_back(settings::connectSectionPages);
-    m.connectPages.push_back([](editor::pages::SectionPages& p) { editor::fields::connectSectionPages(cellEditing(), p); });
+    m.connectPages.push_back([](editor::pages::SectionPages& p) {
+        editor::fields::connectSectionPages(cellEditing(), p);
+        settings::connectCellEditing(cellEditing());
+    });
     m.ShowSymbolPicker = [] { cellEditing().ShowSymbolPicker(); };
     m.ВставитьСтроку = [](bool) { cellEditing().ВставитьСтроку(); };
     m.УдалитьСтроку = [](bool fromKey, bool& handled) { handled = cellEditing().УдалитьСтроку(fromKey); };

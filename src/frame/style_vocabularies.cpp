@@ -42,4 +42,20 @@ qint16 StyleImageIndex(const QString& name, bool isLine)
     return isLine ? find(LineStyleVocabulary) : find(PointSymbolVocabulary);
 }
 
+namespace {
+
+template <typename Vocabulary>
+int exactPicture(const Vocabulary& vocabulary, const QString& text)
+{
+    for (const StyleItem& item : vocabulary)
+        if (item.picture > 0 && text == QStringView(item.text))
+            return item.picture;
+    return 0;
+}
+
+} // namespace
+
+int pointSymbolPicture(const QString& text) { return exactPicture(PointSymbolVocabulary, text); }
+int lineStylePicture(const QString& text) { return exactPicture(LineStyleVocabulary, text); }
+
 } // namespace kvx::frame

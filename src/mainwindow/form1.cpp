@@ -1,6 +1,6 @@
 #include "mainwindow/form1.h"
 
-#include "drawing/raster_record.h"
+#include "document/raster_record.h"
 
 #include "definitions/definition_store.h"
 #include "editor/pages/section_pages.h"
@@ -333,7 +333,7 @@ void Form1::makePages()
     s.refreshCaption = [this] { ЗаголовокОкна(); };
     s.statusText = [this](const QString& text) { setStatus(text); };
     s.toolbarButton = [this](const QString& key) { Toolbar1_ButtonClick(key); };
-    s.clearCopyRaster = [](int section, int copy) { drawing::ClearRasterRecord(section, copy); };
+    s.clearCopyRaster = [](int section, int copy) { document::ClearRasterRecord(section, copy); };
     // Adding and deleting copies are the pages' own commands.
     MainWindowServices& m = mainWindowServices();
     m.ДобавитьРаздел = [this](const QString& key, bool quiet) { pages_->ДобавитьРаздел(key, quiet); };

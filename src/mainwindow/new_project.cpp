@@ -3,7 +3,7 @@
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "document/grid_utilities.h"
-#include "drawing/raster_record.h"
+#include "document/raster_record.h"
 #include "frame/names.h"
 #include "frame/numbers.h"
 #include "frame/settings_fields.h"
@@ -201,7 +201,7 @@ NewProjectOutcome СоздатьФайл(Document& doc)
 
     doc.unload();
     SectionCopyPrintFlag().clear();
-    drawing::RasterTable().clear();
+    document::RasterTable().clear();
     doc.buildCopies();
     if (hooks.refreshSendStatus)
         hooks.refreshSendStatus();

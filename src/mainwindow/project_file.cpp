@@ -4,8 +4,8 @@
 #include "document/busy_flag.h"
 #include "document/document.h"
 #include "document/grid_utilities.h"
-#include "drawing/raster_record.h"
-#include "drawing/style_vocabulary.h"
+#include "document/raster_record.h"
+#include "frame/style_vocabularies.h"
 #include "frame/names.h"
 #include "frame/numbers.h"
 #include "frame/settings_fields.h"
@@ -134,7 +134,7 @@ RecordKind kindOf(const QStringList& fields)
         return RecordKind::OtherKind;
     if (first == SectionRecordKeyword)
         return RecordKind::Section;
-    if (first == drawing::RasterRecordKeyword)
+    if (first == document::RasterRecordKeyword)
         return RecordKind::Raster;
     return RecordKind::Field;
 }
@@ -156,7 +156,7 @@ RecordKind lineKind(const QString& line)
         return RecordKind::OtherKind;
     if (is(SectionRecordKeyword))
         return RecordKind::Section;
-    if (is(drawing::RasterRecordKeyword))
+    if (is(document::RasterRecordKeyword))
         return RecordKind::Raster;
     return RecordKind::Field;
 }
@@ -379,7 +379,7 @@ void Reader::applySection(const QStringList& f)
 
 void Reader::applyRaster(const Record& r)
 {
-    const std::optional<drawing::RasterLine> line = drawing::parseRasterRecord(
+    const std::optional<document::RasterLine> line = document::parseRasterRecord(
         [&] {
             QStringList v = r.fields;
             if (v.size() > 17)
@@ -392,7 +392,7 @@ void Reader::applyRaster(const Record& r)
     const int s = defs_.НомерРаздела(line->sectionKey);
     if (s < 0 || s >= defs_.sectionCount() || !tables_.rasters)
         return;
-    if (drawing::RasterRecord* target = tables_.rasters->find(s, line->copy))
+    if (document::RasterRecord* target = tables_.rasters->find(s, line->copy))
         *target = line->record;
 }
 
@@ -473,8 +473,8 @@ void Reader::applyCell(const Record& r, const QStringList& f, int row, int copy)
     if (columnRow < 0 || columnRow >= defs_.columnRowCount())
         return;
     const int k = columnKind(columnRow);
-    if (k == drawing::PointSymbolPictures || k == drawing::LineStylePictures) {
-        const int picture = k == 1 ? drawing::pointSymbolPicture(text) : drawing::lineStylePicture(text);
+    if (k == int(frame::StyleImageList::PointSymbols) || k == int(frame::StyleImageList::LineStyles)) {
+        const int picture = k == 1 ? frame::pointSymbolPicture(text) : frame::lineStylePicture(text);
         if (picture > 0) {
             grid->setPicture(*cellRow, c, {k, picture});
             grid->setPictureAlignment(*cellRow, c, document::PictureAlignRightCentre);
@@ -630,7 +630,7 @@ void showProjectStatus(const QString& text)
 
 ProjectTables programTables()
 {
-    return {&SectionCopyPrintFlag(), &drawing::RasterTable()};
+    return {&SectionCopyPrintFlag(), &document::RasterTable()};
 }
 
 ReadOutcome readProject(Document& doc, QByteArrayView bytes, const ProjectTables& tables, const QString& programFolder,
@@ -680,10 +680,10 @@ QByteArray writeProject(Document& doc, const ProjectTables& tables, bool* lossle
     if (tables.rasters) {
         for (int s = 0; s < sectionCount; ++s) {
             for (int c = 1; c <= SectionCopyTables::MaxCopies; ++c) {
-                const drawing::RasterRecord* r = tables.rasters->find(s, c);
+                const document::RasterRecord* r = tables.rasters->find(s, c);
                 if (!r || !r->Registered || !sections.added(s, c))
                     continue;
-                for (const QString& v : drawing::rasterRecordValues(defs.SectionKeys[s], c, *r))
+                for (const QString& v : document::rasterRecordValues(defs.SectionKeys[s], c, *r))
                     w.field(v);
                 w.end();
             }

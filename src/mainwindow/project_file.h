@@ -6,7 +6,7 @@
 // record stands between double quotes, commas between them (frame/stored_text.h). Records:
 //   "Сорвин:DovAdevEvevedize", ...                          the header, first
 //   "Раздел", section key, copy count n, n presence flags, n print flags
-//   "Растр", section key, copy, 14 numbers, picture file     (drawing/raster_record.h)
+//   "Растр", section key, copy, 14 numbers, picture file     (document/raster_record.h)
 //   section key, copy, field id, value                       a field that is not a table
 //   section key, copy, table id, row, column id, cell text   one cell of a table field
 // Every section record comes before the first field or cell record. Field values are decoded
@@ -38,8 +38,6 @@ class DefinitionStore;
 }
 namespace kvx::document {
 class Document;
-}
-namespace kvx::drawing {
 class RasterRecordTable;
 }
 
@@ -129,9 +127,9 @@ QString versionText(int code, const definitions::DefinitionStore& defs);
 // read nor written.
 struct ProjectTables {
     SectionCopyPrintFlags* printFlags = nullptr;
-    drawing::RasterRecordTable* rasters = nullptr;
+    document::RasterRecordTable* rasters = nullptr;
 };
-// The program's: SectionCopyPrintFlag() and drawing::RasterTable().
+// The program's: SectionCopyPrintFlag() and document::RasterTable().
 ProjectTables programTables();
 
 // The text of a version in the classifier "dVersion" ("Версия 06" for 6); empty for a code

@@ -64,7 +64,7 @@ TEST_F(NewProject, ReplacesTheProjectAndEndsClean)
     doc->buildCopies();
     field("ТТекст").setText("старое");
     mainwindow::SectionCopyPrintFlag().setChosen(1, 1, true);
-    drawing::RasterTable().find(section("План"), 2)->Registered = true;
+    document::RasterTable().find(section("План"), 2)->Registered = true;
     doc->setModified(true);
     QStringList calls;
     projectFileHooks().projectReplaced = [&] { calls << "pages"; };
@@ -78,7 +78,7 @@ TEST_F(NewProject, ReplacesTheProjectAndEndsClean)
     EXPECT_EQ(field("ТТекст").text(), "");
     EXPECT_FALSE(doc->sectionCopies().added(section("План"), 2));
     EXPECT_FALSE(mainwindow::SectionCopyPrintFlag().chosen(1, 1));
-    EXPECT_FALSE(drawing::RasterTable().find(section("План"), 2)->Registered);
+    EXPECT_FALSE(document::RasterTable().find(section("План"), 2)->Registered);
     EXPECT_FALSE(doc->modified());
     EXPECT_EQ(statuses, (QStringList{"Идет создание нового файла...", "Новый файл успешно создан."}));
     // The plans folder now holds the starter plans, the version-2 one being "План 1".

@@ -7,7 +7,7 @@
 
 #include "definitions/definition_store.h"
 #include "document/document.h"
-#include "drawing/raster_record.h"
+#include "document/raster_record.h"
 #include "mainwindow/project_file.h"
 #include "platform/files.h"
 #include "platform/text_codec.h"
@@ -131,7 +131,7 @@ protected:
         mainwindow::projectFileHooks() = {};
         mainwindow::projectFileState() = {};
         mainwindow::SectionCopyPrintFlag().clear();
-        drawing::RasterTable().clear();
+        document::RasterTable().clear();
         mainwindow::projectFileHooks().status = [this](const QString& s) { statuses.append(s); };
     }
 
@@ -179,7 +179,7 @@ inline QStringList snapshot(document::Document& doc, bool styles = true)
                 line += QStringLiteral(" %1").arg(c);
             if (mainwindow::SectionCopyPrintFlag().chosen(s, c))
                 line += QStringLiteral(" print%1").arg(c);
-            const drawing::RasterRecord* r = drawing::RasterTable().find(s, c);
+            const document::RasterRecord* r = document::RasterTable().find(s, c);
             if (r && r->Registered)
                 line += QStringLiteral(" raster%1 %2 %3 %4").arg(c).arg(r->FileName).arg(r->WorldMinX).arg(r->RefPictureH[1]);
         }

@@ -190,7 +190,7 @@ TEST_F(ProjectReader, RasterRecords)
         "\"11\",\"12\",\"x.bmp\"",
     });
     ASSERT_TRUE(open(path).opened);
-    const drawing::RasterRecord* r = drawing::RasterTable().find(section("План"), 1);
+    const document::RasterRecord* r = document::RasterTable().find(section("План"), 1);
     ASSERT_TRUE(r->Registered);
     EXPECT_EQ(r->FileName, programFolder + "/Растры/план.bmp");
     EXPECT_EQ(r->WorldMinX, 1.5);

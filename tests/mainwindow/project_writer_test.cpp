@@ -29,7 +29,7 @@ protected:
         s.setAdded(section("Декларация"), 1, true);
         doc->buildCopies();
         SectionCopyPrintFlag().setChosen(plan, 3, true);
-        drawing::RasterRecord* r = drawing::RasterTable().find(plan, 3);
+        document::RasterRecord* r = document::RasterTable().find(plan, 3);
         r->FileName = "/растры/план, \"этаж\".bmp";
         r->Registered = true;
         r->WorldMinX = 1000.125;
@@ -127,7 +127,7 @@ TEST_F(ProjectWriter, WhatIsSavedReadsBackTheSame)
     doc.swap(fresh);
     fresh.reset();
     mainwindow::SectionCopyPrintFlag().clear();
-    drawing::RasterTable().clear();
+    document::RasterTable().clear();
     ASSERT_TRUE(open(path).opened);
     expectSameSnapshot(snapshot(*doc, false), expected);
     EXPECT_FALSE(doc->modified());

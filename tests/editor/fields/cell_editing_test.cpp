@@ -4,6 +4,7 @@
 #include "cells_fixture.h"
 #include "document/grid_utilities.h"
 #include "editor/pages/section_pages.h"
+#include "settings/cell_lists.h"
 #include "settings/editor_links.h"
 #include "support/test_env.h"
 
@@ -568,6 +569,7 @@ TEST(CellEditing, JoinedToThePagesAndTheColumnLists)
     Cells t;
     editor::pages::SectionPages pages(*t.doc);
     editor::fields::connectSectionPages(t.e, pages);
+    settings::connectCellEditing(t.e);
     EXPECT_EQ(t.e.txtEdit()->parentWidget(), pages.Frame1());
 
     // The settings fill the list combos without choosing anything in a table.

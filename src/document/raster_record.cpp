@@ -1,9 +1,9 @@
-#include "drawing/raster_record.h"
+#include "document/raster_record.h"
 
 #include "frame/numbers.h"
 #include "platform/files.h"
 
-namespace kvx::drawing {
+namespace kvx::document {
 
 RasterRecord* RasterRecordTable::find(int section, int copy)
 {
@@ -112,4 +112,4 @@ QStringList rasterRecordValues(const QString& sectionKey, int copy, const Raster
     return values;
 }
 
-} // namespace kvx::drawing
+} // namespace kvx::document

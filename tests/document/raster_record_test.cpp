@@ -1,11 +1,11 @@
-#include "drawing/raster_record.h"
+#include "document/raster_record.h"
 
 #include "support/test_env.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 
-using namespace kvx::drawing;
+using namespace kvx::document;
 
 namespace {
 

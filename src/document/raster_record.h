@@ -16,7 +16,7 @@
 #include <array>
 #include <optional>
 
-namespace kvx::drawing {
+namespace kvx::document {
 
 struct RasterRecord {
     QString FileName;
@@ -98,4 +98,4 @@ QString rasterNumberText(double value);
 // A number written with a comma or a point; std::nullopt when the text holds none.
 std::optional<double> readRasterNumber(const QString& text);
 
-} // namespace kvx::drawing
+} // namespace kvx::document
