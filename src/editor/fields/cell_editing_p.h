@@ -2,6 +2,7 @@
 // Shared inside the cell editing's sources.
 
 #include "editor/fields/cell_editing.h"
+#include "editor/pages/field_bindings.h"
 
 class QKeyEvent;
 
@@ -17,16 +18,11 @@ struct CellEditing::Column {
     QString caption;
 };
 
-// The key code of a key event, in the numbers the key procedures test (8 Backspace, 9 Tab,
-// 13 Enter, 27 Escape, 37 ... 40 the arrows, 45 Insert, 46 Delete, 112 ... 123 F1 ... F12, the
-// digits and Latin letters as themselves); CharacterKey for any other key that types a
-// character, 0 for the rest.
-inline constexpr int CharacterKey = 229;
-int cellKeyCode(const QKeyEvent& event);
-// 1 Shift, 2 Ctrl, 4 Alt, summed.
-int cellShiftState(Qt::KeyboardModifiers modifiers);
-// Whether a key code types a character.
-bool typesCharacter(int keyCode);
+// Keys are numbered as the field events number them (editor/pages/field_bindings.h).
+using pages::CharacterKey;
+inline int cellKeyCode(const QKeyEvent& event) { return pages::fieldKeyCode(event); }
+inline int cellShiftState(Qt::KeyboardModifiers modifiers) { return pages::fieldShiftState(modifiers); }
+inline bool typesCharacter(int keyCode) { return pages::isCharacterKeyCode(keyCode); }
 
 // The four floating editors by the names of their control arrays.
 bool isCellEditorName(const QString& name);
