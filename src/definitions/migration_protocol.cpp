@@ -39,8 +39,18 @@ void MigrationProtocol::addUnplaced(const UnplacedValue& value, const QString& r
     e.sectionKey = value.sectionKey;
     e.copy = value.copy;
     e.fieldId = value.fieldId;
+    e.gridRow = value.gridRow;
+    e.columnId = value.columnId;
     e.before = value.value;
-    e.reason = reason.isEmpty() ? QStringLiteral("в версии ") + quoted(schemaVersionLabel(target_)) + QStringLiteral(" нет такого поля") : reason;
+    e.reason = reason;
+    if (e.reason.isEmpty()) {
+        const QString version = QStringLiteral("в версии ") + quoted(schemaVersionLabel(target_));
+        switch (value.why) {
+        case UnplacedValue::Why::NoField: e.reason = version + QStringLiteral(" нет такого поля"); break;
+        case UnplacedValue::Why::NoCopy: e.reason = version + QStringLiteral(" нет такого экземпляра раздела"); break;
+        case UnplacedValue::Why::NoColumn: e.reason = version + QStringLiteral(" нет такой графы"); break;
+        }
+    }
     entries_.append(e);
 }
 

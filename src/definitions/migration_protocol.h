@@ -10,12 +10,20 @@
 
 namespace kvx::definitions {
 
-// A record of the file that the target version has no field for.
+// A record of the file that the target version has no place for.
 struct UnplacedValue {
+    enum class Why {
+        NoField,   // the target has no such field or table
+        NoCopy,    // nor that copy of the section (a section of one copy only, or none)
+        NoColumn,  // nor that column of the table
+    };
     QString sectionKey;
     int copy = 1;
-    QString fieldId;
+    QString fieldId;     // the field, or the table of a cell
     QString value;
+    int gridRow = 0;     // a cell: its data row (1 ...)
+    QString columnId{};  // a cell: its column
+    Why why = Why::NoField;
 };
 
 struct MigrationEntry {
@@ -41,7 +49,7 @@ public:
     int targetVersion() const { return target_; }
 
     void add(const MigrationEntry& entry) { entries_.append(entry); }
-    // Without a reason: the target version has no such field.
+    // Without a reason: the one the value's `why` names in the target version.
     void addUnplaced(const UnplacedValue& value, const QString& reason = {});
 
     const QList<MigrationEntry>& entries() const { return entries_; }
