@@ -1,6 +1,8 @@
 #include "mainwindow/project_file.h"
 
 #include "definitions/definition_store.h"
+#include "definitions/schema_version.h"
+#include "definitions/xml_parameters.h"
 #include "document/busy_flag.h"
 #include "document/document.h"
 #include "document/grid_utilities.h"
@@ -65,11 +67,6 @@ const QSet<QString>& organisationColumns()
         "ДЮЛАдресСубъект", "ДЮЛАдресГород", "ДЮЛАдресРайон", "ДЮЛАдресНП", "ДЮЛАдресУлица", "ДЮЛАдресДом",
         "ДЮЛАдресКорп", "ДЮЛАдресMail"};
     return ids;
-}
-
-bool isKnownCode(int code)
-{
-    return code == 2 || code == 3 || code == 5 || code == 6 || code == 33 || code == 63;
 }
 
 void call(const std::function<void()>& f)
@@ -185,7 +182,7 @@ public:
     {
     }
 
-    ReadOutcome read(QByteArrayView bytes);
+    ReadOutcome read(const QString& text);
 
 private:
     void applySection(const QStringList& f);
@@ -193,6 +190,7 @@ private:
     void applyField(const Record& r);
     void applyCell(const Record& r, const QStringList& f, int row, int copy);
     void reportProgress(int line);
+    void unplaced(const QStringList& f, definitions::UnplacedValue::Why why);
     bool isTable(int row)
     {
         if (tableRows_.empty()) {
@@ -251,15 +249,22 @@ private:
     ReadOutcome outcome_;
 };
 
-ReadOutcome Reader::read(QByteArrayView bytes)
+// The first version record of the lines.
+FileVersion versionOfLines(const QStringList& lines, const DefinitionStore& defs)
+{
+    for (const QString& line : lines) {
+        if (!line.contains(VersionFieldId))
+            continue;
+        const QStringList f = frame::SplitQuotedStrings(line);
+        if (f.size() >= 3 && kindOf(f) == RecordKind::Field && f[2] == VersionFieldId)
+            return versionFromText(frame::DecodeStoredField(f.value(3)), defs);
+    }
+    return {};
+}
+
+ReadOutcome Reader::read(const QString& text)
 {
     ReadOutcome& out = outcome_;
-    // Project files are text: a NUL byte says this is something else.
-    if (bytes.contains('\0')) {
-        out.result = ReadOutcome::Result::NotAProjectFile;
-        return out;
-    }
-    const QString text = platform::TextCodec::decode(bytes);
     const QStringList lines = platform::TextCodec::splitLines(text);
 
     // The first record tells a project file. Empty lines are passed over everywhere: one stray
@@ -281,16 +286,8 @@ ReadOutcome Reader::read(QByteArrayView bytes)
 
     // The version first: the first version record, passing over the header and section and
     // raster records.
-    for (const QString& line : lines) {
-        if (!line.contains(VersionFieldId))
-            continue;
-        const QStringList f = frame::SplitQuotedStrings(line);
-        if (f.size() >= 3 && kindOf(f) == RecordKind::Field && f[2] == VersionFieldId) {
-            version_ = versionFromText(frame::DecodeStoredField(f.value(3)), defs_);
-            out.versionFound = version_.known;
-            break;
-        }
-    }
+    version_ = versionOfLines(lines, defs_);
+    out.versionFound = version_.known;
     if (!version_.known)
         version_ = FileVersion{};
     out.version = version_;
@@ -316,6 +313,7 @@ ReadOutcome Reader::read(QByteArrayView bytes)
             applyRaster({int(i + 1), frame::SplitQuotedStrings(lines[i])});
     }
     doc_.buildCopies();
+    definitions::SetTableColumnsByVersion(doc_, false);
 
     qsizetype breaks = lines.size();
     if (!text.isEmpty() && !text.endsWith(u'\n') && !text.endsWith(u'\r'))
@@ -343,6 +341,26 @@ void Reader::reportProgress(int line)
     shown_ = p;
     progress_(QStringLiteral("Открытие файла: ") + QString::number(2 * p) + QStringLiteral("% ")
               + QString(p, u':') + QString(50 - p, u'.'));
+}
+
+// A field record (section, copy, id, value) or a cell record (section, copy, table, row, column,
+// text) with a value that found no place; empty values carry nothing.
+void Reader::unplaced(const QStringList& f, definitions::UnplacedValue::Why why)
+{
+    definitions::UnplacedValue v;
+    v.sectionKey = f.value(0);
+    v.copy = wholeNumber(f.value(1)).value_or(0);
+    v.fieldId = f.value(2);
+    v.why = why;
+    if (f.size() >= 5) {
+        v.gridRow = wholeNumber(f[3]).value_or(0);
+        v.columnId = f[4];
+        v.value = f.value(5);
+    } else {
+        v.value = frame::DecodeStoredField(f.value(3));
+    }
+    if (!v.value.isEmpty())
+        outcome_.unplaced.append(v);
 }
 
 void Reader::applySection(const QStringList& f)
@@ -415,14 +433,16 @@ void Reader::applyField(const Record& r)
         lastRow_ = defs_.НомерЗакладки(f[2]);
     }
     const int row = lastRow_;
-    if (row < 0 || row >= doc_.fieldRowCount())
+    if (row < 0 || row >= doc_.fieldRowCount()) {
+        unplaced(f, definitions::UnplacedValue::Why::NoField);
         return;
+    }
     const std::optional<int> copy = wholeNumber(f[1]);
-    if (!copy || !SectionCopyTables::isCopy(*copy))
-        return;
     const int s = doc_.sectionOfRow(row);
-    if (!doc_.sectionCopies().added(s, *copy) || !doc_.hasCopy(s, *copy))
+    if (!copy || !SectionCopyTables::isCopy(*copy) || !doc_.sectionCopies().added(s, *copy) || !doc_.hasCopy(s, *copy)) {
+        unplaced(f, definitions::UnplacedValue::Why::NoCopy);
         return;
+    }
     const QString& kind = defs_.FieldKind[row];
     if (isTable(row)) {
         applyCell(r, f, row, *copy);
@@ -455,8 +475,10 @@ void Reader::applyCell(const Record& r, const QStringList& f, int row, int copy)
         return;
     const QString& tableId = defs_.FieldId[row];
     const int c = columnOf(row, f[4]);
-    if (c <= 0 || c >= grid->cols())
+    if (c <= 0 || c >= grid->cols()) {
+        unplaced(f, definitions::UnplacedValue::Why::NoColumn);
         return;
+    }
     if (grid->rows() < *cellRow + 1 || *cellRow >= MaxGridRows) {
         const int added = std::max(0, std::min(*cellRow, MaxGridRows) + 1 - grid->rows());
         if (*cellRow >= MaxGridRows || grown_ + added > MaxGrownRows) {
@@ -569,7 +591,7 @@ FileVersion versionFromText(const QString& value, const DefinitionStore& defs)
     const QString code = defs.НайтиВКлассификаторе(value, VersionClassifier, false);
     if (!code.isEmpty()) {
         const int n = frame::readWholeNumber(code).value_or(0);
-        if (isKnownCode(n)) {
+        if (definitions::isKnownSchemaVersion(n)) {
             v.code = n;
             v.known = true;
             v.migrationCode = n;
@@ -590,7 +612,7 @@ FileVersion versionFromText(const QString& value, const DefinitionStore& defs)
         v.migrationCode = trimmed == Converted2017Text ? 2017 : 0;
         return v;
     }
-    if (digits < 100 && isKnownCode(int(digits))) {
+    if (digits < 100 && definitions::isKnownSchemaVersion(int(digits))) {
         v.code = int(digits);
         v.known = true;
     }
@@ -633,14 +655,31 @@ ProjectTables programTables()
     return {&SectionCopyPrintFlag(), &document::RasterTable()};
 }
 
+FileVersion projectFileVersion(const QString& text, const DefinitionStore& defs)
+{
+    return versionOfLines(platform::TextCodec::splitLines(text), defs);
+}
+
 ReadOutcome readProject(Document& doc, QByteArrayView bytes, const ProjectTables& tables, const QString& programFolder,
                         const std::function<void(const QString&)>& progress)
+{
+    // Project files are text: a NUL byte says this is something else.
+    if (bytes.contains('\0')) {
+        ReadOutcome out;
+        out.result = ReadOutcome::Result::NotAProjectFile;
+        return out;
+    }
+    return readProjectText(doc, platform::TextCodec::decode(bytes), tables, programFolder, progress);
+}
+
+ReadOutcome readProjectText(Document& doc, const QString& text, const ProjectTables& tables,
+                            const QString& programFolder, const std::function<void(const QString&)>& progress)
 {
     document::BusyScope busy;
     const bool wasLoading = doc.loading();
     doc.setLoading(true);
     Reader reader(doc, tables, programFolder, progress);
-    ReadOutcome out = reader.read(bytes);
+    ReadOutcome out = reader.read(text);
     doc.setLoading(wasLoading);
     if (out.result == ReadOutcome::Result::Read)
         doc.setModified(out.version.converted2017);
@@ -648,6 +687,11 @@ ReadOutcome readProject(Document& doc, QByteArrayView bytes, const ProjectTables
 }
 
 QByteArray writeProject(Document& doc, const ProjectTables& tables, bool* lossless)
+{
+    return platform::TextCodec::encode(writeProjectText(doc, tables), lossless);
+}
+
+QString writeProjectText(Document& doc, const ProjectTables& tables)
 {
     DefinitionStore& defs = doc.definitions();
     const SectionCopyTables& sections = doc.sectionCopies();
@@ -764,7 +808,7 @@ QByteArray writeProject(Document& doc, const ProjectTables& tables, bool* lossle
             }
         }
     }
-    return platform::TextCodec::encode(out, lossless);
+    return out;
 }
 
 // ---- Opening --------------------------------------------------------------------------------
@@ -854,13 +898,13 @@ OpenOutcome Открыть(Document& doc, const QString& path, bool& converted20
     showProjectStatus(out.status);
     if (mode == OpenMode::Project)
         call(hooks.notifyProjectOpened, path);
-    if (converted2017)
-        call(hooks.migrateProjectVersion, out.read.version.migrationCode);
+    if (converted2017 && hooks.migrateProjectVersion)
+        hooks.migrateProjectVersion(out.read.version.migrationCode, out.read.unplaced);
     const int code = defs.SchemaVersionCode;
     if (code == 3 || code == 33 || code == 6 || code == 63)
         call(hooks.fillEngineerList);
     call(hooks.refreshSendStatus);
-    if (code != 6 && code != 63)
+    if (definitions::remindsOfNewVersion(code))
         call(hooks.promptNewSchemaVersion);
     return out;
 }

@@ -23,6 +23,7 @@
 //     if (o.opened) ...                                 // the pages come from the hook
 //     const SaveOutcome s = SaveProject(path);          // "_bak" copy, atomic replace
 
+#include "definitions/migration_protocol.h"
 #include "platform/prompts.h"
 
 #include <QByteArray>
@@ -87,7 +88,8 @@ struct ProjectFileHooks {
     std::function<void(const QString& path)> openTechnicalPlanXml;  // OpenTechnicalPlanXml
     // Later subsystems.
     std::function<void()> rememberXmlParameters;        // запомнитьПараметрыXML
-    std::function<void(int migrationCode)> migrateProjectVersion;  // MigrateProjectVersion
+    // MigrateProjectVersion, with the records the reader found no place for.
+    std::function<void(int migrationCode, const QList<definitions::UnplacedValue>& unplaced)> migrateProjectVersion;
     std::function<void()> fillEngineerList;             // ЗаполнитьСписокКИ
     std::function<void()> refreshSendStatus;            // ShowSendStatus into the portal panel
     std::function<void(const QString& path)> notifyProjectOpened;  // NotifyProjectOpened
@@ -119,6 +121,9 @@ struct FileVersion {
 // "Версия 2017" (version 6, converted), "Версия 2017 (>1 кад. округа)" (63, converted), or the
 // digits of a schema version code (2, 3, 5, 6, 33, 63; 2017 converted). Anything else: 6.
 FileVersion versionFromText(const QString& value, const definitions::DefinitionStore& defs);
+// The version of a project file's text: that of its first version record, passing over the
+// header, section and raster records; not `known` when there is none or it names no version.
+FileVersion projectFileVersion(const QString& text, const definitions::DefinitionStore& defs);
 // The value of the version record for a code: its "dVersion" text, or its digits when the
 // classifier has none (33, 63, 5), so that every code reads back as itself.
 QString versionText(int code, const definitions::DefinitionStore& defs);
@@ -151,6 +156,9 @@ struct ReadOutcome {
     FileVersion version;
     bool versionFound = false;   // a usable version record was there
     QList<int> skippedLines;     // 1-based lines of records dropped by the limits above
+    // Records with a value that the active definitions have no place for (no such field, copy
+    // or column), for the migration protocol.
+    QList<definitions::UnplacedValue> unplaced;
 };
 
 // Reads a project file's bytes into the document: the schema version is applied to the
@@ -162,6 +170,9 @@ struct ReadOutcome {
 ReadOutcome readProject(document::Document& doc, QByteArrayView bytes, const ProjectTables& tables,
                         const QString& programFolder,
                         const std::function<void(const QString&)>& progress = {});
+// The same over the decoded text.
+ReadOutcome readProjectText(document::Document& doc, const QString& text, const ProjectTables& tables,
+                            const QString& programFolder, const std::function<void(const QString&)>& progress = {});
 
 // ---- Writing ----------------------------------------------------------------------------
 
@@ -171,6 +182,8 @@ ReadOutcome readProject(document::Document& doc, QByteArrayView bytes, const Pro
 // row of a table is always written, so the table keeps its row count. `lossless` tells whether
 // every character had a windows-1251 byte (the others are written as "?").
 QByteArray writeProject(document::Document& doc, const ProjectTables& tables, bool* lossless = nullptr);
+// The same as text, before it is encoded (every character kept).
+QString writeProjectText(document::Document& doc, const ProjectTables& tables);
 
 // ---- The commands -----------------------------------------------------------------------
 

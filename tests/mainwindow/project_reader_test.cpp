@@ -233,7 +233,7 @@ TEST_F(ProjectReader, VersionRecords)
         doc->unload();
         int applied = -1, migrated = -1, prompted = 0;
         projectFileHooks().versionApplied = [&](int code) { applied = code; };
-        projectFileHooks().migrateProjectVersion = [&](int code) { migrated = code; };
+        projectFileHooks().migrateProjectVersion = [&](int code, const auto&) { migrated = code; };
         projectFileHooks().promptNewSchemaVersion = [&] { ++prompted; };
         QStringList lines{Header, "\"Раздел\",\"Содержание\",\"1\",\"1\""};
         if (c.value)
