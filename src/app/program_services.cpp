@@ -8,6 +8,7 @@
 #include "frame/start_procedure.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/main_window_services.h"
+#include "mainwindow/version_switch.h"
 #include "settings/cell_lists.h"
 #include "settings/services.h"
 #include "xmldoc/services.h"
@@ -23,6 +24,7 @@ void registerProgramServices()
     xmldoc::registerServices();
     address::registerServices();
     settings::registerServices();
+    mainwindow::registerVersionServices();
 
     using editor::fields::cellEditing;
     auto& m = mainwindow::mainWindowServices();

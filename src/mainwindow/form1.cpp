@@ -3,6 +3,7 @@
 #include "document/raster_record.h"
 
 #include "definitions/definition_store.h"
+#include "definitions/schema_version.h"
 #include "editor/pages/section_pages.h"
 #include "frame/file_paths.h"
 #include "frame/mouse_wheel.h"
@@ -12,6 +13,7 @@
 #include "mainwindow/field_hints.h"
 #include "mainwindow/main_window_services.h"
 #include "mainwindow/path_settings.h"
+#include "mainwindow/project_file.h"
 #include "mainwindow/project_link.h"
 #include "mainwindow/recent_files.h"
 #include "mainwindow/tips_window.h"
@@ -306,14 +308,23 @@ void Form1::setCauseOfWorks(const QStringList& phrases)
 
 void Form1::applyVersionToWindow(int code)
 {
-    const definitions::DefinitionStore& defs = doc().definitions();
-    const QString text = defs.НайтиВКлассификатореТекст(QStringLiteral("0") + QString::number(code), QStringLiteral("dVersion"));
-    for (QAction* a : versionMenu_->actions())
-        a->setChecked(!text.isEmpty() && a->text() == text);
+    const editor::pages::PageServices& s = pages_->services();
+    if (s.hideCellEditors)
+        s.hideCellEditors();
+    tickVersionMenu(code);
     if (causeMenu_)
         setCauseOfWorks(code == 6 ? CauseOfWorksPhrases06 : CauseOfWorksPhrases);
     if (QToolButton* b = button(QStringLiteral("keyChange")))
         b->setIcon(versionIcon(code));
+    if (s.hideCellEditors)
+        s.hideCellEditors();
+}
+
+void Form1::tickVersionMenu(int code)
+{
+    const QString text = classifierVersionText(code, doc().definitions());
+    for (QAction* a : versionMenu_->actions())
+        a->setChecked(!text.isEmpty() && a->text() == text);
 }
 
 void Form1::makePages()
@@ -533,7 +544,7 @@ void Form1::Form_Activate()
         d.setLoading(true);
         const bool opened = project::openStarterPlan(code);
         d.setLoading(false);
-        if (!opened && code != 6 && code != 63 && services.PromptNewSchemaVersion)
+        if (!opened && definitions::remindsOfNewVersion(code) && services.PromptNewSchemaVersion)
             services.PromptNewSchemaVersion();
     }
     if (ShowTipsFlag) {

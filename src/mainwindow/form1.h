@@ -121,6 +121,8 @@ private:
     void buildRecentMenu();
     void buildVersionMenu();
     void setCauseOfWorks(const QStringList& phrases);
+    // The tick of the version menu: on the item of the code's "dVersion" text, if any.
+    void tickVersionMenu(int schemaVersionCode);
     void openRecentFile(const QString& itemText);
     void makePages();
     QString activeControlName() const;

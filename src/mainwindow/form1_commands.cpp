@@ -3,6 +3,7 @@
 // table lists does nothing.
 
 #include "definitions/definition_store.h"
+#include "definitions/schema_version.h"
 #include "document/grid_utilities.h"
 #include "editor/pages/section_pages.h"
 #include "mainwindow/form1.h"
@@ -136,6 +137,9 @@ const QHash<QString, Command>& menuCommands()
         t.insert("wStickOO", service(&MainWindowServices::ВОдинДокументWriter, itemText("wStickOO")));
         t.insert("keyOpenTmp", service(&MainWindowServices::OpenDocumentTemplate, itemText("keyOpenTmp")));
         t.insert("keyPDF", service(&MainWindowServices::ConvertToPdf, itemText("keyPDF")));
+        // Items of no menu of this toolbar, kept for the windows that send them.
+        t.insert("keyChange02", service(&MainWindowServices::ChangeSchemaVersion, buttonTip("keyChange"), 2));
+        t.insert("keyChange03", service(&MainWindowServices::ChangeSchemaVersion, buttonTip("keyChange"), 3));
         return t;
     }();
     return table;
@@ -174,6 +178,8 @@ void Form1::Версия1_Click(int index)
     if (number == 0)
         number = -1;
     runOrReport(services().ChangeSchemaVersion, buttonTip("keyChange"), number);
+    // A click ticks a checkable item by itself: the tick stays with the project's version.
+    tickVersionMenu(doc().definitions().SchemaVersionCode);
 }
 
 void Form1::SaveCommand()
@@ -192,7 +198,7 @@ void Form1::newCommand()
     d.setLoading(true);
     project::createNew();
     const int code = d.definitions().SchemaVersionCode;
-    if (code != 6 && code != 63 && services().PromptNewSchemaVersion)
+    if (definitions::remindsOfNewVersion(code) && services().PromptNewSchemaVersion)
         services().PromptNewSchemaVersion();
     d.setLoading(false);
 }

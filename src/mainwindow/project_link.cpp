@@ -5,6 +5,7 @@
 #include "mainwindow/new_project.h"
 #include "mainwindow/project_file.h"
 #include "mainwindow/recent_files.h"
+#include "mainwindow/version_switch.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 
@@ -98,6 +99,24 @@ bool open(const QString& path)
 bool openStarterPlan(int code)
 {
     return replacing([code] { return mainwindow::openStarterPlan(code); });
+}
+
+bool changeSchemaVersion(int code)
+{
+    Form1* w = window();
+    bool released = false;
+    const VersionSwitchOutcome out = ChangeSchemaVersion(w ? w->doc() : document::document(), code, [&] {
+        if (w) {
+            w->releasePages();
+            released = true;
+        }
+    });
+    if (w) {
+        if (released)
+            w->restorePages();
+        w->ЗаголовокОкна();
+    }
+    return out.result == VersionSwitchOutcome::Result::Changed;
 }
 
 bool saveCurrent() { return SaveCurrentProject().saved; }

@@ -32,6 +32,8 @@ void showOpenDialog();
 bool open(const QString& path);
 // Opens the starter plan of a schema version as a new project; false when there is none.
 bool openStarterPlan(int schemaVersionCode);
+// `ChangeSchemaVersion` on the window's project: true when the project moved to the version.
+bool changeSchemaVersion(int code);
 // Saves to the file of the current-file box; true when it was written.
 bool saveCurrent();
 // Saves under a name the user chooses.
