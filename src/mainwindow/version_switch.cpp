@@ -42,6 +42,13 @@ VersionSwitchOutcome failed(const QString& message)
 
 QString quoted(const QString& s) { return u'"' + s + u'"'; }
 
+QString notATemplate(int code)
+{
+    return QStringLiteral("Не удалось изменить версию документа: файл ") + starterPlanPath(code)
+           + QStringLiteral(" не является шаблоном версии ") + quoted(definitions::schemaVersionLabel(code))
+           + QStringLiteral(". Версия файла не изменена.");
+}
+
 // The template of a version as text, or the message that says why there is none.
 struct Template {
     QString text;
@@ -52,18 +59,16 @@ Template readTemplate(int code, const DefinitionStore& defs)
 {
     installTemplateFiles();  // a template the user removed comes back as shipped
     const QString path = starterPlanPath(code);
-    const QString label = quoted(definitions::schemaVersionLabel(code));
-    const QString stop = QStringLiteral(" Версия файла не изменена.");
     const Files files;
     const std::optional<QByteArray> bytes = files.fileExists(path) ? files.readBytes(path) : std::nullopt;
     if (!bytes)
-        return {{}, QStringLiteral("Не удалось изменить версию документа: не найден шаблон версии ") + label + u' '
-                        + path + u'.' + stop};
+        return {{}, QStringLiteral("Не удалось изменить версию документа: не найден шаблон версии ")
+                        + quoted(definitions::schemaVersionLabel(code)) + u' ' + path
+                        + QStringLiteral(". Версия файла не изменена.")};
     Template t{platform::TextCodec::decode(*bytes), {}};
     const FileVersion v = projectFileVersion(t.text, defs);
     if (bytes->contains('\0') || !v.known || v.converted2017 || v.code != code)
-        t.problem = QStringLiteral("Не удалось изменить версию документа: файл ") + path
-                    + QStringLiteral(" не является шаблоном версии ") + label + u'.' + stop;
+        t.problem = notATemplate(code);
     return t;
 }
 
@@ -129,8 +134,8 @@ VersionSwitchOutcome ChangeSchemaVersion(Document& doc, int newCode, const std::
     if (doc.modified()) {
         const QString path = projectFilePath(doc);
         if (path.isEmpty() || !SaveProject(doc, path).saved)
-            return failed(QStringLiteral("Не удалось изменить версию документа: текущий файл не сохранен.")
-                          + QStringLiteral(" Версия файла не изменена."));
+            return failed(QStringLiteral("Не удалось изменить версию документа: текущий файл не сохранен. "
+                                         "Версия файла не изменена."));
     }
 
     // The new file is the template with the open project's records after it: the template's
@@ -144,9 +149,7 @@ VersionSwitchOutcome ChangeSchemaVersion(Document& doc, int newCode, const std::
         beforeReplace();
     const ReadOutcome read = readProjectText(doc, text, programTables(), platform::ProgramFolder::path());
     if (read.result != ReadOutcome::Result::Read)
-        return failed(QStringLiteral("Не удалось изменить версию документа: файл ") + starterPlanPath(newCode)
-                      + QStringLiteral(" не является шаблоном версии ")
-                      + quoted(definitions::schemaVersionLabel(newCode)) + QStringLiteral(". Версия файла не изменена."));
+        return failed(notATemplate(newCode));
 
     const int versionRow = defs.НомерЗакладки(VersionFieldId);
     if (versionRow >= 0)
