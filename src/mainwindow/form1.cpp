@@ -4,6 +4,7 @@
 
 #include "definitions/definition_store.h"
 #include "definitions/schema_version.h"
+#include "definitions/xml_parameters.h"
 #include "editor/pages/section_pages.h"
 #include "frame/file_paths.h"
 #include "frame/mouse_wheel.h"
@@ -344,6 +345,7 @@ void Form1::makePages()
     s.refreshCaption = [this] { ЗаголовокОкна(); };
     s.statusText = [this](const QString& text) { setStatus(text); };
     s.toolbarButton = [this](const QString& key) { Toolbar1_ButtonClick(key); };
+    s.rememberXmlParameters = [this] { definitions::запомнитьПараметрыXML(doc()); };
     s.clearCopyRaster = [](int section, int copy) { document::ClearRasterRecord(section, copy); };
     // Adding and deleting copies are the pages' own commands.
     MainWindowServices& m = mainWindowServices();

@@ -6,6 +6,7 @@
 
 #include "definitions/definition_store.h"
 #include "definitions/schema_version.h"
+#include "definitions/xml_parameters.h"
 #include "editor/pages/section_pages.h"
 #include "frame/names.h"
 #include "mainwindow/main_window_services.h"
@@ -234,6 +235,16 @@ TEST_F(VersionMenu, WhatTheWindowShowsForEachCode)
     // 63 shows the picture of version 06, 33 that of 03.
     EXPECT_TRUE(versionIcon(63).pixmap(20).toImage() == versionIcon(6).pixmap(20).toImage());
     EXPECT_TRUE(versionIcon(33).pixmap(20).toImage() == versionIcon(3).pixmap(20).toImage());
+}
+
+TEST_F(VersionMenu, TheXmlParametersFollowTheSettingsFields)
+{
+    definitions::XmlFileParameters& p = definitions::xmlFileParameters();
+    EXPECT_TRUE(p.XmlUniqueName);  // the new project's
+    doc().Элемент(row("МПXMLАктПрефикс")).setText(" act2 ");
+    EXPECT_EQ(p.XmlActFilePrefix, "act2");
+    doc().Элемент(row("МПГУИД")).setChecked(false);
+    EXPECT_FALSE(p.XmlUniqueName);
 }
 
 TEST_F(VersionMenu, TheItemKeysOfTheVersionButton)
