@@ -110,17 +110,20 @@ std::optional<QString> FieldActions::chooseSymbol()
 
 void FieldActions::insertAtCaret(QObject* target, const QString& symbol)
 {
+    // Typed in as the user would: the selection is replaced and the caret stands after the
+    // symbol, and the field or cell hears of it as of any edit.
+    const auto typeInto = [&](QLineEdit* le, int start, int length) {
+        start = std::clamp(start, 0, int(le->text().size()));
+        le->setSelection(start, std::clamp(length, 0, int(le->text().size()) - start));
+        le->insert(symbol);
+        le->setFocus();
+    };
     if (auto* c = qobject_cast<QComboBox*>(target); c && c->lineEdit()) {
         // The combo lost its selection to the symbol window; the one saved before counts.
-        const Caret caret{c->lineEdit()->text(), editing_.SavedComboSelStart, editing_.SavedComboSelLength};
-        c->lineEdit()->setText(inserted(caret, symbol));
-        c->lineEdit()->setCursorPosition(caret.start + int(symbol.size()));
-        c->setFocus();
+        typeInto(c->lineEdit(), editing_.SavedComboSelStart, editing_.SavedComboSelLength);
     } else if (auto* le = qobject_cast<QLineEdit*>(target)) {
         const Caret caret = caretOf(le);
-        le->setText(inserted(caret, symbol));
-        le->setCursorPosition(std::clamp(caret.start, 0, int(caret.text.size())) + int(symbol.size()));
-        le->setFocus();
+        typeInto(le, caret.start, caret.length);
     } else if (auto* pt = qobject_cast<QPlainTextEdit*>(target)) {
         pt->textCursor().insertText(symbol);
         pt->setFocus();
