@@ -3,15 +3,20 @@
 #include "address/services.h"
 #include "definitions/definition_store.h"
 #include "editor/fields/cell_editing.h"
+#include "editor/fields/field_actions.h"
+#include "editor/pages/section_pages.h"
 #include "frame/dialog_state.h"
 #include "frame/file_paths.h"
 #include "frame/start_procedure.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/main_window_services.h"
+#include "mainwindow/user_paths.h"
 #include "mainwindow/version_switch.h"
 #include "settings/cell_lists.h"
 #include "settings/services.h"
 #include "xmldoc/services.h"
+
+#include <QMenu>
 
 namespace kvx::app {
 
@@ -42,6 +47,41 @@ void registerProgramServices()
         cellEditing().Редактирование(copy, settings, loginFocus);
     };
     m.УбратьКомбо = [] { cellEditing().УбратьКомбо(); };
+
+    using editor::fields::fieldActions;
+    const auto form = [] { return qobject_cast<mainwindow::Form1*>(frame::startState().mainWindow.data()); };
+    m.connectPages.push_back([form](editor::pages::SectionPages& p) {
+        editor::fields::connectFieldActions(fieldActions(), p);
+        // The cause-of-works menu is the main window's.
+        p.services().showPopupMenu = [form](const QString& menu, int code, bool templates, int x, int y) {
+            if (menu != QStringLiteral("Техплан")) {
+                fieldActions().showPopupMenu(menu, code, templates, x, y);
+                return;
+            }
+            fieldActions().PopupFieldCode = code;
+            if (mainwindow::Form1* f = form())
+                f->Техплан()->popup(QPoint(x, y));
+        };
+    });
+    m.RunFieldButton = [](int code) { fieldActions().RunFieldButton(code); };
+    m.CopyFrom = [](bool docxml) { fieldActions().CopyFrom(docxml); };
+    m.CauseOfWorksClick = [](int index) { fieldActions().Техплан1_Click(index); };
+    editor::fields::FieldActionServices& a = fieldActions().services();
+    a.rasterFolder = []() -> QString& { return mainwindow::userPaths().sOpenRisPath; };
+    a.templateFolder = []() -> QString& { return mainwindow::userPaths().sTmpPath; };
+    a.zipFolder = []() -> QString& { return mainwindow::userPaths().sOpenZIPPath; };
+    a.browseXmlFile = [form](int code) {
+        if (mainwindow::Form1* f = form())
+            f->BrowseXmlFile(code);
+    };
+    a.browseKladrDatabase = [form](int code) {
+        if (mainwindow::Form1* f = form())
+            f->BrowseKladrDatabase(code);
+    };
+    a.causeOfWorks = [form] {
+        mainwindow::Form1* f = form();
+        return f ? f->CauseOfWorksTemplates : QStringList();
+    };
 
     m.OpenUserManual = [] { frame::OpenUserManual(definitions::definitions().SchemaVersionCode); };
     // The dialogs' Help buttons run the main window's toolbar command.

@@ -239,7 +239,12 @@ bool CellEditing::pasteIntoTable(FlexGrid& g, QObject* target, const QString& t,
 
 void CellEditing::ShowSymbolPicker()
 {
-    if (auto* c = qobject_cast<QComboBox*>(active()); c && c->lineEdit()) {
+    QObject* a = active();
+    // The focus may be in the combo's own line edit.
+    auto* c = qobject_cast<QComboBox*>(a);
+    if (!c && a)
+        c = qobject_cast<QComboBox*>(a->parent());
+    if (c && c->lineEdit()) {
         QLineEdit* le = c->lineEdit();
         SavedComboSelStart = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
         SavedComboSelLength = int(le->selectedText().size());

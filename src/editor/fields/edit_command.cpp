@@ -59,7 +59,8 @@ void CellEditing::Редактирование(bool& copy, bool settings, bool f
         return;
     }
 
-    const bool fromCell = activeIsCellEditor();
+    // A details copy into a table row edits the row of the table it names, wherever the focus is.
+    const bool fromCell = activeIsCellEditor() || (copy && editedGrid());
     const int t = fromCell ? EditedGridCode : 0;
     if (EditedRecordCode >= 0 && EditedDisplayCode >= 0) {
         const int r = document::fieldRowOf(EditedRecordCode);

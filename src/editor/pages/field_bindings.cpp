@@ -1,6 +1,7 @@
 #include "editor/pages/field_bindings.h"
 
 #include "editor/pages/flex_grid_model.h"
+#include "editor/pages/style_cell_delegate.h"
 #include "frame/numbers.h"
 
 #include <QCheckBox>
@@ -226,6 +227,7 @@ public:
         document::FlexGrid* grid = handle().grid();
         model_ = new FlexGridModel(*grid, view_);
         view_->setModel(model_);
+        view_->setItemDelegate(new StyleCellDelegate(view_));
         view_->horizontalHeader()->hide();
         view_->verticalHeader()->hide();
         view_->verticalHeader()->setDefaultSectionSize(std::max(1, int(std::lround(315 / tpp_))));

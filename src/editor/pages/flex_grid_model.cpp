@@ -1,5 +1,7 @@
 #include "editor/pages/flex_grid_model.h"
 
+#include "frame/style_pictures.h"
+
 #include <QApplication>
 #include <QPalette>
 
@@ -8,6 +10,15 @@ namespace kvx::editor::pages {
 QColor colourFromBgr(quint32 bgr)
 {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+Qt::Alignment pictureAlignment(int a)
+{
+    if (a < 0 || a > 8)
+        a = 0;
+    static const Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    static const Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return horizontal[a / 3] | vertical[a % 3];
 }
 
 FlexGridModel::FlexGridModel(document::FlexGrid& grid, QObject* parent)
@@ -56,6 +67,15 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
         if (const quint32 f = grid_.foreColor(r, c))
             return colourFromBgr(f);
         return {};
+    case Qt::DecorationRole: {
+        const document::CellPicture p = grid_.picture(r, c);
+        if (p.isNull() || p.imageList < 1 || p.imageList > 3)
+            return {};
+        const QPixmap pm = frame::StylePicture(frame::StyleImageList(p.imageList), p.index);
+        return pm.isNull() ? QVariant() : QVariant(pm);
+    }
+    case PictureAlignmentRole:
+        return grid_.pictureAlignment(r, c);
     case Qt::TextAlignmentRole:
         if (r == 0)
             return int(Qt::AlignCenter);

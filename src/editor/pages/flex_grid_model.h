@@ -1,7 +1,8 @@
 #pragma once
 // The table model a grid view shows a FlexGrid through. Row 0 and column 0 are real cells,
 // styled as fixed (the button face, the fixed cells' text colour); the other cells show their
-// own background and text colours. The model follows every change of the grid.
+// own background and text colours, and their picture (a style picture painted by the program)
+// with its alignment. The model follows every change of the grid.
 //
 // The grid must outlive the model: the pages drop their views before the document drops its
 // values.
@@ -15,6 +16,12 @@ namespace kvx::editor::pages {
 
 // A colour as the grids keep it (red in the low byte); 0 is the default colour.
 QColor colourFromBgr(quint32 bgr);
+
+// The data role that gives a cell's picture alignment (0 ... 8 as the grids number it: left,
+// centre and right, each top, centre and bottom), read together with Qt::DecorationRole.
+inline constexpr int PictureAlignmentRole = Qt::UserRole + 1;
+// The Qt alignment of a grid picture alignment; left and top for a number outside 0 ... 8.
+Qt::Alignment pictureAlignment(int gridAlignment);
 
 class FlexGridModel : public QAbstractTableModel, private document::FlexGridObserver {
     Q_OBJECT

@@ -1,0 +1,251 @@
+// The details copy: a record field, or a row of a details table, filled from another record of
+// the same kind anywhere in the project. The run gathers the candidates, lets the user choose
+// one and hands it to the edit command in its copy mode, whose editor writes the record.
+
+#include "definitions/definition_store.h"
+#include "document/grid_emptiness.h"
+#include "editor/fields/field_actions.h"
+#include "editor/pages/section_pages.h"
+#include "frame/dialog_state.h"
+#include "frame/numbers.h"
+#include "frame/text_normalisation.h"
+#include "platform/prompts.h"
+
+namespace kvx::editor::fields {
+
+using platform::Answer;
+using platform::MessageButtons;
+using platform::MessageIcon;
+namespace kinds = document::kinds;
+
+namespace {
+
+QString cleaned(const QString& text)
+{
+    return frame::CleanCellText(text, true);
+}
+
+bool isEditorKind20(const definitions::DefinitionStore& d, int j)
+{
+    return frame::LeadingNumber(d.ColumnKindCode.value(j)) == 20;
+}
+
+bool isDetailsTable(const definitions::DefinitionStore& d, int row)
+{
+    return d.FieldKind.value(row) == kinds::Table && d.ShadeRecordColumns.value(row) == QLatin1String("1");
+}
+
+// The first display field ("Текст") whose list names `id`, or with `inColumns` the first column
+// whose list names it; -1 for none or an empty id.
+int FindLinkedRow(const definitions::DefinitionStore& d, const QString& id, bool inColumns)
+{
+    if (id.isEmpty())
+        return -1;
+    if (inColumns) {
+        for (int j = 0; j < d.columnRowCount(); ++j)
+            if (d.ColumnListName[j].contains(id))
+                return j;
+        return -1;
+    }
+    for (int j = 0; j < d.fieldRowCount(); ++j)
+        if (d.FieldKind[j] == kinds::Text && d.ListName[j].contains(id))
+            return j;
+    return -1;
+}
+
+// The column rows of a table, in order.
+QList<int> tableColumns(const definitions::DefinitionStore& d, const QString& tableId)
+{
+    QList<int> out;
+    for (int j = d.НомерНачальныйТаблицы(tableId); j >= 0 && j < d.columnRowCount() && d.TableId[j] == tableId; ++j)
+        out.append(j);
+    return out;
+}
+
+void inform(const QString& text)
+{
+    platform::prompts().information(text);
+}
+
+} // namespace
+
+QString NormalRecordKind(const QString& kind)
+{
+    static const QStringList documents = {QStringLiteral("Input_Data/Documents/Document"), QStringLiteral("DocumentD"),
+                                          QStringLiteral("DocumentAct"), QStringLiteral("DocumentP"),
+                                          QStringLiteral("DocumentSimple")};
+    return documents.contains(kind) ? QStringLiteral("Document") : kind;
+}
+
+void FieldActions::CopyDocumentDetails(int& code, int tableRow)
+{
+    const definitions::DefinitionStore& d = doc().definitions();
+    DocumentSourceList.clear();
+    editing_.EditedRecordCode = -1;
+    editing_.EditedDisplayCode = -1;
+    QString recordKind;
+    bool found = false;
+    const int row = document::fieldRowOf(code);
+    const int base = code - row;
+    const QString kind = d.FieldKind.value(row);
+    const QString id = d.FieldId.value(row);
+    const int section = d.НомерРаздела(selectedTag());
+    const QString hint = d.SectionMultiCopy.value(section, false)
+                             ? QStringLiteral("\r\nЕсли Вы хотите скопировать сведения, содержащиеся на другой вкладке "
+                                              "данного раздела, нажмите кнопку \"Копировать из другой вкладки...\".")
+                             : QString();
+
+    if (tableRow == -1) {
+        int displayCode = -1;
+        if (kind == kinds::Record && !d.ListName.value(row).isEmpty()) {
+            recordKind = d.ListName.value(row);
+            const int displayRow = FindLinkedRow(d, id, false);
+            if (displayRow >= 0) {
+                displayCode = base + displayRow;
+                found = true;
+            }
+        } else if (kind == kinds::Text && !d.ListName.value(row).isEmpty()) {
+            displayCode = code;
+            for (int j = 0; j < d.fieldRowCount(); ++j)
+                if (d.FieldId[j] == d.ListName.value(row)) {
+                    recordKind = d.ListName.value(j);
+                    code = base + j;
+                    found = true;
+                    break;
+                }
+        }
+        if (!found) {
+            inform(QStringLiteral("Поле не содержит сведений электронного документа!") + hint);
+            return;
+        }
+        if (!cleaned(doc().Элемент(code, 0).text()).isEmpty() && !cleaned(doc().Элемент(displayCode, 0).text()).isEmpty()
+            && platform::prompts().message(QStringLiteral("Поле уже заполнено! Заменять сведения?"), MessageIcon::Question,
+                                           MessageButtons::OkCancel, Answer::None, QString())
+                   != Answer::Ok)
+            return;
+        editing_.EditedRecordCode = code;
+        editing_.EditedDisplayCode = displayCode;
+    } else {
+        QList<int> displayColumns;
+        QString lastDisplayId;
+        if (isDetailsTable(d, row)) {
+            for (int j : tableColumns(d, id)) {
+                if (!isEditorKind20(d, j) || d.ColumnListName[j].isEmpty())
+                    continue;
+                recordKind = d.ColumnListName[j];
+                found = true;
+                displayColumns.append(d.НомерГрафы(id, d.ColumnId[j]));
+                lastDisplayId = d.ColumnId[j];
+            }
+        }
+        const int xmlRow = found ? FindLinkedRow(d, lastDisplayId, true) : -1;
+        const document::FlexGrid* g = doc().Элемент(code, 0).grid();
+        if (displayColumns.isEmpty() || xmlRow < 0 || !g) {
+            inform(QStringLiteral("В таблице не содержится сведений электронного документа!") + hint);
+            return;
+        }
+        const int xmlCol = d.НомерГрафы(id, d.ColumnId[xmlRow]);
+        bool displayFilled = false;
+        for (int c : displayColumns)
+            displayFilled = displayFilled || !frame::CleanCellText(g->textMatrix(tableRow, c), false).isEmpty();
+        if (displayFilled && !frame::CleanCellText(g->textMatrix(tableRow, xmlCol), false).isEmpty()
+            && platform::prompts().message(QStringLiteral("Заменять сведения электронного документа в данной строке?"),
+                                           MessageIcon::Question, MessageButtons::OkCancel, Answer::None, QString())
+                   != Answer::Ok)
+            return;
+    }
+    if (recordKind.isEmpty())
+        return;
+
+    gatherSources(code, tableRow, NormalRecordKind(recordKind));
+    if (DocumentSourceList.empty()) {
+        inform(QStringLiteral("Не найдены документы, подходящие для копирования!"));
+        editing_.EditedRecordCode = -1;
+        editing_.EditedDisplayCode = -1;
+        return;
+    }
+    frame::DialogAccepted() = false;
+    const bool chosen = services_.chooseDocumentSource && services_.chooseDocumentSource(DocumentSourceList);
+    const qint32 index = frame::DialogMode();
+    if (chosen && frame::DialogAccepted() && index >= 0 && size_t(index) < DocumentSourceList.size()) {
+        if (tableRow != -1)
+            editing_.EditedGridCode = code;  // the edit command works on this table's current row
+        bool copy = true;
+        editing_.Редактирование(copy, false, false);
+    }
+    editing_.EditedRecordCode = -1;
+    editing_.EditedDisplayCode = -1;
+}
+
+void FieldActions::gatherSources(int targetCode, int targetRow, const QString& normalKind)
+{
+    const definitions::DefinitionStore& d = doc().definitions();
+    const QList<Tab> allTabs = tabs();
+    for (int j = 0; j < d.fieldRowCount(); ++j) {
+        const QString id = d.FieldId[j];
+        int xmlColumnRow = -1;
+        QList<int> columns;
+        bool table = false;
+        if (isDetailsTable(d, j)) {
+            columns = tableColumns(d, id);
+            for (int c : columns)
+                if (isEditorKind20(d, c) && NormalRecordKind(d.ColumnListName[c]) == normalKind) {
+                    xmlColumnRow = FindLinkedRow(d, d.ColumnId[c], true);
+                    table = true;
+                    break;
+                }
+            if (!table)
+                continue;
+        } else if (d.FieldKind[j] != kinds::Record || NormalRecordKind(d.ListName[j]) != normalKind) {
+            continue;
+        }
+        for (int t = 0; t < allTabs.size(); ++t) {
+            if (allTabs[t].tag != d.SectionKey[j])
+                continue;
+            const int s = d.НомерРаздела(allTabs[t].tag);
+            const int c = pages::SectionPages::copyOfCaption(allTabs[t].caption);
+            if (!doc().sectionCopies().added(s, c))
+                continue;
+            const int sourceCode = document::elementCode(c, j);
+            if (table) {
+                const document::FlexGrid* g = doc().Элемент(sourceCode, 0).grid();
+                if (!g || xmlColumnRow < 0 || document::IsGridEmpty(g, 0))
+                    continue;
+                const int xmlCol = d.НомерГрафы(id, d.ColumnId[xmlColumnRow]);
+                for (int r = 1; r < g->rows(); ++r) {
+                    if (sourceCode == targetCode && r == targetRow)
+                        continue;
+                    QStringList parts;
+                    for (int c2 = 1; c2 < g->cols() && c2 <= columns.size(); ++c2) {
+                        const int def = columns[c2 - 1];
+                        if (!isEditorKind20(d, def) || NormalRecordKind(d.ColumnListName[def]) != normalKind)
+                            continue;
+                        const QString p = cleaned(g->textMatrix(r, c2));
+                        if (!p.isEmpty())
+                            parts.append(p);
+                    }
+                    const QString xml = g->textMatrix(r, xmlCol);
+                    if (parts.isEmpty() || cleaned(xml).isEmpty())
+                        continue;
+                    // The record as it was written: line breaks back, nothing else touched.
+                    QString record = xml;
+                    record.replace(QLatin1String("<ENTER>"), QLatin1String("\r\n"));
+                    DocumentSourceList.push_back({parts.join(QStringLiteral(", ")), j, t + 1, r, record, {}, {}});
+                }
+            } else {
+                if (sourceCode == targetCode)
+                    continue;
+                const int displayRow = FindLinkedRow(d, id, false);
+                if (displayRow < 0)
+                    continue;
+                const QString display = cleaned(doc().Элемент(document::elementCode(c, displayRow), 0).text());
+                const QString record = doc().Элемент(sourceCode, 0).text();
+                if (display.isEmpty() || cleaned(record).isEmpty())
+                    continue;
+                DocumentSourceList.push_back({display, j, t + 1, -1, record, {}, {}});
+            }
+        }
+    }
+}
+
+} // namespace kvx::editor::fields

@@ -1,0 +1,160 @@
+#include "editor/fields/field_actions.h"
+
+#include "definitions/definition_store.h"
+#include "editor/fields/cell_editing_p.h"
+#include "editor/pages/section_pages.h"
+#include "frame/dialog_state.h"
+#include "frame/numbers.h"
+#include "platform/program_folder.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QTabBar>
+
+namespace kvx::editor::fields {
+
+FieldActions::FieldActions(CellEditing& editing, QObject* parent) : QObject(parent), editing_(editing)
+{
+    planMenu_ = makeMenu(QStringLiteral("КРНаименование"));
+    actMenu_ = makeMenu(QStringLiteral("ОУВидИспользования"));
+    addressMenu_ = makeMenu(QStringLiteral("АдресУчастка"));
+}
+
+FieldActions::~FieldActions()
+{
+    delete planMenu_.data();
+    delete actMenu_.data();
+    delete addressMenu_.data();
+}
+
+void FieldActions::setPages(pages::SectionPages* pages)
+{
+    pages_ = pages;
+}
+
+// ---- Helpers -------------------------------------------------------------------------------
+
+QList<FieldActions::Tab> FieldActions::tabs() const
+{
+    QList<Tab> out;
+    if (!pages_)
+        return out;
+    const QTabBar* t = pages_->TS1();
+    for (int i = 0; i < t->count(); ++i)
+        out.append({t->tabData(i).toString(), t->tabText(i)});
+    return out;
+}
+
+int FieldActions::selectedTab() const
+{
+    return pages_ ? pages_->TS1()->currentIndex() : -1;
+}
+
+QString FieldActions::selectedTag() const
+{
+    return tabs().value(selectedTab()).tag;
+}
+
+QString FieldActions::selectedCaption() const
+{
+    return tabs().value(selectedTab()).caption;
+}
+
+QString& FieldActions::folder(const std::function<QString&()>& f, QString& own) const
+{
+    return f ? f() : own;
+}
+
+QString FieldActions::programFolder() const
+{
+    return platform::ProgramFolder::path();
+}
+
+QObject* FieldActions::active() const
+{
+    const CellEditingServices& s = editing_.services();
+    return s.activeControl ? s.activeControl() : QApplication::focusWidget();
+}
+
+int FieldActions::activeCode() const
+{
+    // A text box's viewport or a combo's line edit has the focus in place of the field's control.
+    int code = -1;
+    for (QObject* o = active(); o && code < 0; o = o->parent())
+        code = doc().ЭлементНомер(o);
+    return code;
+}
+
+void FieldActions::status(const QString& text) const
+{
+    if (editing_.services().statusText)
+        editing_.services().statusText(text);
+}
+
+void FieldActions::markModified()
+{
+    doc().setModified(true);
+    if (editing_.services().refreshCaption)
+        editing_.services().refreshCaption();
+}
+
+void FieldActions::runDialog(QDialog& dialog)
+{
+    if (services_.runDialog)
+        services_.runDialog(dialog);
+    else
+        dialog.exec();
+}
+
+// ---- The program's instance and its joins -------------------------------------------------
+
+FieldActions& fieldActions()
+{
+    static FieldActions* actions = new FieldActions(cellEditing());
+    return *actions;
+}
+
+void connectFieldActions(FieldActions& actions, pages::SectionPages& pages)
+{
+    actions.setPages(&pages);
+    pages::PageServices& p = pages.services();
+    p.runFieldButton = [&actions](int code) { actions.RunFieldButton(code); };
+    p.loadTemplateMenu = [&actions](const QString& kind) { actions.LoadTemplateMenu(kind); };
+    if (!p.showPopupMenu)
+        p.showPopupMenu = [&actions](const QString& menu, int code, bool templates, int x, int y) {
+            actions.showPopupMenu(menu, code, templates, x, y);
+        };
+    CellEditingServices& s = actions.editing().services();
+    pages::SectionPages* shown = &pages;
+    if (!s.statusText)
+        s.statusText = [shown](const QString& text) { shown->showStatus(text); };
+    if (!s.refreshCaption)
+        s.refreshCaption = [shown] {
+            if (shown->services().refreshCaption)
+                shown->services().refreshCaption();
+        };
+    if (!s.toolbarButton)
+        s.toolbarButton = [shown](const QString& key) {
+            if (shown->services().toolbarButton)
+                shown->services().toolbarButton(key);
+        };
+    if (!s.mainCaption)
+        s.mainCaption = [shown] { return shown->window()->windowTitle(); };
+    if (!s.tabCaption)
+        s.tabCaption = [&actions] { return actions.selectedCaption(); };
+    s.attachFilesToCell = [&actions](const QString& current, bool oneCell, int kind) {
+        return actions.AttachFilesToCell(current, oneCell, kind);
+    };
+    s.pickRasterFile = [&actions](const QString& current) { return actions.PickRasterFile(current, true); };
+    s.pickFolderSetting = [&actions](const QString& current) { return actions.PickFolderSetting(current, false, -1); };
+    s.symbolWindow = [&actions] { return actions.chooseSymbol(); };
+    s.insertSymbol = [&actions](const QString& symbol) { actions.ВставитьСИМВ(symbol); };
+    s.copySourceXml = [&actions] {
+        const qint32 i = frame::DialogMode();
+        return i >= 0 && size_t(i) < actions.DocumentSourceList.size() ? actions.DocumentSourceList[size_t(i)].XmlText
+                                                                       : QString();
+    };
+}
+
+} // namespace kvx::editor::fields

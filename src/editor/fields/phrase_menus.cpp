@@ -1,0 +1,153 @@
+// The popup menus of a few long texts: the cause-of-works phrases, and the text templates of
+// the engineer's conclusion of the plan and of the act.
+
+#include "definitions/definition_store.h"
+#include "editor/fields/field_actions.h"
+#include "platform/desktop.h"
+#include "platform/files.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+namespace kvx::editor::fields {
+
+using platform::Files;
+
+namespace {
+
+const QString EditTemplate = QStringLiteral("Редактировать шаблон");
+const QString DefaultConclusion = QStringLiteral("Расчет по умолчанию");
+const QString PlanTemplates = QStringLiteral("temp.txt");
+const QString ActTemplates = QStringLiteral("tempAct.txt");
+
+} // namespace
+
+QMenu* FieldActions::makeMenu(const QString& name)
+{
+    auto* m = new QMenu();
+    m->setObjectName(name);
+    connect(m, &QMenu::triggered, this, [this, m](QAction* a) {
+        const int index = a->data().toInt();
+        if (m == planMenu_)
+            КРНаименование1_Click(index);
+        else if (m == actMenu_)
+            ОУВидИспользования1_Click(index);
+        else
+            АдресУчастка1_Click(index);
+    });
+    return m;
+}
+
+QMenu* FieldActions::menu(const QString& name) const
+{
+    if (name == QStringLiteral("КРНаименование"))
+        return planMenu_;
+    if (name == QStringLiteral("ОУВидИспользования"))
+        return actMenu_;
+    if (name == QStringLiteral("АдресУчастка"))
+        return addressMenu_;
+    return nullptr;
+}
+
+void FieldActions::fillMenu(QMenu* m, const QStringList& items)
+{
+    if (!m)
+        return;
+    m->clear();
+    for (int i = 0; i < items.size(); ++i) {
+        QAction* a = items[i] == QLatin1String("-") ? m->addSeparator() : m->addAction(items[i]);
+        a->setData(i);
+    }
+}
+
+void FieldActions::LoadTemplateMenu(const QString& kind)
+{
+    const bool plan = kind.isEmpty();
+    QStringList list;
+    if (plan)
+        list.append(DefaultConclusion);
+    if (services_.templateEntries)
+        list.append(services_.templateEntries(kind));
+    list << QStringLiteral("-") << EditTemplate;
+    TemplateList = list;
+    fillMenu(plan ? planMenu_ : actMenu_, TemplateList);
+}
+
+void FieldActions::showPopupMenu(const QString& name, int code, bool, int x, int y)
+{
+    PopupFieldCode = code;
+    QMenu* m = menu(name);
+    // A menu nothing was loaded into has nothing to offer.
+    if (m && !m->isEmpty())
+        m->popup(QPoint(x, y));
+}
+
+void FieldActions::replaceSelection(int code, const QString& text)
+{
+    QObject* w = doc().Элемент(code, 0).widget();
+    if (auto* pt = qobject_cast<QPlainTextEdit*>(w)) {
+        QString t = text;
+        t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        pt->textCursor().insertText(t);
+    } else if (auto* le = qobject_cast<QLineEdit*>(w)) {
+        le->insert(text);
+    }
+}
+
+void FieldActions::openTemplateFile(const QString& name, bool newWindow)
+{
+    const Files files;
+    const QString path = Files::join(programFolder(), name);
+    if (!files.fileExists(path))
+        files.writeBytesAtomically(path, QByteArray());
+    if (services_.openTextFile)
+        services_.openTextFile(path, newWindow);
+    else
+        platform::Desktop::openDocument(path);
+}
+
+void FieldActions::Техплан1_Click(int index)
+{
+    const QStringList phrases = services_.causeOfWorks ? services_.causeOfWorks() : QStringList();
+    if (index >= 0 && index < phrases.size())
+        doc().Элемент(PopupFieldCode, 0).setText(phrases[index]);
+}
+
+void FieldActions::КРНаименование1_Click(int index)
+{
+    const QString entry = TemplateList.value(index);
+    if (entry == EditTemplate) {
+        const QString id = doc().definitions().FieldId.value(document::fieldRowOf(PopupFieldCode));
+        openTemplateFile(id == QStringLiteral("АктЗИ") ? ActTemplates : PlanTemplates, false);
+    } else if (entry == DefaultConclusion) {
+        // The conclusion goes into the field the menu was opened for, not wherever the focus is.
+        if (services_.fillEngineerConclusion)
+            services_.fillEngineerConclusion(PopupFieldCode);
+    } else if (index >= 0 && index < TemplateList.size() && entry != QLatin1String("-")) {
+        replaceSelection(PopupFieldCode, services_.applyTextTemplate ? services_.applyTextTemplate(entry) : entry);
+    }
+}
+
+void FieldActions::ОУВидИспользования1_Click(int index)
+{
+    const QString entry = TemplateList.value(index);
+    if (entry == EditTemplate)
+        openTemplateFile(ActTemplates, true);
+    else if (index >= 0 && index < TemplateList.size() && entry != QLatin1String("-"))
+        replaceSelection(PopupFieldCode, services_.applyTextTemplate ? services_.applyTextTemplate(entry) : entry);
+}
+
+void FieldActions::АдресУчастка1_Click(int index)
+{
+    const QStringList phrases = services_.causeOfWorks ? services_.causeOfWorks() : QStringList();
+    if (index < 0 || index >= phrases.size())
+        return;
+    const document::ElementHandle field = doc().Элемент(PopupFieldCode, 0);
+    QString text = field.text();
+    if (!text.trimmed().isEmpty())
+        text += QStringLiteral("\r\n");
+    field.setText(text + phrases[index]);
+}
+
+} // namespace kvx::editor::fields
