@@ -59,10 +59,6 @@ public:
     // ---- State other parts read ----------------------------------------------------------
 
     bool ShowTipsFlag = false;
-    // The nested-record field and its display field that the next edit command edits
-    // instead of the current field; -1: none.
-    int EditedRecordCode = -1;
-    int EditedDisplayCode = -1;
     // The cause-of-works phrases behind the menu `Техплан`.
     QStringList CauseOfWorksTemplates;
     bool loaded() const;

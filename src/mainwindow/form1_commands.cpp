@@ -5,6 +5,7 @@
 #include "definitions/definition_store.h"
 #include "definitions/schema_version.h"
 #include "document/grid_utilities.h"
+#include "editor/fields/cell_editing.h"
 #include "editor/pages/section_pages.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/main_window_services.h"
@@ -206,8 +207,10 @@ void Form1::newCommand()
 void Form1::editCommand()
 {
     MainWindowServices& s = services();
-    EditedRecordCode = -1;
-    EditedDisplayCode = -1;
+    // The edit target of the last edit command (a nested-record field and its display field)
+    // is the cell editing's; a new command starts without one.
+    editor::fields::cellEditing().EditedRecordCode = -1;
+    editor::fields::cellEditing().EditedDisplayCode = -1;
     const QString active = activeControlName();
     static const QStringList floating = {QStringLiteral("CmU2"), QStringLiteral("ICm1"), QStringLiteral("txtEdit"),
                                          QStringLiteral("CmT")};

@@ -1,6 +1,7 @@
 // The main window as a user meets it: start-up, commands by key, shortcuts, caption, hint
 // panel, recent files, activation and closing with each answer to the save question.
 
+#include "editor/fields/cell_editing.h"
 #include "mainwindow/form1.h"
 
 #include "definitions/definition_store.h"
@@ -427,10 +428,10 @@ TEST_F(Form1Test, EditCommandOnAFieldAndOnARecordField)
     QLineEdit* field = firstTextField();
     ASSERT_NE(field, nullptr);
     field->setFocus();
-    f.EditedRecordCode = 5;
+    editor::fields::cellEditing().EditedRecordCode = 5;
     f.Toolbar1_ButtonClick(QStringLiteral("keyRed"));
     EXPECT_EQ(calls, (QStringList{"Редактирование 0 0 0", "УбратьКомбо"}));
-    EXPECT_EQ(f.EditedRecordCode, -1);
+    EXPECT_EQ(editor::fields::cellEditing().EditedRecordCode, -1);
 
     // A record field ("Исправить" with its display row after it) runs its own button.
     const definitions::DefinitionStore& defs = f.doc().definitions();
