@@ -43,8 +43,8 @@ public:
                                   const QString& applicationName, const QString& programPath);
     static QString recentDocumentsPath();
 
-    // The Exec line value for a program and a file argument, quoted as the desktop entry
-    // specification asks.
+    // The Exec line value for a program and a file argument, quoted as desktop entries
+    // require it.
     static QString execLine(const QString& programPath);
 };
 

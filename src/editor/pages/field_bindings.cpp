@@ -46,22 +46,22 @@ QString toModelText(const QString& t)
 }
 
 // The maximum length of a text field: only "Текст", "ИсправитьОКАТО" and "ТекстДата" keep one.
-int textLimit(const FieldSpec& spec)
+int textLimit(const FieldSpec& def)
 {
-    if (spec.maxLength.isEmpty()
-        || (spec.kind != kinds::Text && spec.kind != kinds::RecordOkato && spec.kind != kinds::TextDate))
+    if (def.maxLength.isEmpty()
+        || (def.kind != kinds::Text && def.kind != kinds::RecordOkato && def.kind != kinds::TextDate))
         return 0;
-    return std::max(0, int(frame::LeadingNumber(spec.maxLength)));
+    return std::max(0, int(frame::LeadingNumber(def.maxLength)));
 }
 
 class LineTextBinding final : public FieldBinding {
 public:
-    LineTextBinding(document::Document& doc, int code, const FieldSpec& spec, QWidget* parent)
+    LineTextBinding(document::Document& doc, int code, const FieldSpec& def, QWidget* parent)
         : FieldBinding(doc, code, ControlFamily::Text), edit_(new QLineEdit(parent))
     {
-        if (const int n = textLimit(spec))
+        if (const int n = textLimit(def))
             edit_->setMaxLength(n);
-        setFieldBackground(edit_, spec.highlight);
+        setFieldBackground(edit_, def.highlight);
         connect(edit_, &QLineEdit::textEdited, this, [this](const QString& t) {
             const UserInput user(code_);
             handle().setText(t);
@@ -85,11 +85,11 @@ private:
 
 class MultiTextBinding final : public FieldBinding {
 public:
-    MultiTextBinding(document::Document& doc, int code, const FieldSpec& spec, QWidget* parent)
-        : FieldBinding(doc, code, ControlFamily::TextM), edit_(new QPlainTextEdit(parent)), limit_(textLimit(spec))
+    MultiTextBinding(document::Document& doc, int code, const FieldSpec& def, QWidget* parent)
+        : FieldBinding(doc, code, ControlFamily::TextM), edit_(new QPlainTextEdit(parent)), limit_(textLimit(def))
     {
         edit_->setTabChangesFocus(true);
-        setFieldBackground(edit_, spec.highlight);
+        setFieldBackground(edit_, def.highlight);
         connect(edit_, &QPlainTextEdit::textChanged, this, [this] {
             if (updating_)
                 return;
@@ -125,14 +125,14 @@ private:
 
 class ComboBinding final : public FieldBinding {
 public:
-    ComboBinding(document::Document& doc, int code, const FieldSpec& spec, QWidget* parent)
+    ComboBinding(document::Document& doc, int code, const FieldSpec& def, QWidget* parent)
         : FieldBinding(doc, code, ControlFamily::Cm), combo_(new QComboBox(parent))
     {
         combo_->setEditable(true);
         combo_->setInsertPolicy(QComboBox::NoInsert);
         // Combo fields keep their length limit in the Tag.
-        combo_->setProperty("Tag", spec.maxLength.isEmpty() ? -1 : int(frame::LeadingNumber(spec.maxLength)));
-        setFieldBackground(combo_, spec.highlight);
+        combo_->setProperty("Tag", def.maxLength.isEmpty() ? -1 : int(frame::LeadingNumber(def.maxLength)));
+        setFieldBackground(combo_, def.highlight);
         connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
             const UserInput user(code_);
             handle().setText(t);
@@ -171,10 +171,10 @@ private:
 
 class DateTimeBinding final : public FieldBinding {
 public:
-    DateTimeBinding(document::Document& doc, int code, const FieldSpec& spec, QWidget* parent)
+    DateTimeBinding(document::Document& doc, int code, const FieldSpec& def, QWidget* parent)
         : FieldBinding(doc, code, ControlFamily::DT), edit_(new QDateTimeEdit(parent))
     {
-        const bool time = spec.kind == kinds::Time;
+        const bool time = def.kind == kinds::Time;
         edit_->setDisplayFormat(time ? QStringLiteral("HH:mm:ss") : QStringLiteral("dd.MM.yyyy"));
         edit_->setCalendarPopup(!time);
         connect(edit_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& v) {
@@ -221,8 +221,8 @@ private:
 
 class GridBinding final : public FieldBinding {
 public:
-    GridBinding(document::Document& doc, int code, const FieldSpec& spec, QWidget* parent)
-        : FieldBinding(doc, code, ControlFamily::FG), view_(new QTableView(parent)), tpp_(spec.twipsPerPixel)
+    GridBinding(document::Document& doc, int code, const FieldSpec& def, QWidget* parent)
+        : FieldBinding(doc, code, ControlFamily::FG), view_(new QTableView(parent)), tpp_(def.twipsPerPixel)
     {
         document::FlexGrid* grid = handle().grid();
         model_ = new FlexGridModel(*grid, view_);
@@ -234,7 +234,7 @@ public:
         view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view_->setSelectionMode(QAbstractItemView::ContiguousSelection);
         view_->setWordWrap(false);
-        setFieldBackground(view_, spec.highlight);
+        setFieldBackground(view_, def.highlight);
         connect(model_, &FlexGridModel::columnSizesChanged, this, [this] { applyWidths(); });
         connect(model_, &FlexGridModel::modelReset, this, [this] { applyWidths(); });
         connect(model_, &FlexGridModel::currentCellChanged, this, [this] { showCurrent(); });
@@ -464,19 +464,19 @@ bool FieldBinding::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-std::unique_ptr<FieldBinding> FieldBinding::create(document::Document& doc, int code, const FieldSpec& spec,
+std::unique_ptr<FieldBinding> FieldBinding::create(document::Document& doc, int code, const FieldSpec& def,
                                                    QWidget* parent)
 {
     std::unique_ptr<FieldBinding> b;
-    switch (document::valueFamily(spec.kind, spec.sizeCurrent)) {
-    case ControlFamily::Text: b = std::make_unique<LineTextBinding>(doc, code, spec, parent); break;
-    case ControlFamily::TextM: b = std::make_unique<MultiTextBinding>(doc, code, spec, parent); break;
-    case ControlFamily::Cm: b = std::make_unique<ComboBinding>(doc, code, spec, parent); break;
-    case ControlFamily::DT: b = std::make_unique<DateTimeBinding>(doc, code, spec, parent); break;
+    switch (document::valueFamily(def.kind, def.sizeCurrent)) {
+    case ControlFamily::Text: b = std::make_unique<LineTextBinding>(doc, code, def, parent); break;
+    case ControlFamily::TextM: b = std::make_unique<MultiTextBinding>(doc, code, def, parent); break;
+    case ControlFamily::Cm: b = std::make_unique<ComboBinding>(doc, code, def, parent); break;
+    case ControlFamily::DT: b = std::make_unique<DateTimeBinding>(doc, code, def, parent); break;
     case ControlFamily::Ch: b = std::make_unique<CheckBinding>(doc, code, parent); break;
     case ControlFamily::FG:
         if (doc.Элемент(code, 0).grid())
-            b = std::make_unique<GridBinding>(doc, code, spec, parent);
+            b = std::make_unique<GridBinding>(doc, code, def, parent);
         break;
     case ControlFamily::Line: b = std::make_unique<LineBinding>(doc, code, parent); break;
     default: break;

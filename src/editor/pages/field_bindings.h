@@ -34,7 +34,7 @@ class FieldBinding : public QObject {
 public:
     // The wrapper of the field `code`, its widget made as a hidden child of `parent`; nullptr
     // for kinds without a value control of their own ("Надпись", "Расчет" and unknown kinds).
-    static std::unique_ptr<FieldBinding> create(document::Document& doc, int code, const FieldSpec& spec,
+    static std::unique_ptr<FieldBinding> create(document::Document& doc, int code, const FieldSpec& def,
                                                 QWidget* parent);
 
     ~FieldBinding() override;

@@ -384,8 +384,8 @@ SectionPages::Page& SectionPages::ensurePage(int section, int copy)
         const QString& kind = defs.FieldKind[row];
         const bool actionOne = defs.ActionCode[row] == u"1";
         const QString tip = services_.findHint ? services_.findHint(defs.FieldId[row]) : QString();
-        FieldSpec spec{kind, defs.FieldSizeCurrent.value(row), defs.MaxLength[row], defs.Highlight[row] == u"1", tpp};
-        f.binding = FieldBinding::create(doc_, f.code, spec, page.container);
+        FieldSpec def{kind, defs.FieldSizeCurrent.value(row), defs.MaxLength[row], defs.Highlight[row] == u"1", tpp};
+        f.binding = FieldBinding::create(doc_, f.code, def, page.container);
         if (f.binding) {
             QWidget* w = f.binding->widget();
             w->setObjectName(document::controlArrayName(f.binding->family(), set));
