@@ -157,6 +157,9 @@ private:
     QObject* active() const;
     int activeCode() const;
     void status(const QString& text) const;
+    // A picked file that can be used: not empty (else `noFileText` is shown), no forbidden
+    // character in its name, present on disk (else `missingText`).
+    bool usablePickedFile(const QString& path, const QString& noFileText, const QString& missingText) const;
     void markModified();
     void runDialog(QDialog& dialog);
     void chooseTemplate(int code, const QString& text0);

@@ -63,6 +63,26 @@ static QString rasterStart(QString& remembered, const QString& program)
     return files.folderExists(start) ? start : remembered;
 }
 
+bool FieldActions::usablePickedFile(const QString& path, const QString& noFileText, const QString& missingText) const
+{
+    if (path.isEmpty()) {
+        status(noFileText);
+        platform::prompts().warning(noFileText);
+        return false;
+    }
+    if (const QString bad = badCharacter(path); !bad.isEmpty()) {
+        platform::prompts().warning(QStringLiteral("Обнаружен недопустимый символ в имени файла ") + bad);
+        status(NoFile);
+        return false;
+    }
+    if (!Files().fileExists(path)) {
+        status(NoFile);
+        platform::prompts().warning(missingText);
+        return false;
+    }
+    return true;
+}
+
 QString FieldActions::AttachFilesToCell(const QString& current, bool severalPerCell, int kind)
 {
     const Files files;
@@ -135,21 +155,8 @@ QString FieldActions::AttachFilesToCell(const QString& current, bool severalPerC
 
     const QString path = picked.first().trimmed();
     remembered = Files::parentFolder(path);
-    if (path.isEmpty()) {
-        status(QStringLiteral("Файл изображения не выбран."));
-        platform::prompts().warning(QStringLiteral("Файл изображения не выбран."));
+    if (!usablePickedFile(path, QStringLiteral("Файл изображения не выбран."), QStringLiteral("Файл не найден.")))
         return current;
-    }
-    if (const QString bad = badCharacter(path); !bad.isEmpty()) {
-        platform::prompts().warning(QStringLiteral("Обнаружен недопустимый символ в имени файла ") + bad);
-        status(NoFile);
-        return current;
-    }
-    if (!files.fileExists(path)) {
-        status(NoFile);
-        platform::prompts().warning(QStringLiteral("Файл не найден."));
-        return current;
-    }
     QString result = path;
     if (!holdsNothing(current)) {
         if (severalPerCell) {
@@ -211,21 +218,8 @@ QString FieldActions::PickRasterFile(const QString& current, bool allowSeveral)
     }
     const QString path = picked.first().trimmed();
     remembered = Files::parentFolder(path);
-    if (path.isEmpty()) {
-        status(NoFile);
-        platform::prompts().warning(NoFile);
+    if (!usablePickedFile(path, NoFile, QStringLiteral("Файл не существует.")))
         return current;
-    }
-    if (const QString bad = badCharacter(path); !bad.isEmpty()) {
-        platform::prompts().warning(QStringLiteral("Обнаружен недопустимый символ в имени файла ") + bad);
-        status(NoFile);
-        return current;
-    }
-    if (!files.fileExists(path)) {
-        status(NoFile);
-        platform::prompts().warning(QStringLiteral("Файл не существует."));
-        return current;
-    }
     if (!holdsNothing(current) && askYesNo(RowFilled) != Answer::Yes)
         return current;
     status(QStringLiteral("Файл успешно выбран."));
