@@ -95,7 +95,9 @@ bool FlexGrid::setRows(int rows)
         return false;
     const int old = this->rows();
     if (rows > old) {
-        rows_.reserve(size_t(rows));
+        // Readers grow a grid a row at a time: grow the storage geometrically.
+        if (rows_.capacity() < size_t(rows))
+            rows_.reserve(std::max(size_t(rows), rows_.capacity() * 2));
         for (int r = old; r < rows; ++r)
             rows_.push_back(makeRow());
         notify([&](FlexGridObserver* o) { o->rowsInserted(old, rows - old); });

@@ -473,7 +473,6 @@ void Reader::applyCell(const Record& r, const QStringList& f, int row, int copy)
     const std::optional<int> cellRow = wholeNumber(f[3]);
     if (!grid || !cellRow || *cellRow < 0)
         return;
-    const QString& tableId = defs_.FieldId[row];
     const int c = columnOf(row, f[4]);
     if (c <= 0 || c >= grid->cols()) {
         unplaced(f, definitions::UnplacedValue::Why::NoColumn);
@@ -491,8 +490,9 @@ void Reader::applyCell(const Record& r, const QStringList& f, int row, int copy)
     const QString text = f.value(5);
     grid->setTextMatrix(*cellRow, c, text);
 
-    const int columnRow = defs_.НомерНачальныйТаблицы(tableId) + c - 1;
-    if (columnRow < 0 || columnRow >= defs_.columnRowCount())
+    const int first = defs_.TableFirstColumnRow.value(row, -1);
+    const int columnRow = first + c - 1;
+    if (first < 0 || columnRow >= defs_.columnRowCount())
         return;
     const int k = columnKind(columnRow);
     if (k == int(frame::StyleImageList::PointSymbols) || k == int(frame::StyleImageList::LineStyles)) {

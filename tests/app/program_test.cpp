@@ -17,6 +17,8 @@
 #include <QTabBar>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace kvx;
 
 namespace {
@@ -85,4 +87,20 @@ TEST(Program, TypesIntoACellSavesAndOpensAgain)
     EXPECT_TRUE(editor::fields::CellEditing::isShown(cells.txtEdit()));
     EXPECT_EQ(cells.txtEdit()->text(), QStringLiteral("н1"));
     EXPECT_EQ(test::prompts().pending(), 0u);
+}
+
+TEST(Program, MainWindowMadeAgainAfterTheFirstWent)
+{
+    // The shared cell editors live on the window's pages while it lasts, then come off them.
+    platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), QStringLiteral("ShowOnStart"),
+                                  QStringLiteral("0"));
+    app::registerProgramServices();
+    for (int i = 0; i < 2; ++i) {
+        auto w = std::make_unique<mainwindow::Form1>();
+        w->show();
+        QApplication::processEvents();
+        ASSERT_TRUE(w->loaded());
+        EXPECT_EQ(editor::fields::cellEditing().txtEdit()->window(), w.get());
+    }
+    EXPECT_NE(editor::fields::cellEditing().txtEdit(), nullptr);
 }

@@ -114,6 +114,7 @@ public:
     // The editors are children of `host` (the main window's page area) and are placed in its
     // coordinates; without a host they live in a hidden container.
     void setHost(QWidget* host);
+    QWidget* host() const { return host_; }
 
     // ---- The editors ---------------------------------------------------------------------
 

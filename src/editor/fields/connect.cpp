@@ -3,6 +3,8 @@
 #include "editor/fields/cell_editing_p.h"
 #include "editor/pages/section_pages.h"
 
+#include <QPointer>
+
 namespace kvx::editor::fields {
 
 using document::ControlFamily;
@@ -50,6 +52,12 @@ void connectSectionPages(CellEditing& editing, pages::SectionPages& pages)
     editing.setHost(pages.Frame1());
     pages::PageServices& s = pages.services();
     s.hideCellEditors = [&editing] { editing.УбратьКомбо(); };
+    // Either may go first: the editors are taken off pages that go while the editing lasts.
+    QWidget* host = pages.Frame1();
+    s.releaseCellEditors = [alive = QPointer<CellEditing>(&editing), host] {
+        if (alive && alive->host() == host)
+            alive->setHost(nullptr);
+    };
     if (!joinPageServices(s, editing))
         connectGridEvents(editing);
 }

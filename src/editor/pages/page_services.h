@@ -36,6 +36,8 @@ struct PageServices {
     // Hides the floating cell editors (УбратьКомбо) and the field buttons (HideFieldButtons).
     std::function<void()> hideCellEditors;
     std::function<void()> hideFieldButtons;
+    // The pages are going: whatever was placed on them (the floating editors) is taken off.
+    std::function<void()> releaseCellEditors;
     // A table's cell became current, or a click on a table: places the floating editor of
     // the column over the current cell (FG_EnterCell).
     std::function<void(int code)> enterCell;

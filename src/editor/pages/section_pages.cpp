@@ -137,6 +137,8 @@ SectionPages::SectionPages(document::Document& doc, QWidget* parent)
 
 SectionPages::~SectionPages()
 {
+    if (services_.releaseCellEditors)
+        services_.releaseCellEditors();
     doc_.removeObserver(this);
     if (hookedWindow_)
         frame::UnhookFormWheel(hookedWindow_);
