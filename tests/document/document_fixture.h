@@ -5,8 +5,7 @@
 
 #include "definitions/definition_store.h"
 #include "document/document.h"
-
-#include <QStringList>
+#include "support/definition_records.h"
 
 namespace kvx::test {
 
@@ -19,31 +18,21 @@ struct FixtureRows {
     static constexpr int Title = 0, Contents = 1, Source = 2, Parts = 6, Plan = 9;
 };
 
+// One field row, captioned "Подпись " and its id.
 inline QString fieldRecord(const QString& section, const QString& id, const QString& kind, const QString& size,
                            const QString& shade = QString())
 {
-    QStringList items(20);
-    items[0] = section;
-    items[1] = id;
-    items[2] = QStringLiteral("Подпись ") + id;
-    items[4] = kind;
-    items[5] = size;
-    items[17] = shade;
-    return items.join(u'\'') + u'\'';
+    return fieldTableText({FieldRow{.section = section, .id = id, .kind = kind, .size = size, .shade = shade}},
+                          QStringLiteral("Подпись "));
 }
 
+// One column row, captioned "Графа " and its id.
 inline QString columnRecord(const QString& section, const QString& table, const QString& id, const QString& width,
                             const QString& kind = QString(), const QString& list = QString())
 {
-    QStringList items(11);
-    items[0] = section;
-    items[1] = table;
-    items[2] = id;
-    items[3] = QStringLiteral("Графа ") + id;
-    items[4] = width;
-    items[5] = kind;
-    items[8] = list;
-    return items.join(u'\'') + u'\'';
+    return columnTableText(
+        {ColumnRow{.section = section, .table = table, .id = id, .width = width, .kind = kind, .list = list}},
+        QStringLiteral("Графа "));
 }
 
 inline definitions::DefinitionTexts fixtureTexts()

@@ -11,6 +11,7 @@
 #include "mainwindow/project_file.h"
 #include "platform/files.h"
 #include "platform/text_codec.h"
+#include "support/definition_records.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -28,29 +29,19 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 namespace kvx::test {
 
+// One field row, captioned with its id.
 inline QString fieldRecord(const QString& section, const QString& id, const QString& kind,
                            const QString& size = QStringLiteral("1"))
 {
-    QStringList items(20);
-    items[0] = section;
-    items[1] = id;
-    items[2] = id;
-    items[4] = kind;
-    items[5] = size;
-    return items.join(u'\'') + u'\'';
+    return fieldTableText({FieldRow{.section = section, .id = id, .kind = kind, .size = size}});
 }
 
+// One column row of width 20, captioned with its id.
 inline QString columnRecord(const QString& section, const QString& table, const QString& id,
                             const QString& kind = QString())
 {
-    QStringList items(11);
-    items[0] = section;
-    items[1] = table;
-    items[2] = id;
-    items[3] = id;
-    items[4] = QStringLiteral("20");
-    items[5] = kind;
-    return items.join(u'\'') + u'\'';
+    return columnTableText(
+        {ColumnRow{.section = section, .table = table, .id = id, .width = QStringLiteral("20"), .kind = kind}});
 }
 
 inline definitions::DefinitionTexts projectTexts()

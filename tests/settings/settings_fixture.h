@@ -9,6 +9,7 @@
 #include "frame/start_procedure.h"
 #include "platform/program_folder.h"
 #include "platform/text_codec.h"
+#include "support/definition_records.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,32 +18,21 @@
 
 namespace kvx::test {
 
+// One field row of one line, captioned "Подпись " and its id.
 inline QString fieldRecord(const QString& section, const QString& id, const QString& kind,
                            const QString& list = QString(), const QString& mandatory = QString())
 {
-    QStringList items(20);
-    items[0] = section;
-    items[1] = id;
-    items[2] = QStringLiteral("Подпись ") + id;
-    items[4] = kind;
-    items[5] = QStringLiteral("1");
-    items[9] = mandatory;
-    items[11] = list;
-    return items.join(u'\'') + u'\'';
+    return fieldTableText({FieldRow{.section = section, .id = id, .kind = kind, .mandatory = mandatory, .list = list}},
+                          QStringLiteral("Подпись "));
 }
 
+// One column row, captioned "Графа " and its id.
 inline QString columnRecord(const QString& section, const QString& table, const QString& id, const QString& width,
                             const QString& kind = QString(), const QString& list = QString())
 {
-    QStringList items(11);
-    items[0] = section;
-    items[1] = table;
-    items[2] = id;
-    items[3] = QStringLiteral("Графа ") + id;
-    items[4] = width;
-    items[5] = kind;
-    items[8] = list;
-    return items.join(u'\'') + u'\'';
+    return columnTableText(
+        {ColumnRow{.section = section, .table = table, .id = id, .width = width, .kind = kind, .list = list}},
+        QStringLiteral("Графа "));
 }
 
 inline QString engineerFields(bool withRegistryFields)

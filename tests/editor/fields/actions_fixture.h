@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
+#include "support/definition_records.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@
 
 namespace kvx::test {
 
+// A field row, captioned "Поле " and its id.
 struct ActionField {
     const char* section;
     const char* id;
@@ -37,22 +39,19 @@ struct ActionField {
 
 inline QString actionFields(std::initializer_list<ActionField> fields)
 {
-    QString out;
-    for (const ActionField& f : fields) {
-        QStringList items(definitions::FieldRecordWidth);
-        items[0] = QString::fromUtf8(f.section);
-        items[1] = QString::fromUtf8(f.id);
-        items[2] = QStringLiteral("Поле ") + items[1];
-        items[4] = QString::fromUtf8(f.kind);
-        items[5] = QString::fromUtf8(f.size);
-        items[7] = QString::fromUtf8(f.action);
-        items[11] = QString::fromUtf8(f.list);
-        items[17] = QString::fromUtf8(f.details);
-        out += items.join(u'\'') + u'\'';
-    }
-    return out;
+    QList<FieldRow> rows;
+    for (const ActionField& f : fields)
+        rows.append({.section = QString::fromUtf8(f.section),
+                     .id = QString::fromUtf8(f.id),
+                     .kind = QString::fromUtf8(f.kind),
+                     .size = QString::fromUtf8(f.size),
+                     .action = QString::fromUtf8(f.action),
+                     .list = QString::fromUtf8(f.list),
+                     .shade = QString::fromUtf8(f.details)});
+    return fieldTableText(rows, QStringLiteral("Поле "));
 }
 
+// A column of a table, without the section and the table.
 struct ActionColumn {
     const char* id;
     const char* caption;
@@ -63,19 +62,16 @@ struct ActionColumn {
 
 inline QString actionColumns(const char* section, const char* table, std::initializer_list<ActionColumn> cols)
 {
-    QString out;
-    for (const ActionColumn& c : cols) {
-        QStringList items(definitions::ColumnRecordWidth);
-        items[0] = QString::fromUtf8(section);
-        items[1] = QString::fromUtf8(table);
-        items[2] = QString::fromUtf8(c.id);
-        items[3] = QString::fromUtf8(c.caption);
-        items[4] = QString::fromUtf8(c.width);
-        items[5] = QString::fromUtf8(c.kind);
-        items[8] = QString::fromUtf8(c.list);
-        out += items.join(u'\'') + u'\'';
-    }
-    return out;
+    QList<ColumnRow> rows;
+    for (const ActionColumn& c : cols)
+        rows.append({.section = QString::fromUtf8(section),
+                     .table = QString::fromUtf8(table),
+                     .id = QString::fromUtf8(c.id),
+                     .caption = QString::fromUtf8(c.caption),
+                     .width = QString::fromUtf8(c.width),
+                     .kind = QString::fromUtf8(c.kind),
+                     .list = QString::fromUtf8(c.list)});
+    return columnTableText(rows);
 }
 
 inline definitions::DefinitionTexts actionTexts()

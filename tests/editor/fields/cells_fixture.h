@@ -8,6 +8,7 @@
 #include "document/document.h"
 #include "document/grid_utilities.h"
 #include "editor/fields/cell_editing.h"
+#include "support/definition_records.h"
 
 #include <QStringList>
 
@@ -15,19 +16,15 @@
 
 namespace kvx::test {
 
+// One field row, captioned "Поле " and its id.
 inline QString cellsField(const QString& section, const QString& id, const QString& kind, const QString& size,
                           const QString& list = QString())
 {
-    QStringList items(definitions::FieldRecordWidth);
-    items[0] = section;
-    items[1] = id;
-    items[2] = QStringLiteral("Поле ") + id;
-    items[4] = kind;
-    items[5] = size;
-    items[11] = list;
-    return items.join(u'\'') + u'\'';
+    return fieldTableText({FieldRow{.section = section, .id = id, .kind = kind, .size = size, .list = list}},
+                          QStringLiteral("Поле "));
 }
 
+// A column of a table in record order, without the section and the table.
 struct ColumnDef {
     const char* id;
     const char* caption;
@@ -40,21 +37,18 @@ struct ColumnDef {
 
 inline QString cellsColumns(const QString& section, const QString& table, std::initializer_list<ColumnDef> cols)
 {
-    QString out;
-    for (const ColumnDef& c : cols) {
-        QStringList items(definitions::ColumnRecordWidth);
-        items[0] = section;
-        items[1] = table;
-        items[2] = QString::fromUtf8(c.id);
-        items[3] = QString::fromUtf8(c.caption);
-        items[4] = QString::fromUtf8(c.width);
-        items[5] = QString::fromUtf8(c.kind);
-        items[6] = QString::fromUtf8(c.format);
-        items[7] = QString::fromUtf8(c.maxLength);
-        items[8] = QString::fromUtf8(c.list);
-        out += items.join(u'\'') + u'\'';
-    }
-    return out;
+    QList<ColumnRow> rows;
+    for (const ColumnDef& c : cols)
+        rows.append({.section = section,
+                     .table = table,
+                     .id = QString::fromUtf8(c.id),
+                     .caption = QString::fromUtf8(c.caption),
+                     .width = QString::fromUtf8(c.width),
+                     .kind = QString::fromUtf8(c.kind),
+                     .format = QString::fromUtf8(c.format),
+                     .maxLength = QString::fromUtf8(c.maxLength),
+                     .list = QString::fromUtf8(c.list)});
+    return columnTableText(rows);
 }
 
 inline definitions::DefinitionTexts cellsTexts()

@@ -6,11 +6,13 @@
 // Generation 1 serves version 2, generation 2 version 3, generation 3 version 6.
 
 #include "definitions/definition_store.h"
+#include "support/definition_records.h"
 
 #include <QStringList>
 
 namespace kvx::test {
 
+// A field row, captioned "Подпись " and its id.
 struct Field {
     const char* section;
     const char* id;
@@ -24,36 +26,29 @@ struct Field {
 
 inline QString fieldRecords(std::initializer_list<Field> fields)
 {
-    QString out;
-    for (const Field& f : fields) {
-        QStringList items(20);
-        items[0] = QString::fromUtf8(f.section);
-        items[1] = QString::fromUtf8(f.id);
-        items[2] = QStringLiteral("Подпись ") + items[1];
-        items[4] = QString::fromUtf8(f.kind);
-        items[5] = QString::fromUtf8(f.size);
-        items[7] = QString::fromUtf8(f.action);
-        items[10] = QString::fromUtf8(f.maxLength);
-        items[11] = QString::fromUtf8(f.list);
-        items[12] = QString::fromUtf8(f.format);
-        out += items.join(u'\'') + u'\'';
-    }
-    return out;
+    QList<FieldRow> rows;
+    for (const Field& f : fields)
+        rows.append({.section = QString::fromUtf8(f.section),
+                     .id = QString::fromUtf8(f.id),
+                     .kind = QString::fromUtf8(f.kind),
+                     .size = QString::fromUtf8(f.size),
+                     .action = QString::fromUtf8(f.action),
+                     .maxLength = QString::fromUtf8(f.maxLength),
+                     .list = QString::fromUtf8(f.list),
+                     .format = QString::fromUtf8(f.format)});
+    return fieldTableText(rows, QStringLiteral("Подпись "));
 }
 
+// Columns of width 30 of one table, captioned "Графа " and their ids.
 inline QString columnRecords(const char* section, const char* table, std::initializer_list<const char*> ids)
 {
-    QString out;
-    for (const char* id : ids) {
-        QStringList items(11);
-        items[0] = QString::fromUtf8(section);
-        items[1] = QString::fromUtf8(table);
-        items[2] = QString::fromUtf8(id);
-        items[3] = QStringLiteral("Графа ") + items[2];
-        items[4] = QStringLiteral("30");
-        out += items.join(u'\'') + u'\'';
-    }
-    return out;
+    QList<ColumnRow> rows;
+    for (const char* id : ids)
+        rows.append({.section = QString::fromUtf8(section),
+                     .table = QString::fromUtf8(table),
+                     .id = QString::fromUtf8(id),
+                     .width = QStringLiteral("30")});
+    return columnTableText(rows, QStringLiteral("Графа "));
 }
 
 inline QString actFields()
