@@ -3,6 +3,7 @@
 #include "document/grid_utilities.h"
 #include "editor/fields/grid_paste.h"
 #include "platform/scripted_prompts.h"
+#include "support/definition_records.h"
 
 #include <QStringList>
 #include <benchmark/benchmark.h>
@@ -14,23 +15,14 @@ namespace {
 // The point table of "План" with its eight columns, two of them style columns.
 definitions::DefinitionTexts pointTable()
 {
+    const QString plan = QStringLiteral("План");
+    const QString table = QStringLiteral("ЧУТочки");
+    QList<test::ColumnRow> columns;
+    for (const char* caption : {"Номер контура", "Номер точки", "X, м", "Y, м", "Тип точки", "Цвет точки", "Тип линии", "Цвет линии"})
+        columns.append({.section = plan, .table = table, .id = QString::fromUtf8(caption), .width = QStringLiteral("12")});
     definitions::DefinitionTexts texts;
-    QStringList field(definitions::FieldRecordWidth);
-    field[0] = QStringLiteral("План");
-    field[1] = QStringLiteral("ЧУТочки");
-    field[4] = QStringLiteral("Таблица");
-    field[5] = QStringLiteral("10");
-    texts.fields[2] = field.join(u'\'') + u'\'';
-    const char* captions[] = {"Номер контура", "Номер точки", "X, м", "Y, м", "Тип точки", "Цвет точки", "Тип линии", "Цвет линии"};
-    for (const char* caption : captions) {
-        QStringList items(definitions::ColumnRecordWidth);
-        items[0] = QStringLiteral("План");
-        items[1] = QStringLiteral("ЧУТочки");
-        items[2] = QString::fromUtf8(caption);
-        items[3] = QString::fromUtf8(caption);
-        items[4] = QStringLiteral("12");
-        texts.columns[2] += items.join(u'\'') + u'\'';
-    }
+    texts.fields[2] = test::fieldTableText({{plan, table, QStringLiteral("Таблица"), QStringLiteral("10")}});
+    texts.columns[2] = test::columnTableText(columns);
     return texts;
 }
 

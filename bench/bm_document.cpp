@@ -1,5 +1,6 @@
 #include "definitions/definition_store.h"
 #include "document/document.h"
+#include "support/definition_records.h"
 
 #include <QStringList>
 #include <benchmark/benchmark.h>
@@ -13,27 +14,18 @@ namespace {
 // "План" with a few text fields and a point table of eight columns, as generation 3 has it.
 definitions::DefinitionTexts planDefinitions()
 {
-    auto field = [](const char* id, const char* kind, const char* size) {
-        QStringList items(definitions::FieldRecordWidth);
-        items[0] = QStringLiteral("План");
-        items[1] = QString::fromUtf8(id);
-        items[4] = QString::fromUtf8(kind);
-        items[5] = QString::fromUtf8(size);
-        return items.join(u'\'') + u'\'';
-    };
-    definitions::DefinitionTexts texts;
+    const QString plan = QStringLiteral("План");
+    QList<test::FieldRow> fields;
     for (const char* id : {"КРНомер", "КРМасштаб", "КРЭтаж", "КРПримечание"})
-        texts.fields[2] += field(id, "Текст", "1");
-    texts.fields[2] += field("ЧУТочки", "Таблица", "10");
-    texts.fields[2] += field("КРСхема", "Текст", "3");
-    for (const char* id : {"ЧУТКонтур", "ЧУТНомер", "ЧУТX", "ЧУТY", "ЧУТСимвол", "ЧУТЦвет", "ЧУТЛиния", "ЧУТЦветЛ"}) {
-        QStringList items(definitions::ColumnRecordWidth);
-        items[0] = QStringLiteral("План");
-        items[1] = QStringLiteral("ЧУТочки");
-        items[2] = QString::fromUtf8(id);
-        items[4] = QStringLiteral("12");
-        texts.columns[2] += items.join(u'\'') + u'\'';
-    }
+        fields.append({plan, QString::fromUtf8(id), QStringLiteral("Текст")});
+    fields.append({plan, QStringLiteral("ЧУТочки"), QStringLiteral("Таблица"), QStringLiteral("10")});
+    fields.append({plan, QStringLiteral("КРСхема"), QStringLiteral("Текст"), QStringLiteral("3")});
+    QList<test::ColumnRow> columns;
+    for (const char* id : {"ЧУТКонтур", "ЧУТНомер", "ЧУТX", "ЧУТY", "ЧУТСимвол", "ЧУТЦвет", "ЧУТЛиния", "ЧУТЦветЛ"})
+        columns.append({.section = plan, .table = QStringLiteral("ЧУТочки"), .id = QString::fromUtf8(id), .width = QStringLiteral("12")});
+    definitions::DefinitionTexts texts;
+    texts.fields[2] = test::fieldTableText(fields);
+    texts.columns[2] = test::columnTableText(columns);
     return texts;
 }
 
