@@ -2,13 +2,6 @@
 
 set(KVX_WARNINGS -Wall -Wextra)
 
-# One precompiled header for every widget target; the others reuse it.
-add_library(kvx_pch STATIC "${CMAKE_SOURCE_DIR}/cmake/pch.cpp")
-target_link_libraries(kvx_pch PUBLIC Qt6::Widgets)
-target_compile_options(kvx_pch PRIVATE ${KVX_WARNINGS})
-target_precompile_headers(kvx_pch PRIVATE "${CMAKE_SOURCE_DIR}/cmake/pch.h")
-set_target_properties(kvx_pch PROPERTIES AUTOMOC OFF)
-
 # kvx_add_library(<name> [WIDGETS] SOURCES ... LIBS ...)
 # Creates the static library kvx_<name>; sources are relative to the caller.
 function(kvx_add_library name)
@@ -20,7 +13,6 @@ function(kvx_add_library name)
   target_link_libraries(kvx_${name} PUBLIC ${A_LIBS})
   if(A_WIDGETS)
     target_link_libraries(kvx_${name} PUBLIC Qt6::Widgets)
-    target_precompile_headers(kvx_${name} REUSE_FROM kvx_pch)
   else()
     target_link_libraries(kvx_${name} PUBLIC Qt6::Core)
   endif()
@@ -33,7 +25,6 @@ function(kvx_add_test name)
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${KVX_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} kvx_test_support GTest::gtest GTest::gmock)
-  target_precompile_headers(${name} REUSE_FROM kvx_pch)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KVX_REFERENCE_DIR=${KVX_REFERENCE_DIR};KVX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"

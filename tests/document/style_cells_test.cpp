@@ -3,6 +3,7 @@
 #include "document/busy_flag.h"
 #include "frame/style_vocabularies.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace kvx::document;

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QFrame>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTest>
 #include <QTimer>

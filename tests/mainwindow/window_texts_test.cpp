@@ -7,6 +7,7 @@
 #include "frame/names.h"
 #include "platform/settings_store.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace kvx;

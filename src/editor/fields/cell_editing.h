@@ -31,6 +31,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <array>
 #include <functional>

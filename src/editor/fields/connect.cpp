@@ -3,6 +3,7 @@
 #include "editor/fields/cell_editing_p.h"
 #include "editor/pages/section_pages.h"
 
+#include <QGroupBox>
 #include <QPointer>
 
 namespace kvx::editor::fields {

@@ -10,6 +10,8 @@
 #include "editor/fields/cell_editing.h"
 #include "support/definition_records.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QStringList>
 
 #include <memory>

@@ -8,6 +8,7 @@
 #include "frame/dialog_state.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QTabBar>
 
