@@ -1,6 +1,7 @@
 #include "app/program_services.h"
 #include "frame/start_procedure.h"
 #include "mainwindow/form1.h"
+#include "platform/widgets/qt_prompts.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QStringLiteral("--no-splash")) || qEnvironmentVariableIntValue("KVX_NO_SPLASH") == 1)
         options.showSplash = false;
+    kvx::platform::useQtPrompts();
     kvx::app::registerProgramServices();
     kvx::frame::setMainWindowFactory([] { return new kvx::mainwindow::Form1; });
     if (!kvx::frame::SubMain(options))

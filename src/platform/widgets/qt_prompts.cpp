@@ -1,4 +1,4 @@
-#include "platform/prompts.h"
+#include "platform/widgets/qt_prompts.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -129,5 +129,7 @@ std::optional<QFont> QtPrompts::font(const QFont& initial, const QString& title)
         return std::nullopt;
     return f;
 }
+
+void useQtPrompts() { installPrompts(std::make_unique<QtPrompts>()); }
 
 } // namespace kvx::platform
