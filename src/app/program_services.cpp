@@ -7,7 +7,7 @@
 #include "editor/pages/section_pages.h"
 #include "frame/dialog_state.h"
 #include "frame/file_paths.h"
-#include "frame/start_procedure.h"
+#include "frame/widgets/start_procedure.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/main_window_services.h"
 #include "mainwindow/user_paths.h"

@@ -1,8 +1,10 @@
-#include "frame/start_procedure.h"
+#include "frame/widgets/start_procedure.h"
 
+#include "frame/file_paths.h"
 #include "frame/file_type_registration.h"
 #include "frame/program_icon.h"
-#include "frame/splash.h"
+#include "frame/widgets/splash.h"
+#include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 
@@ -26,25 +28,11 @@ StartState& state()
     return s;
 }
 
-std::unique_ptr<platform::Files>& fileSystem()
-{
-    static std::unique_ptr<platform::Files> fs;
-    return fs;
-}
-
 } // namespace
 
 void setMainWindowFactory(MainWindowFactory f) { factory() = std::move(f); }
 
 const StartState& startState() { return state(); }
-
-platform::Files& SharedFileSystem()
-{
-    auto& fs = fileSystem();
-    if (!fs)
-        fs = std::make_unique<platform::Files>();
-    return *fs;
-}
 
 bool SubMain(const StartOptions& options)
 {

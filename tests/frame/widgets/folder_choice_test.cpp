@@ -1,4 +1,4 @@
-#include "frame/folder_choice.h"
+#include "frame/widgets/folder_choice.h"
 
 #include "frame/dialog_state.h"
 #include "platform/files.h"

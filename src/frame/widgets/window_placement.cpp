@@ -1,4 +1,4 @@
-#include "frame/window_placement.h"
+#include "frame/widgets/window_placement.h"
 
 #include "frame/names.h"
 #include "platform/settings_store.h"

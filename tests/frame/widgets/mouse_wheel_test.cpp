@@ -1,4 +1,4 @@
-#include "frame/mouse_wheel.h"
+#include "frame/widgets/mouse_wheel.h"
 
 #include <QApplication>
 #include <QWheelEvent>

@@ -1,4 +1,4 @@
-#include "frame/splash.h"
+#include "frame/widgets/splash.h"
 
 #include "frame/names.h"
 #include "frame/program_icon.h"

@@ -1,6 +1,6 @@
 #include "frame/names.h"
-#include "frame/splash.h"
-#include "frame/start_procedure.h"
+#include "frame/widgets/splash.h"
+#include "frame/widgets/start_procedure.h"
 #include "platform/desktop.h"
 #include "support/test_env.h"
 

@@ -3,7 +3,6 @@
 // screen, the file-type registration and the main window.
 
 #include "frame/names.h"
-#include "platform/files.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -28,9 +27,6 @@ struct StartState {
     bool started = false;
 };
 const StartState& startState();
-
-// The one file-system object of the program.
-platform::Files& SharedFileSystem();
 
 // Runs the start-up steps in order. Returns false when start-up had to stop (the user was
 // told why); the caller then ends the program instead of running half-initialised.

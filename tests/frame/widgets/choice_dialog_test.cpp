@@ -1,7 +1,7 @@
-#include "frame/choice_dialog.h"
+#include "frame/widgets/choice_dialog.h"
 
 #include "frame/dialog_state.h"
-#include "frame/window_placement.h"
+#include "frame/widgets/window_placement.h"
 #include "support/test_env.h"
 
 #include <QApplication>
