@@ -4,7 +4,7 @@
 #include "bench_env.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"
-#include "mainwindow/project_file.h"
+#include "project/project_file.h"
 
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
@@ -48,7 +48,7 @@ struct LargeProject {
     }
 };
 
-LargeProject& project()
+LargeProject& largeProject()
 {
     static LargeProject p;
     return p;
@@ -58,10 +58,10 @@ LargeProject& project()
 
 static void BM_SaveProject(benchmark::State& state)
 {
-    LargeProject& p = project();
+    LargeProject& p = largeProject();
     qint64 bytes = 0;
     for (auto _ : state) {
-        const mainwindow::SaveOutcome o = mainwindow::SaveProject(*p.doc, p.path);
+        const project::SaveOutcome o = project::SaveProject(*p.doc, p.path);
         if (!o.saved)
             state.SkipWithError("not saved");
         bytes = QFileInfo(p.path).size();
@@ -72,16 +72,16 @@ BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
 
 static void BM_OpenProject(benchmark::State& state)
 {
-    LargeProject& p = project();
+    LargeProject& p = largeProject();
     if (!QFileInfo::exists(p.path))
-        mainwindow::SaveProject(*p.doc, p.path);
+        project::SaveProject(*p.doc, p.path);
     definitions::DefinitionStore defs;
     defs.LoadDefinitionTables();
     defs.applySchemaVersion(6);
     document::Document doc(defs);
     for (auto _ : state) {
         bool converted = false;
-        const mainwindow::OpenOutcome o = mainwindow::Открыть(doc, p.path, converted);
+        const project::OpenOutcome o = project::Открыть(doc, p.path, converted);
         if (!o.opened)
             state.SkipWithError("not opened");
     }

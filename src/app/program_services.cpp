@@ -1,6 +1,5 @@
 #include "app/program_services.h"
 
-#include "address/services.h"
 #include "definitions/definition_store.h"
 #include "editor/fields/cell_editing.h"
 #include "editor/fields/field_actions.h"
@@ -11,10 +10,10 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/main_window_services.h"
 #include "mainwindow/user_paths.h"
-#include "mainwindow/version_switch.h"
+#include "mainwindow/project_link.h"
 #include "settings/cell_lists.h"
+#include "project/services.h"
 #include "settings/services.h"
-#include "xmldoc/services.h"
 
 #include <QMenu>
 
@@ -26,8 +25,7 @@ void registerProgramServices()
     if (done)
         return;
     done = true;
-    xmldoc::registerServices();
-    address::registerServices();
+    project::registerServices();
     settings::registerServices();
     mainwindow::registerVersionServices();
 

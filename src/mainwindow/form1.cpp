@@ -4,7 +4,7 @@
 
 #include "definitions/definition_store.h"
 #include "definitions/schema_version.h"
-#include "definitions/xml_parameters.h"
+#include "project/xml_parameters.h"
 #include "editor/pages/section_pages.h"
 #include "frame/file_paths.h"
 #include "frame/widgets/mouse_wheel.h"
@@ -14,7 +14,7 @@
 #include "mainwindow/field_hints.h"
 #include "mainwindow/main_window_services.h"
 #include "mainwindow/path_settings.h"
-#include "mainwindow/project_file.h"
+#include "project/project_file.h"
 #include "mainwindow/project_link.h"
 #include "mainwindow/recent_files.h"
 #include "mainwindow/tips_window.h"
@@ -123,7 +123,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
 
 Form1::~Form1()
 {
-    project::disconnectWindow(*this);
+    file::disconnectWindow(*this);
     qApp->removeEventFilter(this);
     frame::UnhookFormWheel(this);
 }
@@ -178,7 +178,7 @@ void Form1::Form_Load()
     importStartValues() = ImportStartValues{};
 
     userPaths() = UserPathSettings::load(programFolder_);
-    project::openFolder() = userPaths().sOpenPath;
+    file::openFolder() = userPaths().sOpenPath;
     document::Document& d = doc();
     d.setModified(false);
 
@@ -192,7 +192,7 @@ void Form1::Form_Load()
     causeMenu_->setObjectName(QStringLiteral("Техплан"));
     setCauseOfWorks(CauseOfWorksPhrases);
 
-    project::connectWindow(*this);
+    file::connectWindow(*this);
 
     // The document: version 6, every definition table, an empty project.
     d.setLoading(true);
@@ -201,7 +201,7 @@ void Form1::Form_Load()
     defs.LoadDefinitionTables();
     defs.applySchemaVersion(6);
     applyVersionToWindow(6);
-    project::createNew();
+    file::createNew();
     d.setLoading(false);
     pages_->TS1_Click();
     pages_->FormLoadedFlag = true;
@@ -251,7 +251,7 @@ void Form1::buildToolbar()
     textFile_->setObjectName(QStringLiteral("TextFile"));
     textFile_->setToolTip(FileBoxToolTip);
     textFile_->setMinimumWidth(160);
-    connect(textFile_, &QLineEdit::textEdited, this, [](const QString& t) { project::TextFile() = t; });
+    connect(textFile_, &QLineEdit::textEdited, this, [](const QString& t) { file::TextFile() = t; });
     auto* row = new QHBoxLayout(frameFile);
     row->setContentsMargins(8, 0, 4, 0);
     row->addWidget(label);
@@ -323,7 +323,7 @@ void Form1::applyVersionToWindow(int code)
 
 void Form1::tickVersionMenu(int code)
 {
-    const QString text = classifierVersionText(code, doc().definitions());
+    const QString text = kvx::project::classifierVersionText(code, doc().definitions());
     for (QAction* a : versionMenu_->actions())
         a->setChecked(!text.isEmpty() && a->text() == text);
 }
@@ -345,7 +345,7 @@ void Form1::makePages()
     s.refreshCaption = [this] { ЗаголовокОкна(); };
     s.statusText = [this](const QString& text) { setStatus(text); };
     s.toolbarButton = [this](const QString& key) { Toolbar1_ButtonClick(key); };
-    s.rememberXmlParameters = [this] { definitions::запомнитьПараметрыXML(doc()); };
+    s.rememberXmlParameters = [this] { kvx::project::запомнитьПараметрыXML(doc()); };
     s.clearCopyRaster = [](int section, int copy) { document::ClearRasterRecord(section, copy); };
     // Adding and deleting copies are the pages' own commands.
     MainWindowServices& m = mainWindowServices();
@@ -396,7 +396,7 @@ void Form1::showNewProject()
 
 void Form1::ЗаголовокОкна()
 {
-    const QString& file = project::TextFile();
+    const QString& file = file::TextFile();
     if (textFile_ && textFile_->text() != file)
         textFile_->setText(file);
     setWindowTitle(captionText(file, doc().modified()));
@@ -446,7 +446,7 @@ void Form1::Подсказка(int code)
 
 void Form1::ПоследнийФайл()
 {
-    QString current = project::TextFile().trimmed();
+    QString current = file::TextFile().trimmed();
     if (current.isEmpty())
         return;
     const definitions::DefinitionStore& defs = doc().definitions();
@@ -474,7 +474,7 @@ int Form1::СохранитьСпросить()
 {
     if (!doc().modified())
         return 7;
-    const QString name = frame::DisplayFileName(project::TextFile().trimmed());
+    const QString name = frame::DisplayFileName(file::TextFile().trimmed());
     const QString what = name.isEmpty() ? QStringLiteral("Проект изменен.")
                                         : QStringLiteral("Проект \"") + name + QStringLiteral("\" изменен.");
     const platform::Answer a = platform::prompts().question(
@@ -485,7 +485,7 @@ int Form1::СохранитьСпросить()
         return 7;
     if (a != platform::Answer::Yes)
         return 2;
-    return project::saveCurrent() ? 6 : 2;
+    return file::saveCurrent() ? 6 : 2;
 }
 
 void Form1::openRecentFile(const QString& itemText)
@@ -496,14 +496,14 @@ void Form1::openRecentFile(const QString& itemText)
     // The open project is replaced: ask to save it first, as the open command does.
     if (СохранитьСпросить() == 2)
         return;
-    project::open(path);
+    file::open(path);
 }
 
 // ---- Paths --------------------------------------------------------------------------------
 
 void Form1::FillPathSettings(bool fill)
 {
-    mainwindow::FillPathSettings(doc(), fill, project::TextFile(), programFolder_);
+    mainwindow::FillPathSettings(doc(), fill, file::TextFile(), programFolder_);
     if (fill)
         ЗаголовокОкна();
 }
@@ -544,7 +544,7 @@ void Form1::Form_Activate()
         document::Document& d = doc();
         const int code = d.definitions().SchemaVersionCode;
         d.setLoading(true);
-        const bool opened = project::openStarterPlan(code);
+        const bool opened = file::openStarterPlan(code);
         d.setLoading(false);
         if (!opened && definitions::remindsOfNewVersion(code) && services.PromptNewSchemaVersion)
             services.PromptNewSchemaVersion();
@@ -623,7 +623,7 @@ bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
             newCommand();
             return true;
         case Qt::Key_O:
-            project::showOpenDialog();
+            file::showOpenDialog();
             return true;
         case Qt::Key_S:
             SaveCommand();
@@ -682,7 +682,7 @@ void Form1::closeEvent(QCloseEvent* e)
 void Form1::Form_Unload()
 {
     frame::SaveFormPlacement(this, QStringLiteral("Main"));
-    userPaths().sOpenPath = project::openFolder();
+    userPaths().sOpenPath = file::openFolder();
     userPaths().save();
     auto state = [this](const char* key) { return buttonPressed(QString::fromLatin1(key)) ? QStringLiteral("1") : QStringLiteral("0"); };
     platform::SettingsStore::save(frame::ApplicationTitle, UserSection, QStringLiteral("fghjk"), state("keyPod"));

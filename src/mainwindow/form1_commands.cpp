@@ -51,7 +51,7 @@ const QHash<QString, Command>& buttonCommands()
     static const QHash<QString, Command> table = [] {
         QHash<QString, Command> t;
         t.insert("New", [](Form1& f) { f.newCommand(); });
-        t.insert("Open", [](Form1&) { project::showOpenDialog(); });
+        t.insert("Open", [](Form1&) { file::showOpenDialog(); });
         t.insert("Save", [](Form1& f) { f.SaveCommand(); });
         t.insert("Print", service(&MainWindowServices::PrintCurrentSectionWord, buttonTip("Print")));
         t.insert("keySim", service(&MainWindowServices::ShowSymbolPicker, buttonTip("keySim")));
@@ -90,7 +90,7 @@ const QHash<QString, Command>& menuCommands()
 {
     static const QHash<QString, Command> table = [] {
         QHash<QString, Command> t;
-        t.insert("Open", [](Form1&) { project::showOpenDialog(); });
+        t.insert("Open", [](Form1&) { file::showOpenDialog(); });
         t.insert("OpenEdit", service(&MainWindowServices::OpenXmlEditor, itemText("OpenEdit")));
         t.insert("keyXCD", service(&MainWindowServices::OpenSchemaAnalyser, itemText("keyXCD")));
         t.insert("ImpToch", service(&MainWindowServices::ImportPointCoordinates, itemText("ImpToch")));
@@ -185,19 +185,19 @@ void Form1::Версия1_Click(int index)
 
 void Form1::SaveCommand()
 {
-    project::saveCurrent();
+    file::saveCurrent();
 }
 
 void Form1::saveAsCommand()
 {
-    project::saveAs();
+    file::saveAs();
 }
 
 void Form1::newCommand()
 {
     document::Document& d = doc();
     d.setLoading(true);
-    project::createNew();
+    file::createNew();
     const int code = d.definitions().SchemaVersionCode;
     if (definitions::remindsOfNewVersion(code) && services().PromptNewSchemaVersion)
         services().PromptNewSchemaVersion();

@@ -9,7 +9,7 @@ namespace kvx::mainwindow {
 
 class Form1;
 
-namespace project {
+namespace file {
 
 // Whether the project-file operations are there.
 bool available();
@@ -39,5 +39,9 @@ bool saveCurrent();
 // Saves under a name the user chooses.
 bool saveAs();
 
-} // namespace project
+} // namespace file
+
+// The version command and the reminder of the new version in the main window's services.
+void registerVersionServices();
+
 } // namespace kvx::mainwindow

@@ -75,9 +75,9 @@ TEST(Program, TypesIntoACellSavesAndOpensAgain)
     EXPECT_FALSE(doc.modified());
 
     // A new project and the file again: the pages and their cell editors survive both.
-    ASSERT_TRUE(mainwindow::project::createNew());
+    ASSERT_TRUE(mainwindow::file::createNew());
     EXPECT_EQ(doc.Элемент(row, 0).grid()->textMatrix(1, 1), QString());
-    ASSERT_TRUE(mainwindow::project::open(path));
+    ASSERT_TRUE(mainwindow::file::open(path));
     QApplication::processEvents();
     EXPECT_EQ(doc.Элемент(row, 0).grid()->textMatrix(1, 1), QStringLiteral("н1"));
     pages.TS1()->setCurrentIndex(tabOf(pages, QStringLiteral("Построения")));

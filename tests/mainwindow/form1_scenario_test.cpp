@@ -63,7 +63,7 @@ protected:
         SettingsStore::remove(Program, QStringLiteral("User"));
         SettingsStore::remove(Program, QStringLiteral("Settings"));
         mainWindowServices() = MainWindowServices{};
-        project::TextFile().clear();
+        file::TextFile().clear();
     }
     void TearDown() override
     {
@@ -191,9 +191,9 @@ TEST_F(Form1Test, StartUpOnAnEmptyStore)
     EXPECT_GT(f.pages().TS1()->count(), 0);
     EXPECT_EQ(f.pages().TS1()->currentIndex(), 0);
     // The new project's free name, unsaved, without the modified mark.
-    EXPECT_TRUE(project::TextFile().startsWith(QStringLiteral("План ")));
-    EXPECT_EQ(f.TextFile()->text(), project::TextFile());
-    EXPECT_EQ(f.windowTitle(), project::TextFile() + QStringLiteral(" - ") + frame::ApplicationTitle + u' ' +
+    EXPECT_TRUE(file::TextFile().startsWith(QStringLiteral("План ")));
+    EXPECT_EQ(f.TextFile()->text(), file::TextFile());
+    EXPECT_EQ(f.windowTitle(), file::TextFile() + QStringLiteral(" - ") + frame::ApplicationTitle + u' ' +
                                    frame::versionText());
     EXPECT_EQ(f.statusText(), QStringLiteral("Новый файл успешно создан."));
     EXPECT_TRUE(test::prompts().shown().empty());
@@ -407,7 +407,7 @@ TEST_F(Form1Test, ShortcutsFromAField)
         EXPECT_EQ(calls.join(u','), QString::fromUtf8(c.call)) << c.key;
     }
     // Ctrl+S and Shift+F12 both save the project to its file.
-    const QString file = platform::ProgramFolder::path() + QStringLiteral("/Планы КВХ/") + project::TextFile() +
+    const QString file = platform::ProgramFolder::path() + QStringLiteral("/Планы КВХ/") + file::TextFile() +
                          QStringLiteral(".kvx");
     for (const auto& [key, mods] : {std::pair{Qt::Key_S, Qt::ControlModifier}, std::pair{Qt::Key_F12, Qt::ShiftModifier}}) {
         QFile::remove(file);
@@ -460,7 +460,7 @@ TEST_F(Form1Test, CaptionFollowsTheFileAndTheModifiedFlag)
 {
     Form1& f = start();
     const QString product = frame::ApplicationTitle + u' ' + frame::versionText();
-    project::TextFile() = QStringLiteral("/d/План 7");
+    file::TextFile() = QStringLiteral("/d/План 7");
     f.doc().setModified(true);
     f.ЗаголовокОкна();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("План 7* - ") + product);
@@ -514,17 +514,17 @@ TEST_F(Form1Test, RecentFilesList)
     Form1& f = start();
     QMenu* open = f.buttonMenu("Open");
 
-    project::TextFile() = QStringLiteral("  B ");
+    file::TextFile() = QStringLiteral("  B ");
     f.ПоследнийФайл();
     EXPECT_EQ(texts(open).mid(12), (QStringList{"-", "B", "A", "C"}));
     EXPECT_EQ(setting("User", "LastFiles0"), QStringLiteral("B"));
     EXPECT_EQ(setting("User", "LastFiles3"), QString());
 
-    project::TextFile() = QStringLiteral("D");
+    file::TextFile() = QStringLiteral("D");
     f.ПоследнийФайл();
     EXPECT_EQ(texts(open).mid(12), (QStringList{"-", "D", "B", "A", "C"}));
 
-    project::TextFile() = QStringLiteral(" ");
+    file::TextFile() = QStringLiteral(" ");
     f.ПоследнийФайл();
     EXPECT_EQ(texts(open).mid(12), (QStringList{"-", "D", "B", "A", "C"}));
 
@@ -532,7 +532,7 @@ TEST_F(Form1Test, RecentFilesList)
     const definitions::DefinitionStore& defs = f.doc().definitions();
     f.doc().Элемент(defs.НомерЗакладки(QStringLiteral("МПВсеФайлыОдинПуть"))).setChecked(true);
     f.doc().Элемент(defs.НомерЗакладки(QStringLiteral("МППутьПлана"))).setText(QStringLiteral("/планы/п1"));
-    project::TextFile() = QStringLiteral("План 1");
+    file::TextFile() = QStringLiteral("План 1");
     f.ПоследнийФайл();
     EXPECT_EQ(setting("User", "LastFiles0"), QStringLiteral("/планы/п1/План 1"));
 }
