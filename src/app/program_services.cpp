@@ -1,21 +1,9 @@
 #include "app/program_services.h"
 
-#include "definitions/definition_store.h"
-#include "editor/fields/cell_editing.h"
-#include "editor/fields/field_actions.h"
-#include "editor/pages/section_pages.h"
-#include "frame/dialog_state.h"
-#include "frame/file_paths.h"
-#include "frame/widgets/start_procedure.h"
-#include "mainwindow/form1.h"
-#include "mainwindow/main_window_services.h"
-#include "mainwindow/user_paths.h"
-#include "mainwindow/project_link.h"
-#include "settings/cell_lists.h"
+#include "editor/fields/services.h"
+#include "mainwindow/services.h"
 #include "project/services.h"
 #include "settings/services.h"
-
-#include <QMenu>
 
 namespace kvx::app {
 
@@ -25,68 +13,11 @@ void registerProgramServices()
     if (done)
         return;
     done = true;
+    // In the order of the libraries: a later one may build on what an earlier one registered.
     project::registerServices();
+    editor::fields::registerServices();
     settings::registerServices();
-    mainwindow::registerVersionServices();
-
-    using editor::fields::cellEditing;
-    auto& m = mainwindow::mainWindowServices();
-    m.connectPages.push_back(settings::connectSectionPages);
-    m.connectPages.push_back([](editor::pages::SectionPages& p) {
-        editor::fields::connectSectionPages(cellEditing(), p);
-        settings::connectCellEditing(cellEditing());
-    });
-    m.ShowSymbolPicker = [] { cellEditing().ShowSymbolPicker(); };
-    m.ВставитьСтроку = [](bool) { cellEditing().ВставитьСтроку(); };
-    m.УдалитьСтроку = [](bool fromKey, bool& handled) { handled = cellEditing().УдалитьСтроку(fromKey); };
-    m.CopySelectionToClipboard = [] { cellEditing().CopySelectionToClipboard(); };
-    m.Вставить = [](bool insertItself) { cellEditing().Вставить(insertItself); };
-    m.Редактирование = [](bool copy, bool settings, bool loginFocus) {
-        cellEditing().Редактирование(copy, settings, loginFocus);
-    };
-    m.УбратьКомбо = [] { cellEditing().УбратьКомбо(); };
-
-    using editor::fields::fieldActions;
-    const auto form = [] { return qobject_cast<mainwindow::Form1*>(frame::startState().mainWindow.data()); };
-    m.connectPages.push_back([form](editor::pages::SectionPages& p) {
-        editor::fields::connectFieldActions(fieldActions(), p);
-        // The cause-of-works menu is the main window's.
-        p.services().showPopupMenu = [form](const QString& menu, int code, bool templates, int x, int y) {
-            if (menu != QStringLiteral("Техплан")) {
-                fieldActions().showPopupMenu(menu, code, templates, x, y);
-                return;
-            }
-            fieldActions().PopupFieldCode = code;
-            if (mainwindow::Form1* f = form())
-                f->Техплан()->popup(QPoint(x, y));
-        };
-    });
-    m.RunFieldButton = [](int code) { fieldActions().RunFieldButton(code); };
-    m.CopyFrom = [](bool docxml) { fieldActions().CopyFrom(docxml); };
-    m.CauseOfWorksClick = [](int index) { fieldActions().Техплан1_Click(index); };
-    editor::fields::FieldActionServices& a = fieldActions().services();
-    a.rasterFolder = []() -> QString& { return mainwindow::userPaths().sOpenRisPath; };
-    a.templateFolder = []() -> QString& { return mainwindow::userPaths().sTmpPath; };
-    a.zipFolder = []() -> QString& { return mainwindow::userPaths().sOpenZIPPath; };
-    a.browseXmlFile = [form](int code) {
-        if (mainwindow::Form1* f = form())
-            f->BrowseXmlFile(code);
-    };
-    a.browseKladrDatabase = [form](int code) {
-        if (mainwindow::Form1* f = form())
-            f->BrowseKladrDatabase(code);
-    };
-    a.causeOfWorks = [form] {
-        mainwindow::Form1* f = form();
-        return f ? f->CauseOfWorksTemplates : QStringList();
-    };
-
-    m.OpenUserManual = [] { frame::OpenUserManual(definitions::definitions().SchemaVersionCode); };
-    // The dialogs' Help buttons run the main window's toolbar command.
-    frame::setHelpCommand([] {
-        if (auto* w = qobject_cast<mainwindow::Form1*>(frame::startState().mainWindow.data()))
-            w->Toolbar1_ButtonClick(QStringLiteral("Help"));
-    });
+    mainwindow::registerServices();
 }
 
 } // namespace kvx::app

@@ -118,11 +118,16 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     statusBar()->addWidget(status_, 1);
     statusBar()->setSizeGripEnabled(true);
     qApp->installEventFilter(this);
+    registerWindowCommands();
+    frame::setProgramWindow(this);
     Form_Load();
 }
 
 Form1::~Form1()
 {
+    if (&frame::programWindow() == this)
+        frame::setProgramWindow(nullptr);
+    frame::unregisterCommands(this);
     file::disconnectWindow(*this);
     qApp->removeEventFilter(this);
     frame::UnhookFormWheel(this);
@@ -347,13 +352,7 @@ void Form1::makePages()
     s.toolbarButton = [this](const QString& key) { Toolbar1_ButtonClick(key); };
     s.rememberXmlParameters = [this] { kvx::project::запомнитьПараметрыXML(doc()); };
     s.clearCopyRaster = [](int section, int copy) { document::ClearRasterRecord(section, copy); };
-    // Adding and deleting copies are the pages' own commands.
-    MainWindowServices& m = mainWindowServices();
-    m.ДобавитьРаздел = [this](const QString& key, bool quiet) { pages_->ДобавитьРаздел(key, quiet); };
-    m.DeleteSection = [this](const QString& key) { pages_->DeleteSection(key); };
-    for (const auto& connect : mainWindowServices().connectPages)
-        if (connect)
-            connect(*pages_);
+    editor::pages::runPagesConnectors(*pages_);
     pages_->setHintPanelShown(buttonPressed(QStringLiteral("keyPod")));
     pages_->setPortalPanelShown(buttonPressed(QStringLiteral("keyPortal")));
     pages_->FormLoadedFlag = loadedBefore;
@@ -405,6 +404,21 @@ void Form1::ЗаголовокОкна()
 QString Form1::activeControlName() const
 {
     return static_cast<const frame::WheelTarget&>(*pages_).activeControlName();
+}
+
+QString Form1::selectedSectionKey() const
+{
+    return pages_->selectedTabKey();
+}
+
+int Form1::selectedSectionCopy() const
+{
+    return pages_->selectedTabCopy();
+}
+
+int Form1::editedGridCode() const
+{
+    return pages_->EditedGridCode;
 }
 
 void Form1::Подсказка(int code)
@@ -576,16 +590,20 @@ bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         shift += 4;
     MainWindowServices& s = mainWindowServices();
     auto tip = [](const char* key) { return toolbarButton(QString::fromLatin1(key))->toolTip; };
+    // A shortcut runs the command of a button, by its key.
+    auto run = [&tip](const char* command, const char* button) {
+        frame::runCommandOrReport(QString::fromLatin1(command), tip(button));
+    };
     if (shift == 0) {
         switch (key) {
         case Qt::Key_F9:
-            runOrReport(s.Расчет, tip("Calculate"));
+            run("Calculate", "Calculate");
             return true;
         case Qt::Key_F1:
-            runOrReport(s.OpenUserManual, tip("Help"));
+            run("Help", "Help");
             return true;
         case Qt::Key_F5:
-            runOrReport(s.ViewSectionDrawing, tip("keyView"));
+            run("keyView", "keyView");
             return true;
         case Qt::Key_Delete: {
             if (!inTable())
@@ -601,7 +619,7 @@ bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         case Qt::Key_Insert:
             if (!inTable())
                 return false;
-            runOrReport(s.ВставитьСтроку, tip("RowAdd"), false);
+            run("RowAdd", "RowAdd");
             return true;
         default:
             return false;
@@ -611,13 +629,13 @@ bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         switch (key) {
         case Qt::Key_Insert:
         case Qt::Key_C:
-            runOrReport(s.CopySelectionToClipboard, tip("Copy"));
+            run("Copy", "Copy");
             return true;
         case Qt::Key_V:
             runOrReport(s.Вставить, tip("Paste"), false);
             return true;
         case Qt::Key_P:
-            runOrReport(s.PrintCurrentSectionWord, tip("Print"));
+            run("PrintOne", "Print");
             return true;
         case Qt::Key_N:
             newCommand();
@@ -634,7 +652,7 @@ bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
     }
     if (shift == 1) {
         if (key == Qt::Key_Insert) {
-            runOrReport(s.Вставить, tip("Paste"), true);
+            run("Paste", "Paste");
             return true;
         }
         if (key == Qt::Key_F12) {

@@ -1,6 +1,5 @@
 #include "mainwindow/project_link.h"
 
-#include "definitions/schema_version.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/main_window_services.h"
 #include "project/new_project.h"
@@ -155,14 +154,3 @@ bool saveAs()
 }
 
 } // namespace kvx::mainwindow::file
-
-namespace kvx::mainwindow {
-
-void registerVersionServices()
-{
-    MainWindowServices& s = mainWindowServices();
-    s.ChangeSchemaVersion = [](int code) { file::changeSchemaVersion(code); };
-    s.PromptNewSchemaVersion = [] { definitions::PromptNewSchemaVersion(); };
-}
-
-} // namespace kvx::mainwindow

@@ -41,7 +41,4 @@ bool saveAs();
 
 } // namespace file
 
-// The version command and the reminder of the new version in the main window's services.
-void registerVersionServices();
-
 } // namespace kvx::mainwindow

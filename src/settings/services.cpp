@@ -2,6 +2,8 @@
 
 #include "definitions/definition_store.h"
 #include "editor/pages/section_pages.h"
+#include "editor/fields/cell_editing.h"
+#include "settings/cell_lists.h"
 #include "settings/classifier_combo.h"
 #include "settings/column_pick_lists.h"
 #include "settings/editor_links.h"
@@ -14,6 +16,14 @@ namespace kvx::settings {
 void registerServices()
 {
     definitions::setGridSettingsReader([](definitions::DefinitionStore& store) { readGridColumnWidths(store); });
+    static bool connected = false;
+    if (connected)
+        return;
+    connected = true;
+    editor::pages::addPagesConnector([](editor::pages::SectionPages& p) {
+        connectSectionPages(p);
+        connectCellEditing(editor::fields::cellEditing());
+    });
 }
 
 void connectSectionPages(editor::pages::SectionPages& pages)

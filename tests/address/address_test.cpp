@@ -44,7 +44,13 @@ TEST(AddressText, MoveLastWord)
 
 TEST(RegionCodes, FirstMatchingWordOrTheCodeItself)
 {
-    EXPECT_EQ(QString::fromUtf16(RegionCodeTable).size(), 1039);
+    // The table is pairs of a two-digit code and a search word.
+    const QStringList items = QString::fromUtf16(RegionCodeTable).split(u'\'', Qt::SkipEmptyParts);
+    ASSERT_EQ(items.size() % 2, 0);
+    for (qsizetype i = 0; i < items.size(); i += 2) {
+        EXPECT_TRUE(items[i].size() == 2 && items[i][0].isDigit() && items[i][1].isDigit()) << items[i].toStdString();
+        EXPECT_FALSE(items[i + 1].trimmed().isEmpty()) << items[i].toStdString();
+    }
     struct Case { const char* text; RegionCode::Result result; const char* code; };
     const Case cases[] = {
         {"Сахалинская обл", RegionCode::Found, "65"},

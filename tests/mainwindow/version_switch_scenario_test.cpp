@@ -14,6 +14,7 @@
 #include "project/project_file.h"
 #include "project/services.h"
 #include "mainwindow/project_link.h"
+#include "mainwindow/services.h"
 #include "mainwindow/toolbar_icons.h"
 #include "project/version_switch.h"
 #include "platform/settings_store.h"

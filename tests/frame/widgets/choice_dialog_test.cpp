@@ -1,5 +1,6 @@
 #include "frame/widgets/choice_dialog.h"
 
+#include "frame/commands.h"
 #include "frame/dialog_state.h"
 #include "frame/widgets/window_placement.h"
 #include "support/test_env.h"
@@ -186,7 +187,7 @@ TEST(ChoiceDialog, Layout)
 TEST(ChoiceDialog, HelpRunsTheHelpCommandAndStaysOpen)
 {
     int helped = 0;
-    setHelpCommand([&] { ++helped; });
+    registerCommand(QStringLiteral("Help"), [&] { ++helped; });
     auto d = load(ChoiceModeCopyFrom);
     bool open = false;
     EXPECT_TRUE(runModal(*d, [&] {
@@ -194,7 +195,7 @@ TEST(ChoiceDialog, HelpRunsTheHelpCommandAndStaysOpen)
         open = d->isVisible();
         QTest::mouseClick(d->bCancel, Qt::LeftButton);
     }));
-    setHelpCommand(nullptr);
+    registerCommand(QStringLiteral("Help"), nullptr);
     EXPECT_EQ(helped, 1);
     EXPECT_TRUE(open);
 }

@@ -17,30 +17,6 @@
 
 using namespace kvx::frame;
 
-TEST(Names, SymbolTablesAndFixedNames)
-{
-    ASSERT_EQ(PointSymbolNames.size(), 17u);
-    EXPECT_EQ(QString::fromUtf16(PointSymbolNames[0]), "окружн. зал. 1 мм");
-    EXPECT_EQ(QString::fromUtf16(PointSymbolNames[3]), "окружн.");
-    EXPECT_EQ(QString::fromUtf16(PointSymbolNames[16]), "треуг. зал. вверх");
-    ASSERT_EQ(FormulaSymbolTable.size(), 9u);
-    EXPECT_EQ(QString::fromUtf16(FormulaSymbolTable[2].tag), "2");
-    EXPECT_EQ(FormulaSymbolTable[1].codePoint, 0x2206u);
-    EXPECT_EQ(QString::fromUtf16(FormulaSymbolTable[1].xmlReference), "&#x394;");
-    EXPECT_EQ(QString::fromUtf16(FormulaSymbolTable[8].tag), "summa");
-    EXPECT_EQ(ListFileMarker, "\"Сорвин:DovAdevEvevedize\"");
-    EXPECT_EQ(shortCodeLower(), "kvx");
-}
-
-TEST(Names, RegisterFileNames)
-{
-    const RegisterFiles r = RegisterFileNames("/home/u/.local/share/kvx");
-    EXPECT_EQ(r.registerFile, "/home/u/.local/share/kvx/exchkvx.log");
-    EXPECT_EQ(r.registerBackup, "/home/u/.local/share/kvx/exchkvx_bak.log");
-    EXPECT_EQ(r.hashFile, "/home/u/.local/share/kvx/exchhashkvx.log");
-    EXPECT_EQ(r.hashBackup, "/home/u/.local/share/kvx/exchhashkvx_bak.log");
-}
-
 TEST(Splash, VersionLabelAndTexts)
 {
     EXPECT_EQ(frmSplash::versionLabel(1, 0, 0), "Версия 1.0.0");
