@@ -1,6 +1,10 @@
 # Shared helpers for the program's targets.
 
 set(KVX_WARNINGS -Wall -Wextra)
+# Tests compile several sources as one unit, so the test framework's and Qt's headers are read
+# once per unit, and carry line tables only as debug information (a failing test names its
+# file and line; the program's libraries keep full debug information).
+set(KVX_TEST_UNITY_BATCH 8 CACHE STRING "Test sources compiled together in one unit")
 
 # Whether a list of libraries holds a widget library (or QtWidgets itself).
 function(kvx_uses_widgets out)
@@ -50,6 +54,8 @@ function(kvx_add_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${KVX_WARNINGS})
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-g1>)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KVX_TEST_UNITY_BATCH})
   kvx_uses_widgets(widgets ${A_LIBS})
   if(widgets)
     set(main kvx_test_main_widgets)

@@ -49,7 +49,6 @@ namespace {
 using editor::pages::SectionPages;
 using platform::Files;
 
-const QString UserSection = QStringLiteral("User");
 
 // The cause-of-works phrases a window starts with, before a version is applied, and those of
 // every version but 6.

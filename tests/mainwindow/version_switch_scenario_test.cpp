@@ -39,7 +39,7 @@ using platform::SettingsStore;
 
 namespace {
 
-const QString& Program = frame::ApplicationTitle;
+const QString& Title = frame::ApplicationTitle;
 
 QStringList tabTexts(const QTabBar* tabs)
 {
@@ -59,8 +59,8 @@ class VersionMenu : public testing::Test {
 protected:
     void SetUp() override
     {
-        SettingsStore::remove(Program, QStringLiteral("User"));
-        SettingsStore::remove(Program, QStringLiteral("Settings"));
+        SettingsStore::remove(Title, QStringLiteral("User"));
+        SettingsStore::remove(Title, QStringLiteral("Settings"));
         QDir(plansFolder()).removeRecursively();
         mainWindowServices() = MainWindowServices{};
         projectFileHooks() = ProjectFileHooks{};
@@ -174,7 +174,7 @@ TEST_F(VersionMenu, SavedProjectTo03AndBack)
 
 TEST_F(VersionMenu, ModifiedProjectTo03AndBackSilencingTheNotice)
 {
-    SettingsStore::save(Program, QStringLiteral("Settings"), definitions::NewVersionReminderKey, "0");
+    SettingsStore::save(Title, QStringLiteral("Settings"), definitions::NewVersionReminderKey, "0");
     QTest::keyClicks(numberBox(), "66:41:0101001:15");  // typed on the page
     doc().setModified(true);
     const QString path = projectFilePath(doc());
@@ -185,7 +185,7 @@ TEST_F(VersionMenu, ModifiedProjectTo03AndBackSilencingTheNotice)
     expectWindowOf(3);
     EXPECT_TRUE(fileText(path).contains("\"ТЛКадНомер\",\"66:41:0101001:15\""));
     EXPECT_TRUE(fileText(path).contains("\"МПВерсияXML\",\"Версия 06\""));
-    EXPECT_EQ(SettingsStore::get(Program, "Settings", definitions::NoVersionSwitchMessageKey), "1");
+    EXPECT_EQ(SettingsStore::get(Title, "Settings", definitions::NoVersionSwitchMessageKey), "1");
 
     test::prompts().clear();
     test::prompts().answer(Answer::Yes);

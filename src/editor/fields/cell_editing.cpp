@@ -24,12 +24,6 @@ namespace kvx::editor::fields {
 using document::BusyFlag;
 using document::FlexGrid;
 
-namespace {
-
-constexpr int TextLimit = 32767;
-
-} // namespace
-
 // ---- Construction --------------------------------------------------------------------------
 
 CellEditing::CellEditing(document::Document& doc, QObject* parent)

@@ -22,8 +22,6 @@ using platform::MessageButtons;
 
 namespace {
 
-constexpr int TextLimit = 32767;
-
 int lengthLimit(const QString& maxLength)
 {
     if (maxLength.trimmed().isEmpty())
