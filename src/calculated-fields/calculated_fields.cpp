@@ -1,0 +1,91 @@
+#include "calculated-fields/calculated_fields.h"
+
+#include "calculated-fields/blocks.h"
+#include "definitions/definition_store.h"
+#include "document/document.h"
+#include "project/derived_fields.h"
+
+namespace kvx::calculated_fields {
+
+CalculationSteps StepsToRun(const CalculationPass& pass, int v)
+{
+    const bool a = pass.actEngineerPass;
+    const bool t = pass.engineerTransferPass;
+    const int from = pass.transferFromVersion;
+    const bool full = !a && !t;
+    CalculationSteps s;
+    auto set = [&](CalculationStep step, bool on) { s.set(size_t(step), on); };
+    set(CalculationStep::DerivedFields, true);
+    set(CalculationStep::BuildingReference, full && v != 6);
+    set(CalculationStep::ActLines, full);
+    set(CalculationStep::DeclarationMarks, full);
+    set(CalculationStep::LegacyAddressTexts, full && v == 2);
+    set(CalculationStep::AddressTypeSetting, full && (v == 3 || v == 33));
+    set(CalculationStep::AddressXmlTexts, full && v == 3);
+    set(CalculationStep::EngineerTransfer, t && v != 2);
+    set(CalculationStep::TitleCadastralNumber,
+        !a && v != 2 && (v < 6 || v == 33) && (!t || from < 6 || from == 33));
+    set(CalculationStep::SourceDataTexts, !a && v != 2);
+    set(CalculationStep::SourceDocuments, !a);
+    set(CalculationStep::CustomerFields, !a && v == 2);
+    // Also in the act-engineer pass: the act copies these texts right after it.
+    set(CalculationStep::EngineerFields, !t && v != 2);
+    set(CalculationStep::EngineerFieldsByKind, v == 2);
+    set(CalculationStep::NumbersAndTitle, full);
+    return s;
+}
+
+bool& OmitAddressTypes()
+{
+    static bool omit = false;
+    return omit;
+}
+
+void ComputeCalculatedFields(document::Document& doc, const CalculationPass& pass)
+{
+    const CalculationSteps steps = StepsToRun(pass, doc.definitions().SchemaVersionCode);
+    auto runs = [&](CalculationStep step) { return steps.test(size_t(step)); };
+    project::ProjectFields f(doc);
+
+    if (runs(CalculationStep::DerivedFields))
+        project::DeriveDocumentFields(doc, pass.actEngineerPass, pass.engineerTransferPass, pass.transferFromVersion);
+    if (runs(CalculationStep::BuildingReference))
+        buildingReference(f);
+    if (runs(CalculationStep::ActLines))
+        actLines(f);
+    if (runs(CalculationStep::DeclarationMarks))
+        declarationMarks(f);
+    if (runs(CalculationStep::LegacyAddressTexts))
+        legacyAddressTexts(f);
+    if (runs(CalculationStep::AddressTypeSetting))
+        OmitAddressTypes() = !project::addressTextSettings(doc).printType;
+    if (runs(CalculationStep::AddressXmlTexts))
+        addressXmlTexts(f);
+    if (runs(CalculationStep::EngineerTransfer))
+        engineerTransfer(f);
+    if (runs(CalculationStep::TitleCadastralNumber))
+        titleCadastralNumber(f);
+    if (runs(CalculationStep::SourceDataTexts))
+        sourceDataTexts(f);
+    if (runs(CalculationStep::SourceDocuments))
+        sourceDocuments(f, pass);
+    if (runs(CalculationStep::CustomerFields))
+        customerFields(f);
+    if (runs(CalculationStep::EngineerFields))
+        engineerFields(f);
+    if (runs(CalculationStep::EngineerFieldsByKind))
+        engineerFieldsByKind(f);
+    if (runs(CalculationStep::NumbersAndTitle))
+        numbersAndTitle(f);
+}
+
+void ComputeAllCalculatedFields(document::Document& doc) { ComputeCalculatedFields(doc, CalculationPass{}); }
+
+void ComputeCalculatedFields(bool& actEngineerPass, bool& engineerTransferPass, int& transferFromVersion)
+{
+    ComputeCalculatedFields(document::document(), {actEngineerPass, engineerTransferPass, transferFromVersion});
+}
+
+void registerServices() {}
+
+} // namespace kvx::calculated_fields
