@@ -6,6 +6,8 @@
 #include "document/raster_record.h"
 #include "project/project_file.h"
 
+#include "fuzz_check.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,15 +15,6 @@
 using namespace kvx;
 
 namespace {
-
-void check(bool ok, int line)
-{
-    if (!ok) {
-        std::fprintf(stderr, "check failed at line %d\n", line);
-        std::abort();
-    }
-}
-#define CHECK(x) check((x), __LINE__)
 
 struct State {
     definitions::DefinitionStore defs;

@@ -5,6 +5,9 @@
 #include "document/document.h"
 #include "project/derived_fields.h"
 
+#include <functional>
+#include <utility>
+
 namespace kvx::calculated_fields {
 
 CalculationSteps StepsToRun(const CalculationPass& pass, int v)
@@ -44,39 +47,29 @@ bool& OmitAddressTypes()
 void ComputeCalculatedFields(document::Document& doc, const CalculationPass& pass)
 {
     const CalculationSteps steps = StepsToRun(pass, doc.definitions().SchemaVersionCode);
-    auto runs = [&](CalculationStep step) { return steps.test(size_t(step)); };
     project::ProjectFields f(doc);
-
-    if (runs(CalculationStep::DerivedFields))
-        project::DeriveDocumentFields(doc, pass.actEngineerPass, pass.engineerTransferPass, pass.transferFromVersion);
-    if (runs(CalculationStep::BuildingReference))
-        buildingReference(f);
-    if (runs(CalculationStep::ActLines))
-        actLines(f);
-    if (runs(CalculationStep::DeclarationMarks))
-        declarationMarks(f);
-    if (runs(CalculationStep::LegacyAddressTexts))
-        legacyAddressTexts(f);
-    if (runs(CalculationStep::AddressTypeSetting))
-        OmitAddressTypes() = !project::addressTextSettings(doc).printType;
-    if (runs(CalculationStep::AddressXmlTexts))
-        addressXmlTexts(f);
-    if (runs(CalculationStep::EngineerTransfer))
-        engineerTransfer(f);
-    if (runs(CalculationStep::TitleCadastralNumber))
-        titleCadastralNumber(f);
-    if (runs(CalculationStep::SourceDataTexts))
-        sourceDataTexts(f);
-    if (runs(CalculationStep::SourceDocuments))
-        sourceDocuments(f, pass);
-    if (runs(CalculationStep::CustomerFields))
-        customerFields(f);
-    if (runs(CalculationStep::EngineerFields))
-        engineerFields(f);
-    if (runs(CalculationStep::EngineerFieldsByKind))
-        engineerFieldsByKind(f);
-    if (runs(CalculationStep::NumbersAndTitle))
-        numbersAndTitle(f);
+    using Step = CalculationStep;
+    const std::pair<Step, std::function<void()>> order[] = {
+        {Step::DerivedFields,
+         [&] { project::DeriveDocumentFields(doc, pass.actEngineerPass, pass.engineerTransferPass, pass.transferFromVersion); }},
+        {Step::BuildingReference, [&] { buildingReference(f); }},
+        {Step::ActLines, [&] { actLines(f); }},
+        {Step::DeclarationMarks, [&] { declarationMarks(f); }},
+        {Step::LegacyAddressTexts, [&] { legacyAddressTexts(f); }},
+        {Step::AddressTypeSetting, [&] { OmitAddressTypes() = !project::addressTextSettings(doc).printType; }},
+        {Step::AddressXmlTexts, [&] { addressXmlTexts(f); }},
+        {Step::EngineerTransfer, [&] { engineerTransfer(f); }},
+        {Step::TitleCadastralNumber, [&] { titleCadastralNumber(f); }},
+        {Step::SourceDataTexts, [&] { sourceDataTexts(f); }},
+        {Step::SourceDocuments, [&] { sourceDocuments(f, pass); }},
+        {Step::CustomerFields, [&] { customerFields(f); }},
+        {Step::EngineerFields, [&] { engineerFields(f); }},
+        {Step::EngineerFieldsByKind, [&] { engineerFieldsByKind(f); }},
+        {Step::NumbersAndTitle, [&] { numbersAndTitle(f); }},
+    };
+    for (const auto& [step, run] : order)
+        if (steps.test(size_t(step)))
+            run();
 }
 
 void ComputeAllCalculatedFields(document::Document& doc) { ComputeCalculatedFields(doc, CalculationPass{}); }
