@@ -19,6 +19,8 @@ struct NeighbourServices {
         ConvertAddressXmlToNewForm;
     // The last word dropped (drop) or moved to the front.
     std::function<QString(const QString& text, bool drop)> MoveLastWord;
+    // The level's text (0 region ... 10 apartment) ending in an abbreviated type word.
+    std::function<QString(const QString& name, int level)> NormaliseAddressElementName;
 };
 
 NeighbourServices& neighbourServices();

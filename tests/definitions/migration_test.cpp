@@ -364,6 +364,20 @@ TEST_F(Migration, From02AddressesBecomeAddressFragmentsAndFloorsPositions)
     EXPECT_EQ(get(QStringLiteral("НомерБезЭтажаXML"), 2), QStringLiteral("прежнее"));
 }
 
+TEST_F(Migration, From02TheAssociationNameOfAnAddressIsListedAsNotCarried)
+{
+    const MigrationProtocol protocol = migrate(2, 3, [&] {
+        addCopy(QStringLiteral("Характеристики"), 1);
+        set(QStringLiteral("ЧАдресXML"), QStringLiteral("'''Москва г''''Новая ул'5''12'''''' СНТ \"Ромашка\" "), 1);
+    });
+    EXPECT_TRUE(get(QStringLiteral("ЧАдресXML"), 1).startsWith(QStringLiteral("<Address>")));
+    QStringList notCarried;
+    for (const MigrationEntry& e : protocol.entries())
+        if (e.kind == MigrationEntry::Kind::NotCarried)
+            notCarried << e.fieldId + u'=' + e.before + u'/' + e.sectionKey;
+    EXPECT_EQ(notCarried, QStringList{QStringLiteral("ЧАдресXML=СНТ \"Ромашка\"/Характеристики")});
+}
+
 // ---- To version 02 ---------------------------------------------------------------------
 
 TEST_F(Migration, To02TheCustomerRecordFillsTheCustomerFields)
