@@ -40,6 +40,13 @@ bool CellEditing::eventFilter(QObject* watched, QEvent* event)
         txtEdit_DblClick();
         return false;
     }
+    // The editor covers the current cell: a click on it is a click on that cell, which leaves
+    // the cell alone selected.
+    if (event->type() == QEvent::MouseButtonPress && cellEditorOf(watched)) {
+        if (FlexGrid* g = editedGrid(); g && !g->selection().isSingleCell())
+            g->setRow(g->row());
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     auto* ke = static_cast<QKeyEvent*>(event);
@@ -343,9 +350,19 @@ bool CellEditing::isRecordCell(int code, int col, QStringList* recordCols) const
     return j < d.columnRowCount() && (frame::LeadingNumber(d.ColumnKindCode.value(j)) == 20 || d.ColumnListName.value(j) == s);
 }
 
-bool CellEditing::walkTable(FlexGrid& g, int& keyCode, bool caretAtEnd, bool caretAtStart)
+bool CellEditing::walkTable(FlexGrid& g, int& keyCode, int shift, bool caretAtEnd, bool caretAtStart)
 {
-    const int lastCol = lastUsableColumn(g);
+    // Shift with an arrow widens the selected block from the current cell, as in the grid
+    // itself; the caret rules of the plain arrows hold, so Shift still selects text inside.
+    if (shift == 1 && keyCode >= 37 && keyCode <= 40) {
+        if ((keyCode == 39 && !caretAtEnd) || (keyCode == 37 && !caretAtStart))
+            return true;
+        document::ExtendGridSelection(g, keyCode == 38 ? -1 : keyCode == 40 ? 1 : 0,
+                                      keyCode == 37 ? -1 : keyCode == 39 ? 1 : 0);
+        keyCode = 0;
+        return true;
+    }
+    const int lastCol = document::LastUsableColumn(g);
     const bool lastCell = g.row() == g.rows() - 1 && g.col() == lastCol;
     const auto next = [&] {
         if (g.col() < lastCol)
@@ -401,7 +418,7 @@ void CellEditing::txtEdit_KeyDown(int& keyCode, int shift)
     const bool atStart = txtEdit_->cursorPosition() == 0 && !txtEdit_->hasSelectedText();
     if ((keyCode == 39 && atEnd) || (keyCode == 37 && atStart))
         txtEdit_->setMaxLength(std::max(TextLimit, int(txtEdit_->text().size())));
-    if (walkTable(*g, keyCode, atEnd, atStart))
+    if (walkTable(*g, keyCode, shift, atEnd, atStart))
         return;
 
     QStringList recordCols;
@@ -424,14 +441,15 @@ void CellEditing::txtEdit_KeyDown(int& keyCode, int shift)
         pressEditKey();
 }
 
-void CellEditing::CmT_KeyDown(int index, int& keyCode, int)
+void CellEditing::CmT_KeyDown(int index, int& keyCode, int shift)
 {
     FlexGrid* g = editedGrid();
     QComboBox* c = CmTExists(index) ? cmT_.at(index) : nullptr;
     if (!g || !c || !c->lineEdit())
         return;
     const QLineEdit* le = c->lineEdit();
-    walkTable(*g, keyCode, le->cursorPosition() == le->text().size(), le->cursorPosition() == 0 && !le->hasSelectedText());
+    walkTable(*g, keyCode, shift, le->cursorPosition() == le->text().size(),
+              le->cursorPosition() == 0 && !le->hasSelectedText());
 }
 
 } // namespace kvx::editor::fields
