@@ -224,6 +224,7 @@ private:
     std::array<bool, 4> icm1Chosen_{};  // the user chose or typed in ICm1 k since it was placed
     bool cmU2Chosen_ = false;
     bool filling_ = false;              // the editors are being filled by code
+    QString textBeforeFind_;            // a list cell's text before "Найти..." was chosen
 };
 
 // The cell editing of the program's document, made on first use.

@@ -23,6 +23,7 @@ using platform::MessageButtons;
 namespace {
 
 constexpr int TextLimit = 32767;
+const QString FindEntryText = QStringLiteral("Найти...");
 
 int lengthLimit(const QString& maxLength)
 {
@@ -157,6 +158,8 @@ void CellEditing::CmT_Change(int index)
     const int limit = lengthLimit(doc_.definitions().ColumnMaxLength.value(index));
     const QString before = g->text();
     const QString t = c->currentText();
+    if (t == FindEntryText && before != t)
+        textBeforeFind_ = before;
     if (limit > 0 && t.size() > limit) {
         g->setText(t.left(limit));
         const QScopedValueRollback guard(filling_, true);
@@ -244,11 +247,21 @@ void CellEditing::CmT_Click(int index)
     }
 
     if (list != QLatin1String("dFXMLVibrat") && rowTable < 0) {
-        if (text == QStringLiteral("Найти...") && !list.isEmpty()) {
+        if (text == FindEntryText && !list.isEmpty()) {
+            const QString previous = before == FindEntryText ? textBeforeFind_ : before;
             doc_.setLoading(true);
             if (services_.findComboEntry)
                 services_.findComboEntry(c, d.ColumnCaption.value(index), list);
             doc_.setLoading(false);
+            // Nothing chosen: the cell keeps the value it had.
+            if (c->currentText() == FindEntryText) {
+                {
+                    const QScopedValueRollback guard(filling_, true);
+                    c->setCurrentIndex(-1);
+                    c->setEditText(previous);
+                }
+                g->setText(previous);
+            }
             return;
         }
         if (c->count() > 0) {
