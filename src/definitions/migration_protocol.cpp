@@ -89,7 +89,9 @@ QStringList MigrationProtocol::lines() const
 bool MigrationProtocol::write(const QString& path) const
 {
     const platform::Files files;
-    return files.createFolder(platform::Files::parentFolder(path)) && files.writeTextLines(path, lines());
+    // The protocol quotes the project's values.
+    return files.createFolder(platform::Files::parentFolder(path))
+           && files.writeTextLines(path, lines(), {}, nullptr, platform::FileAccess::OwnerOnly);
 }
 
 QString schemaVersionLabel(int version)

@@ -971,7 +971,8 @@ SaveOutcome SaveProject(Document& doc, const QString& path)
     const QString folder = Files::parentFolder(path);
     if (!folder.isEmpty() && !files.folderExists(folder))
         files.createFolder(folder);
-    if (!files.writeBytesAtomically(path, bytes, backupPath(path), &out.error)) {
+    // A project holds the customers' and the engineer's personal data.
+    if (!files.writeBytesAtomically(path, bytes, backupPath(path), &out.error, platform::FileAccess::OwnerOnly)) {
         out.status = QStringLiteral("Файл не сохранен.");
         showProjectStatus(out.status);
         platform::prompts().warning(QStringLiteral("Не удалось сохранить файл ") + path + QStringLiteral(". Ошибка: ")

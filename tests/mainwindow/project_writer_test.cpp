@@ -5,6 +5,7 @@
 #include "frame/stored_text.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace kvx;
 using namespace kvx::test;
@@ -155,6 +156,10 @@ TEST_F(ProjectWriter, SavingKeepsThePreviousFileAsItsBackup)
     EXPECT_FALSE(doc->modified());
     EXPECT_EQ(mainwindow::projectFileState().OpenedProjectPath, path);
     EXPECT_TRUE(QDir(folder).entryList({"*.kvx*"}, QDir::Files).size() == 2) << "no temporary file left";
+    // The project holds personal data: its owner's alone.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                            | QFileDevice::WriteOther;
+    EXPECT_FALSE(QFileInfo(path).permissions() & others);
 }
 
 TEST_F(ProjectWriter, AFailedSaveLeavesTheOldFileAndSaysSo)
@@ -174,6 +179,17 @@ TEST_F(ProjectWriter, AFailedSaveLeavesTheOldFileAndSaysSo)
     ASSERT_EQ(prompts().texts().size(), 1u);
     EXPECT_TRUE(prompts().texts()[0].startsWith("Не удалось сохранить файл " + path + ". Ошибка: "));
     EXPECT_TRUE(prompts().texts()[0].endsWith("Прежний файл не изменен."));
+}
+
+TEST_F(ProjectWriter, AFailedSaveSaysWhyInRussian)
+{
+    ASSERT_TRUE(platform::Files().writeBytesAtomically(folder + "/файл", "не папка"));
+    const QString path = folder + "/файл/План 5.kvx";  // its folder cannot be made
+    prompts().answer(platform::Answer::Ok);
+    EXPECT_FALSE(mainwindow::SaveProject(*doc, path).saved);
+    ASSERT_EQ(prompts().texts().size(), 1u);
+    EXPECT_EQ(prompts().texts()[0],
+              "Не удалось сохранить файл " + path + ". Ошибка: папка не существует. Прежний файл не изменен.");
 }
 
 TEST_F(ProjectWriter, CharactersWithoutAByteAreReported)
