@@ -722,12 +722,13 @@ QString writeProjectText(Document& doc, const ProjectTables& tables)
     }
 
     if (tables.rasters) {
+        const QString programFolder = platform::ProgramFolder::path();
         for (int s = 0; s < sectionCount; ++s) {
             for (int c = 1; c <= SectionCopyTables::MaxCopies; ++c) {
                 const document::RasterRecord* r = tables.rasters->find(s, c);
                 if (!r || !r->Registered || !sections.added(s, c))
                     continue;
-                for (const QString& v : document::rasterRecordValues(defs.SectionKeys[s], c, *r))
+                for (const QString& v : document::rasterRecordValues(defs.SectionKeys[s], c, *r, programFolder))
                     w.field(v);
                 w.end();
             }

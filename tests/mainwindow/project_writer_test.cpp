@@ -192,6 +192,23 @@ TEST_F(ProjectWriter, AFailedSaveSaysWhyInRussian)
               "Не удалось сохранить файл " + path + ". Ошибка: папка не существует. Прежний файл не изменен.");
 }
 
+TEST_F(ProjectWriter, APictureOfTheRasterFolderKeepsItsBareName)
+{
+    QDir(programFolder).mkdir("Растры");
+    const QString numbers = "\"600\",\"800\",\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\",\"11\",\"12\"";
+    const QString path = writeProject("растры.kvx", {
+        "\"Сорвин:DovAdevEvevedize\",\"583\",\"1.0.0\"", "\"Титульный\",\"1\",\"МПВерсияXML\",\"Версия 06\"",
+        "\"Раздел\",\"План\",\"2\",\"1\",\"1\"",
+        "\"Растр\",\"План\",\"1\"," + numbers + ",\"план.bmp\"",
+        "\"Растр\",\"План\",\"2\"," + numbers + ",\"/home/u/план.bmp\"",
+    });
+    ASSERT_TRUE(open(path).opened);
+    EXPECT_EQ(document::RasterTable().find(defs.НомерРаздела("План"), 1)->FileName, programFolder + "/Растры/план.bmp");
+    const QStringList lines = platform::TextCodec::decodeLines(mainwindow::writeProject(*doc, mainwindow::programTables()));
+    EXPECT_TRUE(lines.contains("\"Растр\",\"План\",\"1\"," + numbers + ",\"план.bmp\""));
+    EXPECT_TRUE(lines.contains("\"Растр\",\"План\",\"2\"," + numbers + ",\"/home/u/план.bmp\""));
+}
+
 TEST_F(ProjectWriter, CharactersWithoutAByteAreReported)
 {
     field("ТТекст").setText("корень √2");
