@@ -84,8 +84,9 @@ public:
     void applyVersionToWindow(int schemaVersionCode);
     // The pages of a project that replaced the open one: tabs, first tab, caption.
     void showNewProject();
-    // Around reading or making a project: the pages drop their widgets before the document
-    // is emptied, and are built again afterwards when the project stayed.
+    // Around reading or making a project: the pages drop their widgets just before the
+    // document is emptied (after every question and dialog, which the user sees over the
+    // pages), and are built again afterwards when nothing replaced them.
     void releasePages();
     void restorePages();
 
