@@ -10,9 +10,14 @@
 #include "frame/start_procedure.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/main_window_services.h"
+#include "mainwindow/project_file.h"
 #include "mainwindow/user_paths.h"
 #include "mainwindow/version_switch.h"
 #include "settings/cell_lists.h"
+#include "settings/column_pick_lists.h"
+#include "settings/engineer_list.h"
+#include "settings/field_pick_lists.h"
+#include "settings/grid_settings.h"
 #include "settings/services.h"
 #include "xmldoc/services.h"
 
@@ -30,6 +35,17 @@ void registerProgramServices()
     address::registerServices();
     settings::registerServices();
     mainwindow::registerVersionServices();
+
+    // The user's lists: the engineer list offered in every new or opened project, every list
+    // and the layout written with every save.
+    mainwindow::ProjectFileHooks& files = mainwindow::projectFileHooks();
+    files.fillEngineerList = [] { settings::ЗаполнитьСписокКИ(); };
+    files.saveUserLists = [] {
+        settings::ЗаписатьКИВФайл();
+        settings::СохранитьСписки();
+        settings::СохранитьСпискиТаблиц();
+        settings::СохранитьНастройки();
+    };
 
     using editor::fields::cellEditing;
     auto& m = mainwindow::mainWindowServices();

@@ -687,6 +687,9 @@ void Form1::Form_Unload()
     auto state = [this](const char* key) { return buttonPressed(QString::fromLatin1(key)) ? QStringLiteral("1") : QStringLiteral("0"); };
     platform::SettingsStore::save(frame::ApplicationTitle, UserSection, QStringLiteral("fghjk"), state("keyPod"));
     platform::SettingsStore::save(frame::ApplicationTitle, UserSection, QStringLiteral("PanelPortal"), state("keyPortal"));
+    // The layout the user left survives the program, saved project or not.
+    if (const auto& save = pages_->services().saveGridSettings)
+        save();
     frame::UnhookFormWheel(this);
 }
 

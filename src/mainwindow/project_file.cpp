@@ -1041,6 +1041,7 @@ SaveOutcome SaveProject(Document& doc, const QString& path)
     doc.setModified(false);
     projectFileState().OpenedProjectPath = path;
     call(projectFileHooks().projectSaved, path);
+    call(projectFileHooks().saveUserLists);
     out.status = QStringLiteral("Файл успешно сохранен.");
     showProjectStatus(out.status);
     if (!lossless)

@@ -94,6 +94,10 @@ struct ProjectFileHooks {
     // MigrateProjectVersion, with the records the reader found no place for.
     std::function<void(int migrationCode, const QList<definitions::UnplacedValue>& unplaced)> migrateProjectVersion;
     std::function<void()> fillEngineerList;             // ЗаполнитьСписокКИ
+    // After every save: the engineer of the project into the engineer list, the pick lists of
+    // the fields and columns, the grid settings (ЗаписатьКИВФайл, СохранитьСписки,
+    // СохранитьСпискиТаблиц, СохранитьНастройки).
+    std::function<void()> saveUserLists;
     std::function<void()> refreshSendStatus;            // ShowSendStatus into the portal panel
     std::function<void(const QString& path)> notifyProjectOpened;  // NotifyProjectOpened
     std::function<void()> promptNewSchemaVersion;       // PromptNewSchemaVersion
