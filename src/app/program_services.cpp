@@ -21,9 +21,18 @@
 #include "settings/services.h"
 #include "xmldoc/services.h"
 
+#include <QFileInfo>
 #include <QMenu>
 
 namespace kvx::app {
+
+QString projectFileArgument(const QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (!arguments[i].isEmpty() && !arguments[i].startsWith(u'-'))
+            return QFileInfo(arguments[i]).absoluteFilePath();
+    return {};
+}
 
 void registerProgramServices()
 {

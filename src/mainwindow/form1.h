@@ -59,6 +59,9 @@ public:
     // ---- State other parts read ----------------------------------------------------------
 
     bool ShowTipsFlag = false;
+    // A project file named on the command line (the desktop's open command passes it): the
+    // first activation opens it as the open command does, in place of the starter plan.
+    QString StartFilePath;
     // The cause-of-works phrases behind the menu `Техплан`.
     QStringList CauseOfWorksTemplates;
     bool loaded() const;
