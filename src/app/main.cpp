@@ -11,8 +11,13 @@ int main(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QStringLiteral("--no-splash")) || qEnvironmentVariableIntValue("KVX_NO_SPLASH") == 1)
         options.showSplash = false;
+    const QString startFile = kvx::app::projectFileArgument(args);
     kvx::app::registerProgramServices();
-    kvx::frame::setMainWindowFactory([] { return new kvx::mainwindow::Form1; });
+    kvx::frame::setMainWindowFactory([startFile] {
+        auto* w = new kvx::mainwindow::Form1;
+        w->StartFilePath = startFile;
+        return w;
+    });
     if (!kvx::frame::SubMain(options))
         return 1;
     return app.exec();

@@ -10,15 +10,29 @@
 #include "frame/start_procedure.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/main_window_services.h"
+#include "mainwindow/project_file.h"
 #include "mainwindow/user_paths.h"
 #include "mainwindow/version_switch.h"
 #include "settings/cell_lists.h"
+#include "settings/column_pick_lists.h"
+#include "settings/engineer_list.h"
+#include "settings/field_pick_lists.h"
+#include "settings/grid_settings.h"
 #include "settings/services.h"
 #include "xmldoc/services.h"
 
+#include <QFileInfo>
 #include <QMenu>
 
 namespace kvx::app {
+
+QString projectFileArgument(const QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (!arguments[i].isEmpty() && !arguments[i].startsWith(u'-'))
+            return QFileInfo(arguments[i]).absoluteFilePath();
+    return {};
+}
 
 void registerProgramServices()
 {
@@ -30,6 +44,17 @@ void registerProgramServices()
     address::registerServices();
     settings::registerServices();
     mainwindow::registerVersionServices();
+
+    // The user's lists: the engineer list offered in every new or opened project, every list
+    // and the layout written with every save.
+    mainwindow::ProjectFileHooks& files = mainwindow::projectFileHooks();
+    files.fillEngineerList = [] { settings::ЗаполнитьСписокКИ(); };
+    files.saveUserLists = [] {
+        settings::ЗаписатьКИВФайл();
+        settings::СохранитьСписки();
+        settings::СохранитьСпискиТаблиц();
+        settings::СохранитьНастройки();
+    };
 
     using editor::fields::cellEditing;
     auto& m = mainwindow::mainWindowServices();

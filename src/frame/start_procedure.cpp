@@ -53,6 +53,7 @@ bool SubMain(const StartOptions& options)
     // Steps 1 to 7: the shared state. The names and tables are constants; what can fail
     // is the program folder, and without it nothing later has a place to write.
     platform::Prompts::setApplicationTitle(ApplicationTitle);
+    platform::installQtTranslations();
     QApplication::setWindowIcon(programWindowIcon());
     s.programFolder = platform::ProgramFolder::path();
     if (!platform::ProgramFolder::ensureExists()) {

@@ -541,13 +541,18 @@ void Form1::Form_Activate()
         services.RefreshSendStatus();
     if (!activated_) {
         activated_ = true;
-        document::Document& d = doc();
-        const int code = d.definitions().SchemaVersionCode;
-        d.setLoading(true);
-        const bool opened = project::openStarterPlan(code);
-        d.setLoading(false);
-        if (!opened && definitions::remindsOfNewVersion(code) && services.PromptNewSchemaVersion)
-            services.PromptNewSchemaVersion();
+        if (!StartFilePath.isEmpty()) {
+            // A file that is refused says why and leaves the new project.
+            project::open(StartFilePath);
+        } else {
+            document::Document& d = doc();
+            const int code = d.definitions().SchemaVersionCode;
+            d.setLoading(true);
+            const bool opened = project::openStarterPlan(code);
+            d.setLoading(false);
+            if (!opened && definitions::remindsOfNewVersion(code) && services.PromptNewSchemaVersion)
+                services.PromptNewSchemaVersion();
+        }
     }
     if (ShowTipsFlag) {
         ShowTipsFlag = false;
@@ -687,6 +692,9 @@ void Form1::Form_Unload()
     auto state = [this](const char* key) { return buttonPressed(QString::fromLatin1(key)) ? QStringLiteral("1") : QStringLiteral("0"); };
     platform::SettingsStore::save(frame::ApplicationTitle, UserSection, QStringLiteral("fghjk"), state("keyPod"));
     platform::SettingsStore::save(frame::ApplicationTitle, UserSection, QStringLiteral("PanelPortal"), state("keyPortal"));
+    // The layout the user left survives the program, saved project or not.
+    if (const auto& save = pages_->services().saveGridSettings)
+        save();
     frame::UnhookFormWheel(this);
 }
 

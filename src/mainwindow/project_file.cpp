@@ -13,6 +13,7 @@
 #include "frame/settings_fields.h"
 #include "frame/stored_text.h"
 #include "frame/style_vocabularies.h"
+#include "mainwindow/main_window_services.h"
 #include "mainwindow/new_project.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
@@ -283,6 +284,8 @@ ReadOutcome Reader::read(const QString& text)
         out.result = ReadOutcome::Result::NotAProjectFile;
         return out;
     }
+    // The project will be replaced: what shows it lets go now, not while questions are asked.
+    call(projectFileHooks().releasing);
 
     // The version first: the first version record, passing over the header and section and
     // raster records.
@@ -722,12 +725,13 @@ QString writeProjectText(Document& doc, const ProjectTables& tables)
     }
 
     if (tables.rasters) {
+        const QString programFolder = platform::ProgramFolder::path();
         for (int s = 0; s < sectionCount; ++s) {
             for (int c = 1; c <= SectionCopyTables::MaxCopies; ++c) {
                 const document::RasterRecord* r = tables.rasters->find(s, c);
                 if (!r || !r->Registered || !sections.added(s, c))
                     continue;
-                for (const QString& v : document::rasterRecordValues(defs.SectionKeys[s], c, *r))
+                for (const QString& v : document::rasterRecordValues(defs.SectionKeys[s], c, *r, programFolder))
                     w.field(v);
                 w.end();
             }
@@ -813,6 +817,49 @@ QString writeProjectText(Document& doc, const ProjectTables& tables)
 
 // ---- Opening --------------------------------------------------------------------------------
 
+namespace {
+
+// The records of a file that were read but not loaded, one line each. The values a converted
+// file could not place go to the migration, which carries them or lists them in its protocol.
+QStringList droppedRecords(const ReadOutcome& read)
+{
+    QStringList out;
+    for (int line : read.skippedLines)
+        out << QStringLiteral("строка ") + QString::number(line)
+                   + QStringLiteral(" файла: в таблице больше строк, чем программа может загрузить");
+    if (!read.version.converted2017)
+        for (const definitions::UnplacedValue& v : read.unplaced)
+            if (v.fieldId != VersionFieldId)  // read before the copies, wherever it stands
+                out << definitions::unplacedValueText(v);
+    return out;
+}
+
+// A project file that another program saved in UTF-8: read so, its first record is a project's.
+bool isUtf8Project(QByteArrayView bytes)
+{
+    if (!platform::TextCodec::isCyrillicUtf8(bytes))
+        return false;
+    for (const QString& line : platform::TextCodec::splitLines(QString::fromUtf8(bytes))) {
+        const QStringList fields = frame::SplitQuotedStrings(line);
+        if (!fields.isEmpty())
+            return looksLikeProject(fields, true);
+    }
+    return false;
+}
+
+QString droppedRecordsMessage(const QString& status, const QStringList& dropped)
+{
+    constexpr qsizetype Shown = 20;
+    QString text = status + QStringLiteral(" При сохранении проекта они не будут записаны:");
+    for (qsizetype i = 0; i < std::min(Shown, dropped.size()); ++i)
+        text += QStringLiteral("\r\n") + dropped[i];
+    if (dropped.size() > Shown)
+        text += QStringLiteral("\r\n... и еще ") + QString::number(dropped.size() - Shown) + u'.';
+    return text;
+}
+
+} // namespace
+
 OpenOutcome Открыть(Document& doc, const QString& path, bool& converted2017, OpenMode mode)
 {
     platform::Prompts& prompts = platform::prompts();
@@ -849,13 +896,14 @@ OpenOutcome Открыть(Document& doc, const QString& path, bool& converted20
     QByteArrayView view(bytes);
     if (view.contains('\0'))
         return fail(QStringLiteral("Файл не является файлом технического плана. ") + path);
+    if (isUtf8Project(view))
+        return fail(QStringLiteral("Файл записан в кодировке UTF-8, а файл технического плана должен быть в кодировке "
+                                   "Windows-1251. Сохраните файл в кодировке Windows-1251 и откройте его снова. ")
+                    + path);
     out.read = readProject(doc, view, programTables(), platform::ProgramFolder::path(),
                            [](const QString& t) { showProjectStatus(t); });
     if (out.read.result == ReadOutcome::Result::NotAProjectFile)
         return fail(QStringLiteral("Файл не является файлом технического плана. ") + path);
-    if (!out.read.versionFound)
-        prompts.information(QStringLiteral("При открытии в файле не найдено сведений о версии XML-схемы. "
-                                           "Выбрана версия \"06\" по умолчанию."));
     converted2017 = out.read.version.converted2017;
     out.opened = true;
 
@@ -892,10 +940,20 @@ OpenOutcome Открыть(Document& doc, const QString& path, bool& converted20
     ProjectFileHooks& hooks = projectFileHooks();
     call(hooks.rememberXmlParameters);
     call(hooks.projectReplaced);
+    // Told over the project's pages, once they show it.
+    if (!out.read.versionFound)
+        prompts.information(QStringLiteral("При открытии в файле не найдено сведений о версии XML-схемы. "
+                                           "Выбрана версия \"06\" по умолчанию."));
     if (mode == OpenMode::Project)
         call(hooks.addRecentFile, path);
-    out.status = QStringLiteral("Файл успешно открыт.");
+    // What the reader dropped would vanish at the next save: the user is told what it was.
+    const QStringList dropped = droppedRecords(out.read);
+    out.status = dropped.isEmpty() ? QStringLiteral("Файл успешно открыт.")
+                                   : QStringLiteral("Файл открыт. Не загружено записей: ")
+                                         + QString::number(dropped.size()) + u'.';
     showProjectStatus(out.status);
+    if (!dropped.isEmpty())
+        prompts.warning(droppedRecordsMessage(out.status, dropped));
     if (mode == OpenMode::Project)
         call(hooks.notifyProjectOpened, path);
     if (converted2017 && hooks.migrateProjectVersion)
@@ -942,7 +1000,7 @@ void ShowOpenDialog()
         return;
     }
     if (Files::extension(name).trimmed().toUpper() == QLatin1String("XML")) {
-        call(hooks.openTechnicalPlanXml, name);
+        runOrReport(hooks.openTechnicalPlanXml, QStringLiteral("Открыть XML-файл технического плана"), name);
         return;
     }
     bool converted = false;
@@ -971,7 +1029,8 @@ SaveOutcome SaveProject(Document& doc, const QString& path)
     const QString folder = Files::parentFolder(path);
     if (!folder.isEmpty() && !files.folderExists(folder))
         files.createFolder(folder);
-    if (!files.writeBytesAtomically(path, bytes, backupPath(path), &out.error)) {
+    // A project holds the customers' and the engineer's personal data.
+    if (!files.writeBytesAtomically(path, bytes, backupPath(path), &out.error, platform::FileAccess::OwnerOnly)) {
         out.status = QStringLiteral("Файл не сохранен.");
         showProjectStatus(out.status);
         platform::prompts().warning(QStringLiteral("Не удалось сохранить файл ") + path + QStringLiteral(". Ошибка: ")
@@ -982,6 +1041,7 @@ SaveOutcome SaveProject(Document& doc, const QString& path)
     doc.setModified(false);
     projectFileState().OpenedProjectPath = path;
     call(projectFileHooks().projectSaved, path);
+    call(projectFileHooks().saveUserLists);
     out.status = QStringLiteral("Файл успешно сохранен.");
     showProjectStatus(out.status);
     if (!lossless)

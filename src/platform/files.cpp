@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#include <sys/stat.h>
+
 namespace kvx::platform {
 namespace {
 
@@ -156,27 +158,42 @@ std::optional<QByteArray> Files::readBytes(const QString& path) const
     return f.readAll();
 }
 
-bool Files::writeBytesAtomically(const QString& path, const QByteArray& bytes,
-                                 const QString& backupPath, QString* error) const
+QString Files::writeFailureText(const QString& path, QFileDevice::FileError kind)
 {
+    const QFileInfo target(path);
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("папка не существует");
+    if (kind == QFileDevice::ResourceError)
+        return QStringLiteral("недостаточно места на диске");
+    if (kind == QFileDevice::PermissionsError || !folder.isWritable() || (target.exists() && !target.isWritable()))
+        return QStringLiteral("нет прав на запись");
+    return QStringLiteral("ошибка записи на диск");
+}
+
+bool Files::writeBytesAtomically(const QString& path, const QByteArray& bytes,
+                                 const QString& backupPath, QString* error, FileAccess access) const
+{
+    QSaveFile f(path);
     auto fail = [&](const QString& why) {
+        f.cancelWriting();
         if (error)
             *error = why;
         return false;
     };
-    QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        return fail(f.errorString());
+        return fail(writeFailureText(path, f.error()));
+    // Set on the temporary file before anything is in it.
+    if (access == FileAccess::OwnerOnly && ::fchmod(f.handle(), S_IRUSR | S_IWUSR) != 0)
+        return fail(writeFailureText(path, QFileDevice::PermissionsError));
     if (f.write(bytes) != bytes.size())
-        return fail(f.errorString());
+        return fail(writeFailureText(path, f.error()));
     if (!backupPath.isEmpty() && fileExists(path)) {
-        if (!copyFile(path, backupPath, true)) {
-            f.cancelWriting();
+        if (!copyFile(path, backupPath, true))
             return fail(QStringLiteral("не удалось сохранить копию ") + backupPath);
-        }
     }
     if (!f.commit())
-        return fail(f.errorString());
+        return fail(writeFailureText(path, f.error()));
     return true;
 }
 
@@ -199,9 +216,9 @@ std::optional<QStringList> Files::readTextLines(const QString& path) const
 }
 
 bool Files::writeTextLines(const QString& path, const QStringList& lines,
-                           const QString& backupPath, QString* error) const
+                           const QString& backupPath, QString* error, FileAccess access) const
 {
-    return writeBytesAtomically(path, TextCodec::encodeLines(lines), backupPath, error);
+    return writeBytesAtomically(path, TextCodec::encodeLines(lines), backupPath, error, access);
 }
 
 } // namespace kvx::platform

@@ -71,6 +71,10 @@ Prompts& prompts();
 // Installs another implementation and returns the previous one (nullptr: the Qt dialogs).
 std::unique_ptr<Prompts> installPrompts(std::unique_ptr<Prompts> p);
 
+// Qt's own texts (the file dialogs and their questions, standard buttons and context menus) in
+// Russian, from Qt's translations folder; false when they are not installed there.
+bool installQtTranslations();
+
 // The Qt dialogs, parented to the active window.
 class QtPrompts final : public Prompts {
 public:

@@ -97,6 +97,38 @@ bool TextCodec::canEncode(QStringView text)
     return true;
 }
 
+bool TextCodec::isCyrillicUtf8(QByteArrayView bytes)
+{
+    // A windows-1251 file breaks the UTF-8 rules within its first Russian letters, so the scan
+    // ends early on the program's own files.
+    bool cyrillic = false;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        int extra = 0;
+        if (b < 0x80)
+            extra = 0;
+        else if (b >= 0xC2 && b <= 0xDF)
+            extra = 1;
+        else if (b >= 0xE0 && b <= 0xEF)
+            extra = 2;
+        else if (b >= 0xF0 && b <= 0xF4)
+            extra = 3;
+        else
+            return false;
+        if (i + extra >= n && extra > 0)
+            return false;
+        for (int k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
+                return false;
+        // U+0400 ... U+04FF: lead bytes D0 ... D3.
+        if (extra == 1 && b >= 0xD0 && b <= 0xD3)
+            cyrillic = true;
+        i += extra + 1;
+    }
+    return cyrillic;
+}
+
 QStringList TextCodec::splitLines(QStringView text)
 {
     QStringList lines;

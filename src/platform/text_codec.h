@@ -15,6 +15,9 @@ public:
     // Characters with no windows-1251 byte become "?"; `lossless` tells whether any did.
     static QByteArray encode(QStringView text, bool* lossless = nullptr);
     static bool canEncode(QStringView text);
+    // Whether the bytes are UTF-8 text with Cyrillic letters: a file of another program that
+    // decodes here into nonsense. No windows-1251 Russian text is valid UTF-8.
+    static bool isCyrillicUtf8(QByteArrayView bytes);
 
     // Splits on CR LF, LF or a lone CR. A line end after the last line adds no empty line.
     static QStringList splitLines(QStringView text);

@@ -9,6 +9,10 @@
 #include "settings/field_pick_lists.h"
 #include "settings/grid_settings.h"
 
+#include <QPointer>
+
+#include <cmath>
+
 namespace kvx::settings {
 
 void registerServices()
@@ -29,6 +33,19 @@ void connectSectionPages(editor::pages::SectionPages& pages)
         FindComboEntry(combo, caption, classifier, QString());
     };
     s.fillEngineerFields = [&doc](int index, const QString& caption) { FillEngineerFields(doc, index, caption); };
+    s.saveGridSettings = [&doc] { СохранитьНастройки(doc); };
+    // The pages the window shows now measure the grids and show the status texts.
+    EditorLinks& links = editorLinks();
+    links.gridWidth = [shown = QPointer<editor::pages::SectionPages>(&pages)](int code) -> std::optional<int> {
+        const std::optional<double> w = shown ? shown->laidOutGridWidth(code) : std::nullopt;
+        if (!w)
+            return std::nullopt;
+        return int(std::lround(*w));
+    };
+    links.statusText = [shown = QPointer<editor::pages::SectionPages>(&pages)](const QString& text) {
+        if (shown)
+            shown->showStatus(text);
+    };
 }
 
 } // namespace kvx::settings

@@ -6,6 +6,8 @@
 #include "platform/xml.h"
 #include "project_fixture.h"
 
+#include <QFileInfo>
+
 using namespace kvx::definitions;
 using kvx::platform::XmlDocument;
 
@@ -490,6 +492,9 @@ TEST_F(Migration, ProtocolListsWhatWasConvertedAndWhatFoundNoPlace)
     const auto written = kvx::platform::Files().readTextLines(migrationProtocolPath());
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(*written, lines);
+    // It quotes the project's values: its owner's alone.
+    EXPECT_FALSE(QFileInfo(migrationProtocolPath()).permissions()
+                 & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther));
 }
 
 TEST_F(Migration, ProtocolOfAMigrationThatChangedNothingSaysSo)

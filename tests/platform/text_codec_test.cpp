@@ -86,3 +86,19 @@ TEST(TextCodec, WritesCrLf)
     EXPECT_EQ(TextCodec::decodeLines(QByteArray("\xD0\xE0\xE7\xE4\xE5\xEB\nx")),
               (QStringList{QStringLiteral("Раздел"), QStringLiteral("x")}));
 }
+
+TEST(TextCodec, TellsUtf8WithCyrillicLetters)
+{
+    const std::pair<QByteArray, bool> cases[] = {
+        {QStringLiteral("\"Сорвин:DovAdevEvevedize\"\r\n").toUtf8(), true},
+        {QByteArray("\xEF\xBB\xBF") + QStringLiteral("План").toUtf8(), true},  // with its byte order mark
+        {TextCodec::encode(QStringLiteral("\"Сорвин:DovAdevEvevedize\"\r\n")), false},
+        {TextCodec::encode(QStringLiteral("Кадастровый инженер")), false},
+        {QByteArray("ascii only"), false},
+        {QStringLiteral("Été").toUtf8(), false},           // UTF-8, but no Cyrillic letter
+        {QByteArray("\xD0"), false},                      // cut in the middle of a letter
+        {QByteArray(), false},
+    };
+    for (const auto& [bytes, expected] : cases)
+        EXPECT_EQ(TextCodec::isCyrillicUtf8(bytes), expected) << bytes.toHex().toStdString();
+}

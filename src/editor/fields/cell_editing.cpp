@@ -221,12 +221,6 @@ FlexGrid* CellEditing::activeTable() const
     return nullptr;
 }
 
-int CellEditing::lastUsableColumn(const FlexGrid& g) const
-{
-    // A last column narrower than 20 twips is hidden.
-    return g.colWidth(g.cols() - 1) < 20 ? g.cols() - 2 : g.cols() - 1;
-}
-
 void CellEditing::status(const QString& text) const
 {
     if (services_.statusText)

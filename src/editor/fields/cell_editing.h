@@ -196,15 +196,15 @@ private:
     Column columnOf(int code, int gridCol) const;
     QObject* active() const;
     document::FlexGrid* editedGrid() const;
-    int lastUsableColumn(const document::FlexGrid& g) const;
     void placeEditor(QWidget* editor, int code, bool textBox);
     void showEditor(QWidget* editor);
     void fillPointList(int code, const document::FlexGrid& lineGrid);
     void status(const QString& text) const;
     void markModified();
     void moveCell(document::FlexGrid& g, int row, int col);
-    // Enter and the arrows of the editors; false for any other key.
-    bool walkTable(document::FlexGrid& g, int& keyCode, bool caretAtEnd, bool caretAtStart);
+    // Enter and the arrows of the editors, Shift with an arrow widening the selection; false
+    // for any other key.
+    bool walkTable(document::FlexGrid& g, int& keyCode, int shift, bool caretAtEnd, bool caretAtStart);
     void pressEditKey();
     bool isRecordCell(int code, int col, QStringList* recordCols) const;
     void insertAtCaret(QObject* target, const QString& text);
@@ -224,6 +224,7 @@ private:
     std::array<bool, 4> icm1Chosen_{};  // the user chose or typed in ICm1 k since it was placed
     bool cmU2Chosen_ = false;
     bool filling_ = false;              // the editors are being filled by code
+    QString textBeforeFind_;            // a list cell's text before "Найти..." was chosen
 };
 
 // The cell editing of the program's document, made on first use.

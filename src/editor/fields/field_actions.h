@@ -88,6 +88,8 @@ public:
     FieldActionServices& services() { return services_; }
     // The pages give the tabs; without them no tab is selected.
     void setPages(pages::SectionPages* pages);
+    // The pages joined last; nullptr once they are gone.
+    pages::SectionPages* pages() const;
     // The section key and the caption of the selected tab; empty without one.
     QString selectedTag() const;
     QString selectedCaption() const;

@@ -296,6 +296,30 @@ TEST(CellEditing, ListCellsRowTablesAndFiles)
 
 }
 
+TEST(CellEditing, CancelledSearchKeepsTheCellsValue)
+{
+    Cells t;
+    const int column = t.firstColumn("ТКлассы");
+    t.e.CmT(column)->addItems({"Найти...", "первый"});
+    QStringList asked;
+    // The picker is cancelled: it chooses nothing.
+    t.e.services().findComboEntry = [&](QComboBox*, const QString& caption, const QString& list) {
+        asked << caption + u' ' + list;
+    };
+    document::FlexGrid& g = t.grid("ТКлассы");
+    t.fill(g, {"прежний"});
+    t.click(g, 1, 1);
+    Cells::pick(t.e.CmT(column), QStringLiteral("Найти..."));
+    EXPECT_EQ(asked, QStringList{"Класс dКлассы"});
+    EXPECT_EQ(g.textMatrix(1, 1), "прежний");
+    EXPECT_EQ(t.e.CmT(column)->currentText(), "прежний");
+
+    // A chosen entry is taken.
+    t.e.services().findComboEntry = [](QComboBox* c, const QString&, const QString&) { c->setCurrentIndex(1); };
+    Cells::pick(t.e.CmT(column), QStringLiteral("Найти..."));
+    EXPECT_EQ(g.textMatrix(1, 1), "первый");
+}
+
 TEST(CellEditing, RecordCellsOpenTheEditCommandAndClearTheirRow)
 {
     Cells t;
