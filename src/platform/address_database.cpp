@@ -116,6 +116,19 @@ QString engineMessage(sqlite3* db)
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
+// Finalises the statements and closes the connection.
+template <size_t N>
+void closeConnection(sqlite3*& db, std::array<sqlite3_stmt*, N>& statements)
+{
+    for (sqlite3_stmt*& st : statements) {
+        sqlite3_finalize(st);
+        st = nullptr;
+    }
+    if (db)
+        sqlite3_close_v2(db);
+    db = nullptr;
+}
+
 QString quotedColumns(AddressTable table, const char* type)
 {
     QStringList parts;
@@ -183,16 +196,7 @@ AddressDatabase::AddressDatabase() = default;
 
 AddressDatabase::~AddressDatabase() { close(); }
 
-void AddressDatabase::close()
-{
-    for (sqlite3_stmt*& st : statements_) {
-        sqlite3_finalize(st);
-        st = nullptr;
-    }
-    if (db_)
-        sqlite3_close_v2(db_);
-    db_ = nullptr;
-}
+void AddressDatabase::close() { closeConnection(db_, statements_); }
 
 void AddressDatabase::noteError()
 {
@@ -381,16 +385,7 @@ AddressStoreWriter::AddressStoreWriter() = default;
 
 AddressStoreWriter::~AddressStoreWriter() { abandon(); }
 
-void AddressStoreWriter::abandon()
-{
-    for (sqlite3_stmt*& st : inserts_) {
-        sqlite3_finalize(st);
-        st = nullptr;
-    }
-    if (db_)
-        sqlite3_close_v2(db_);
-    db_ = nullptr;
-}
+void AddressStoreWriter::abandon() { closeConnection(db_, inserts_); }
 
 bool AddressStoreWriter::fail()
 {
@@ -484,13 +479,7 @@ bool AddressStoreWriter::finish(const AddressStoreSource& source)
     sqlite3_finalize(meta);
     if (!exec("COMMIT"))
         return false;
-    for (sqlite3_stmt*& st : inserts_) {
-        sqlite3_finalize(st);
-        st = nullptr;
-    }
-    if (sqlite3_close(db_) != SQLITE_OK)
-        return fail();
-    db_ = nullptr;
+    closeConnection(db_, inserts_);
     return true;
 }
 

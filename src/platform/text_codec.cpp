@@ -33,6 +33,15 @@ constexpr std::array<char16_t, 16> kCp866Tail = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
 };
 
+inline char16_t cp1251Char(unsigned char b)
+{
+    if (b < 0x80)
+        return b;
+    if (b >= 0xC0)
+        return char16_t(0x0410 + (b - 0xC0));
+    return kHigh[b - 0x80];
+}
+
 inline char16_t cp866Char(unsigned char b)
 {
     if (b < 0x80)
@@ -46,41 +55,47 @@ inline char16_t cp866Char(unsigned char b)
     return kCp866Tail[b - 0xF0];
 }
 
-using ReverseTable = std::unordered_map<char16_t, char>;
+using CharOf = char16_t (*)(unsigned char);
 
-const ReverseTable& reverseTable()
+template <CharOf charOf>
+const std::unordered_map<char16_t, char>& reverseOf()
 {
-    static const ReverseTable table = [] {
-        ReverseTable t;
-        for (int i = 0; i < 64; ++i)
-            t.emplace(kHigh[i], static_cast<char>(0x80 + i));
-        return t;
-    }();
-    return table;
-}
-
-const ReverseTable& reverseCp866()
-{
-    static const ReverseTable table = [] {
-        ReverseTable t;
+    static const std::unordered_map<char16_t, char> table = [] {
+        std::unordered_map<char16_t, char> t;
         for (int b = 0x80; b < 0x100; ++b)
-            t.emplace(cp866Char(static_cast<unsigned char>(b)), static_cast<char>(b));
+            t.emplace(charOf(static_cast<unsigned char>(b)), static_cast<char>(b));
         return t;
     }();
     return table;
 }
 
+// The Cyrillic letters А..я, the bulk of any text, go straight to their bytes.
+inline bool cp1251Letter(char16_t c, char& out)
+{
+    if (c < 0x0410 || c > 0x044F)
+        return false;
+    out = static_cast<char>(0xC0 + (c - 0x0410));
+    return true;
+}
+
+inline bool cp866Letter(char16_t c, char& out)
+{
+    if (c < 0x0410 || c > 0x044F)
+        return false;
+    out = static_cast<char>(c < 0x0440 ? 0x80 + (c - 0x0410) : 0xE0 + (c - 0x0440));
+    return true;
+}
+
+template <CharOf charOf, bool (*letter)(char16_t, char&)>
 inline bool encodeOne(char16_t c, char& out)
 {
     if (c < 0x80) {
         out = static_cast<char>(c);
         return true;
     }
-    if (c >= 0x0410 && c <= 0x044F) {
-        out = static_cast<char>(0xC0 + (c - 0x0410));
+    if (letter(c, out))
         return true;
-    }
-    const auto& rev = reverseTable();
+    const auto& rev = reverseOf<charOf>();
     auto it = rev.find(c);
     if (it == rev.end())
         return false;
@@ -88,18 +103,17 @@ inline bool encodeOne(char16_t c, char& out)
     return true;
 }
 
-inline bool encodeOneCp866(char16_t c, char& out)
+constexpr auto cp1251Byte = encodeOne<cp1251Char, cp1251Letter>;
+constexpr auto cp866Byte = encodeOne<cp866Char, cp866Letter>;
+
+template <CharOf charOf>
+QString decodeWith(QByteArrayView bytes)
 {
-    if (c < 0x80) {
-        out = static_cast<char>(c);
-        return true;
-    }
-    const auto& rev = reverseCp866();
-    auto it = rev.find(c);
-    if (it == rev.end())
-        return false;
-    out = it->second;
-    return true;
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        d[i] = QChar(charOf(static_cast<unsigned char>(bytes[i])));
+    return out;
 }
 
 template <typename EncodeOne>
@@ -130,44 +144,29 @@ QByteArray encodeWith(QStringView text, bool* lossless, EncodeOne encodeOneChar)
 
 QString TextCodec::decode(QByteArrayView bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80)
-            d[i] = QChar(b);
-        else if (b >= 0xC0)
-            d[i] = QChar(char16_t(0x0410 + (b - 0xC0)));
-        else
-            d[i] = QChar(kHigh[b - 0x80]);
-    }
-    return out;
+    return decodeWith<cp1251Char>(bytes);
 }
 
 QByteArray TextCodec::encode(QStringView text, bool* lossless)
 {
-    return encodeWith(text, lossless, encodeOne);
+    return encodeWith(text, lossless, cp1251Byte);
 }
 
 QString TextCodec::decodeCp866(QByteArrayView bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        d[i] = QChar(cp866Char(static_cast<unsigned char>(bytes[i])));
-    return out;
+    return decodeWith<cp866Char>(bytes);
 }
 
 QByteArray TextCodec::encodeCp866(QStringView text, bool* lossless)
 {
-    return encodeWith(text, lossless, encodeOneCp866);
+    return encodeWith(text, lossless, cp866Byte);
 }
 
 bool TextCodec::canEncode(QStringView text)
 {
     char b;
     for (QChar c : text)
-        if (!encodeOne(c.unicode(), b))
+        if (!cp1251Byte(c.unicode(), b))
             return false;
     return true;
 }
