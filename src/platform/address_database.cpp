@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace kvx::platform {
@@ -141,10 +142,24 @@ QString quotedColumns(AddressTable table, const char* type)
 
 int compareRussian(std::string_view a, std::string_view b)
 {
-    const auto* pa = reinterpret_cast<const unsigned char*>(a.data());
-    const auto* pb = reinterpret_cast<const unsigned char*>(b.data());
-    const auto* ea = pa + a.size();
-    const auto* eb = pb + b.size();
+    // Names of one list often share their beginning: the same bytes fold the same, so the
+    // comparison starts at the code point where the bytes first differ.
+    const size_t shorter = std::min(a.size(), b.size());
+    size_t same = 0;
+    while (same < shorter && a[same] == b[same])
+        ++same;
+    if (same == shorter && a.size() == b.size())
+        return 0;
+    // Back to the first byte of the code point the difference lies in.
+    auto continues = [](std::string_view t, size_t i) {
+        return i < t.size() && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80;
+    };
+    while (same > 0 && (continues(a, same) || continues(b, same)))
+        --same;
+    const auto* pa = reinterpret_cast<const unsigned char*>(a.data()) + same;
+    const auto* pb = reinterpret_cast<const unsigned char*>(b.data()) + same;
+    const auto* ea = reinterpret_cast<const unsigned char*>(a.data()) + a.size();
+    const auto* eb = reinterpret_cast<const unsigned char*>(b.data()) + b.size();
     while (pa < ea && pb < eb) {
         const char32_t ca = foldRussian(nextCodePoint(pa, ea));
         const char32_t cb = foldRussian(nextCodePoint(pb, eb));
@@ -153,10 +168,11 @@ int compareRussian(std::string_view a, std::string_view b)
     }
     if (pa < ea || pb < eb)
         return pa < ea ? 1 : -1;
-    const int bytes = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+    // Equal but for case or "ё": by the bytes, so that the order is total.
+    const int bytes = std::memcmp(a.data() + same, b.data() + same, shorter - same);
     if (bytes != 0)
         return bytes < 0 ? -1 : 1;
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    return a.size() < b.size() ? -1 : 1;
 }
 
 QString addressTableName(AddressTable table)

@@ -114,6 +114,8 @@ TEST(AddressDatabase, RussianCollation)
         {"abc", "ABC", 1},
         {"Тверская", "Тверская", 0},
         {"\xC0", "\xC1", -1},                      // bytes that are no UTF-8 still compare
+        {"Тихая\xD0", "Тихая\xD0\x95", -1},         // a sequence cut short: its lead byte stands for itself
+        {"Тихая Е", "Тихая ё", -1},                // same name but for "ё": by the bytes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b);
