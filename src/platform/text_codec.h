@@ -19,6 +19,11 @@ public:
     // decodes here into nonsense. No windows-1251 Russian text is valid UTF-8.
     static bool isCyrillicUtf8(QByteArrayView bytes);
 
+    // The DOS Cyrillic code page (CP866) of the address classifier's DBF release. Every byte
+    // has a character, so any bytes decode and encode back to themselves.
+    static QString decodeCp866(QByteArrayView bytes);
+    static QByteArray encodeCp866(QStringView text, bool* lossless = nullptr);
+
     // Splits on CR LF, LF or a lone CR. A line end after the last line adds no empty line.
     static QStringList splitLines(QStringView text);
     // Joins with CR LF after every line, as the program writes its files.

@@ -7,10 +7,10 @@ using kvx::platform::TextCodec;
 
 namespace {
 
-// glibc's own table is the oracle for every byte windows-1251 defines.
-QString iconvDecode(unsigned char b, bool* defined)
+// glibc's own tables are the oracle for every byte a code page defines.
+QString iconvDecode(unsigned char b, bool* defined, const char* codepage = "CP1251")
 {
-    iconv_t cd = iconv_open("UTF-16LE", "CP1251");
+    iconv_t cd = iconv_open("UTF-16LE", codepage);
     char in[1] = {static_cast<char>(b)};
     char out[8] = {};
     char* ip = in;
@@ -39,6 +39,27 @@ TEST(TextCodec, MatchesIconvOnEveryDefinedByte)
         EXPECT_TRUE(lossless);
     }
     EXPECT_EQ(defined, 255);  // all but 0x98
+}
+
+// The classifier's DBF release: all 256 bytes as glibc has them, and back.
+TEST(TextCodec, Cp866MatchesIconvOnEveryByte)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) {
+        bool ok = false;
+        const QString expected = iconvDecode(static_cast<unsigned char>(b), &ok, "CP866");
+        ASSERT_TRUE(ok) << "byte " << b;
+        const char byte = static_cast<char>(b);
+        EXPECT_EQ(TextCodec::decodeCp866(QByteArrayView(&byte, 1)), expected) << "byte " << b;
+        bool lossless = false;
+        EXPECT_EQ(TextCodec::encodeCp866(expected, &lossless), QByteArray(1, byte)) << "byte " << b;
+        EXPECT_TRUE(lossless);
+        all.append(byte);
+    }
+    EXPECT_EQ(TextCodec::encodeCp866(TextCodec::decodeCp866(all)), all);
+    bool lossless = true;
+    EXPECT_EQ(TextCodec::encodeCp866(QStringLiteral("Ёж\u20ACx"), &lossless), QByteArray("\xF0\xA6?x"));
+    EXPECT_FALSE(lossless);
 }
 
 TEST(TextCodec, AnyBytesRoundTrip)
