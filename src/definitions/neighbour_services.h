@@ -1,8 +1,9 @@
 #pragma once
-// What the migration and the derived fields need of later subsystems (the electronic-document
-// building blocks and the address entry). Those subsystems fill this in at start-up, so the
-// definitions do not depend on them.
+// What the migration, the derived fields and the Calculate command need of later subsystems
+// (the electronic-document building blocks and the address entry). Those subsystems fill this
+// in at start-up, so the definitions do not depend on them.
 
+#include "frame/xml_node_path.h"
 #include "platform/xml.h"
 
 #include <QString>
@@ -21,6 +22,9 @@ struct NeighbourServices {
     std::function<QString(const QString& text, bool drop)> MoveLastWord;
     // The level's text (0 region ... 10 apartment) ending in an abbreviated type word.
     std::function<QString(const QString& name, int level)> NormaliseAddressElementName;
+    // The authority's namespace URIs of one prefix set declared in a record text that uses
+    // the short prefixes (the statement and the act's documents, before they are parsed).
+    std::function<void(QString& xml, frame::NamespacePrefixSet set)> AddNamespaceDeclarations;
 };
 
 NeighbourServices& neighbourServices();
