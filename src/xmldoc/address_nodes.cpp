@@ -1,6 +1,7 @@
 #include "xmldoc/address_nodes.h"
 
 #include "address/region_codes.h"
+#include "address/type_words.h"
 #include "frame/text_normalisation.h"
 #include "xmldoc/xml_nodes.h"
 
@@ -18,45 +19,6 @@ namespace {
 
 // The recognition list of a level: abbreviations at the even positions, full names after them.
 const QStringList& typeWords(int level) { return frame::AddressTypeLists().AddressTypeWords[size_t(level)]; }
-
-// The abbreviation of a type word at a level: the word as passed when it is an abbreviation,
-// the abbreviation of a full type name, or "".
-QString typeWordAbbreviation(const QString& word, int level)
-{
-    const QStringList& list = typeWords(level);
-    const QString lower = word.toLower();
-    for (qsizetype i = 0; i < list.size(); i += 2)
-        if (list[i].toLower() == lower)
-            return word;
-    for (qsizetype i = 1; i < list.size(); i += 2)
-        if (list[i].toLower() == lower)
-            return list[i - 1];
-    return {};
-}
-
-// The name of an address level ending in its abbreviated type word («Садовая Улица» gives
-// «Садовая ул», «Садовая» too); the levels of the administrative division also recognise
-// type names of two and three words.
-QString levelNameWithType(const QString& name, int level)
-{
-    if (level == 0)
-        return name;
-    const QString cleaned = frame::trimSpaces(name).replace(QStringLiteral("  "), QStringLiteral(" "));
-    if (cleaned.isEmpty())
-        return name;
-    const QString defaultType = typeWords(level).value(0);
-    QStringList words = cleaned.split(u' ');
-    if (words.size() < 2)
-        return cleaned + u' ' + defaultType;
-    for (const qsizetype count : {3, 2, 1}) {
-        if ((count > 1 && level > 6) || words.size() <= count)
-            continue;
-        const QString abbreviation = typeWordAbbreviation(words.mid(words.size() - count).join(u' '), level);
-        if (!abbreviation.isEmpty())
-            return (words.mid(0, words.size() - count) << abbreviation).join(u' ');
-    }
-    return frame::trimSpaces(name) + u' ' + defaultType;
-}
 
 bool present(const QString& part)
 {
@@ -172,7 +134,7 @@ bool CleanAddressNodes(XmlNode& element, QStringList parts, bool removeEmptyPare
                 child.remove(p);
                 continue;
             }
-            const QString named = levelNameWithType(entry[p], p - 3);
+            const QString named = address::NormaliseAddressElementName(entry[p], address::AddressLevel(p - 3));
             const qsizetype blank = named.lastIndexOf(u' ');
             child.set(p, frame::trimSpaces(named.left(std::max<qsizetype>(blank, 0))), QStringLiteral("Name"));
             child.set(p, named.mid(blank + 1).toLower(), QStringLiteral("Type"));
