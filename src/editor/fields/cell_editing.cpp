@@ -9,6 +9,8 @@
 #include "editor/fields/table_rounding.h"
 #include "editor/pages/flex_grid_model.h"
 #include "frame/numbers.h"
+#include "frame/style_combos.h"
+#include "frame/style_vocabularies.h"
 #include "frame/text_normalisation.h"
 
 #include <QAbstractItemView>
@@ -60,8 +62,12 @@ CellEditing::CellEditing(document::Document& doc, QObject* parent)
         c->setInsertPolicy(QComboBox::NoInsert);
         c->hide();
         c->setProperty("Index", k);
-        for (const StyleEntry& e : styleVocabulary(k))
-            c->addItem(e.text, e.picture);
+        if (k == PointSymbolList)
+            frame::FillPointSymbolCombo(*c);
+        else if (k == LineStyleList)
+            frame::FillLineStyleCombo(*c);
+        else
+            frame::FillColorCombo(*c);
         c->setCurrentIndex(0);
         connect(c, &QComboBox::activated, this, [this, k, c](int i) {
             icm1Chosen_[size_t(k)] = true;
@@ -354,7 +360,7 @@ void CellEditing::FG_EnterCell(int code)
                         editor->setEditText(cellText);
                     }
                 } else {
-                    const PointSymbol s = ParsePointSymbol(cellText);
+                    const frame::PointSymbol s = frame::ParsePointSymbol(cellText);
                     if (s.radius > 0) {
                         editor->setCurrentIndex(editor->count() - 1);
                         editor->setEditText(
