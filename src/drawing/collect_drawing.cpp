@@ -7,7 +7,9 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 #include <utility>
 
 namespace kvx::drawing {
@@ -36,32 +38,38 @@ constexpr int OnlyTableOfOlderVersions = 3;
 
 const QString NoLine = QStringLiteral("нет");
 
-// A trimmed coordinate text as a number; std::nullopt for an empty text, "-" and a text that
-// does not begin with a number.
-std::optional<double> coordinate(QString text)
+QStringView spaceTrimmed(QStringView text)
 {
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text;
+}
+
+// A coordinate cell as a number; std::nullopt for an empty text, "-" and a text that does not
+// begin with a number.
+std::optional<double> coordinate(QStringView text)
+{
+    text = spaceTrimmed(text);
     if (text.isEmpty() || text == u"-")
         return std::nullopt;
-    text.replace(u',', u'.');
-    return frame::readLeadingNumber(text);
+    return frame::readDecimalCommaNumber(text);
+}
+
+const QString RowWord = QStringLiteral("СТРОКА");
+
+// The end names a row: "СТРОКА" in any letter case. The search ignoring case is slow, and ends
+// by contour and designation seldom hold an "с" at all.
+bool namesRow(const QString& end)
+{
+    return (end.contains(u'с') || end.contains(u'С')) && end.contains(RowWord, Qt::CaseInsensitive);
 }
 
 struct Position {
     double x;
     double y;
 };
-
-// X and Y of a point row; std::nullopt for any other row.
-std::optional<Position> pointOfRow(const FlexGrid& g, int row, const PointTable& t)
-{
-    const std::optional<double> x = coordinate(frame::trimSpaces(g.textMatrix(row, t.x)));
-    if (!x)
-        return std::nullopt;
-    const std::optional<double> y = coordinate(frame::trimSpaces(g.textMatrix(row, t.y)));
-    if (!y)
-        return std::nullopt;
-    return Position{*x, *y};
-}
 
 class Collector {
 public:
@@ -71,11 +79,13 @@ public:
     void lines(const FlexGrid& points, const FlexGrid& lines, const PointTable& t);
 
 private:
-    std::optional<Position> lineEnd(const FlexGrid& points, const PointTable& t, const QString& end);
+    std::optional<Position> lineEnd(const FlexGrid& points, const PointTable& t, const QString& end, bool byRow);
 
     DrawingData& data_;
     CollectOutcome& outcome_;
     QString contour_;  // of header rows, carried from one table to the next
+    // Per point table: the position of each point row (by grid row), none for other rows.
+    std::vector<std::optional<Position>> rowPoints_;
     // Per point table: its rows by trimmed columns 1 and 2, the first row of each pair.
     QHash<std::pair<QString, QString>, int> rowsByDesignation_;
     bool indexed_ = false;
@@ -84,14 +94,16 @@ private:
 void Collector::points(const FlexGrid& g, const PointTable& t)
 {
     PointArray& out = data_.DrawingPointArray;
+    const QString table = QString::fromUtf16(t.id);
     bool open = false;
     double firstX = 0;
     double firstY = 0;
     const int lastRow = g.rows() - 1;
+    rowPoints_.assign(size_t(std::max(lastRow + 1, 0)), std::nullopt);
     for (int r = 1; r <= lastRow; ++r) {
-        const QString xs = frame::trimSpaces(g.textMatrix(r, t.x));
-        const QString ys = frame::trimSpaces(g.textMatrix(r, t.y));
-        if (!t.styles && xs.isEmpty() && ys.isEmpty()) {
+        const QString xs = g.textMatrix(r, t.x);
+        const QString ys = g.textMatrix(r, t.y);
+        if (!t.styles && frame::trimSpaces(xs).isEmpty() && frame::trimSpaces(ys).isEmpty()) {
             const QString d = frame::trimSpaces(g.textMatrix(r, t.designation));
             if (!d.isEmpty() && d != u"-")
                 contour_ = frame::CleanCellText(d, true);
@@ -106,9 +118,10 @@ void Collector::points(const FlexGrid& g, const PointTable& t)
             }
             continue;
         }
+        rowPoints_[size_t(r)] = Position{*x, *y};
 
         PointRecord p;
-        p.SourceTable = QString::fromUtf16(t.id);
+        p.SourceTable = table;
         p.SourceRow = r;
         p.Designation = g.textMatrix(r, t.designation);
         p.X = *x;
@@ -155,58 +168,62 @@ void Collector::points(const FlexGrid& g, const PointTable& t)
     }
 }
 
-std::optional<Position> Collector::lineEnd(const FlexGrid& points, const PointTable& t, const QString& end)
+std::optional<Position> Collector::lineEnd(const FlexGrid& points, const PointTable& t, const QString& end,
+                                           bool byRow)
 {
-    const QString Row = QStringLiteral("СТРОКА");
     const int lastRow = points.rows() - 1;
     int row = -1;
-    if (end.contains(Row, Qt::CaseInsensitive)) {
-        QString rest = frame::trimSpaces(QString(end).remove(Row, Qt::CaseInsensitive));
-        rest.replace(u',', u'.');
-        const double n = frame::roundHalfToEven(frame::LeadingNumber(rest));
+    if (byRow) {
+        const QString rest = QString(end).remove(RowWord, Qt::CaseInsensitive);
+        const double n = frame::roundHalfToEven(frame::readDecimalCommaNumber(rest).value_or(0));
         if (!(n >= 1 && n <= lastRow))
             return std::nullopt;
         row = int(n);
     } else {
         if (!indexed_) {
+            rowsByDesignation_.reserve(lastRow);
             for (int r = lastRow; r >= 1; --r)
                 rowsByDesignation_.insert({frame::trimSpaces(points.textMatrix(r, 1)),
                                            frame::trimSpaces(points.textMatrix(r, t.designation))},
                                           r);
             indexed_ = true;
         }
-        const qsizetype bar = end.indexOf(u'|');
-        const qsizetype next = end.indexOf(u'|', bar + 1);
-        const QString contour = frame::trimSpaces(end.left(bar));
-        const QString designation = frame::trimSpaces(end.mid(bar + 1, next < 0 ? -1 : next - bar - 1));
-        const auto it = rowsByDesignation_.constFind({contour, designation});
+        const QStringView text(end);
+        const qsizetype bar = text.indexOf(u'|');
+        QStringView designation = text.sliced(bar + 1);
+        if (const qsizetype next = designation.indexOf(u'|'); next >= 0)
+            designation = designation.left(next);
+        const auto it = rowsByDesignation_.constFind(
+            {spaceTrimmed(text.left(bar)).toString(), spaceTrimmed(designation).toString()});
         if (it == rowsByDesignation_.constEnd())
             return std::nullopt;
         row = *it;
     }
-    return pointOfRow(points, row, t);
+    return size_t(row) < rowPoints_.size() ? rowPoints_[size_t(row)] : std::nullopt;
 }
 
 void Collector::lines(const FlexGrid& points, const FlexGrid& lines, const PointTable& t)
 {
     rowsByDesignation_.clear();
     indexed_ = false;
-    const auto namesEnd = [](const QString& end) {
-        return !end.isEmpty() && (end.contains(u"СТРОКА", Qt::CaseInsensitive) || end.contains(u'|'));
-    };
+    const QString table = QString::fromUtf16(t.lineTable);
     for (int r = 1; r < lines.rows(); ++r) {
         const QString start = frame::trimSpaces(lines.textMatrix(r, 1));
         const QString end = frame::trimSpaces(lines.textMatrix(r, 2));
-        if (!namesEnd(start) || !namesEnd(end))
+        if (start.isEmpty() || end.isEmpty())
             continue;
-        const std::optional<Position> a = lineEnd(points, t, start);
+        const bool startByRow = namesRow(start);
+        const bool endByRow = namesRow(end);
+        if ((!startByRow && !start.contains(u'|')) || (!endByRow && !end.contains(u'|')))
+            continue;
+        const std::optional<Position> a = lineEnd(points, t, start, startByRow);
         if (!a)
             continue;
-        const std::optional<Position> b = lineEnd(points, t, end);
+        const std::optional<Position> b = lineEnd(points, t, end, endByRow);
         if (!b)
             continue;
         LineRecord l;
-        l.SourceTable = QString::fromUtf16(t.lineTable);
+        l.SourceTable = table;
         l.SourceRow = r;
         l.X1 = a->x;
         l.Y1 = a->y;
