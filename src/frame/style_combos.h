@@ -10,7 +10,8 @@ namespace kvx::frame {
 // call offers every item twice). An item shows its picture at StylePictureWidth x
 // StylePictureHeight and carries the picture's number as its data; "нет" and the last item
 // ("палитра...", "другая...", "радиус...") have no picture (a blank keeps the texts in line)
-// and the number 0. The pickers' handlers know the last item by its position.
+// and the number 0. The list opens as wide as its widest item. The pickers' handlers know the
+// last item by its position.
 void FillColorCombo(QComboBox& combo);
 void FillLineStyleCombo(QComboBox& combo);
 void FillPointSymbolCombo(QComboBox& combo);

@@ -264,7 +264,8 @@ void CellEditing::placeEditor(QWidget* editor, int code, bool textBox)
     const QPoint topLeft = view->viewport()->mapTo(view->window(), cell.topLeft());
     const QPoint at = parent && parent->window() == view->window() ? parent->mapFrom(view->window(), topLeft) : topLeft;
     const int width = std::max(1, cell.width() - 1);
-    editor->setGeometry(at.x(), at.y(), width, textBox ? std::max(1, cell.height() - 1) : editor->height());
+    // A combo keeps its own height: one line of text or picture, however tall it was made.
+    editor->setGeometry(at.x(), at.y(), width, textBox ? std::max(1, cell.height() - 1) : editor->sizeHint().height());
 }
 
 // ---- Hiding and choosing -------------------------------------------------------------------
@@ -367,6 +368,8 @@ void CellEditing::FG_EnterCell(int code)
                             (s.name + u' ' + frame::formatNumber(s.radius).replace(u'.', u',')).trimmed());
                     }
                 }
+                // Beside its picture a narrow cell shows the start of the text.
+                editor->lineEdit()->home(false);
                 icm1Chosen_[size_t(k)] = false;
             } else if (k == 4) {
                 fillPointList(code, *g);
