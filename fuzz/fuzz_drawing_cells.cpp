@@ -13,22 +13,13 @@
 #include <QStringList>
 
 #include <cmath>
+#include "fuzz_check.h"
+
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace kvx;
 
 namespace {
-
-void check(bool ok, int line)
-{
-    if (!ok) {
-        std::fprintf(stderr, "check failed at line %d\n", line);
-        std::abort();
-    }
-}
-#define CHECK(x) check((x), __LINE__)
 
 constexpr int MaxRows = 300;
 

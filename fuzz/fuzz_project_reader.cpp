@@ -6,22 +6,13 @@
 #include "document/raster_record.h"
 #include "mainwindow/project_file.h"
 
+#include "fuzz_check.h"
+
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace kvx;
 
 namespace {
-
-void check(bool ok, int line)
-{
-    if (!ok) {
-        std::fprintf(stderr, "check failed at line %d\n", line);
-        std::abort();
-    }
-}
-#define CHECK(x) check((x), __LINE__)
 
 struct State {
     definitions::DefinitionStore defs;

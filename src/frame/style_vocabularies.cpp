@@ -11,8 +11,11 @@ namespace kvx::frame {
 
 namespace {
 
+// The colour a trimmed, upper-cased text names; an empty text names black.
 const ColourItem* namedColour(const QString& upper)
 {
+    if (upper.isEmpty())
+        return &ColourVocabulary.front();
     for (const ColourItem& c : ColourVocabulary)
         if (c.name && upper == QStringView(c.name))
             return &c;
@@ -34,8 +37,6 @@ qint32 windowColourNumber(const QString& upper)
 qint32 ColorFromName(const QString& text)
 {
     const QString upper = trimSpaces(text).toUpper();
-    if (upper.isEmpty())
-        return 0;
     if (const ColourItem* c = namedColour(upper))
         return c->value;
     return windowColourNumber(upper);
@@ -44,8 +45,6 @@ qint32 ColorFromName(const QString& text)
 qint32 ColorFromNameRgb(const QString& text)
 {
     const QString upper = trimSpaces(text).toUpper();
-    if (upper.isEmpty())
-        return 0;
     if (const ColourItem* c = namedColour(upper))
         return c->officeValue;
     const double number = LeadingNumber(upper);

@@ -93,27 +93,17 @@ protected:
         return CollectDrawingData(*doc, section(sectionKey), copy, data);
     }
 
-    QStringList designations() const
+    // One text field of every point collected.
+    QStringList column(QString PointRecord::*field) const
     {
         QStringList out;
         for (const PointRecord& p : data.DrawingPointArray)
-            out << p.Designation;
+            out << p.*field;
         return out;
     }
-    QStringList lineStyles() const
-    {
-        QStringList out;
-        for (const PointRecord& p : data.DrawingPointArray)
-            out << p.LineStyle;
-        return out;
-    }
-    QStringList contours() const
-    {
-        QStringList out;
-        for (const PointRecord& p : data.DrawingPointArray)
-            out << p.ContourDesignation;
-        return out;
-    }
+    QStringList designations() const { return column(&PointRecord::Designation); }
+    QStringList lineStyles() const { return column(&PointRecord::LineStyle); }
+    QStringList contours() const { return column(&PointRecord::ContourDesignation); }
 
     definitions::DefinitionStore defs;
     std::unique_ptr<document::Document> doc;

@@ -1,30 +1,12 @@
 #include "drawing/plane_geometry.h"
+#include "drawing/drawing_test_records.h"
 
 #include <gtest/gtest.h>
 
 using namespace kvx::drawing;
 
-namespace {
-
-PointRecord at(double x, double y)
-{
-    PointRecord p;
-    p.X = x;
-    p.Y = y;
-    return p;
-}
-
-LineRecord line(double x1, double y1, double x2, double y2)
-{
-    LineRecord l;
-    l.X1 = x1;
-    l.Y1 = y1;
-    l.X2 = x2;
-    l.Y2 = y2;
-    return l;
-}
-
-} // namespace
+using kvx::test::at;
+using kvx::test::line;
 
 TEST(PlaneGeometry, DirectionAngles)
 {

@@ -1,4 +1,5 @@
 #include "drawing/point_lists.h"
+#include "drawing/drawing_test_records.h"
 
 #include <gtest/gtest.h>
 
@@ -6,27 +7,10 @@
 
 using namespace kvx::drawing;
 
+using kvx::test::at;
+using kvx::test::line;
+
 namespace {
-
-PointRecord at(double x, double y, const char* contour = "", const char* symbol = "")
-{
-    PointRecord p;
-    p.X = x;
-    p.Y = y;
-    p.ContourDesignation = QString::fromUtf8(contour);
-    p.Symbol = QString::fromUtf8(symbol);
-    return p;
-}
-
-LineRecord line(double x1, double y1, double x2, double y2)
-{
-    LineRecord l;
-    l.X1 = x1;
-    l.Y1 = y1;
-    l.X2 = x2;
-    l.Y2 = y2;
-    return l;
-}
 
 auto box(const Extent& e)
 {
