@@ -8,6 +8,8 @@
 #include "document/raster_record.h"
 #include "mainwindow/project_file.h"
 
+#include "fuzz_check.h"
+
 #include <cstdint>
 
 using namespace kvx;

@@ -2,6 +2,7 @@
 
 #include "address/services.h"
 #include "definitions/definition_store.h"
+#include "drawing/drawing_records.h"
 #include "editor/fields/cell_editing.h"
 #include "editor/fields/field_actions.h"
 #include "editor/pages/section_pages.h"
@@ -42,6 +43,7 @@ void registerProgramServices()
     done = true;
     xmldoc::registerServices();
     address::registerServices();
+    drawing::registerServices();
     settings::registerServices();
     mainwindow::registerVersionServices();
 

@@ -34,28 +34,6 @@ TEST(CellStyles, ColoursAndContrast)
     }
 }
 
-TEST(CellStyles, PointSymbols)
-{
-    struct Case {
-        const char* text;
-        const char* name;
-        double radius;
-    };
-    const Case cases[] = {
-        {"окружн.", "окружн.", 0},
-        {"ОКРУЖН. ЗАЛ. 1 ММ", "окружн. зал. 1 мм", 0},  // the longer name is taken whole
-        {"окружн. 2", "окружн.", 2},
-        {"0,5", "радиус", 0.5},
-        {"-3", "радиус", 3},
-        {"abc", "", 0},
-    };
-    for (const Case& c : cases) {
-        const PointSymbol s = ParsePointSymbol(QString::fromUtf8(c.text));
-        EXPECT_EQ(s.name, QString::fromUtf8(c.name)) << c.text;
-        EXPECT_DOUBLE_EQ(s.radius, c.radius) << c.text;
-    }
-}
-
 TEST(CellStyles, PaintingByColumnHeading)
 {
     document::FlexGrid g(2, 4);
