@@ -23,6 +23,23 @@ QStringView withoutTrailingZeros(QStringView s)
     return s;
 }
 
+// The parent of row i with this code: the code is shortened step by step (its trailing zeros
+// and one more character off), and the first stem for which `groupOf` finds a row (-1: none)
+// gives the parent; i itself when none does.
+template <typename GroupOf>
+int parentByStems(QStringView code, int i, GroupOf groupOf)
+{
+    for (int pass = 1; !code.isEmpty() && pass <= 100; ++pass) {
+        code = withoutTrailingZeros(code);
+        if (code.isEmpty())
+            break;
+        code.chop(1);
+        if (const int j = groupOf(code); j >= 0)
+            return j;
+    }
+    return i;
+}
+
 // The parents of findParentRow for every row of a list, without scanning the list for every
 // shortened code. A code of ASCII digits holds a stem's group exactly when it is the stem
 // followed by zeros: when both come to the same digits without their trailing zeros and the
@@ -50,16 +67,7 @@ public:
 
     int parentOf(int i) const
     {
-        QStringView s(codes_[i]);
-        for (int pass = 1; !s.isEmpty() && pass <= 100; ++pass) {
-            s = withoutTrailingZeros(s);
-            if (s.isEmpty())
-                break;
-            s.chop(1);
-            if (const int j = nearestGroup(s, i); j >= 0)
-                return j;
-        }
-        return i;
+        return parentByStems(codes_[i], i, [&](QStringView stem) { return nearestGroup(stem, i); });
     }
 
 private:
@@ -186,20 +194,15 @@ bool matchesSearch(const ClassifierRow& row, const QStringList& words)
 int findParentRow(const QStringList& codes, int i)
 {
     const int n = int(codes.size());
-    QStringView s(codes[i]);
-    for (int pass = 1; !s.isEmpty() && pass <= 100; ++pass) {
-        s = withoutTrailingZeros(s);
-        if (s.isEmpty())
-            break;
-        s.chop(1);
+    return parentByStems(codes[i], i, [&](QStringView stem) {
         for (int j = i - 1; j >= 0; --j)
-            if (isGroupOf(codes[j], s))
+            if (isGroupOf(codes[j], stem))
                 return j;
         for (int j = i + 1; j < n; ++j)
-            if (isGroupOf(codes[j], s))
+            if (isGroupOf(codes[j], stem))
                 return j;
-    }
-    return i;
+        return -1;
+    });
 }
 
 QString classifierNodeText(const ClassifierRow& row, bool flat)
