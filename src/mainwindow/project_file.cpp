@@ -548,7 +548,8 @@ bool isStyleColumn(const QString& kindCode)
     return kindCode == QLatin1String("1") || kindCode == QLatin1String("2") || kindCode == QLatin1String("3");
 }
 
-// Writes records as text, or straight as the file's bytes (no text of the whole file first).
+// Writes records as text, or straight as the file's bytes (no text of the whole file first),
+// a line at a time.
 class Writer {
 public:
     explicit Writer(QString& text) : text_(&text) {}
@@ -556,49 +557,33 @@ public:
 
     Writer& field(const QString& value)
     {
-        if (!first_)
-            ascii(',');
-        ascii('"');
-        first_ = false;
-        if (value.contains(u'"') || value.contains(u'\r') || value.contains(u'\n'))
-            append(frame::EncodeStoredText(value));
+        if (!line_.isEmpty())
+            line_ += u',';
+        line_ += u'"';
+        if (std::any_of(value.begin(), value.end(), [](QChar c) { return c == u'"' || c == u'\r' || c == u'\n'; }))
+            line_ += frame::EncodeStoredText(value);
         else
-            append(value);
-        ascii('"');
+            line_ += value;
+        line_ += u'"';
         return *this;
     }
     Writer& field(int n) { return field(QString::number(n)); }
     void end()
     {
-        ascii('\r');
-        ascii('\n');
-        first_ = true;
+        line_ += QLatin1String("\r\n");
+        if (text_)
+            text_->append(line_);
+        else if (!platform::TextCodec::appendEncoded(line_, *bytes_))
+            lossless_ = false;
+        line_.resize(0);
     }
     // Every character had a windows-1251 byte (the bytes' writer; the text keeps them all).
     bool lossless() const { return lossless_; }
 
 private:
-    void ascii(char c)
-    {
-        if (text_) {
-            text_->append(QLatin1Char(c));
-        } else {
-            if (bytes_->size() == bytes_->capacity())
-                bytes_->reserve(2 * bytes_->capacity() + 64);
-            bytes_->append(c);
-        }
-    }
-    void append(QStringView s)
-    {
-        if (text_)
-            text_->append(s);
-        else if (!platform::TextCodec::appendEncoded(s, *bytes_))
-            lossless_ = false;
-    }
-
     QString* text_ = nullptr;
     QByteArray* bytes_ = nullptr;
-    bool first_ = true;
+    QString line_;
     bool lossless_ = true;
 };
 
