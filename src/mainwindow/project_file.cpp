@@ -559,13 +559,25 @@ public:
     {
         if (!line_.isEmpty())
             line_ += u',';
-        line_ += u'"';
-        if (std::any_of(value.begin(), value.end(), [](QChar c) { return c == u'"' || c == u'\r' || c == u'\n'; }))
-            line_ += frame::EncodeStoredText(value);
-        else
-            line_ += value;
-        line_ += u'"';
+        appendField(line_, value);
         return *this;
+    }
+    // Fields written once by appendField for many records (a row's key, copy, table and row).
+    Writer& fields(const QString& written)
+    {
+        if (!line_.isEmpty())
+            line_ += u',';
+        line_ += written;
+        return *this;
+    }
+    static void appendField(QString& line, const QString& value)
+    {
+        line += u'"';
+        if (std::any_of(value.begin(), value.end(), [](QChar c) { return c == u'"' || c == u'\r' || c == u'\n'; }))
+            line += frame::EncodeStoredText(value);
+        else
+            line += value;
+        line += u'"';
     }
     Writer& field(int n) { return field(QString::number(n)); }
     void end()
@@ -845,11 +857,17 @@ void writeRecords(Document& doc, const ProjectTables& tables, Writer& w)
                     while (filler < columns && isStyleColumn(defs.ColumnKindCode[firstColumn + filler - 1]))
                         ++filler;
                     const int lastRow = g->rows() - 1;
+                    QString tablePrefix;
+                    for (const QString& f : {key, copy, id}) {
+                        Writer::appendField(tablePrefix, f);
+                        tablePrefix += u',';
+                    }
+                    QString rowPrefix;
                     for (int r = 1; r <= lastRow; ++r) {
-                        const QString rowText = QString::number(r);
+                        rowPrefix = tablePrefix;
+                        Writer::appendField(rowPrefix, QString::number(r));
                         auto cell = [&](int col, const QString& text) {
-                            w.field(key).field(copy).field(id).field(rowText).field(defs.ColumnId[firstColumn + col - 1])
-                                .field(text).end();
+                            w.fields(rowPrefix).field(defs.ColumnId[firstColumn + col - 1]).field(text).end();
                         };
                         bool wrote = false;
                         for (int col = 1; col <= columns; ++col) {
