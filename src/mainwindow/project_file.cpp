@@ -912,10 +912,12 @@ bool isUtf8Project(QByteArrayView bytes)
 {
     if (!platform::TextCodec::isCyrillicUtf8(bytes))
         return false;
-    for (const QString& line : platform::TextCodec::splitLines(QString::fromUtf8(bytes))) {
-        const QStringList fields = frame::SplitQuotedStrings(line);
+    const QString text = QString::fromUtf8(bytes);
+    frame::QuotedFields fields;
+    for (QStringView line : platform::TextCodec::splitLineViews(text)) {
+        fields.split(line);
         if (!fields.isEmpty())
-            return looksLikeProject(fields, true);
+            return looksLikeProject(fields.views(), true);
     }
     return false;
 }
