@@ -1,10 +1,10 @@
 // The full computation of the calculated fields on a large project: the plan section at its
 // 300-copy limit with 100 points each, and 300 copies each of the characteristics (an address
 // and 10 earlier numbers), the act and the declaration, in versions 06 and 03.
+#include "address/address_type_lists.h"
 #include "calculated-fields/calculated_fields.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"
-#include "frame/text_normalisation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,12 +26,7 @@ struct CalculationProject {
 
     explicit CalculationProject(int version)
     {
-        auto& words = frame::AddressTypeLists().AddressTypeWords;
-        words[1] = {"р-н", "Район"};
-        words[2] = {"г", "Город"};
-        words[6] = {"ул", "Улица"};
-        words[7] = {"д", "Дом"};
-        words[10] = {"кв", "Квартира"};
+        address::FillAddressTypeWords();
         defs.LoadDefinitionTables();
         defs.applySchemaVersion(version);
         doc = std::make_unique<document::Document>(defs);

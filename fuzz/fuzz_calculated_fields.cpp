@@ -1,11 +1,11 @@
 // Random texts in the address fields (both forms), the customer, engineer, declaration and
 // document fields of a small project, then the full computation: it never crashes or hangs,
 // and the only ordinary fields it changes are the few hidden ones it is meant to set.
+#include "address/address_type_lists.h"
 #include "calculated-fields/calculated_fields.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "document/element_codes.h"
-#include "frame/text_normalisation.h"
 #include "project/derived_fields.h"
 
 #include <QSet>
@@ -45,13 +45,7 @@ struct State {
     {
         defs.LoadDefinitionTables();
         doc = std::make_unique<document::Document>(defs);
-        auto& words = frame::AddressTypeLists().AddressTypeWords;
-        words[1] = {"р-н", "Район"};
-        words[2] = {"г", "Город"};
-        words[5] = {"нп", "Населенный пункт"};
-        words[6] = {"ул", "Улица"};
-        words[7] = {"д", "Дом"};
-        words[10] = {"кв", "Квартира"};
+        address::FillAddressTypeWords();
     }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// A fuzz target's own checks: a failed one names its line and aborts, which the fuzzer and the
-// corpus replay both report.
+// A failed expectation of a fuzz target: said with its line, then the run stops.
+
 #include <cstdio>
 #include <cstdlib>
 

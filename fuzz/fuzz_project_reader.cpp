@@ -1,6 +1,8 @@
 // Random bytes through the project reader: it never crashes or hangs, a refused file leaves the
 // open project as it was, what it read stays within the tables' limits, and writing what it
 // read, reading that and writing again gives the same file.
+#include "fuzz_check.h"
+
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "document/raster_record.h"
@@ -9,8 +11,6 @@
 #include "fuzz_check.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace kvx;
 

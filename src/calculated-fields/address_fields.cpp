@@ -5,6 +5,7 @@
 #include "calculated-fields/calculated_fields.h"
 
 #include "address/address_text.h"
+#include "address/type_words.h"
 #include "definitions/definition_store.h"
 #include "frame/text_normalisation.h"
 #include "platform/xml.h"
@@ -88,7 +89,7 @@ QString ComposeAddressText(const AddressTextParts& parts, const AddressTextSetti
         if (isAbsent(p))
             continue;
         if (level > 0)
-            p = frame::trimSpaces(NormaliseAddressName(p, level));
+            p = frame::trimSpaces(address::NormaliseAddressElementName(p, address::AddressLevel(level)));
         if (rearranged)
             p = frame::trimSpaces(address::MoveLastWord(p, omit));
         if (p.isEmpty())

@@ -43,10 +43,6 @@ QString ComposeAddressText(const AddressTextParts& parts, const project::Address
 // The present ones of two descriptions joined by "; ", "-" when neither is present.
 QString JoinAddressNotes(const QString& first, const QString& second);
 
-// The name ending in a short type word: a trailing type word (full or short, up to three words
-// at the levels below the house) made short, the level's default type added where none is.
-QString NormaliseAddressName(const QString& name, int level);
-
 // ---- The blocks ---------------------------------------------------------------------------
 
 void buildingReference(project::ProjectFields& f);                       // ХКадНомерЗУРасч

@@ -79,6 +79,4 @@ void ComputeCalculatedFields(bool& actEngineerPass, bool& engineerTransferPass, 
     ComputeCalculatedFields(document::document(), {actEngineerPass, engineerTransferPass, transferFromVersion});
 }
 
-void registerServices() {}
-
 } // namespace kvx::calculated_fields

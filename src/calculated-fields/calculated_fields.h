@@ -61,7 +61,4 @@ void ComputeCalculatedFields(bool& actEngineerPass, bool& engineerTransferPass, 
 // "МПАдресБезПреф" right before it composes (unchecked: left out).
 bool& OmitAddressTypes();
 
-// Joins the computation to the subsystems that start it.
-void registerServices();
-
 } // namespace kvx::calculated_fields
