@@ -9,9 +9,11 @@
 #include "definitions/definition_store.h"
 #include "frame/text_normalisation.h"
 #include "platform/xml.h"
-#include "xmldoc/xml_nodes.h"
 
+#include <QHash>
 #include <QStringList>
+
+#include <functional>
 
 namespace kvx::calculated_fields {
 
@@ -45,31 +47,53 @@ QString joinPresent(const QString& first, const QString& second, const QString& 
     return isAbsent(second) ? first : first + separator + second;
 }
 
+// The first element of each name, in document order, whose parent is an Address element: what
+// the paths "Address/<name>" find, gathered in one walk.
+QHash<QString, platform::XmlNode> addressParts(const platform::XmlNode& root)
+{
+    QHash<QString, platform::XmlNode> parts;
+    std::function<void(const platform::XmlNode&)> walk = [&](const platform::XmlNode& e) {
+        const bool underAddress = e.localName() == u"Address";
+        for (const platform::XmlNode& child : e.childElements()) {
+            if (underAddress && !parts.contains(child.localName()))
+                parts.insert(child.localName(), child);
+            walk(child);
+        }
+    };
+    walk(root);
+    return parts;
+}
+
 // The Address form's parts; its free-text description and its note come back apart.
 AddressTextParts partsOfAddressForm(const platform::XmlNode& root, QString& other, QString& note)
 {
-    auto value = [&](const char16_t* path) { return xmldoc::GetAttributeValue(root, QString::fromUtf16(path), 0); };
-    auto typed = [&](const char16_t* name, const char16_t* type) {
-        return frame::trimSpaces(value(name) + u' ' + value(type));
+    const QHash<QString, platform::XmlNode> parts = addressParts(root);
+    auto text = [&](const char16_t* name) { return parts.value(QString::fromUtf16(name)).text(); };
+    auto attribute = [&](const char16_t* name, const char16_t* attr) {
+        const platform::XmlNode e = parts.value(QString::fromUtf16(name));
+        return e.isNull() ? QString() : e.attribute(QString::fromUtf16(attr)).value_or(QString());
+    };
+    auto typed = [&](const char16_t* name, const char16_t* value) {
+        return frame::trimSpaces(attribute(name, value) + u' ' + attribute(name, u"Type"));
     };
     AddressTextParts p;
-    p.region = value(u"Address/Region");
+    p.region = text(u"Region");
     const qsizetype mark = p.region.indexOf(u'!');
     if (mark >= 0)
         p.region = p.region.mid(mark + 1);
     if (p.region == u"99" || p.region == u"98")
         p.region.clear();
     // The district's type word comes from its name alone.
-    p.district = value(u"Address/District/@Name");
-    p.city = typed(u"Address/City/@Name", u"Address/City/@Type");
-    p.locality = typed(u"Address/Locality/@Name", u"Address/Locality/@Type");
-    p.street = typed(u"Address/Street/@Name", u"Address/Street/@Type");
-    p.house = typed(u"Address/Level1/@Value", u"Address/Level1/@Type");
-    p.building = typed(u"Address/Level2/@Value", u"Address/Level2/@Type");
-    p.structure = typed(u"Address/Level3/@Value", u"Address/Level3/@Type");
-    p.apartment = typed(u"Address/Apartment/@Value", u"Address/Apartment/@Type");
-    other = frame::trimSpaces(value(u"Address/Other"));
-    note = frame::trimSpaces(value(u"Address/Note"));
+    p.district = attribute(u"District", u"Name");
+    p.city = typed(u"City", u"Name");
+    p.locality = typed(u"Locality", u"Name");
+    p.street = typed(u"Street", u"Name");
+    p.house = typed(u"Level1", u"Value");
+    p.building = typed(u"Level2", u"Value");
+    p.structure = typed(u"Level3", u"Value");
+    p.apartment = typed(u"Apartment", u"Value");
+    other = frame::trimSpaces(text(u"Other"));
+    note = frame::trimSpaces(text(u"Note"));
     return p;
 }
 
