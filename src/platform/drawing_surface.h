@@ -6,12 +6,14 @@
 // underline, and the text position (the top left corner of the next text), which setting a
 // pixel moves.
 //
-// PainterSurface draws on a QImage through QPainter. It holds what it is given until flush()
-// and then draws it batched: lines by pen, symbols stamped from images it keeps per key,
-// texts from glyph images it keeps per character, a picture from a scaled copy it keeps per
-// size. Everything outside the image is dropped before it is drawn, so world coordinates far
-// outside the view cost nothing. RecordingSurface keeps every call as a command with the state
-// it was made in, for tests.
+// PainterSurface draws on a QImage. It holds what it is given until flush() and then draws it
+// batched, in this order: boxes and circles, lines by pen, symbols stamped from images it keeps
+// per key, pixels, texts from glyph images it keeps per character. One-pixel lines and
+// outlines it sets itself, pixel by pixel; fills, wider pens and the stamps' own images go
+// through QPainter. A picture is drawn at once, from a scaled copy it keeps per size.
+// Everything outside the image is dropped before it is drawn, so world coordinates far outside
+// the view cost nothing. RecordingSurface keeps every call as a command with the state it was
+// made in, for tests.
 
 #include <QFont>
 #include <QHash>

@@ -44,7 +44,7 @@ QPen penOf(qint32 colour, int width, PenStyle style)
         pen.setStyle(qtStyle(style));
     } else {
         pen.setWidth(width);
-        pen.setCapStyle(Qt::RoundCap);
+        pen.setCapStyle(Qt::SquareCap);
     }
     return pen;
 }
@@ -88,22 +88,159 @@ inline void blend(QRgb& d, QRgb rgb, uint a)
     d = (d & 0xFF000000) | (rb & 0xFF00FF) | (g & 0x00FF00);
 }
 
+// The image's pixels, for what the surface draws itself.
+struct Raster {
+    QRgb* bits;
+    qsizetype stride;  // pixels a row
+    int width;
+    int height;
+};
+
+// The dashes of a broken pen, in pixels along the line: bit i of `mask` tells whether the
+// i-th pixel of a period is drawn.
+struct DashPattern {
+    uint mask = 1;
+    int period = 1;
+};
+
+DashPattern dashOf(PenStyle style)
+{
+    switch (style) {
+    case PenStyle::Dash:
+        return {0b001111, 6};  // 4 on, 2 off
+    case PenStyle::Dot:
+        return {0b001, 3};
+    case PenStyle::DashDot:
+        return {0b001001111, 9};
+    case PenStyle::DashDotDot:
+        return {0b001001001111, 12};
+    case PenStyle::Solid:
+        break;
+    }
+    return {};
+}
+
+// A one-pixel line, cut to the image; a broken pen keeps its dashes where the line enters it.
+void plot(const Raster& r, QPointF a, QPointF b, QRgb c, const DashPattern& dash)
+{
+    QPointF ca = a, cb = b;
+    const auto inside = [&](const QPointF& p) { return p.x() >= 0 && p.y() >= 0 && p.x() < r.width && p.y() < r.height; };
+    if (!(inside(a) && inside(b)) && !clipLine(ca, cb, QRectF(0, 0, r.width, r.height)))
+        return;
+    const auto pixel = [](double v, int size) { return std::clamp(int(std::floor(v)), 0, size - 1); };
+    int x = pixel(ca.x(), r.width), y = pixel(ca.y(), r.height);
+    const int x1 = pixel(cb.x(), r.width), y1 = pixel(cb.y(), r.height);
+    int phase = 0;
+    if (dash.period > 1) {
+        const double skipped = std::floor(std::max(std::abs(ca.x() - a.x()), std::abs(ca.y() - a.y())));
+        phase = std::isfinite(skipped) ? int(std::fmod(skipped, dash.period)) : 0;
+    }
+    const int dx = std::abs(x1 - x), dy = -std::abs(y1 - y);
+    const int sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
+    int err = dx + dy;
+    if (dash.period == 1) {
+        for (;;) {
+            r.bits[y * r.stride + x] = c;
+            if (x == x1 && y == y1)
+                return;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+    }
+    for (;;) {
+        if (dash.mask >> phase & 1)
+            r.bits[y * r.stride + x] = c;
+        if (++phase == dash.period)
+            phase = 0;
+        if (x == x1 && y == y1)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+// An outline ellipse in its bounding box, as a polygon fine enough to show no corners.
+void plotEllipse(const Raster& r, const QRectF& box, QRgb c, const DashPattern& dash)
+{
+    const QPointF centre = box.center();
+    const double rx = box.width() / 2, ry = box.height() / 2;
+    constexpr double TwoPi = 6.283185307179586;
+    const int n = std::clamp(int(std::ceil(TwoPi * std::max(rx, ry) / 3)), 12, 4096);
+    QPointF previous(centre.x() + rx, centre.y());
+    for (int k = 1; k <= n; ++k) {
+        const double t = TwoPi * k / n;
+        const QPointF next(centre.x() + rx * std::cos(t), centre.y() + ry * std::sin(t));
+        plot(r, previous, next, c, dash);
+        previous = next;
+    }
+}
+
+// A premultiplied stamp laid over the opaque image.
+void blitOver(const Raster& r, const QImage& stamp, QPoint at)
+{
+    const int x0 = std::max(0, -at.x()), x1 = std::min(stamp.width(), r.width - at.x());
+    const int y0 = std::max(0, -at.y()), y1 = std::min(stamp.height(), r.height - at.y());
+    const uchar* bits = stamp.constBits();
+    const qsizetype stride = stamp.bytesPerLine();
+    for (int y = y0; y < y1; ++y) {
+        const auto* s = reinterpret_cast<const QRgb*>(bits + y * stride);
+        QRgb* d = r.bits + (at.y() + y) * r.stride + at.x();
+        for (int x = x0; x < x1; ++x) {
+            const uint a = qAlpha(s[x]);
+            if (a == 0)
+                continue;
+            if (a == 255) {
+                d[x] = s[x];
+                continue;
+            }
+            // Source over: s + d x (1 - a), each channel.
+            const uint k = 255 - a;
+            uint rb = (d[x] & 0xFF00FF) * k;
+            rb = ((rb + ((rb >> 8) & 0xFF00FF) + 0x800080) >> 8) & 0xFF00FF;
+            uint g = ((d[x] >> 8) & 0xFF) * k;
+            g = ((g + (g >> 8) + 0x80) >> 8) & 0xFF;
+            d[x] = 0xFF000000 | ((s[x] & 0xFFFFFF) + (rb | (g << 8)));
+        }
+    }
+}
+
 } // namespace
 
 // The glyph images of one font: each character's coverage, cut to its inked box, and its
 // advance. A label is a row of them, so no text is laid out again once its characters are
 // known.
 struct PainterSurface::Glyphs {
+    struct Ink {
+        qint16 x;  // from the text's top left corner
+        qint16 y;
+        uchar a;
+    };
     struct Glyph {
-        std::vector<uchar> alpha;
-        int width = 0;
-        int height = 0;
-        int dx = 0;  // of the inked box from the text's top left corner
-        int dy = 0;
+        std::vector<Ink> ink;  // the covered pixels only
+        int left = 0;          // their box, from the text's top left corner
+        int top = 0;
+        int right = -1;
+        int bottom = -1;
         double advance = 0;
     };
+    // The letters labels are written in (Latin, Cyrillic) stand in a table; others are looked up.
+    static constexpr char16_t Tabled = 0x500;
 
-    explicit Glyphs(const QFont& f) : font(f), metrics(f)
+    explicit Glyphs(const QFont& f) : font(f), metrics(f), table(Tabled), made(Tabled, false)
     {
         ascent = metrics.ascent();
         height = metrics.height();
@@ -113,12 +250,12 @@ struct PainterSurface::Glyphs {
 
     const Glyph& glyph(char16_t c)
     {
-        if (c < ascii.size()) {
-            if (!asciiMade[c]) {
-                ascii[c] = make(c);
-                asciiMade[c] = true;
+        if (c < Tabled) {
+            if (!made[c]) {
+                table[c] = make(c);
+                made[c] = true;
             }
-            return ascii[c];
+            return table[c];
         }
         auto it = others.find(c);
         if (it == others.end())
@@ -144,28 +281,20 @@ struct PainterSurface::Glyphs {
             p.setPen(Qt::black);
             p.drawText(QPointF(pad, ascent), s);
         }
-        int x0 = w, y0 = h, x1 = -1, y1 = -1;
+        g.left = w;
+        g.top = h;
         for (int y = 0; y < h; ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-            for (int x = 0; x < w; ++x)
-                if (qAlpha(row[x])) {
-                    x0 = std::min(x0, x);
-                    x1 = std::max(x1, x);
-                    y0 = std::min(y0, y);
-                    y1 = std::max(y1, y);
-                }
-        }
-        if (x1 < 0)
-            return g;  // a blank
-        g.width = x1 - x0 + 1;
-        g.height = y1 - y0 + 1;
-        g.dx = x0 - pad;
-        g.dy = y0;
-        g.alpha.resize(size_t(g.width) * size_t(g.height));
-        for (int y = 0; y < g.height; ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y0 + y));
-            for (int x = 0; x < g.width; ++x)
-                g.alpha[size_t(y) * size_t(g.width) + size_t(x)] = uchar(qAlpha(row[x0 + x]));
+            for (int x = 0; x < w; ++x) {
+                const int a = qAlpha(row[x]);
+                if (!a)
+                    continue;
+                g.ink.push_back({qint16(x - pad), qint16(y), uchar(a)});
+                g.left = std::min(g.left, x - pad);
+                g.right = std::max(g.right, x - pad);
+                g.top = std::min(g.top, y);
+                g.bottom = std::max(g.bottom, y);
+            }
         }
         return g;
     }
@@ -176,8 +305,8 @@ struct PainterSurface::Glyphs {
     double height = 0;
     int underlineAt = 0;
     int underlineWidth = 1;
-    std::array<Glyph, 128> ascii;
-    std::array<bool, 128> asciiMade{};
+    std::vector<Glyph> table;
+    std::vector<bool> made;
     QHash<char16_t, Glyph> others;
 };
 
@@ -260,7 +389,9 @@ PainterSurface::PainterSurface(double twipsPerPixelX, double twipsPerPixelY, boo
       transparent_(transparent),
       held_(std::make_unique<Held>())
 {
+    // Crisp labels, as a picture box writes them: a dense plan has thousands.
     font_.setPointSizeF(8);
+    font_.setStyleStrategy(QFont::NoAntialias);
     resize(QSize(1, 1));
 }
 
@@ -310,10 +441,13 @@ void PainterSurface::clear()
 
 void PainterSurface::line(double x1, double y1, double x2, double y2, qint32 colour)
 {
-    QPointF a = toPixels(x1, y1);
-    QPointF b = toPixels(x2, y2);
+    const QPointF a = toPixels(x1, y1);
+    const QPointF b = toPixels(x2, y2);
+    // Lines wholly to one side of the image are dropped here; the rest is cut where it is drawn.
     const double margin = penWidth() + 2;
-    if (!clipLine(a, b, QRectF(-margin, -margin, image_.width() + 2 * margin, image_.height() + 2 * margin)))
+    const double w = image_.width() + margin, hgt = image_.height() + margin;
+    if ((a.x() < -margin && b.x() < -margin) || (a.x() > w && b.x() > w) || (a.y() < -margin && b.y() < -margin) ||
+        (a.y() > hgt && b.y() > hgt) || !(std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) && std::isfinite(b.y())))
         return;
     Held& h = *held_;
     const PenStyle style = penWidth() > 1 ? PenStyle::Solid : penStyle();
@@ -377,7 +511,7 @@ void PainterSurface::drawText(const QString& text, double x, double y, bool)
     const QPointF at = toPixels(x, y);
     if (!(at.x() < image_.width() && at.y() < image_.height() && at.y() > -2 * glyphs(italic()).height))
         return;
-    if (!underline() && text.trimmed().isEmpty())
+    if (!underline() && std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isSpace(); }))
         return;
     held_->texts.push_back({text, at, rgbOf(textColour()), italic(), underline()});
 }
@@ -430,17 +564,24 @@ void PainterSurface::stamp(quint64 key, double x, double y, double half, const S
 void PainterSurface::flush()
 {
     Held& h = *held_;
-    const bool painted = std::any_of(h.lineBatches.begin(), h.lineBatches.end(), [](const Held::LineBatch& b) { return !b.lines.empty(); }) ||
-                         !h.shapes.empty() || !h.blits.empty();
-    if (painted) {
+    const Raster r{reinterpret_cast<QRgb*>(image_.bits()), image_.bytesPerLine() / qsizetype(sizeof(QRgb)),
+                   image_.width(), image_.height()};
+    // A stamp's surface is drawn once and kept: all of it through QPainter, circles shaded.
+    // The picture itself draws its one-pixel lines and circles and its stamps pixel by pixel.
+    const bool direct = !transparent_;
+    const auto ownCircle = [&](const Held::Shape& s) {
+        return direct && !s.isBox && !s.filled && s.width <= 1 && s.rect.width() < 2e5 && s.rect.height() < 2e5;
+    };
+    const auto ownBox = [&](const Held::Shape& s) { return direct && s.isBox && !s.filled && s.width <= 1; };
+    bool painter = std::any_of(h.shapes.begin(), h.shapes.end(), [&](const Held::Shape& s) { return !ownCircle(s) && !ownBox(s); }) ||
+                   (!direct && !h.blits.empty());
+    for (const Held::LineBatch& b : h.lineBatches)
+        painter = painter || (!b.lines.empty() && (!direct || b.width > 1));
+    if (painter) {
         QPainter p(&image_);
-        for (const Held::LineBatch& b : h.lineBatches) {
-            if (b.lines.empty())
-                continue;
-            p.setPen(penOf(b.colour, b.width, b.style));
-            p.drawLines(b.lines.data(), int(b.lines.size()));
-        }
         for (const Held::Shape& s : h.shapes) {
+            if (ownCircle(s) || ownBox(s))
+                continue;
             p.setPen(penOf(s.colour, s.width, s.style));
             if (s.isBox) {
                 if (s.filled) {
@@ -453,16 +594,54 @@ void PainterSurface::flush()
                     p.drawRect(s.rect);
                 }
             } else {
-                if (s.filled)
-                    p.setBrush(QColor::fromRgb(rgbOf(s.fill)));
-                else
-                    p.setBrush(Qt::NoBrush);
+                // A circle of a few pixels is no circle without its edge shaded.
+                p.setRenderHint(QPainter::Antialiasing, true);
+                p.setBrush(s.filled ? QBrush(QColor::fromRgb(rgbOf(s.fill))) : QBrush(Qt::NoBrush));
                 p.drawEllipse(s.rect);
+                p.setRenderHint(QPainter::Antialiasing, false);
             }
         }
         p.setBrush(Qt::NoBrush);
+        for (const Held::LineBatch& b : h.lineBatches) {
+            if (b.lines.empty() || (direct && b.width <= 1))
+                continue;
+            p.setPen(penOf(b.colour, b.width, b.style));
+            const double m = b.width + 2;
+            const QRectF within(-m, -m, image_.width() + 2 * m, image_.height() + 2 * m);
+            for (const QLineF& l : b.lines) {
+                QPointF a = l.p1(), e = l.p2();
+                if (clipLine(a, e, within))
+                    p.drawLine(a, e);
+            }
+        }
+        if (!direct)
+            for (const Held::Blit& b : h.blits)
+                p.drawImage(b.at, b.image);
+    }
+    if (direct) {
+        for (const Held::Shape& s : h.shapes) {
+            const DashPattern dash = dashOf(s.style);
+            const QRgb c = rgbOf(s.colour);
+            if (ownBox(s)) {
+                const QRectF& b = s.rect;
+                plot(r, b.topLeft(), b.topRight(), c, dash);
+                plot(r, b.topRight(), b.bottomRight(), c, dash);
+                plot(r, b.bottomRight(), b.bottomLeft(), c, dash);
+                plot(r, b.bottomLeft(), b.topLeft(), c, dash);
+            } else if (ownCircle(s)) {
+                plotEllipse(r, s.rect, c, dash);
+            }
+        }
+        for (const Held::LineBatch& b : h.lineBatches) {
+            if (b.width > 1)
+                continue;
+            const DashPattern dash = dashOf(b.style);
+            const QRgb c = rgbOf(b.colour);
+            for (const QLineF& l : b.lines)
+                plot(r, l.p1(), l.p2(), c, dash);
+        }
         for (const Held::Blit& b : h.blits)
-            p.drawImage(b.at, b.image);
+            blitOver(r, b.image, b.at);
     }
     h.lastBatch = -1;
     for (Held::LineBatch& b : h.lineBatches)
@@ -470,17 +649,9 @@ void PainterSurface::flush()
     h.shapes.clear();
     h.blits.clear();
 
-    const int width = image_.width();
-    const int height = image_.height();
-    if (!h.pixels.empty()) {
-        for (const Held::Pixel& px : h.pixels)
-            reinterpret_cast<QRgb*>(image_.scanLine(px.y))[px.x] = px.rgb;
-        h.pixels.clear();
-    }
-    if (h.texts.empty())
-        return;
-    uchar* bits = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
+    for (const Held::Pixel& px : h.pixels)
+        r.bits[px.y * r.stride + px.x] = px.rgb;
+    h.pixels.clear();
     for (const Held::Text& t : h.texts) {
         Glyphs& g = glyphs(t.italic);
         const int top = int(std::lround(t.at.y()));
@@ -488,31 +659,36 @@ void PainterSurface::flush()
         const double start = x;
         for (QChar ch : t.text) {
             const Glyphs::Glyph& gl = g.glyph(ch.unicode());
-            const int gx = int(std::lround(x)) + gl.dx;
-            const int gy = top + gl.dy;
+            const int gx = int(std::lround(x));
             x += gl.advance;
-            if (gl.width == 0 || gx >= width || gy >= height || gx + gl.width <= 0 || gy + gl.height <= 0)
+            if (gl.ink.empty() || gx + gl.left >= r.width || top + gl.top >= r.height || gx + gl.right < 0 ||
+                top + gl.bottom < 0)
                 continue;
-            const int x0 = std::max(0, -gx), x1 = std::min(gl.width, width - gx);
-            const int y0 = std::max(0, -gy), y1 = std::min(gl.height, height - gy);
-            for (int yy = y0; yy < y1; ++yy) {
-                auto* row = reinterpret_cast<QRgb*>(bits + (gy + yy) * stride) + gx;
-                const uchar* a = gl.alpha.data() + size_t(yy) * size_t(gl.width);
-                for (int xx = x0; xx < x1; ++xx)
-                    if (a[xx])
-                        blend(row[xx], t.rgb, a[xx]);
+            const qsizetype origin = top * r.stride + gx;
+            if (gx + gl.left >= 0 && top + gl.top >= 0 && gx + gl.right < r.width && top + gl.bottom < r.height) {
+                for (const Glyphs::Ink& k : gl.ink) {
+                    QRgb& d = r.bits[origin + k.y * r.stride + k.x];
+                    if (k.a == 255)
+                        d = t.rgb;
+                    else
+                        blend(d, t.rgb, k.a);
+                }
+                continue;
+            }
+            for (const Glyphs::Ink& k : gl.ink) {
+                const int px = gx + k.x, py = top + k.y;
+                if (px >= 0 && py >= 0 && px < r.width && py < r.height)
+                    blend(r.bits[py * r.stride + px], t.rgb, k.a);
             }
         }
         if (t.underline) {
             const int l = std::max(0, int(std::lround(start)));
-            const int r = std::min(width, int(std::lround(x)));
+            const int rgt = std::min(r.width, int(std::lround(x)));
             for (int k = 0; k < g.underlineWidth; ++k) {
                 const int yy = top + g.underlineAt + k;
-                if (yy < 0 || yy >= height)
+                if (yy < 0 || yy >= r.height)
                     continue;
-                auto* row = reinterpret_cast<QRgb*>(bits + yy * stride);
-                for (int xx = l; xx < r; ++xx)
-                    row[xx] = t.rgb;
+                std::fill(r.bits + yy * r.stride + l, r.bits + yy * r.stride + std::max(l, rgt), t.rgb);
             }
         }
     }

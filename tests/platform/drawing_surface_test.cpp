@@ -62,6 +62,36 @@ TEST(PainterSurface, WorldCoordinatesWithTheVerticalAxisUp)
     EXPECT_EQ(w.count(qRgb(255, 255, 255)), 100 * 100);
 }
 
+// Broken pens draw their share of a line's pixels; a circle is its outline.
+TEST(PainterSurface, BrokenPensAndCircles)
+{
+    struct Case {
+        PenStyle style;
+        int pixels;
+    };
+    const Case cases[] = {{PenStyle::Solid, 100}, {PenStyle::Dot, 34}, {PenStyle::Dash, 68}, {PenStyle::DashDot, 56},
+                          {PenStyle::DashDotDot, 52}};
+    for (const Case& c : cases) {
+        Surface w;
+        w.s.setPenStyle(c.style);
+        w.s.line(0, 5.05, 10, 5.05, Red);
+        w.s.flush();
+        EXPECT_EQ(w.count(qRgb(255, 0, 0)), c.pixels) << int(c.style);
+    }
+    Surface w;
+    w.s.circle(5, 5, 2, Blue);
+    w.s.flush();
+    EXPECT_EQ(w.at(50, 50), qRgb(255, 255, 255));
+    for (const QPoint& p : {QPoint(70, 50), QPoint(30, 50), QPoint(50, 30), QPoint(50, 70)}) {
+        bool near = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                near = near || w.at(p.x() + dx, p.y() + dy) == qRgb(0, 0, 255);
+        EXPECT_TRUE(near) << p.x() << " " << p.y();
+    }
+    EXPECT_LT(w.count(qRgb(0, 0, 255)), 150);  // an outline, not a disc
+}
+
 // Coordinates far outside the image cost nothing and leave the part inside drawn.
 TEST(PainterSurface, FarCoordinatesAreCut)
 {
