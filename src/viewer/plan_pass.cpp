@@ -81,13 +81,18 @@ void triangle(DrawingSurface& s, double x, double y, double r, qint32 c, bool up
     s.line(x, apex, x + r, base, c);
 }
 
+SegmentEnds endsOf(const LineRecord& l)
+{
+    return {l.X1, l.Y1, l.X2, l.Y2};
+}
+
 // The segment on the surface: (Y, X) of both ends.
-void segmentLine(DrawingSurface& s, const LineRecord& l, qint32 c)
+void segmentLine(DrawingSurface& s, const SegmentEnds& l, qint32 c)
 {
     s.line(l.Y1, l.X1, l.Y2, l.X2, c);
 }
 
-void arrowHead(DrawingSurface& s, const LineRecord& l, bool atStart, qint32 c)
+void arrowHead(DrawingSurface& s, const SegmentEnds& l, bool atStart, qint32 c)
 {
     const double dx = atStart ? l.X1 - l.X2 : l.X2 - l.X1;
     const double dy = atStart ? l.Y1 - l.Y2 : l.Y2 - l.Y1;
@@ -120,6 +125,19 @@ double quarterTurn(double angle, double turn)
     if (angle < 0)
         angle += TwoPi;
     return angle;
+}
+
+std::pair<SegmentEnds, SegmentEnds> parallels(const SegmentEnds& e, double u)
+{
+    const double d = 0.7 * u;
+    const double a = drawing::ТангенсУгла(e.X1, e.Y1, e.X2, e.Y2);
+    // The way back is the opposite direction, so its quarter turns are those of the way there
+    // exchanged: line A takes a + pi/2 at both ends, line B a - pi/2, one sine and cosine.
+    const double aPlus = quarterTurn(a, drawing::Pi / 2);
+    const double cx = d * std::cos(aPlus), cy = d * std::sin(aPlus);
+    const SegmentEnds lineA{e.X1 + cx, e.Y1 + cy, e.X2 + cx, e.Y2 + cy};
+    const SegmentEnds lineB{e.X1 - cx, e.Y1 - cy, e.X2 - cx, e.Y2 - cy};
+    return {lineA, lineB};
 }
 
 } // namespace
@@ -271,24 +289,33 @@ QString statusNumber(double value)
 
 SegmentPair ParallelSegmentPair(const LineRecord& segment, double u)
 {
-    const double d = 0.7 * u;
-    const double a = drawing::ТангенсУгла(segment.X1, segment.Y1, segment.X2, segment.Y2);
-    const double b = drawing::ТангенсУгла(segment.X2, segment.Y2, segment.X1, segment.Y1);
-    const double aPlus = quarterTurn(a, drawing::Pi / 2), aMinus = quarterTurn(a, -drawing::Pi / 2);
-    const double bPlus = quarterTurn(b, drawing::Pi / 2), bMinus = quarterTurn(b, -drawing::Pi / 2);
+    const auto [a, b] = parallels(endsOf(segment), u);
     SegmentPair p;
-    p.A.X1 = segment.X1 + d * std::cos(aPlus);
-    p.A.Y1 = segment.Y1 + d * std::sin(aPlus);
-    p.B.X1 = segment.X1 + d * std::cos(aMinus);
-    p.B.Y1 = segment.Y1 + d * std::sin(aMinus);
-    p.B.X2 = segment.X2 + d * std::cos(bPlus);
-    p.B.Y2 = segment.Y2 + d * std::sin(bPlus);
-    p.A.X2 = segment.X2 + d * std::cos(bMinus);
-    p.A.Y2 = segment.Y2 + d * std::sin(bMinus);
+    p.A.X1 = a.X1;
+    p.A.Y1 = a.Y1;
+    p.A.X2 = a.X2;
+    p.A.Y2 = a.Y2;
+    p.B.X1 = b.X1;
+    p.B.Y1 = b.Y1;
+    p.B.X2 = b.X2;
+    p.B.Y2 = b.Y2;
     return p;
 }
 
 // ---- PlanDrawing ------------------------------------------------------------------------
+
+const QString& PlanDrawing::lengthTextOf(size_t index, const LineRecord& l)
+{
+    if (index >= lengthTexts_.size())
+        lengthTexts_.resize(index + 1);
+    LengthText& t = lengthTexts_[index];
+    const SegmentEnds e = endsOf(l);
+    if (t.text.isEmpty() || t.ends.X1 != e.X1 || t.ends.Y1 != e.Y1 || t.ends.X2 != e.X2 || t.ends.Y2 != e.Y2) {
+        t.ends = e;
+        t.text = lengthLabel(drawing::PointDistance(l));
+    }
+    return t.text;
+}
 
 qint32 PlanDrawing::colour(const QString& text)
 {
@@ -316,10 +343,15 @@ const LinePlan& PlanDrawing::line(const QString& text)
 
 void PlanDrawing::DrawStyledSegment(DrawingSurface& s, const LineRecord& l, double u, bool labelsShown)
 {
-    const qint32 c = colour(l.LineColour);
-    const LinePlan& plan = line(l.LineStyle);
-    const auto broken = [&](const LineRecord& part, PenStyle style) {
-        s.setPenStyle(style);
+    drawSegment(s, endsOf(l), line(l.LineStyle), colour(l.LineColour),
+                labelsShown && l.LabelLength ? lengthLabel(drawing::PointDistance(l)) : QString(), u);
+}
+
+void PlanDrawing::drawSegment(DrawingSurface& s, const SegmentEnds& l, const LinePlan& plan, qint32 c,
+                              const QString& label, double u)
+{
+    const auto broken = [&](const SegmentEnds& part, PenStyle pen) {
+        s.setPenStyle(pen);
         segmentLine(s, part, c);
         s.setPenStyle(PenStyle::Solid);
     };
@@ -349,15 +381,15 @@ void PlanDrawing::DrawStyledSegment(DrawingSurface& s, const LineRecord& l, doub
         broken(l, PenStyle::DashDotDot);
         break;
     case LineKind::Double: {
-        const SegmentPair pair = ParallelSegmentPair(l, u);
-        segmentLine(s, pair.A, c);
-        segmentLine(s, pair.B, c);
+        const auto [a, b] = parallels(l, u);
+        segmentLine(s, a, c);
+        segmentLine(s, b, c);
         break;
     }
     case LineKind::DoubleDotted: {
-        const SegmentPair pair = ParallelSegmentPair(l, u);
-        broken(pair.A, PenStyle::Dot);
-        broken(pair.B, PenStyle::Dot);
+        const auto [a, b] = parallels(l, u);
+        broken(a, PenStyle::Dot);
+        broken(b, PenStyle::Dot);
         break;
     }
     case LineKind::ArrowStart:
@@ -371,16 +403,16 @@ void PlanDrawing::DrawStyledSegment(DrawingSurface& s, const LineRecord& l, doub
         s.setPenWidth(1);
         break;
     }
-    if (labelsShown && l.LabelLength) {
+    if (!label.isEmpty()) {
         s.setTextColour(c);
         s.setPixel((l.Y1 + l.Y2) / 2, (l.X1 + l.X2) / 2, c);
-        s.print(lengthLabel(drawing::PointDistance(l)), true);
+        s.print(label, true);
     }
 }
 
-void PlanDrawing::drawPoint(DrawingSurface& s, const PointRecord& p, double u, bool labelsShown)
+void PlanDrawing::drawPoint(DrawingSurface& s, const PointRecord& p, size_t index, double u, bool labelsShown)
 {
-    const qint32 c = colour(p.SymbolColour);
+    const qint32 c = symbolColours_.get(index, p.SymbolColour, [this](const QString& t) { return colour(t); });
     s.setPixel(p.Y, p.X, c);
     if (labelsShown) {
         s.print(QStringLiteral(" "), false);
@@ -391,7 +423,7 @@ void PlanDrawing::drawPoint(DrawingSurface& s, const PointRecord& p, double u, b
         s.setItalic(false);
         s.setUnderline(false);
     }
-    const SymbolPlan& plan = symbol(p.Symbol);
+    const SymbolPlan& plan = symbolPlans_.get(index, p.Symbol, [this](const QString& t) { return symbol(t); });
     if (plan.shape != SymbolShape::None) {
         const ShapeStamp stamp(plan.shape, u, c);
         s.stamp((quint64(plan.shape) << 32) | quint32(c), p.Y, p.X, shapeReach(plan.shape) * u, stamp);
@@ -417,22 +449,22 @@ void PlanDrawing::drawContours(DrawingSurface& s, drawing::PointArray& points, d
         s.print(TextFromLastColon(designation, input.shortNumbers), true);
     };
     const int ub = int(points.size()) - 1;
-    QString previous;
+    static const QString none;
+    const QString* previous = &none;
     bool pending = false;
-    LineRecord segment;
     for (int i = 0; i <= ub; ++i) {
         PointRecord& p = points[size_t(i)];
-        if (p.ContourDesignation != previous && pending) {
-            label(previous);
+        if (p.ContourDesignation != *previous && pending) {
+            label(*previous);
             pending = false;
             box = Box{};
         }
-        previous = p.ContourDesignation;
+        previous = &p.ContourDesignation;
         if (ub < 1)
             continue;
         const int k = i < ub ? i + 1 : ub;
         bool joined = false;
-        if (i < ub && points[size_t(k)].ContourDesignation == previous) {
+        if (i < ub && points[size_t(k)].ContourDesignation == *previous) {
             joined = input.WholeDrawingShown;
             pending = pending || input.WholeDrawingShown;
         } else {
@@ -444,16 +476,12 @@ void PlanDrawing::drawContours(DrawingSurface& s, drawing::PointArray& points, d
         box.widen(p);
         p.LineEndIndex = k;
         const PointRecord& next = points[size_t(k)];
-        segment.X1 = p.X;
-        segment.Y1 = p.Y;
-        segment.X2 = next.X;
-        segment.Y2 = next.Y;
-        segment.LineStyle = p.LineStyle;
-        segment.LineColour = p.LineColour;
-        DrawStyledSegment(s, segment, u, false);
+        const LinePlan& plan = contourStyles_.get(size_t(i), p.LineStyle, [this](const QString& t) { return line(t); });
+        const qint32 c = contourColours_.get(size_t(i), p.LineColour, [this](const QString& t) { return colour(t); });
+        drawSegment(s, {p.X, p.Y, next.X, next.Y}, plan, c, QString(), u);
     }
     if (pending)
-        label(previous);
+        label(*previous);
 }
 
 void PlanDrawing::drawSelection(DrawingSurface& s, const drawing::PointArray& points, const drawing::LineArray& lines,
@@ -491,7 +519,7 @@ void PlanDrawing::drawSelection(DrawingSurface& s, const drawing::PointArray& po
         l.Y2 = b->Y;
     }
     s.setPenWidth(2);
-    segmentLine(s, l, HighlightColour);
+    segmentLine(s, endsOf(l), HighlightColour);
     s.circle(l.Y1, l.X1, u, HighlightColour);
     s.circle(l.Y2, l.X2, u, HighlightColour);
     result.selectionStatus = QStringLiteral("Линия: x1 = ") + statusNumber(l.X1) + QStringLiteral("; y1 = ") +
@@ -557,13 +585,17 @@ void PlanDrawing::DrawViewerContents(DrawingSurface& s, drawing::PointArray& poi
     if (raster && input.picture)
         s.paintPicture(*input.picture, raster->WorldMinY, raster->WorldMaxX, raster->WorldMaxY, raster->WorldMinX);
 
-    for (const LineRecord& l : lines)
-        DrawStyledSegment(s, l, u, input.labelsShown);
+    for (size_t j = 0; j < lines.size(); ++j) {
+        const LineRecord& l = lines[j];
+        const LinePlan& plan = lineStyles_.get(j, l.LineStyle, [this](const QString& t) { return line(t); });
+        const qint32 c = lineColours_.get(j, l.LineColour, [this](const QString& t) { return colour(t); });
+        drawSegment(s, endsOf(l), plan, c, input.labelsShown && l.LabelLength ? lengthTextOf(j, l) : QString(), u);
+    }
     s.flush();
     drawContours(s, points, u, input);
     s.flush();
-    for (const PointRecord& p : points)
-        drawPoint(s, p, u, input.labelsShown);
+    for (size_t i = 0; i < points.size(); ++i)
+        drawPoint(s, points[i], i, u, input.labelsShown);
     s.flush();
     drawSelection(s, points, lines, u, input, result);
     s.flush();

@@ -23,6 +23,8 @@
 #include <QImage>
 #include <QString>
 
+#include <vector>
+
 namespace kvx::viewer {
 
 // What the window gives a pass.
@@ -101,12 +103,49 @@ QString lengthLabel(double length);
 // A coordinate in the status texts: up to 15 significant digits and a decimal comma.
 QString statusNumber(double value);
 
+// The ends of a segment, X north and Y east.
+struct SegmentEnds {
+    double X1 = 0;
+    double Y1 = 0;
+    double X2 = 0;
+    double Y2 = 0;
+};
+
 // The two parallel lines of a double style, 0.7 u to either side of the segment.
 struct SegmentPair {
     drawing::LineRecord A;
     drawing::LineRecord B;
 };
 SegmentPair ParallelSegmentPair(const drawing::LineRecord& segment, double u);
+
+// What a style text of each record stands for, kept by record: a record whose text is still the
+// same string (not a copy with the same letters) is not looked up again. A slot holds the text it
+// was filled from, so a string it compares with cannot be another one at the same address.
+template <typename T>
+class StylesByRecord {
+public:
+    template <typename Read>
+    const T& get(size_t record, const QString& text, Read read)
+    {
+        if (record >= slots_.size())
+            slots_.resize(record + 1);
+        Slot& s = slots_[record];
+        if (!s.filled || s.text.constData() != text.constData() || s.text.size() != text.size()) {
+            s.value = read(text);
+            s.text = text;
+            s.filled = true;
+        }
+        return s.value;
+    }
+
+private:
+    struct Slot {
+        QString text;
+        T value{};
+        bool filled = false;
+    };
+    std::vector<Slot> slots_;
+};
 
 class PlanDrawing {
 public:
@@ -120,10 +159,15 @@ public:
                            bool labelsShown);
 
 private:
+    // `lengthLabel`: the text written at the middle, empty for none.
+    void drawSegment(platform::DrawingSurface& surface, const SegmentEnds& ends, const LinePlan& plan, qint32 colour,
+                     const QString& lengthLabel, double u);
+    const QString& lengthTextOf(size_t index, const drawing::LineRecord& line);
     qint32 colour(const QString& text);
     const SymbolPlan& symbol(const QString& text);
     const LinePlan& line(const QString& text);
-    void drawPoint(platform::DrawingSurface& surface, const drawing::PointRecord& p, double u, bool labelsShown);
+    void drawPoint(platform::DrawingSurface& surface, const drawing::PointRecord& p, size_t index, double u,
+                   bool labelsShown);
     void drawContours(platform::DrawingSurface& surface, drawing::PointArray& points, double u, const PassInput& input);
     void drawSelection(platform::DrawingSurface& surface, const drawing::PointArray& points,
                        const drawing::LineArray& lines, double u, const PassInput& input, PassResult& result);
@@ -131,6 +175,18 @@ private:
     QHash<QString, qint32> colours_;
     QHash<QString, SymbolPlan> symbols_;
     QHash<QString, LinePlan> lines_;
+    StylesByRecord<qint32> symbolColours_;
+    StylesByRecord<SymbolPlan> symbolPlans_;
+    StylesByRecord<LinePlan> contourStyles_;
+    StylesByRecord<qint32> contourColours_;
+    StylesByRecord<LinePlan> lineStyles_;
+    StylesByRecord<qint32> lineColours_;
+    // The length label of each line, made again when its ends move.
+    struct LengthText {
+        SegmentEnds ends;
+        QString text;
+    };
+    std::vector<LengthText> lengthTexts_;
 };
 
 } // namespace kvx::viewer
