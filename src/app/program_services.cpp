@@ -20,6 +20,7 @@
 #include "settings/field_pick_lists.h"
 #include "settings/grid_settings.h"
 #include "settings/services.h"
+#include "viewer/services.h"
 #include "xmldoc/services.h"
 
 #include <QFileInfo>
@@ -44,6 +45,7 @@ void registerProgramServices()
     xmldoc::registerServices();
     address::registerServices();
     drawing::registerServices();
+    viewer::registerServices();
     settings::registerServices();
     mainwindow::registerVersionServices();
 
