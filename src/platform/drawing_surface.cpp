@@ -37,10 +37,14 @@ void DrawingSurface::stamp(quint64, double x, double y, double, const SurfaceSta
 
 // ---- RecordingSurface -------------------------------------------------------------------
 
-RecordingSurface::Command RecordingSurface::now(Kind kind) const
+RecordingSurface::Command RecordingSurface::now(Kind kind, double x1, double y1, double x2, double y2) const
 {
     Command c;
     c.kind = kind;
+    c.x1 = x1;
+    c.y1 = y1;
+    c.x2 = x2;
+    c.y2 = y2;
     c.penWidth = penWidth();
     c.penStyle = penStyle();
     c.fillColour = fillColour();
@@ -57,22 +61,14 @@ void RecordingSurface::clear()
 
 void RecordingSurface::line(double x1, double y1, double x2, double y2, qint32 colour)
 {
-    Command c = now(Kind::Line);
-    c.x1 = x1;
-    c.y1 = y1;
-    c.x2 = x2;
-    c.y2 = y2;
+    Command c = now(Kind::Line, x1, y1, x2, y2);
     c.colour = colour;
     commands.push_back(c);
 }
 
 void RecordingSurface::box(double x1, double y1, double x2, double y2, qint32 colour, bool filled)
 {
-    Command c = now(Kind::Box);
-    c.x1 = x1;
-    c.y1 = y1;
-    c.x2 = x2;
-    c.y2 = y2;
+    Command c = now(Kind::Box, x1, y1, x2, y2);
     c.colour = colour;
     c.filled = filled;
     commands.push_back(c);
@@ -80,9 +76,7 @@ void RecordingSurface::box(double x1, double y1, double x2, double y2, qint32 co
 
 void RecordingSurface::circle(double x, double y, double radius, qint32 colour)
 {
-    Command c = now(Kind::Circle);
-    c.x1 = x;
-    c.y1 = y;
+    Command c = now(Kind::Circle, x, y);
     c.radius = radius;
     c.colour = colour;
     c.filled = fillSolid();
@@ -91,29 +85,20 @@ void RecordingSurface::circle(double x, double y, double radius, qint32 colour)
 
 void RecordingSurface::paintPicture(const QImage&, double x1, double y1, double x2, double y2)
 {
-    Command c = now(Kind::Picture);
-    c.x1 = x1;
-    c.y1 = y1;
-    c.x2 = x2;
-    c.y2 = y2;
-    commands.push_back(c);
+    commands.push_back(now(Kind::Picture, x1, y1, x2, y2));
 }
 
 void RecordingSurface::drawPixel(double x, double y, qint32 colour)
 {
-    Command c = now(Kind::Pixel);
-    c.x1 = x;
-    c.y1 = y;
+    Command c = now(Kind::Pixel, x, y);
     c.colour = colour;
     commands.push_back(c);
 }
 
 void RecordingSurface::drawText(const QString& text, double x, double y, bool endLine)
 {
-    Command c = now(Kind::Text);
+    Command c = now(Kind::Text, x, y);
     c.endLine = endLine;
-    c.x1 = x;
-    c.y1 = y;
     c.text = text;
     c.colour = textColour();
     commands.push_back(c);

@@ -170,7 +170,7 @@ protected:
     double lineAdvance() override { return 0; }
 
 private:
-    Command now(Kind kind) const;
+    Command now(Kind kind, double x1 = 0, double y1 = 0, double x2 = 0, double y2 = 0) const;
 
     double width_;
     double height_;

@@ -138,9 +138,10 @@ void plot(const Raster& r, QPointF a, QPointF b, QRgb c, const DashPattern& dash
     const int dx = std::abs(x1 - x), dy = -std::abs(y1 - y);
     const int sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
     int err = dx + dy;
-    if (dash.period == 1) {
+    // Bresenham's walk from one end to the other.
+    const auto walk = [&](auto&& put) {
         for (;;) {
-            r.bits[y * r.stride + x] = c;
+            put();
             if (x == x1 && y == y1)
                 return;
             const int e2 = 2 * err;
@@ -153,24 +154,17 @@ void plot(const Raster& r, QPointF a, QPointF b, QRgb c, const DashPattern& dash
                 y += sy;
             }
         }
+    };
+    if (dash.period == 1) {
+        walk([&] { r.bits[y * r.stride + x] = c; });
+        return;
     }
-    for (;;) {
+    walk([&] {
         if (dash.mask >> phase & 1)
             r.bits[y * r.stride + x] = c;
         if (++phase == dash.period)
             phase = 0;
-        if (x == x1 && y == y1)
-            break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    });
 }
 
 // An outline ellipse in its bounding box, as a polygon fine enough to show no corners.
