@@ -1,6 +1,6 @@
 // Opening and saving a large project: the plan section at its 300-copy limit, each copy's
-// point table holding 100 rows of number, X and Y (about 90,000 cell records). The pages are
-// not part of it.
+// point table holding Arg rows of number, X and Y (100 rows: about 90,000 cell records and
+// 4 MB; 1,000 rows: 900,000 records and 44 MB). The pages are not part of it.
 #include "bench_env.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"
@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 
 using namespace kvx;
@@ -20,7 +21,7 @@ struct LargeProject {
     std::unique_ptr<document::Document> doc;
     QString path;
 
-    LargeProject()
+    explicit LargeProject(int points)
     {
         defs.LoadDefinitionTables();
         defs.applySchemaVersion(6);
@@ -37,28 +38,32 @@ struct LargeProject {
         doc->buildCopies();
         for (int c = 1; c <= 300; ++c) {
             document::FlexGrid* g = doc->Элемент(document::elementCode(c, table)).grid();
-            g->setRows(101);
-            for (int r = 1; r <= 100; ++r) {
+            g->setRows(points + 1);
+            for (int r = 1; r <= points; ++r) {
                 g->setTextMatrix(r, number, QStringLiteral("н%1").arg(r));
                 g->setTextMatrix(r, x, QStringLiteral("%1,%2").arg(400000 + r * 3).arg(r % 100, 2, 10, QChar(u'0')));
                 g->setTextMatrix(r, y, QStringLiteral("%1,%2").arg(2200000 + c).arg(r % 97, 2, 10, QChar(u'0')));
             }
         }
-        path = bench::tempRoot() + QStringLiteral("/Большой план.kvx");
+        path = bench::tempRoot() + QStringLiteral("/Большой план %1.kvx").arg(points);
     }
 };
 
-LargeProject& project()
+// One project per size, made once.
+LargeProject& project(int points)
 {
-    static LargeProject p;
-    return p;
+    static std::map<int, std::unique_ptr<LargeProject>> projects;
+    std::unique_ptr<LargeProject>& p = projects[points];
+    if (!p)
+        p = std::make_unique<LargeProject>(points);
+    return *p;
 }
 
 } // namespace
 
 static void BM_SaveProject(benchmark::State& state)
 {
-    LargeProject& p = project();
+    LargeProject& p = project(int(state.range(0)));
     qint64 bytes = 0;
     for (auto _ : state) {
         const mainwindow::SaveOutcome o = mainwindow::SaveProject(*p.doc, p.path);
@@ -68,11 +73,11 @@ static void BM_SaveProject(benchmark::State& state)
     }
     state.counters["bytes"] = double(bytes);
 }
-BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProject)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 static void BM_OpenProject(benchmark::State& state)
 {
-    LargeProject& p = project();
+    LargeProject& p = project(int(state.range(0)));
     if (!QFileInfo::exists(p.path))
         mainwindow::SaveProject(*p.doc, p.path);
     definitions::DefinitionStore defs;
@@ -89,4 +94,4 @@ static void BM_OpenProject(benchmark::State& state)
     const document::FlexGrid* g = doc.Элемент(document::elementCode(300, table)).grid();
     state.counters["rows"] = g ? double(g->rows() - 1) : 0.0;
 }
-BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProject)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);

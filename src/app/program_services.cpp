@@ -1,6 +1,7 @@
 #include "app/program_services.h"
 
 #include "address/services.h"
+#include "address/widgets/dialog_services.h"
 #include "definitions/definition_store.h"
 #include "drawing/drawing_records.h"
 #include "editor/fields/cell_editing.h"
@@ -44,6 +45,7 @@ void registerProgramServices()
     done = true;
     xmldoc::registerServices();
     address::registerServices();
+    address::registerDialogServices();
     drawing::registerServices();
     viewer::registerServices();
     settings::registerServices();

@@ -23,22 +23,15 @@ void addItem(QComboBox& combo, StyleImageList list, const char16_t* text, int pi
     combo.addItem(QIcon(pixmap), QString::fromUtf16(text), picture);
 }
 
-// A picker sits over a narrow table cell; its list opens as wide as its widest item, so that
-// "окружн. зал. 1 мм" and "окружн. зал. 3 мм" can be told apart.
-void fitList(QComboBox& combo)
-{
-    QAbstractItemView* view = combo.view();
-    view->setMinimumWidth(view->sizeHintForColumn(0) + view->verticalScrollBar()->sizeHint().width()
-                          + 2 * view->frameWidth());
-}
-
 template <typename Vocabulary>
 void fill(QComboBox& combo, StyleImageList list, const Vocabulary& vocabulary)
 {
     combo.setIconSize(QSize(StylePictureWidth, StylePictureHeight));
     for (const StyleItem& item : vocabulary)
         addItem(combo, list, item.text, item.picture);
-    fitList(combo);
+    // A picker sits over a narrow table cell: "окружн. зал. 1 мм" and "окружн. зал. 3 мм"
+    // must be told apart.
+    FitListToItems(combo);
 }
 
 } // namespace
@@ -48,10 +41,17 @@ void FillColorCombo(QComboBox& combo)
     combo.setIconSize(QSize(StylePictureWidth, StylePictureHeight));
     for (const ColourItem& c : ColourVocabulary)
         addItem(combo, StyleImageList::Colours, c.text, c.swatch);
-    fitList(combo);
+    FitListToItems(combo);
 }
 
 void FillLineStyleCombo(QComboBox& combo) { fill(combo, StyleImageList::LineStyles, LineStyleVocabulary); }
 void FillPointSymbolCombo(QComboBox& combo) { fill(combo, StyleImageList::PointSymbols, PointSymbolVocabulary); }
+
+void FitListToItems(QComboBox& combo)
+{
+    QAbstractItemView* view = combo.view();
+    view->setMinimumWidth(view->sizeHintForColumn(0) + view->verticalScrollBar()->sizeHint().width()
+                          + 2 * view->frameWidth());
+}
 
 } // namespace kvx::frame

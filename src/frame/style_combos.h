@@ -16,4 +16,7 @@ void FillColorCombo(QComboBox& combo);
 void FillLineStyleCombo(QComboBox& combo);
 void FillPointSymbolCombo(QComboBox& combo);
 
+// A combo's list opens at least as wide as its widest item, however narrow the combo.
+void FitListToItems(QComboBox& combo);
+
 } // namespace kvx::frame

@@ -9,6 +9,7 @@
 #include <QStorageInfo>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kvx::platform {
 namespace {
@@ -188,12 +189,24 @@ bool Files::writeBytesAtomically(const QString& path, const QByteArray& bytes,
         return fail(writeFailureText(path, QFileDevice::PermissionsError));
     if (f.write(bytes) != bytes.size())
         return fail(writeFailureText(path, f.error()));
+    bool linked = false;
     if (!backupPath.isEmpty() && fileExists(path)) {
-        if (!copyFile(path, backupPath, true))
+        // The file about to be replaced becomes the backup by a second name where the file
+        // system allows it (the commit below gives `path` a new file), else by a copy. Not
+        // for a symbolic link, whose target is what gets written.
+        const QFileInfo old(path);
+        linked = !old.isSymLink() && old.absoluteFilePath() != QFileInfo(backupPath).absoluteFilePath()
+                 && (!fileExists(backupPath) || QFile::remove(backupPath))
+                 && ::link(QFile::encodeName(path).constData(), QFile::encodeName(backupPath).constData()) == 0;
+        if (!linked && !copyFile(path, backupPath, true))
             return fail(QStringLiteral("не удалось сохранить копию ") + backupPath);
     }
-    if (!f.commit())
+    if (!f.commit()) {
+        // The old file stays: its backup must not be a second name of it.
+        if (linked)
+            copyFile(path, backupPath, true);
         return fail(writeFailureText(path, f.error()));
+    }
     return true;
 }
 

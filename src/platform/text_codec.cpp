@@ -1,5 +1,6 @@
 #include "platform/text_codec.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -109,32 +110,52 @@ constexpr auto cp866Byte = encodeOne<cp866Char, cp866Letter>;
 template <CharOf charOf>
 QString decodeWith(QByteArrayView bytes)
 {
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[size_t(b)] = charOf(static_cast<unsigned char>(b));
+        return t;
+    }();
     QString out(bytes.size(), Qt::Uninitialized);
-    QChar* d = out.data();
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     for (qsizetype i = 0; i < bytes.size(); ++i)
-        d[i] = QChar(charOf(static_cast<unsigned char>(bytes[i])));
+        d[i] = table[b[i]];
     return out;
+}
+
+// The bytes of the text appended to `out`; false when any character became "?".
+template <typename EncodeOne>
+bool appendWith(QStringView text, QByteArray& out, EncodeOne encodeOneChar)
+{
+    const qsizetype start = out.size();
+    // Grown here, geometrically: a writer appends many small pieces.
+    if (out.capacity() < start + text.size())
+        out.reserve(std::max(start + text.size(), 2 * out.capacity()));
+    out.resize(start + text.size());
+    char* d = out.data() + start;
+    const char16_t* c = text.utf16();
+    const char16_t* const end = c + text.size();
+    bool all = true;
+    for (; c != end; ++c) {
+        if (!encodeOneChar(*c, *d)) {
+            all = false;
+            *d = '?';
+            // A surrogate pair is one character: one "?" for both halves.
+            if (QChar::isHighSurrogate(*c) && c + 1 != end && QChar::isLowSurrogate(c[1]))
+                ++c;
+        }
+        ++d;
+    }
+    out.truncate(d - out.constData());
+    return all;
 }
 
 template <typename EncodeOne>
 QByteArray encodeWith(QStringView text, bool* lossless, EncodeOne encodeOneChar)
 {
-    QByteArray out(text.size(), Qt::Uninitialized);
-    bool all = true;
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        char b;
-        if (!encodeOneChar(c, b)) {
-            all = false;
-            b = '?';
-            // A surrogate pair is one character: one "?" for both halves.
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                ++i;
-        }
-        out[n++] = b;
-    }
-    out.truncate(n);
+    QByteArray out;
+    const bool all = appendWith(text, out, encodeOneChar);
     if (lossless)
         *lossless = all;
     return out;
@@ -150,6 +171,11 @@ QString TextCodec::decode(QByteArrayView bytes)
 QByteArray TextCodec::encode(QStringView text, bool* lossless)
 {
     return encodeWith(text, lossless, cp1251Byte);
+}
+
+bool TextCodec::appendEncoded(QStringView text, QByteArray& out)
+{
+    return appendWith(text, out, cp1251Byte);
 }
 
 QString TextCodec::decodeCp866(QByteArrayView bytes)
@@ -203,22 +229,37 @@ bool TextCodec::isCyrillicUtf8(QByteArrayView bytes)
     return cyrillic;
 }
 
+std::vector<QStringView> TextCodec::splitLineViews(QStringView text)
+{
+    std::vector<QStringView> lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    qsizetype lf = -1;
+    while (start < n) {
+        // The next LF, found fast; a CR before it ends the line there (alone or as CR LF).
+        if (lf < start) {
+            lf = text.indexOf(u'\n', start);
+            if (lf < 0)
+                lf = n;
+        }
+        const qsizetype cr = text.mid(start, lf - start).indexOf(u'\r');
+        if (cr >= 0) {
+            const qsizetype end = start + cr;
+            lines.push_back(text.mid(start, end - start));
+            start = end + 1 < n && text[end + 1] == u'\n' ? end + 2 : end + 1;
+        } else {
+            lines.push_back(text.mid(start, lf - start));
+            start = lf + 1;
+        }
+    }
+    return lines;
+}
+
 QStringList TextCodec::splitLines(QStringView text)
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            lines.append(text.mid(start, i - start).toString());
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines.append(text.mid(start).toString());
+    for (QStringView line : splitLineViews(text))
+        lines.append(line.toString());
     return lines;
 }
 

@@ -82,6 +82,17 @@ TEST_F(ProjectWriter, WritesTheFormat)
     const QStringList lines = platform::TextCodec::decodeLines(bytes);
     EXPECT_TRUE(lines.first().startsWith("\"Сорвин:DovAdevEvevedize\",\"583\","));
     EXPECT_EQ(platform::TextCodec::encode(lines.join("\r\n") + "\r\n"), bytes);  // windows-1251
+    // The bytes are the text's, encoded; a character without a byte is written as "?" and told.
+    bool lossless = false;
+    EXPECT_EQ(mainwindow::writeProject(*doc, mainwindow::programTables(), &lossless),
+              platform::TextCodec::encode(mainwindow::writeProjectText(*doc, mainwindow::programTables())));
+    EXPECT_TRUE(lossless);
+    grid("ФизЛицо")->setTextMatrix(1, 1, QStringLiteral("Сидоров \u221A") + QString::fromUcs4(U"\U0001F600"));
+    const QString text = mainwindow::writeProjectText(*doc, mainwindow::programTables());
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Сидоров \u221A") + QString::fromUcs4(U"\U0001F600") + u'"'));
+    EXPECT_EQ(mainwindow::writeProject(*doc, mainwindow::programTables(), &lossless), platform::TextCodec::encode(text));
+    EXPECT_FALSE(lossless);
+    grid("ФизЛицо")->setTextMatrix(1, 1, "Сидоров");
 
     // The section records come before every field or cell record.
     int lastSection = -1, firstField = -1;

@@ -49,6 +49,19 @@ TEST(Files, AtomicWriteKeepsOldFileAndBackup)
     EXPECT_EQ(*fs.readBytes(path), QByteArray("\xF2\xF0\xE8\r\n"));
     // No temporary files are left beside the target.
     EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 2);
+    // A third write: the backup is the second file and stays apart from the new one.
+    ASSERT_TRUE(fs.writeBytesAtomically(path, "4", bak));
+    EXPECT_EQ(*fs.readBytes(bak), QByteArray("\xF2\xF0\xE8\r\n"));
+    ASSERT_TRUE(fs.appendBytes(path, "5"));
+    EXPECT_EQ(*fs.readBytes(path), QByteArray("45"));
+    EXPECT_EQ(*fs.readBytes(bak), QByteArray("\xF2\xF0\xE8\r\n"));
+    // Through a symbolic link the target is written, and the backup holds the target's old bytes.
+    const QString target = dir + "/target.txt";
+    ASSERT_TRUE(fs.writeBytesAtomically(target, "old"));
+    ASSERT_TRUE(QFile::link(target, dir + "/link.txt"));
+    ASSERT_TRUE(fs.writeBytesAtomically(dir + "/link.txt", "new", dir + "/link_bak.txt"));
+    EXPECT_EQ(*fs.readBytes(target), QByteArray("new"));
+    EXPECT_EQ(*fs.readBytes(dir + "/link_bak.txt"), QByteArray("old"));
 
     QString error;
     EXPECT_FALSE(fs.writeTextLines(dir + "/missing/x.txt", {"x"}, {}, &error));

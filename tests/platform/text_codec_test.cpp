@@ -79,6 +79,12 @@ TEST(TextCodec, UnmappableCharactersBecomeQuestionMarks)
     EXPECT_EQ(TextCodec::encode(QStringLiteral("a\u221Ab") + QString::fromUcs4(U"\U0001F600") + u'c', &lossless),
               QByteArray("a?b?c"));
     EXPECT_FALSE(lossless);
+    // Piece by piece, as the project writer encodes, the same bytes.
+    QByteArray pieces;
+    EXPECT_TRUE(TextCodec::appendEncoded(u"a", pieces));
+    EXPECT_FALSE(TextCodec::appendEncoded(QStringLiteral("\u221Ab") + QString::fromUcs4(U"\U0001F600"), pieces));
+    EXPECT_TRUE(TextCodec::appendEncoded(u"c", pieces));
+    EXPECT_EQ(pieces, QByteArray("a?b?c"));
     EXPECT_FALSE(TextCodec::canEncode(QStringLiteral("\u221A")));
     EXPECT_TRUE(TextCodec::canEncode(QStringLiteral("Съешь же ещё этих мягких булок №1")));
 }
@@ -94,6 +100,7 @@ TEST(TextCodec, SplitsEveryKindOfLineEnd)
         {u"a\rb\r", {"a", "b"}},
         {u"a\r\n\r\nb", {"a", "", "b"}},
         {u"a\n\rb", {"a", "", "b"}},  // LF then a lone CR: two line ends
+        {u"a\rb\nc\r\nd\r\re", {"a", "b", "c", "d", "", "e"}},
         {u"\r\n", {""}},
         {u"tab\there ", {"tab\there "}},
     };

@@ -256,9 +256,8 @@ TEST(Xml, XPathWithRegisteredNamespaces)
 
 TEST(Xml, ValidatesAgainstAPublishedSchema)
 {
+    KVX_REQUIRE_REFERENCE();
     const QString tpPath = kvx::test::referenceDir() + QStringLiteral("/schemas/TP_v06/TP_v06.xsd");
-    if (!QFile::exists(tpPath))
-        GTEST_SKIP() << "the published schemas are not beside the checkout: " << tpPath.toStdString();
     QList<XmlError> errors;
     const XmlSchema tp = XmlSchema::load(tpPath, &errors);
     ASSERT_FALSE(tp.isNull()) << (errors.isEmpty() ? "" : errors.first().message.toStdString());
