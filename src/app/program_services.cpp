@@ -1,6 +1,7 @@
 #include "app/program_services.h"
 
 #include "address/services.h"
+#include "app/drawing_services.h"
 #include "definitions/definition_store.h"
 #include "drawing/drawing_records.h"
 #include "editor/fields/cell_editing.h"
@@ -44,6 +45,7 @@ void registerProgramServices()
     xmldoc::registerServices();
     address::registerServices();
     drawing::registerServices();
+    registerDrawingServices();
     settings::registerServices();
     mainwindow::registerVersionServices();
 
