@@ -128,10 +128,15 @@ private:
         int designated = -1;  // -1: none yet
     };
     void indexPlace(int i);
+    // Notes a designation as taken; false when it was already.
+    bool take(const QString& designation);
 
     Points records_;
     QHash<Place, Firsts> places_;
-    QSet<QString> designations_;  // case-folded
+    // Designations that are a number, or "н" and a number, the most frequent ones, as bits
+    // by number; every other one case-folded.
+    std::vector<bool> numbers_[2];  // plain, with "н"
+    QSet<QString> otherDesignations_;
 };
 
 // The module's data, one instance for the run.
