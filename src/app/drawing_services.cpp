@@ -1,5 +1,6 @@
 #include "app/drawing_services.h"
 
+#include "document/busy_flag.h"
 #include "document/document.h"
 #include "drawing/contour_sorting.h"
 #include "editor/fields/cell_editing.h"
@@ -19,6 +20,13 @@ void registerDrawingServices()
             editor::fields::CellEditing& editing = editor::fields::cellEditing();
             if (!drawing::SortContours(document::document(), grid, fieldId))
                 return;
+            // The rewrite leaves the last styled cell current; the editor opens where the
+            // user entered the table, on its first cell.
+            {
+                const document::BusyScope quiet;
+                grid.setRow(1);
+                grid.setCol(1);
+            }
             editing.УбратьКомбо();
             if (editing.services().refreshCaption)
                 editing.services().refreshCaption();
