@@ -2,6 +2,7 @@
 
 #include "address/services.h"
 #include "address/widgets/dialog_services.h"
+#include "app/drawing_services.h"
 #include "definitions/definition_store.h"
 #include "drawing/drawing_records.h"
 #include "editor/fields/cell_editing.h"
@@ -48,6 +49,7 @@ void registerProgramServices()
     address::registerDialogServices();
     drawing::registerServices();
     viewer::registerServices();
+    registerDrawingServices();
     settings::registerServices();
     mainwindow::registerVersionServices();
 
