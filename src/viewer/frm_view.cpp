@@ -59,7 +59,7 @@ int toPixelsY(int twips)
     return int(std::lround(twips / frame::twipsPerPixelY()));
 }
 
-QRect toPixels(const TwipsRect& r)
+QRect toPixels(const TwipRect& r)
 {
     return {toPixelsX(r.left), toPixelsY(r.top), toPixelsX(r.width), toPixelsY(r.height)};
 }
@@ -160,7 +160,7 @@ void frmView::buildControls()
     combo1_->setPlaceholderText(QStringLiteral("Просмотр листа"));
     connect(combo1_, &QComboBox::activated, this, [this] { ShowSheet(false); });
     const int comboHeight = icm1_[0]->sizeHint().height();
-    const auto place = [&](QWidget* w, const TwipsRect& r) { w->setGeometry(toPixelsX(r.left), 0, toPixelsX(r.width), comboHeight); };
+    const auto place = [&](QWidget* w, const TwipRect& r) { w->setGeometry(toPixelsX(r.left), 0, toPixelsX(r.width), comboHeight); };
     place(icm1_[0], SymbolPickerPlace);
     place(icm1_[2], LineStylePickerPlace);
     place(icm1_[1], ColourPickerPlace);

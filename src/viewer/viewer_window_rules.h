@@ -3,17 +3,13 @@
 // unit the window's design is given in), its caption, and whether a drawing too small to be
 // scaled may open.
 
+#include "frame/twip_rect.h"
+
 #include <QString>
 
 namespace kvx::viewer {
 
-struct TwipsRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const TwipsRect&, const TwipsRect&) = default;
-};
+using frame::TwipRect;
 
 inline constexpr int ToolbarHeight = 480;        // the drawing surface starts below it
 inline constexpr int StatusBarHeight = 345;
@@ -25,10 +21,10 @@ inline constexpr int ReadoutPanelWidth = 1440;   // each of the two pointer pane
 // status bar `SB2` along the bottom, whose third panel takes what the two pointer panels leave.
 // A size that would fall below 0 is 0.
 struct ViewerLayout {
-    TwipsRect Pic1;
-    TwipsRect HS1;
-    TwipsRect VS1;
-    TwipsRect SB2;
+    TwipRect Pic1;
+    TwipRect HS1;
+    TwipRect VS1;
+    TwipRect SB2;
     int statusPanel3Width = 0;
     friend bool operator==(const ViewerLayout&, const ViewerLayout&) = default;
 };
@@ -38,10 +34,10 @@ ViewerLayout viewerLayout(int innerWidth, int innerHeight);
 // symbol list `ICm1`(0), the line-style list `ICm1`(2), the colour list `ICm1`(1) and the
 // sheet list `Combo1`, left to right.
 int frame1Left(int keyMetrLeft, int keyMetrWidth);
-inline constexpr TwipsRect SymbolPickerPlace{0, 0, 1935, 0};
-inline constexpr TwipsRect LineStylePickerPlace{2040, 0, 1935, 0};
-inline constexpr TwipsRect ColourPickerPlace{4080, 0, 1575, 0};
-inline constexpr TwipsRect SheetListPlace{5760, 0, 2295, 0};
+inline constexpr TwipRect SymbolPickerPlace{0, 0, 1935, 0};
+inline constexpr TwipRect LineStylePickerPlace{2040, 0, 1935, 0};
+inline constexpr TwipRect ColourPickerPlace{4080, 0, 1575, 0};
+inline constexpr TwipRect SheetListPlace{5760, 0, 2295, 0};
 
 // The main window's selected tab, " - " ("* - " once something was restyled), and what the
 // window does: "Вставка растра" or "Просмотр чертежа".

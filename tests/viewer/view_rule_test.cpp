@@ -74,10 +74,10 @@ TEST(ViewRule, DragMovesTheBarsSoTheContentFollows)
 TEST(ViewerWindow, LayoutInTwips)
 {
     const ViewerLayout l = viewerLayout(12000, 9000);
-    EXPECT_EQ(l.Pic1, (TwipsRect{0, 480, 11725, 7900}));
-    EXPECT_EQ(l.HS1, (TwipsRect{0, 8380, 11725, 275}));
-    EXPECT_EQ(l.VS1, (TwipsRect{11725, 480, 275, 7900}));
-    EXPECT_EQ(l.SB2, (TwipsRect{0, 8655, 12000, 345}));
+    EXPECT_EQ(l.Pic1, (TwipRect{0, 480, 11725, 7900}));
+    EXPECT_EQ(l.HS1, (TwipRect{0, 8380, 11725, 275}));
+    EXPECT_EQ(l.VS1, (TwipRect{11725, 480, 275, 7900}));
+    EXPECT_EQ(l.SB2, (TwipRect{0, 8655, 12000, 345}));
     EXPECT_EQ(l.statusPanel3Width, 9120);
 
     const ViewerLayout tiny = viewerLayout(200, 900);
