@@ -6,6 +6,7 @@
 #include "mainwindow/services.h"
 #include "project/services.h"
 #include "settings/services.h"
+#include "viewer/services.h"
 
 #include <QFileInfo>
 
@@ -32,6 +33,7 @@ void registerProgramServices()
     settings::registerServices();
     mainwindow::registerServices();
     address::registerServices();
+    viewer::registerServices();
 }
 
 } // namespace kvx::app
