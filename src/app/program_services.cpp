@@ -1,6 +1,7 @@
 #include "app/program_services.h"
 
 #include "address/widgets/services.h"
+#include "calculated-fields/services.h"
 #include "drawing/drawing_records.h"
 #include "editor/fields/services.h"
 #include "mainwindow/services.h"
@@ -29,6 +30,7 @@ void registerProgramServices()
     // In the order of the libraries: a later one may build on what an earlier one registered.
     project::registerServices();
     drawing::registerServices();
+    calculated_fields::registerServices();
     editor::fields::registerServices();
     settings::registerServices();
     mainwindow::registerServices();

@@ -49,9 +49,7 @@ QString purposeText(ProjectFields& f, int c)
 {
     QString text = f.clean(QStringLiteral("ХНазнЗд"), c);
     if (text == u"жилое") {
-        QString kind = f.clean(QStringLiteral("ХВидЖилПом"), c).toLower();
-        static const QRegularExpression code(QStringLiteral("^[0-9]{12} - "));
-        kind.remove(code);
+        const QString kind = WithoutClassifierCode(f.clean(QStringLiteral("ХВидЖилПом"), c).toLower());
         if (!kind.isEmpty())
             text += QStringLiteral(", ") + kind;
         const QString type = f.clean(QStringLiteral("ХТидЖилПом"), c).toLower();
@@ -189,6 +187,12 @@ void declarationMarks(ProjectFields& f, int c)
 }
 
 } // namespace
+
+QString WithoutClassifierCode(const QString& text)
+{
+    static const QRegularExpression code(QStringLiteral("^[0-9]{12} - "));
+    return QString(text).remove(code);
+}
 
 void DeriveDocumentFields(document::Document& doc, bool firstFlag, bool secondFlag, int /*number*/)
 {

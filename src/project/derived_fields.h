@@ -9,11 +9,17 @@
 // A pure function of the document: it reads fields and writes fields, nothing else. A field
 // that the active definitions lack reads as empty and takes no writes.
 
+#include <QString>
+
 namespace kvx::document {
 class Document;
 }
 
 namespace kvx::project {
+
+// The text of a pick list shown as a 12-digit classifier code, " - " and a name: the name; any
+// other text as it stands.
+QString WithoutClassifierCode(const QString& text);
 
 // With either flag set the per-copy characteristics (purpose, permitted uses, numbers,
 // floors, source objects), the title page and the declaration marks are left as they are;

@@ -202,6 +202,8 @@ NewProjectOutcome СоздатьФайл(Document& doc)
     }
 
     doc.unload();
+    // Nothing calculated for the previous project may show through in the new one.
+    doc.calculatedValues().clear();
     SectionCopyPrintFlag().clear();
     document::RasterTable().clear();
     doc.buildCopies();

@@ -61,9 +61,10 @@ int tableColumnLimit(const QString& tableId, int code)
     return 0;
 }
 
-void SetTableColumnsByVersion(document::Document& doc, bool skip)
+void SetTableColumnsByVersion(document::Document& doc, bool onlyEmptyStore)
 {
-    if (skip)
+    doc.calculatedValues().clear();
+    if (onlyEmptyStore)
         return;
     const DefinitionStore& defs = doc.definitions();
     for (const QString& table : {QStringLiteral("ИДДокументы"), QStringLiteral("ИДГеоОснова")}) {
@@ -77,9 +78,9 @@ void SetTableColumnsByVersion(document::Document& doc, bool skip)
     }
 }
 
-void SetTableColumnsByVersion(bool skip)
+void SetTableColumnsByVersion(bool onlyEmptyStore)
 {
-    SetTableColumnsByVersion(document::document(), skip);
+    SetTableColumnsByVersion(document::document(), onlyEmptyStore);
 }
 
 } // namespace kvx::project

@@ -43,9 +43,10 @@ void запомнитьПараметрыXML();
 // schema version; 0 for no limit: `ИДДокументы` 17 below version 3, `ИДГеоОснова` 7 below
 // version 3 and 9 from it.
 int tableColumnLimit(const QString& tableId, int schemaVersionCode);
-// `SetTableColumnsByVersion`: cuts the grids of the two tables in copy 1 to the limits of the
-// document's version; a grid within its limit is left alone. Nothing happens when `skip` is set.
-void SetTableColumnsByVersion(document::Document& doc, bool skip);
-void SetTableColumnsByVersion(bool skip);
+// `SetTableColumnsByVersion`: empties the calculated-value store, then (unless `onlyEmptyStore`)
+// cuts the grids of the two tables in copy 1 to the limits of the document's version, which
+// drops the text column the calculated fields add; a grid within its limit is left alone.
+void SetTableColumnsByVersion(document::Document& doc, bool onlyEmptyStore);
+void SetTableColumnsByVersion(bool onlyEmptyStore);
 
 } // namespace kvx::project

@@ -65,6 +65,7 @@ TEST_F(NewProject, ReplacesTheProjectAndEndsClean)
     field("ТТекст").setText("старое");
     project::SectionCopyPrintFlag().setChosen(1, 1, true);
     document::RasterTable().find(section("План"), 2)->Registered = true;
+    doc->calculatedValues().setText(1002, "вычислено");
     doc->setModified(true);
     QStringList calls;
     projectFileHooks().projectReplaced = [&] { calls << "pages"; };
@@ -79,6 +80,7 @@ TEST_F(NewProject, ReplacesTheProjectAndEndsClean)
     EXPECT_FALSE(doc->sectionCopies().added(section("План"), 2));
     EXPECT_FALSE(project::SectionCopyPrintFlag().chosen(1, 1));
     EXPECT_FALSE(document::RasterTable().find(section("План"), 2)->Registered);
+    EXPECT_EQ(doc->calculatedValues().text(1002), "");
     EXPECT_FALSE(doc->modified());
     EXPECT_EQ(statuses, (QStringList{"Идет создание нового файла...", "Новый файл успешно создан."}));
     // The plans folder now holds the starter plans, the version-2 one being "План 1".
