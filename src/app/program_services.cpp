@@ -2,6 +2,7 @@
 
 #include "address/services.h"
 #include "definitions/definition_store.h"
+#include "document/document.h"
 #include "drawing/drawing_records.h"
 #include "editor/fields/cell_editing.h"
 #include "editor/fields/field_actions.h"
@@ -21,6 +22,7 @@
 #include "settings/grid_settings.h"
 #include "settings/services.h"
 #include "xmldoc/services.h"
+#include "xmldoc/xml_export.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -108,6 +110,14 @@ void registerProgramServices()
     a.causeOfWorks = [form] {
         mainwindow::Form1* f = form();
         return f ? f->CauseOfWorksTemplates : QStringList();
+    };
+
+    // The act of the shown copy of "Акт", else of its first.
+    m.экспортXMLvibor = [form](int kind) {
+        int actCopy = 1;
+        if (mainwindow::Form1* f = form(); f && f->pages().selectedTabKey() == u"Акт")
+            actCopy = std::max(1, f->pages().selectedTabCopy());
+        xmldoc::экспортXMLvibor(kind, document::document(), mainwindow::projectFileState().OpenedProjectPath, actCopy);
     };
 
     m.OpenUserManual = [] { frame::OpenUserManual(definitions::definitions().SchemaVersionCode); };

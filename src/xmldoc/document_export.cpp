@@ -132,11 +132,13 @@ private:
     void conformValues(const PlacedElement& element);
     void removeEmpty(XmlNode element);
 
-    void requiredFinding(int row) const
+    void requiredFinding(int row, const QString& section) const
     {
-        recordFinding(quoted(defs_.Caption.value(row)) + QStringLiteral(" в разделе ") + quoted(section_),
-                      false, frame::ProtocolRequiredField);
+        recordFinding(quoted(defs_.Caption.value(row)) + QStringLiteral(" в разделе ") + quoted(section), false,
+                      frame::ProtocolRequiredField);
     }
+    void missingValue(int row, const QList<PlacedElement>& anchors, const QString& relative);
+    void reportMissingAlternatives();
     QString fieldPlace(int row) const
     {
         return QStringLiteral("поле ") + quoted(defs_.Caption.value(row)) + QStringLiteral(" в разделе ") +
@@ -158,6 +160,17 @@ private:
     QString section_;
     bool replaceFullPaths_ = true;
     QString packagePrefix_;
+    // Required values missing below an alternative of a choice, told only when the document
+    // took that alternative (or none of the choice).
+    struct PendingMissing {
+        int row = 0;
+        QString section;
+        PlacedElement from;  // the anchor, and the path from it to the element of the choice
+        QString holderPath;
+        QString alternative;
+        int choice = 0;
+    };
+    QList<PendingMissing> pendingMissing_;
 };
 
 BuiltDocument DocumentWriter::run()
@@ -289,7 +302,7 @@ void DocumentWriter::writeField(int row, int copy, const QList<PlacedElement>& a
     const QString value = fieldValue(row, code, refused);
     if (value.isEmpty()) {
         if (required && !refused)
-            requiredFinding(row);
+            missingValue(row, anchors, relative);
         return;
     }
     for (const PlacedElement& anchor : anchors)
@@ -381,7 +394,7 @@ void DocumentWriter::writeAssignation(int row, int code, const QList<PlacedEleme
                                             : QStringLiteral("206001000000");
     if (assignation.isEmpty()) {
         if (required)
-            requiredFinding(row);
+            missingValue(row, anchors, relative);
         return;
     }
     const QString mark = purpose == u"нежилое, общее имущество в многоквартирном доме"   ? QStringLiteral("TotalAssets")
@@ -400,7 +413,7 @@ void DocumentWriter::writeRecord(int row, int code, const QList<PlacedElement>& 
     const QString text = frame::trimSpaces(doc_.Элемент(code).text());
     if (text.isEmpty() || text == u"-") {
         if (required)
-            requiredFinding(row);
+            missingValue(row, anchors, relative);
         return;
     }
     if (!text.startsWith(u'<') && text.contains(u'\'')) {
@@ -483,7 +496,7 @@ void DocumentWriter::writeTable(int row, int copy, const QList<PlacedElement>& a
     const bool empty = !grid || grid->rows() < 2 || document::IsGridEmpty(grid);
     if (empty) {
         if (required)
-            requiredFinding(row);
+            missingValue(row, anchors, act_ ? stroka.mid(ctx_.rootName.size() + 1) : ctx_.relativePath(stroka));
         return;
     }
     if (act_) {
@@ -505,6 +518,7 @@ void DocumentWriter::writeTable(int row, int copy, const QList<PlacedElement>& a
     values.ColumnXmlDescriptors.StructureRequired = QStringList(columnRows);
 
     QStringList columnPaths;
+    QStringList columnAttributes;  // the attribute a column writes, empty for the element's text
     QList<std::pair<int, QString>> recordColumns;  // grid column, path
     const QString tableId = defs_.FieldId[row];
     for (int i = 1; i < grid->cols(); ++i) {
@@ -516,6 +530,7 @@ void DocumentWriter::writeTable(int row, int copy, const QList<PlacedElement>& a
         if (p.isEmpty() || !p.startsWith(stroka))
             continue;
         columnPaths << splitAttribute(p).first;
+        columnAttributes << splitAttribute(p).second;
         const QStringList held = defs_.ColumnListName[k].split(u' ', Qt::SkipEmptyParts);
         const bool holdsRecord = !held.isEmpty() && std::all_of(held.cbegin(), held.cend(), [&](const QString& id) {
             return defs_.НомерГрафы(tableId, id) > 0;
@@ -557,8 +572,12 @@ void DocumentWriter::writeTable(int row, int copy, const QList<PlacedElement>& a
             const PlacedElement rowElement = writer_.child(container, rowName, true);
             if (rowElement.isNull())
                 break;
-            for (const QString& p : columnPaths)
-                writer_.walk(rowElement, p.mid(rowPath.size() + 1));
+            // The row writer finds an attribute's element by the attribute, so it is there, empty.
+            for (qsizetype c = 0; c < columnPaths.size(); ++c) {
+                XmlNode cellElement = writer_.walk(rowElement, columnPaths[c].mid(rowPath.size() + 1)).node;
+                if (!columnAttributes[c].isEmpty() && !cellElement.isNull() && !cellElement.hasAttribute(columnAttributes[c]))
+                    cellElement.setAttribute(columnAttributes[c], QString());
+            }
             const qint32 vsego = qint32(container.node.childElements().indexOf(rowElement.node)) + 1;
             XmlNode elemMain = container.node;
             AddStroka(stroka, *grid, j, rowName, elemMain, vsego, row, values, defs_);
@@ -620,8 +639,69 @@ void DocumentWriter::writeActTable(int row, int copy, const PlacedElement& targe
     }
 }
 
+void DocumentWriter::missingValue(int row, const QList<PlacedElement>& anchors, const QString& relative)
+{
+    bool told = false;
+    for (const PlacedElement& anchor : anchors) {
+        // The first step that is an alternative of a choice.
+        const XmlTypeRule* t = anchor.rule;
+        const QList<QStringView> steps = QStringView(relative).split(u'/', Qt::SkipEmptyParts);
+        qsizetype i = 0;
+        const XmlChildRule* alternative = nullptr;
+        for (; i < steps.size() && t; ++i) {
+            const QString name = steps[i].startsWith(u'@') ? QString() : steps[i].toString();
+            const XmlChildRule* c = name.isEmpty() ? nullptr : t->child(name);
+            if (c && c->choice != 0) {
+                alternative = c;
+                break;
+            }
+            t = c ? writer_.order().type(c->type) : nullptr;
+        }
+        if (!alternative) {
+            if (!told)
+                requiredFinding(row, section_);
+            told = true;
+            continue;
+        }
+        PendingMissing p;
+        p.row = row;
+        p.section = section_;
+        p.from = anchor;
+        QStringList holder;
+        for (qsizetype k = 0; k < i; ++k)
+            holder << steps[k].toString();
+        p.holderPath = holder.join(u'/');
+        p.alternative = alternative->name;
+        p.choice = alternative->choice;
+        pendingMissing_.append(p);
+    }
+}
+
+void DocumentWriter::reportMissingAlternatives()
+{
+    QSet<std::pair<int, QString>> told;
+    for (const PendingMissing& p : pendingMissing_) {
+        XmlNode holder = p.from.node;
+        const XmlTypeRule* t = p.from.rule;
+        for (const QString& step : p.holderPath.split(u'/', Qt::SkipEmptyParts)) {
+            holder = holder.isNull() ? XmlNode() : holder.firstChildElement(step);
+            t = writer_.order().childType(t, step);
+        }
+        bool taken = true;
+        if (!holder.isNull() && t && holder.firstChildElement(p.alternative).isNull())
+            for (const XmlChildRule& c : t->children)
+                if (c.choice == p.choice && !holder.firstChildElement(c.name).isNull())
+                    taken = false;
+        if (taken && !told.contains({p.row, p.section})) {
+            told.insert({p.row, p.section});
+            requiredFinding(p.row, p.section);
+        }
+    }
+}
+
 void DocumentWriter::finish()
 {
+    reportMissingAlternatives();
     // What the row writer copied in raw: the editor's display texts and check boxes.
     removeElements(root_.node, PseudoNodes);
     if (!act_) {

@@ -139,7 +139,6 @@ XmlElementOrder XmlElementOrder::fromPaths(const QStringList& paths)
                 XmlChildRule c;
                 c.name = step;
                 c.type = childType;
-                c.repeats = true;
                 t->m_positions.insert(step, int(t->children.size()));
                 t->children.append(c);
             }

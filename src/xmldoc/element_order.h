@@ -63,7 +63,8 @@ public:
     static const XmlElementOrder& builtIn(const QString& schemaName);
     // A table of the paths (node paths, a last step "@name" an attribute): every element's
     // children in the order their paths first name them. It marks nothing and holds no
-    // alternatives; the writer keeps what such a table does not know.
+    // alternatives or repetitions (a field's path makes what it misses); the writer keeps
+    // what such a table does not know.
     static XmlElementOrder fromPaths(const QStringList& paths);
 
     bool isEmpty() const { return m_root.isEmpty(); }

@@ -180,9 +180,9 @@ ExportOutcome ExportElectronicDocument(document::Document& project, ExportKind k
                           true);
         } else {
             o.validated = true;
-            const QList<XmlError> errors = schema.validate(built.xml);
-            o.validityErrors = int(errors.size());
-            for (const XmlError& e : errors)
+            o.validity = schema.validate(built.xml);
+            o.validityErrors = int(o.validity.size());
+            for (const XmlError& e : o.validity)
                 recordFinding(validityText(schemaName, e), false);
         }
     } else {

@@ -47,6 +47,7 @@ struct ExportOutcome {
     bool validated = false;
     QString schemaPath;    // the schema it was checked against
     int validityErrors = 0;
+    QList<platform::XmlError> validity;
     platform::XmlDocument document;
 };
 

@@ -51,6 +51,14 @@ inline const QString ActDocument = QStringLiteral(
     "<Document><Doc1:CodeDocument>558101010000</Doc1:CodeDocument><Doc1:Number>7</Doc1:Number>"
     "<Doc1:Date>2020-02-03</Doc1:Date></Document>");
 
+inline const QString Organisation = QStringLiteral(
+    "<Clients><Organization><Name>ООО \"Жилстрой\"</Name><INN>6501000001</INN><OGRN>1026500000001</OGRN>"
+    "</Organization></Clients>");
+
+inline const QString PlainDocument = QStringLiteral(
+    "<Document><CodeDocument>558101010000</CodeDocument><Name>Проектная документация</Name>"
+    "<Number>12-П</Number><Date>01.05.2019</Date></Document>");
+
 } // namespace records
 
 // Fills a project of the program: fields through their controls, "Расчет" fields in the store.
@@ -81,9 +89,14 @@ public:
         const int row = defs_.НомерЗакладки(id);
         return row < 0 ? -1 : document::elementCode(copy, row);
     }
+    // Fields the filling functions pass over, as a user who leaves them empty.
+    QStringList leftEmpty;
+
     // False when the field is not there or does not take the text.
     bool set(const QString& id, const QString& text, int copy = 1)
     {
+        if (leftEmpty.contains(id))
+            return false;
         const int c = code(id, copy);
         const document::ElementHandle h = doc_.Элемент(c);
         if (h.isText())
@@ -175,6 +188,64 @@ public:
                 {QStringLiteral("ЧастиБО"), QStringLiteral("ЧастиБП"), QStringLiteral("ЧастиБХ"),
                  QStringLiteral("ЧастиЭтажиXML")},
                 rows, copy);
+    }
+
+    // Version 03: the title page, a source document and an appendix.
+    void version03Title()
+    {
+        set(QStringLiteral("ТЛПодготовлен"), QStringLiteral("Созданием помещения в результате раздела"));
+        set(QStringLiteral("ТЛЗаказчикXML"), records::Organisation);
+        set(QStringLiteral("КИФФам"), QStringLiteral("Иванов"));
+        set(QStringLiteral("КИФИмя"), QStringLiteral("Иван"));
+        set(QStringLiteral("КИДокФЮ"), QStringLiteral("65-11-123"));
+        set(QStringLiteral("КИТелефонКИ"), QStringLiteral("+7 4242 000000"));
+        set(QStringLiteral("КИАдрес"), QStringLiteral("693000, г. Южно-Сахалинск, ул. Ленина, д. 1"));
+        set(QStringLiteral("КИЭлАдрес"), QStringLiteral("ivanov@example.ru"));
+        set(QStringLiteral("КИДатаИсп"), QStringLiteral("20.02.2015"));
+        setRows(QStringLiteral("ИДДокументы"), {QStringLiteral("ИДокНаим"), QStringLiteral("ИДДРеквДокументаXML")},
+                {{QStringLiteral("Проектная документация"), records::PlainDocument}});
+        setRows(QStringLiteral("СДПриложения"), {QStringLiteral("СДНаимДокумента"), QStringLiteral("СДокФайл")},
+                {{QStringLiteral("Разрешение на ввод в эксплуатацию"), QStringLiteral("C:\\Документы\\разрешение.pdf")}});
+    }
+
+    // Version 03: copy `copy` of "Характеристики" as a flat in a building.
+    void version03Flat(int copy)
+    {
+        addCopy(QStringLiteral("Характеристики"), copy);
+        set(QStringLiteral("ХКвартал"), QStringLiteral("65:01:0601001"), copy);
+        set(QStringLiteral("ХКадНомерЗУ"), QStringLiteral("65:01:0601001:50"), copy);
+        set(QStringLiteral("ХНазнЗд"), QStringLiteral("жилое"), copy);
+        set(QStringLiteral("ХВидЖилПом"), QStringLiteral("Квартира"), copy);
+        set(QStringLiteral("ХПлощадьЗд"), QStringLiteral("45,3"), copy);
+        set(QStringLiteral("ЧАдресXML"), records::Address, copy);
+        set(QStringLiteral("НомерБезЭтажаXML"), records::FloorPosition, copy);
+    }
+
+    // Version 02: a new premises registered, its customer an organisation.
+    void version02NewFlat()
+    {
+        set(QStringLiteral("ТЛУчет"), QStringLiteral("1"));
+        set(QStringLiteral("ЗакНаим"), QStringLiteral("ООО Жилстрой"));
+        set(QStringLiteral("ЗакФамилия"), QStringLiteral("Петров"));
+        set(QStringLiteral("ЗакИмя"), QStringLiteral("Петр"));
+        set(QStringLiteral("ЗакДата"), QStringLiteral("10.01.2012"));
+        set(QStringLiteral("КИФамилия"), QStringLiteral("Иванов"));
+        set(QStringLiteral("КИИмя"), QStringLiteral("Иван"));
+        set(QStringLiteral("КИАттестат"), QStringLiteral("65-11-123"));
+        set(QStringLiteral("КИДатаИсп"), QStringLiteral("20.02.2012"));
+        setRows(QStringLiteral("ИДДокументы"), {QStringLiteral("ИДокКод"), QStringLiteral("ИДокНаим"), QStringLiteral("ИДокНомер")},
+                {{QStringLiteral("558101010000"), QStringLiteral("Проектная документация"), QStringLiteral("12-П")}});
+        addCopy(QStringLiteral("Характеристики"));
+        set(QStringLiteral("ХКадНомерЗУ"), QStringLiteral("65:01:0601001:50"));
+        set(QStringLiteral("ХПлощадьЗд"), QStringLiteral("45,3"));
+        set(QStringLiteral("XAsignCode"), QStringLiteral("206002000000"));
+        QStringList address(15);
+        address[3] = QStringLiteral("Сахалинская обл");
+        address[7] = QStringLiteral("Ленина");
+        address[8] = QStringLiteral("д 12");
+        set(QStringLiteral("ЧАдресXML"), address.join(u'\''));
+        setRows(QStringLiteral("ХарактеристикиП"), {QStringLiteral("ХарактеристикиПЭ"), QStringLiteral("ХарактеристикиПТ"), QStringLiteral("ХарактеристикиПН")},
+                {{QStringLiteral("3"), QStringLiteral("Этаж"), QStringLiteral("12")}});
     }
 
 private:
