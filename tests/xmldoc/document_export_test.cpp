@@ -197,8 +197,9 @@ TEST_F(DocumentExport, Versions03And02AreValidWhereTheirSchemasAllow)
                 return e.path == parts[0] && e.message.contains(parts[1]);
             })) << e.path.toStdString() << ": " << e.message.toStdString();
         EXPECT_EQ(o.validityErrors, c.schemaChoices.size()) << joined(findings()).toStdString();
-        if (c.heldToTable)
+        if (c.heldToTable) {
             EXPECT_EQ(tableFaults(xmldoc::XmlElementOrder::builtIn(QStringLiteral("STD_TP")), o.document), QStringList());
+        }
         for (const QString& xpath : c.present)
             EXPECT_FALSE(o.document.select(xpath).isEmpty()) << xpath.toStdString() << "\n"
                                                              << o.document.toString().toStdString();
