@@ -53,12 +53,25 @@ std::pair<QString, QString> splitAttribute(const QString& path)
 
 QString parentPath(const QString& path) { return path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 0)); }
 
+// The element and its descendants in document order, local names among `names` only (all
+// when empty). A walk of the tree: an XPath evaluation per record costs more than the record.
+QList<XmlNode> elementsNamed(const XmlNode& root, const QStringList& names = {}, bool withRoot = true)
+{
+    QList<XmlNode> found;
+    std::function<void(const XmlNode&, bool)> visit = [&](const XmlNode& e, bool take) {
+        if (take && (names.isEmpty() || names.contains(e.localName())))
+            found << e;
+        for (const XmlNode& c : e.childElements())
+            visit(c, true);
+    };
+    if (!root.isNull())
+        visit(root, withRoot);
+    return found;
+}
+
 void removeElements(const XmlNode& root, const QStringList& names)
 {
-    QList<XmlNode> gone;
-    for (const QString& name : names)
-        gone += root.select(QStringLiteral(".//*[local-name()='") + name + QStringLiteral("']"));
-    for (XmlNode n : gone)
+    for (XmlNode n : elementsNamed(root, names, false))
         n.remove();
 }
 
@@ -440,7 +453,9 @@ void DocumentWriter::graftRecord(const XmlNode& record, const PlacedElement& tar
 {
     const QString where = gridRow > 0 ? QStringLiteral(" в строке ") + QString::number(gridRow) : QString();
     // Files the record names go by their path in the ZIP package, as the row writer's do.
-    for (XmlNode file : record.select(QStringLiteral("descendant-or-self::*[@Name][local-name()='Plan' or local-name()='AppliedFile']"))) {
+    for (XmlNode file : elementsNamed(record, {QStringLiteral("Plan"), QStringLiteral("AppliedFile")})) {
+        if (!file.hasAttribute(QStringLiteral("Name")))
+            continue;
         const QString name = frame::trimSpaces(file.attribute(QStringLiteral("Name")).value_or(QString()));
         const QString packaged = packagePrefix_ + platform::Files::fileName(name);
         if (name.isEmpty())
@@ -790,8 +805,7 @@ void conformRecord(XmlNode root)
                 if (c.localName() == name)
                     c.remove();
     };
-    QList<XmlNode> holders{root};
-    holders += root.select(QStringLiteral(".//*"));
+    const QList<XmlNode> holders = elementsNamed(root);
     for (const XmlNode& h : holders) {
         const QString name = h.localName();
         const std::optional<bool> on = flag(h);
@@ -807,7 +821,9 @@ void conformRecord(XmlNode root)
         }
     }
     // A customer organisation's element is named by its kind ("dClient").
-    for (XmlNode organisation : root.select(QStringLiteral("descendant-or-self::*[local-name()='Organization'][parent::*[local-name()='Clients']]"))) {
+    for (XmlNode organisation : elementsNamed(root, {QStringLiteral("Organization")})) {
+        if (organisation.parent().isNull() || organisation.parent().localName() != u"Clients")
+            continue;
         const QString kind = frame::trimSpaces(organisation.firstChildElement(QStringLiteral("XMLText")).text());
         if (kind == u"3") {
             organisation.rename(QStringLiteral("Governance"));
@@ -822,11 +838,11 @@ void conformRecord(XmlNode root)
             }
         }
     }
-    for (const XmlNode& snils : root.select(QStringLiteral(".//*[local-name()='GroupSnils']")))
+    for (const XmlNode& snils : elementsNamed(root, {QStringLiteral("GroupSnils")}, false))
         unwrap(snils);
     removeElements(root, PseudoNodes);
     // A region is written as its code: "65!Сахалинская обл" and a name alike.
-    for (XmlNode region : root.select(QStringLiteral("descendant-or-self::*[local-name()='Region']"))) {
+    for (XmlNode region : elementsNamed(root, {QStringLiteral("Region")})) {
         if (!region.childElements().isEmpty())
             continue;
         QString text = frame::trimSpaces(region.text());

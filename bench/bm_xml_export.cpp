@@ -1,0 +1,111 @@
+// The electronic document of a large project: the plan section at its 300-copy limit with
+// 100 points each (as BM_OpenProject), plus 300 copies of "Характеристики" (address, area,
+// purpose, floor) and 300 of "Части" with 5 parts each; and that document validated against
+// the published TP_v06.xsd, loaded once (its load time is the counter "schema_load_ms").
+#include "bench_env.h"
+#include "definitions/definition_store.h"
+#include "document/document.h"
+#include "platform/files.h"
+#include "platform/xml.h"
+#include "xmldoc/document_export.h"
+#include "xmldoc/export_context.h"
+#include "xmldoc/export_projects.h"
+
+#include <QElapsedTimer>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace kvx;
+
+namespace {
+
+struct ExportProject {
+    definitions::DefinitionStore defs;
+    std::unique_ptr<document::Document> doc;
+
+    ExportProject()
+    {
+        defs.LoadDefinitionTables();
+        defs.applySchemaVersion(6);
+        doc = std::make_unique<document::Document>(defs);
+        const int plan = defs.НомерРаздела(QStringLiteral("План"));
+        const int table = defs.НомерЗакладки(QStringLiteral("ЧУТочки"));
+        const int number = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУНомерТочки"));
+        const int x = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУX"));
+        const int y = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУY"));
+        auto& sections = doc->sectionCopies();
+        sections.setCopyCount(plan, 300);
+        for (int c = 1; c <= 300; ++c)
+            sections.setAdded(plan, c, true);
+        doc->buildCopies();
+        for (int c = 1; c <= 300; ++c) {
+            document::FlexGrid* g = doc->Элемент(document::elementCode(c, table)).grid();
+            g->setRows(101);
+            for (int r = 1; r <= 100; ++r) {
+                g->setTextMatrix(r, number, QStringLiteral("н%1").arg(r));
+                g->setTextMatrix(r, x, QStringLiteral("%1,%2").arg(400000 + r * 3).arg(r % 100, 2, 10, QChar(u'0')));
+                g->setTextMatrix(r, y, QStringLiteral("%1,%2").arg(2200000 + c).arg(r % 97, 2, 10, QChar(u'0')));
+            }
+        }
+        test::ProjectFiller fill(*doc);
+        fill.version06Title();
+        for (int c = 1; c <= 300; ++c) {
+            fill.version06Flat(c, QString::number(30 + c % 50) + QStringLiteral(",5"));
+            fill.version06Parts(c, c, 5);
+        }
+    }
+};
+
+ExportProject& project()
+{
+    static ExportProject p;
+    return p;
+}
+
+QString referenceDir()
+{
+    const QString set = qEnvironmentVariable("KVX_REFERENCE_DIR");
+    return set.isEmpty() ? QStringLiteral(KVX_REFERENCE_DIR_DEFAULT) : set;
+}
+
+} // namespace
+
+static void BM_ExportXml(benchmark::State& state)
+{
+    ExportProject& p = project();
+    const xmldoc::ExportContext context = xmldoc::exportContext(*p.doc, xmldoc::ExportKind::Plan);
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const xmldoc::BuiltDocument built = xmldoc::BuildElectronicDocument(*p.doc, context);
+        bytes = built.xml.toBytes(QStringLiteral("UTF-8")).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["document_kb"] = double(bytes) / 1024;
+}
+BENCHMARK(BM_ExportXml)->Unit(benchmark::kMillisecond);
+
+static void BM_ValidateXml(benchmark::State& state)
+{
+    const QString xsd = referenceDir() + QStringLiteral("/schemas/TP_v06/TP_v06.xsd");
+    if (!platform::Files().fileExists(xsd)) {
+        const std::string why = ("the published schemas are not in " + referenceDir() + " (set KVX_REFERENCE_DIR)").toStdString();
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    ExportProject& p = project();
+    const xmldoc::BuiltDocument built =
+        xmldoc::BuildElectronicDocument(*p.doc, xmldoc::exportContext(*p.doc, xmldoc::ExportKind::Plan));
+    QElapsedTimer timer;
+    timer.start();
+    const platform::XmlSchema schema = platform::XmlSchema::load(xsd);
+    const double loadMs = double(timer.nsecsElapsed()) / 1e6;
+    qsizetype errors = 0;
+    for (auto _ : state) {
+        errors = schema.validate(built.xml).size();
+        benchmark::DoNotOptimize(errors);
+    }
+    state.counters["schema_load_ms"] = loadMs;
+    state.counters["validity_errors"] = double(errors);
+}
+BENCHMARK(BM_ValidateXml)->Unit(benchmark::kMillisecond);
