@@ -16,6 +16,7 @@
 #include "xmldoc/findings.h"
 
 #include <QHash>
+#include <QSet>
 #include <QUuid>
 
 namespace kvx::xmldoc {
@@ -207,8 +208,10 @@ void экспортXMLvibor(int kind, document::Document& project, const QString
         }
     }
     const ExportContext context = exportContext(project, k, actCopy);
-    if (findSchemaFile(context).isEmpty()) {
-        // The folder the user keeps the schemas in, asked once when the schema is nowhere.
+    static QSet<QString> askedFor;  // the schemas the user was asked the folder of in this run
+    if (findSchemaFile(context).isEmpty() && !askedFor.contains(context.schemaName)) {
+        askedFor.insert(context.schemaName);
+        // The folder the user keeps the schemas in, asked once a run when the schema is nowhere.
         const std::optional<QString> folder = prompts.folder(
             QStringLiteral("Папка XML-схем (в ней папка ") + context.schemaName + QStringLiteral(" со схемой ") +
                 context.schemaName + QStringLiteral(".xsd)"),

@@ -59,8 +59,8 @@ ExportOutcome ExportElectronicDocument(document::Document& project, ExportKind k
                                        const QString& projectPath);
 
 // `экспортXMLvibor`: the export with its dialogue, through the platform's prompts. Without a
-// schema at hand the user is asked once for the folder of the schemas (cancelling writes the
-// document unchecked); the closing message gives the counts and offers the protocol.
+// schema at hand the user is asked for the folder of the schemas, once a run for each schema
+// (cancelling writes the document unchecked); the closing message gives the counts and offers the protocol.
 void экспортXMLvibor(int kind, document::Document& project, const QString& projectPath, int actCopy = 1);
 
 } // namespace kvx::xmldoc
