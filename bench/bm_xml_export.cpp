@@ -3,6 +3,7 @@
 // purpose, floor) and 300 of "Части" with 5 parts each; and that document validated against
 // the published TP_v06.xsd, loaded once (its load time is the counter "schema_load_ms").
 #include "bench_env.h"
+#include "plan_points.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "platform/files.h"
@@ -29,25 +30,7 @@ struct ExportProject {
         defs.LoadDefinitionTables();
         defs.applySchemaVersion(6);
         doc = std::make_unique<document::Document>(defs);
-        const int plan = defs.НомерРаздела(QStringLiteral("План"));
-        const int table = defs.НомерЗакладки(QStringLiteral("ЧУТочки"));
-        const int number = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУНомерТочки"));
-        const int x = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУX"));
-        const int y = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУY"));
-        auto& sections = doc->sectionCopies();
-        sections.setCopyCount(plan, 300);
-        for (int c = 1; c <= 300; ++c)
-            sections.setAdded(plan, c, true);
-        doc->buildCopies();
-        for (int c = 1; c <= 300; ++c) {
-            document::FlexGrid* g = doc->Элемент(document::elementCode(c, table)).grid();
-            g->setRows(101);
-            for (int r = 1; r <= 100; ++r) {
-                g->setTextMatrix(r, number, QStringLiteral("н%1").arg(r));
-                g->setTextMatrix(r, x, QStringLiteral("%1,%2").arg(400000 + r * 3).arg(r % 100, 2, 10, QChar(u'0')));
-                g->setTextMatrix(r, y, QStringLiteral("%1,%2").arg(2200000 + c).arg(r % 97, 2, 10, QChar(u'0')));
-            }
-        }
+        bench::addPlanCopiesWithPoints(*doc, 100);
         test::ProjectFiller fill(*doc);
         fill.version06Title();
         for (int c = 1; c <= 300; ++c) {

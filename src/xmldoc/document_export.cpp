@@ -140,6 +140,9 @@ private:
     void writeAddressList(int row, const PlacedElement& target, const QString& value);
     void writeTable(int row, int copy, const QList<PlacedElement>& anchors, const QString& path, bool required);
     void writeActTable(int row, int copy, const PlacedElement& target);
+    // The record of a table cell, conformed; null for an empty cell or, with a finding, one
+    // that does not parse.
+    XmlDocument cellRecord(int row, const FlexGrid& grid, int j, int i);
     void graftRecord(const XmlNode& record, const PlacedElement& target, int row, int gridRow);
     void finish();
     void conformValues(const PlacedElement& element);
@@ -605,23 +608,31 @@ void DocumentWriter::writeTable(int row, int copy, const QList<PlacedElement>& a
             if (placedRow.rule && placedRow.rule->child(QStringLiteral("NumberAppendix")))
                 writer_.setValue(writer_.child(placedRow, QStringLiteral("NumberAppendix")), {}, QString::number(j));
             for (const auto& [i, p] : recordColumns) {
-                const QString text = frame::trimSpaces(grid->textMatrix(j, i));
-                if (text.isEmpty() || text == u"-")
+                const XmlDocument record = cellRecord(row, *grid, j, i);
+                if (record.isNull())
                     continue;
-                const XmlDocument record = parseRecordText(text);
-                if (record.isNull()) {
-                    recordFinding(QStringLiteral("Некорректно заполнена таблица ") + quoted(defs_.Caption[row]) +
-                                      QStringLiteral(" в разделе ") + quoted(section_) +
-                                      QStringLiteral(". Некорректная структура в строке ") + QString::number(j) +
-                                      QStringLiteral(". Сведения не выгружены в электронный документ"),
-                                  false);
-                    continue;
-                }
-                conformRecord(record.root());
                 graftRecord(record.root(), writer_.walk(placedRow, p.mid(rowPath.size() + 1)), row, j);
             }
         }
     }
+}
+
+XmlDocument DocumentWriter::cellRecord(int row, const FlexGrid& grid, int j, int i)
+{
+    const QString text = frame::trimSpaces(grid.textMatrix(j, i));
+    if (text.isEmpty() || text == u"-")
+        return {};
+    XmlDocument record = parseRecordText(text);
+    if (record.isNull()) {
+        recordFinding(QStringLiteral("Некорректно заполнена таблица ") + quoted(defs_.Caption[row]) +
+                          QStringLiteral(" в разделе ") + quoted(section_) +
+                          QStringLiteral(". Некорректная структура в строке ") + QString::number(j) +
+                          QStringLiteral(". Сведения не выгружены в электронный документ"),
+                      false);
+        return {};
+    }
+    conformRecord(record.root());
+    return record;
 }
 
 void DocumentWriter::writeActTable(int row, int copy, const PlacedElement& target)
@@ -636,19 +647,9 @@ void DocumentWriter::writeActTable(int row, int copy, const PlacedElement& targe
             }))
             continue;
         for (int j = 1; j < grid->rows(); ++j) {
-            const QString text = frame::trimSpaces(grid->textMatrix(j, i));
-            if (text.isEmpty() || text == u"-")
+            const XmlDocument record = cellRecord(row, *grid, j, i);
+            if (record.isNull())
                 continue;
-            const XmlDocument record = parseRecordText(text);
-            if (record.isNull()) {
-                recordFinding(QStringLiteral("Некорректно заполнена таблица ") + quoted(defs_.Caption[row]) +
-                                  QStringLiteral(" в разделе ") + quoted(section_) +
-                                  QStringLiteral(". Некорректная структура в строке ") + QString::number(j) +
-                                  QStringLiteral(". Сведения не выгружены в электронный документ"),
-                              false);
-                continue;
-            }
-            conformRecord(record.root());
             graftRecord(record.root(), writer_.child(target, record.root().name(), true), row, j);
         }
     }
