@@ -8,9 +8,9 @@
 #include "document/document.h"
 #include "platform/files.h"
 #include "platform/xml.h"
-#include "xmldoc/document_export.h"
-#include "xmldoc/export_context.h"
-#include "xmldoc/export_projects.h"
+#include "xmlexport/document_export.h"
+#include "xmlexport/export_context.h"
+#include "xmlexport/export_projects.h"
 
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
@@ -57,10 +57,10 @@ QString referenceDir()
 static void BM_ExportXml(benchmark::State& state)
 {
     ExportProject& p = project();
-    const xmldoc::ExportContext context = xmldoc::exportContext(*p.doc, xmldoc::ExportKind::Plan);
+    const xmlexport::ExportContext context = xmlexport::exportContext(*p.doc, xmlexport::ExportKind::Plan);
     qsizetype bytes = 0;
     for (auto _ : state) {
-        const xmldoc::BuiltDocument built = xmldoc::BuildElectronicDocument(*p.doc, context);
+        const xmlexport::BuiltDocument built = xmlexport::BuildElectronicDocument(*p.doc, context);
         bytes = built.xml.toBytes(QStringLiteral("UTF-8")).size();
         benchmark::DoNotOptimize(bytes);
     }
@@ -77,8 +77,8 @@ static void BM_ValidateXml(benchmark::State& state)
         return;
     }
     ExportProject& p = project();
-    const xmldoc::BuiltDocument built =
-        xmldoc::BuildElectronicDocument(*p.doc, xmldoc::exportContext(*p.doc, xmldoc::ExportKind::Plan));
+    const xmlexport::BuiltDocument built =
+        xmlexport::BuildElectronicDocument(*p.doc, xmlexport::exportContext(*p.doc, xmlexport::ExportKind::Plan));
     QElapsedTimer timer;
     timer.start();
     const platform::XmlSchema schema = platform::XmlSchema::load(xsd);

@@ -6,8 +6,8 @@
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "platform/xml.h"
-#include "xmldoc/document_export.h"
-#include "xmldoc/export_context.h"
+#include "xmlexport/document_export.h"
+#include "xmlexport/export_context.h"
 
 #include <QStringList>
 
@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         grid->setTextMatrix(1, col, text);
         grid->setTextMatrix(1, 1, QStringLiteral("x"));
     }
-    const xmldoc::ExportContext context = xmldoc::exportContext(doc, xmldoc::ExportKind::Plan);
-    const xmldoc::BuiltDocument built = xmldoc::BuildElectronicDocument(doc, context);
+    const xmlexport::ExportContext context = xmlexport::exportContext(doc, xmlexport::ExportKind::Plan);
+    const xmlexport::BuiltDocument built = xmlexport::BuildElectronicDocument(doc, context);
     CHECK(!built.xml.root().isNull());
     CHECK(!platform::XmlDocument::parse(built.xml.toString()).isNull());
     return 0;

@@ -12,12 +12,16 @@ namespace {
 QString field(QString text) { return frame::trimSpaces(text.replace(u'\'', u'"')); }
 
 // A free text that holds nothing but blanks and line breaks counts as empty.
+bool blankFreeText(const QString& text) { return frame::trimSpaces(text).remove(QStringLiteral("\r\n")).isEmpty(); }
+
 QString freeText(const QString& text)
 {
-    if (frame::trimSpaces(text).remove(QStringLiteral("\r\n")).isEmpty())
+    if (blankFreeText(text))
         return {};
     return field(text);
 }
+
+bool isCiolkovsky(const AddressBoxes& b) { return b.Com[static_cast<size_t>(AddressLevel::City)] == u"Циолковский г."; }
 
 } // namespace
 
@@ -30,7 +34,7 @@ QString ComposeAddressFieldList(const AddressBoxes& b)
     f[PostalCodeField] = field(b.Index1);
     for (size_t level = 0; level < b.Com.size(); ++level)
         f[FieldOfLevel[level]] = field(b.Com[level]);
-    if (b.Com[static_cast<size_t>(AddressLevel::City)] == u"Циолковский г.")
+    if (isCiolkovsky(b))
         f[FieldOfLevel[static_cast<size_t>(AddressLevel::City)]] = QStringLiteral("Циолковский г");
     f[NoteField] = freeText(b.Note);
     f[OtherField] = freeText(b.Other);
@@ -72,6 +76,28 @@ void FillAddressBoxes(AddressBoxes& b, const QString& fieldList, bool openedFrom
         b.txt3 = at(OktmoOrAssociationField);
     if (mode == 5)
         b.txtNumberRoom = at(RoomNumberField);
+}
+
+QString ComposeAddressText(const AddressBoxes& b)
+{
+    QString text;
+    const auto part = [&text](const QString& box, bool blank) {
+        if (!blank)
+            text += box + QStringLiteral(", ");
+    };
+    for (size_t level = 0; level < b.Com.size(); ++level) {
+        const QString& box = b.Com[level];
+        if (level == static_cast<size_t>(AddressLevel::City) && isCiolkovsky(b))
+            part(QStringLiteral("Циолковский г"), false);
+        else
+            part(box, frame::trimSpaces(box).isEmpty());
+    }
+    part(b.txtNumberRoom, frame::trimSpaces(b.txtNumberRoom).isEmpty());
+    for (const QString* box : {&b.Other, &b.Note, &b.Name_Cons})
+        part(*box, blankFreeText(*box));
+    if (!text.isEmpty() && b.chkRFVisible && b.chkRF)
+        text.prepend(RussianFederationText + QStringLiteral(", "));
+    return text;
 }
 
 } // namespace kvx::address

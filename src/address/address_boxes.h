@@ -46,4 +46,12 @@ QString ComposeAddressFieldList(const AddressBoxes& boxes);
 // number.
 void FillAddressBoxes(AddressBoxes& boxes, const QString& fieldList, bool openedFromMainWindow = false);
 
+// The one-line text of the boxes: region, district, city, urban district, village council,
+// locality, street, house, building, structure, apartment, room number, other description,
+// informal description and association name, each that is not blank as it stands followed by
+// ", " (a free text of blanks and line breaks counts as blank; a city of exactly
+// «Циолковский г.» is written «Циолковский г»). "Российская Федерация, " comes first when the
+// text is not empty and chkRF is shown and ticked.
+QString ComposeAddressText(const AddressBoxes& boxes);
+
 } // namespace kvx::address

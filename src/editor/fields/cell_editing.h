@@ -26,6 +26,7 @@
 // BusyFlag: while it is set, entering a cell only records EditedGridCode and leaving one does
 // nothing; every programmatic move of a current cell here sets it unless a step says otherwise.
 
+#include "address/address_dialog_request.h"
 #include "document/document.h"
 
 #include <QObject>
@@ -64,12 +65,6 @@ struct NestedEditorParameters {
     bool setFocusOnLogin = false;
 };
 
-// The address dialog's answer: the XML and the one-line text.
-struct AddressResult {
-    QString xml;
-    QString text;
-};
-
 // The other parts of the program that the cell editors and table commands call. Each is
 // registered at start-up; until then the call does nothing (and a dialog counts as cancelled).
 struct CellEditingServices {
@@ -87,8 +82,9 @@ struct CellEditingServices {
     std::function<QString(const QString& current)> pickFolderSetting;
     // The classifier picker over a list combo; by default the settings' FindComboEntry.
     std::function<void(QComboBox* combo, const QString& caption, const QString& classifier)> findComboEntry;
-    // The address dialog in a mode (1, 2, 5) with the input XML; nothing when cancelled.
-    std::function<std::optional<AddressResult>(int mode, const QString& xml)> addressDialog;
+    // The address dialog: the edit command's modes 1, 2 and 5, mode 0 from the field buttons and
+    // the address cells; nothing when cancelled.
+    address::AddressDialog addressDialog;
     // The nested-record editor, modal; true when it closed accepted.
     std::function<bool(const NestedEditorParameters&)> nestedEditor;
     // The XML of the source entry that a document-details copy chose.
@@ -170,7 +166,7 @@ public:
 
     // ---- Commands --------------------------------------------------------------------------
 
-    // The edit command of a record field, an address or a record cell.
+    // The edit command of a record field, an address, an address cell or a record cell.
     void Редактирование(bool& copy, bool settings, bool focusOnLogin);
     int EditedRecordCode = -1;
     int EditedDisplayCode = -1;
@@ -211,6 +207,7 @@ private:
     bool pasteIntoTable(document::FlexGrid& g, QObject* target, const QString& t, bool insertItself);
     void watchCombo(QComboBox* c);
     void recordCopy(int code);
+    void editAddressCell(int code, const QString& owner);
 
     document::Document& doc_;
     CellEditingServices services_;

@@ -555,9 +555,9 @@ TEST(CellEditing, EditCommandOfRecordFields)
     QObject none;  // no cell editor has the focus
     t.activeOverride = &none;
     std::vector<std::pair<int, QString>> asked;
-    t.e.services().addressDialog = [&](int mode, const QString& xml) -> std::optional<editor::fields::AddressResult> {
-        asked.emplace_back(mode, xml);
-        return editor::fields::AddressResult{QStringLiteral("<Адрес/>"), QStringLiteral("  г. Москва, ул. Тверская,  ")};
+    t.e.services().addressDialog = [&](const address::AddressDialogRequest& r) -> std::optional<address::AddressDialogResult> {
+        asked.emplace_back(r.mode, r.input);
+        return address::AddressDialogResult{QStringLiteral("<Адрес/>"), QStringLiteral("  г. Москва, ул. Тверская,  ")};
     };
     bool copy = false;
     test::prompts().answer(Answer::Ok);
