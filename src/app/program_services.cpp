@@ -8,6 +8,7 @@
 #include "project/services.h"
 #include "settings/services.h"
 #include "viewer/services.h"
+#include "xmlexport/services.h"
 
 #include <QFileInfo>
 
@@ -29,6 +30,7 @@ void registerProgramServices()
     done = true;
     // In the order of the libraries: a later one may build on what an earlier one registered.
     project::registerServices();
+    xmlexport::registerServices();
     drawing::registerServices();
     calculated_fields::registerServices();
     editor::fields::registerServices();
