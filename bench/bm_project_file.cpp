@@ -2,6 +2,7 @@
 // point table holding Arg rows of number, X and Y (100 rows: about 90,000 cell records and
 // 4 MB; 1,000 rows: 900,000 records and 44 MB). The pages are not part of it.
 #include "bench_env.h"
+#include "plan_points.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "project/project_file.h"
@@ -26,25 +27,7 @@ struct LargeProject {
         defs.LoadDefinitionTables();
         defs.applySchemaVersion(6);
         doc = std::make_unique<document::Document>(defs);
-        const int plan = defs.НомерРаздела(QStringLiteral("План"));
-        const int table = defs.НомерЗакладки(QStringLiteral("ЧУТочки"));
-        const int number = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУНомерТочки"));
-        const int x = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУX"));
-        const int y = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУY"));
-        auto& sections = doc->sectionCopies();
-        sections.setCopyCount(plan, 300);
-        for (int c = 1; c <= 300; ++c)
-            sections.setAdded(plan, c, true);
-        doc->buildCopies();
-        for (int c = 1; c <= 300; ++c) {
-            document::FlexGrid* g = doc->Элемент(document::elementCode(c, table)).grid();
-            g->setRows(points + 1);
-            for (int r = 1; r <= points; ++r) {
-                g->setTextMatrix(r, number, QStringLiteral("н%1").arg(r));
-                g->setTextMatrix(r, x, QStringLiteral("%1,%2").arg(400000 + r * 3).arg(r % 100, 2, 10, QChar(u'0')));
-                g->setTextMatrix(r, y, QStringLiteral("%1,%2").arg(2200000 + c).arg(r % 97, 2, 10, QChar(u'0')));
-            }
-        }
+        bench::addPlanCopiesWithPoints(*doc, points);
         path = bench::tempRoot() + QStringLiteral("/Большой план %1.kvx").arg(points);
     }
 };

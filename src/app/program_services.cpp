@@ -7,6 +7,8 @@
 #include "mainwindow/services.h"
 #include "project/services.h"
 #include "settings/services.h"
+#include "viewer/services.h"
+#include "xmlexport/services.h"
 
 #include <QFileInfo>
 
@@ -28,12 +30,14 @@ void registerProgramServices()
     done = true;
     // In the order of the libraries: a later one may build on what an earlier one registered.
     project::registerServices();
+    xmlexport::registerServices();
     drawing::registerServices();
     calculated_fields::registerServices();
     editor::fields::registerServices();
     settings::registerServices();
     mainwindow::registerServices();
     address::registerServices();
+    viewer::registerServices();
 }
 
 } // namespace kvx::app

@@ -86,6 +86,8 @@ XmlError toError(ErrorPtr e)
     r.line = e->line;
     r.column = e->int2;
     r.message = QString::fromUtf8(e->message ? e->message : "").trimmed();
+    if (auto* node = static_cast<xmlNodePtr>(e->node); node && node->type == XML_ELEMENT_NODE && node->doc)
+        r.path = takeXml(xmlGetNodePath(node));
     return r;
 }
 
@@ -276,7 +278,7 @@ Doc parseMemory(const QByteArray& data, const char* encoding, int options, QList
     ErrorSink sink;
     auto finish = [&](Doc doc, const char* reason) {
         if (!doc && sink.errors.isEmpty())
-            sink.errors.append({0, 0, QString::fromLatin1(reason)});
+            sink.errors.append({0, 0, QString::fromLatin1(reason), {}});
         if (errors)
             *errors = sink.errors;
         return doc;
@@ -295,7 +297,7 @@ Doc parseMemory(const QByteArray& data, const char* encoding, int options, QList
     if (!doc || !ctxt->wellFormed || !ctxt->nsWellFormed)
         return finish(nullptr, "Document is not well-formed");
     if (declaresEntities(doc.get())) {
-        sink.errors.append({0, 0, QStringLiteral("Entity declarations are not accepted")});
+        sink.errors.append({0, 0, QStringLiteral("Entity declarations are not accepted"), {}});
         return finish(nullptr, "");
     }
     if (!xmlDocGetRootElement(doc.get()))
@@ -752,7 +754,7 @@ XmlSchema XmlSchema::load(const QString& xsdPath, QList<XmlError>* errors)
             r.state_ = std::make_shared<detail::XmlSchemaState>(s);
     }
     if (r.isNull() && sink.errors.isEmpty())
-        sink.errors.append({0, 0, QStringLiteral("Schema could not be loaded: ") + xsdPath});
+        sink.errors.append({0, 0, QStringLiteral("Schema could not be loaded: ") + xsdPath, {}});
     if (errors)
         *errors = sink.errors;
     return r;
@@ -761,18 +763,18 @@ XmlSchema XmlSchema::load(const QString& xsdPath, QList<XmlError>* errors)
 QList<XmlError> XmlSchema::validate(const XmlDocument& document) const
 {
     if (!state_)
-        return {{0, 0, QStringLiteral("No schema")}};
+        return {{0, 0, QStringLiteral("No schema"), {}}};
     if (document.isNull())
-        return {{0, 0, QStringLiteral("No document")}};
+        return {{0, 0, QStringLiteral("No document"), {}}};
     ErrorSink sink;
     SchemaValidCtxt ctxt(xmlSchemaNewValidCtxt(state_->schema));
     if (!ctxt)
-        return {{0, 0, QStringLiteral("Out of memory")}};
+        return {{0, 0, QStringLiteral("Out of memory"), {}}};
     ScopedErrors scope(&sink);
     xmlSchemaSetValidStructuredErrors(ctxt.get(), sinkError, &sink);
     const int rc = xmlSchemaValidateDoc(ctxt.get(), document.state_->doc);
     if (rc != 0 && sink.errors.isEmpty())
-        sink.errors.append({0, 0, QStringLiteral("Document could not be validated")});
+        sink.errors.append({0, 0, QStringLiteral("Document could not be validated"), {}});
     return sink.errors;
 }
 

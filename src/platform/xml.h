@@ -33,6 +33,8 @@ struct XmlError {
     int line = 0;    // 0 when unknown (a document built in memory)
     int column = 0;
     QString message;
+    // Of a validity error: the element's path ("/TP/Flat/Package"), when libxml2 names it.
+    QString path;
 };
 
 struct XmlAttribute {

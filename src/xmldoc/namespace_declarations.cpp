@@ -54,6 +54,14 @@ QString declaration(const QString& prefix, const QString& uri)
 
 } // namespace
 
+QStringList namespacePrefixes(frame::NamespacePrefixSet set)
+{
+    QStringList prefixes;
+    for (const auto& entry : prefixesOf(set))
+        prefixes << QString::fromUtf16(entry.first);
+    return prefixes;
+}
+
 void AddNamespaceDeclarations(QString& xml, frame::NamespacePrefixSet set)
 {
     for (const auto& [p, uri] : prefixesOf(set)) {

@@ -6,6 +6,7 @@
 #include "frame/xml_node_path.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace kvx::xmldoc {
 
@@ -15,5 +16,8 @@ namespace kvx::xmldoc {
 // tag holds (also when an XML declaration or a comment comes first). A text without a
 // complete root start tag only loses its placeholders.
 void AddNamespaceDeclarations(QString& xml, frame::NamespacePrefixSet set);
+
+// The prefixes of a set, in its order.
+QStringList namespacePrefixes(frame::NamespacePrefixSet set);
 
 } // namespace kvx::xmldoc

@@ -153,12 +153,14 @@ int XsdModel::typeOf(int element) const
     return type.isEmpty() ? element : m_types.value(type, element);
 }
 
-QString XsdModel::resolve(const QString& path) const
+int XsdModel::declarationOf(const QString& path, QString& why) const
 {
     const QStringList steps = path.split(u'/');
     int current = m_elements.value(steps.value(0), -1);
-    if (current < 0)
-        return QStringLiteral("no global element ") + quoted(steps.value(0));
+    if (current < 0) {
+        why = QStringLiteral("no global element ") + quoted(steps.value(0));
+        return -1;
+    }
     for (int i = 1; i < steps.size(); ++i) {
         const bool attribute = steps[i].startsWith(u'@');
         const QString name = localName(attribute ? steps[i].mid(1) : steps[i]);
@@ -171,14 +173,38 @@ QString XsdModel::resolve(const QString& path) const
                 break;
             }
         }
-        if (found < 0)
-            return QStringLiteral("%1 declares no %2 %3")
-                .arg(steps.mid(0, i).join(u'/'), attribute ? QStringLiteral("attribute") : QStringLiteral("element"),
-                     quoted(name));
-        if (attribute)
-            return i == steps.size() - 1 ? QString() : QStringLiteral("an attribute is not the last step");
+        if (found < 0) {
+            why = QStringLiteral("%1 declares no %2 %3")
+                      .arg(steps.mid(0, i).join(u'/'),
+                           attribute ? QStringLiteral("attribute") : QStringLiteral("element"), quoted(name));
+            return -1;
+        }
+        if (attribute && i != steps.size() - 1) {
+            why = QStringLiteral("an attribute is not the last step");
+            return -1;
+        }
         current = found;
     }
+    return current;
+}
+
+QString XsdModel::resolve(const QString& path) const
+{
+    QString why;
+    declarationOf(path, why);
+    return why;
+}
+
+QString XsdModel::resolveValue(const QString& path) const
+{
+    QString why;
+    const int d = declarationOf(path, why);
+    if (d < 0 || m_nodes[size_t(d)].tag == u"attribute")
+        return why;
+    std::vector<int> elements, attributes;
+    collect(typeOf(d), elements, attributes, 0);
+    if (!elements.empty())
+        return QStringLiteral("ends at an element with child elements, not at a value");
     return {};
 }
 
@@ -526,6 +552,20 @@ QStringList checkGuidance(const GuidanceTextTable& guidance, const QList<QPair<Q
             findings << QStringLiteral("guidance row %1: %2 names no field, table or column").arg(r).arg(key);
         if (guidance.HintText[r].trimmed().isEmpty())
             findings << QStringLiteral("guidance row %1 (%2) has no text").arg(r).arg(key);
+    }
+    return findings;
+}
+
+QStringList checkValuePaths(const FieldDefinitionTable& fields, const XsdModel& schema)
+{
+    QStringList findings;
+    for (int r = 0; r < fields.rowCount(); ++r) {
+        const QString& kind = fields.FieldKind[r];
+        if (kind == KindTable || kind == u"Исправить" || kind == KindSeparator)
+            continue;
+        for (const QString& p : splitBlanks(fields.XmlPath[r]))
+            if (const QString why = schema.resolveValue(p); !why.isEmpty())
+                findings << fields.FieldId[r] + QStringLiteral(": ") + p + QStringLiteral(": ") + why;
     }
     return findings;
 }

@@ -42,6 +42,9 @@ public:
 
     // Empty when the path is declared; otherwise where it leaves the schema.
     QString resolve(const QString& path) const;
+    // Empty when the path is declared and names a value: an attribute, or an element without
+    // child elements; otherwise why not.
+    QString resolveValue(const QString& path) const;
 
 private:
     struct Node {
@@ -53,6 +56,8 @@ private:
     void loadFile(const QString& file);
     void collect(int node, std::vector<int>& elements, std::vector<int>& attributes, int depth) const;
     int typeOf(int element) const;
+    // The declaration the path ends at (element or attribute), -1 with `why` when none.
+    int declarationOf(const QString& path, QString& why) const;
 
     std::vector<Node> m_nodes;
     QHash<QString, int> m_types, m_elements, m_groups, m_attributeGroups, m_attributes;
@@ -106,6 +111,11 @@ struct PathRules {
     // Field ids whose mandatory flag stands without a path (as the tables give it).
     QSet<QString> flagsWithoutPath;
 };
+
+// The technical-plan paths of the fields that hold one value (every kind but tables and
+// nested records) end at an attribute or at an element without child elements: a value
+// written to a complex element ("…/Assignation" for its code) makes the document invalid.
+QStringList checkValuePaths(const definitions::FieldDefinitionTable& fields, const XsdModel& schema);
 
 // Every path well formed, one mandatory flag ("0" or "1") per path where flags are given, and
 // the technical-plan paths declared by the schema.

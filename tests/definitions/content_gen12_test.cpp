@@ -342,7 +342,7 @@ TEST_F(Gen12Content, DecisionColumns)
         {2, "ХКадНомерЗУ", V2, "KP_OKS/Realty/Flat/Parent_CadastralNumbers/CadastralNumberOKS"},
         {2, "ХКадНомерЗУ", Length, "40"},
         {2, "ХНазнЗд", List, "dFlat"},
-        {2, "ХНазнЗд", Xml, "TP/Flat/Package/NewFlats/NewFlat/Assignation TP/Flat/Package/ExistFlat/Assignation"},
+        {2, "ХНазнЗд", Xml, "TP/Flat/Package/NewFlats/NewFlat/Assignation/AssignationCode TP/Flat/Package/ExistFlat/Assignation/AssignationCode"},
         {2, "ВидПлана", List, "dTypePlan"},
         {2, "ДВид", List, ""},
         {2, "ЗИСРО", Highlight, ""},
@@ -564,6 +564,7 @@ TEST_F(Gen12Content, PlanPathsAreDeclaredByTheirSchemas)
         rules.importPrefixes = {QStringLiteral("KP_OKS/Realty/Flat/"), QStringLiteral("KPOKS/Realty/Flat/")};
         rules.planSchema = &schema;
         EXPECT_NO_FINDINGS(checkXmlPaths(fields(c.generation), columns(c.generation), rules));
+        EXPECT_NO_FINDINGS(checkValuePaths(fields(c.generation), schema));
         // The act paths of these generations use the prefixes of the act schema version 01.
         const FieldDefinitionTable& t = fields(c.generation);
         for (int r = 0; r < t.rowCount(); ++r)

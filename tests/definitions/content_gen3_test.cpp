@@ -105,6 +105,7 @@ TEST_F(Generation3Content, EveryPlanPathIsDeclaredByTheVersion06Schema)
     rules.planSchema = &schema;
     rules.flagsWithoutPath = {QStringLiteral("АктВидОбъекта")};
     EXPECT_NO_FINDINGS(checkXmlPaths(fields(), columns(), rules));
+    EXPECT_NO_FINDINGS(checkValuePaths(fields(), schema));
 }
 
 TEST(XsdModel, ResolvesPathsAndTellsWhereTheyLeaveTheSchema)
@@ -129,6 +130,16 @@ TEST(XsdModel, ResolvesPathsAndTellsWhereTheyLeaveTheSchema)
     };
     for (const Case& c : cases)
         EXPECT_EQ(schema.resolve(QString::fromUtf8(c.path)).isEmpty(), c.declared) << c.path;
+    // A value goes to an attribute or to an element without children of its own.
+    const Case values[] = {
+        {"TP/Flat/Package/NewFlats/NewFlat/Assignation/AssignationCode", true},
+        {"TP/Flat/Package/NewFlats/NewFlat/Assignation", false},
+        {"TP/Flat/Package/NewFlats/NewFlat/Address/@AddressOrLocation", true},
+        {"TP/Flat/GeneralCadastralWorks/Clients", false},
+        {"TP/Flat/Conclusion", true},
+    };
+    for (const Case& c : values)
+        EXPECT_EQ(schema.resolveValue(QString::fromUtf8(c.path)).isEmpty(), c.declared) << c.path;
 }
 
 TEST(PathForm, WellFormedPaths)

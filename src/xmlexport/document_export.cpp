@@ -1,0 +1,866 @@
+#include "xmlexport/document_export.h"
+
+#include "definitions/definition_store.h"
+#include "project/migration_fields.h"
+#include "document/grid_emptiness.h"
+#include "frame/names.h"
+#include "frame/protocol.h"
+#include "frame/text_normalisation.h"
+#include "frame/xml_node_path.h"
+#include "platform/files.h"
+#include "xmldoc/address_nodes.h"
+#include "xmldoc/cell_values.h"
+#include "xmldoc/findings.h"
+#include "xmldoc/namespace_declarations.h"
+#include "xmldoc/ordered_writer.h"
+#include "xmldoc/row_writer.h"
+
+#include <QMap>
+#include <QSet>
+#include <QUuid>
+
+namespace kvx::xmlexport {
+
+using namespace xmldoc;
+
+using document::Document;
+using document::FlexGrid;
+using platform::XmlDocument;
+using platform::XmlNode;
+
+namespace {
+
+std::function<void(Document&)>& calculatedFieldsHook()
+{
+    static std::function<void(Document&)> hook;
+    return hook;
+}
+
+const QString Characteristics = QStringLiteral("Характеристики");
+const QStringList PseudoNodes{QStringLiteral("XMLText"), QStringLiteral("XMLTextAddr"), QStringLiteral("XMLTextNode")};
+
+bool flagAt(const QString& flags, int index)
+{
+    return index >= 0 && flags.split(u' ', Qt::SkipEmptyParts).value(index) == u"1";
+}
+
+// "a/b/@x": the element part "a/b" and the attribute "x".
+std::pair<QString, QString> splitAttribute(const QString& path)
+{
+    const qsizetype at = path.indexOf(u'@');
+    if (at < 0)
+        return {path, QString()};
+    return {path.left(std::max<qsizetype>(at - 1, 0)), path.mid(at + 1)};
+}
+
+QString parentPath(const QString& path) { return path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 0)); }
+
+// The element and its descendants in document order, local names among `names` only (all
+// when empty). A walk of the tree: an XPath evaluation per record costs more than the record.
+QList<XmlNode> elementsNamed(const XmlNode& root, const QStringList& names = {}, bool withRoot = true)
+{
+    QList<XmlNode> found;
+    std::function<void(const XmlNode&, bool)> visit = [&](const XmlNode& e, bool take) {
+        if (take && (names.isEmpty() || names.contains(e.localName())))
+            found << e;
+        for (const XmlNode& c : e.childElements())
+            visit(c, true);
+    };
+    if (!root.isNull())
+        visit(root, withRoot);
+    return found;
+}
+
+void removeElements(const XmlNode& root, const QStringList& names)
+{
+    for (XmlNode n : elementsNamed(root, names, false))
+        n.remove();
+}
+
+// Replaces an element by its children.
+void unwrap(XmlNode element)
+{
+    for (const XmlNode& c : element.children())
+        element.insertCopyBefore(c);
+    element.remove();
+}
+
+bool isXmlFileName(const QString& name) { return name.trimmed().toLower().endsWith(QStringLiteral(".xml")); }
+
+// The section caption the findings quote: the tab's caption, with the copy number after
+// the first copy.
+QString sectionCaption(const definitions::DefinitionStore& defs, int s, int copy)
+{
+    const QString caption = defs.SectionTabCaptions.value(s);
+    return copy > 1 ? caption + QStringLiteral(" (") + QString::number(copy) + u')' : caption;
+}
+
+class DocumentWriter {
+public:
+    DocumentWriter(Document& doc, const ExportContext& ctx)
+        : doc_(doc), defs_(doc.definitions()), fields_(doc), ctx_(ctx), act_(ctx.kind == ExportKind::Act),
+          actOrder_(act_ ? actOrder() : XmlElementOrder()),
+          writer_(act_ ? actOrder_ : XmlElementOrder::builtIn(ctx.schemaName), !act_)
+    {
+        for (const QString& name : defs_.ClassifierName)
+            classifiers_.insert(name);
+        replaceFullPaths_ = fields_.checked(QStringLiteral("XMLПутьЗаменить"));
+        const QString folder = fields_.clean(QStringLiteral("XMLВложПапка"));
+        packagePrefix_ = (folder.isEmpty() ? QStringLiteral("Images") : folder) + u'\\';
+    }
+
+    BuiltDocument run();
+
+private:
+    XmlElementOrder actOrder() const
+    {
+        QStringList paths;
+        for (int r = 0; r < defs_.fieldRowCount(); ++r)
+            paths += defs_.ActXmlPath[r].split(u' ', Qt::SkipEmptyParts);
+        return XmlElementOrder::fromPaths(paths);
+    }
+
+    const QString& pathsOf(int row) const { return act_ ? defs_.ActXmlPath[row] : defs_.XmlPath[row]; }
+    const QString& flagsOf(int row) const { return act_ ? defs_.ActXmlMandatory[row] : defs_.XmlMandatory[row]; }
+    QString choose(const QString& paths, int* index) const
+    {
+        if (!act_)
+            return ctx_.choosePath(paths, index);
+        const QStringList list = paths.split(u' ', Qt::SkipEmptyParts);
+        *index = list.isEmpty() ? -1 : 0;
+        return list.value(0);
+    }
+
+    void writeRoot();
+    void makeObjects();
+    QList<PlacedElement> anchorsOf(int section, int copy, const QString& path);
+    void writeField(int row, int copy, const QList<PlacedElement>& anchors, const QString& path, bool required);
+    QString fieldValue(int row, int code, bool& refused);
+    void writeValue(const PlacedElement& anchor, const QString& relative, const QString& value, int row);
+    void writeRecord(int row, int code, const QList<PlacedElement>& anchors, const QString& relative, bool required);
+    void writeAssignation(int row, int code, const QList<PlacedElement>& anchors, const QString& relative, bool required);
+    void writeAddressList(int row, const PlacedElement& target, const QString& value);
+    void writeTable(int row, int copy, const QList<PlacedElement>& anchors, const QString& path, bool required);
+    void writeActTable(int row, int copy, const PlacedElement& target);
+    // The record of a table cell, conformed; null for an empty cell or, with a finding, one
+    // that does not parse.
+    XmlDocument cellRecord(int row, const FlexGrid& grid, int j, int i);
+    void graftRecord(const XmlNode& record, const PlacedElement& target, int row, int gridRow);
+    void finish();
+    void conformValues(const PlacedElement& element);
+    void removeEmpty(XmlNode element);
+
+    void requiredFinding(int row, const QString& section) const
+    {
+        recordFinding(quoted(defs_.Caption.value(row)) + QStringLiteral(" в разделе ") + quoted(section), false,
+                      frame::ProtocolRequiredField);
+    }
+    void missingValue(int row, const QList<PlacedElement>& anchors, const QString& relative);
+    void reportMissingAlternatives();
+    QString fieldPlace(int row) const
+    {
+        return QStringLiteral("поле ") + quoted(defs_.Caption.value(row)) + QStringLiteral(" в разделе ") +
+               quoted(section_);
+    }
+
+    Document& doc_;
+    definitions::DefinitionStore& defs_;
+    project::ProjectFields fields_;
+    const ExportContext& ctx_;
+    bool act_;
+    XmlElementOrder actOrder_;
+    OrderedWriter writer_;
+    QSet<QString> classifiers_;
+    XmlDocument xml_;
+    PlacedElement root_;
+    QMap<int, PlacedElement> objects_;  // by copy of "Характеристики"; 0 for the one without
+    QString guid_;
+    QString section_;
+    bool replaceFullPaths_ = true;
+    QString packagePrefix_;
+    // Required values missing below an alternative of a choice, told only when the document
+    // took that alternative (or none of the choice).
+    struct PendingMissing {
+        int row = 0;
+        QString section;
+        PlacedElement from;  // the anchor, and the path from it to the element of the choice
+        QString holderPath;
+        QString alternative;
+        int choice = 0;
+    };
+    QList<PendingMissing> pendingMissing_;
+};
+
+BuiltDocument DocumentWriter::run()
+{
+    const QStringList prefixes = act_ ? namespacePrefixes(ctx_.generation == 3 ? frame::NamespacePrefixSet::Documents7
+                                                                                 : frame::NamespacePrefixSet::Documents1)
+                                      : QStringList();
+    root_ = writer_.createRoot(xml_, prefixes);
+    if (root_.isNull())
+        return {};
+    writeRoot();
+    makeObjects();
+
+    for (int copy : ctx_.leftOutCopies)
+        recordFinding(QStringLiteral("Возможно, некорректно заполнен раздел ") +
+                          quoted(sectionCaption(defs_, defs_.НомерРаздела(Characteristics), copy)) +
+                          QStringLiteral(". Сведения раздела не выгружены в электронный документ: он описывает "
+                                         "объект другого вида или второй объект там, где схема допускает один"),
+                      true);
+
+    for (int s = 0; s < defs_.sectionCount(); ++s) {
+        const QString key = defs_.SectionKeys[s];
+        if (act_ && key != u"Акт")
+            continue;
+        QList<int> copies = fields_.presentCopies(key);
+        if (act_)
+            copies = copies.contains(ctx_.actCopy) ? QList<int>{ctx_.actCopy} : QList<int>{};
+        const int first = defs_.SectionFirstFieldRow[s];
+        const int end = defs_.SectionFirstFieldRow[s + 1];
+        for (int copy : copies) {
+            section_ = sectionCaption(defs_, s, copy);
+            frame::CurrentSectionCaption = section_;
+            // The tables first: a field may fill every row of one.
+            for (const bool tables : {true, false})
+                for (int row = first; row < end; ++row) {
+                    if ((defs_.FieldKind[row] == document::kinds::Table) != tables)
+                        continue;
+                    int at = -1;
+                    const QString path = choose(pathsOf(row), &at);
+                    if (path.isEmpty())
+                        continue;
+                    const QList<PlacedElement> anchors = anchorsOf(s, copy, path);
+                    if (anchors.isEmpty())
+                        continue;
+                    writeField(row, copy, anchors, path, flagAt(flagsOf(row), at));
+                }
+        }
+    }
+    finish();
+    return {xml_, guid_};
+}
+
+void DocumentWriter::writeRoot()
+{
+    if (act_ || !root_.rule)
+        return;
+    guid_ = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    XmlNode root = root_.node;
+    for (const XmlAttributeRule& a : root_.rule->attributes) {
+        QString v = a.fixed;
+        if (a.name == u"GUID")
+            v = guid_;
+        else if (a.name == u"NameSoftware")
+            v = frame::ApplicationTitle;
+        else if (a.name == u"VersionSoftware")
+            v = frame::versionText();
+        else if (a.name == u"CodeType")
+            v = ctx_.codeType;
+        if (!v.isEmpty())
+            root.setAttribute(a.name, v);
+    }
+}
+
+void DocumentWriter::makeObjects()
+{
+    if (act_)
+        return;
+    const QString relative = ctx_.packagePath.mid(ctx_.rootName.size() + 1);
+    const bool several = ctx_.package == PackageKind::New;
+    if (ctx_.objectCopies.isEmpty()) {
+        objects_.insert(0, writer_.walk(root_, relative, several));
+        return;
+    }
+    for (int copy : ctx_.objectCopies)
+        objects_.insert(copy, writer_.walk(root_, relative, several));
+}
+
+QList<PlacedElement> DocumentWriter::anchorsOf(int section, int copy, const QString& path)
+{
+    if (act_ || !ctx_.isObjectPath(path))
+        return {root_};
+    const QString key = defs_.SectionKeys.value(section);
+    if (key == Characteristics)
+        return objects_.contains(copy) ? QList<PlacedElement>{objects_.value(copy)} : QList<PlacedElement>{};
+    if (key == u"Части" || key == u"Местоположение") {
+        // The object the copy names; with one object, that one.
+        const QString field = key == u"Части" ? QStringLiteral("ХЧастиХАр") : QStringLiteral("ХМестополХАр");
+        const int named = characteristicsCopyNamed(fields_.clean(field, copy));
+        if (objects_.contains(named))
+            return {objects_.value(named)};
+        if (objects_.size() == 1)
+            return {objects_.first()};
+        return {};
+    }
+    return objects_.values();
+}
+
+void DocumentWriter::writeField(int row, int copy, const QList<PlacedElement>& anchors, const QString& path,
+                                bool required)
+{
+    const QString& kind = defs_.FieldKind[row];
+    const int code = document::elementCode(copy, row);
+    const QString relative = act_ ? path.mid(ctx_.rootName.size() + 1) : ctx_.relativePath(path);
+    if (kind == document::kinds::Table) {
+        writeTable(row, copy, anchors, path, required);
+        return;
+    }
+    if (kind == document::kinds::Record) {
+        writeRecord(row, code, anchors, relative, required);
+        return;
+    }
+    if (kind == document::kinds::Separator || kind == document::kinds::Label)
+        return;
+    if (defs_.FieldId[row] == u"ХНазнЗд" && !act_ && ctx_.generation >= 2) {
+        writeAssignation(row, code, anchors, relative, required);
+        return;
+    }
+    bool refused = false;
+    const QString value = fieldValue(row, code, refused);
+    if (value.isEmpty()) {
+        if (required && !refused)
+            missingValue(row, anchors, relative);
+        return;
+    }
+    for (const PlacedElement& anchor : anchors)
+        writeValue(anchor, relative, value, row);
+}
+
+QString DocumentWriter::fieldValue(int row, int code, bool& refused)
+{
+    const QString& kind = defs_.FieldKind[row];
+    const document::ElementHandle handle = doc_.Элемент(code);
+    QString v;
+    if (kind == document::kinds::Calculated)
+        v = doc_.calculatedValues().text(code);
+    else if (kind == document::kinds::CheckYes || kind == document::kinds::CheckNo)
+        return handle.checked() ? QStringLiteral("Да") : QStringLiteral("Нет");
+    else
+        v = handle.text();
+    v = frame::CleanCellText(v, true);
+    if (v.isEmpty())
+        return v;
+    const QString& list = defs_.ListName[row];
+    if (kind == document::kinds::Combo && !list.isEmpty() && classifiers_.contains(list)) {
+        const QString code12 = defs_.НайтиВКлассификаторе(v, list, false);
+        if (code12.isEmpty()) {
+            recordFinding(QStringLiteral("Некорректно заполнено ") + fieldPlace(row) + QStringLiteral(". Значение ") +
+                              quoted(v) + QStringLiteral(" не найдено в классификаторе ") + quoted(list) +
+                              QStringLiteral(" и не сохранено в электронный документ"),
+                          false);
+            refused = true;
+        }
+        return code12;
+    }
+    if (kind == document::kinds::Date || kind == document::kinds::TextDate) {
+        if (act_) {
+            const QString date = frame::NormalizeDate(v);
+            if (date.isEmpty()) {
+                recordFinding(QStringLiteral("Некорректно заполнено ") + fieldPlace(row) + QStringLiteral(". Значение ") +
+                                  quoted(v) + QStringLiteral(" не соответствует формату даты"),
+                              false);
+                refused = true;
+            }
+            return date;
+        }
+        return v;
+    }
+    return CheckCellValue(row, v, false, 0, defs_);
+}
+
+void DocumentWriter::writeValue(const PlacedElement& anchor, const QString& relative, const QString& value, int row)
+{
+    const auto [elementPart, attribute] = splitAttribute(relative);
+    if (elementPart.endsWith(QStringLiteral("OtherParentCadastralNumbers/CadastralNumber"))) {
+        // One field holds the numbers, the schema one element each.
+        const PlacedElement list = writer_.walk(anchor, parentPath(elementPart));
+        for (const QString& part : value.split(u',')) {
+            const QString number = frame::trimSpaces(part);
+            if (!number.isEmpty())
+                writer_.setValue(writer_.child(list, QStringLiteral("CadastralNumber"), true), {}, number);
+        }
+        return;
+    }
+    QString v = value;
+    if (act_ && (defs_.FieldKind[row] == document::kinds::CheckYes || defs_.FieldKind[row] == document::kinds::CheckNo))
+        v = value == u"Да" ? QStringLiteral("true") : QStringLiteral("false");
+    ValueFault fault = ValueFault::None;
+    for (const PlacedElement& element : writer_.reach(anchor, elementPart))
+        if (const ValueFault f = writer_.setValue(element, attribute, v); f != ValueFault::None)
+            fault = f;
+    if (fault != ValueFault::None)
+        recordFinding(QStringLiteral("Некорректно заполнено ") + fieldPlace(row) + QStringLiteral(". Значение ") +
+                          quoted(value) +
+                          (fault == ValueFault::NotADate ? QStringLiteral(" не соответствует формату даты")
+                                                         : QStringLiteral(" не является логическим значением (да или нет)")),
+                      false);
+}
+
+// The schema wants the assignation's code, which the calculation keeps in "XAsignCode";
+// until it has run, the purpose tells it: a dwelling, or a premises that is none. The common
+// property of a block of flats and an auxiliary premises are marks beside it.
+void DocumentWriter::writeAssignation(int row, int code, const QList<PlacedElement>& anchors, const QString& relative,
+                                      bool required)
+{
+    const QString purpose = frame::CleanCellText(doc_.Элемент(code).text(), true);
+    QString assignation = doc_.calculatedValues().text(
+        document::elementCode(document::copyOf(code), defs_.НомерЗакладки(QStringLiteral("XAsignCode"))));
+    if (assignation.size() != 12 || frame::FilterNumberChars(assignation, 2) != assignation)
+        assignation = purpose.isEmpty()      ? QString()
+                      : purpose == u"жилое" ? QStringLiteral("206002000000")
+                                            : QStringLiteral("206001000000");
+    if (assignation.isEmpty()) {
+        if (required)
+            missingValue(row, anchors, relative);
+        return;
+    }
+    const QString mark = purpose == u"нежилое, общее имущество в многоквартирном доме"   ? QStringLiteral("TotalAssets")
+                         : purpose == u"нежилое помещение вспомогательного использования" ? QStringLiteral("AuxiliaryFlat")
+                                                                                          : QString();
+    for (const PlacedElement& anchor : anchors) {
+        writeValue(anchor, relative, assignation, row);
+        if (!mark.isEmpty())
+            writer_.setValue(writer_.walk(anchor, parentPath(relative) + u'/' + mark), {}, QStringLiteral("true"));
+    }
+}
+
+void DocumentWriter::writeRecord(int row, int code, const QList<PlacedElement>& anchors, const QString& relative,
+                                 bool required)
+{
+    const QString text = frame::trimSpaces(doc_.Элемент(code).text());
+    if (text.isEmpty() || text == u"-") {
+        if (required)
+            missingValue(row, anchors, relative);
+        return;
+    }
+    if (!text.startsWith(u'<') && text.contains(u'\'')) {
+        // An address kept as a field list, as the first generation holds it.
+        for (const PlacedElement& anchor : anchors)
+            for (const PlacedElement& target : writer_.reach(anchor, relative))
+                writeAddressList(row, target, text);
+        return;
+    }
+    const XmlDocument record = parseRecordText(text);
+    if (record.isNull()) {
+        recordFinding(QStringLiteral("Некорректно заполнено ") + fieldPlace(row) +
+                          QStringLiteral(". Некорректная структура сведений. Сведения не выгружены в электронный документ"),
+                      false);
+        return;
+    }
+    conformRecord(record.root());
+    for (const PlacedElement& anchor : anchors)
+        for (const PlacedElement& target : writer_.reach(anchor, relative))
+            graftRecord(record.root(), target, row, 0);
+}
+
+void DocumentWriter::graftRecord(const XmlNode& record, const PlacedElement& target, int row, int gridRow)
+{
+    const QString where = gridRow > 0 ? QStringLiteral(" в строке ") + QString::number(gridRow) : QString();
+    // Files the record names go by their path in the ZIP package, as the row writer's do.
+    for (XmlNode file : elementsNamed(record, {QStringLiteral("Plan"), QStringLiteral("AppliedFile")})) {
+        if (!file.hasAttribute(QStringLiteral("Name")))
+            continue;
+        const QString name = frame::trimSpaces(file.attribute(QStringLiteral("Name")).value_or(QString()));
+        const QString packaged = packagePrefix_ + platform::Files::fileName(name);
+        if (name.isEmpty())
+            continue;
+        if (replaceFullPaths_)
+            file.setAttribute(QStringLiteral("Name"), packaged);
+        else if (QString(name).toLower().replace(u'/', u'\\') != packaged.toLower())
+            recordFinding(QStringLiteral("Возможно, некорректно заполнено ") + fieldPlace(row) + where +
+                              QStringLiteral(". При выгрузке электронного документа рекомендуется заменять полные пути к "
+                                             "файлам на пути, построенные от корневой папки ZIP-архива. Значение ") +
+                              quoted(name) + QStringLiteral(" не соответствует данным рекомендациям"),
+                          true);
+    }
+    writer_.graft(record, target, [&](const QString& path) {
+        recordFinding(QStringLiteral("Возможно, некорректно заполнено ") + fieldPlace(row) + where +
+                          QStringLiteral(". Сведения ") + quoted(path) +
+                          QStringLiteral(" не предусмотрены XML-схемой и не сохранены в электронный документ"),
+                      true);
+    });
+}
+
+void DocumentWriter::writeAddressList(int row, const PlacedElement& target, const QString& value)
+{
+    if (target.isNull() || !target.rule)
+        return;
+    // The template of the old Location layout, as the schema orders its children.
+    XmlNode element = target.node;
+    for (const XmlChildRule& c : target.rule->children) {
+        const PlacedElement child = writer_.child(target, c.name, true);
+        if (const XmlTypeRule* t = writer_.order().type(c.type))
+            for (const XmlAttributeRule& a : t->attributes) {
+                XmlNode n = child.node;
+                n.setAttribute(a.name, QString());
+            }
+    }
+    const QStringList parts = value.split(u'\'');
+    if (parts.size() >= 15) {
+        const QString region = frame::trimSpaces(parts[3]);
+        const QString code = ExportRegionCode(region);
+        if (code == u"98" || code == u"99")
+            recordFinding(QStringLiteral("Возможно, некорректно заполнено ") + fieldPlace(row) +
+                              QStringLiteral(". Субъект Российской Федерации ") + quoted(region) +
+                              QStringLiteral(" не найден, в электронный документ записан код ") + quoted(code),
+                          true);
+    }
+    CleanAddressNodes(element, parts, true);
+}
+
+void DocumentWriter::writeTable(int row, int copy, const QList<PlacedElement>& anchors, const QString& stroka,
+                                bool required)
+{
+    const FlexGrid* grid = doc_.Элемент(document::elementCode(copy, row)).grid();
+    const bool empty = !grid || grid->rows() < 2 || document::IsGridEmpty(grid);
+    if (empty) {
+        if (required)
+            missingValue(row, anchors, act_ ? stroka.mid(ctx_.rootName.size() + 1) : ctx_.relativePath(stroka));
+        return;
+    }
+    if (act_) {
+        writeActTable(row, copy, writer_.walk(root_, stroka.mid(ctx_.rootName.size() + 1)));
+        return;
+    }
+
+    // The columns' paths in this context; the columns holding a record (their list names the
+    // record's display columns) are copied in after the row writer's.
+    ExportValues values;
+    values.ObjectElementName = ctx_.object;
+    values.CurrentSectionCaption = section_;
+    values.ExportSectionKey = defs_.SectionKeys.value(doc_.sectionOfRow(row));
+    values.ReplaceFullPaths = replaceFullPaths_;
+    values.PackageFolderPrefix = packagePrefix_;
+    const int columnRows = defs_.columnRowCount();
+    values.ColumnXmlDescriptors.PathList = QStringList(columnRows);
+    values.ColumnXmlDescriptors.RequiredList = QStringList(columnRows);
+    values.ColumnXmlDescriptors.StructureRequired = QStringList(columnRows);
+
+    QStringList columnPaths;
+    QStringList columnAttributes;  // the attribute a column writes, empty for the element's text
+    QList<std::pair<int, QString>> recordColumns;  // grid column, path
+    const QString tableId = defs_.FieldId[row];
+    for (int i = 1; i < grid->cols(); ++i) {
+        const int k = FindColumnDescriptor(row, i, defs_);
+        if (k < 0)
+            continue;
+        int at = -1;
+        const QString p = ctx_.choosePath(defs_.ColumnXmlPath[k], &at);
+        if (p.isEmpty() || !p.startsWith(stroka))
+            continue;
+        columnPaths << splitAttribute(p).first;
+        columnAttributes << splitAttribute(p).second;
+        const QStringList held = defs_.ColumnListName[k].split(u' ', Qt::SkipEmptyParts);
+        const bool holdsRecord = !held.isEmpty() && std::all_of(held.cbegin(), held.cend(), [&](const QString& id) {
+            return defs_.НомерГрафы(tableId, id) > 0;
+        });
+        if (holdsRecord) {
+            recordColumns.append({i, p});
+            continue;
+        }
+        const QString flag = flagAt(defs_.ColumnXmlMandatory[k], at) ? QStringLiteral("1") : QStringLiteral("0");
+        values.ColumnXmlDescriptors.PathList[k] = p;
+        values.ColumnXmlDescriptors.RequiredList[k] = flag;
+        values.ColumnXmlDescriptors.StructureRequired[k] = flag;
+    }
+    if (columnPaths.isEmpty())
+        return;
+    // The row's element: the deepest element all the columns' paths pass through.
+    QStringList common = columnPaths.first().split(u'/');
+    for (const QString& p : columnPaths) {
+        const QStringList steps = p.split(u'/');
+        qsizetype n = 0;
+        while (n < common.size() && n < steps.size() && common[n] == steps[n])
+            ++n;
+        common = common.mid(0, n);
+    }
+    const QString rowPath = common.join(u'/');
+    if (rowPath.size() <= stroka.size() && rowPath != stroka)
+        return;
+    const QString rowName = common.last();
+    const QString containerPath = parentPath(rowPath);
+
+    for (const PlacedElement& anchor : anchors) {
+        for (int j = 1; j < grid->rows(); ++j) {
+            if (document::IsGridRowEmpty(*grid, j))
+                continue;
+            PlacedElement container = writer_.walk(anchor, ctx_.relativePath(containerPath));
+            if (container.isNull())
+                break;
+            // The row's template: every column's element, empty, where the schema orders it.
+            const PlacedElement rowElement = writer_.child(container, rowName, true);
+            if (rowElement.isNull())
+                break;
+            // The row writer finds an attribute's element by the attribute, so it is there, empty.
+            for (qsizetype c = 0; c < columnPaths.size(); ++c) {
+                XmlNode cellElement = writer_.walk(rowElement, columnPaths[c].mid(rowPath.size() + 1)).node;
+                if (!columnAttributes[c].isEmpty() && !cellElement.isNull() && !cellElement.hasAttribute(columnAttributes[c]))
+                    cellElement.setAttribute(columnAttributes[c], QString());
+            }
+            const qint32 vsego = qint32(container.node.childElements().indexOf(rowElement.node)) + 1;
+            XmlNode elemMain = container.node;
+            AddStroka(stroka, *grid, j, rowName, elemMain, vsego, row, values, defs_);
+            if (elemMain.isNull())
+                continue;
+            const XmlNode written = elemMain.childElements().value(vsego - 1);
+            if (written.isNull() || written.name() != rowName)
+                continue;
+            const PlacedElement placedRow = writer_.placed(root_, written);
+            if (placedRow.rule && placedRow.rule->child(QStringLiteral("NumberAppendix")))
+                writer_.setValue(writer_.child(placedRow, QStringLiteral("NumberAppendix")), {}, QString::number(j));
+            for (const auto& [i, p] : recordColumns) {
+                const XmlDocument record = cellRecord(row, *grid, j, i);
+                if (record.isNull())
+                    continue;
+                graftRecord(record.root(), writer_.walk(placedRow, p.mid(rowPath.size() + 1)), row, j);
+            }
+        }
+    }
+}
+
+XmlDocument DocumentWriter::cellRecord(int row, const FlexGrid& grid, int j, int i)
+{
+    const QString text = frame::trimSpaces(grid.textMatrix(j, i));
+    if (text.isEmpty() || text == u"-")
+        return {};
+    XmlDocument record = parseRecordText(text);
+    if (record.isNull()) {
+        recordFinding(QStringLiteral("Некорректно заполнена таблица ") + quoted(defs_.Caption[row]) +
+                          QStringLiteral(" в разделе ") + quoted(section_) +
+                          QStringLiteral(". Некорректная структура в строке ") + QString::number(j) +
+                          QStringLiteral(". Сведения не выгружены в электронный документ"),
+                      false);
+        return {};
+    }
+    conformRecord(record.root());
+    return record;
+}
+
+void DocumentWriter::writeActTable(int row, int copy, const PlacedElement& target)
+{
+    const FlexGrid* grid = doc_.Элемент(document::elementCode(copy, row)).grid();
+    const QString tableId = defs_.FieldId[row];
+    for (int i = 1; i < grid->cols(); ++i) {
+        const int k = FindColumnDescriptor(row, i, defs_);
+        const QStringList held = defs_.ColumnListName.value(k).split(u' ', Qt::SkipEmptyParts);
+        if (held.isEmpty() || !std::all_of(held.cbegin(), held.cend(), [&](const QString& id) {
+                return defs_.НомерГрафы(tableId, id) > 0;
+            }))
+            continue;
+        for (int j = 1; j < grid->rows(); ++j) {
+            const XmlDocument record = cellRecord(row, *grid, j, i);
+            if (record.isNull())
+                continue;
+            graftRecord(record.root(), writer_.child(target, record.root().name(), true), row, j);
+        }
+    }
+}
+
+void DocumentWriter::missingValue(int row, const QList<PlacedElement>& anchors, const QString& relative)
+{
+    bool told = false;
+    for (const PlacedElement& anchor : anchors) {
+        // The first step that is an alternative of a choice.
+        const XmlTypeRule* t = anchor.rule;
+        const QList<QStringView> steps = QStringView(relative).split(u'/', Qt::SkipEmptyParts);
+        qsizetype i = 0;
+        const XmlChildRule* alternative = nullptr;
+        for (; i < steps.size() && t; ++i) {
+            const QString name = steps[i].startsWith(u'@') ? QString() : steps[i].toString();
+            const XmlChildRule* c = name.isEmpty() ? nullptr : t->child(name);
+            if (c && c->choice != 0) {
+                alternative = c;
+                break;
+            }
+            t = c ? writer_.order().type(c->type) : nullptr;
+        }
+        if (!alternative) {
+            if (!told)
+                requiredFinding(row, section_);
+            told = true;
+            continue;
+        }
+        PendingMissing p;
+        p.row = row;
+        p.section = section_;
+        p.from = anchor;
+        QStringList holder;
+        for (qsizetype k = 0; k < i; ++k)
+            holder << steps[k].toString();
+        p.holderPath = holder.join(u'/');
+        p.alternative = alternative->name;
+        p.choice = alternative->choice;
+        pendingMissing_.append(p);
+    }
+}
+
+void DocumentWriter::reportMissingAlternatives()
+{
+    QSet<std::pair<int, QString>> told;
+    for (const PendingMissing& p : pendingMissing_) {
+        XmlNode holder = p.from.node;
+        const XmlTypeRule* t = p.from.rule;
+        for (const QString& step : p.holderPath.split(u'/', Qt::SkipEmptyParts)) {
+            holder = holder.isNull() ? XmlNode() : holder.firstChildElement(step);
+            t = writer_.order().childType(t, step);
+        }
+        bool taken = true;
+        if (!holder.isNull() && t && holder.firstChildElement(p.alternative).isNull())
+            for (const XmlChildRule& c : t->children)
+                if (c.choice == p.choice && !holder.firstChildElement(c.name).isNull())
+                    taken = false;
+        if (taken && !told.contains({p.row, p.section})) {
+            told.insert({p.row, p.section});
+            requiredFinding(p.row, p.section);
+        }
+    }
+}
+
+void DocumentWriter::finish()
+{
+    reportMissingAlternatives();
+    // What the row writer copied in raw: the editor's display texts and check boxes.
+    removeElements(root_.node, PseudoNodes);
+    if (!act_) {
+        for (XmlNode file : root_.node.select(QStringLiteral(".//AppliedFile[@Name]")))
+            if (!file.hasAttribute(QStringLiteral("Kind")) || isBlankValue(file.attribute(QStringLiteral("Kind")).value_or(QString())))
+                file.setAttribute(QStringLiteral("Kind"), isXmlFileName(file.attribute(QStringLiteral("Name")).value_or(QString()))
+                                                              ? QStringLiteral("02")
+                                                              : QStringLiteral("01"));
+        conformValues(root_);
+    }
+    for (const XmlNode& c : root_.node.childElements())
+        removeEmpty(c);
+    if (act_) {
+        // The placeholders of the act's prefixes become the authority's namespaces.
+        QString text = xml_.toString();
+        AddNamespaceDeclarations(text, ctx_.generation == 3 ? frame::NamespacePrefixSet::Documents7
+                                                            : frame::NamespacePrefixSet::Documents1);
+        const XmlDocument declared = XmlDocument::parse(text);
+        if (!declared.isNull())
+            xml_ = declared;
+    }
+}
+
+// Dates and booleans where the schema types them, whoever wrote them.
+void DocumentWriter::conformValues(const PlacedElement& element)
+{
+    if (element.rule) {
+        for (const XmlAttributeRule& a : element.rule->attributes) {
+            if (a.mark == ValueMark::None)
+                continue;
+            if (const std::optional<QString> v = element.node.attribute(a.name); v && !isBlankValue(*v))
+                writer_.setValue(element, a.name, *v);
+        }
+    }
+    const QList<XmlNode> children = element.node.childElements();
+    if (children.isEmpty()) {
+        if (element.textMark != ValueMark::None && !isBlankValue(element.node.text()))
+            writer_.setValue(element, {}, element.node.text());
+        return;
+    }
+    for (const XmlNode& c : children)
+        conformValues(writer_.placedChild(element, c));
+}
+
+// Empty attributes and elements go, from the leaves up.
+void DocumentWriter::removeEmpty(XmlNode element)
+{
+    for (const XmlNode& c : element.childElements())
+        removeEmpty(c);
+    for (const platform::XmlAttribute& a : element.attributes())
+        if (isBlankValue(a.value))
+            element.removeAttribute(a.name);
+    if (element.childElements().isEmpty() && !element.hasAttributes() && isBlankValue(element.text()))
+        element.remove();
+}
+
+} // namespace
+
+void setCalculatedFieldsHook(std::function<void(Document&)> hook) { calculatedFieldsHook() = std::move(hook); }
+
+void runCalculatedFieldsHook(Document& project)
+{
+    if (calculatedFieldsHook())
+        calculatedFieldsHook()(project);
+}
+
+XmlDocument parseRecordText(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("<ENTER>"), QStringLiteral("\r\n"));
+    frame::WriteNamespaceDeclarations(t);
+    return XmlDocument::parse(t);
+}
+
+void conformRecord(XmlNode root)
+{
+    if (root.isNull())
+        return;
+    auto flag = [](const XmlNode& holder) {
+        const XmlNode node = holder.firstChildElement(QStringLiteral("XMLTextNode"));
+        return node.isNull() ? std::optional<bool>() : std::optional<bool>(frame::TextToBool(node.text().toLower()));
+    };
+    auto drop = [](const XmlNode& holder, const QStringList& names) {
+        for (const QString& name : names)
+            for (XmlNode c : holder.childElements())
+                if (c.localName() == name)
+                    c.remove();
+    };
+    const QList<XmlNode> holders = elementsNamed(root);
+    for (const XmlNode& h : holders) {
+        const QString name = h.localName();
+        const std::optional<bool> on = flag(h);
+        if (!on)
+            continue;
+        if (name == u"PositionInObject")
+            drop(h, *on ? QStringList{QStringLiteral("Levels"), QStringLiteral("Level")} : QStringList{QStringLiteral("Position")});
+        else if (name == u"GroupSnils")
+            drop(h, *on ? QStringList{QStringLiteral("Address"), QStringLiteral("Document")} : QStringList{QStringLiteral("SNILS")});
+        else if (name == u"AdditionalMap" && !*on) {
+            XmlNode gone = h;
+            gone.remove();
+        }
+    }
+    // A customer organisation's element is named by its kind ("dClient").
+    for (XmlNode organisation : elementsNamed(root, {QStringLiteral("Organization")})) {
+        if (organisation.parent().isNull() || organisation.parent().localName() != u"Clients")
+            continue;
+        const QString kind = frame::trimSpaces(organisation.firstChildElement(QStringLiteral("XMLText")).text());
+        if (kind == u"3") {
+            organisation.rename(QStringLiteral("Governance"));
+        } else if (kind == u"4") {
+            organisation.rename(QStringLiteral("ForeignOrganization"));
+            // Its address is the text the table showed.
+            if (XmlNode location = organisation.firstChildElement(QStringLiteral("Location"))) {
+                const QString text = location.firstChildElement(QStringLiteral("XMLTextAddr")).text();
+                XmlNode address = location.insertElementBefore(QStringLiteral("Address"), text);
+                Q_UNUSED(address);
+                location.remove();
+            }
+        }
+    }
+    for (const XmlNode& snils : elementsNamed(root, {QStringLiteral("GroupSnils")}, false))
+        unwrap(snils);
+    removeElements(root, PseudoNodes);
+    // A region is written as its code: "65!Сахалинская обл" and a name alike.
+    for (XmlNode region : elementsNamed(root, {QStringLiteral("Region")})) {
+        if (!region.childElements().isEmpty())
+            continue;
+        QString text = frame::trimSpaces(region.text());
+        const qsizetype mark = text.indexOf(u'!');
+        if (mark >= 0)
+            text = text.left(mark);
+        else if (!(text.size() == 2 && frame::FilterNumberChars(text, 2) == text))
+            text = ExportRegionCode(text);
+        region.setText(frame::trimSpaces(text));
+    }
+}
+
+BuiltDocument BuildElectronicDocument(Document& project, const ExportContext& context)
+{
+    return DocumentWriter(project, context).run();
+}
+
+} // namespace kvx::xmlexport

@@ -1,0 +1,66 @@
+#pragma once
+// The export of the electronic document as the user runs it: the calculated fields brought
+// up to date, the document built for its context, written to its file in the chosen
+// encoding, its path kept in the project, and the document checked against the schema at
+// hand; every finding and every validity error in the XML-export protocol.
+
+#include "document/document.h"
+#include "platform/xml.h"
+#include "xmlexport/export_context.h"
+
+#include <QString>
+
+namespace kvx::xmlexport {
+
+// Settings store, section "Settings": the folder the user keeps the schemas in, one folder
+// per schema ("<folder>/TP_v06/TP_v06.xsd").
+inline const QString SchemaFolderKey = QStringLiteral("XmlSchemaFolder");
+
+// Where the schema analyser keeps the schema in the program folder (empty for none):
+// "xmlKVX/TP_v06/TP_v06.xsd", "xmlKVX/TP_v03/TP_v03.xsd", "xml02KVX/STD_TP.xsd" (version 02,
+// else "xmlKVX/STD_TP.xsd"), "xmlKVX/InspectionAct_v02/InspectionAct/InspectionAct_v02.xsd".
+QString programSchemaPath(const ExportContext& context);
+// The schema file of the context: the program folder's, else the user's schema folder's;
+// empty when neither holds it.
+QString findSchemaFile(const ExportContext& context);
+// The schema of a file, loaded the first time it is asked for in this run; a null schema
+// when it does not load (`errors` say why).
+platform::XmlSchema loadedSchema(const QString& xsdPath, QList<platform::XmlError>* errors = nullptr);
+
+// The document's file name: the prefix ("МПXMLПрефикс" or "МПXMLАктПрефикс", else "GUOKS"
+// and "act"), then "_" and the document's identifier when the name is to be unique
+// ("МПГУИД"), else "_" and the project's name; ".xml".
+QString documentFileName(document::Document& project, const ExportContext& context, const QString& guid,
+                         const QString& projectPath);
+// The folder of "МППутьXMLПапка", else "Экспорт" in the program folder.
+QString documentFolder(document::Document& project);
+// "UTF-8" while "МПXMLКодировка" is checked, else "windows-1251".
+QString documentEncoding(document::Document& project);
+
+struct ExportOutcome {
+    bool written = false;
+    QString path;          // the file written, or that could not be
+    QString failure;       // why it could not be written
+    QString description;   // the context, as the protocol names it
+    int errors = 0;        // findings and validity errors
+    int warnings = 0;
+    bool validated = false;
+    QString schemaPath;    // the schema it was checked against
+    int validityErrors = 0;
+    QList<platform::XmlError> validity;
+    platform::XmlDocument document;
+};
+
+// The whole export of a document of `kind` (for the act, of its copy `actCopy`). The protocol
+// is started anew and names the context first. The document is written even when it is not
+// valid and even without a schema; its path goes into "XMLПутьКФайлу" (the act's into
+// "АктФайлXML" of its copy).
+ExportOutcome ExportElectronicDocument(document::Document& project, ExportKind kind, int actCopy,
+                                       const QString& projectPath);
+
+// `экспортXMLvibor`: the export with its dialogue, through the platform's prompts. Without a
+// schema at hand the user is asked for the folder of the schemas, once a run for each schema
+// (cancelling writes the document unchecked); the closing message gives the counts and offers the protocol.
+void экспортXMLvibor(int kind, document::Document& project, const QString& projectPath, int actCopy = 1);
+
+} // namespace kvx::xmlexport

@@ -1,0 +1,278 @@
+#include "xmldoc/export_fixture.h"
+#include "export_projects.h"
+#include "support/texts.h"
+#include "frame/protocol.h"
+#include "platform/files.h"
+#include "platform/settings_store.h"
+#include "support/test_env.h"
+#include "frame/names.h"
+#include "project/migration_fields.h"
+#include "xmlexport/document_export.h"
+#include "xmldoc/element_order.h"
+#include "xmlexport/xml_export.h"
+
+#include <QDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace kvx;
+using platform::XmlDocument;
+using platform::XmlNode;
+using xmlexport::ExportKind;
+
+namespace {
+
+class DocumentExport : public testing::Test {
+protected:
+    static void SetUpTestSuite() { definitions::definitions().LoadDefinitionTables(); }
+
+    void SetUp() override
+    {
+        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), xmlexport::SchemaFolderKey,
+                                      test::referenceDir() + QStringLiteral("/schemas"));
+    }
+
+    static document::Document& doc() { return document::document(); }
+    test::ProjectFiller fill{doc()};
+
+    // The findings of the last export: the protocol's lines after its heading and the context.
+    static QStringList findings()
+    {
+        return platform::Files()
+            .readTextLines(frame::ProtocolFilePath(frame::ProtocolKind::XmlExport))
+            .value_or(QStringList{})
+            .mid(3);
+    }
+    static QString joined(const QStringList& l) { return l.join(u'\n'); }
+
+    // Where the document leaves the element-order table: an element or attribute it does not
+    // know, a required child or attribute missing.
+    static QStringList tableFaults(const xmldoc::XmlElementOrder& order, const XmlDocument& doc)
+    {
+        QStringList faults;
+        std::function<void(const XmlNode&, const xmldoc::XmlTypeRule*, const QString&)> visit =
+            [&](const XmlNode& e, const xmldoc::XmlTypeRule* t, const QString& path) {
+                if (!t)
+                    return;
+                for (const xmldoc::XmlChildRule& c : t->children)
+                    if (c.required && e.firstChildElement(c.name).isNull())
+                        faults << path + QStringLiteral(" lacks ") + c.name;
+                for (const xmldoc::XmlAttributeRule& a : t->attributes)
+                    if (a.required && !e.hasAttribute(a.name))
+                        faults << path + QStringLiteral(" lacks @") + a.name;
+                for (const platform::XmlAttribute& a : e.attributes())
+                    if (!t->attribute(a.name))
+                        faults << path + QStringLiteral("/@") + a.name;
+                for (const XmlNode& c : e.childElements()) {
+                    if (!t->child(c.name()))
+                        faults << path + u'/' + c.name();
+                    else
+                        visit(c, order.childType(t, c.name()), path + u'/' + c.name());
+                }
+            };
+        const XmlNode root = doc.root();
+        const XmlNode object = root.firstChildElement(QStringLiteral("Flat"));
+        visit(object, order.childType(order.rootType(), QStringLiteral("Flat")), root.name() + QStringLiteral("/Flat"));
+        return faults;
+    }
+
+    xmlexport::ExportOutcome run(ExportKind kind = ExportKind::Plan, int copy = 1)
+    {
+        return xmlexport::ExportElectronicDocument(doc(), kind, copy, test::tempRoot() + QStringLiteral("/Проект.kvx"));
+    }
+};
+
+// The fixture projects of version 06, each valid against the published schema.
+TEST_F(DocumentExport, Version06ProjectsAreValid)
+{
+    KVX_REQUIRE_REFERENCE();
+    struct Case {
+        const char* name;
+        std::function<void(test::ProjectFiller&)> fill;
+        QStringList present;  // XPath expressions that must select something
+    };
+    const QList<Case> cases = {
+        {"new flat with address, parts and appendix",
+         [](test::ProjectFiller& f) {
+             f.version06Title();
+             f.version06Flat(1);
+             f.version06Parts(1, 1, 2);
+         },
+         {"/TP/Flat/Package/NewFlats/NewFlat/Address/Region[.='65']", "//NewFlat/SubFlats/NewSubFlat[@Definition='чп2']",
+          "//NewFlat/Assignation/AssignationCode[.='206002000000']", "//Appendix/AppliedFiles[NumberAppendix='2']/AppliedFile[@Kind='02']",
+          "//Clients/Client/Governance", "//Clients/Client/Person/SNILS", "//Plan[@Name='Images\\этаж3.jpg']"}},
+        {"two new flats, the parts of the second",
+         [](test::ProjectFiller& f) {
+             f.version06Title();
+             f.version06Flat(1);
+             f.version06Flat(2, QStringLiteral("60"));
+             f.version06Parts(1, 2, 1);
+         },
+         {"//NewFlats[count(NewFlat)=2]", "//NewFlat[2][Area='60.0']/SubFlats/NewSubFlat", "//NewFlat[1][not(SubFlats)]"}},
+        {"existing flat",
+         [](test::ProjectFiller& f) {
+             f.version06Title();
+             f.set(QStringLiteral("ТЛКадНомер"), QStringLiteral("65:01:0601001:300"));
+             f.version06Flat(1);
+         },
+         {"/TP/Flat/Package/ExistFlat[@CadastralNumber='65:01:0601001:300']/PositionInObject"}},
+        {"parts only",
+         [](test::ProjectFiller& f) {
+             f.version06Title();
+             f.set(QStringLiteral("ТЛКадНомер"), QStringLiteral("65:01:0601001:300"));
+             f.version06Parts(1, 1, 3);
+         },
+         {"/TP/Flat/Package/SubFlats[CadastralNumber='65:01:0601001:300'][count(NewSubFlat)=3]"}},
+        {"new parking space",
+         [](test::ProjectFiller& f) {
+             f.version06Title();
+             f.version06ParkingSpace(1);
+         },
+         {"/TP/CarParkingSpace/Package/NewCarParkingSpaces/NewCarParkingSpace[Area='13.3']/PositionInObject/Level",
+          "/TP/CarParkingSpace/GeneralCadastralWorks/Contractor", "/TP/CarParkingSpace/InputData/Documents/Document",
+          "/TP/CarParkingSpace/Appendix", "/TP[not(Flat)]"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill.open(6);
+        c.fill(fill);
+        const xmlexport::ExportOutcome o = run();
+        ASSERT_TRUE(o.written) << o.failure.toStdString();
+        EXPECT_TRUE(o.validated);
+        EXPECT_EQ(o.validityErrors, 0) << o.description.toStdString() << "\n"
+                                       << joined(findings()).toStdString() << "\n"
+                                       << o.document.toString().toStdString();
+        for (const QString& xpath : c.present)
+            EXPECT_FALSE(o.document.select(xpath).isEmpty()) << xpath.toStdString();
+    }
+}
+
+// Versions 03 and 02. Their published schemas keep the choice between the kinds of object
+// (and, in version 03, a few more) commented out, as xs:all or a sequence of required
+// elements, so no document of one premises satisfies them there: those errors, and only
+// those, are expected. Where libxml2 stops at such an error (version 02's root), the
+// document is held to the element-order table instead.
+TEST_F(DocumentExport, Versions03And02AreValidWhereTheirSchemasAllow)
+{
+    KVX_REQUIRE_REFERENCE();
+    test::ScopedTypeWords typeWords;  // version 02 splits the type words off the address levels
+    struct Case {
+        int version;
+        std::function<void(test::ProjectFiller&)> fill;
+        QStringList schemaChoices;  // "element path|message part" of the expected errors
+        QStringList present;
+        bool heldToTable = false;
+    };
+    const QString missing = QStringLiteral("Missing child element(s)");
+    const QList<Case> cases = {
+        {3,
+         [](test::ProjectFiller& f) {
+             f.version03Title();
+             f.version03Flat(1);
+         },
+         {"/TP|" + missing, "/TP/Flat/Package|" + missing, "/TP/Flat/GeneralCadastralWorks/Clients/Client|" + missing,
+          "/TP/Flat/Package/NewFlats/NewFlat/PositionInObject|" + missing},
+         {"/TP[@Version='03']/Flat/Package/NewFlats/NewFlat/ParentCadastralNumber/CadastralNumberOKS",
+          "//NewFlat/Address/Region[.='65']", "//NewFlat/Assignation[AssignationCode='206002000000']",
+          "//Clients/Client/Organization[INN='6501000001']", "//GeneralCadastralWorks[@DateCadastral='2015-02-20']",
+          "//InputData/Documents/Document[Date='2019-05-01']", "//Appendix/AppliedFiles[NumberAppendix='1']"}},
+        {2, [](test::ProjectFiller& f) { f.version02NewFlat(); },
+         {"/STD_TP/Flat|This element is not expected"},
+         {"/STD_TP[@CodeType='023'][@Version='02']/Flat/Package/New_Flat[Area='45.3']/Location/Region[.='65']",
+          "//New_Flat/Location/Street[@Name='Ленина']", "//New_Flat/Levels/Level[@Number='3']",
+          "//Client[@Date='2012-01-10']/Organization/Agent[Surname='Петров']", "//Contractor[@Date='2012-02-20']",
+          "//Input_Data/Documents/Document[Code_Document='558101010000'][Number='12-П']"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        fill.open(c.version);
+        c.fill(fill);
+        const xmlexport::ExportOutcome o = run();
+        ASSERT_TRUE(o.written) << o.failure.toStdString();
+        EXPECT_TRUE(o.validated);
+        for (const platform::XmlError& e : o.validity)
+            EXPECT_TRUE(std::any_of(c.schemaChoices.cbegin(), c.schemaChoices.cend(), [&](const QString& expected) {
+                const QStringList parts = expected.split(u'|');
+                return e.path == parts[0] && e.message.contains(parts[1]);
+            })) << e.path.toStdString() << ": " << e.message.toStdString();
+        EXPECT_EQ(o.validityErrors, c.schemaChoices.size()) << joined(findings()).toStdString();
+        if (c.heldToTable) {
+            EXPECT_EQ(tableFaults(xmldoc::XmlElementOrder::builtIn(QStringLiteral("STD_TP")), o.document), QStringList());
+        }
+        for (const QString& xpath : c.present)
+            EXPECT_FALSE(o.document.select(xpath).isEmpty()) << xpath.toStdString() << "\n"
+                                                             << o.document.toString().toStdString();
+        // No finding but the validity errors.
+        for (const QString& line : findings())
+            EXPECT_TRUE(line.contains(QStringLiteral("не соответствует XML-схеме"))) << line.toStdString();
+    }
+}
+
+// What the user has left out or mistyped is named in the protocol, and the document is
+// still written.
+TEST_F(DocumentExport, MissingAndUnknownValuesGiveFindings)
+{
+    struct Case {
+        const char* name;
+        QStringList leftEmpty;
+        std::function<void(test::ProjectFiller&)> spoil;
+        QString finding;
+        QString absent;  // XPath of what is not written
+    };
+    const QList<Case> cases = {
+        {"no family name of the engineer", {QStringLiteral("КИФФам")}, [](test::ProjectFiller&) {},
+         QStringLiteral("Не заполнено обязательное поле \"! Фамилия кадастрового инженера\" в разделе \"Титульный\"."),
+         QStringLiteral("//Contractor/FamilyName")},
+        {"a kind of dwelling the classifier lacks", {},
+         [](test::ProjectFiller& f) { f.set(QStringLiteral("ХВидЖилПом"), QStringLiteral("Дворец")); },
+         QStringLiteral("Значение \"Дворец\" не найдено в классификаторе"), QStringLiteral("//Assignation/FlatType")},
+        {"a customer record that does not parse", {},
+         [](test::ProjectFiller& f) { f.set(QStringLiteral("ТЛЗаказчикXML"), QStringLiteral("<Clients><Person>")); },
+         QStringLiteral("Некорректная структура сведений"), QStringLiteral("//Clients")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill.open(6);
+        fill.leftEmpty = c.leftEmpty;
+        fill.version06Title();
+        fill.version06Flat(1);
+        fill.leftEmpty.clear();
+        c.spoil(fill);
+        const xmlexport::ExportOutcome o = run();
+        ASSERT_TRUE(o.written);
+        EXPECT_GE(o.errors, 1);
+        EXPECT_TRUE(joined(findings()).contains(c.finding)) << joined(findings()).toStdString();
+        EXPECT_TRUE(o.document.select(c.absent).isEmpty()) << o.document.toString().toStdString();
+    }
+}
+
+// The inspection act: no schema at hand, its elements in the order of their paths, the
+// prefixes of its paths bound to the authority's namespaces; its file is kept in its copy.
+TEST_F(DocumentExport, InspectionActFollowsItsPaths)
+{
+    fill.open(6);
+    fill.addCopy(QStringLiteral("Акт"));
+    fill.set(QStringLiteral("АктКИДатаИсп"), QStringLiteral("03.02.2020"));
+    fill.set(QStringLiteral("АктКИФИО"), QStringLiteral("Иванов"));
+    EXPECT_TRUE(fill.set(QStringLiteral("АктФЛФам"), QStringLiteral("Петров")));
+    EXPECT_TRUE(fill.set(QStringLiteral("АктКадастровый"), QStringLiteral("65:01:0601001:300")));
+    const xmlexport::ExportOutcome o = run(ExportKind::Act, 1);
+    ASSERT_TRUE(o.written) << o.failure.toStdString();
+    EXPECT_FALSE(o.validated);
+    EXPECT_TRUE(platform::Files::fileName(o.path).startsWith(QStringLiteral("act_")));
+    const XmlNode root = o.document.root();
+    EXPECT_EQ(root.name(), QStringLiteral("InspectionAct"));
+    QStringList order;
+    for (const XmlNode& c : root.childElements())
+        order << c.name();
+    EXPECT_EQ(order, (QStringList{"Object", "Client", "Contractor"})) << joined(findings()).toStdString();
+    const XmlNode family = root.selectFirst(QStringLiteral("Client/Person/*[local-name()='FamilyName']"));
+    ASSERT_FALSE(family.isNull()) << o.document.toString().toStdString();
+    EXPECT_EQ(family.text(), QStringLiteral("Петров"));
+    EXPECT_FALSE(family.namespaceUri().isEmpty());
+    EXPECT_EQ(root.selectFirst(QStringLiteral("Contractor")).attribute(QStringLiteral("Date")), QStringLiteral("2020-02-03"));
+    EXPECT_EQ(project::ProjectFields(doc()).raw(QStringLiteral("АктФайлXML"), 1), o.path);
+}
+
+} // namespace
