@@ -1,8 +1,10 @@
 #include "calculated-fields/services.h"
 
+#include "calculated-fields/calculated_fields.h"
+#include "xmlexport/document_export.h"
+
 namespace kvx::calculated_fields {
 
-// The Calculate command's hooks, which take ComputeCalculatedFields, come with its library.
-void registerServices() {}
+void registerServices() { xmlexport::setCalculatedFieldsHook(ComputeAllCalculatedFields); }
 
 } // namespace kvx::calculated_fields

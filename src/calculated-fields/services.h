@@ -1,7 +1,7 @@
 #pragma once
 
 namespace kvx::calculated_fields {
-// Joins the computation to the commands that start it (the Calculate command's act-engineer
-// pass); printing and the electronic document call ComputeAllCalculatedFields directly.
+// Joins the full computation to its readers: the electronic document runs it before each
+// export. (The Calculate command's act-engineer pass calls ComputeCalculatedFields itself.)
 void registerServices();
 }
