@@ -116,10 +116,12 @@ TEST_F(Gating, OnlyTheStepsThatRunWrite)
             }
             EXPECT_EQ(OmitAddressTypes() == false,
                       runs({CalculationStep::LegacyAddressTexts, CalculationStep::AddressTypeSetting}));
-            if (hasInstruments)
+            if (hasInstruments) {
                 EXPECT_EQ(grid(instruments).textMatrix(1, approval) != sentinel, runs({CalculationStep::SourceDataTexts}));
-            if (textColumn > 0)
+            }
+            if (textColumn > 0) {
                 EXPECT_EQ(grid(sourceTable).cols() != columnsBefore, runs({CalculationStep::SourceDocuments}));
+            }
         }
     }
 }
