@@ -110,12 +110,6 @@ const DispatchRow* rowOf(const QString& fieldId)
     return nullptr;
 }
 
-void noFieldFailure(CalculationContext& ctx)
-{
-    ctx.showStatus(NotCalculatedStatus);
-    ctx.prompts.message(ChooseFieldText, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok, {});
-}
-
 CalculationContext windowContext(Document& doc)
 {
     CalculationContext ctx(doc);
@@ -155,6 +149,12 @@ CalculationServices& calculationServices()
 {
     static CalculationServices s;
     return s;
+}
+
+void noFieldFailure(CalculationContext& ctx)
+{
+    ctx.showStatus(NotCalculatedStatus);
+    ctx.prompts.message(ChooseFieldText, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok, {});
 }
 
 void hideCellEditors()

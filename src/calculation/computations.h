@@ -35,6 +35,8 @@ Outcome handOverConnectionLines(document::Document& doc, const CalculationTarget
 Outcome copyPointTable(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
 
 // Shared steps.
+// "Расчет не выполнен." and "Сначала выберите показатель для расчета.".
+void noFieldFailure(CalculationContext& ctx);
 void hideCellEditors();
 // "Рассчитать / заполнить" said not to be available yet for the field.
 void reportComputationNotAvailable(const document::Document& doc, const CalculationTarget& t);

@@ -54,8 +54,7 @@ Outcome copyDeclaration(Document& doc, int targetCopy, CalculationContext& ctx)
 {
     const int section = doc.definitions().НомерРаздела(Declaration);
     if (!doc.sectionCopies().added(section, targetCopy)) {
-        ctx.showStatus(NotCalculatedStatus);
-        ctx.prompts.message(ChooseFieldText, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok, {});
+        noFieldFailure(ctx);
         return Outcome::Stopped;
     }
     const QString caption = document::sectionTabCaption(doc, section, targetCopy);
