@@ -2,6 +2,7 @@
 // point table holding 100 rows of number, X and Y (about 90,000 cell records). The pages are
 // not part of it.
 #include "bench_env.h"
+#include "large_project.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "project/project_file.h"
@@ -15,42 +16,29 @@ using namespace kvx;
 
 namespace {
 
-struct LargeProject {
-    definitions::DefinitionStore defs;
-    std::unique_ptr<document::Document> doc;
+// The plan section at its limit, each point table holding 100 rows of number, X and Y.
+struct PlanProject : bench::LargeProject {
     QString path;
 
-    LargeProject()
+    PlanProject() : LargeProject({QStringLiteral("План")}, 300)
     {
-        defs.LoadDefinitionTables();
-        defs.applySchemaVersion(6);
-        doc = std::make_unique<document::Document>(defs);
-        const int plan = defs.НомерРаздела(QStringLiteral("План"));
-        const int table = defs.НомерЗакладки(QStringLiteral("ЧУТочки"));
         const int number = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУНомерТочки"));
         const int x = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУX"));
         const int y = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУY"));
-        auto& sections = doc->sectionCopies();
-        sections.setCopyCount(plan, 300);
-        for (int c = 1; c <= 300; ++c)
-            sections.setAdded(plan, c, true);
-        doc->buildCopies();
-        for (int c = 1; c <= 300; ++c) {
-            document::FlexGrid* g = doc->Элемент(document::elementCode(c, table)).grid();
-            g->setRows(101);
-            for (int r = 1; r <= 100; ++r) {
-                g->setTextMatrix(r, number, QStringLiteral("н%1").arg(r));
-                g->setTextMatrix(r, x, QStringLiteral("%1,%2").arg(400000 + r * 3).arg(r % 100, 2, 10, QChar(u'0')));
-                g->setTextMatrix(r, y, QStringLiteral("%1,%2").arg(2200000 + c).arg(r % 97, 2, 10, QChar(u'0')));
-            }
-        }
+        fillTable(QStringLiteral("ЧУТочки"), 100, {number, x, y}, [&](int c, int r, int col) {
+            if (col == number)
+                return QStringLiteral("н%1").arg(r);
+            if (col == x)
+                return QStringLiteral("%1,%2").arg(400000 + r * 3).arg(r % 100, 2, 10, QChar(u'0'));
+            return QStringLiteral("%1,%2").arg(2200000 + c).arg(r % 97, 2, 10, QChar(u'0'));
+        });
         path = bench::tempRoot() + QStringLiteral("/Большой план.kvx");
     }
 };
 
-LargeProject& largeProject()
+PlanProject& largeProject()
 {
-    static LargeProject p;
+    static PlanProject p;
     return p;
 }
 
@@ -58,7 +46,7 @@ LargeProject& largeProject()
 
 static void BM_SaveProject(benchmark::State& state)
 {
-    LargeProject& p = largeProject();
+    PlanProject& p = largeProject();
     qint64 bytes = 0;
     for (auto _ : state) {
         const project::SaveOutcome o = project::SaveProject(*p.doc, p.path);
@@ -72,7 +60,7 @@ BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
 
 static void BM_OpenProject(benchmark::State& state)
 {
-    LargeProject& p = largeProject();
+    PlanProject& p = largeProject();
     if (!QFileInfo::exists(p.path))
         project::SaveProject(*p.doc, p.path);
     definitions::DefinitionStore defs;
