@@ -1,6 +1,6 @@
 // Opening and saving a large project: the plan section at its 300-copy limit, each copy's
-// point table holding 100 rows of number, X and Y (about 90,000 cell records). The pages are
-// not part of it.
+// point table holding Arg rows of number, X and Y (100 rows: about 90,000 cell records and
+// 4 MB; 1,000 rows: 900,000 records and 44 MB). The pages are not part of it.
 #include "bench_env.h"
 #include "large_project.h"
 #include "definitions/definition_store.h"
@@ -10,43 +10,48 @@
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 
 using namespace kvx;
 
 namespace {
 
-// The plan section at its limit, each point table holding 100 rows of number, X and Y.
+// The plan section at its limit, each point table holding `points` rows of number, X and Y.
 struct PlanProject : bench::LargeProject {
     QString path;
 
-    PlanProject() : LargeProject({QStringLiteral("План")}, 300)
+    explicit PlanProject(int points) : LargeProject({QStringLiteral("План")}, 300)
     {
         const int number = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУНомерТочки"));
         const int x = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУX"));
         const int y = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУY"));
-        fillTable(QStringLiteral("ЧУТочки"), 100, {number, x, y}, [&](int c, int r, int col) {
+        fillTable(QStringLiteral("ЧУТочки"), points, {number, x, y}, [&](int c, int r, int col) {
             if (col == number)
                 return QStringLiteral("н%1").arg(r);
             if (col == x)
                 return QStringLiteral("%1,%2").arg(400000 + r * 3).arg(r % 100, 2, 10, QChar(u'0'));
             return QStringLiteral("%1,%2").arg(2200000 + c).arg(r % 97, 2, 10, QChar(u'0'));
         });
-        path = bench::tempRoot() + QStringLiteral("/Большой план.kvx");
+        path = bench::tempRoot() + QStringLiteral("/Большой план %1.kvx").arg(points);
     }
 };
 
-PlanProject& largeProject()
+// One project per size, made once.
+PlanProject& largeProject(int points)
 {
-    static PlanProject p;
-    return p;
+    static std::map<int, std::unique_ptr<PlanProject>> projects;
+    std::unique_ptr<PlanProject>& p = projects[points];
+    if (!p)
+        p = std::make_unique<PlanProject>(points);
+    return *p;
 }
 
 } // namespace
 
 static void BM_SaveProject(benchmark::State& state)
 {
-    PlanProject& p = largeProject();
+    PlanProject& p = largeProject(int(state.range(0)));
     qint64 bytes = 0;
     for (auto _ : state) {
         const project::SaveOutcome o = project::SaveProject(*p.doc, p.path);
@@ -56,11 +61,11 @@ static void BM_SaveProject(benchmark::State& state)
     }
     state.counters["bytes"] = double(bytes);
 }
-BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProject)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 static void BM_OpenProject(benchmark::State& state)
 {
-    PlanProject& p = largeProject();
+    PlanProject& p = largeProject(int(state.range(0)));
     if (!QFileInfo::exists(p.path))
         project::SaveProject(*p.doc, p.path);
     definitions::DefinitionStore defs;
@@ -77,4 +82,4 @@ static void BM_OpenProject(benchmark::State& state)
     const document::FlexGrid* g = doc.Элемент(document::elementCode(300, table)).grid();
     state.counters["rows"] = g ? double(g->rows() - 1) : 0.0;
 }
-BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProject)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -73,7 +73,12 @@ function(kvx_add_test name)
     TIMEOUT 900)
 endfunction()
 
-# Where the authority's published schemas lie: beside the checkout.
-# A folder given with -DKVX_REFERENCE_DIR (a worktree elsewhere) is kept.
-get_filename_component(kvx_reference_default "${CMAKE_SOURCE_DIR}/../shared/reference" ABSOLUTE)
+# Where the authority's published schemas lie: beside the checkout, or the folder of
+# $KVX_REFERENCE_DIR when the build folder is configured. A folder given with
+# -DKVX_REFERENCE_DIR is kept. Tests that read them skip when it is absent (fail under CI).
+if(DEFINED ENV{KVX_REFERENCE_DIR} AND NOT "$ENV{KVX_REFERENCE_DIR}" STREQUAL "")
+  get_filename_component(kvx_reference_default "$ENV{KVX_REFERENCE_DIR}" ABSOLUTE)
+else()
+  get_filename_component(kvx_reference_default "${CMAKE_SOURCE_DIR}/../shared/reference" ABSOLUTE)
+endif()
 set(KVX_REFERENCE_DIR "${kvx_reference_default}" CACHE PATH "Folder of the published schemas")

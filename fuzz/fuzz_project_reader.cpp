@@ -1,27 +1,20 @@
 // Random bytes through the project reader: it never crashes or hangs, a refused file leaves the
 // open project as it was, what it read stays within the tables' limits, and writing what it
 // read, reading that and writing again gives the same file.
+#include "fuzz_check.h"
+
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "document/raster_record.h"
 #include "project/project_file.h"
 
+#include "fuzz_check.h"
+
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace kvx;
 
 namespace {
-
-void check(bool ok, int line)
-{
-    if (!ok) {
-        std::fprintf(stderr, "check failed at line %d\n", line);
-        std::abort();
-    }
-}
-#define CHECK(x) check((x), __LINE__)
 
 struct State {
     definitions::DefinitionStore defs;

@@ -6,7 +6,6 @@
 #include "platform/xml.h"
 
 #include <QStringList>
-#include <array>
 
 namespace kvx::address {
 
@@ -15,35 +14,20 @@ using platform::XmlNode;
 
 namespace {
 
-// The element of each field of the list, fields 0 to 15.
-constexpr std::array<const char16_t*, 16> FieldElements = {
-    u"KLADR", u"OKATO", u"PostalCode", u"Region", u"District", u"City", u"Locality", u"Street",
-    u"Level1", u"Level2", u"Apartment", u"Level3", u"UrbanDistrict", u"SovietVillage", u"Note", u"Other",
-};
+// The list of version-02 projects holds fields 0 to 15; the Address form has no place for
+// field 16.
+constexpr int ConvertedFields = 16;
 
-QString fieldElement(int i) { return QString::fromUtf16(FieldElements[static_cast<size_t>(i)]); }
+QString fieldElement(int i) { return QString::fromUtf16(FieldListElements[static_cast<size_t>(i)]); }
 
 bool isBlankList(const QString& text) { return QString(text).remove(u'\'').trimmed().isEmpty(); }
 
-// "Name type": the type word comes after the last blank.
-void splitNameAndType(const QString& field, QString* name, QString* type)
-{
-    const qsizetype blank = field.lastIndexOf(u' ');
-    if (blank < 0) {
-        *name = field;
-        type->clear();
-        return;
-    }
-    *name = field.left(blank).trimmed();
-    *type = field.mid(blank + 1).trimmed();
-}
-
 QString toAddressForm(const QString& text)
 {
-    XmlDocument doc = XmlDocument::parse(AddressFormTemplate());
+    XmlDocument doc = AddressFragmentTemplate(AddressFragmentForm::Address);
     XmlNode root = doc.root();
     const QStringList fields = text.split(u'\'');
-    for (int i = 0; i < static_cast<int>(FieldElements.size()); ++i) {
+    for (int i = 0; i < ConvertedFields; ++i) {
         XmlNode element = root.firstChildElement(fieldElement(i));
         // Fields are read trimmed, and "-" stands for no value, as everywhere in addresses.
         const QString field = i < fields.size() ? fields[i].trimmed() : QString();
@@ -61,28 +45,13 @@ QString toAddressForm(const QString& text)
             }
             continue;
         }
-        QString name, type;
-        splitNameAndType(field, &name, &type);
-        element.setAttribute(element.hasAttribute(QStringLiteral("Value")) ? QStringLiteral("Value") : QStringLiteral("Name"), name);
+        const NameAndType n = SplitAtLastBlank(field);
+        element.setAttribute(element.hasAttribute(QStringLiteral("Value")) ? QStringLiteral("Value") : QStringLiteral("Name"), n.name);
         // A number without a type word keeps the form's default type ("12" is house "д").
-        if (!type.isEmpty())
-            element.setAttribute(QStringLiteral("Type"), type);
+        if (!n.type.isEmpty())
+            element.setAttribute(QStringLiteral("Type"), n.type);
     }
     return root.toString();
-}
-
-QString regionField(const QString& text, const RegionNameLookup& regionName)
-{
-    const auto lookUp = [&](const QString& code) { return regionName ? regionName(code) : QString(); };
-    if (text == u"99")
-        return {};
-    if (text.size() <= 2)
-        return lookUp(text);
-    if (text[2] == u'!')
-        return text.mid(3);
-    // A region written as a plain name stays a name.
-    const QString byCode = lookUp(text);
-    return byCode.isEmpty() ? text : byCode;
 }
 
 QString fromAddressForm(const QString& text, const RegionNameLookup& regionName)
@@ -91,17 +60,18 @@ QString fromAddressForm(const QString& text, const RegionNameLookup& regionName)
     QString xml = text;
     frame::WriteNamespaceDeclarations(xml);
     const XmlDocument doc = XmlDocument::parse(xml);
+    const XmlNode root = doc.root();
     QStringList fields;
-    for (int i = 0; i < static_cast<int>(FieldElements.size()); ++i) {
+    for (int i = 0; i < ConvertedFields; ++i) {
         const QString name = fieldElement(i);
-        const XmlNode element = doc.node().selectFirst(QStringLiteral("//") + name);
+        const XmlNode element = root.isNull() ? XmlNode() : FirstElementNamed(root, name);
         QString field;
         if (element.isNull()) {
             // no such element: an empty field
         } else if (!element.hasAttributes()) {
             field = element.text();
             if (name == u"Region")
-                field = regionField(field, regionName);
+                field = RegionNameOfFragmentText(field, regionName);
         } else {
             field = element.attribute(QStringLiteral("Value")).value_or(QString());
             if (const auto n = element.attribute(QStringLiteral("Name")))

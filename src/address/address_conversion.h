@@ -2,13 +2,11 @@
 // Converting an address between the field list of version-02 projects (fields joined by
 // apostrophes) and the Address form of the later versions.
 
+#include "address/address_form.h"
+
 #include <QString>
-#include <functional>
 
 namespace kvx::address {
-
-// The region name of a two-digit code from the region classifier, "" for an unknown code.
-using RegionNameLookup = std::function<QString(const QString& code)>;
 
 // With toAddressForm the field list becomes an Address fragment, else an Address fragment
 // becomes the field list (16 fields, 15 apostrophes). A text that is empty, or holds only

@@ -1,5 +1,7 @@
 #include "address/region_codes.h"
 
+#include "address/type_words.h"
+
 #include <QList>
 
 namespace kvx::address {
@@ -35,5 +37,36 @@ RegionCode LookUpRegionCode(const QString& text)
             return {RegionCode::Found, e.code};
     return {RegionCode::NotFound, {}};
 }
+
+namespace {
+
+// Both forms ask the same two questions; they differ in the field's caption, two capitals
+// and the answers they store.
+QString regionAnswer(const QString& text, bool addressForm)
+{
+    const RegionCode r = LookUpRegionCode(text);
+    if (r.result == RegionCode::Found)
+        return addressForm ? r.code + u'!' + text : r.code;
+    const QString field = addressForm ? QStringLiteral("\"! Регион\"") : QStringLiteral("\"Регион\"");
+    const QString store = QStringLiteral("\"Да\" - сохранить значение - \"");
+    const QString cancel = QStringLiteral("\", \"Нет\" - отменить сохранение.");
+    if (r.result == RegionCode::Absent) {
+        const QString absent = addressForm ? QStringLiteral("99 - Значение отсутствует") : QStringLiteral("99 - значение отсутствует");
+        return AddressQuestion(QStringLiteral("Значение в поле ") + field + QStringLiteral(" отсутствует. ") + store + absent + cancel)
+                   ? QStringLiteral("99")
+                   : AddressRefused;
+    }
+    const QString undetermined = addressForm ? QStringLiteral("98 - Неопределено") : QStringLiteral("98 - неопределено");
+    if (!AddressQuestion(QStringLiteral("Значение в поле ") + field + QStringLiteral(" не соответствует ни одному из списка. ")
+                         + store + undetermined + cancel))
+        return AddressRefused;
+    return addressForm ? QStringLiteral("98!") + text : QStringLiteral("98");
+}
+
+} // namespace
+
+QString RegionCod(const QString& text) { return regionAnswer(text, false); }
+
+QString RegionCod2(const QString& text) { return regionAnswer(text, true); }
 
 } // namespace kvx::address

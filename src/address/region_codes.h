@@ -32,4 +32,11 @@ struct RegionCode {
 // letter case aside, or whose code is the text itself.
 RegionCode LookUpRegionCode(const QString& text);
 
+// The region's code for the old Location form: the code found, or after a question "99"
+// (absent) or "98" (not recognised); "Error!" when the user answers No.
+QString RegionCod(const QString& text);
+// The same for the Address forms: the code, "!" and the text as passed («65!Сахалинская
+// обл», «98!Байконур г»), or "99" alone for an absent region.
+QString RegionCod2(const QString& text);
+
 } // namespace kvx::address

@@ -1,13 +1,25 @@
 #include "app/program_services.h"
 
+#include "address/widgets/services.h"
 #include "calculation/services.h"
 #include "calculation/widgets/services.h"
+#include "drawing/drawing_records.h"
 #include "editor/fields/services.h"
 #include "mainwindow/services.h"
 #include "project/services.h"
 #include "settings/services.h"
 
+#include <QFileInfo>
+
 namespace kvx::app {
+
+QString projectFileArgument(const QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (!arguments[i].isEmpty() && !arguments[i].startsWith(u'-'))
+            return QFileInfo(arguments[i]).absoluteFilePath();
+    return {};
+}
 
 void registerProgramServices()
 {
@@ -17,11 +29,13 @@ void registerProgramServices()
     done = true;
     // In the order of the libraries: a later one may build on what an earlier one registered.
     project::registerServices();
+    drawing::registerServices();
     calculation::registerServices();
     editor::fields::registerServices();
     settings::registerServices();
     mainwindow::registerServices();
     calculation::widgets::registerServices();
+    address::registerServices();
 }
 
 } // namespace kvx::app

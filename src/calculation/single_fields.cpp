@@ -2,14 +2,13 @@
 // path, the act's sheets, the menus of the free-text fields and the sheet count's explanation.
 #include "calculation/computations.h"
 
+#include "address/classifier_location.h"
 #include "definitions/definition_store.h"
 #include "frame/file_paths.h"
 #include "frame/numbers.h"
 #include "frame/text_normalisation.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
-
-#include <QStandardPaths>
 
 #include <cmath>
 
@@ -19,7 +18,6 @@ using document::Document;
 
 namespace {
 
-const QString KladrFolder = QStringLiteral("Сорвин ФИАС");
 const QString KladrFile = QStringLiteral("kladr.mdb");
 
 // Writes a field's text; true when it changed.
@@ -52,13 +50,10 @@ Outcome copySelfRegulatingOrganisation(Document& doc, const CalculationTarget& t
 
 QStringList kladrCandidates()
 {
-    QStringList paths;
-    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-        paths << platform::Files::join(platform::Files::join(folder, KladrFolder), KladrFile);
-    const QString documents = frame::SpecialFolderPath(5);
-    if (!documents.isEmpty())
-        paths << platform::Files::join(platform::Files::join(documents, KladrFolder), KladrFile);
-    paths << platform::Files::join(platform::ProgramFolder::path(), KladrFile);
+    // The places the address dialog looks in, but a database file in the program folder.
+    QStringList paths = address::ClassifierPathCandidates(QString());
+    paths.removeLast();
+    paths << platform::ProgramFolder::filePath(KladrFile);
     return paths;
 }
 

@@ -194,6 +194,12 @@ int ElementHandle::listIndex() const
     return v ? v->listIndex : -1;
 }
 
+QString ElementHandle::textBeforeChoice() const
+{
+    const Document::FieldValue* v = family_ == ControlFamily::Cm && doc_ ? doc_->value(code_) : nullptr;
+    return v ? v->textBeforeChoice : QString();
+}
+
 bool ElementHandle::setListIndex(int index) const
 {
     Document::FieldValue* v = family_ == ControlFamily::Cm && doc_ ? doc_->value(code_) : nullptr;
@@ -201,6 +207,7 @@ bool ElementHandle::setListIndex(int index) const
         return false;
     if (index >= 0 && index == v->listIndex)
         return true;
+    v->textBeforeChoice = v->text;
     v->listIndex = index;
     v->text = index < 0 ? QString() : v->items[index];
     doc_->notifyValueChanged(code_);

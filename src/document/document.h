@@ -140,6 +140,9 @@ public:
     bool setItems(const QStringList& items) const;  // the text stays, no item is chosen
     bool addItem(const QString& item) const;
     int listIndex() const;
+    // A combo: its text before the item chosen last replaced it, for putting the value back
+    // when that item only asked for something ("Найти...") that was then cancelled.
+    QString textBeforeChoice() const;
     // Chooses an item: its text becomes the combo's text and the click is raised. Choosing the
     // item already chosen does nothing. -1 chooses none and empties the text, raising nothing.
     bool setListIndex(int index) const;
@@ -262,6 +265,7 @@ private:
         QDateTime dateTime;
         bool checked = false;
         int listIndex = -1;
+        QString textBeforeChoice;
         QStringList items;
         std::unique_ptr<FlexGrid> grid;
     };

@@ -8,6 +8,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <algorithm>
+
 namespace kvx::document {
 
 void SetGridSelection(FlexGrid& grid, int row, int col, int rowSel, int colSel)
@@ -16,6 +18,26 @@ void SetGridSelection(FlexGrid& grid, int row, int col, int rowSel, int colSel)
     grid.setCol(col);
     grid.setRowSel(rowSel);
     grid.setColSel(colSel);
+}
+
+int LastUsableColumn(const FlexGrid& grid)
+{
+    return grid.colWidth(grid.cols() - 1) < 20 ? grid.cols() - 2 : grid.cols() - 1;
+}
+
+bool ExtendGridSelection(FlexGrid& grid, int rows, int cols)
+{
+    const int lastRow = grid.rows() - 1;
+    const int lastCol = LastUsableColumn(grid);
+    if (lastRow < FlexGrid::FixedRows || lastCol < FlexGrid::FixedCols)
+        return false;
+    const int r = std::clamp(grid.rowSel() + rows, FlexGrid::FixedRows, lastRow);
+    const int c = std::clamp(grid.colSel() + cols, FlexGrid::FixedCols, lastCol);
+    if (r == grid.rowSel() && c == grid.colSel())
+        return false;
+    grid.setRowSel(r);
+    grid.setColSel(c);
+    return true;
 }
 
 int NumberGridRows(FlexGrid& grid, Document& doc)

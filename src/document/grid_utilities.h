@@ -21,6 +21,14 @@ inline constexpr quint32 RecordCellColour = 0x80C0FF;
 // this order; an assignment outside the grid is skipped and the next one made.
 void SetGridSelection(FlexGrid& grid, int row, int col, int rowSel, int colSel);
 
+// The last column a user reaches: a last column narrower than 20 twips is hidden.
+int LastUsableColumn(const FlexGrid& grid);
+
+// Moves the opposite corner of the selection by `rows` and `cols` (Shift with an arrow key),
+// kept within the data cells up to the last usable column; the current cell stays. False when
+// the corner did not move.
+bool ExtendGridSelection(FlexGrid& grid, int rows, int cols);
+
 // Writes 1, 2, 3 ... into column 0 of the data rows. When the grid is a table field of `doc`
 // whose definition asks for shaded record columns, every data cell of its columns of editor
 // kind 20 (within the grid's columns) gets RecordCellColour. The cells are coloured where

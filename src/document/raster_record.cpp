@@ -3,6 +3,8 @@
 #include "frame/numbers.h"
 #include "platform/files.h"
 
+#include <QDir>
+
 namespace kvx::document {
 
 RasterRecord* RasterRecordTable::find(int section, int copy)
@@ -63,6 +65,15 @@ QString completeRasterFileName(const QString& name, const QString& programFolder
     return platform::Files::join(files.folderExists(rasters) ? rasters : programFolder, name);
 }
 
+QString storedRasterFileName(const QString& path, const QString& programFolder)
+{
+    const QString name = platform::Files::fileName(path);
+    if (programFolder.isEmpty() || name.isEmpty() || name == path)
+        return path;
+    const QString bare = QDir::cleanPath(completeRasterFileName(name, programFolder));
+    return bare == QDir::cleanPath(platform::Files::fromStoredPath(path)) ? name : path;
+}
+
 namespace {
 
 constexpr int NumberCount = 14;
@@ -100,7 +111,8 @@ std::optional<RasterLine> parseRasterRecord(const QStringList& values, const QSt
     return line;
 }
 
-QStringList rasterRecordValues(const QString& sectionKey, int copy, const RasterRecord& record)
+QStringList rasterRecordValues(const QString& sectionKey, int copy, const RasterRecord& record,
+                               const QString& programFolder)
 {
     QStringList values;
     values.reserve(ValueCount);
@@ -108,7 +120,7 @@ QStringList rasterRecordValues(const QString& sectionKey, int copy, const Raster
     RasterRecord r = record;
     for (double* n : numbersOf(r))
         values << rasterNumberText(*n);
-    values << record.FileName;
+    values << storedRasterFileName(record.FileName, programFolder);
     return values;
 }
 

@@ -86,12 +86,18 @@ struct RasterLine {
 // A bare file name is completed in `programFolder` (completeRasterFileName).
 std::optional<RasterLine> parseRasterRecord(const QStringList& values, const QString& programFolder);
 
-// The values of the record for a section key and copy, ready to be written.
-QStringList rasterRecordValues(const QString& sectionKey, int copy, const RasterRecord& record);
+// The values of the record for a section key and copy, ready to be written. With a program
+// folder, a picture that a bare name stands for is written as that bare name
+// (storedRasterFileName), so the project still finds it on another computer.
+QStringList rasterRecordValues(const QString& sectionKey, int copy, const RasterRecord& record,
+                               const QString& programFolder = {});
 
 // A name without a folder stands for a file of the program folder's "Растры" folder, or of the
 // program folder itself when that is missing; a name with a folder is returned unchanged.
 QString completeRasterFileName(const QString& name, const QString& programFolder);
+// The other way: the bare name of a picture that completeRasterFileName makes of its name,
+// any other path unchanged.
+QString storedRasterFileName(const QString& path, const QString& programFolder);
 
 // How the record's numbers are written: up to 15 significant digits, a decimal comma.
 QString rasterNumberText(double value);

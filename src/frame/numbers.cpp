@@ -6,7 +6,9 @@
 
 #include <QByteArray>
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace kvx::frame {
 namespace {
@@ -90,10 +92,35 @@ double valueOf(const Decimal& d, bool negative)
     return negative ? -v : v;
 }
 
+// Most values lie far from a half at the digit rounded: the rounding of their decimal form is
+// then that of their binary value, and the decimal form need not be written out. std::nullopt
+// for a value near a half (or too large to tell), which the decimal form decides.
+std::optional<double> roundFarFromHalf(double x, int decimals)
+{
+    static constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals < 0 || decimals > 9)
+        return std::nullopt;
+    // Below 1e9 the 15 significant digits and the product's rounding move it by less than 1e-5.
+    const double y = std::fabs(x) * Powers[decimals];
+    if (!(y < 1e9))
+        return std::nullopt;
+    const double whole = std::floor(y);
+    const double fraction = y - whole;
+    if (std::fabs(fraction - 0.5) < 1e-4)
+        return std::nullopt;
+    const double n = fraction > 0.5 ? whole + 1 : whole;
+    if (n == 0)
+        return 0.0;
+    const double v = n / Powers[decimals];
+    return x < 0 ? -v : v;
+}
+
 double roundWith(double x, int decimals, Halves rule)
 {
     if (!std::isfinite(x) || std::fabs(x) >= LargestRoundable)
         return x;
+    if (const std::optional<double> far = roundFarFromHalf(x, decimals))
+        return *far;
     return valueOf(roundDecimal(decimalOf(std::fabs(x)), decimals, rule), x < 0);
 }
 
@@ -126,7 +153,12 @@ double LeadingNumber(QStringView text)
     return readLeadingNumber(text).value_or(0.0);
 }
 
-std::optional<double> readLeadingNumber(QStringView text)
+namespace {
+
+// The reading behind readLeadingNumber and readDecimalCommaNumber. The characters of the
+// number are gathered in a std::string, short enough for its inner buffer as a rule, so a
+// table of coordinates is read without allocating.
+std::optional<double> scanLeadingNumber(QStringView text, bool commaIsPoint)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -134,7 +166,7 @@ std::optional<double> readLeadingNumber(QStringView text)
         while (i < n && isBlank(text[i]))
             ++i;
     };
-    QByteArray number;
+    std::string number;
     bool anyDigit = false;
     auto readDigits = [&] {
         for (;;) {
@@ -148,12 +180,13 @@ std::optional<double> readLeadingNumber(QStringView text)
     };
     skipBlanks();
     if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-        number += char(text[i].unicode());
+        if (text[i] == u'-')
+            number += '-';
         ++i;
     }
     readDigits();
     skipBlanks();
-    if (i < n && text[i] == u'.') {
+    if (i < n && (text[i] == u'.' || (commaIsPoint && text[i] == u','))) {
         number += '.';
         ++i;
         readDigits();
@@ -164,7 +197,7 @@ std::optional<double> readLeadingNumber(QStringView text)
     skipBlanks();
     if (i < n && QStringView(u"EeDd").contains(text[i])) {
         qsizetype j = i + 1;
-        QByteArray exponent = "e";
+        std::string exponent = "e";
         while (j < n && isBlank(text[j]))
             ++j;
         if (j < n && (text[j] == u'-' || text[j] == u'+'))
@@ -181,17 +214,28 @@ std::optional<double> readLeadingNumber(QStringView text)
         if (expDigits)
             number += exponent;
     }
-    bool ok = false;
-    const double v = number.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    double v = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), v);
+    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(v))
         return std::nullopt;
     return v;
 }
 
+} // namespace
+
+std::optional<double> readLeadingNumber(QStringView text)
+{
+    return scanLeadingNumber(text, false);
+}
+
+std::optional<double> readDecimalCommaNumber(QStringView text)
+{
+    return scanLeadingNumber(text, true);
+}
+
 double numberFromText(QStringView text)
 {
-    QString copy = text.toString();
-    return LeadingNumber(copy.replace(u',', u'.'));
+    return readDecimalCommaNumber(text).value_or(0.0);
 }
 
 double roundHalfToEven(double x, int decimals) { return roundWith(x, decimals, Halves::ToEven); }

@@ -25,6 +25,8 @@ std::optional<double> readLeadingNumber(QStringView text);
 // from files).
 std::optional<int> readWholeNumber(QStringView text);
 
+// readLeadingNumber of the text with every comma read as a decimal point ("12 345,67").
+std::optional<double> readDecimalCommaNumber(QStringView text);
 // LeadingNumber of the text with every comma read as a decimal point.
 double numberFromText(QStringView text);
 

@@ -155,7 +155,9 @@ bool WriteProtocol(bool start, const QString& message, int lineForm, int severit
         if (kind != ProtocolKind::XmlExport && kind != ProtocolKind::Printing)
             heading.append(QString());
         const Files files;
-        const bool ok = files.createFolder(Files::parentFolder(path)) && files.writeTextLines(path, heading);
+        // The findings may quote the project's values; appending keeps the file's access.
+        const bool ok = files.createFolder(Files::parentFolder(path))
+                        && files.writeTextLines(path, heading, {}, nullptr, platform::FileAccess::OwnerOnly);
         c.writeFailed = !ok;
         return ok;
     }

@@ -37,19 +37,25 @@ QString DecodeStoredField(const QString& field)
     return out.replace(LineBreakMarker, CrLf);
 }
 
+QString DecodeStoredField(QStringView field)
+{
+    return field.contains(u'<') ? DecodeStoredField(field.toString()) : field.toString();
+}
+
 QString DecodeStoredText(const QString& text)
 {
     return DecodeStoredField(text).replace(QLatin1String("\"\""), QLatin1String("\""));
 }
 
-QStringList SplitQuotedStrings(const QString& line)
+void QuotedFields::split(QStringView line)
 {
-    QStringList fields;
-    const QChar* const data = line.constData();
+    fields_.clear();
+    held_.clear();
+    const QChar* const data = line.data();
     const qsizetype n = line.size();
     qsizetype i = 0;
+    QStringView current;
     bool openAtEnd = false;
-    QString current;
     while (i < n) {
         // Outside a field everything up to the next quote is dropped.
         while (i < n && data[i] != u'"')
@@ -57,20 +63,31 @@ QStringList SplitQuotedStrings(const QString& line)
         if (i >= n)
             break;
         ++i;  // the opening quote
-        current.clear();
+        // A field is a view of the line until a doubled quote makes it a copy.
+        QString* copy = nullptr;
+        current = QStringView();
         bool closed = false;
         while (i < n) {
             // A run without quotes is taken whole.
             qsizetype j = i;
             while (j < n && data[j] != u'"')
                 ++j;
-            current.append(data + i, j - i);
+            const bool doubled = j + 1 < n && data[j + 1] == u'"';
+            if (copy) {
+                copy->append(data + i, j - i);
+            } else if (doubled) {
+                copy = &held_.emplace_back();
+                copy->append(current);
+                copy->append(data + i, j - i);
+            } else if (j > i) {
+                current = QStringView(data + i, j - i);  // the only run of a field without a doubled quote
+            }
             if (j >= n) {
                 i = j;
                 break;
             }
-            if (j + 1 < n && data[j + 1] == u'"') {
-                current += u'"';
+            if (doubled) {
+                *copy += u'"';
                 i = j + 2;
             } else {
                 i = j + 1;
@@ -78,18 +95,35 @@ QStringList SplitQuotedStrings(const QString& line)
                 break;
             }
         }
+        if (copy)
+            current = *copy;
         if (closed)
-            fields.append(current);
+            fields_.push_back(current);
         else
             openAtEnd = true;
     }
     // A field open at the end of the line ends there; an empty one adds nothing.
     if (openAtEnd && !current.isEmpty())
-        fields.append(current);
+        fields_.push_back(current);
     // The one field of the line «""» has always been read as two.
-    if (fields.size() == 1 && fields.first().isEmpty())
-        fields.append(QString());
-    return fields;
+    if (fields_.size() == 1 && fields_.front().isEmpty())
+        fields_.push_back(QStringView());
+}
+
+QStringList QuotedFields::toStringList() const
+{
+    QStringList out;
+    out.reserve(size());
+    for (QStringView f : fields_)
+        out.append(f.toString());
+    return out;
+}
+
+QStringList SplitQuotedStrings(const QString& line)
+{
+    QuotedFields fields;
+    fields.split(line);
+    return fields.toStringList();
 }
 
 QString StoredTextLine(const QStringList& values)

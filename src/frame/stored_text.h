@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace kvx::frame {
 
@@ -32,12 +33,33 @@ QString DecodeStoredText(const QString& text);
 // Only the "<ENTER>" step of DecodeStoredText, for fields whose quotes the splitter has
 // already halved.
 QString DecodeStoredField(const QString& field);
+QString DecodeStoredField(QStringView field);
 
 // The fields of one line: the runs between an opening and a closing double quote, a
 // doubled quote inside a field giving one quote. A field still open at the end of the line
 // ends there. A line without any double quote has no fields. Case and blanks are kept.
 // A line holding just one empty field ("") gives two empty fields, as it always has.
 QStringList SplitQuotedStrings(const QString& line);
+
+// The fields of a line as SplitQuotedStrings cuts them, without copying what needs no change:
+// a field without a doubled quote is a view of the line, the others are held here. For
+// readers of many lines; one object is reused from line to line. The views are valid while
+// the line is and until the next split.
+class QuotedFields {
+public:
+    void split(QStringView line);
+    qsizetype size() const { return qsizetype(fields_.size()); }
+    bool isEmpty() const { return fields_.empty(); }
+    QStringView operator[](qsizetype i) const { return fields_[size_t(i)]; }
+    // The field, or an empty view beyond the last one (as QStringList::value).
+    QStringView value(qsizetype i) const { return i >= 0 && i < size() ? fields_[size_t(i)] : QStringView(); }
+    const std::vector<QStringView>& views() const { return fields_; }
+    QStringList toStringList() const;
+
+private:
+    std::vector<QStringView> fields_;
+    std::vector<QString> held_;  // fields that had a doubled quote, halved
+};
 
 // One record: each value encoded and quoted, commas between them.
 QString StoredTextLine(const QStringList& values);

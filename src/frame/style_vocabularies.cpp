@@ -1,24 +1,62 @@
 #include "frame/style_vocabularies.h"
 
+#include "frame/names.h"
 #include "frame/numbers.h"
 #include "frame/text_normalisation.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kvx::frame {
 
-qint32 ColorFromName(const QString& text)
+namespace {
+
+// The colour a trimmed, upper-cased text names; an empty text names black.
+const ColourItem* namedColour(const QString& upper)
 {
-    const QString upper = trimSpaces(text).toUpper();
     if (upper.isEmpty())
-        return 0;
+        return &ColourVocabulary.front();
     for (const ColourItem& c : ColourVocabulary)
-        if (c.name && upper == QString::fromUtf16(c.name))
-            return c.value;
+        if (c.name && upper == QStringView(c.name))
+            return &c;
+    return nullptr;
+}
+
+// The number a colour text begins with, as a colour in window order: 0 when it begins with
+// none or the number is no colour.
+qint32 windowColourNumber(const QString& upper)
+{
     const double v = std::round(LeadingNumber(upper));
     if (!(v >= 0 && v <= 0xFFFFFF))
         return 0;
     return qint32(v);
+}
+
+} // namespace
+
+qint32 ColorFromName(const QString& text)
+{
+    const QString upper = trimSpaces(text).toUpper();
+    if (const ColourItem* c = namedColour(upper))
+        return c->value;
+    return windowColourNumber(upper);
+}
+
+qint32 ColorFromNameRgb(const QString& text)
+{
+    const QString upper = trimSpaces(text).toUpper();
+    if (const ColourItem* c = namedColour(upper))
+        return c->officeValue;
+    const double number = LeadingNumber(upper);
+    if (number <= 0) {
+        const double r = std::round(number);
+        return r < double(std::numeric_limits<qint32>::min()) ? std::numeric_limits<qint32>::min() : qint32(r);
+    }
+    const qint32 v = windowColourNumber(upper);
+    const qint32 blue = v / 65536;
+    const qint32 green = (v - blue * 65536) / 256;
+    const qint32 red = v % 256;
+    return red * 65536 + green * 256 + blue;
 }
 
 qint32 ContrastColor(qint32 colour)
@@ -57,5 +95,42 @@ int exactPicture(const Vocabulary& vocabulary, const QString& text)
 
 int pointSymbolPicture(const QString& text) { return exactPicture(PointSymbolVocabulary, text); }
 int lineStylePicture(const QString& text) { return exactPicture(LineStyleVocabulary, text); }
+
+bool IsPointSymbolName(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const char16_t* name : PointSymbolNames)
+        if (text == QStringView(name))
+            return true;
+    return false;
+}
+
+PointSymbol ParsePointSymbol(const QString& text)
+{
+    static const std::array<QString, PointSymbolNames.size()> upperNames = [] {
+        std::array<QString, PointSymbolNames.size()> out;
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = QString::fromUtf16(PointSymbolNames[i]).toUpper();
+        return out;
+    }();
+    PointSymbol out;
+    QString work = trimSpaces(text).toUpper();
+    for (size_t i = 0; i < upperNames.size(); ++i) {
+        if (work.contains(upperNames[i])) {
+            work.remove(upperNames[i]);
+            out.name = QString::fromUtf16(PointSymbolNames[i]);
+        }
+    }
+    work = trimSpaces(work);
+    if (!work.isEmpty()) {
+        work.remove(u'-');
+        work.replace(u',', u'.');
+        out.radius = LeadingNumber(FilterNumberChars(work, 0));
+    }
+    if (out.name.isEmpty() && out.radius > 0)
+        out.name = QStringLiteral("радиус");
+    return out;
+}
 
 } // namespace kvx::frame

@@ -24,18 +24,20 @@ struct ColourItem {
     const char16_t* name;  // what ColorFromName compares the upper-cased text with; null: no colour
     qint32 value;          // window order
     int swatch;            // picture in StyleImageList::Colours, 0 none
+    qint32 officeValue;    // office order, 0x00RRGGBB
 };
 
-// The last item opens the colour dialog; it is no colour.
+// The last item opens the colour dialog; it is no colour. Light blue is pure blue in office
+// order: the printed drawings have always shown it so.
 inline constexpr std::array<ColourItem, 8> ColourVocabulary = {{
-    {u"черный", u"ЧЕРНЫЙ", 0x000000, 1},
-    {u"красный", u"КРАСНЫЙ", 0x0000FF, 2},
-    {u"голубой", u"ГОЛУБОЙ", 0xFFCC00, 3},
-    {u"зеленый", u"ЗЕЛЕНЫЙ", 0x00FF00, 4},
-    {u"т.зеленый", u"Т.ЗЕЛЕНЫЙ", 0x006600, 5},
-    {u"желтый", u"ЖЕЛТЫЙ", 0x00FFFF, 6},
-    {u"синий", u"СИНИЙ", 0x7F0000, 7},
-    {u"палитра...", nullptr, 0, 0},
+    {u"черный", u"ЧЕРНЫЙ", 0x000000, 1, 0x000000},
+    {u"красный", u"КРАСНЫЙ", 0x0000FF, 2, 0xFF0000},
+    {u"голубой", u"ГОЛУБОЙ", 0xFFCC00, 3, 0x0000FF},
+    {u"зеленый", u"ЗЕЛЕНЫЙ", 0x00FF00, 4, 0x00FF00},
+    {u"т.зеленый", u"Т.ЗЕЛЕНЫЙ", 0x006600, 5, 0x006600},
+    {u"желтый", u"ЖЕЛТЫЙ", 0x00FFFF, 6, 0xFFFF00},
+    {u"синий", u"СИНИЙ", 0x7F0000, 7, 0x00007F},
+    {u"палитра...", nullptr, 0, 0, 0},
 }};
 
 struct StyleItem {
@@ -89,6 +91,12 @@ inline constexpr std::array<StyleItem, 19> PointSymbolVocabulary = {{
 // (below 0 or above 0xFFFFFF).
 qint32 ColorFromName(const QString& text);
 
+// The same colour in office order (0x00RRGGBB), for shapes drawn through the office suite: a
+// colour name gives its office value; a number above 0 is read as ColorFromName reads it and
+// has its red and blue exchanged; a number of 0 or less comes back as it is (rounded to a
+// whole number).
+qint32 ColorFromNameRgb(const QString& text);
+
 // Black (0) for a background with two or three of its components above 127, else white
 // (0xFFFFFF).
 qint32 ContrastColor(qint32 colour);
@@ -102,5 +110,20 @@ qint16 StyleImageIndex(const QString& name, bool isLine);
 // 0 for "нет", a radius or width, and any other text.
 int pointSymbolPicture(const QString& text);
 int lineStylePicture(const QString& text);
+
+// True when the text is one of PointSymbolNames exactly, letter case included.
+bool IsPointSymbolName(const QString& text);
+
+// A symbol text split into a symbol name and a radius in metres. Every name of
+// PointSymbolNames found in the trimmed text (letter case ignored) is taken out of it and the
+// last one found is the name, so a longer name is consumed whole before the names it contains
+// are tried; the number in what remains ("-" dropped, a comma read as a point) is the radius,
+// 0 when there is none. A text with no name but a positive radius gives the name "радиус";
+// "нет", "-" and an unreadable text give an empty name and 0.
+struct PointSymbol {
+    QString name;
+    double radius = 0;
+};
+PointSymbol ParsePointSymbol(const QString& text);
 
 } // namespace kvx::frame

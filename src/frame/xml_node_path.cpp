@@ -266,6 +266,13 @@ private:
 
 } // namespace
 
+qsizetype RootStartTagEnd(const QString& xmlText)
+{
+    PrefixScan scan(xmlText);
+    scan.run();
+    return scan.rootTagEnd;
+}
+
 void WriteNamespaceDeclarations(QString& xmlText)
 {
     if (xmlText.isEmpty() || !xmlText.contains(u':'))

@@ -38,4 +38,17 @@ inline constexpr std::array<const char16_t*, 13> NamespacePrefixes = {
 // a complete root start tag is left as it is.
 void WriteNamespaceDeclarations(QString& xmlText);
 
+// Where the start tag of the text's root element ends: the position of its ">", or of the "/"
+// of "/>"; an XML declaration, comments and a document type before it are passed over. -1
+// when the text has no complete root start tag.
+qsizetype RootStartTagEnd(const QString& xmlText);
+
+// The three sets of the authority's namespace URIs that record texts are given before they
+// are parsed: the statement's, and the two of the inspection act's document records.
+enum class NamespacePrefixSet {
+    Statement,   // Simple1, Simple3, tns, dAdd1, adrInp4, Qua1, Doc4, Not1, GKN1, Person2, Foreign1, Gov2, Org2
+    Documents7,  // Doc7, CadEng7, tns
+    Documents1,  // Doc1, CadEng1, tns
+};
+
 } // namespace kvx::frame

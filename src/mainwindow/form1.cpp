@@ -10,7 +10,7 @@
 #include "frame/widgets/mouse_wheel.h"
 #include "frame/names.h"
 #include "frame/widgets/window_placement.h"
-#include "mainwindow/address_type_lists.h"
+#include "address/address_type_lists.h"
 #include "mainwindow/field_hints.h"
 #include "mainwindow/main_window_services.h"
 #include "mainwindow/path_settings.h"
@@ -48,7 +48,6 @@ namespace {
 
 using editor::pages::SectionPages;
 using platform::Files;
-
 
 // The cause-of-works phrases a window starts with, before a version is applied, and those of
 // every version but 6.
@@ -175,10 +174,10 @@ void Form1::Form_Load()
         if (!files.folderExists(path))
             files.createFolder(path);
     }
-    FillAddressDialogTypes();
+    address::FillAddressDialogTypes();
     frame::RestoreFormPlacement(this, QStringLiteral("Main"));
     buildVersionMenu();
-    FillAddressTypeWords();
+    address::FillAddressTypeWords();
     importStartValues() = ImportStartValues{};
 
     userPaths() = UserPathSettings::load(programFolder_);
@@ -563,13 +562,18 @@ void Form1::Form_Activate()
         services.RefreshSendStatus();
     if (!activated_) {
         activated_ = true;
-        document::Document& d = doc();
-        const int code = d.definitions().SchemaVersionCode;
-        d.setLoading(true);
-        const bool opened = file::openStarterPlan(code);
-        d.setLoading(false);
-        if (!opened && definitions::remindsOfNewVersion(code) && services.PromptNewSchemaVersion)
-            services.PromptNewSchemaVersion();
+        if (!StartFilePath.isEmpty()) {
+            // A file that is refused says why and leaves the new project.
+            file::open(StartFilePath);
+        } else {
+            document::Document& d = doc();
+            const int code = d.definitions().SchemaVersionCode;
+            d.setLoading(true);
+            const bool opened = file::openStarterPlan(code);
+            d.setLoading(false);
+            if (!opened && definitions::remindsOfNewVersion(code) && services.PromptNewSchemaVersion)
+                services.PromptNewSchemaVersion();
+        }
     }
     if (ShowTipsFlag) {
         ShowTipsFlag = false;
@@ -713,6 +717,9 @@ void Form1::Form_Unload()
     auto state = [this](const char* key) { return buttonPressed(QString::fromLatin1(key)) ? QStringLiteral("1") : QStringLiteral("0"); };
     platform::SettingsStore::save(frame::ApplicationTitle, UserSection, QStringLiteral("fghjk"), state("keyPod"));
     platform::SettingsStore::save(frame::ApplicationTitle, UserSection, QStringLiteral("PanelPortal"), state("keyPortal"));
+    // The layout the user left survives the program, saved project or not.
+    if (const auto& save = pages_->services().saveGridSettings)
+        save();
     frame::UnhookFormWheel(this);
 }
 

@@ -63,6 +63,9 @@ public:
     // ---- State other parts read ----------------------------------------------------------
 
     bool ShowTipsFlag = false;
+    // A project file named on the command line (the desktop's open command passes it): the
+    // first activation opens it as the open command does, in place of the starter plan.
+    QString StartFilePath;
     // The cause-of-works phrases behind the menu `Техплан`.
     QStringList CauseOfWorksTemplates;
     bool loaded() const;
@@ -88,8 +91,9 @@ public:
     void applyVersionToWindow(int schemaVersionCode);
     // The pages of a project that replaced the open one: tabs, first tab, caption.
     void showNewProject();
-    // Around reading or making a project: the pages drop their widgets before the document
-    // is emptied, and are built again afterwards when the project stayed.
+    // Around reading or making a project: the pages drop their widgets just before the
+    // document is emptied (after every question and dialog, which the user sees over the
+    // pages), and are built again afterwards when nothing replaced them.
     void releasePages();
     void restorePages();
 

@@ -24,12 +24,11 @@ QPointer<Form1>& window()
 }
 
 // Reading or making a project empties the document, whose grids the pages' tables show: the
-// pages let go of their widgets first and are built again afterwards.
+// pages let go of their widgets just before (the releasing hook, after the questions and
+// dialogs, so those are asked over the pages) and are built again afterwards.
 template <typename F>
 auto replacing(F operation)
 {
-    if (Form1* w = window())
-        w->releasePages();
     auto result = operation();
     if (Form1* w = window())
         w->restorePages();
@@ -50,6 +49,7 @@ void connectWindow(Form1& w)
     Form1* f = &w;
     h.status = [f](const QString& t) { f->setStatus(t); };
     h.askToSave = [f] { return f->СохранитьСпросить(); };
+    h.releasing = [f] { f->releasePages(); };
     h.versionApplied = [f](int code) { f->applyVersionToWindow(code); };
     h.projectReplaced = [f] { f->showNewProject(); };
     h.projectSaved = [f](const QString&) { f->ЗаголовокОкна(); };
@@ -72,6 +72,7 @@ void disconnectWindow(Form1& w)
     ProjectFileHooks& h = projectFileHooks();
     h.status = {};
     h.askToSave = {};
+    h.releasing = {};
     h.versionApplied = {};
     h.projectReplaced = {};
     h.projectSaved = {};

@@ -132,7 +132,7 @@ frmDoYouKnow::frmDoYouKnow(QWidget* owner, const QString& tipsXml, QRandomGenera
     resize(520, 300);
 
     tips_ = parseTips(tipsXml);
-    QRandomGenerator clock(quint32(QDateTime::currentMSecsSinceEpoch()));
+    QRandomGenerator clock{quint32(QDateTime::currentMSecsSinceEpoch())};
     shuffleTips(tips_, random ? *random : clock);
     showTip(0);
 }

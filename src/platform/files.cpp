@@ -8,6 +8,9 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kvx::platform {
 namespace {
 
@@ -156,27 +159,54 @@ std::optional<QByteArray> Files::readBytes(const QString& path) const
     return f.readAll();
 }
 
-bool Files::writeBytesAtomically(const QString& path, const QByteArray& bytes,
-                                 const QString& backupPath, QString* error) const
+QString Files::writeFailureText(const QString& path, QFileDevice::FileError kind)
 {
+    const QFileInfo target(path);
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("папка не существует");
+    if (kind == QFileDevice::ResourceError)
+        return QStringLiteral("недостаточно места на диске");
+    if (kind == QFileDevice::PermissionsError || !folder.isWritable() || (target.exists() && !target.isWritable()))
+        return QStringLiteral("нет прав на запись");
+    return QStringLiteral("ошибка записи на диск");
+}
+
+bool Files::writeBytesAtomically(const QString& path, const QByteArray& bytes,
+                                 const QString& backupPath, QString* error, FileAccess access) const
+{
+    QSaveFile f(path);
     auto fail = [&](const QString& why) {
+        f.cancelWriting();
         if (error)
             *error = why;
         return false;
     };
-    QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        return fail(f.errorString());
+        return fail(writeFailureText(path, f.error()));
+    // Set on the temporary file before anything is in it.
+    if (access == FileAccess::OwnerOnly && ::fchmod(f.handle(), S_IRUSR | S_IWUSR) != 0)
+        return fail(writeFailureText(path, QFileDevice::PermissionsError));
     if (f.write(bytes) != bytes.size())
-        return fail(f.errorString());
+        return fail(writeFailureText(path, f.error()));
+    bool linked = false;
     if (!backupPath.isEmpty() && fileExists(path)) {
-        if (!copyFile(path, backupPath, true)) {
-            f.cancelWriting();
+        // The file about to be replaced becomes the backup by a second name where the file
+        // system allows it (the commit below gives `path` a new file), else by a copy. Not
+        // for a symbolic link, whose target is what gets written.
+        const QFileInfo old(path);
+        linked = !old.isSymLink() && old.absoluteFilePath() != QFileInfo(backupPath).absoluteFilePath()
+                 && (!fileExists(backupPath) || QFile::remove(backupPath))
+                 && ::link(QFile::encodeName(path).constData(), QFile::encodeName(backupPath).constData()) == 0;
+        if (!linked && !copyFile(path, backupPath, true))
             return fail(QStringLiteral("не удалось сохранить копию ") + backupPath);
-        }
     }
-    if (!f.commit())
-        return fail(f.errorString());
+    if (!f.commit()) {
+        // The old file stays: its backup must not be a second name of it.
+        if (linked)
+            copyFile(path, backupPath, true);
+        return fail(writeFailureText(path, f.error()));
+    }
     return true;
 }
 
@@ -199,9 +229,9 @@ std::optional<QStringList> Files::readTextLines(const QString& path) const
 }
 
 bool Files::writeTextLines(const QString& path, const QStringList& lines,
-                           const QString& backupPath, QString* error) const
+                           const QString& backupPath, QString* error, FileAccess access) const
 {
-    return writeBytesAtomically(path, TextCodec::encodeLines(lines), backupPath, error);
+    return writeBytesAtomically(path, TextCodec::encodeLines(lines), backupPath, error, access);
 }
 
 } // namespace kvx::platform

@@ -2,11 +2,16 @@
 // File and folder operations of the program, in place of the Windows file-system object.
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace kvx::platform {
+
+// Who may read a file the program writes: anything that can hold personal data (projects,
+// lists, protocols) is its owner's alone.
+enum class FileAccess { Shared, OwnerOnly };
 
 class Files {
 public:
@@ -41,9 +46,15 @@ public:
     std::optional<QByteArray> readBytes(const QString& path) const;
     // Writes a temporary file beside the target, flushes it and renames it over the target,
     // so the old file stays whole when anything fails. With a backup path the old file
-    // is first copied there. On failure returns false and fills `error`.
+    // is first copied there. On failure returns false and fills `error` with the cause in
+    // the user's words (writeFailureText). An owner-only file is never readable by others,
+    // not even while it is written.
     bool writeBytesAtomically(const QString& path, const QByteArray& bytes,
-                              const QString& backupPath = {}, QString* error = nullptr) const;
+                              const QString& backupPath = {}, QString* error = nullptr,
+                              FileAccess access = FileAccess::Shared) const;
+    // Why writing `path` failed, from the error kind and the state of its folder: the folder
+    // missing, no space left, no right to write, or else a write error.
+    static QString writeFailureText(const QString& path, QFileDevice::FileError kind);
 
     // Appends to an existing file (it is not created); flushed before returning.
     bool appendBytes(const QString& path, const QByteArray& bytes) const;
@@ -51,7 +62,8 @@ public:
     // windows-1251 text files, any line end read, CR LF written.
     std::optional<QStringList> readTextLines(const QString& path) const;
     bool writeTextLines(const QString& path, const QStringList& lines,
-                        const QString& backupPath = {}, QString* error = nullptr) const;
+                        const QString& backupPath = {}, QString* error = nullptr,
+                        FileAccess access = FileAccess::Shared) const;
 };
 
 } // namespace kvx::platform

@@ -1,6 +1,8 @@
 #include "platform/settings_store.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <map>
@@ -51,13 +53,30 @@ QString fileBaseName(const QString& program)
     return out.isEmpty() ? QStringLiteral("settings") : out;
 }
 
+// The store keeps the engineer's details and the recent projects: its owner's alone. Its
+// rewrites keep the access of the file they replace, so the file is made so before the
+// first one.
+void keepPrivate(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return;
+        file.close();
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 QSettings& settingsFor(const QString& program)
 {
     static std::map<QString, std::unique_ptr<QSettings>> open;
     const QString path = SettingsStore::filePath(program);
     auto it = open.find(path);
-    if (it == open.end())
+    if (it == open.end()) {
+        keepPrivate(path);
         it = open.emplace(path, std::make_unique<QSettings>(path, QSettings::IniFormat)).first;
+    }
     return *it->second;
 }
 

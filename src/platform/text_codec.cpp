@@ -1,5 +1,6 @@
 #include "platform/text_codec.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -18,28 +19,84 @@ constexpr std::array<char16_t, 64> kHigh = {
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
 };
 
-const std::unordered_map<char16_t, char>& reverseTable()
+// CP866: 0x80..0xAF are U+0410..U+043F, 0xE0..0xEF U+0440..U+044F; the rest of the upper
+// half is box drawing and a few signs.
+constexpr std::array<char16_t, 48> kCp866Box = {
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+};
+constexpr std::array<char16_t, 16> kCp866Tail = {
+    0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
+};
+
+inline char16_t cp1251Char(unsigned char b)
+{
+    if (b < 0x80)
+        return b;
+    if (b >= 0xC0)
+        return char16_t(0x0410 + (b - 0xC0));
+    return kHigh[b - 0x80];
+}
+
+inline char16_t cp866Char(unsigned char b)
+{
+    if (b < 0x80)
+        return b;
+    if (b < 0xB0)
+        return char16_t(0x0410 + (b - 0x80));
+    if (b < 0xE0)
+        return kCp866Box[b - 0xB0];
+    if (b < 0xF0)
+        return char16_t(0x0440 + (b - 0xE0));
+    return kCp866Tail[b - 0xF0];
+}
+
+using CharOf = char16_t (*)(unsigned char);
+
+template <CharOf charOf>
+const std::unordered_map<char16_t, char>& reverseOf()
 {
     static const std::unordered_map<char16_t, char> table = [] {
         std::unordered_map<char16_t, char> t;
-        for (int i = 0; i < 64; ++i)
-            t.emplace(kHigh[i], static_cast<char>(0x80 + i));
+        for (int b = 0x80; b < 0x100; ++b)
+            t.emplace(charOf(static_cast<unsigned char>(b)), static_cast<char>(b));
         return t;
     }();
     return table;
 }
 
+// The Cyrillic letters А..я, the bulk of any text, go straight to their bytes.
+inline bool cp1251Letter(char16_t c, char& out)
+{
+    if (c < 0x0410 || c > 0x044F)
+        return false;
+    out = static_cast<char>(0xC0 + (c - 0x0410));
+    return true;
+}
+
+inline bool cp866Letter(char16_t c, char& out)
+{
+    if (c < 0x0410 || c > 0x044F)
+        return false;
+    out = static_cast<char>(c < 0x0440 ? 0x80 + (c - 0x0410) : 0xE0 + (c - 0x0440));
+    return true;
+}
+
+template <CharOf charOf, bool (*letter)(char16_t, char&)>
 inline bool encodeOne(char16_t c, char& out)
 {
     if (c < 0x80) {
         out = static_cast<char>(c);
         return true;
     }
-    if (c >= 0x0410 && c <= 0x044F) {
-        out = static_cast<char>(0xC0 + (c - 0x0410));
+    if (letter(c, out))
         return true;
-    }
-    const auto& rev = reverseTable();
+    const auto& rev = reverseOf<charOf>();
     auto it = rev.find(c);
     if (it == rev.end())
         return false;
@@ -47,72 +104,162 @@ inline bool encodeOne(char16_t c, char& out)
     return true;
 }
 
+constexpr auto cp1251Byte = encodeOne<cp1251Char, cp1251Letter>;
+constexpr auto cp866Byte = encodeOne<cp866Char, cp866Letter>;
+
+template <CharOf charOf>
+QString decodeWith(QByteArrayView bytes)
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[size_t(b)] = charOf(static_cast<unsigned char>(b));
+        return t;
+    }();
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        d[i] = table[b[i]];
+    return out;
+}
+
+// The bytes of the text appended to `out`; false when any character became "?".
+template <typename EncodeOne>
+bool appendWith(QStringView text, QByteArray& out, EncodeOne encodeOneChar)
+{
+    const qsizetype start = out.size();
+    // Grown here, geometrically: a writer appends many small pieces.
+    if (out.capacity() < start + text.size())
+        out.reserve(std::max(start + text.size(), 2 * out.capacity()));
+    out.resize(start + text.size());
+    char* d = out.data() + start;
+    const char16_t* c = text.utf16();
+    const char16_t* const end = c + text.size();
+    bool all = true;
+    for (; c != end; ++c) {
+        if (!encodeOneChar(*c, *d)) {
+            all = false;
+            *d = '?';
+            // A surrogate pair is one character: one "?" for both halves.
+            if (QChar::isHighSurrogate(*c) && c + 1 != end && QChar::isLowSurrogate(c[1]))
+                ++c;
+        }
+        ++d;
+    }
+    out.truncate(d - out.constData());
+    return all;
+}
+
+template <typename EncodeOne>
+QByteArray encodeWith(QStringView text, bool* lossless, EncodeOne encodeOneChar)
+{
+    QByteArray out;
+    const bool all = appendWith(text, out, encodeOneChar);
+    if (lossless)
+        *lossless = all;
+    return out;
+}
+
 } // namespace
 
 QString TextCodec::decode(QByteArrayView bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80)
-            d[i] = QChar(b);
-        else if (b >= 0xC0)
-            d[i] = QChar(char16_t(0x0410 + (b - 0xC0)));
-        else
-            d[i] = QChar(kHigh[b - 0x80]);
-    }
-    return out;
+    return decodeWith<cp1251Char>(bytes);
 }
 
 QByteArray TextCodec::encode(QStringView text, bool* lossless)
 {
-    QByteArray out(text.size(), Qt::Uninitialized);
-    bool all = true;
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        char b;
-        if (!encodeOne(c, b)) {
-            all = false;
-            b = '?';
-            // A surrogate pair is one character: one "?" for both halves.
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                ++i;
-        }
-        out[n++] = b;
-    }
-    out.truncate(n);
-    if (lossless)
-        *lossless = all;
-    return out;
+    return encodeWith(text, lossless, cp1251Byte);
+}
+
+bool TextCodec::appendEncoded(QStringView text, QByteArray& out)
+{
+    return appendWith(text, out, cp1251Byte);
+}
+
+QString TextCodec::decodeCp866(QByteArrayView bytes)
+{
+    return decodeWith<cp866Char>(bytes);
+}
+
+QByteArray TextCodec::encodeCp866(QStringView text, bool* lossless)
+{
+    return encodeWith(text, lossless, cp866Byte);
 }
 
 bool TextCodec::canEncode(QStringView text)
 {
     char b;
     for (QChar c : text)
-        if (!encodeOne(c.unicode(), b))
+        if (!cp1251Byte(c.unicode(), b))
             return false;
     return true;
+}
+
+bool TextCodec::isCyrillicUtf8(QByteArrayView bytes)
+{
+    // A windows-1251 file breaks the UTF-8 rules within its first Russian letters, so the scan
+    // ends early on the program's own files.
+    bool cyrillic = false;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        int extra = 0;
+        if (b < 0x80)
+            extra = 0;
+        else if (b >= 0xC2 && b <= 0xDF)
+            extra = 1;
+        else if (b >= 0xE0 && b <= 0xEF)
+            extra = 2;
+        else if (b >= 0xF0 && b <= 0xF4)
+            extra = 3;
+        else
+            return false;
+        if (i + extra >= n && extra > 0)
+            return false;
+        for (int k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
+                return false;
+        // U+0400 ... U+04FF: lead bytes D0 ... D3.
+        if (extra == 1 && b >= 0xD0 && b <= 0xD3)
+            cyrillic = true;
+        i += extra + 1;
+    }
+    return cyrillic;
+}
+
+std::vector<QStringView> TextCodec::splitLineViews(QStringView text)
+{
+    std::vector<QStringView> lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    qsizetype lf = -1;
+    while (start < n) {
+        // The next LF, found fast; a CR before it ends the line there (alone or as CR LF).
+        if (lf < start) {
+            lf = text.indexOf(u'\n', start);
+            if (lf < 0)
+                lf = n;
+        }
+        const qsizetype cr = text.mid(start, lf - start).indexOf(u'\r');
+        if (cr >= 0) {
+            const qsizetype end = start + cr;
+            lines.push_back(text.mid(start, end - start));
+            start = end + 1 < n && text[end + 1] == u'\n' ? end + 2 : end + 1;
+        } else {
+            lines.push_back(text.mid(start, lf - start));
+            start = lf + 1;
+        }
+    }
+    return lines;
 }
 
 QStringList TextCodec::splitLines(QStringView text)
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            lines.append(text.mid(start, i - start).toString());
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines.append(text.mid(start).toString());
+    for (QStringView line : splitLineViews(text))
+        lines.append(line.toString());
     return lines;
 }
 

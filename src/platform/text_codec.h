@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace kvx::platform {
 
 class TextCodec {
@@ -14,10 +16,23 @@ public:
     static QString decode(QByteArrayView bytes);
     // Characters with no windows-1251 byte become "?"; `lossless` tells whether any did.
     static QByteArray encode(QStringView text, bool* lossless = nullptr);
+    // encode() appended to `out`, piece by piece as a writer goes; false when any character
+    // became "?". Pieces that split no surrogate pair give the bytes of the whole text.
+    static bool appendEncoded(QStringView text, QByteArray& out);
     static bool canEncode(QStringView text);
+    // Whether the bytes are UTF-8 text with Cyrillic letters: a file of another program that
+    // decodes here into nonsense. No windows-1251 Russian text is valid UTF-8.
+    static bool isCyrillicUtf8(QByteArrayView bytes);
+
+    // The DOS Cyrillic code page (CP866) of the address classifier's DBF release. Every byte
+    // has a character, so any bytes decode and encode back to themselves.
+    static QString decodeCp866(QByteArrayView bytes);
+    static QByteArray encodeCp866(QStringView text, bool* lossless = nullptr);
 
     // Splits on CR LF, LF or a lone CR. A line end after the last line adds no empty line.
     static QStringList splitLines(QStringView text);
+    // The same lines as views of the text, for readers that copy only what they keep.
+    static std::vector<QStringView> splitLineViews(QStringView text);
     // Joins with CR LF after every line, as the program writes its files.
     static QString joinLines(const QStringList& lines);
 

@@ -153,6 +153,14 @@ void ProjectFields::noteChange(int fieldRow, int copy, int gridRow, int col, con
     protocol_->add(e);
 }
 
+void ProjectFields::noteNotCarried(const QString& fieldId, int copy, const QString& value, const QString& reason)
+{
+    if (!protocol_)
+        return;
+    const int row = defs().НомерЗакладки(fieldId);
+    protocol_->addUnplaced({row >= 0 ? defs().SectionKey.value(row) : QString(), copy, fieldId, value}, reason);
+}
+
 void ProjectFields::noteLost(int fieldRow, const QString& fieldId, int copy, const QString& value)
 {
     if (!protocol_)

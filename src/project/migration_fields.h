@@ -53,6 +53,8 @@ public:
     // filled target as it is: a move never erases what the target holds.
     void copyField(const QString& from, const QString& to, int copy = 1);
     void writeCell(const QString& tableId, int copy, int row, int col, const QString& text);
+    // Lists a part of a field's value that the target version has no place for.
+    void noteNotCarried(const QString& fieldId, int copy, const QString& value, const QString& reason);
 
 private:
     void noteChange(int fieldRow, int copy, int gridRow, int col, const QString& before, const QString& after);

@@ -30,9 +30,17 @@ QString place(const MigrationEntry& e)
     return s;
 }
 
-} // namespace
+QString whyText(UnplacedValue::Why why)
+{
+    switch (why) {
+    case UnplacedValue::Why::NoField: return QStringLiteral("нет такого поля");
+    case UnplacedValue::Why::NoCopy: return QStringLiteral("нет такого экземпляра раздела");
+    case UnplacedValue::Why::NoColumn: return QStringLiteral("нет такой графы");
+    }
+    return {};
+}
 
-void MigrationProtocol::addUnplaced(const UnplacedValue& value, const QString& reason)
+MigrationEntry notCarried(const UnplacedValue& value)
 {
     MigrationEntry e;
     e.kind = MigrationEntry::Kind::NotCarried;
@@ -42,15 +50,23 @@ void MigrationProtocol::addUnplaced(const UnplacedValue& value, const QString& r
     e.gridRow = value.gridRow;
     e.columnId = value.columnId;
     e.before = value.value;
-    e.reason = reason;
-    if (e.reason.isEmpty()) {
-        const QString version = QStringLiteral("в версии ") + quoted(schemaVersionLabel(target_));
-        switch (value.why) {
-        case UnplacedValue::Why::NoField: e.reason = version + QStringLiteral(" нет такого поля"); break;
-        case UnplacedValue::Why::NoCopy: e.reason = version + QStringLiteral(" нет такого экземпляра раздела"); break;
-        case UnplacedValue::Why::NoColumn: e.reason = version + QStringLiteral(" нет такой графы"); break;
-        }
-    }
+    return e;
+}
+
+} // namespace
+
+QString unplacedValueText(const UnplacedValue& value)
+{
+    return place(notCarried(value)) + QStringLiteral(", значение ") + quoted(oneLine(value.value)) + QStringLiteral(" (")
+           + whyText(value.why) + u')';
+}
+
+void MigrationProtocol::addUnplaced(const UnplacedValue& value, const QString& reason)
+{
+    MigrationEntry e = notCarried(value);
+    e.reason = reason.isEmpty()
+                   ? QStringLiteral("в версии ") + quoted(schemaVersionLabel(target_)) + u' ' + whyText(value.why)
+                   : reason;
     entries_.append(e);
 }
 
@@ -89,7 +105,9 @@ QStringList MigrationProtocol::lines() const
 bool MigrationProtocol::write(const QString& path) const
 {
     const platform::Files files;
-    return files.createFolder(platform::Files::parentFolder(path)) && files.writeTextLines(path, lines());
+    // The protocol quotes the project's values.
+    return files.createFolder(platform::Files::parentFolder(path))
+           && files.writeTextLines(path, lines(), {}, nullptr, platform::FileAccess::OwnerOnly);
 }
 
 QString schemaVersionLabel(int version)

@@ -69,6 +69,10 @@ private:
     QList<MigrationEntry> entries_;
 };
 
+// A record that found no place, in one line: where it stood, its value and why
+// (раздел "План", экземпляр 301, поле ПУТочки, значение "..." (нет такого экземпляра раздела)).
+QString unplacedValueText(const UnplacedValue& value);
+
 // "Версия 02", "Версия 06", "Версия 2017", "Версия 2017 (>1 кад. округа)" ...
 QString schemaVersionLabel(int version);
 

@@ -155,7 +155,14 @@ void addressesAndFloors(ProjectFields& f)
 {
     QString sectionKey;
     for (int c : addressCopies(f, &sectionKey)) {
-        f.write(ЧАдресXML, c, convertAddress(f.raw(ЧАдресXML, c), true, regionNames(f)));
+        const QString list = f.raw(ЧАдресXML, c);
+        const QString converted = convertAddress(list, true, regionNames(f));
+        f.write(ЧАдресXML, c, converted);
+        // Field 16 of the list, the name of an association of citizens, has no place there.
+        const QString association = frame::trimSpaces(list.section(u'\'', 16, 16));
+        if (converted != list && !association.isEmpty())
+            f.noteNotCarried(ЧАдресXML, c, association,
+                             QStringLiteral("в адресе новой версии нет места для наименования некоммерческого объединения граждан"));
         if (sectionKey != u"Характеристики")
             continue;
         const QString floor = f.raw(QStringLiteral("ХНомерЭтаж"), c);

@@ -184,6 +184,8 @@ NewProjectOutcome СоздатьФайл(Document& doc)
     ProjectFileHooks& hooks = projectFileHooks();
     if (hooks.askToSave && hooks.askToSave() == 2)
         return out;
+    if (hooks.releasing)
+        hooks.releasing();
     showProjectStatus(QStringLiteral("Идет создание нового файла..."));
     installTemplateFiles();
 

@@ -2,29 +2,31 @@
 
 #include "definitions/definition_store.h"
 #include "definitions/schema_version.h"
-#include "project/xml_parameters.h"
 #include "document/busy_flag.h"
 #include "document/document.h"
 #include "document/grid_utilities.h"
 #include "document/raster_record.h"
-#include "frame/style_vocabularies.h"
+#include "frame/commands.h"
 #include "frame/names.h"
 #include "frame/numbers.h"
 #include "frame/settings_fields.h"
 #include "frame/stored_text.h"
 #include "frame/style_vocabularies.h"
-#include "project/new_project.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/text_codec.h"
+#include "project/new_project.h"
+#include "project/xml_parameters.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
 
 #include <algorithm>
-#include <unordered_map>
+#include <array>
 #include <cmath>
+#include <span>
+#include <unordered_map>
 
 namespace kvx::project {
 
@@ -48,6 +50,8 @@ const QString Converted20173Text = QStringLiteral("Версия 2017 (>1 кад.
 const QString CheckedText = QStringLiteral("Да");
 const QString UncheckedText = QStringLiteral("Нет");
 const QString DateFormat = QStringLiteral("dd.MM.yyyy");
+const QString PersonTableId = QStringLiteral("ФизЛицо");
+const QString OrganisationTableId = QStringLiteral("ЮрЛицо");
 const QString TimeFormat = QStringLiteral("HH:mm:ss");
 
 // The old declaration fields that are now columns of row 1 of these two tables.
@@ -96,7 +100,7 @@ bool isSameFolder(const QString& a, const QString& b)
 
 // Copy and row numbers are plain digits in every file the program wrote: read those directly,
 // anything else by the general rule.
-std::optional<int> wholeNumber(const QString& text)
+std::optional<int> wholeNumber(QStringView text)
 {
     const qsizetype n = text.size();
     if (n > 0 && n <= 9) {
@@ -115,16 +119,29 @@ std::optional<int> wholeNumber(const QString& text)
     return frame::readWholeNumber(text);
 }
 
-struct Record {
-    int line = 0;  // 1-based
-    QStringList fields;
-};
+// The fields of a record: views of its line (frame::QuotedFields), or of texts the reader
+// puts in their place.
+using Fields = std::span<const QStringView>;
+
+QStringView fieldAt(Fields f, qsizetype i)
+{
+    return i >= 0 && size_t(i) < f.size() ? f[size_t(i)] : QStringView();
+}
+
+QStringList toStringList(Fields f)
+{
+    QStringList out;
+    out.reserve(qsizetype(f.size()));
+    for (QStringView v : f)
+        out.append(v.toString());
+    return out;
+}
 
 enum class RecordKind { Header, OtherKind, Section, Raster, Field };
 
-RecordKind kindOf(const QStringList& fields)
+RecordKind kindOf(Fields fields)
 {
-    const QString& first = fields.first();
+    const QStringView first = fields.front();
     if (first == ProjectFileMarker)
         return RecordKind::Header;
     if (first.startsWith(ProjectFamilyPrefix))
@@ -137,12 +154,18 @@ RecordKind kindOf(const QStringList& fields)
 }
 
 // The kind of a line by its first field, without splitting the rest of it.
-RecordKind lineKind(const QString& line)
+RecordKind lineKind(QStringView line)
 {
     const qsizetype open = line.indexOf(u'"');
     if (open < 0)
         return RecordKind::Field;  // no fields: the caller finds none
-    const QStringView rest = QStringView(line).mid(open + 1);
+    const QStringView rest = line.mid(open + 1);
+    // Nearly every line is a field or cell record: a first letter that begins none of the
+    // words tells it at once.
+    const QChar letter = rest.isEmpty() ? QChar() : rest.front();
+    if (letter != ProjectFileMarker.front() && letter != ProjectFamilyPrefix.front()
+        && letter != SectionRecordKeyword.front() && letter != document::RasterRecordKeyword.front())
+        return RecordKind::Field;
     auto is = [&](const QString& word) {
         return rest.startsWith(word) && rest.size() > word.size() && rest[word.size()] == u'"'
                && (rest.size() == word.size() + 1 || rest[word.size() + 1] != u'"');
@@ -160,9 +183,9 @@ RecordKind lineKind(const QString& line)
 
 // A file is a project file when its first record is the header, or, for files written without
 // one, a record of the project kinds. An empty file is an empty project.
-bool looksLikeProject(const QStringList& f, bool anyText)
+bool looksLikeProject(Fields f, bool anyText)
 {
-    if (f.isEmpty())
+    if (f.empty())
         return !anyText;
     switch (kindOf(f)) {
     case RecordKind::Header: return true;
@@ -185,12 +208,12 @@ public:
     ReadOutcome read(const QString& text);
 
 private:
-    void applySection(const QStringList& f);
-    void applyRaster(const Record& r);
-    void applyField(const Record& r);
-    void applyCell(const Record& r, const QStringList& f, int row, int copy);
+    void applySection(Fields f);
+    void applyRaster(Fields f);
+    void applyField(int line, Fields f);
+    void applyCell(int line, Fields f, int row, int copy);
     void reportProgress(int line);
-    void unplaced(const QStringList& f, project::UnplacedValue::Why why);
+    void unplaced(Fields f, project::UnplacedValue::Why why);
     bool isTable(int row)
     {
         if (tableRows_.empty()) {
@@ -201,7 +224,7 @@ private:
         return tableRows_[size_t(row)];
     }
     // НомерГрафы for the table of a field row, its few column ids kept per table.
-    int columnOf(int row, const QString& columnId)
+    int columnOf(int row, QStringView columnId)
     {
         auto it = columns_.find(row);
         if (it == columns_.end()) {
@@ -250,13 +273,14 @@ private:
 };
 
 // The first version record of the lines.
-FileVersion versionOfLines(const QStringList& lines, const DefinitionStore& defs)
+FileVersion versionOfLines(const std::vector<QStringView>& lines, const DefinitionStore& defs)
 {
-    for (const QString& line : lines) {
+    frame::QuotedFields f;
+    for (QStringView line : lines) {
         if (!line.contains(VersionFieldId))
             continue;
-        const QStringList f = frame::SplitQuotedStrings(line);
-        if (f.size() >= 3 && kindOf(f) == RecordKind::Field && f[2] == VersionFieldId)
+        f.split(line);
+        if (f.size() >= 3 && kindOf(f.views()) == RecordKind::Field && f[2] == VersionFieldId)
             return versionFromText(frame::DecodeStoredField(f.value(3)), defs);
     }
     return {};
@@ -265,24 +289,26 @@ FileVersion versionOfLines(const QStringList& lines, const DefinitionStore& defs
 ReadOutcome Reader::read(const QString& text)
 {
     ReadOutcome& out = outcome_;
-    const QStringList lines = platform::TextCodec::splitLines(text);
+    const std::vector<QStringView> lines = platform::TextCodec::splitLineViews(text);
 
     // The first record tells a project file. Empty lines are passed over everywhere: one stray
     // empty line must not drop the rest of the file.
     bool anyText = false;
-    QStringList first;
-    for (const QString& line : lines) {
+    frame::QuotedFields fields;
+    for (QStringView line : lines) {
         if (line.isEmpty())
             continue;
         anyText = anyText || !line.trimmed().isEmpty();
-        first = frame::SplitQuotedStrings(line);
-        if (!first.isEmpty())
+        fields.split(line);
+        if (!fields.isEmpty())
             break;
     }
-    if (!looksLikeProject(first, anyText)) {
+    if (!looksLikeProject(fields.views(), anyText)) {
         out.result = ReadOutcome::Result::NotAProjectFile;
         return out;
     }
+    // The project will be replaced: what shows it lets go now, not while questions are asked.
+    call(projectFileHooks().releasing);
 
     // The version first: the first version record, passing over the header and section and
     // raster records.
@@ -305,26 +331,31 @@ ReadOutcome Reader::read(const QString& text)
     versionRow_ = defs_.НомерЗакладки(VersionFieldId);
 
     // Every section record before any page is built, wherever it stands in the file.
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const RecordKind k = lineKind(lines[i]);
-        if (k == RecordKind::Section)
-            applySection(frame::SplitQuotedStrings(lines[i]));
-        else if (k == RecordKind::Raster)
-            applyRaster({int(i + 1), frame::SplitQuotedStrings(lines[i])});
+    std::vector<RecordKind> kinds(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QStringView line = lines[i];
+        const RecordKind k = kinds[i] = lineKind(line);
+        if (k == RecordKind::Section || k == RecordKind::Raster) {
+            fields.split(line);
+            if (k == RecordKind::Section)
+                applySection(fields.views());
+            else
+                applyRaster(fields.views());
+        }
     }
     doc_.buildCopies();
     project::SetTableColumnsByVersion(doc_, false);
 
-    qsizetype breaks = lines.size();
+    qsizetype breaks = qsizetype(lines.size());
     if (!text.isEmpty() && !text.endsWith(u'\n') && !text.endsWith(u'\r'))
         --breaks;
     step_ = int(std::max<qsizetype>(1, breaks / 50));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; i < lines.size(); ++i) {
         reportProgress(int(i + 1));
-        if (!lines[i].isEmpty() && lineKind(lines[i]) == RecordKind::Field) {
-            Record r{int(i + 1), frame::SplitQuotedStrings(lines[i])};
-            if (!r.fields.isEmpty())
-                applyField(r);
+        if (!lines[i].isEmpty() && kinds[i] == RecordKind::Field) {
+            fields.split(lines[i]);
+            if (!fields.isEmpty())
+                applyField(int(i + 1), fields.views());
         }
     }
     document::RenumberAllGrids(doc_);
@@ -345,30 +376,30 @@ void Reader::reportProgress(int line)
 
 // A field record (section, copy, id, value) or a cell record (section, copy, table, row, column,
 // text) with a value that found no place; empty values carry nothing.
-void Reader::unplaced(const QStringList& f, project::UnplacedValue::Why why)
+void Reader::unplaced(Fields f, project::UnplacedValue::Why why)
 {
     project::UnplacedValue v;
-    v.sectionKey = f.value(0);
-    v.copy = wholeNumber(f.value(1)).value_or(0);
-    v.fieldId = f.value(2);
+    v.sectionKey = fieldAt(f, 0).toString();
+    v.copy = wholeNumber(fieldAt(f, 1)).value_or(0);
+    v.fieldId = fieldAt(f, 2).toString();
     v.why = why;
     if (f.size() >= 5) {
         v.gridRow = wholeNumber(f[3]).value_or(0);
-        v.columnId = f[4];
-        v.value = f.value(5);
+        v.columnId = f[4].toString();
+        v.value = fieldAt(f, 5).toString();
     } else {
-        v.value = frame::DecodeStoredField(f.value(3));
+        v.value = frame::DecodeStoredField(fieldAt(f, 3));
     }
     if (!v.value.isEmpty())
         outcome_.unplaced.append(v);
 }
 
-void Reader::applySection(const QStringList& f)
+void Reader::applySection(Fields f)
 {
-    const int s = defs_.НомерРаздела(f.value(1));
+    const int s = defs_.НомерРаздела(fieldAt(f, 1).toString());
     if (!SectionCopyTables::isSection(s) || s >= defs_.sectionCount())
         return;
-    const std::optional<int> count = wholeNumber(f.value(2));
+    const std::optional<int> count = wholeNumber(fieldAt(f, 2));
     if (!count)
         return;
     const qint64 n = std::max(0, *count);
@@ -377,11 +408,10 @@ void Reader::applySection(const QStringList& f)
     const bool several = defs_.SectionMultiCopy.value(s);
     const int stored = int(std::min<qint64>(n, SectionCopyTables::MaxCopies));
     for (int c = 1; c <= stored; ++c)
-        sections.setAdded(s, c, f.value(2 + c) == QLatin1String("1") && (several || c == 1));
-    if (f.size() - 3 > n && tables_.printFlags) {
+        sections.setAdded(s, c, fieldAt(f, 2 + c) == QLatin1String("1") && (several || c == 1));
+    if (qint64(f.size()) - 3 > n && tables_.printFlags) {
         for (int c = 1; c <= stored; ++c)
-            tables_.printFlags->setChosen(s, c,
-                                             f.value(int(2 + n + c)) == QLatin1String("1") && (several || c == 1));
+            tables_.printFlags->setChosen(s, c, fieldAt(f, 2 + n + c) == QLatin1String("1") && (several || c == 1));
     }
     // A file of the earlier edition of version 06 had no appendix section: its contents record
     // brings it.
@@ -395,11 +425,11 @@ void Reader::applySection(const QStringList& f)
     }
 }
 
-void Reader::applyRaster(const Record& r)
+void Reader::applyRaster(Fields f)
 {
     const std::optional<document::RasterLine> line = document::parseRasterRecord(
         [&] {
-            QStringList v = r.fields;
+            QStringList v = toStringList(f);
             if (v.size() > 17)
                 v[17] = frame::DecodeStoredField(v[17]);
             return v;
@@ -414,23 +444,23 @@ void Reader::applyRaster(const Record& r)
         *target = line->record;
 }
 
-void Reader::applyField(const Record& r)
+void Reader::applyField(int line, Fields f)
 {
-    QStringList f = r.fields;
     if (f.size() < 3)
         return;
+    std::array<QStringView, 6> asCell;
     if (f[0] == DeclarationKey) {
-        const bool person = personColumns().contains(f[2]);
-        if (person || organisationColumns().contains(f[2])) {
-            const QString value = f.value(3);
-            f = QStringList{f[0], f[1], person ? QStringLiteral("ФизЛицо") : QStringLiteral("ЮрЛицо"),
-                            QStringLiteral("1"), f[2], value};
+        const QString id = f[2].toString();
+        const bool person = personColumns().contains(id);
+        if (person || organisationColumns().contains(id)) {
+            asCell = {f[0], f[1], person ? PersonTableId : OrganisationTableId, u"1", f[2], fieldAt(f, 3)};
+            f = asCell;
         }
     }
     // Records of one field or table mostly follow each other.
     if (f[2] != lastId_) {
-        lastId_ = f[2];
-        lastRow_ = defs_.НомерЗакладки(f[2]);
+        lastId_ = f[2].toString();
+        lastRow_ = defs_.НомерЗакладки(lastId_);
     }
     const int row = lastRow_;
     if (row < 0 || row >= doc_.fieldRowCount()) {
@@ -445,7 +475,7 @@ void Reader::applyField(const Record& r)
     }
     const QString& kind = defs_.FieldKind[row];
     if (isTable(row)) {
-        applyCell(r, f, row, *copy);
+        applyCell(line, f, row, *copy);
         return;
     }
     if (f.size() < 4)
@@ -459,13 +489,13 @@ void Reader::applyField(const Record& r)
     } else if (kind == document::kinds::Combo) {
         h.setText(frame::DecodeStoredField(f[3]));
     } else if (kind == document::kinds::Date || kind == document::kinds::Time) {
-        h.setText(f[3]);  // a text that is no date or time leaves the field as built
+        h.setText(f[3].toString());  // a text that is no date or time leaves the field as built
     } else if (kind == document::kinds::CheckYes || kind == document::kinds::CheckNo) {
-        h.setChecked(f[3].toUpper() == CheckedText.toUpper());
+        h.setChecked(f[3].toString().toUpper() == CheckedText.toUpper());
     }
 }
 
-void Reader::applyCell(const Record& r, const QStringList& f, int row, int copy)
+void Reader::applyCell(int line, Fields f, int row, int copy)
 {
     if (f.size() < 5)
         return;
@@ -481,13 +511,13 @@ void Reader::applyCell(const Record& r, const QStringList& f, int row, int copy)
     if (grid->rows() < *cellRow + 1 || *cellRow >= MaxGridRows) {
         const int added = std::max(0, std::min(*cellRow, MaxGridRows) + 1 - grid->rows());
         if (*cellRow >= MaxGridRows || grown_ + added > MaxGrownRows) {
-            outcome_.skippedLines.append(r.line);
+            outcome_.skippedLines.append(line);
             return;
         }
         grown_ += added;
         grid->setRows(*cellRow + 1);  // numbered once all records are in
     }
-    const QString text = f.value(5);
+    const QString text = fieldAt(f, 5).toString();
     grid->setTextMatrix(*cellRow, c, text);
 
     const int first = defs_.TableFirstColumnRow.value(row, -1);
@@ -517,34 +547,58 @@ bool isStyleColumn(const QString& kindCode)
     return kindCode == QLatin1String("1") || kindCode == QLatin1String("2") || kindCode == QLatin1String("3");
 }
 
+// Writes records as text, or straight as the file's bytes (no text of the whole file first),
+// a line at a time.
 class Writer {
 public:
-    explicit Writer(QString& out) : out_(out) {}
+    explicit Writer(QString& text) : text_(&text) {}
+    explicit Writer(QByteArray& bytes) : bytes_(&bytes) {}
 
     Writer& field(const QString& value)
     {
-        if (!first_)
-            out_ += u',';
-        out_ += u'"';
-        first_ = false;
-        if (value.contains(u'"') || value.contains(u'\r') || value.contains(u'\n'))
-            out_ += frame::EncodeStoredText(value);
-        else
-            out_ += value;
-        out_ += u'"';
+        if (!line_.isEmpty())
+            line_ += u',';
+        appendField(line_, value);
         return *this;
+    }
+    // Fields written once by appendField for many records (a row's key, copy, table and row).
+    Writer& fields(const QString& written)
+    {
+        if (!line_.isEmpty())
+            line_ += u',';
+        line_ += written;
+        return *this;
+    }
+    static void appendField(QString& line, const QString& value)
+    {
+        line += u'"';
+        if (std::any_of(value.begin(), value.end(), [](QChar c) { return c == u'"' || c == u'\r' || c == u'\n'; }))
+            line += frame::EncodeStoredText(value);
+        else
+            line += value;
+        line += u'"';
     }
     Writer& field(int n) { return field(QString::number(n)); }
     void end()
     {
-        out_ += QLatin1String("\r\n");
-        first_ = true;
+        line_ += QLatin1String("\r\n");
+        if (text_)
+            text_->append(line_);
+        else if (!platform::TextCodec::appendEncoded(line_, *bytes_))
+            lossless_ = false;
+        line_.resize(0);
     }
+    // Every character had a windows-1251 byte (the bytes' writer; the text keeps them all).
+    bool lossless() const { return lossless_; }
 
 private:
-    QString& out_;
-    bool first_ = true;
+    QString* text_ = nullptr;
+    QByteArray* bytes_ = nullptr;
+    QString line_;
+    bool lossless_ = true;
 };
+
+void writeRecords(Document& doc, const ProjectTables& tables, Writer& w);
 
 } // namespace
 
@@ -657,7 +711,7 @@ ProjectTables programTables()
 
 FileVersion projectFileVersion(const QString& text, const DefinitionStore& defs)
 {
-    return versionOfLines(platform::TextCodec::splitLines(text), defs);
+    return versionOfLines(platform::TextCodec::splitLineViews(text), defs);
 }
 
 ReadOutcome readProject(Document& doc, QByteArrayView bytes, const ProjectTables& tables, const QString& programFolder,
@@ -688,17 +742,31 @@ ReadOutcome readProjectText(Document& doc, const QString& text, const ProjectTab
 
 QByteArray writeProject(Document& doc, const ProjectTables& tables, bool* lossless)
 {
-    return platform::TextCodec::encode(writeProjectText(doc, tables), lossless);
+    QByteArray out;
+    out.reserve(1 << 16);
+    Writer w(out);
+    writeRecords(doc, tables, w);
+    if (lossless)
+        *lossless = w.lossless();
+    return out;
 }
 
 QString writeProjectText(Document& doc, const ProjectTables& tables)
 {
-    DefinitionStore& defs = doc.definitions();
-    const SectionCopyTables& sections = doc.sectionCopies();
-    const int sectionCount = std::min(defs.sectionCount(), SectionCopyTables::MaxSections);
     QString out;
     out.reserve(1 << 16);
     Writer w(out);
+    writeRecords(doc, tables, w);
+    return out;
+}
+
+namespace {
+
+void writeRecords(Document& doc, const ProjectTables& tables, Writer& w)
+{
+    DefinitionStore& defs = doc.definitions();
+    const SectionCopyTables& sections = doc.sectionCopies();
+    const int sectionCount = std::min(defs.sectionCount(), SectionCopyTables::MaxSections);
 
     w.field(ProjectFileMarker).field(QStringLiteral("583")).field(frame::versionText()).end();
 
@@ -722,12 +790,13 @@ QString writeProjectText(Document& doc, const ProjectTables& tables)
     }
 
     if (tables.rasters) {
+        const QString programFolder = platform::ProgramFolder::path();
         for (int s = 0; s < sectionCount; ++s) {
             for (int c = 1; c <= SectionCopyTables::MaxCopies; ++c) {
                 const document::RasterRecord* r = tables.rasters->find(s, c);
                 if (!r || !r->Registered || !sections.added(s, c))
                     continue;
-                for (const QString& v : document::rasterRecordValues(defs.SectionKeys[s], c, *r))
+                for (const QString& v : document::rasterRecordValues(defs.SectionKeys[s], c, *r, programFolder))
                     w.field(v);
                 w.end();
             }
@@ -787,11 +856,17 @@ QString writeProjectText(Document& doc, const ProjectTables& tables)
                     while (filler < columns && isStyleColumn(defs.ColumnKindCode[firstColumn + filler - 1]))
                         ++filler;
                     const int lastRow = g->rows() - 1;
+                    QString tablePrefix;
+                    for (const QString& f : {key, copy, id}) {
+                        Writer::appendField(tablePrefix, f);
+                        tablePrefix += u',';
+                    }
+                    QString rowPrefix;
                     for (int r = 1; r <= lastRow; ++r) {
-                        const QString rowText = QString::number(r);
+                        rowPrefix = tablePrefix;
+                        Writer::appendField(rowPrefix, QString::number(r));
                         auto cell = [&](int col, const QString& text) {
-                            w.field(key).field(copy).field(id).field(rowText).field(defs.ColumnId[firstColumn + col - 1])
-                                .field(text).end();
+                            w.fields(rowPrefix).field(defs.ColumnId[firstColumn + col - 1]).field(text).end();
                         };
                         bool wrote = false;
                         for (int col = 1; col <= columns; ++col) {
@@ -808,10 +883,56 @@ QString writeProjectText(Document& doc, const ProjectTables& tables)
             }
         }
     }
+}
+
+} // namespace
+
+// ---- Opening --------------------------------------------------------------------------------
+
+namespace {
+
+// The records of a file that were read but not loaded, one line each. The values a converted
+// file could not place go to the migration, which carries them or lists them in its protocol.
+QStringList droppedRecords(const ReadOutcome& read)
+{
+    QStringList out;
+    for (int line : read.skippedLines)
+        out << QStringLiteral("строка ") + QString::number(line)
+                   + QStringLiteral(" файла: в таблице больше строк, чем программа может загрузить");
+    if (!read.version.converted2017)
+        for (const project::UnplacedValue& v : read.unplaced)
+            if (v.fieldId != VersionFieldId)  // read before the copies, wherever it stands
+                out << unplacedValueText(v);
     return out;
 }
 
-// ---- Opening --------------------------------------------------------------------------------
+// A project file that another program saved in UTF-8: read so, its first record is a project's.
+bool isUtf8Project(QByteArrayView bytes)
+{
+    if (!platform::TextCodec::isCyrillicUtf8(bytes))
+        return false;
+    const QString text = QString::fromUtf8(bytes);
+    frame::QuotedFields fields;
+    for (QStringView line : platform::TextCodec::splitLineViews(text)) {
+        fields.split(line);
+        if (!fields.isEmpty())
+            return looksLikeProject(fields.views(), true);
+    }
+    return false;
+}
+
+QString droppedRecordsMessage(const QString& status, const QStringList& dropped)
+{
+    constexpr qsizetype Shown = 20;
+    QString text = status + QStringLiteral(" При сохранении проекта они не будут записаны:");
+    for (qsizetype i = 0; i < std::min(Shown, dropped.size()); ++i)
+        text += QStringLiteral("\r\n") + dropped[i];
+    if (dropped.size() > Shown)
+        text += QStringLiteral("\r\n... и еще ") + QString::number(dropped.size() - Shown) + u'.';
+    return text;
+}
+
+} // namespace
 
 OpenOutcome Открыть(Document& doc, const QString& path, bool& converted2017, OpenMode mode)
 {
@@ -849,13 +970,14 @@ OpenOutcome Открыть(Document& doc, const QString& path, bool& converted20
     QByteArrayView view(bytes);
     if (view.contains('\0'))
         return fail(QStringLiteral("Файл не является файлом технического плана. ") + path);
+    if (isUtf8Project(view))
+        return fail(QStringLiteral("Файл записан в кодировке UTF-8, а файл технического плана должен быть в кодировке "
+                                   "Windows-1251. Сохраните файл в кодировке Windows-1251 и откройте его снова. ")
+                    + path);
     out.read = readProject(doc, view, programTables(), platform::ProgramFolder::path(),
                            [](const QString& t) { showProjectStatus(t); });
     if (out.read.result == ReadOutcome::Result::NotAProjectFile)
         return fail(QStringLiteral("Файл не является файлом технического плана. ") + path);
-    if (!out.read.versionFound)
-        prompts.information(QStringLiteral("При открытии в файле не найдено сведений о версии XML-схемы. "
-                                           "Выбрана версия \"06\" по умолчанию."));
     converted2017 = out.read.version.converted2017;
     out.opened = true;
 
@@ -892,10 +1014,20 @@ OpenOutcome Открыть(Document& doc, const QString& path, bool& converted20
     ProjectFileHooks& hooks = projectFileHooks();
     call(hooks.rememberXmlParameters);
     call(hooks.projectReplaced);
+    // Told over the project's pages, once they show it.
+    if (!out.read.versionFound)
+        prompts.information(QStringLiteral("При открытии в файле не найдено сведений о версии XML-схемы. "
+                                           "Выбрана версия \"06\" по умолчанию."));
     if (mode == OpenMode::Project)
         call(hooks.addRecentFile, path);
-    out.status = QStringLiteral("Файл успешно открыт.");
+    // What the reader dropped would vanish at the next save: the user is told what it was.
+    const QStringList dropped = droppedRecords(out.read);
+    out.status = dropped.isEmpty() ? QStringLiteral("Файл успешно открыт.")
+                                   : QStringLiteral("Файл открыт. Не загружено записей: ")
+                                         + QString::number(dropped.size()) + u'.';
     showProjectStatus(out.status);
+    if (!dropped.isEmpty())
+        prompts.warning(droppedRecordsMessage(out.status, dropped));
     if (mode == OpenMode::Project)
         call(hooks.notifyProjectOpened, path);
     if (converted2017 && hooks.migrateProjectVersion)
@@ -942,7 +1074,10 @@ void ShowOpenDialog()
         return;
     }
     if (Files::extension(name).trimmed().toUpper() == QLatin1String("XML")) {
-        call(hooks.openTechnicalPlanXml, name);
+        if (hooks.openTechnicalPlanXml)
+            hooks.openTechnicalPlanXml(name);
+        else
+            frame::reportNotAvailable(QStringLiteral("Открыть XML-файл технического плана"));
         return;
     }
     bool converted = false;
@@ -971,7 +1106,8 @@ SaveOutcome SaveProject(Document& doc, const QString& path)
     const QString folder = Files::parentFolder(path);
     if (!folder.isEmpty() && !files.folderExists(folder))
         files.createFolder(folder);
-    if (!files.writeBytesAtomically(path, bytes, backupPath(path), &out.error)) {
+    // A project holds the customers' and the engineer's personal data.
+    if (!files.writeBytesAtomically(path, bytes, backupPath(path), &out.error, platform::FileAccess::OwnerOnly)) {
         out.status = QStringLiteral("Файл не сохранен.");
         showProjectStatus(out.status);
         platform::prompts().warning(QStringLiteral("Не удалось сохранить файл ") + path + QStringLiteral(". Ошибка: ")
@@ -982,6 +1118,7 @@ SaveOutcome SaveProject(Document& doc, const QString& path)
     doc.setModified(false);
     projectFileState().OpenedProjectPath = path;
     call(projectFileHooks().projectSaved, path);
+    call(projectFileHooks().saveUserLists);
     out.status = QStringLiteral("Файл успешно сохранен.");
     showProjectStatus(out.status);
     if (!lossless)

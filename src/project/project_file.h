@@ -80,6 +80,9 @@ struct ProjectFileHooks {
     std::function<int()> askToSave;                     // СохранитьСпросить: 2 means Cancel
     std::function<void(int code)> versionApplied;       // ИзменитьВерсиюXML, the window's part:
                                                         // menu ticks, phrases, button image
+    std::function<void()> releasing;                    // the project is about to be replaced: let
+                                                        // go of what shows it (after every question
+                                                        // and dialog, before the document empties)
     std::function<void()> projectReplaced;              // open or new project done: rebuild and lay
                                                         // out the pages, first tab, column widths,
                                                         // caption
@@ -91,6 +94,10 @@ struct ProjectFileHooks {
     // MigrateProjectVersion, with the records the reader found no place for.
     std::function<void(int migrationCode, const QList<project::UnplacedValue>& unplaced)> migrateProjectVersion;
     std::function<void()> fillEngineerList;             // ЗаполнитьСписокКИ
+    // After every save: the engineer of the project into the engineer list, the pick lists of
+    // the fields and columns, the grid settings (ЗаписатьКИВФайл, СохранитьСписки,
+    // СохранитьСпискиТаблиц, СохранитьНастройки).
+    std::function<void()> saveUserLists;
     std::function<void()> refreshSendStatus;            // ShowSendStatus into the portal panel
     std::function<void(const QString& path)> notifyProjectOpened;  // NotifyProjectOpened
     std::function<void()> promptNewSchemaVersion;       // PromptNewSchemaVersion
@@ -208,7 +215,8 @@ OpenOutcome Открыть(document::Document& doc, const QString& path, bool& c
 OpenOutcome Открыть(const QString& path, bool& converted2017, OpenMode mode = OpenMode::Project);
 
 // The open command's dialog (`ShowOpenDialog`): the save question, the file choice starting in
-// the remembered folder, then `Открыть` or, for an XML file, the XML hook.
+// the remembered folder, then `Открыть` or, for an XML file, the XML hook (while there is
+// none, the one message that the command is not available yet).
 void ShowOpenDialog();
 
 struct SaveOutcome {

@@ -98,7 +98,8 @@ void FindComboEntry(const document::ElementHandle& combo, const QString& title, 
         return;
     const std::optional<QString> chosen = runClassifierPicker(title, name, codePrefix, sourceEditor);
     if (!chosen) {
-        combo.setText(QString());
+        // Cancelled: the field keeps the value it had before "Найти..." was chosen.
+        combo.setText(combo.textBeforeChoice());
         return;
     }
     const int index = comboEntryForNode(combo.items(), *chosen, name);
@@ -112,13 +113,8 @@ void FindComboEntry(QComboBox* combo, const QString& title, const QString& name,
     if (!combo || name.isEmpty())
         return;
     const std::optional<QString> chosen = runClassifierPicker(title, name, codePrefix, sourceEditor);
-    if (!chosen) {
-        if (combo->isEditable())
-            combo->setEditText(QString());
-        else
-            combo->setCurrentIndex(-1);
-        return;
-    }
+    if (!chosen)
+        return;  // the caller puts back the value the combo had before "Найти..."
     QStringList items;
     for (int i = 0; i < combo->count(); ++i)
         items.append(combo->itemText(i));

@@ -41,8 +41,9 @@ int comboEntryForNode(const QStringList& entries, const QString& nodeText, const
 
 // Opens the classifier picker titled "Найти: " + `title` over classifier `name` (nothing
 // happens when the name is empty), then selects the entry of the chosen row, which raises the
-// combo's click; a cancelled picker empties the combo's text and keeps its entries. With a
-// source editor the picker shows that editor's own classifier rows.
+// combo's click. A cancelled picker changes no value: a field combo gets back the text it had
+// before "Найти..." was chosen; a list combo is left to its caller, which knows the cell's
+// value. With a source editor the picker shows that editor's own classifier rows.
 void FindComboEntry(const document::ElementHandle& combo, const QString& title, const QString& name,
                     const QString& codePrefix, const NestedClassifierSource* sourceEditor = nullptr);
 void FindComboEntry(QComboBox* combo, const QString& title, const QString& name, const QString& codePrefix,

@@ -23,6 +23,87 @@ QStringView withoutTrailingZeros(QStringView s)
     return s;
 }
 
+// The parent of row i with this code: the code is shortened step by step (its trailing zeros
+// and one more character off), and the first stem for which `groupOf` finds a row (-1: none)
+// gives the parent; i itself when none does.
+template <typename GroupOf>
+int parentByStems(QStringView code, int i, GroupOf groupOf)
+{
+    for (int pass = 1; !code.isEmpty() && pass <= 100; ++pass) {
+        code = withoutTrailingZeros(code);
+        if (code.isEmpty())
+            break;
+        code.chop(1);
+        if (const int j = groupOf(code); j >= 0)
+            return j;
+    }
+    return i;
+}
+
+// The parents of findParentRow for every row of a list, without scanning the list for every
+// shortened code. A code of ASCII digits holds a stem's group exactly when it is the stem
+// followed by zeros: when both come to the same digits without their trailing zeros and the
+// code is not the shorter. Such codes are found by those digits; the rest (any other
+// character, or so long that the number after a stem could leave the range of a double) are
+// tried one by one as findParentRow does.
+class ParentFinder {
+public:
+    explicit ParentFinder(const QStringList& codes) : codes_(codes)
+    {
+        for (int j = 0; j < int(codes.size()); ++j) {
+            const QString& c = codes[j];
+            // (A null code begins with no stem at all: it is left to the general test.)
+            const bool digits = !c.isNull() && c.size() <= 300 && std::all_of(c.begin(), c.end(), [](QChar ch) {
+                                    return ch >= u'0' && ch <= u'9';
+                                });
+            if (digits)
+                byDigits_.push_back({withoutTrailingZeros(c), j});
+            else
+                others_.push_back(j);
+        }
+        std::stable_sort(byDigits_.begin(), byDigits_.end(),
+                         [](const Entry& a, const Entry& b) { return a.digits < b.digits; });
+    }
+
+    int parentOf(int i) const
+    {
+        return parentByStems(codes_[i], i, [&](QStringView stem) { return nearestGroup(stem, i); });
+    }
+
+private:
+    struct Entry {
+        QStringView digits;  // the code without its trailing zeros
+        int row;
+    };
+
+    // The nearest row before i whose code holds the stem's group, else the nearest after; -1.
+    int nearestGroup(QStringView stem, int i) const
+    {
+        int before = -1;
+        int after = -1;
+        auto consider = [&](int j) {
+            if (j < i)
+                before = std::max(before, j);
+            else if (j > i && (after < 0 || j < after))
+                after = j;
+        };
+        const QStringView key = withoutTrailingZeros(stem);
+        auto it = std::lower_bound(byDigits_.begin(), byDigits_.end(), key,
+                                   [](const Entry& e, QStringView k) { return e.digits < k; });
+        for (; it != byDigits_.end() && it->digits == key; ++it)
+            if (codes_[it->row].size() >= stem.size())
+                consider(it->row);
+        for (int j : others_)
+            if (isGroupOf(codes_[j], stem))
+                consider(j);
+        return before >= 0 ? before : after;
+    }
+
+    const QStringList& codes_;
+    std::vector<Entry> byDigits_;  // by digits, rows in order within the same digits
+    std::vector<int> others_;
+};
+
 template <typename Key>
 void stableSortBy(ClassifierRows& rows, const std::function<Key(const ClassifierRow&)>& keyOf)
 {
@@ -55,6 +136,47 @@ ClassifierRows takeClassifierRows(const QStringList& names, const QStringList& c
     return rows;
 }
 
+namespace {
+
+// QString::toLower in place: directly for the ASCII and basic Cyrillic letters classifiers are
+// written in (Qt's general conversion is most of a search's time), by Qt for anything else.
+void lowerInPlace(QString& s)
+{
+    QChar* const begin = s.data();
+    QChar* const end = begin + s.size();
+    for (QChar* c = begin; c != end; ++c) {
+        const char16_t u = c->unicode();
+        if (u < 0x80) {
+            if (u >= u'A' && u <= u'Z')
+                *c = QChar(char16_t(u + 0x20));
+        } else if (u >= 0x0410 && u <= 0x042F) {
+            *c = QChar(char16_t(u + 0x20));
+        } else if (u >= 0x0400 && u <= 0x040F) {
+            *c = QChar(char16_t(u + 0x50));
+        } else if (u < 0x0400 || u > 0x045F) {
+            // What is done so far Qt leaves as it is.
+            s = std::move(s).toLower();
+            return;
+        }
+    }
+}
+
+// matchesSearch with the lower-cased text built in a buffer kept between rows.
+bool matchesSearch(const ClassifierRow& row, const QStringList& words, QString& buffer)
+{
+    if (words.isEmpty())
+        return true;
+    buffer.resize(0);
+    buffer.append(row.code).append(u' ').append(row.text);
+    lowerInPlace(buffer);
+    for (const QString& w : words)
+        if (!buffer.contains(w))
+            return false;
+    return true;
+}
+
+} // namespace
+
 QStringList searchWords(const QString& search)
 {
     QStringList words;
@@ -65,32 +187,22 @@ QStringList searchWords(const QString& search)
 
 bool matchesSearch(const ClassifierRow& row, const QStringList& words)
 {
-    if (words.isEmpty())
-        return true;
-    const QString haystack = (row.code + u' ' + row.text).toLower();
-    for (const QString& w : words)
-        if (!haystack.contains(w))
-            return false;
-    return true;
+    QString buffer;
+    return matchesSearch(row, words, buffer);
 }
 
 int findParentRow(const QStringList& codes, int i)
 {
     const int n = int(codes.size());
-    QStringView s(codes[i]);
-    for (int pass = 1; !s.isEmpty() && pass <= 100; ++pass) {
-        s = withoutTrailingZeros(s);
-        if (s.isEmpty())
-            break;
-        s.chop(1);
+    return parentByStems(codes[i], i, [&](QStringView stem) {
         for (int j = i - 1; j >= 0; --j)
-            if (isGroupOf(codes[j], s))
+            if (isGroupOf(codes[j], stem))
                 return j;
         for (int j = i + 1; j < n; ++j)
-            if (isGroupOf(codes[j], s))
+            if (isGroupOf(codes[j], stem))
                 return j;
-    }
-    return i;
+        return -1;
+    });
 }
 
 QString classifierNodeText(const ClassifierRow& row, bool flat)
@@ -107,8 +219,9 @@ ClassifierTree buildClassifierTree(const ClassifierRows& working, const QString&
 {
     ClassifierTree tree;
     const QStringList words = searchWords(search);
+    QString buffer;
     for (const ClassifierRow& row : working)
-        if (matchesSearch(row, words))
+        if (matchesSearch(row, words, buffer))
             tree.shown.append(row);
 
     const int n = int(tree.shown.size());
@@ -119,8 +232,9 @@ ClassifierTree buildClassifierTree(const ClassifierRows& working, const QString&
     tree.parents.resize(n);
     // The rows that name each row as parent, in order: the only candidates for its children.
     std::vector<std::vector<int>> named(static_cast<size_t>(n));
+    const ParentFinder finder(codes);
     for (int i = 0; i < n; ++i) {
-        tree.parents[i] = flat ? i : findParentRow(codes, i);
+        tree.parents[i] = flat ? i : finder.parentOf(i);
         if (tree.parents[i] != i)
             named[size_t(tree.parents[i])].push_back(i);
     }

@@ -30,7 +30,8 @@ QStringList searchWords(const QString& search);
 // Every word occurs in the lower-cased "code text" of the row (no words: every row matches).
 bool matchesSearch(const ClassifierRow& row, const QStringList& words);
 
-// The parent of row i among the codes, or i itself for a top-level row.
+// The parent of row i among the codes, or i itself for a top-level row: the rule itself, one
+// row at a time (buildClassifierTree finds the same parents for all rows at once).
 int findParentRow(const QStringList& codes, int i);
 
 struct ClassifierTreeNode {

@@ -182,7 +182,7 @@ void заполнитьList(const QString& fileName, bool)
     }
     if (!removed)
         return;
-    if (!replaceFile(fileName, platform::TextCodec::encode(kept)))
+    if (!replaceFile(fileName, platform::TextCodec::encode(kept), true))
         showStatusText(QStringLiteral("Невозможно открыть файл \"") + fileName + QStringLiteral("\" для записи."));
 }
 

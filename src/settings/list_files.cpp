@@ -7,10 +7,6 @@
 #include "platform/program_folder.h"
 #include "platform/text_codec.h"
 
-#include <QSaveFile>
-
-#include <sys/stat.h>
-
 namespace kvx::settings {
 namespace {
 
@@ -125,25 +121,15 @@ bool writeListFile(const QString& path, const QString& backupPath, const QString
     all.reserve(lines.size() + 1);
     all.append(listFileHeader());
     all.append(lines);
-    return replaceFile(path, platform::TextCodec::encodeLines(all));
+    // The lists keep what users typed into the fields: names and addresses among them.
+    return replaceFile(path, platform::TextCodec::encodeLines(all), true);
 }
 
 bool replaceFile(const QString& path, const QByteArray& bytes, bool ownerOnly)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    // Set on the temporary file before anything is written, so the data is never readable
-    // by others, not even for a moment.
-    if (ownerOnly && ::fchmod(f.handle(), S_IRUSR | S_IWUSR) != 0) {
-        f.cancelWriting();
-        return false;
-    }
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return platform::Files().writeBytesAtomically(path, bytes, {}, nullptr,
+                                                  ownerOnly ? platform::FileAccess::OwnerOnly
+                                                            : platform::FileAccess::Shared);
 }
 
 } // namespace kvx::settings

@@ -51,7 +51,8 @@ std::optional<QString> lastField(QStringView rest);
 QString listFileLine(const QStringList& plainFields, const QString& item);
 
 // Copies an existing file to `backupPath` (a failure is ignored), then replaces the file by the
-// header and `lines`. False when the file could not be written; the old one is then intact.
+// header and `lines`, readable by its owner alone. False when the file could not be written;
+// the old one is then intact.
 bool writeListFile(const QString& path, const QString& backupPath, const QStringList& lines);
 
 // Replaces a file by `bytes` through a temporary file; with `ownerOnly` the new file is

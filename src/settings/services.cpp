@@ -3,6 +3,7 @@
 #include "definitions/definition_store.h"
 #include "editor/pages/section_pages.h"
 #include "editor/fields/cell_editing.h"
+#include "project/project_file.h"
 #include "settings/cell_lists.h"
 #include "settings/classifier_combo.h"
 #include "settings/column_pick_lists.h"
@@ -11,11 +12,25 @@
 #include "settings/field_pick_lists.h"
 #include "settings/grid_settings.h"
 
+#include <QPointer>
+
+#include <cmath>
+
 namespace kvx::settings {
 
 void registerServices()
 {
     definitions::setGridSettingsReader([](definitions::DefinitionStore& store) { readGridColumnWidths(store); });
+    // The user's lists: the engineer list offered in every new or opened project, every list
+    // and the layout written with every save.
+    project::ProjectFileHooks& files = project::projectFileHooks();
+    files.fillEngineerList = [] { ЗаполнитьСписокКИ(); };
+    files.saveUserLists = [] {
+        ЗаписатьКИВФайл();
+        СохранитьСписки();
+        СохранитьСпискиТаблиц();
+        СохранитьНастройки();
+    };
     static bool connected = false;
     if (connected)
         return;
@@ -39,6 +54,19 @@ void connectSectionPages(editor::pages::SectionPages& pages)
         FindComboEntry(combo, caption, classifier, QString());
     };
     s.fillEngineerFields = [&doc](int index, const QString& caption) { FillEngineerFields(doc, index, caption); };
+    s.saveGridSettings = [&doc] { СохранитьНастройки(doc); };
+    // The pages the window shows now measure the grids and show the status texts.
+    EditorLinks& links = editorLinks();
+    links.gridWidth = [shown = QPointer<editor::pages::SectionPages>(&pages)](int code) -> std::optional<int> {
+        const std::optional<double> w = shown ? shown->laidOutGridWidth(code) : std::nullopt;
+        if (!w)
+            return std::nullopt;
+        return int(std::lround(*w));
+    };
+    links.statusText = [shown = QPointer<editor::pages::SectionPages>(&pages)](const QString& text) {
+        if (shown)
+            shown->showStatus(text);
+    };
 }
 
 } // namespace kvx::settings

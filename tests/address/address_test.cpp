@@ -3,16 +3,15 @@
 #include "address/address_text.h"
 #include "address/region_codes.h"
 #include "platform/xml.h"
+#include "support/texts.h"
 
 #include <gtest/gtest.h>
 
 using namespace kvx::address;
 
-void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 namespace {
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Fields 0 to 16 of a version-02 address.
 QStringList listOf(std::initializer_list<const char*> fields)
@@ -68,11 +67,15 @@ TEST(RegionCodes, FirstMatchingWordOrTheCodeItself)
         {"Северная Осетия - Алания Респ", RegionCode::Found, "15"},
         {"Кемеровская область - Кузбасс", RegionCode::Found, "42"},
         {"Севастополь г", RegionCode::Found, "92"},
+        {"Чувашская Республика - Чувашия", RegionCode::Found, "21"},
+        {"Санкт-Петербург г", RegionCode::Found, "78"},
+        {"Алтай Респ", RegionCode::Found, "04"},
         {"77", RegionCode::Found, "77"},
         {"77 Москва", RegionCode::Found, "77"},
         {" 77", RegionCode::NotFound, ""},
         {"99", RegionCode::NotFound, ""},
         {"80", RegionCode::NotFound, ""},
+        {"90", RegionCode::NotFound, ""},
         {"Байконур г", RegionCode::NotFound, ""},
         {"   ", RegionCode::NotFound, ""},
         {"", RegionCode::Absent, ""},

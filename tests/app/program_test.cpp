@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTabBar>
 #include <gtest/gtest.h>
@@ -70,6 +71,14 @@ TEST(Program, TypesIntoACellSavesAndOpensAgain)
     grid->setCol(2);  // leaving the cell commits the editor into the grid
     EXPECT_EQ(grid->textMatrix(1, 1), QStringLiteral("н1"));
     EXPECT_TRUE(doc.modified());
+
+    // A point-symbol cell gets its picker over it, one line high, its items with pictures.
+    grid->setCol(5);
+    QComboBox* symbols = cells.ICm1(1);
+    ASSERT_TRUE(editor::fields::CellEditing::isShown(symbols));
+    EXPECT_EQ(symbols->height(), symbols->sizeHint().height());
+    EXPECT_FALSE(symbols->itemIcon(symbols->findText(QStringLiteral("окружн."))).isNull());
+    grid->setCol(2);
 
     const QString path = test::freshFolder() + QStringLiteral("/План проверка.kvx");
     test::prompts().answerSaveFile(path);

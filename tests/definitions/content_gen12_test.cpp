@@ -552,6 +552,7 @@ TEST_F(Gen12Content, SharedTablesAreIdentical)
 // Every path is well formed, and every technical-plan path is declared by the schema of its generation.
 TEST_F(Gen12Content, PlanPathsAreDeclaredByTheirSchemas)
 {
+    KVX_REQUIRE_REFERENCE();
     struct Case { int generation; const char* schema; const char* prefix; };
     for (const Case& c : {Case{1, "STD_TP/STD_TP.xsd", "STD_TP/Flat/"}, Case{2, "TP_v03/TP_v03.xsd", "TP/Flat/"}}) {
         SCOPED_TRACE(c.generation);

@@ -95,6 +95,7 @@ TEST_F(Generation3Content, RowsColumnsAndListsAreConsistent)
 
 TEST_F(Generation3Content, EveryPlanPathIsDeclaredByTheVersion06Schema)
 {
+    KVX_REQUIRE_REFERENCE();
     const XsdModel schema = XsdModel::load(referenceDir() + QStringLiteral("/schemas/TP_v06/TP_v06.xsd"));
     ASSERT_TRUE(schema.isLoaded()) << kvx::test::findingLines(schema.errors());
     PathRules rules;
@@ -108,6 +109,7 @@ TEST_F(Generation3Content, EveryPlanPathIsDeclaredByTheVersion06Schema)
 
 TEST(XsdModel, ResolvesPathsAndTellsWhereTheyLeaveTheSchema)
 {
+    KVX_REQUIRE_REFERENCE();
     const XsdModel schema = XsdModel::load(referenceDir() + QStringLiteral("/schemas/TP_v06/TP_v06.xsd"));
     ASSERT_TRUE(schema.isLoaded()) << kvx::test::findingLines(schema.errors());
     struct Case {
@@ -240,6 +242,21 @@ TEST_F(Generation3Content, GuidanceTextsOfBothGenerations)
     EXPECT_EQ(store().HintFieldId, store().guidanceB().HintFieldId);
 }
 
+// The long lists are the published classifiers, code for code and text for text.
+TEST_F(Generation3Content, LongClassifiersAreThePublishedOnes)
+{
+    KVX_REQUIRE_REFERENCE();
+    const QString schemas = referenceDir() + QStringLiteral("/schemas/");
+    EXPECT_NO_FINDINGS(checkClassifierAgainstSchema(store().classifiers(), QStringLiteral("dRegionsRF"),
+                                                    schemas + QStringLiteral("STD_TP/dRegionsRF.xsd"),
+                                                    {{QStringLiteral("01"), QStringLiteral("Адыгея Респ")}}));
+    EXPECT_NO_FINDINGS(checkClassifierAgainstSchema(
+        store().classifiers(), QStringLiteral("dAllDocuments"), schemas + QStringLiteral("STD_TP/dAllDocuments.xsd"),
+        {{QStringLiteral("558502029900"), QStringLiteral("Иной документ о результатах регистрации прав")}}));
+    EXPECT_NO_FINDINGS(checkClassifierAgainstSchema(store().classifiers(), QStringLiteral("dAllDocuments06"),
+                                                    schemas + QStringLiteral("TP_v06/dAllDocuments_v05.xsd")));
+}
+
 TEST_F(Generation3Content, ClassifierDictionary)
 {
     // Rows per classifier as the tables define them, with two deliberate differences: the
@@ -257,17 +274,6 @@ TEST_F(Generation3Content, ClassifierDictionary)
          {"dFlatt", 4},        {"ssVidO", 2},          {"dTypePlan2017", 4},    {"ddGeodesSprav", 3},
          {"dGeopointOpred", 6}, {"dOld_Number2017", 6}, {"dVibratPXZ", 1},      {"dRegions", 2},
          {"dRegionsRF", 87},   {"dAllDocuments", 298}, {"dAllDocuments06", 546}}));
-
-    // The long lists are the published classifiers, code for code and text for text.
-    const QString schemas = referenceDir() + QStringLiteral("/schemas/");
-    EXPECT_NO_FINDINGS(checkClassifierAgainstSchema(store().classifiers(), QStringLiteral("dRegionsRF"),
-                                                    schemas + QStringLiteral("STD_TP/dRegionsRF.xsd"),
-                                                    {{QStringLiteral("01"), QStringLiteral("Адыгея Респ")}}));
-    EXPECT_NO_FINDINGS(checkClassifierAgainstSchema(
-        store().classifiers(), QStringLiteral("dAllDocuments"), schemas + QStringLiteral("STD_TP/dAllDocuments.xsd"),
-        {{QStringLiteral("558502029900"), QStringLiteral("Иной документ о результатах регистрации прав")}}));
-    EXPECT_NO_FINDINGS(checkClassifierAgainstSchema(store().classifiers(), QStringLiteral("dAllDocuments06"),
-                                                    schemas + QStringLiteral("TP_v06/dAllDocuments_v05.xsd")));
 
     // Rows the lookups are known by.
     struct Case {

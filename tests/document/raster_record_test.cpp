@@ -91,6 +91,28 @@ TEST(RasterRecord, BareFileNamesStandForTheRasterFolder)
     EXPECT_EQ(parseRasterRecord(record("1", "план.bmp"), prog)->record.FileName, prog + "/Растры/план.bmp");
 }
 
+TEST(RasterRecord, APictureABareNameStandsForIsWrittenBare)
+{
+    const QString prog = kvx::test::freshFolder("prog");
+    EXPECT_EQ(storedRasterFileName(prog + "/план.bmp", prog), "план.bmp");
+    QDir(prog).mkdir(RasterFolderName);
+    const std::pair<QString, QString> cases[] = {
+        {prog + "/Растры/план.bmp", "план.bmp"},
+        {prog + "/Растры/./план.bmp", "план.bmp"},
+        {prog + "/план.bmp", prog + "/план.bmp"},  // a bare name now stands for "Растры"
+        {prog + "/Растры/этаж/план.bmp", prog + "/Растры/этаж/план.bmp"},
+        {"/home/u/план.bmp", "/home/u/план.bmp"},
+        {"план.bmp", "план.bmp"},
+        {"", ""},
+    };
+    for (const auto& [path, stored] : cases)
+        EXPECT_EQ(storedRasterFileName(path, prog), stored) << path.toStdString();
+    RasterRecord r;
+    r.FileName = prog + "/Растры/план.bmp";
+    EXPECT_EQ(rasterRecordValues("План", 1, r, prog).last(), "план.bmp");
+    EXPECT_EQ(rasterRecordValues("План", 1, r).last(), r.FileName);
+}
+
 TEST(RasterRecord, ClearingKeepsThePictureSize)
 {
     RasterRecord* r = RasterTable().find(3, 7);

@@ -3,6 +3,9 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 using namespace kvx::frame;
 
 TEST(Numbers, LeadingNumber)
@@ -58,6 +61,24 @@ TEST(Numbers, RoundingRules)
         SCOPED_TRACE(std::to_string(c.x) + " / " + std::to_string(c.decimals));
         EXPECT_DOUBLE_EQ(roundHalfToEven(c.x, c.decimals), c.even);
         EXPECT_DOUBLE_EQ(roundHalfAwayFromZero(c.x, c.decimals), c.away);
+    }
+}
+
+// The rounded value is the value of the rounded text, however near a half the value lies and
+// however the rounding gets there.
+TEST(Numbers, RoundingAgreesWithTheWrittenNumber)
+{
+    std::mt19937_64 random(26);
+    std::uniform_real_distribution<double> magnitude(-3, 9);
+    for (int i = 0; i < 20000; ++i) {
+        const int decimals = int(random() % 6);
+        const double scale = std::pow(10.0, decimals);
+        // Every third value is a half at the digit rounded, nudged by a few units of its last bit.
+        double x = std::pow(10.0, magnitude(random)) * (random() % 2 ? 1 : -1);
+        if (i % 3 == 0)
+            x = std::nextafter((std::floor(x * scale) + 0.5) / scale, double(int(random() % 3) - 1));
+        SCOPED_TRACE(QString::number(x, 'g', 17).toStdString() + " / " + std::to_string(decimals));
+        EXPECT_EQ(roundHalfAwayFromZero(x, decimals), formatFixed(x, decimals).toDouble());
     }
 }
 

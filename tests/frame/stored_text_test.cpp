@@ -19,6 +19,8 @@ TEST(StoredText, SplitQuotedStrings)
         {R"("a"x"b"y"c")", {"a", "b", "c"}},
         {R"("say ""hi""")", {R"(say "hi")"}},
         {R"("""")", {"\""}},
+        {R"("a""b""c","""x","y""")", {R"(a"b"c)", R"("x)", R"(y")"}},
+        {R"("a""1","b","c""3","d""4)", {R"(a"1)", "b", R"(c"3)", R"(d"4)"}},
         {R"("","x")", {"", "x"}},
         {R"("","")", {"", ""}},
         {R"("")", {"", ""}},
@@ -35,6 +37,23 @@ TEST(StoredText, SplitQuotedStrings)
         SCOPED_TRACE(c.line.toStdString());
         EXPECT_EQ(SplitQuotedStrings(c.line), c.fields);
     }
+}
+
+// One splitter reused line after line gives each line's fields, a field with a doubled quote
+// held apart and the others seen in the line.
+TEST(StoredText, QuotedFieldsReusedFromLineToLine)
+{
+    const QStringList lines{R"("a""1","b","c""3","d""4","e""5")", R"("x","")", R"("")", "", R"("Раздел","План","2","1","1")"};
+    QuotedFields fields;
+    for (const QString& line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        fields.split(line);
+        EXPECT_EQ(fields.toStringList(), SplitQuotedStrings(line));
+        EXPECT_EQ(fields.value(fields.size()), QStringView());
+    }
+    fields.split(lines[0]);
+    EXPECT_EQ(fields[1].data(), lines[0].constData() + 8);  // a plain field is not copied
+    EXPECT_EQ(fields.value(4), QStringLiteral("e\"5"));
 }
 
 TEST(StoredText, EncodeAndDecode)

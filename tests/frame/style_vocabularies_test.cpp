@@ -37,6 +37,35 @@ TEST(StyleVocabularies, ColourFromName)
         EXPECT_EQ(ColorFromName(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
+// Office order for the printed drawings: light blue stays pure blue, numbers are window
+// order with red and blue exchanged, and what is not above 0 comes back as it is.
+TEST(StyleVocabularies, ColourFromNameInOfficeOrder)
+{
+    struct Case {
+        const char* text;
+        qint32 value;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"черный", 0},
+        {" Красный ", 0xFF0000},
+        {"голубой", 255},
+        {"желтый", 0xFFFF00},
+        {"синий", 0x00007F},
+        {"т.зеленый", 0x006600},
+        {"255", 16711680},
+        {"16763904", 0x00CCFF},  // light blue written as a number is swapped like any other
+        {"1193046", 0x563412},   // 0x123456
+        {"12.6", 0x0D0000},      // rounded before the exchange
+        {"-5", -5},
+        {"0", 0},
+        {"бордовый", 0},
+        {"99999999", 0},  // no colour
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ColorFromNameRgb(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
 TEST(StyleVocabularies, ContrastColour)
 {
     struct Case {
@@ -105,6 +134,50 @@ TEST(StyleVocabularies, SymbolsAndNamesAgree)
     EXPECT_EQ(QString::fromUtf16(PointSymbolVocabulary.back().text), QStringLiteral("радиус..."));
     EXPECT_EQ(QString::fromUtf16(LineStyleVocabulary.back().text), QStringLiteral("другая..."));
     EXPECT_EQ(QString::fromUtf16(ColourVocabulary.back().text), QStringLiteral("палитра..."));
+}
+
+TEST(StyleVocabularies, PointSymbolNamesExactly)
+{
+    EXPECT_TRUE(IsPointSymbolName(QStringLiteral("окружн.")));
+    EXPECT_TRUE(IsPointSymbolName(QStringLiteral("треуг. зал. вверх")));
+    EXPECT_FALSE(IsPointSymbolName(QStringLiteral("ОКРУЖН.")));
+    EXPECT_FALSE(IsPointSymbolName(QStringLiteral("окружн. ")));
+    EXPECT_FALSE(IsPointSymbolName(QStringLiteral("радиус")));
+    EXPECT_FALSE(IsPointSymbolName(QStringLiteral("нет")));
+    EXPECT_FALSE(IsPointSymbolName(QString()));
+}
+
+TEST(StyleVocabularies, PointSymbolNameAndRadius)
+{
+    struct Case {
+        const char* text;
+        const char* name;
+        double radius;
+    };
+    const Case cases[] = {
+        {"окружн.", "окружн.", 0},
+        {"Окружн. зал. 1 мм", "окружн. зал. 1 мм", 0},  // the longer name is taken whole
+        {"ОКРУЖН. ЗАЛ. 3 ММ", "окружн. зал. 3 мм", 0},
+        {"окружн. 2", "окружн.", 2},
+        {"кв.зал. 3 мм 1,5", "кв.зал. 3 мм", 1.5},
+        {"кв.зал. 3 мм 2,5", "кв.зал. 3 мм", 2.5},
+        {"  точка  ", "точка", 0},
+        {"0,5", "радиус", 0.5},
+        {"2.5", "радиус", 2.5},
+        {"-3", "радиус", 3},  // a minus is dropped
+        {"-", "", 0},
+        {"нет", "", 0},
+        {"", "", 0},
+        {"abc", "", 0},
+        {"0", "", 0},
+        // The last name found wins.
+        {"станция точка", "станция", 0},
+    };
+    for (const Case& c : cases) {
+        const PointSymbol s = ParsePointSymbol(QString::fromUtf8(c.text));
+        EXPECT_EQ(s.name, QString::fromUtf8(c.name)) << c.text;
+        EXPECT_DOUBLE_EQ(s.radius, c.radius) << c.text;
+    }
 }
 
 TEST(StylePictures, EveryPictureIsDrawnAndDistinct)

@@ -49,10 +49,65 @@ TEST(Files, AtomicWriteKeepsOldFileAndBackup)
     EXPECT_EQ(*fs.readBytes(path), QByteArray("\xF2\xF0\xE8\r\n"));
     // No temporary files are left beside the target.
     EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 2);
+    // A third write: the backup is the second file and stays apart from the new one.
+    ASSERT_TRUE(fs.writeBytesAtomically(path, "4", bak));
+    EXPECT_EQ(*fs.readBytes(bak), QByteArray("\xF2\xF0\xE8\r\n"));
+    ASSERT_TRUE(fs.appendBytes(path, "5"));
+    EXPECT_EQ(*fs.readBytes(path), QByteArray("45"));
+    EXPECT_EQ(*fs.readBytes(bak), QByteArray("\xF2\xF0\xE8\r\n"));
+    // Through a symbolic link the target is written, and the backup holds the target's old bytes.
+    const QString target = dir + "/target.txt";
+    ASSERT_TRUE(fs.writeBytesAtomically(target, "old"));
+    ASSERT_TRUE(QFile::link(target, dir + "/link.txt"));
+    ASSERT_TRUE(fs.writeBytesAtomically(dir + "/link.txt", "new", dir + "/link_bak.txt"));
+    EXPECT_EQ(*fs.readBytes(target), QByteArray("new"));
+    EXPECT_EQ(*fs.readBytes(dir + "/link_bak.txt"), QByteArray("old"));
 
     QString error;
     EXPECT_FALSE(fs.writeTextLines(dir + "/missing/x.txt", {"x"}, {}, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+namespace {
+
+bool othersMayRead(const QString& path)
+{
+    return QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther);
+}
+
+} // namespace
+
+TEST(Files, OwnerOnlyFilesAreNeverReadableByOthers)
+{
+    Files fs;
+    const QString dir = kvx::test::freshFolder();
+    const QString path = dir + "/протокол.txt";
+    ASSERT_TRUE(fs.writeBytesAtomically(path, "a"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileInfo(path).permissions() | QFileDevice::ReadOther));
+    // A file readable by others before is not after an owner-only rewrite.
+    ASSERT_TRUE(fs.writeTextLines(path, {"b"}, {}, nullptr, kvx::platform::FileAccess::OwnerOnly));
+    EXPECT_FALSE(othersMayRead(path));
+    EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
+    ASSERT_TRUE(fs.writeBytesAtomically(dir + "/новый.txt", "c", {}, nullptr, kvx::platform::FileAccess::OwnerOnly));
+    EXPECT_FALSE(othersMayRead(dir + "/новый.txt"));
+}
+
+TEST(Files, AFailedWriteSaysWhy)
+{
+    const QString dir = kvx::test::freshFolder();
+    struct Case { QString path; QFileDevice::FileError kind; const char* why; };
+    const Case cases[] = {
+        {dir + "/нет/файл.txt", QFileDevice::OpenError, "папка не существует"},
+        {dir + "/файл.txt", QFileDevice::ResourceError, "недостаточно места на диске"},
+        {dir + "/файл.txt", QFileDevice::PermissionsError, "нет прав на запись"},
+        {dir + "/файл.txt", QFileDevice::WriteError, "ошибка записи на диск"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Files::writeFailureText(c.path, c.kind), QString::fromUtf8(c.why)) << c.why;
+
+    QString error;
+    EXPECT_FALSE(Files().writeTextLines(dir + "/нет/x.txt", {"x"}, {}, &error));
+    EXPECT_EQ(error, "папка не существует");
 }
 
 TEST(Files, FolderAndFileOperations)

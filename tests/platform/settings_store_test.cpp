@@ -23,6 +23,23 @@ TEST(SettingsStore, RoundTripsAnyKeyAndValue)
     EXPECT_EQ(SettingsStore::get(prog, "User", "a%2Fb"), "escaped");
 }
 
+TEST(SettingsStore, TheStoreIsItsOwnersAlone)
+{
+    // It keeps the engineer's details: a store readable by others before is made private too.
+    const QString prog = QStringLiteral("private-program");
+    QFile before(SettingsStore::filePath(prog));
+    ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+    before.close();
+    ASSERT_TRUE(before.setPermissions(before.permissions() | QFileDevice::ReadOther | QFileDevice::ReadGroup));
+    SettingsStore::save(prog, "Settings", "КИФФам", "Петров");
+    const QFileDevice::Permissions p = QFile(SettingsStore::filePath(prog)).permissions();
+    EXPECT_FALSE(p & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    EXPECT_EQ(SettingsStore::get(prog, "Settings", "КИФФам"), "Петров");
+    const QString fresh = QStringLiteral("new-private-program");
+    SettingsStore::save(fresh, "User", "k", "v");
+    EXPECT_FALSE(QFile(SettingsStore::filePath(fresh)).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+}
+
 TEST(SettingsStore, DefaultsSectionsAndRemoval)
 {
     const QString prog = QStringLiteral("test-program");

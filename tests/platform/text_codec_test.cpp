@@ -7,10 +7,10 @@ using kvx::platform::TextCodec;
 
 namespace {
 
-// glibc's own table is the oracle for every byte windows-1251 defines.
-QString iconvDecode(unsigned char b, bool* defined)
+// glibc's own tables are the oracle for every byte a code page defines.
+QString iconvDecode(unsigned char b, bool* defined, const char* codepage = "CP1251")
 {
-    iconv_t cd = iconv_open("UTF-16LE", "CP1251");
+    iconv_t cd = iconv_open("UTF-16LE", codepage);
     char in[1] = {static_cast<char>(b)};
     char out[8] = {};
     char* ip = in;
@@ -41,6 +41,27 @@ TEST(TextCodec, MatchesIconvOnEveryDefinedByte)
     EXPECT_EQ(defined, 255);  // all but 0x98
 }
 
+// The classifier's DBF release: all 256 bytes as glibc has them, and back.
+TEST(TextCodec, Cp866MatchesIconvOnEveryByte)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) {
+        bool ok = false;
+        const QString expected = iconvDecode(static_cast<unsigned char>(b), &ok, "CP866");
+        ASSERT_TRUE(ok) << "byte " << b;
+        const char byte = static_cast<char>(b);
+        EXPECT_EQ(TextCodec::decodeCp866(QByteArrayView(&byte, 1)), expected) << "byte " << b;
+        bool lossless = false;
+        EXPECT_EQ(TextCodec::encodeCp866(expected, &lossless), QByteArray(1, byte)) << "byte " << b;
+        EXPECT_TRUE(lossless);
+        all.append(byte);
+    }
+    EXPECT_EQ(TextCodec::encodeCp866(TextCodec::decodeCp866(all)), all);
+    bool lossless = true;
+    EXPECT_EQ(TextCodec::encodeCp866(QStringLiteral("Ёж\u20ACx"), &lossless), QByteArray("\xF0\xA6?x"));
+    EXPECT_FALSE(lossless);
+}
+
 TEST(TextCodec, AnyBytesRoundTrip)
 {
     QByteArray all;
@@ -58,6 +79,12 @@ TEST(TextCodec, UnmappableCharactersBecomeQuestionMarks)
     EXPECT_EQ(TextCodec::encode(QStringLiteral("a\u221Ab") + QString::fromUcs4(U"\U0001F600") + u'c', &lossless),
               QByteArray("a?b?c"));
     EXPECT_FALSE(lossless);
+    // Piece by piece, as the project writer encodes, the same bytes.
+    QByteArray pieces;
+    EXPECT_TRUE(TextCodec::appendEncoded(u"a", pieces));
+    EXPECT_FALSE(TextCodec::appendEncoded(QStringLiteral("\u221Ab") + QString::fromUcs4(U"\U0001F600"), pieces));
+    EXPECT_TRUE(TextCodec::appendEncoded(u"c", pieces));
+    EXPECT_EQ(pieces, QByteArray("a?b?c"));
     EXPECT_FALSE(TextCodec::canEncode(QStringLiteral("\u221A")));
     EXPECT_TRUE(TextCodec::canEncode(QStringLiteral("Съешь же ещё этих мягких булок №1")));
 }
@@ -73,6 +100,7 @@ TEST(TextCodec, SplitsEveryKindOfLineEnd)
         {u"a\rb\r", {"a", "b"}},
         {u"a\r\n\r\nb", {"a", "", "b"}},
         {u"a\n\rb", {"a", "", "b"}},  // LF then a lone CR: two line ends
+        {u"a\rb\nc\r\nd\r\re", {"a", "b", "c", "d", "", "e"}},
         {u"\r\n", {""}},
         {u"tab\there ", {"tab\there "}},
     };
@@ -85,4 +113,20 @@ TEST(TextCodec, WritesCrLf)
     EXPECT_EQ(TextCodec::encodeLines({QStringLiteral("Раздел"), QString()}), QByteArray("\xD0\xE0\xE7\xE4\xE5\xEB\r\n\r\n"));
     EXPECT_EQ(TextCodec::decodeLines(QByteArray("\xD0\xE0\xE7\xE4\xE5\xEB\nx")),
               (QStringList{QStringLiteral("Раздел"), QStringLiteral("x")}));
+}
+
+TEST(TextCodec, TellsUtf8WithCyrillicLetters)
+{
+    const std::pair<QByteArray, bool> cases[] = {
+        {QStringLiteral("\"Сорвин:DovAdevEvevedize\"\r\n").toUtf8(), true},
+        {QByteArray("\xEF\xBB\xBF") + QStringLiteral("План").toUtf8(), true},  // with its byte order mark
+        {TextCodec::encode(QStringLiteral("\"Сорвин:DovAdevEvevedize\"\r\n")), false},
+        {TextCodec::encode(QStringLiteral("Кадастровый инженер")), false},
+        {QByteArray("ascii only"), false},
+        {QStringLiteral("Été").toUtf8(), false},           // UTF-8, but no Cyrillic letter
+        {QByteArray("\xD0"), false},                      // cut in the middle of a letter
+        {QByteArray(), false},
+    };
+    for (const auto& [bytes, expected] : cases)
+        EXPECT_EQ(TextCodec::isCyrillicUtf8(bytes), expected) << bytes.toHex().toStdString();
 }

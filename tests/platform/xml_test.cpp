@@ -1,6 +1,7 @@
 #include "platform/xml.h"
 #include "platform/text_codec.h"
 #include "support/test_env.h"
+#include "support/texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,6 @@ using kvx::platform::XmlSchema;
 
 namespace {
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
 XmlDocument parsed(const char* text)
 {
@@ -256,9 +256,8 @@ TEST(Xml, XPathWithRegisteredNamespaces)
 
 TEST(Xml, ValidatesAgainstAPublishedSchema)
 {
+    KVX_REQUIRE_REFERENCE();
     const QString tpPath = kvx::test::referenceDir() + QStringLiteral("/schemas/TP_v06/TP_v06.xsd");
-    if (!QFile::exists(tpPath))
-        GTEST_SKIP() << "the published schemas are not beside the checkout: " << tpPath.toStdString();
     QList<XmlError> errors;
     const XmlSchema tp = XmlSchema::load(tpPath, &errors);
     ASSERT_FALSE(tp.isNull()) << (errors.isEmpty() ? "" : errors.first().message.toStdString());

@@ -6,6 +6,8 @@
 #include "platform/xml.h"
 #include "builtin_project_fixture.h"
 
+#include <QFileInfo>
+
 using namespace kvx::definitions;
 using namespace kvx::project;
 using kvx::platform::XmlDocument;
@@ -365,6 +367,20 @@ TEST_F(Migration, From02AddressesBecomeAddressFragmentsAndFloorsPositions)
     EXPECT_EQ(get(QStringLiteral("НомерБезЭтажаXML"), 2), QStringLiteral("прежнее"));
 }
 
+TEST_F(Migration, From02TheAssociationNameOfAnAddressIsListedAsNotCarried)
+{
+    const MigrationProtocol protocol = migrate(2, 3, [&] {
+        addCopy(QStringLiteral("Характеристики"), 1);
+        set(QStringLiteral("ЧАдресXML"), QStringLiteral("'''Москва г''''Новая ул'5''12'''''' СНТ \"Ромашка\" "), 1);
+    });
+    EXPECT_TRUE(get(QStringLiteral("ЧАдресXML"), 1).startsWith(QStringLiteral("<Address>")));
+    QStringList notCarried;
+    for (const MigrationEntry& e : protocol.entries())
+        if (e.kind == MigrationEntry::Kind::NotCarried)
+            notCarried << e.fieldId + u'=' + e.before + u'/' + e.sectionKey;
+    EXPECT_EQ(notCarried, QStringList{QStringLiteral("ЧАдресXML=СНТ \"Ромашка\"/Характеристики")});
+}
+
 // ---- To version 02 ---------------------------------------------------------------------
 
 TEST_F(Migration, To02TheCustomerRecordFillsTheCustomerFields)
@@ -477,6 +493,9 @@ TEST_F(Migration, ProtocolListsWhatWasConvertedAndWhatFoundNoPlace)
     const auto written = kvx::platform::Files().readTextLines(migrationProtocolPath());
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(*written, lines);
+    // It quotes the project's values: its owner's alone.
+    EXPECT_FALSE(QFileInfo(migrationProtocolPath()).permissions()
+                 & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther));
 }
 
 TEST_F(Migration, ProtocolOfAMigrationThatChangedNothingSaysSo)

@@ -108,7 +108,8 @@ TEST_F(ProjectReader, SectionRecords)
         "\"Раздел\",\"Части\",\"1\",\"1\"",
         "\"Акт\",\"1\",\"ТТекст\",\"по id\"",
     });
-    ASSERT_TRUE(open(path).opened);
+    ASSERT_TRUE(open(path, 1).opened);  // told what was not loaded
+    EXPECT_EQ(statuses.last(), "Файл открыт. Не загружено записей: 2.");
     const auto& s = doc->sectionCopies();
     const int plan = section("План");
     EXPECT_TRUE(s.added(plan, 1));
@@ -146,7 +147,7 @@ TEST_F(ProjectReader, CellRecordsGrowAndStyleTheTables)
         "\"План\",\"1\",\"ЧУТочки\",\"1000000000\",\"ЧУТНомер\",\"далеко\"",
         "\"План\",\"1\",\"ЧУТочки\",\"-1\",\"ЧУТНомер\",\"отрицательная\"",
     });
-    const auto o = open(path);
+    const auto o = open(path, 1);
     ASSERT_TRUE(o.opened);
     const document::FlexGrid* g = grid("ЧУТочки");
     ASSERT_EQ(g->rows(), 6);
@@ -163,6 +164,62 @@ TEST_F(ProjectReader, CellRecordsGrowAndStyleTheTables)
     EXPECT_EQ(g->foreColor(2, 6), 0u);
     EXPECT_TRUE(g->picture(3, 4).isNull());
     EXPECT_EQ(o.read.skippedLines, QList<int>{12});
+    EXPECT_EQ(o.status, "Файл открыт. Не загружено записей: 2.");
+}
+
+TEST_F(ProjectReader, WhatWasNotLoadedIsToldAfterOpening)
+{
+    const QString path = writeProject("потери.kvx", {
+        Header, Version06, "\"Раздел\",\"План\",\"1\",\"1\"",
+        "\"Титульный\",\"1\",\"НетТакогоПоля\",\"значение\"",
+        "\"Характеристики\",\"301\",\"ХНазначение\",\"вне таблиц\"",
+        "\"План\",\"1\",\"ЧУТочки\",\"1\",\"нет графы\",\"x\"",
+        "\"План\",\"1\",\"ЧУТочки\",\"1000000000\",\"ЧУТНомер\",\"далеко\"",
+        "\"Титульный\",\"1\",\"НетТакогоПоля\",\"\"",  // an empty value loses nothing
+    });
+    ASSERT_TRUE(open(path, 1).opened);
+    const QString status = "Файл открыт. Не загружено записей: 4.";
+    EXPECT_EQ(statuses.last(), status);
+    ASSERT_EQ(prompts().texts().size(), 1);
+    EXPECT_EQ(prompts().texts()[0].split("\r\n"),
+              (QStringList{status + " При сохранении проекта они не будут записаны:",
+                           "строка 7 файла: в таблице больше строк, чем программа может загрузить",
+                           "раздел \"Титульный\", экземпляр 1, поле НетТакогоПоля, значение \"значение\" (нет такого поля)",
+                           "раздел \"Характеристики\", экземпляр 301, поле ХНазначение, значение \"вне таблиц\" (нет "
+                           "такого экземпляра раздела)",
+                           "раздел \"План\", экземпляр 1, таблица ЧУТочки, строка 1, графа нет графы, значение \"x\" (нет "
+                           "такой графы)"}));
+
+    // A long list is cut.
+    QStringList lines{Header, Version06};
+    for (int i = 1; i <= 25; ++i)
+        lines << QStringLiteral("\"Титульный\",\"1\",\"Нет%1\",\"v\"").arg(i);
+    ASSERT_TRUE(open(writeProject("много.kvx", lines), 1).opened);
+    const QStringList shown = prompts().texts().last().split("\r\n");
+    ASSERT_EQ(shown.size(), 22);
+    EXPECT_TRUE(shown[0].startsWith("Файл открыт. Не загружено записей: 25."));
+    EXPECT_EQ(shown.last(), "... и еще 5.");
+}
+
+TEST_F(ProjectReader, AUtf8FileIsRefusedNamingItsEncoding)
+{
+    const QString path = writeFile("юникод.kvx", (Header + "\r\n" + Version06 + "\r\n").toUtf8());
+    field("ТТекст").setText("открытый проект");
+    const auto o = open(path, 1);
+    EXPECT_FALSE(o.opened);
+    EXPECT_EQ(prompts().texts().last(),
+              "Файл записан в кодировке UTF-8, а файл технического плана должен быть в кодировке Windows-1251. "
+              "Сохраните файл в кодировке Windows-1251 и откройте его снова. " + path);
+    EXPECT_EQ(field("ТТекст").text(), "открытый проект");
+}
+
+TEST_F(ProjectReader, AnXmlFileChosenToOpenIsNotAvailableYet)
+{
+    prompts().answerOpenFiles({folder + "/план.xml"});
+    prompts().answer(platform::Answer::Ok);
+    project::ShowOpenDialog();
+    EXPECT_EQ(prompts().texts().last(),
+              "Команда \"Открыть XML-файл технического плана\" пока недоступна в этой версии программы.");
 }
 
 TEST_F(ProjectReader, LegacyDeclarationFields)

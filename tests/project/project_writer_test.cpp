@@ -5,6 +5,7 @@
 #include "frame/stored_text.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace kvx;
 using namespace kvx::test;
@@ -81,6 +82,17 @@ TEST_F(ProjectWriter, WritesTheFormat)
     const QStringList lines = platform::TextCodec::decodeLines(bytes);
     EXPECT_TRUE(lines.first().startsWith("\"Сорвин:DovAdevEvevedize\",\"583\","));
     EXPECT_EQ(platform::TextCodec::encode(lines.join("\r\n") + "\r\n"), bytes);  // windows-1251
+    // The bytes are the text's, encoded; a character without a byte is written as "?" and told.
+    bool lossless = false;
+    EXPECT_EQ(project::writeProject(*doc, project::programTables(), &lossless),
+              platform::TextCodec::encode(project::writeProjectText(*doc, project::programTables())));
+    EXPECT_TRUE(lossless);
+    grid("ФизЛицо")->setTextMatrix(1, 1, QStringLiteral("Сидоров \u221A") + QString::fromUcs4(U"\U0001F600"));
+    const QString text = project::writeProjectText(*doc, project::programTables());
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Сидоров \u221A") + QString::fromUcs4(U"\U0001F600") + u'"'));
+    EXPECT_EQ(project::writeProject(*doc, project::programTables(), &lossless), platform::TextCodec::encode(text));
+    EXPECT_FALSE(lossless);
+    grid("ФизЛицо")->setTextMatrix(1, 1, "Сидоров");
 
     // The section records come before every field or cell record.
     int lastSection = -1, firstField = -1;
@@ -155,6 +167,10 @@ TEST_F(ProjectWriter, SavingKeepsThePreviousFileAsItsBackup)
     EXPECT_FALSE(doc->modified());
     EXPECT_EQ(project::projectFileState().OpenedProjectPath, path);
     EXPECT_TRUE(QDir(folder).entryList({"*.kvx*"}, QDir::Files).size() == 2) << "no temporary file left";
+    // The project holds personal data: its owner's alone.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                            | QFileDevice::WriteOther;
+    EXPECT_FALSE(QFileInfo(path).permissions() & others);
 }
 
 TEST_F(ProjectWriter, AFailedSaveLeavesTheOldFileAndSaysSo)
@@ -174,6 +190,34 @@ TEST_F(ProjectWriter, AFailedSaveLeavesTheOldFileAndSaysSo)
     ASSERT_EQ(prompts().texts().size(), 1u);
     EXPECT_TRUE(prompts().texts()[0].startsWith("Не удалось сохранить файл " + path + ". Ошибка: "));
     EXPECT_TRUE(prompts().texts()[0].endsWith("Прежний файл не изменен."));
+}
+
+TEST_F(ProjectWriter, AFailedSaveSaysWhyInRussian)
+{
+    ASSERT_TRUE(platform::Files().writeBytesAtomically(folder + "/файл", "не папка"));
+    const QString path = folder + "/файл/План 5.kvx";  // its folder cannot be made
+    prompts().answer(platform::Answer::Ok);
+    EXPECT_FALSE(project::SaveProject(*doc, path).saved);
+    ASSERT_EQ(prompts().texts().size(), 1u);
+    EXPECT_EQ(prompts().texts()[0],
+              "Не удалось сохранить файл " + path + ". Ошибка: папка не существует. Прежний файл не изменен.");
+}
+
+TEST_F(ProjectWriter, APictureOfTheRasterFolderKeepsItsBareName)
+{
+    QDir(programFolder).mkdir("Растры");
+    const QString numbers = "\"600\",\"800\",\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\",\"11\",\"12\"";
+    const QString path = writeProject("растры.kvx", {
+        "\"Сорвин:DovAdevEvevedize\",\"583\",\"1.0.0\"", "\"Титульный\",\"1\",\"МПВерсияXML\",\"Версия 06\"",
+        "\"Раздел\",\"План\",\"2\",\"1\",\"1\"",
+        "\"Растр\",\"План\",\"1\"," + numbers + ",\"план.bmp\"",
+        "\"Растр\",\"План\",\"2\"," + numbers + ",\"/home/u/план.bmp\"",
+    });
+    ASSERT_TRUE(open(path).opened);
+    EXPECT_EQ(document::RasterTable().find(defs.НомерРаздела("План"), 1)->FileName, programFolder + "/Растры/план.bmp");
+    const QStringList lines = platform::TextCodec::decodeLines(project::writeProject(*doc, project::programTables()));
+    EXPECT_TRUE(lines.contains("\"Растр\",\"План\",\"1\"," + numbers + ",\"план.bmp\""));
+    EXPECT_TRUE(lines.contains("\"Растр\",\"План\",\"2\"," + numbers + ",\"/home/u/план.bmp\""));
 }
 
 TEST_F(ProjectWriter, CharactersWithoutAByteAreReported)

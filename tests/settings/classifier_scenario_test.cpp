@@ -112,14 +112,19 @@ TEST_F(ClassifierScenario, PicksARegionThroughFind)
     EXPECT_EQ(readSearchHistory(), QStringList{QStringLiteral("моск обл")});
 }
 
-TEST_F(ClassifierScenario, CancelEmptiesTheField)
+TEST_F(ClassifierScenario, CancelOrClosingKeepsTheFieldsValue)
 {
     ElementHandle combo = Элемент(code);
     FillClassifierCombo(combo, QStringLiteral("dRegionsRF"), QString());
-    whenPickerShows([](frmClsf& picker) { picker.bCancel->click(); });
-    combo.setListIndex(0);
-    EXPECT_EQ(Элемент(code).text(), QString());
-    EXPECT_EQ(Элемент(code).items().size(), 88);
+    combo.setText(QStringLiteral("Московская область"));
+    const std::function<void(frmClsf&)> ways[] = {[](frmClsf& picker) { picker.bCancel->click(); },
+                                                  [](frmClsf& picker) { picker.close(); }};
+    for (const auto& way : ways) {
+        whenPickerShows(way);
+        combo.setListIndex(0);  // "Найти..."
+        EXPECT_EQ(Элемент(code).text(), QStringLiteral("Московская область"));
+        EXPECT_EQ(Элемент(code).items().size(), 88);
+    }
 }
 
 // The same with a widget combo, as the nested-record editor has them.

@@ -1,5 +1,9 @@
 #include "settings/classifier_tree.h"
 
+#include "definitions/definition_store.h"
+
+#include <QRandomGenerator>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace kvx::settings;
@@ -65,6 +69,14 @@ TEST(ClassifierSearch, EveryWordAnywhereInCodeAndText)
     };
     for (const Case& c : cases)
         EXPECT_EQ(matchesSearch(passport, searchWords(QString::fromUtf8(c.search))), c.match) << c.search;
+
+    // Letters are compared lower-cased as Qt lower-cases them, whatever the alphabet.
+    for (char32_t u = 0x20; u < 0x10000; ++u) {
+        if (QChar::isSurrogate(u))
+            continue;
+        const QString letter{QChar(char16_t(u))};
+        ASSERT_TRUE(matchesSearch({letter, letter}, {letter.toLower() + u' ' + letter.toLower()})) << int(u);
+    }
 }
 
 TEST(ClassifierParents, NearestShortenedCodeBeforeThenAfter)
@@ -90,6 +102,52 @@ TEST(ClassifierParents, NearestShortenedCodeBeforeThenAfter)
     };
     for (const Case& c : cases)
         EXPECT_EQ(findParentRow(c.codes, c.row), c.parent) << c.codes.join(u',').toStdString() << " row " << c.row;
+}
+
+// The tree finds its parents through an index: they are those of findParentRow, row by row,
+// over the rows each search shows, for every built-in classifier and for codes of every form.
+TEST(ClassifierTreeBuild, ParentsAreThoseOfTheRowByRowRule)
+{
+    auto expectRuleParents = [](const ClassifierRows& working, const QString& search, const std::string& what) {
+        const ClassifierTree t = buildClassifierTree(working, search, false);
+        const QStringList codes = codesOf(t.shown);
+        QList<int> expected;
+        for (int i = 0; i < codes.size(); ++i)
+            expected.append(findParentRow(codes, i));
+        EXPECT_EQ(t.parents, expected) << what << " search \"" << search.toStdString() << "\" codes "
+                                       << codes.join(u'|').toStdString();
+    };
+    const QStringList searches{QString(), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("00"),
+                               QStringLiteral("а"), QStringLiteral("иной документ"), QStringLiteral("5584")};
+
+    kvx::definitions::DefinitionStore store;
+    store.LoadDefinitionTables();
+    const auto& d = store.classifiers();
+    const QSet<QString> names(d.ClassifierName.begin(), d.ClassifierName.end());
+    ASSERT_GT(names.size(), 10);
+    for (const QString& name : names) {
+        const ClassifierRows working = takeClassifierRows(d.ClassifierName, d.ClassifierCode, d.ClassifierText, name, {});
+        for (const QString& search : searches)
+            expectRuleParents(working, search, name.toStdString());
+    }
+
+    // Random codes of digits, zeros, letters, blanks, signs and points; repeated codes too.
+    QRandomGenerator random(20);
+    const QString alphabet = QStringLiteral("0000001123x .-e");
+    for (int round = 0; round < 200; ++round) {
+        ClassifierRows working;
+        const int n = 1 + int(random.bounded(30));
+        for (int k = 0; k < n; ++k) {
+            QString code;
+            const int length = int(random.bounded(7));
+            for (int c = 0; c < length; ++c)
+                code += alphabet[int(random.bounded(int(alphabet.size())))];
+            working.append({code, QStringLiteral("т")});
+            if (random.bounded(4) == 0)
+                working.append({code, QStringLiteral("т")});
+        }
+        expectRuleParents(working, {}, "round " + std::to_string(round));
+    }
 }
 
 TEST(ClassifierTreeBuild, TreeFromCodes)

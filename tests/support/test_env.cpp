@@ -1,6 +1,7 @@
 #include "support/test_env.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -35,6 +36,21 @@ QString referenceDir()
     if (d.isEmpty())
         d = sourceDir() + QStringLiteral("/../shared/reference");
     return QDir::cleanPath(d);
+}
+
+std::string missingReference()
+{
+    const QString d = referenceDir();
+    if (QFileInfo(d).isDir())
+        return {};
+    return "the published schemas are not in " + d.toStdString()
+           + " (put them there, or set KVX_REFERENCE_DIR to their folder when configuring the build)";
+}
+
+bool underCi()
+{
+    const QString ci = qEnvironmentVariable("CI").trimmed().toLower();
+    return ci == u"true" || ci == u"1";
 }
 
 QString sourceDir()

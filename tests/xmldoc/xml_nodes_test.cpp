@@ -1,3 +1,4 @@
+#include "support/texts.h"
 #include "xmldoc/xml_nodes.h"
 
 #include <gtest/gtest.h>

@@ -9,6 +9,8 @@
 #include "editor/fields/table_rounding.h"
 #include "editor/pages/flex_grid_model.h"
 #include "frame/numbers.h"
+#include "frame/widgets/style_combos.h"
+#include "frame/style_vocabularies.h"
 #include "frame/text_normalisation.h"
 
 #include <QAbstractItemView>
@@ -54,8 +56,12 @@ CellEditing::CellEditing(document::Document& doc, QObject* parent)
         c->setInsertPolicy(QComboBox::NoInsert);
         c->hide();
         c->setProperty("Index", k);
-        for (const StyleEntry& e : styleVocabulary(k))
-            c->addItem(e.text, e.picture);
+        if (k == PointSymbolList)
+            frame::FillPointSymbolCombo(*c);
+        else if (k == LineStyleList)
+            frame::FillLineStyleCombo(*c);
+        else
+            frame::FillColorCombo(*c);
         c->setCurrentIndex(0);
         connect(c, &QComboBox::activated, this, [this, k, c](int i) {
             icm1Chosen_[size_t(k)] = true;
@@ -215,12 +221,6 @@ FlexGrid* CellEditing::activeTable() const
     return nullptr;
 }
 
-int CellEditing::lastUsableColumn(const FlexGrid& g) const
-{
-    // A last column narrower than 20 twips is hidden.
-    return g.colWidth(g.cols() - 1) < 20 ? g.cols() - 2 : g.cols() - 1;
-}
-
 void CellEditing::status(const QString& text) const
 {
     if (services_.statusText)
@@ -252,7 +252,8 @@ void CellEditing::placeEditor(QWidget* editor, int code, bool textBox)
     const QPoint topLeft = view->viewport()->mapTo(view->window(), cell.topLeft());
     const QPoint at = parent && parent->window() == view->window() ? parent->mapFrom(view->window(), topLeft) : topLeft;
     const int width = std::max(1, cell.width() - 1);
-    editor->setGeometry(at.x(), at.y(), width, textBox ? std::max(1, cell.height() - 1) : editor->height());
+    // A combo keeps its own height: one line of text or picture, however tall it was made.
+    editor->setGeometry(at.x(), at.y(), width, textBox ? std::max(1, cell.height() - 1) : editor->sizeHint().height());
 }
 
 // ---- Hiding and choosing -------------------------------------------------------------------
@@ -348,13 +349,15 @@ void CellEditing::FG_EnterCell(int code)
                         editor->setEditText(cellText);
                     }
                 } else {
-                    const PointSymbol s = ParsePointSymbol(cellText);
+                    const frame::PointSymbol s = frame::ParsePointSymbol(cellText);
                     if (s.radius > 0) {
                         editor->setCurrentIndex(editor->count() - 1);
                         editor->setEditText(
                             (s.name + u' ' + frame::formatNumber(s.radius).replace(u'.', u',')).trimmed());
                     }
                 }
+                // Beside its picture a narrow cell shows the start of the text.
+                editor->lineEdit()->home(false);
                 icm1Chosen_[size_t(k)] = false;
             } else if (k == 4) {
                 fillPointList(code, *g);

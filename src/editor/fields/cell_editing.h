@@ -26,6 +26,7 @@
 // BusyFlag: while it is set, entering a cell only records EditedGridCode and leaving one does
 // nothing; every programmatic move of a current cell here sets it unless a step says otherwise.
 
+#include "address/address_dialog_request.h"
 #include "document/document.h"
 
 #include <QObject>
@@ -64,12 +65,6 @@ struct NestedEditorParameters {
     bool setFocusOnLogin = false;
 };
 
-// The address dialog's answer: the XML and the one-line text.
-struct AddressResult {
-    QString xml;
-    QString text;
-};
-
 // The other parts of the program that the cell editors and table commands call. Each is
 // registered at start-up; until then the call does nothing (and a dialog counts as cancelled).
 struct CellEditingServices {
@@ -87,8 +82,9 @@ struct CellEditingServices {
     std::function<QString(const QString& current)> pickFolderSetting;
     // The classifier picker over a list combo; by default the settings' FindComboEntry.
     std::function<void(QComboBox* combo, const QString& caption, const QString& classifier)> findComboEntry;
-    // The address dialog in a mode (1, 2, 5) with the input XML; nothing when cancelled.
-    std::function<std::optional<AddressResult>(int mode, const QString& xml)> addressDialog;
+    // The address dialog: the edit command's modes 1, 2 and 5, mode 0 from the field buttons and
+    // the address cells; nothing when cancelled.
+    address::AddressDialog addressDialog;
     // The nested-record editor, modal; true when it closed accepted.
     std::function<bool(const NestedEditorParameters&)> nestedEditor;
     // The XML of the source entry that a document-details copy chose.
@@ -170,7 +166,7 @@ public:
 
     // ---- Commands --------------------------------------------------------------------------
 
-    // The edit command of a record field, an address or a record cell.
+    // The edit command of a record field, an address, an address cell or a record cell.
     void Редактирование(bool& copy, bool settings, bool focusOnLogin);
     int EditedRecordCode = -1;
     int EditedDisplayCode = -1;
@@ -196,21 +192,22 @@ private:
     Column columnOf(int code, int gridCol) const;
     QObject* active() const;
     document::FlexGrid* editedGrid() const;
-    int lastUsableColumn(const document::FlexGrid& g) const;
     void placeEditor(QWidget* editor, int code, bool textBox);
     void showEditor(QWidget* editor);
     void fillPointList(int code, const document::FlexGrid& lineGrid);
     void status(const QString& text) const;
     void markModified();
     void moveCell(document::FlexGrid& g, int row, int col);
-    // Enter and the arrows of the editors; false for any other key.
-    bool walkTable(document::FlexGrid& g, int& keyCode, bool caretAtEnd, bool caretAtStart);
+    // Enter and the arrows of the editors, Shift with an arrow widening the selection; false
+    // for any other key.
+    bool walkTable(document::FlexGrid& g, int& keyCode, int shift, bool caretAtEnd, bool caretAtStart);
     void pressEditKey();
     bool isRecordCell(int code, int col, QStringList* recordCols) const;
     void insertAtCaret(QObject* target, const QString& text);
     bool pasteIntoTable(document::FlexGrid& g, QObject* target, const QString& t, bool insertItself);
     void watchCombo(QComboBox* c);
     void recordCopy(int code);
+    void editAddressCell(int code, const QString& owner);
 
     document::Document& doc_;
     CellEditingServices services_;
@@ -224,6 +221,7 @@ private:
     std::array<bool, 4> icm1Chosen_{};  // the user chose or typed in ICm1 k since it was placed
     bool cmU2Chosen_ = false;
     bool filling_ = false;              // the editors are being filled by code
+    QString textBeforeFind_;            // a list cell's text before "Найти..." was chosen
 };
 
 // The cell editing of the program's document, made on first use.

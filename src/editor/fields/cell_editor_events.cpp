@@ -22,6 +22,8 @@ using platform::MessageButtons;
 
 namespace {
 
+const QString FindEntryText = QStringLiteral("Найти...");
+
 int lengthLimit(const QString& maxLength)
 {
     if (maxLength.trimmed().isEmpty())
@@ -36,6 +38,13 @@ bool CellEditing::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick && watched == txtEdit_) {
         txtEdit_DblClick();
+        return false;
+    }
+    // The editor covers the current cell: a click on it is a click on that cell, which leaves
+    // the cell alone selected.
+    if (event->type() == QEvent::MouseButtonPress && cellEditorOf(watched)) {
+        if (FlexGrid* g = editedGrid(); g && !g->selection().isSingleCell())
+            g->setRow(g->row());
         return false;
     }
     if (event->type() != QEvent::KeyPress)
@@ -148,6 +157,8 @@ void CellEditing::CmT_Change(int index)
     const int limit = lengthLimit(doc_.definitions().ColumnMaxLength.value(index));
     const QString before = g->text();
     const QString t = c->currentText();
+    if (t == FindEntryText && before != t)
+        textBeforeFind_ = before;
     if (limit > 0 && t.size() > limit) {
         g->setText(t.left(limit));
         const QScopedValueRollback guard(filling_, true);
@@ -235,11 +246,21 @@ void CellEditing::CmT_Click(int index)
     }
 
     if (list != QLatin1String("dFXMLVibrat") && rowTable < 0) {
-        if (text == QStringLiteral("Найти...") && !list.isEmpty()) {
+        if (text == FindEntryText && !list.isEmpty()) {
+            const QString previous = before == FindEntryText ? textBeforeFind_ : before;
             doc_.setLoading(true);
             if (services_.findComboEntry)
                 services_.findComboEntry(c, d.ColumnCaption.value(index), list);
             doc_.setLoading(false);
+            // Nothing chosen: the cell keeps the value it had.
+            if (c->currentText() == FindEntryText) {
+                {
+                    const QScopedValueRollback guard(filling_, true);
+                    c->setCurrentIndex(-1);
+                    c->setEditText(previous);
+                }
+                g->setText(previous);
+            }
             return;
         }
         if (c->count() > 0) {
@@ -341,9 +362,19 @@ bool CellEditing::isRecordCell(int code, int col, QStringList* recordCols) const
     return j < d.columnRowCount() && (frame::LeadingNumber(d.ColumnKindCode.value(j)) == 20 || d.ColumnListName.value(j) == s);
 }
 
-bool CellEditing::walkTable(FlexGrid& g, int& keyCode, bool caretAtEnd, bool caretAtStart)
+bool CellEditing::walkTable(FlexGrid& g, int& keyCode, int shift, bool caretAtEnd, bool caretAtStart)
 {
-    const int lastCol = lastUsableColumn(g);
+    // Shift with an arrow widens the selected block from the current cell, as in the grid
+    // itself; the caret rules of the plain arrows hold, so Shift still selects text inside.
+    if (shift == 1 && keyCode >= 37 && keyCode <= 40) {
+        if ((keyCode == 39 && !caretAtEnd) || (keyCode == 37 && !caretAtStart))
+            return true;
+        document::ExtendGridSelection(g, keyCode == 38 ? -1 : keyCode == 40 ? 1 : 0,
+                                      keyCode == 37 ? -1 : keyCode == 39 ? 1 : 0);
+        keyCode = 0;
+        return true;
+    }
+    const int lastCol = document::LastUsableColumn(g);
     const bool lastCell = g.row() == g.rows() - 1 && g.col() == lastCol;
     const auto next = [&] {
         if (g.col() < lastCol)
@@ -399,7 +430,7 @@ void CellEditing::txtEdit_KeyDown(int& keyCode, int shift)
     const bool atStart = txtEdit_->cursorPosition() == 0 && !txtEdit_->hasSelectedText();
     if ((keyCode == 39 && atEnd) || (keyCode == 37 && atStart))
         txtEdit_->setMaxLength(std::max(TextLimit, int(txtEdit_->text().size())));
-    if (walkTable(*g, keyCode, atEnd, atStart))
+    if (walkTable(*g, keyCode, shift, atEnd, atStart))
         return;
 
     QStringList recordCols;
@@ -422,14 +453,15 @@ void CellEditing::txtEdit_KeyDown(int& keyCode, int shift)
         pressEditKey();
 }
 
-void CellEditing::CmT_KeyDown(int index, int& keyCode, int)
+void CellEditing::CmT_KeyDown(int index, int& keyCode, int shift)
 {
     FlexGrid* g = editedGrid();
     QComboBox* c = CmTExists(index) ? cmT_.at(index) : nullptr;
     if (!g || !c || !c->lineEdit())
         return;
     const QLineEdit* le = c->lineEdit();
-    walkTable(*g, keyCode, le->cursorPosition() == le->text().size(), le->cursorPosition() == 0 && !le->hasSelectedText());
+    walkTable(*g, keyCode, shift, le->cursorPosition() == le->text().size(),
+              le->cursorPosition() == 0 && !le->hasSelectedText());
 }
 
 } // namespace kvx::editor::fields

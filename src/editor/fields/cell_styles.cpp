@@ -1,10 +1,7 @@
 #include "editor/fields/cell_styles.h"
 
 #include "document/style_cells.h"
-#include "frame/names.h"
-#include "frame/numbers.h"
 #include "frame/style_vocabularies.h"
-#include "frame/text_normalisation.h"
 
 namespace kvx::editor::fields {
 
@@ -63,29 +60,6 @@ quint32 ColorFromName(const QString& text)
 quint32 ContrastColor(quint32 colour)
 {
     return quint32(frame::ContrastColor(qint32(colour)));
-}
-
-PointSymbol ParsePointSymbol(const QString& text)
-{
-    PointSymbol out;
-    QString work = text.trimmed().toUpper();
-    for (const char16_t* n : frame::PointSymbolNames) {
-        const QString name = QString::fromUtf16(n);
-        const QString upper = name.toUpper();
-        if (work.contains(upper)) {
-            work.remove(upper);
-            out.name = name;
-        }
-    }
-    work = work.trimmed();
-    if (!work.isEmpty()) {
-        work.remove(u'-');
-        work.replace(u',', u'.');
-        out.radius = frame::LeadingNumber(frame::FilterNumberChars(work, 0));
-    }
-    if (out.name.isEmpty() && out.radius > 0)
-        out.name = QStringLiteral("радиус");
-    return out;
 }
 
 void PaintStyleCell(document::FlexGrid& grid, int row, int col)

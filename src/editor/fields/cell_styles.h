@@ -1,8 +1,9 @@
 #pragma once
 // The style texts of the point and line tables: the three vocabularies of the style pickers
-// (point symbols, line styles, colours), reading a colour or a point symbol out of a cell text,
-// and painting a style cell from its text. A style cell holds a vocabulary name or a number: a
-// colour value (red in the low byte), a line width in millimetres, a circle radius in metres.
+// (point symbols, line styles, colours), reading a colour out of a cell text, and painting a
+// style cell from its text. A style cell holds a vocabulary name or a number: a colour value
+// (red in the low byte), a line width in millimetres, a circle radius in metres. A point
+// symbol text is read by frame::ParsePointSymbol.
 
 #include "document/flex_grid.h"
 
@@ -37,16 +38,6 @@ const std::vector<StyleEntry>& styleVocabulary(int picker);
 // The colour of a colour text and its contrasting text colour (frame/style_vocabularies.h).
 quint32 ColorFromName(const QString& text);
 quint32 ContrastColor(quint32 colour);
-
-// Splits a symbol text into a symbol name and a radius: every symbol name found in the text
-// (ignoring case, the longer names first) is taken out and the last one found is the name;
-// the number in what remains (a "-" dropped, a comma read as a point) is the radius. A text
-// with no name but a positive radius gives the name "радиус".
-struct PointSymbol {
-    QString name;
-    double radius = 0;
-};
-PointSymbol ParsePointSymbol(const QString& text);
 
 // Restyles a cell from its text by the heading of its column (row 0), as
 // document::StyleCellFromText does: "Цвет точки" and "Цвет линии" take the named background

@@ -71,18 +71,18 @@ void CellEditing::Редактирование(bool& copy, bool settings, bool f
         const QString kind = d.ListName.value(r);
         if (isAddressKind(kind)) {
             const QString input = copy ? caption(services_.copySourceXml) : doc_.Элемент(EditedRecordCode, 0).text();
-            const int mode = kind == QLatin1String("LocationZon") ? 2 : d.FieldId.value(r) == QStringLiteral("ЧАдресXML") ? 5 : 1;
-            const std::optional<AddressResult> res =
-                services_.addressDialog ? services_.addressDialog(mode, input) : std::nullopt;
+            address::AddressDialogRequest request;
+            request.mode = kind == QLatin1String("LocationZon") ? 2 : d.FieldId.value(r) == QStringLiteral("ЧАдресXML") ? 5 : 1;
+            request.input = input;
+            request.ownerCaption = owner;
+            const std::optional<address::AddressDialogResult> res =
+                services_.addressDialog ? services_.addressDialog(request) : std::nullopt;
             copy = false;
             if (!res)
                 return;
             УбратьКомбо();
             doc_.Элемент(EditedRecordCode, 0).setText(res->xml);
-            QString text = res->text.trimmed();
-            if (text.endsWith(u','))
-                text.chop(1);
-            doc_.Элемент(EditedDisplayCode, 0).setText(text);
+            doc_.Элемент(EditedDisplayCode, 0).setText(address::AddressFieldText(res->text));
             return;
         }
         QString k = kind;
@@ -118,6 +118,10 @@ void CellEditing::Редактирование(bool& copy, bool settings, bool f
         refuse();
         return;
     }
+    if (columnOf(t, g->col()).list == QLatin1String("dAddress")) {
+        editAddressCell(t, owner);
+        return;
+    }
     const int r = document::fieldRowOf(t);
     const QString tableId = d.FieldId.value(r);
     const int first = d.НомерНачальныйТаблицы(tableId);
@@ -151,6 +155,29 @@ void CellEditing::Редактирование(bool& copy, bool settings, bool f
     p.itsCopy = copy;
     if (openEditor(p))
         УбратьКомбо();
+}
+
+// An address cell keeps the field list the dialog composed; the one-line text is not written
+// over it.
+void CellEditing::editAddressCell(int code, const QString& owner)
+{
+    const document::FlexGrid* g = doc_.Элемент(code, 0).grid();
+    if (!g || !services_.addressDialog)
+        return;
+    address::AddressDialogRequest request;
+    request.input = g->text();
+    request.ownerCaption = owner;
+    request.fromMainWindow = true;
+    request.writeFields = [this, code, row = g->row(), col = g->col()](const QString& fieldList, const QString&) {
+        document::FlexGrid* grid = doc_.Элемент(code, 0).grid();
+        if (!grid || row >= grid->rows() || col >= grid->cols())
+            return address::AddressNotWritten;
+        УбратьКомбо();
+        grid->setTextMatrix(row, col, fieldList);
+        markModified();
+        return QString();
+    };
+    services_.addressDialog(request);
 }
 
 } // namespace kvx::editor::fields

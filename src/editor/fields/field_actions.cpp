@@ -28,6 +28,11 @@ FieldActions::~FieldActions()
     delete addressMenu_.data();
 }
 
+pages::SectionPages* FieldActions::pages() const
+{
+    return pages_;
+}
+
 void FieldActions::setPages(pages::SectionPages* pages)
 {
     pages_ = pages;
@@ -126,21 +131,27 @@ void connectFieldActions(FieldActions& actions, pages::SectionPages& pages)
             actions.showPopupMenu(menu, code, templates, x, y);
         };
     CellEditingServices& s = actions.editing().services();
-    pages::SectionPages* shown = &pages;
+    // Through the pages joined last: a window made again brings pages of its own.
     if (!s.statusText)
-        s.statusText = [shown](const QString& text) { shown->showStatus(text); };
+        s.statusText = [&actions](const QString& text) {
+            if (pages::SectionPages* shown = actions.pages())
+                shown->showStatus(text);
+        };
     if (!s.refreshCaption)
-        s.refreshCaption = [shown] {
-            if (shown->services().refreshCaption)
+        s.refreshCaption = [&actions] {
+            if (pages::SectionPages* shown = actions.pages(); shown && shown->services().refreshCaption)
                 shown->services().refreshCaption();
         };
     if (!s.toolbarButton)
-        s.toolbarButton = [shown](const QString& key) {
-            if (shown->services().toolbarButton)
+        s.toolbarButton = [&actions](const QString& key) {
+            if (pages::SectionPages* shown = actions.pages(); shown && shown->services().toolbarButton)
                 shown->services().toolbarButton(key);
         };
     if (!s.mainCaption)
-        s.mainCaption = [shown] { return shown->window()->windowTitle(); };
+        s.mainCaption = [&actions] {
+            pages::SectionPages* shown = actions.pages();
+            return shown ? shown->window()->windowTitle() : QString();
+        };
     if (!s.tabCaption)
         s.tabCaption = [&actions] { return actions.selectedCaption(); };
     s.attachFilesToCell = [&actions](const QString& current, bool oneCell, int kind) {

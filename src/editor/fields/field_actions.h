@@ -14,6 +14,7 @@
 // chooser of the XML tools) is called through FieldActionServices; until a part registers its
 // function the call does nothing, or counts as cancelled.
 
+#include "definitions/attachment_types.h"
 #include "editor/fields/cell_editing.h"
 
 #include <QObject>
@@ -88,6 +89,8 @@ public:
     FieldActionServices& services() { return services_; }
     // The pages give the tabs; without them no tab is selected.
     void setPages(pages::SectionPages* pages);
+    // The pages joined last; nullptr once they are gone.
+    pages::SectionPages* pages() const;
     // The section key and the caption of the selected tab; empty without one.
     QString selectedTag() const;
     QString selectedCaption() const;
@@ -188,12 +191,8 @@ private:
 // give "Document"; any other kind is its own.
 QString NormalRecordKind(const QString& kind);
 
-// Whether an attached file's extension (letter case ignored) fits an attachment kind 0 ... 7.
-// Kind 0 depends on the section whose rows are written: "jpg" for "План", all of "jpg",
-// "dwg", "tiff", "tif", "pdf" for another drawing section, "pdf" for the rest; an unknown or
-// empty section key allows nothing.
-bool IsAttachmentTypeAllowed(const QString& fileName, int kind, const QString& sectionKey,
-                             const definitions::DefinitionStore& defs);
+// The attachment check lives with the definitions, where the electronic document reaches it.
+using definitions::IsAttachmentTypeAllowed;
 
 // The field actions of the program's document, made on first use over cellEditing().
 FieldActions& fieldActions();

@@ -147,14 +147,21 @@ void FieldActions::editRecord(int code, int copy)
         if (id != QStringView(xmlId))
             continue;
         const int textRow = d.НомерЗакладки(QString::fromUtf16(textId));
-        const QString xml = doc().Элемент(code, 0).text();
         const CellEditingServices& s = editing_.services();
-        const std::optional<AddressResult> res = s.addressDialog ? s.addressDialog(0, xml) : std::nullopt;
-        if (!res)
+        if (!s.addressDialog)
             return;
-        doc().Элемент(code, 0).setText(res->xml);
-        if (textRow >= 0)
-            doc().Элемент(document::elementCode(copy, textRow), 0).setText(res->text);
+        // The dialog writes the field list and the text into the two fields itself.
+        address::AddressDialogRequest request;
+        request.input = doc().Элемент(code, 0).text();
+        request.ownerCaption = s.mainCaption ? s.mainCaption() : QString();
+        request.fromMainWindow = true;
+        const int textCode = textRow >= 0 ? document::elementCode(copy, textRow) : document::NoElement;
+        request.writeFields = [this, code, textCode](const QString& fieldList, const QString& text) {
+            const bool written = doc().Элемент(code, 0).setText(fieldList)
+                                 && (textCode < 0 || doc().Элемент(textCode, 0).setText(address::AddressFieldText(text)));
+            return written ? QString() : address::AddressNotWritten;
+        };
+        s.addressDialog(request);
         return;
     }
 }

@@ -1,5 +1,6 @@
 #include "editor/pages/field_bindings.h"
 
+#include "document/grid_utilities.h"
 #include "editor/pages/flex_grid_model.h"
 #include "editor/pages/style_cell_delegate.h"
 #include "frame/numbers.h"
@@ -219,6 +220,9 @@ private:
     QCheckBox* box_;
 };
 
+// The grid's current cell and selected block are the model's: the view shows them and hands
+// every change the user makes (a click, a drag, Shift with a click or an arrow) to the grid,
+// so what a command acts on is what the screen shows.
 class GridBinding final : public FieldBinding {
 public:
     GridBinding(document::Document& doc, int code, const FieldSpec& def, QWidget* parent)
@@ -240,11 +244,13 @@ public:
         connect(model_, &FlexGridModel::currentCellChanged, this, [this] { showCurrent(); });
         connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this](const QModelIndex& current) { takeCurrent(current); });
-        connect(view_, &QTableView::clicked, this, [this] { doc_.raise(ControlFamily::FG, FieldEvent::Click, code_); });
+        // A selection the view makes on its own (select all, its key handling) is put back.
+        connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { showSelection(); });
         for (QScrollBar* bar : {view_->verticalScrollBar(), view_->horizontalScrollBar()})
             connect(bar, &QScrollBar::valueChanged, this,
                     [this] { doc_.raise(ControlFamily::FG, FieldEvent::Scroll, code_); });
         watchFocus(view_);
+        view_->viewport()->installEventFilter(this);
         applyWidths();
         showCurrent();
     }
@@ -252,23 +258,55 @@ public:
     void refresh() override { applyWidths(); }
     void setFixedTextGrey(bool grey) override { model_->setFixedTextGrey(grey); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == view_->viewport()) {
+            switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick: return mousePress(*static_cast<QMouseEvent*>(event));
+            case QEvent::MouseMove: return mouseMove(*static_cast<QMouseEvent*>(event));
+            case QEvent::MouseButtonRelease: return mouseRelease(*static_cast<QMouseEvent*>(event));
+            default: return FieldBinding::eventFilter(watched, event);
+            }
+        }
+        if (FieldBinding::eventFilter(watched, event))
+            return true;
+        if (watched == view_ && event->type() == QEvent::KeyPress)
+            return widenByKey(*static_cast<QKeyEvent*>(event));
+        return false;
+    }
+
 private:
+    using FlexGrid = document::FlexGrid;
+
+    static bool isDataCell(const QModelIndex& i) { return i.row() >= FlexGrid::FixedRows && i.column() >= FlexGrid::FixedCols; }
+
     void applyWidths()
     {
-        const document::FlexGrid& g = model_->grid();
+        const FlexGrid& g = model_->grid();
         for (int c = 0; c < g.cols(); ++c)
             view_->setColumnWidth(c, std::max(0, int(std::lround(g.colWidth(c) / tpp_))));
     }
+    // The grid's current cell and block into the view: the block shown selected, the current
+    // cell alone only with the focus frame.
     void showCurrent()
     {
         if (updating_)
             return;
-        const document::FlexGrid& g = model_->grid();
+        const FlexGrid& g = model_->grid();
+        {
+            const QScopedValueRollback guard(updating_, true);
+            view_->selectionModel()->setCurrentIndex(model_->index(g.row(), g.col()), QItemSelectionModel::NoUpdate);
+        }
+        showSelection();
+    }
+    void showSelection()
+    {
+        if (updating_)
+            return;
         const QScopedValueRollback guard(updating_, true);
-        const QModelIndex current = model_->index(g.row(), g.col());
-        const FlexGridBlock b = g.selection();
-        view_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
-        // A block is shown selected; the current cell alone only has the focus frame.
+        const FlexGrid::Block b = model_->grid().selection();
         if (b.isSingleCell())
             view_->selectionModel()->clearSelection();
         else
@@ -276,23 +314,104 @@ private:
                 QItemSelection(model_->index(b.top, b.left), model_->index(b.bottom, b.right)),
                 QItemSelectionModel::ClearAndSelect);
     }
+    // The view moved its current cell by itself (its own keys): the grid follows.
     void takeCurrent(const QModelIndex& current)
     {
         if (updating_ || !current.isValid())
             return;
-        const QScopedValueRollback guard(updating_, true);
-        const UserInput user(code_);
-        document::FlexGrid& g = model_->grid();
-        if (g.row() != current.row())
-            g.setRow(current.row());
-        if (g.col() != current.column())
-            g.setCol(current.column());
+        {
+            const QScopedValueRollback guard(updating_, true);
+            moveTo(current);
+        }
+        showCurrent();
     }
-    using FlexGridBlock = document::FlexGrid::Block;
+    // Makes a cell current; the current cell itself again collapses a block onto it.
+    void moveTo(const QModelIndex& cell)
+    {
+        const UserInput user(code_);
+        FlexGrid& g = model_->grid();
+        if (g.row() != cell.row())
+            g.setRow(cell.row());
+        if (g.col() != cell.column() || !g.selection().isSingleCell())
+            g.setCol(cell.column());
+    }
+    // The opposite corner of the block to a data cell, the current cell staying.
+    void widenTo(const QModelIndex& cell)
+    {
+        FlexGrid& g = model_->grid();
+        const UserInput user(code_);
+        g.setRowSel(cell.row());
+        g.setColSel(std::min(cell.column(), document::LastUsableColumn(g)));
+    }
+    bool mousePress(const QMouseEvent& e)
+    {
+        // The view's own selection by the mouse is never used: every button stops here.
+        if (e.button() != Qt::LeftButton)
+            return true;
+        const QModelIndex cell = view_->indexAt(e.position().toPoint());
+        pressed_ = cell;
+        dragging_ = false;
+        if (!cell.isValid())
+            return true;
+        const FlexGrid& g = model_->grid();
+        const bool fromData = isDataCell(model_->index(g.row(), g.col()));
+        if ((e.modifiers() & Qt::ShiftModifier) && fromData && isDataCell(cell)) {
+            widenTo(cell);
+            pressed_ = {};
+            return true;
+        }
+        moveTo(cell);
+        dragging_ = isDataCell(cell);
+        return true;
+    }
+    bool mouseMove(const QMouseEvent& e)
+    {
+        if (!dragging_ || !(e.buttons() & Qt::LeftButton))
+            return false;  // hovering: the view's tool tips
+        const QModelIndex cell = view_->indexAt(e.position().toPoint());
+        const FlexGrid& g = model_->grid();
+        if (isDataCell(cell) && (cell.row() != g.rowSel() || cell.column() != g.colSel()))
+            widenTo(cell);
+        return true;
+    }
+    bool mouseRelease(const QMouseEvent& e)
+    {
+        if (e.button() != Qt::LeftButton)
+            return true;
+        const QModelIndex cell = view_->indexAt(e.position().toPoint());
+        const bool click = pressed_.isValid() && cell == pressed_;
+        dragging_ = false;
+        pressed_ = {};
+        if (click)
+            doc_.raise(ControlFamily::FG, FieldEvent::Click, code_);
+        return true;
+    }
+    // Shift with an arrow widens the block; the other keys are the view's.
+    bool widenByKey(const QKeyEvent& e)
+    {
+        if (e.modifiers() != Qt::ShiftModifier)
+            return false;
+        int rows = 0, cols = 0;
+        switch (e.key()) {
+        case Qt::Key_Up: rows = -1; break;
+        case Qt::Key_Down: rows = 1; break;
+        case Qt::Key_Left: cols = -1; break;
+        case Qt::Key_Right: cols = 1; break;
+        default: return false;
+        }
+        FlexGrid& g = model_->grid();
+        if (isDataCell(model_->index(g.row(), g.col()))) {
+            const UserInput user(code_);
+            document::ExtendGridSelection(g, rows, cols);
+        }
+        return true;
+    }
 
     QTableView* view_;
     FlexGridModel* model_ = nullptr;
     double tpp_;
+    QModelIndex pressed_;
+    bool dragging_ = false;
 };
 
 class LineBinding final : public FieldBinding {

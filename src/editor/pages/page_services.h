@@ -38,6 +38,9 @@ struct PageServices {
     // The user chose item `index` of the engineer combo "КИВыбрать", whose text is `caption`:
     // the question and the filling of the engineer fields (FillEngineerFields).
     std::function<void(int index, const QString& caption)> fillEngineerFields;
+    // Writes the field sizes and column widths into the grid-settings file (СохранитьНастройки):
+    // after the user changed a table's size, and when the window closes.
+    std::function<void()> saveGridSettings;
 
     // ---- Field and grid editing ------------------------------------------------------------
 

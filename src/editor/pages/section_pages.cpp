@@ -675,6 +675,14 @@ double SectionPages::gridWidth(int code) const
     return gridWidths_.value(code, defaultGridWidth_);
 }
 
+std::optional<double> SectionPages::laidOutGridWidth(int code) const
+{
+    const auto it = gridWidths_.constFind(code);
+    if (it == gridWidths_.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
 bool SectionPages::keepColumnWidths() const
 {
     const int row = doc_.definitions().НомерЗакладки(QStringLiteral("МПШиринаГраф"));
@@ -836,13 +844,13 @@ void SectionPages::VSFg_Change()
     if (w && w->isVisible()) {
         definitions::DefinitionStore& defs = doc_.definitions();
         const int row = document::fieldRowOf(EditedGridCode);
-        int size = defs.FieldSizeCurrent.value(row);
-        if (v >= TableSpinValue)
-            ++size;
-        else
-            --size;
-        defs.FieldSizeCurrent[row] = std::clamp(size, 3, 25);
+        const int before = defs.FieldSizeCurrent.value(row);
+        const int size = std::clamp(v >= TableSpinValue ? before + 1 : before - 1, 3, 25);
+        defs.FieldSizeCurrent[row] = size;
         LayoutShownPage();
+        // The user's layout is kept at once, not only when a project is saved.
+        if (size != before && services_.saveGridSettings)
+            services_.saveGridSettings();
     }
     TableSpinValue = v;
 }

@@ -27,6 +27,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -86,6 +87,8 @@ public:
     void ApplyColumnWidths(double width, bool& force, bool keepPercents);
     // The width of the grid of the first table field on a tab of an added copy, -1 when none.
     double FirstTableGridWidth() const;
+    // The width in twips a table field's grid was last laid out at; nothing before that.
+    std::optional<double> laidOutGridWidth(int code) const;
 
     // ---- Section copies ---------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
+#include "platform/widgets/qt_prompts.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -41,6 +42,7 @@ bool SubMain(const StartOptions& options)
     // Steps 1 to 7: the shared state. The names and tables are constants; what can fail
     // is the program folder, and without it nothing later has a place to write.
     platform::Prompts::setApplicationTitle(ApplicationTitle);
+    platform::installQtTranslations();
     QApplication::setWindowIcon(programWindowIcon());
     s.programFolder = platform::ProgramFolder::path();
     if (!platform::ProgramFolder::ensureExists()) {

@@ -5,8 +5,12 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
+
+#include <memory>
 
 namespace kvx::platform {
 namespace {
@@ -19,6 +23,19 @@ QString titleOr(const QString& title)
 }
 
 } // namespace
+
+bool installQtTranslations()
+{
+    static QTranslator* installed = nullptr;
+    if (installed)
+        return true;
+    auto t = std::make_unique<QTranslator>();
+    if (!t->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    installed = t.release();
+    QCoreApplication::installTranslator(installed);
+    return true;
+}
 
 Answer QtPrompts::message(const QString& text, MessageIcon icon, MessageButtons buttons,
                           Answer defaultButton, const QString& title)

@@ -21,4 +21,8 @@ public:
 // Installs the Qt dialogs as the program's prompts (at start-up, before anything asks).
 void useQtPrompts();
 
+// Qt's own texts (the file dialogs and their questions, standard buttons and context menus) in
+// Russian, from Qt's translations folder; false when they are not installed there.
+bool installQtTranslations();
+
 } // namespace kvx::platform

@@ -296,6 +296,30 @@ TEST(CellEditing, ListCellsRowTablesAndFiles)
 
 }
 
+TEST(CellEditing, CancelledSearchKeepsTheCellsValue)
+{
+    Cells t;
+    const int column = t.firstColumn("ТКлассы");
+    t.e.CmT(column)->addItems({"Найти...", "первый"});
+    QStringList asked;
+    // The picker is cancelled: it chooses nothing.
+    t.e.services().findComboEntry = [&](QComboBox*, const QString& caption, const QString& list) {
+        asked << caption + u' ' + list;
+    };
+    document::FlexGrid& g = t.grid("ТКлассы");
+    t.fill(g, {"прежний"});
+    t.click(g, 1, 1);
+    Cells::pick(t.e.CmT(column), QStringLiteral("Найти..."));
+    EXPECT_EQ(asked, QStringList{"Класс dКлассы"});
+    EXPECT_EQ(g.textMatrix(1, 1), "прежний");
+    EXPECT_EQ(t.e.CmT(column)->currentText(), "прежний");
+
+    // A chosen entry is taken.
+    t.e.services().findComboEntry = [](QComboBox* c, const QString&, const QString&) { c->setCurrentIndex(1); };
+    Cells::pick(t.e.CmT(column), QStringLiteral("Найти..."));
+    EXPECT_EQ(g.textMatrix(1, 1), "первый");
+}
+
 TEST(CellEditing, RecordCellsOpenTheEditCommandAndClearTheirRow)
 {
     Cells t;
@@ -531,9 +555,9 @@ TEST(CellEditing, EditCommandOfRecordFields)
     QObject none;  // no cell editor has the focus
     t.activeOverride = &none;
     std::vector<std::pair<int, QString>> asked;
-    t.e.services().addressDialog = [&](int mode, const QString& xml) -> std::optional<editor::fields::AddressResult> {
-        asked.emplace_back(mode, xml);
-        return editor::fields::AddressResult{QStringLiteral("<Адрес/>"), QStringLiteral("  г. Москва, ул. Тверская,  ")};
+    t.e.services().addressDialog = [&](const address::AddressDialogRequest& r) -> std::optional<address::AddressDialogResult> {
+        asked.emplace_back(r.mode, r.input);
+        return address::AddressDialogResult{QStringLiteral("<Адрес/>"), QStringLiteral("  г. Москва, ул. Тверская,  ")};
     };
     bool copy = false;
     test::prompts().answer(Answer::Ok);

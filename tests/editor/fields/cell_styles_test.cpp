@@ -1,4 +1,5 @@
 #include "editor/fields/cell_styles.h"
+#include "frame/style_vocabularies.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ TEST(CellStyles, Vocabularies)
     EXPECT_EQ(points.front().text, "нет");
     EXPECT_EQ(points.back().text, "радиус...");
     for (size_t i = 1; i + 1 < points.size(); ++i) {
-        const PointSymbol p = ParsePointSymbol(points[i].text);
+        const frame::PointSymbol p = frame::ParsePointSymbol(points[i].text);
         EXPECT_EQ(p.name, points[i].text);
         EXPECT_EQ(p.radius, 0);
     }
@@ -42,28 +43,6 @@ TEST(CellStyles, ColoursAndContrast)
     for (const Case& c : cases) {
         EXPECT_EQ(ColorFromName(QString::fromUtf8(c.text)), c.colour) << c.text;
         EXPECT_EQ(ContrastColor(c.colour), c.contrast) << c.text;
-    }
-}
-
-TEST(CellStyles, PointSymbols)
-{
-    struct Case {
-        const char* text;
-        const char* name;
-        double radius;
-    };
-    const Case cases[] = {
-        {"окружн.", "окружн.", 0},
-        {"ОКРУЖН. ЗАЛ. 1 ММ", "окружн. зал. 1 мм", 0},  // the longer name is taken whole
-        {"окружн. 2", "окружн.", 2},
-        {"0,5", "радиус", 0.5},
-        {"-3", "радиус", 3},
-        {"abc", "", 0},
-    };
-    for (const Case& c : cases) {
-        const PointSymbol s = ParsePointSymbol(QString::fromUtf8(c.text));
-        EXPECT_EQ(s.name, QString::fromUtf8(c.name)) << c.text;
-        EXPECT_DOUBLE_EQ(s.radius, c.radius) << c.text;
     }
 }
 

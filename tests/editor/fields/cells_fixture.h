@@ -1,7 +1,8 @@
 #pragma once
 // Definitions for the cell-editing tests: a documents table with record columns, a source-data
 // row table, a table of number formats, the point and line tables of "План" with their style
-// columns, a list column of attached pictures, and a few plain fields. Loaded as generation 3,
+// columns, a list column of attached pictures, a classifier list column and a few plain fields.
+// Loaded as generation 3,
 // active as version 6, one document with every copy of the starting set.
 
 #include "definitions/definition_store.h"
@@ -74,6 +75,7 @@ inline definitions::DefinitionTexts cellsTexts()
     f += cellsField(s, "ТПростая", "Таблица", "5");
     f += cellsField(p, "ЧУТочки", "Таблица", "10");
     f += cellsField(p, "ЧУЛинии", "Таблица", "10");
+    f += cellsField(p, "ТКлассы", "Таблица", "5");
 
     QString c;
     c += cellsColumns(s, "ИДДокументы",
@@ -108,6 +110,7 @@ inline definitions::DefinitionTexts cellsTexts()
                        {"ЧУЛКонец", "Конечная точка", "20", "4"},
                        {"ЧУЛТипЛинии", "Тип линии", "15", "2"},
                        {"ЧУЛЦветЛинии", "Цвет линии", "15", "3"}});
+    c += cellsColumns(p, "ТКлассы", {{"ТККласс", "Класс", "50", "10", "", "", "dКлассы"}, {"ТКПрим", "Примечание", "50"}});
 
     definitions::DefinitionTexts texts;
     texts.fields[2] = f;

@@ -310,8 +310,8 @@ TEST_F(Details, FieldTargetsAndRefusals)
     set("ЧАдресXML", QStringLiteral("<Адрес2/>"), 2);
     set("ХАдресЗд", QStringLiteral("адрес 2"), 2);
     std::optional<std::pair<int, QString>> address;
-    editing->services().addressDialog = [&](int mode, const QString& xml) -> std::optional<editor::fields::AddressResult> {
-        address = {mode, xml};
+    editing->services().addressDialog = [&](const address::AddressDialogRequest& r) -> std::optional<address::AddressDialogResult> {
+        address = {r.mode, r.input};
         return std::nullopt;
     };
     // The display field stands for its record; the field itself is never its own source.

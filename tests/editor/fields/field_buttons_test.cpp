@@ -195,9 +195,9 @@ TEST_F(FieldButtons, RecordFieldsOpenTheEditorWithTheirDisplayField)
     addCopies("Характеристики", 2);
     select("Характеристики", 2);
     std::optional<std::pair<int, QString>> address;
-    editing->services().addressDialog = [&](int mode, const QString& xml) -> std::optional<editor::fields::AddressResult> {
-        address = {mode, xml};
-        return editor::fields::AddressResult{QStringLiteral("<Адрес/>"), QStringLiteral("г. Тула")};
+    editing->services().addressDialog = [&](const address::AddressDialogRequest& r) -> std::optional<address::AddressDialogResult> {
+        address = {r.mode, r.input};
+        return address::AddressDialogResult{QStringLiteral("<Адрес/>"), QStringLiteral("г. Тула, ")};
     };
     press("ЧАдресXML", 2);
     ASSERT_TRUE(address);
@@ -209,17 +209,24 @@ TEST_F(FieldButtons, RecordFieldsOpenTheEditorWithTheirDisplayField)
 TEST_F(FieldButtons, VersionTwoAddressesComeFromThePairTable)
 {
     open(2);
-    std::optional<std::pair<int, QString>> address;
-    editing->services().addressDialog = [&](int mode, const QString& xml) -> std::optional<editor::fields::AddressResult> {
-        address = {mode, xml};
-        return editor::fields::AddressResult{QStringLiteral("<Location/>"), QStringLiteral("ул. Мира")};
+    // The dialog itself writes the field list and the text, through the opener's writer.
+    const QString list = QStringLiteral("'''Тульская обл''''Мира ул'''''''''");
+    std::optional<address::AddressDialogRequest> address;
+    QString failure;
+    editing->services().addressDialog = [&](const address::AddressDialogRequest& r) -> std::optional<address::AddressDialogResult> {
+        address = r;
+        failure = r.writeFields(list, QStringLiteral("Тульская обл, Мира ул, "));
+        return address::AddressDialogResult{list, QStringLiteral("Тульская обл, Мира ул, ")};
     };
     set("ЧАдресXML", QStringLiteral("<Old/>"));
     actions->RunFieldButton(code("ЧАдресXML"));
     ASSERT_TRUE(address);
-    EXPECT_EQ(*address, std::make_pair(0, QStringLiteral("<Old/>")));
-    EXPECT_EQ(text("ЧАдресXML"), "<Location/>");
-    EXPECT_EQ(text("ХАдресЗд"), "ул. Мира");
+    EXPECT_EQ(address->mode, 0);
+    EXPECT_EQ(address->input, "<Old/>");
+    EXPECT_TRUE(address->fromMainWindow);
+    EXPECT_TRUE(failure.isEmpty());
+    EXPECT_EQ(text("ЧАдресXML"), list);
+    EXPECT_EQ(text("ХАдресЗд"), "Тульская обл, Мира ул");
 
     // A record field that is neither an address nor the statement does nothing.
     address.reset();

@@ -74,6 +74,10 @@ TEST(SubMain, ShowsMainWindowAndRegistersFileType)
     EXPECT_EQ(s.registerFileNames.registerFile, s.programFolder + "/exchkvx.log");
     EXPECT_TRUE(QFile::exists(kvx::platform::Desktop::mimePackagePath("kvx")));
     EXPECT_TRUE(QFile::exists(kvx::platform::Desktop::desktopEntryPath("kvx")));
+    // Qt's own dialogs speak Russian: the file dialog and its question before replacing a file.
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Перейти к:");
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?"),
+              "%1 already exists.\nDo you want to replace it?");
     delete s.mainWindow.data();
 }
 

@@ -4,11 +4,11 @@
 // write types with. Start-up fills them into frame::AddressTypeLists(); nothing changes them
 // afterwards. Entry 0 stays empty.
 
-namespace kvx::mainwindow {
+namespace kvx::address {
 
 // The type-check list (AddressDialogTypes), 198 pairs.
 void FillAddressDialogTypes();
 // The recognition list (AddressTypeWords), 197 pairs.
 void FillAddressTypeWords();
 
-} // namespace kvx::mainwindow
+} // namespace kvx::address

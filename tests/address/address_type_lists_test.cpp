@@ -1,4 +1,4 @@
-#include "mainwindow/address_type_lists.h"
+#include "address/address_type_lists.h"
 
 #include "frame/text_normalisation.h"
 
@@ -12,8 +12,8 @@ class AddressTypeListsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        mainwindow::FillAddressDialogTypes();
-        mainwindow::FillAddressTypeWords();
+        address::FillAddressDialogTypes();
+        address::FillAddressTypeWords();
     }
     const std::array<QStringList, 11>& check = frame::AddressTypeLists().AddressDialogTypes;
     const std::array<QStringList, 11>& words = frame::AddressTypeLists().AddressTypeWords;

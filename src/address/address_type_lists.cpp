@@ -1,10 +1,10 @@
-#include "mainwindow/address_type_lists.h"
+#include "address/address_type_lists.h"
 
 #include "frame/text_normalisation.h"
 
 #include <span>
 
-namespace kvx::mainwindow {
+namespace kvx::address {
 namespace {
 
 struct Pair {
@@ -387,4 +387,4 @@ void FillAddressDialogTypes() { fill(frame::AddressTypeLists().AddressDialogType
 
 void FillAddressTypeWords() { fill(frame::AddressTypeLists().AddressTypeWords, WordLevels); }
 
-} // namespace kvx::mainwindow
+} // namespace kvx::address

@@ -1,0 +1,113 @@
+#include "address/kladr_mdb.h"
+
+#include <mdbtools.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace kvx::address {
+namespace {
+
+MdbHandle* handle(void* p) { return static_cast<MdbHandle*>(p); }
+
+struct TableDef {
+    MdbTableDef* def = nullptr;
+    ~TableDef()
+    {
+        if (def)
+            mdb_free_tabledef(def);
+    }
+};
+
+} // namespace
+
+MdbKladrSource::MdbKladrSource(QString path) : path_(std::move(path)) {}
+
+MdbKladrSource::~MdbKladrSource()
+{
+    if (mdb_)
+        mdb_close(handle(mdb_));
+}
+
+bool MdbKladrSource::open(QString* error)
+{
+    if (qEnvironmentVariableIsEmpty("MDB_JET3_CHARSET"))
+        qputenv("MDB_JET3_CHARSET", "CP1251");
+    const QByteArray name = path_.toLocal8Bit();
+    mdb_ = mdb_open(name.constData(), MDB_NOFLAGS);
+    if (mdb_ && mdb_read_catalog(handle(mdb_), MDB_TABLE))
+        return true;
+    if (error)
+        *error = QStringLiteral("%1: не база данных Jet или файл повреждён").arg(path_);
+    if (mdb_)
+        mdb_close(handle(mdb_));
+    mdb_ = nullptr;
+    return false;
+}
+
+void* MdbKladrSource::findTable(AddressTable table)
+{
+    MdbHandle* mdb = handle(mdb_);
+    if (!mdb || !mdb->catalog)
+        return nullptr;
+    const QString wanted = platform::addressTableName(table);
+    for (guint i = 0; i < mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type == MDB_TABLE && wanted.compare(QString::fromUtf8(entry->object_name), Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return nullptr;
+}
+
+qint64 MdbKladrSource::rowCount(AddressTable table)
+{
+    auto* entry = static_cast<MdbCatalogEntry*>(findTable(table));
+    if (!entry)
+        return -1;
+    TableDef t{mdb_read_table(entry)};
+    return t.def ? qint64(t.def->num_rows) : -1;
+}
+
+KladrRowSource::Outcome MdbKladrSource::readTable(AddressTable table, const KladrRowSink& sink, QString* error)
+{
+    auto* entry = static_cast<MdbCatalogEntry*>(findTable(table));
+    if (!entry)
+        return Outcome::Absent;
+    TableDef t{mdb_read_table(entry)};
+    if (!t.def || !mdb_read_columns(t.def)) {
+        if (error)
+            *error = QStringLiteral("Таблица %1 не читается").arg(platform::addressTableName(table));
+        return Outcome::Failed;
+    }
+    QStringList names;
+    for (guint i = 0; i < t.def->num_cols; ++i)
+        names << QString::fromUtf8(static_cast<MdbColumn*>(g_ptr_array_index(t.def->columns, i))->name);
+    std::vector<int> map;
+    if (!mapKladrColumns(table, names, map, error))
+        return Outcome::Failed;
+
+    const size_t bindSize = handle(mdb_)->bind_size;
+    std::vector<std::vector<char>> buffers(map.size());
+    std::vector<int> lengths(map.size(), 0);
+    for (size_t i = 0; i < map.size(); ++i) {
+        if (map[i] < 0)
+            continue;
+        buffers[i].assign(bindSize + 1, '\0');
+        mdb_bind_column(t.def, map[i] + 1, buffers[i].data(), &lengths[i]);
+    }
+    mdb_rewind_table(t.def);
+    std::vector<QString> values(map.size());
+    while (mdb_fetch_row(t.def)) {
+        for (size_t i = 0; i < map.size(); ++i) {
+            if (map[i] < 0)
+                continue;
+            const int n = std::clamp(lengths[i], 0, int(bindSize));
+            values[i] = QString::fromUtf8(buffers[i].data(), n);
+        }
+        if (!sink(values))
+            return Outcome::Failed;
+    }
+    return Outcome::Read;
+}
+
+} // namespace kvx::address

@@ -1,0 +1,293 @@
+#include "xmldoc/row_writer.h"
+
+#include "frame/cadastral_number.h"
+#include "frame/protocol.h"
+#include "frame/text_normalisation.h"
+#include "xmldoc/address_nodes.h"
+#include "xmldoc/cell_values.h"
+#include "xmldoc/findings.h"
+#include "xmldoc/row_writer_p.h"
+#include "xmldoc/xml_nodes.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace kvx::xmldoc {
+
+using platform::XmlNode;
+
+namespace {
+
+bool isEmptyOrDash(const QString& v) { return v.isEmpty() || v == u"-"; }
+
+// "a/b/@x" names the element "a/b" and its attribute "x".
+QString elementPathOf(const QString& path)
+{
+    const qsizetype at = path.indexOf(u'@');
+    return at < 0 ? path : path.left(std::max<qsizetype>(at - 1, 0));
+}
+
+QString attributeOf(const QString& path)
+{
+    const qsizetype at = path.indexOf(u'@');
+    return at < 0 ? QString() : path.mid(at + 1);
+}
+
+} // namespace
+
+namespace detail {
+
+XmlNode RowWriting::rowElement() const
+{
+    if (elemMain.isNull() || vsego < 1)
+        return {};
+    return elemMain.childElements().value(vsego - 1);
+}
+
+QString RowWriting::tableCaption() const { return defs.Caption.value(num); }
+
+QString RowWriting::columnCaption(qint32 k) const { return defs.ColumnCaption.value(k); }
+
+QString RowWriting::tablePlace() const
+{
+    return QStringLiteral("таблица ") + quoted(tableCaption()) + QStringLiteral(" в разделе ") +
+           quoted(values.CurrentSectionCaption);
+}
+
+void RowWriting::remove(XmlNode node) const
+{
+    // The root element stays: a document without one is no document.
+    if (node.isNull() || !node.parent().isElement())
+        return;
+    for (XmlNode n = elemMain; !n.isNull(); n = n.parent())
+        if (n == node) {
+            elemMain = XmlNode();
+            break;
+        }
+    node.remove();
+}
+
+} // namespace detail
+
+qint32 FindColumnDescriptor(qint32 fieldRow, qint32 n, const definitions::DefinitionStore& defs)
+{
+    const QString table = defs.FieldId.value(fieldRow);
+    if (table.isEmpty() || n < 1)
+        return -1;
+    qint32 seen = 0;
+    for (qint32 r = 0; r < defs.columnRowCount(); ++r)
+        if (defs.TableId[r] == table && ++seen == n)
+            return r;
+    return -1;
+}
+
+void AddStroka(const QString& stroka, const document::FlexGrid& tabl, qint32 j, const QString& nod, XmlNode& elemMain,
+               qint32 vsego, qint32 num, const ExportValues& values, const definitions::DefinitionStore& defs)
+{
+    // The cadastral-number and cell checks quote the shared caption.
+    frame::CurrentSectionCaption = values.CurrentSectionCaption;
+    const detail::RowWriting w{stroka, tabl, j, nod, elemMain, vsego, num, values, defs};
+    const QString& object = values.ObjectElementName;
+    const int version = defs.SchemaVersionCode;
+    const QString sub = QStringLiteral("Sub");
+    const QString subOne = QStringLiteral("Sub_") + object;
+    const QString uncompleted = QStringLiteral("Sub_Uncompleted_Building");
+    const bool subObjectMode = (nod == sub + object + u's' && version >= 3 && nod != u"SubConstructions" &&
+                                nod != u"SubUncompleteds") ||
+                               nod == subOne || nod == uncompleted;
+    const bool subObjectElement =
+        ((nod == sub + (object == u"Flat" ? object : object + u's') || nod == u"SubConstructions") && version != 2) ||
+        nod == subOne || nod == uncompleted;
+    const QString appendix = QStringLiteral("STD_TP/") + object + QStringLiteral("/Appendix");
+    const bool otherDocuments = stroka == QStringLiteral("STD_TP/") + object + QStringLiteral("/Input_Data/Documents") ||
+                                stroka == u"BoundToGKN/Request_BoundToGKN/Bounds/Bound/Documents";
+    const QString fieldId = defs.FieldId.value(num);
+    const QString table = w.tablePlace();
+    auto cell = [&](int row, int col) { return frame::trimSpaces(tabl.textMatrix(row, col)); };
+    std::optional<QString> key;  // the sub-object's value in the row's first column
+
+    for (int i = tabl.cols() - 1; i >= 1; --i) {
+        const qint32 k = FindColumnDescriptor(num, i, defs);
+        const QString pathList = values.ColumnXmlDescriptors.PathList.value(k);
+        if (k < 0 || pathList.isEmpty())
+            continue;
+        const QStringList paths = pathList.split(u' ');
+        qsizetype at = 0;
+        while (at < paths.size() && !paths[at].contains(stroka))
+            ++at;
+        if (at == paths.size())
+            continue;
+        const QString& path = paths[at];
+        const bool required = values.ColumnXmlDescriptors.RequiredList.value(k).split(u' ').value(at) == u"1";
+        const QString column = quoted(w.columnCaption(k));
+        const QString inRow = QStringLiteral(" в строке ") + QString::number(j);
+        QString v = CheckCellValue(k, cell(j, i), true, j, defs);
+
+        XmlNode target;
+        bool found = true;
+        if (subObjectMode) {
+            if (!key)
+                key = detail::checkCellValue(FindColumnDescriptor(num, 1, defs), cell(j, 1), true, 1, defs, false);
+            const XmlNode container = version == 2 && !elemMain.isNull() ? elemMain.parent() : elemMain;
+            found = false;
+            for (const XmlNode& child : container.childElements()) {
+                const QList<platform::XmlAttribute> attributes = child.attributes();
+                if (!attributes.isEmpty() && attributes.first().value == *key) {
+                    target = child;
+                    found = true;
+                    break;
+                }
+            }
+        } else {
+            target = w.rowElement();
+        }
+
+        if ((stroka == appendix && (i == 13 || i == 14)) || (otherDocuments && (i == 12 || i == 13))) {
+            detail::writeDocumentFiles(w, k, v, i == (stroka == appendix ? 13 : 12));
+            continue;
+        }
+        if (found && target.hasChildNodes())
+            target = FindElementByPath(target, elementPathOf(path), 0);
+        const QString attribute = attributeOf(path);
+
+        bool reported = false;  // the value was refused with a finding of its own
+        if (found && !isEmptyOrDash(v)) {
+            const QString list = defs.ColumnListName.value(k);
+            auto lookUp = [&](const QString& classifier) {
+                const QString code = defs.НайтиВКлассификаторе(v, classifier, false);
+                if (code.isEmpty()) {
+                    recordFinding(QStringLiteral("Некорректно заполнена ") + table + QStringLiteral(". Значение ") +
+                                      quoted(v) + QStringLiteral(" поля ") + column + inRow +
+                                      QStringLiteral(" не найдено в классификаторе ") + quoted(classifier) +
+                                      QStringLiteral(" и не сохранено в электронный документ"),
+                                  false);
+                    reported = true;
+                }
+                v = code;
+            };
+            if (list == u"ЧастиЭтажи") {
+                detail::writePositionRecord(w, k, target, v);
+                continue;
+            }
+            if (list == u"dQFactor") {
+                // The factor's code stands in the column before.
+                lookUp(QStringLiteral("dQFactor") + defs.НайтиВКлассификаторе(cell(j, i - 1), QStringLiteral("dFactor"), false));
+            } else if (list.contains(u"dVibrat") || list == u"dFXMLVibrat") {
+                v = detail::fileReference(w, k, v);
+            } else if (!list.isEmpty() && list != u"dAddress") {
+                lookUp(list);
+            }
+
+            if (tabl.textMatrix(0, i).toLower().contains(u"дата") && v.size() < 11) {
+                const QString date = frame::NormalizeDate(v);
+                if (date.isEmpty() && !isEmptyOrDash(v))
+                    recordFinding(QStringLiteral("Некорректно заполнена ") + table + QStringLiteral(". Значение ") +
+                                      quoted(v) + QStringLiteral(" поля ") + column + inRow +
+                                      QStringLiteral(" не соответствует формату даты"),
+                                  false);
+                v = date;
+            }
+
+            const QString columnId = defs.ColumnId.value(k);
+            if ((columnId == u"ХРанееЗУНомер" || columnId == u"ХНомер") && !isEmptyOrDash(v)) {
+                // A former number is checked as a cadastral number when its kind, the row's
+                // first cell, says so.
+                const QString kind = defs.НайтиВКлассификаторе(
+                    detail::checkCellValue(k - 1, cell(j, 1), true, j, defs, false), defs.ColumnListName.value(k - 1), false);
+                if (kind == u"03")
+                    v = frame::CheckCadastralNumber(v, columnId == u"ХНомер" ? frame::Premises : frame::RealEstateObject,
+                                                    w.columnCaption(k), j, w.tableCaption(), false, true, false);
+            } else if (version == 3 && columnId == u"ХИДЗКадастрНомер" && !isEmptyOrDash(v)) {
+                v = frame::CheckCadastralNumber(v, frame::RealEstateObject, w.columnCaption(k), j, w.tableCaption(), false,
+                                                true, false);
+            } else if (version == 6 && (columnId == u"МсвНомТочки" || columnId == u"МНомТочки")) {
+                // «н12»: point 12 with the prefix of a new point.
+                // These findings name the column, unquoted, where the others name the table.
+                const QString pointTable = QStringLiteral("таблица ") + w.columnCaption(k) + QStringLiteral(" в разделе ") +
+                                           quoted(values.CurrentSectionCaption);
+                const QString prefix = frame::trimSpaces(frame::FilterNumberChars(v, 1));
+                v = frame::FilterNumberChars(v, 0);
+                if (frame::trimSpaces(v).isEmpty())
+                    recordFinding(QStringLiteral("Некорректно заполнена ") + pointTable +
+                                      QStringLiteral(". В обозначении точки") + inRow +
+                                      QStringLiteral(" не найден порядковый номер точки"),
+                                  false);
+                if (!prefix.isEmpty())
+                    EditNode(target, prefix, false, QStringLiteral("PointPref"));
+                else if (!target.isNull())
+                    target.removeAttribute(QStringLiteral("PointPref"));
+                if (!prefix.isEmpty() && prefix != u"н")
+                    recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + pointTable +
+                                      QStringLiteral(". Обозначение точки") + inRow +
+                                      QStringLiteral(" содержит лишние символы, кроме разрешенного префикса \"н\". "
+                                                     "Проверьте правильность ввода обозначения точки"),
+                                  true);
+            }
+
+            if (!v.isEmpty()) {
+                const QStringList parts = v.split(u'\'');
+                const bool address = path.contains(u"Location") && !path.contains(u"SpecificLocation");
+                if (!address) {
+                    EditNode(target, v, false, attribute);
+                    continue;
+                }
+                if (parts.size() >= 15) {
+                    const QString region = frame::trimSpaces(parts[3]);
+                    const QString code = ExportRegionCode(region);
+                    if (code == u"99")
+                        recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + table +
+                                          QStringLiteral(". В адресе поля ") + column + inRow +
+                                          QStringLiteral(" не указан субъект Российской Федерации, в электронный "
+                                                         "документ записан код \"99\""),
+                                      true);
+                    else if (code == u"98")
+                        recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + table +
+                                          QStringLiteral(". Субъект Российской Федерации ") + quoted(region) +
+                                          QStringLiteral(" в адресе поля ") + column + inRow +
+                                          QStringLiteral(" не найден, в электронный документ записан код \"98\""),
+                                      true);
+                    if (!target.isNull() && !CleanAddressNodes(target, parts, false))
+                        w.remove(target.parent());
+                    continue;
+                }
+            }
+        }
+
+        // An empty value, or one that could not be written.
+        if (!found)
+            continue;
+        if (required) {
+            if (fieldId == u"ХКадНомерРанееЗУ" && v == u"-" && attribute == u"Number") {
+                recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + table + QStringLiteral(". Значения поля ") +
+                                  column + inRow +
+                                  QStringLiteral(" \"-\" допускается только в случаях, когда помещение ставится на учет "
+                                                 "одновременно со зданием или сооружением, в котором оно расположено"),
+                              true);
+                EditNode(target, v, false, attribute, false, true);
+            } else if (!reported) {
+                recordFinding(quoted(w.tableCaption()) + QStringLiteral(" в разделе ") + quoted(values.CurrentSectionCaption) +
+                                  QStringLiteral(". Не заполнено обязательное поле ") + column + inRow,
+                              false, frame::ProtocolTableIncorrect);
+            }
+            continue;
+        }
+        if (!isEmptyOrDash(v))
+            recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + table + QStringLiteral(". Значения поля ") +
+                              column + inRow +
+                              QStringLiteral(" не является корректным и не сохранено в электронный документ"),
+                          true);
+        if (target.isNull())
+            continue;
+        if (!attribute.isEmpty()) {
+            target.removeAttribute(attribute);
+            if (!target.hasAttributes() && !subObjectElement)
+                w.remove(target);
+        } else if (target.parent().children().size() == 1) {
+            w.remove(target.parent());
+        } else {
+            w.remove(target);
+        }
+    }
+}
+
+} // namespace kvx::xmldoc

@@ -1,0 +1,147 @@
+// A table's selection as the user makes it on the screen: what the commands act on is the
+// block the grid shows, whether the program selected it (a paste), the mouse dragged it or
+// Shift with a click or an arrow widened it.
+#include "program_fixture.h"
+
+#include "document/flex_grid.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+
+using namespace kvx;
+using document::FlexGrid;
+using platform::Answer;
+
+namespace {
+
+class GridSelection : public test::ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        start();
+        showSection("План");
+        code = row("ЧУТочки");
+        ASSERT_GE(code, 0);
+        grid = doc().Элемент(code, 0).grid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_NE(view(code), nullptr);
+        ASSERT_TRUE(view(code)->isVisible());
+        grid->setRows(6);
+    }
+    // The cells the view shows selected, as a block.
+    FlexGrid::Block shownBlock() const
+    {
+        const QModelIndexList cells = view(code)->selectionModel()->selectedIndexes();
+        if (cells.isEmpty())
+            return {grid->row(), grid->col(), grid->row(), grid->col()};
+        FlexGrid::Block b{cells[0].row(), cells[0].column(), cells[0].row(), cells[0].column()};
+        for (const QModelIndex& i : cells)
+            b = {std::min(b.top, i.row()), std::min(b.left, i.column()), std::max(b.bottom, i.row()),
+                 std::max(b.right, i.column())};
+        EXPECT_EQ(cells.size(), b.width() * b.height());
+        return b;
+    }
+    void expectSelection(const FlexGrid::Block& b)
+    {
+        EXPECT_EQ(grid->selection(), b);
+        EXPECT_EQ(shownBlock(), b);
+    }
+
+    int code = -1;
+    FlexGrid* grid = nullptr;
+};
+
+constexpr int X = 3;  // "X, м"
+constexpr int N = 1;  // "Номер контура", text kept as typed
+
+} // namespace
+
+TEST_F(GridSelection, ClickAfterAPasteLeavesOneCellForDeleteAndInsert)
+{
+    clickCell(code, 1, X);
+    QGuiApplication::clipboard()->setText(QStringLiteral("11\t12\t13\r\n21\t22\t23"));
+    test::prompts().answer(Answer::Yes);  // the selection is smaller than the block: widen it
+    key(Qt::Key_V, Qt::ControlModifier);
+    expectSelection({1, X, 2, X + 2});
+    EXPECT_TRUE(grid->textMatrix(2, X + 1).startsWith("22"));
+
+    // Clicking the cell that is current takes the block away, on the screen and in the grid.
+    clickCell(code, 1, X);
+    expectSelection({1, X, 1, X});
+
+    // Delete now works on the one cell, in its editor; Insert asks about one cell.
+    key(Qt::Key_Delete);
+    EXPECT_EQ(grid->textMatrix(1, X), "");
+    for (int r = 1; r <= 2; ++r)
+        for (int c = X; c <= X + 2; ++c)
+            EXPECT_EQ(grid->textMatrix(r, c).isEmpty(), r == 1 && c == X) << r << " " << c;
+    test::prompts().answer(Answer::Cancel);
+    key(Qt::Key_Insert);
+    const QStringList texts = test::prompts().texts();
+    EXPECT_FALSE(texts.contains("Очистить выделенные ячейки?"));
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts.last().startsWith("Вставить одну строку")) << texts.last().toStdString();
+    EXPECT_EQ(test::prompts().pending(), 0u);
+}
+
+TEST_F(GridSelection, MouseDragSelectsTheBlockThatIsCopiedAndPastedInto)
+{
+    for (int r = 1; r <= 2; ++r)
+        for (int c = N; c <= N + 1; ++c)
+            grid->setTextMatrix(r, c, QStringLiteral("%1%2").arg(r).arg(c));
+    QWidget* viewport = view(code)->viewport();
+    const auto drag = [&](int r1, int c1, int r2, int c2) {
+        QTest::mousePress(viewport, Qt::LeftButton, {}, cellCentre(code, r1, c1));
+        QTest::mouseMove(viewport, cellCentre(code, r2, c2));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, cellCentre(code, r2, c2));
+    };
+    drag(1, N, 2, N + 1);
+    expectSelection({1, N, 2, N + 1});
+    EXPECT_EQ(grid->row(), 1);
+    EXPECT_EQ(grid->col(), N);
+
+    test::prompts().answer(Answer::Yes);  // all selected cells
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("11\t12\r\n21\t22"));
+
+    // A dragged area as large as the block takes it without widening.
+    drag(4, N, 5, N + 1);
+    expectSelection({4, N, 5, N + 1});
+    test::prompts().answer(Answer::Yes);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(test::prompts().texts().last(), "Вставить данные в выделенную область?");
+    EXPECT_EQ(grid->textMatrix(4, N), "11");
+    EXPECT_EQ(grid->textMatrix(5, N + 1), "22");
+    EXPECT_EQ(test::prompts().pending(), 0u);
+}
+
+TEST_F(GridSelection, ShiftWidensFromTheCurrentCell)
+{
+    clickCell(code, 2, X);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "txtEdit");
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    expectSelection({2, X, 3, X + 1});
+    EXPECT_EQ(grid->row(), 2);
+    EXPECT_EQ(grid->col(), X);
+
+    // Shift with a click moves the opposite corner, also above and left of the current cell.
+    clickCell(code, 1, X - 1, Qt::ShiftModifier);
+    expectSelection({1, X - 1, 2, X});
+
+    // In the grid itself as well; a plain arrow then moves the current cell alone.
+    view(code)->setFocus();
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    expectSelection({2, X - 1, 3, X});
+    key(Qt::Key_Up, Qt::ShiftModifier);
+    key(Qt::Key_Up, Qt::ShiftModifier);
+    key(Qt::Key_Up, Qt::ShiftModifier);  // the caption row is not selected
+    expectSelection({1, X - 1, 2, X});
+    view(code)->setFocus();
+    key(Qt::Key_Down);
+    expectSelection({3, X, 3, X});
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The program as started, for the scenarios of tests/app: every subsystem joined, a main
+// window shown on a program folder of the test's own, and the means to reach a table's cells
+// on the screen.
+
+#include "app/program_services.h"
+#include "definitions/definition_store.h"
+#include "document/document.h"
+#include "editor/pages/section_pages.h"
+#include "frame/names.h"
+#include "mainwindow/form1.h"
+#include "platform/settings_store.h"
+#include "support/test_env.h"
+
+#include <QApplication>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kvx::test {
+
+class ProgramTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        programFolder = freshFolder(QStringLiteral("program"));
+        qputenv("KVX_PROGRAM_DIR", programFolder.toUtf8());
+        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), QStringLiteral("ShowOnStart"),
+                                      QStringLiteral("0"));
+        app::registerProgramServices();
+    }
+    void TearDown() override
+    {
+        if (window) {
+            window->doc().setModified(false);
+            window->close();
+        }
+        window.reset();
+    }
+
+    // A main window as start-up makes it, shown; `startFile` as the command line names it.
+    mainwindow::Form1& start(const QString& startFile = {})
+    {
+        window = std::make_unique<mainwindow::Form1>();
+        window->StartFilePath = startFile;
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QApplication::processEvents();
+        EXPECT_TRUE(window->loaded());
+        return *window;
+    }
+
+    document::Document& doc() const { return window->doc(); }
+    int row(const char* id) const { return doc().definitions().НомерЗакладки(QString::fromUtf8(id)); }
+
+    // Selects the tab of a section copy, adding the copy when the program asks.
+    void showSection(const char* key)
+    {
+        editor::pages::SectionPages& pages = window->pages();
+        const int section = doc().definitions().НомерРаздела(QString::fromUtf8(key));
+        if (!doc().sectionCopies().added(section, 1))
+            prompts().answer(platform::Answer::Yes);
+        const int tab = pages.tabIndexOf(QString::fromUtf8(key), 1);
+        ASSERT_GE(tab, 0);
+        pages.TS1()->setCurrentIndex(tab);
+        pages.TS1_Click();
+        QApplication::processEvents();
+    }
+
+    QTableView* view(int code) const { return qobject_cast<QTableView*>(doc().widget(code, 0)); }
+    QPoint cellCentre(int code, int r, int c) const
+    {
+        QTableView* v = view(code);
+        return v->visualRect(v->model()->index(r, c)).center();
+    }
+    // A click where the user sees the cell: on the floating editor when it lies over it.
+    void clickCell(int code, int r, int c, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget* viewport = view(code)->viewport();
+        const QPoint at = cellCentre(code, r, c);
+        QWidget* top = window.get();
+        QWidget* hit = top->childAt(viewport->mapTo(top, at));
+        if (!hit)
+            hit = viewport;
+        QTest::mouseClick(hit, Qt::LeftButton, modifiers, hit->mapFrom(top, viewport->mapTo(top, at)));
+    }
+    void key(int k, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), Qt::Key(k), modifiers);
+    }
+
+    QString programFolder;
+    std::unique_ptr<mainwindow::Form1> window;
+};
+
+} // namespace kvx::test
