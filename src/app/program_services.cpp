@@ -8,6 +8,7 @@
 #include "mainwindow/services.h"
 #include "project/services.h"
 #include "settings/services.h"
+#include "viewer/services.h"
 
 #include <QFileInfo>
 
@@ -36,6 +37,7 @@ void registerProgramServices()
     mainwindow::registerServices();
     calculation::widgets::registerServices();
     address::registerServices();
+    viewer::registerServices();
 }
 
 } // namespace kvx::app

@@ -9,8 +9,8 @@
 //     calculate(doc, targetOf(doc, code), ctx);               // one computation on a field
 //
 // What the window or later subsystems do for a computation (hide the cell editors, the choice
-// dialog, the popup menus, the drawing scale, the connection-lines window, point numbering) is
-// reached through CalculationServices; a service nobody has filled says that it is not
+// dialog, the popup menus, the drawing scale, the connection-lines window) is reached through
+// CalculationServices; a service nobody has filled says that it is not
 // available yet.
 
 #include "document/document.h"
@@ -98,10 +98,6 @@ struct CalculationServices {
     std::function<void(int code)> calculateDrawingScale;
     // The connection-lines window of a line table; DialogMode holds the table's code meanwhile.
     std::function<void(int code)> openConnectionLines;
-    // Point numbering of rows firstRow ... lastRow of a point table.
-    std::function<void(document::Document& doc, const QString& tableId, document::FlexGrid& grid, int firstRow,
-                       int lastRow, const QString& sectionKey)>
-        numberPoints;
 };
 CalculationServices& calculationServices();
 

@@ -1,8 +1,9 @@
-// Computations another subsystem does: the drawing scale (printing), the connection-lines
-// window (viewer) and point numbering (drawing data), each behind its service.
+// Computations another subsystem does: the drawing scale (printing) and the connection-lines
+// window (viewer), each behind its service, and point numbering (drawing data).
 #include "calculation/computations.h"
 
 #include "definitions/definition_store.h"
+#include "drawing/point_numbering.h"
 #include "frame/dialog_state.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ Outcome handOverConnectionLines(Document& doc, const CalculationTarget& t, Calcu
     return Outcome::Done;
 }
 
-Outcome copyPointTable(Document& doc, const CalculationTarget& t, CalculationContext&)
+Outcome copyPointTable(Document& doc, const CalculationTarget& t, CalculationContext& ctx)
 {
     // Several rows selected in the point-number column with one of them undesignated: those
     // rows are numbered instead.
@@ -47,12 +48,8 @@ Outcome copyPointTable(Document& doc, const CalculationTarget& t, CalculationCon
         for (int r = first; r <= last; ++r) {
             if (!g->textMatrix(r, 2).isEmpty())
                 continue;
-            if (!calculationServices().numberPoints) {
-                reportComputationNotAvailable(doc, t);
-                return Outcome::Stopped;
-            }
-            calculationServices().numberPoints(doc, t.fieldId, *g, first, last,
-                                               doc.definitions().SectionKey.value(t.fieldRow));
+            if (drawing::NumberPoints(doc, t.fieldId, *g, first, last, doc.definitions().SectionKey.value(t.fieldRow)))
+                ctx.markModified();
             return Outcome::Stopped;
         }
     }

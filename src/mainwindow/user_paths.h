@@ -2,6 +2,8 @@
 // The user's folders (UserPathSettings) and the start values that the import dialogs read
 // and overwrite for the rest of the run.
 
+#include "drawing/insertion_options.h"
+
 #include <QString>
 
 namespace kvx::mainwindow {
@@ -35,20 +37,6 @@ struct TableImportDefaults {
     bool readToEnd = true;
 };
 
-// The options of the coordinate insertion.
-struct ImportDialogResults {
-    bool startNorthWest = true;
-    bool clockwise = true;
-    bool swapXY = false;
-    int numbering = 1;        // 0 none, 1 points without designation, 2 all
-    int letterN = 1;          // 0 never, 1 numbered points, 2 all points
-    int firstNumber = 1;
-    bool fromCurrentRow = false;
-    bool refinedColumns = false;
-    bool emptyRowAfterContour = true;
-    bool skipFigureVertices = true;
-};
-
 // The style the importers give imported geometry.
 struct ImportedGeometryStyle {
     QString pointSymbol = QStringLiteral("окружн.");
@@ -59,7 +47,7 @@ struct ImportedGeometryStyle {
 
 struct ImportStartValues {
     TableImportDefaults table;
-    ImportDialogResults insertion;
+    drawing::InsertionOptions insertion;
     ImportedGeometryStyle style;
 };
 ImportStartValues& importStartValues();

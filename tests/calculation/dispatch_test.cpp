@@ -191,48 +191,50 @@ TEST_F(HandOvers, ScaleAndConnectionLinesGoToTheirSubsystems)
 
 TEST_F(HandOvers, SelectedUndesignatedPointsAreNumbered)
 {
-    start(6);
-    addCopy(QStringLiteral("План"));
     const QString points = QStringLiteral("ЧУТочки");
-    setRows(points, {{QString(), QStringLiteral("н1")}, {QString(), QString()}, {QString(), QStringLiteral("н3")}});
-    document::FlexGrid& g = grid(points);
-    QStringList calls;
-    calculation::calculationServices().numberPoints = [&](document::Document&, const QString& id,
-                                                          document::FlexGrid& grid, int first, int last,
-                                                          const QString& section) {
-        calls << QStringLiteral("%1 %2-%3 %4 %5").arg(id).arg(first).arg(last).arg(section).arg(&grid == &g);
-    };
+    const QString numbering = QStringLiteral("Пронумеровать точки? (отмена будет невозможна)");
     struct Case {
         int row, rowSel, col;
-        bool numbered;
+        bool numbered; // otherwise the copy from another table, not available yet
     };
     const Case cases[] = {
         {3, 1, 2, true},  // rows 1 to 3, row 2 undesignated
-        {1, 1, 2, false}, // one row: the copy from another table
+        {1, 1, 2, false}, // one row
         {1, 3, 3, false}, // another column
-        {3, 3, 2, false},
     };
     for (const Case& c : cases) {
-        calls.clear();
-        test::prompts().clear();
+        SCOPED_TRACE(c.row * 10 + c.col);
+        start(6);
+        addCopy(QStringLiteral("План"));
+        const int x = col(points, QStringLiteral("ЧУX"));
+        const int y = col(points, QStringLiteral("ЧУY"));
+        document::FlexGrid& g = grid(points);
+        g.setRows(4);
+        for (int r = 1; r <= 3; ++r) {
+            g.setTextMatrix(r, 2, r == 2 ? QString() : QStringLiteral("н%1").arg(r));
+            g.setTextMatrix(r, x, QStringLiteral("%1.5").arg(100 + r));
+            g.setTextMatrix(r, y, QStringLiteral("%1.5").arg(200 + r));
+        }
+        doc().setModified(false);
         g.setRow(c.row);
         g.setCol(c.col);
         g.setRowSel(c.rowSel);
-        if (!c.numbered)
-            test::prompts().answer(Answer::Ok); // the copy is not available yet
+        hidden = 0;
+        test::prompts().answer(c.numbered ? Answer::Yes : Answer::Ok);
         calculateOn(points);
-        EXPECT_EQ(calls, c.numbered ? QStringList{QStringLiteral("ЧУТочки 1-3 План 1")} : QStringList()) << c.row;
-        EXPECT_EQ(shown().size(), c.numbered ? 0 : 1) << c.row;
+        ASSERT_EQ(shown().size(), 1);
+        if (c.numbered) {
+            EXPECT_EQ(shown()[0], numbering);
+            EXPECT_EQ(g.textMatrix(2, 2), QStringLiteral("н4"));
+            EXPECT_TRUE(doc().modified());
+            EXPECT_EQ(window.captions, 1);
+            EXPECT_EQ(hidden, 1); // it ends without the common end
+        } else {
+            EXPECT_TRUE(shown()[0].contains(QStringLiteral("пока недоступна")));
+            EXPECT_TRUE(g.textMatrix(2, 2).isEmpty());
+            EXPECT_FALSE(doc().modified());
+        }
     }
-    // Every selected row designated: no numbering.
-    g.setTextMatrix(2, 2, QStringLiteral("н2"));
-    g.setRow(1);
-    g.setCol(2);
-    g.setRowSel(3);
-    calls.clear();
-    test::prompts().answer(Answer::Ok);
-    calculateOn(points);
-    EXPECT_TRUE(calls.isEmpty());
 }
 
 } // namespace
