@@ -2,6 +2,8 @@
 // The user's folders (UserPathSettings) and the start values that the import dialogs read
 // and overwrite for the rest of the run.
 
+#include "coordinate-import/table_import.h"
+
 #include <QString>
 
 namespace kvx::mainwindow {
@@ -23,14 +25,6 @@ struct UserPathSettings {
     void save() const;
 };
 UserPathSettings& userPaths();
-
-// The column and row choices of the word-processor and spreadsheet table import.
-struct TableImportDefaults {
-    int wordColumns[3] = {2, 3, 1};  // X, Y, point name
-    QString sheetColumns[3] = {QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A")};
-    int rows[2] = {4, 100};          // start and end row
-    bool readToEnd = true;
-};
 
 // The options of the coordinate insertion.
 struct ImportDialogResults {
@@ -55,7 +49,7 @@ struct ImportedGeometryStyle {
 };
 
 struct ImportStartValues {
-    TableImportDefaults table;
+    coordinate_import::TableImportSettings table;  // the table dialog's columns and rows
     ImportDialogResults insertion;
     ImportedGeometryStyle style;
 };
