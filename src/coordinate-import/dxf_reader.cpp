@@ -30,13 +30,8 @@ public:
     {
         if (inPolyline_) {
             if (e.type == u"VERTEX") {
-                if (e.vertices.empty())
-                    return;
-                if (polylineStart_) {
-                    appender_.startContour();
-                    polylineStart_ = false;
-                }
-                appender_.append(e.vertices.front().x, e.vertices.front().y, {}, 0, {}, {}, polylineOpen_);
+                if (!e.vertices.empty())
+                    appender_.append(e.vertices.front().x, e.vertices.front().y, {}, 0, {}, {}, polylineOpen_);
                 return;
             }
             inPolyline_ = false;
@@ -47,10 +42,8 @@ public:
             // The header's own point is no vertex.
             inPolyline_ = true;
             polylineOpen_ = (e.flags & 1) == 0;
-            polylineStart_ = true;
+            appender_.startContour();
         } else if (e.type == u"LWPOLYLINE") {
-            if (e.vertices.empty())
-                return;
             appender_.startContour();
             const bool open = (e.flags & 1) == 0;
             for (const Vertex& v : e.vertices)
@@ -72,7 +65,6 @@ private:
     PointAppender appender_;
     bool inPolyline_ = false;
     bool polylineOpen_ = false;
-    bool polylineStart_ = false;  // its first vertex starts the contour
 };
 
 } // namespace

@@ -82,15 +82,20 @@ PointAppender::PointAppender(ImportPointList& list, const ReadContext& context)
 {
 }
 
-void PointAppender::startContour()
+drawing::PointRecord* PointAppender::contourFirst()
 {
-    list_.contourStarts.push_back(list_.lastIndex() + 1);
+    if (contourPending_ || list_.contourStarts.empty())
+        return nullptr;
+    return drawing::pointAt(list_.points, list_.contourStarts.back());
 }
 
 bool PointAppender::append(double x, double y, const QString& name, double radius, const QString& contourName,
                            const QString& note, bool openFigure)
 {
-    if (!list_.points.empty()) {
+    if (contourPending_) {
+        list_.contourStarts.push_back(list_.lastIndex() + 1);
+        contourPending_ = false;
+    } else if (!list_.points.empty()) {
         const int contourStart = list_.contourStarts.empty() ? 0 : list_.contourStarts.back();
         const drawing::PointRecord& last = list_.points.back();
         if (list_.lastIndex() >= contourStart && last.X == x && last.Y == y)

@@ -68,8 +68,10 @@ class PointAppender {
 public:
     PointAppender(ImportPointList& list, const ReadContext& context);
 
-    // The next point appended starts a contour.
-    void startContour();
+    // The next point appended starts a contour (a contour without points is never recorded).
+    void startContour() { contourPending_ = true; }
+    // The first point of the contour being appended; null before its first point.
+    drawing::PointRecord* contourFirst();
     // Appends (x, y) unless it repeats the previous point of the current contour exactly;
     // false when dropped. The point joins the pool.
     bool append(double x, double y, const QString& name, double radius, const QString& contourName,
@@ -82,6 +84,7 @@ private:
     ImportPointList& list_;
     const ReadContext& context_;
     PointPool pool_;
+    bool contourPending_ = false;
 };
 
 // "a; b": a note added to the note a point already has.

@@ -193,11 +193,6 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
     const MifText t = splitMif(mif);
     Attributes attributes(mid, delimiterOf(t.rawText), choices);
 
-    auto firstOfContour = [&]() -> const drawing::PointRecord* {
-        if (list.contourStarts.empty())
-            return nullptr;
-        return drawing::pointAt(list.points, list.contourStarts.back());
-    };
     auto closeContour = [&]() {
         for (size_t i = size_t(std::max(0, list.contourStarts.back())); i < list.points.size(); ++i)
             list.points[i].KeepContourOrder = false;
@@ -228,7 +223,7 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
             bool open = true;
             if (left == 1) {
                 open = false;
-                const drawing::PointRecord* first = firstOfContour();
+                const drawing::PointRecord* first = appender.contourFirst();
                 if (first && first->X == x && first->Y == y)
                     closeContour();
             }
@@ -246,8 +241,7 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
             verticesLeft = std::max(0, int(frame::LeadingNumber(line)));
             --ringsLeft;
             expectCount = verticesLeft == 0 && ringsLeft > 0;
-            if (verticesLeft > 0)
-                appender.startContour();
+            appender.startContour();
         } else if (verticesLeft > 0) {
             if (multiSection) {
                 polylineVertex(verticesLeft);

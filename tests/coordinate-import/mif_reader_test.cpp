@@ -80,6 +80,8 @@ TEST(MifReader, FiguresBecomeContours)
         {"Ellipse 0 0 5 2\n", "|1 2.5 o r=2.5"},
         {"Ellipse 5 2 0 0\n", "|1 2.5 o r=2.5"},
         {"Arc 0 0 1 1 0 90\nText \"a\" 0 0 1 1\n", ""},
+        // Figures without vertices leave no contour behind.
+        {"Pline 0\nRegion 1\n 0\nLine 0 0 1 1\n", "|0 0 o, 1 1 o"},
     };
     ReadContext context;
     context.HasRadiusColumn = true;
