@@ -154,6 +154,15 @@ private:
 
 } // namespace
 
+MifChoices mifChoices(const MifDialogResults& results)
+{
+    auto position = [](const QString& text) {
+        const std::optional<int> n = frame::readWholeNumber(text);
+        return n && *n > 0 && text.trimmed() == QString::number(*n) ? *n : 0;
+    };
+    return {position(results.MifPointNameColumn), position(results.MifContourNameColumn), position(results.MifNoteColumn)};
+}
+
 MifAttributes readMifAttributes(QByteArrayView mif, QByteArrayView mid, bool midExists)
 {
     MifAttributes a;

@@ -30,6 +30,17 @@ struct MifChoices {
     int NoteColumn = 0;
 };
 
+// What the columns dialog leaves for the run (its part of ImportDialogResults): each list's
+// position as decimal text ("0" for "(нет)"), or its text when the dialog was asked for texts.
+struct MifDialogResults {
+    QString MifPointNameColumn;
+    QString MifContourNameColumn;
+    QString MifNoteColumn;
+    bool MifAutoNumberContours = false;
+};
+// The columns the reader takes from them: a position as it is, "(нет)" and any other text none.
+MifChoices mifChoices(const MifDialogResults& results);
+
 // The figures of the file (regions, polylines, lines, rectangles, ellipses) become contours,
 // then every POINT object names the vertices it lies on or becomes a contour of its own.
 // The ".mid" bytes are empty when there is no attribute file.
