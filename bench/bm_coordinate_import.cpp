@@ -58,7 +58,8 @@ QByteArray largeDxf()
 } // namespace
 
 // Reading a MIF of 100,000 region vertices with its attribute file, the contour names and
-// point names taken from it, the project's designations looked up for every point, and 1,000 points that name the vertices they lie on.
+// point names taken from it, and 1,000 points that name the vertices they lie on. Argument 1:
+// with OneNumberForCoincident, every point looked up among the project's points.
 static void BM_ImportMif(benchmark::State& state)
 {
     const auto [mif, mid] = largeMif();
@@ -67,14 +68,14 @@ static void BM_ImportMif(benchmark::State& state)
         drawing::PointArray pool;
         coordinate_import::ReadContext context;
         context.ProgramPoints = &pool;
-        context.OneNumberForCoincident = true;
+        context.OneNumberForCoincident = state.range(0) != 0;
         const coordinate_import::ImportPointList list = coordinate_import::readMif(mif, mid, choices, context);
         if (list.points.size() != size_t(Vertices))
             state.SkipWithError("wrong point count");
         benchmark::DoNotOptimize(list);
     }
 }
-BENCHMARK(BM_ImportMif)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportMif)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Reading a DXF of 100,000 lightweight polyline vertices.
 static void BM_ImportDxf(benchmark::State& state)

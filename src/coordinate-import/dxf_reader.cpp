@@ -25,6 +25,7 @@ struct Entity {
 class Figures {
 public:
     Figures(ImportPointList& list, const ReadContext& context) : appender_(list, context) {}
+    void reserve(size_t points) { appender_.reserve(points); }
 
     void entity(const Entity& e)
     {
@@ -80,6 +81,8 @@ DxfResult readDxf(QByteArrayView bytes, const ReadContext& context)
     const QString text = platform::TextCodec::decode(bytes);
     const std::vector<QStringView> lines = platform::TextCodec::splitLineViews(text);
     Figures figures(result.list, context);
+    // A vertex takes four lines at least.
+    figures.reserve(lines.size() / 4);
 
     bool inSection = false, inEntities = false;
     std::optional<Entity> entity;

@@ -61,7 +61,9 @@ QString PointPool::designationAt(double x, double y, const QString& name) const
 
 void PointPool::add(const drawing::PointRecord& point)
 {
-    if (!pool_)
+    // Only the look-ups of OneNumberForCoincident read the pool, and the numbering refills
+    // it from the tables before it reads it.
+    if (!indexed_)
         return;
     drawing::PointRecord entry;
     entry.X = point.X;
@@ -75,6 +77,21 @@ void PointPool::add(const drawing::PointRecord& point)
         if (!point.Designation.isEmpty())
             keepFirst(named_, PositionKey{point.X, point.Y}, i);
     }
+}
+
+void PointPool::reserve(size_t more)
+{
+    if (indexed_) {
+        pool_->reserve(pool_->size() + more);
+        rounded_.reserve(rounded_.size() + qsizetype(more));
+        named_.reserve(named_.size() + qsizetype(more));
+    }
+}
+
+void PointAppender::reserve(size_t points)
+{
+    list_.points.reserve(list_.points.size() + points);
+    pool_.reserve(points);
 }
 
 PointAppender::PointAppender(ImportPointList& list, const ReadContext& context)

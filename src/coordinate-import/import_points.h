@@ -28,7 +28,8 @@ struct ReadContext {
     bool SkipPointsOnVertices = true;
     bool HasRadiusColumn = false;  // the target table shows a radius
     bool HasNoteColumn = false;    // the target table has a note column
-    // The project's points (ProgramPointArray); every appended point joins it. Null: none.
+    // The project's points (ProgramPointArray); with OneNumberForCoincident every appended
+    // point joins it. Null: none.
     drawing::PointArray* ProgramPoints = nullptr;
 };
 
@@ -55,6 +56,7 @@ public:
     // position, or `name` when there is none; without it `name`.
     QString designationAt(double x, double y, const QString& name) const;
     void add(const drawing::PointRecord& point);
+    void reserve(size_t more);
 
 private:
     drawing::PointArray* pool_ = nullptr;
@@ -73,9 +75,13 @@ public:
     // The first point of the contour being appended; null before its first point.
     drawing::PointRecord* contourFirst();
     // Appends (x, y) unless it repeats the previous point of the current contour exactly;
-    // false when dropped. The point joins the pool.
+    // false when dropped. The point joins the pool (with OneNumberForCoincident).
     bool append(double x, double y, const QString& name, double radius, const QString& contourName,
                 const QString& note, bool openFigure);
+
+    // Room for about this many more points in the list and the pool, so a large file is
+    // not copied as they grow.
+    void reserve(size_t points);
 
     PointPool& pool() { return pool_; }
     const ReadContext& context() const { return context_; }

@@ -29,8 +29,6 @@ QString findMidFile(const QString& mifPath)
 
 namespace {
 
-QString upperTrimmed(QStringView line) { return line.trimmed().toString().toUpper(); }
-
 // The attribute delimiter named in the header (the character in quotes after DELIMITER),
 // read before tabs become spaces, so a Tab named there stays a Tab.
 QString delimiterOf(const QString& rawText)
@@ -77,15 +75,23 @@ QStringList splitRow(QStringView row, const QString& delimiter)
     return fields;
 }
 
-// The numbers of a line: commas read as points, items split at spaces.
+// The numbers of a line after its first `skipItems` items: commas read as points, items
+// split at spaces.
 std::vector<double> numbersOf(QStringView line, int skipItems)
 {
-    QString text = line.toString();
-    text.replace(u',', u'.');
-    const QStringList items = text.split(u' ', Qt::SkipEmptyParts);
     std::vector<double> values;
-    for (qsizetype i = skipItems; i < items.size(); ++i)
-        values.push_back(frame::LeadingNumber(items[i]));
+    int item = 0;
+    for (QStringView token : line.tokenize(u' ', Qt::SkipEmptyParts)) {
+        if (item++ < skipItems)
+            continue;
+        if (token.contains(u',')) {
+            QString text = token.toString();
+            text.replace(u',', u'.');
+            values.push_back(frame::LeadingNumber(text));
+        } else {
+            values.push_back(frame::LeadingNumber(token));
+        }
+    }
     return values;
 }
 
@@ -93,27 +99,29 @@ double at(const std::vector<double>& v, size_t i) { return i < v.size() ? v[i] :
 
 struct MifText {
     QString rawText;
-    std::vector<QString> lines;  // tabs as spaces, runs of spaces collapsed
+    QString text;                   // tabs as spaces, runs of spaces collapsed
+    std::vector<QStringView> lines;  // of `text`, trimmed
 };
 
 MifText splitMif(QByteArrayView mif)
 {
     MifText t;
     t.rawText = platform::TextCodec::decode(mif);
-    QString text = t.rawText;
-    text.replace(u'\t', u' ');
-    text = frame::CollapseSpaces(text);
-    for (QStringView line : platform::TextCodec::splitLineViews(text))
-        t.lines.push_back(line.trimmed().toString());
+    t.text = t.rawText;
+    t.text.replace(u'\t', u' ');
+    t.text = frame::CollapseSpaces(t.text);
+    t.lines = platform::TextCodec::splitLineViews(t.text);
+    for (QStringView& line : t.lines)
+        line = line.trimmed();
     return t;
 }
 
-bool startsWith(const QString& upper, const char* word) { return upper.startsWith(QLatin1String(word)); }
+bool startsWith(QStringView line, const char* word) { return line.startsWith(QLatin1String(word), Qt::CaseInsensitive); }
 
-bool isCountedFigure(const QString& upper)
+bool isCountedFigure(QStringView line)
 {
     for (const char* kind : {"PLINE", "REGION", "POINT", "LINE", "ARC", "RECT", "ROUNDRECT", "ELLIPSE"})
-        if (startsWith(upper, kind))
+        if (startsWith(line, kind))
             return true;
     return false;
 }
@@ -177,7 +185,7 @@ MifAttributes readMifAttributes(QByteArrayView mif, QByteArrayView mid, bool mid
     int declared = 0;
     size_t header = 0;
     for (size_t i = 0; i < t.lines.size(); ++i)
-        if (upperTrimmed(t.lines[i]).startsWith(QLatin1String("COLUMNS"))) {
+        if (startsWith(t.lines[i], "COLUMNS")) {
             declared = int(std::min(frame::DigitsValue(t.lines[i]), 1e6));
             header = i;
             break;
@@ -185,7 +193,7 @@ MifAttributes readMifAttributes(QByteArrayView mif, QByteArrayView mid, bool mid
     for (int k = 1; k <= count; ++k) {
         QString name;
         if (k <= declared && header + size_t(k) < t.lines.size()) {
-            name = t.lines[header + size_t(k)];
+            name = t.lines[header + size_t(k)].toString();
             const int space = int(name.indexOf(u' '));
             if (space >= 0)
                 name.truncate(space);
@@ -201,6 +209,7 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
     PointAppender appender(list, context);
     const MifText t = splitMif(mif);
     Attributes attributes(mid, delimiterOf(t.rawText), choices);
+    appender.reserve(t.lines.size());
 
     auto closeContour = [&]() {
         for (size_t i = size_t(std::max(0, list.contourStarts.back())); i < list.points.size(); ++i)
@@ -212,13 +221,12 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
     bool inData = false;
     int ringsLeft = 0, verticesLeft = 0, plineLeft = 0;
     bool expectCount = false, multiSection = false, expectPlineCount = false;
-    for (const QString& line : t.lines) {
-        const QString upper = line.toUpper();
-        if (startsWith(upper, "DATA"))
+    for (QStringView line : t.lines) {
+        if (startsWith(line, "DATA"))
             inData = true;
         if (!inData)
             continue;
-        if (isCountedFigure(upper))
+        if (isCountedFigure(line))
             ++object;
         attributes.select(object);
         const QString contourName = attributes.contourName();
@@ -240,9 +248,9 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
         };
 
         // Regions and the sections of a multi-section polyline.
-        if (startsWith(upper, "REGION")) {
+        if (startsWith(line, "REGION")) {
             multiSection = false;
-            ringsLeft = line.size() <= 6 ? 1 : int(frame::LeadingNumber(QStringView(line).mid(6).trimmed()));
+            ringsLeft = line.size() <= 6 ? 1 : int(frame::LeadingNumber(line.mid(6).trimmed()));
             if (ringsLeft <= 0)
                 ringsLeft = 1;
             expectCount = true;
@@ -268,8 +276,8 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
         }
 
         // Single polylines; their count stands on the keyword line or on the next one.
-        if (startsWith(upper, "PLINE") && !multiSection) {
-            if (upper.contains(QLatin1String("MULTIPLE"))) {
+        if (startsWith(line, "PLINE") && !multiSection) {
+            if (line.contains(QLatin1String("MULTIPLE"), Qt::CaseInsensitive)) {
                 multiSection = true;
                 ringsLeft = int(std::min(frame::DigitsValue(line), 1e9));
                 if (ringsLeft <= 0)
@@ -277,7 +285,7 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
                 expectCount = true;
             } else {
                 appender.startContour();
-                const QStringView rest = QStringView(line).mid(5).trimmed();
+                const QStringView rest = line.mid(5).trimmed();
                 plineLeft = std::max(0, int(frame::LeadingNumber(rest)));
                 expectPlineCount = rest.isEmpty();
             }
@@ -294,18 +302,18 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
             continue;
         }
 
-        if (startsWith(upper, "LINE")) {
+        if (startsWith(line, "LINE")) {
             const std::vector<double> v = numbersOf(line, 1);
             appender.startContour();
             appender.append(at(v, 1), at(v, 0), {}, 0, contourName, note, true);
             appender.append(at(v, 3), at(v, 2), {}, 0, contourName, note, true);
-        } else if (startsWith(upper, "ELLIPSE")) {
+        } else if (startsWith(line, "ELLIPSE")) {
             const std::vector<double> v = numbersOf(line, 1);
             const double e1 = at(v, 0), n1 = at(v, 1), e2 = at(v, 2), n2 = at(v, 3);
             const double radius = frame::roundHalfToEven(std::max(std::abs(n2 - n1), std::abs(e2 - e1)) / 2, 2);
             appender.startContour();
             appender.append((n1 + n2) / 2, (e1 + e2) / 2, attributes.pointName(), radius, contourName, note, true);
-        } else if (startsWith(upper, "RECT") || startsWith(upper, "ROUNDRECT")) {
+        } else if (startsWith(line, "RECT") || startsWith(line, "ROUNDRECT")) {
             const std::vector<double> v = numbersOf(line, 1);
             const double e1 = at(v, 0), n1 = at(v, 1), e2 = at(v, 2), n2 = at(v, 3);
             appender.startContour();
@@ -321,15 +329,14 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
         byPosition.insert(PositionKey{list.points[size_t(i)].X, list.points[size_t(i)].Y}, i);
     object = -1;
     inData = false;
-    for (const QString& line : t.lines) {
-        const QString upper = line.toUpper();
-        if (startsWith(upper, "DATA"))
+    for (QStringView line : t.lines) {
+        if (startsWith(line, "DATA"))
             inData = true;
         if (!inData)
             continue;
-        if (isCountedFigure(upper))
+        if (isCountedFigure(line))
             ++object;
-        if (!startsWith(upper, "POINT"))
+        if (!startsWith(line, "POINT"))
             continue;
         attributes.select(object);
         const QString name = attributes.pointName();
