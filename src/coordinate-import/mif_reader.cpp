@@ -216,18 +216,26 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
             list.points[i].KeepContourOrder = false;
     };
 
+    // Both passes walk the lines from DATA on and count the figures the attribute rows
+    // belong to, in file order.
+    auto forEachDataLine = [&](const auto& visit) {
+        int object = -1;
+        bool inData = false;
+        for (QStringView line : t.lines) {
+            if (startsWith(line, "DATA"))
+                inData = true;
+            if (!inData)
+                continue;
+            if (isCountedFigure(line))
+                ++object;
+            visit(line, object);
+        }
+    };
+
     // First pass: the figures.
-    int object = -1;
-    bool inData = false;
     int ringsLeft = 0, verticesLeft = 0, plineLeft = 0;
     bool expectCount = false, multiSection = false, expectPlineCount = false;
-    for (QStringView line : t.lines) {
-        if (startsWith(line, "DATA"))
-            inData = true;
-        if (!inData)
-            continue;
-        if (isCountedFigure(line))
-            ++object;
+    forEachDataLine([&](QStringView line, int object) {
         attributes.select(object);
         const QString contourName = attributes.contourName();
         const QString note = attributes.note();
@@ -289,17 +297,17 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
                 plineLeft = std::max(0, int(frame::LeadingNumber(rest)));
                 expectPlineCount = rest.isEmpty();
             }
-            continue;
+            return;
         }
         if (expectPlineCount) {
             expectPlineCount = false;
             plineLeft = std::max(0, int(frame::LeadingNumber(line)));
-            continue;
+            return;
         }
         if (plineLeft > 0) {
             polylineVertex(plineLeft);
             --plineLeft;
-            continue;
+            return;
         }
 
         if (startsWith(line, "LINE")) {
@@ -320,24 +328,16 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
             for (const auto& [x, y] : {std::pair{n1, e1}, {n2, e1}, {n2, e2}, {n1, e2}, {n1, e1}})
                 appender.append(x, y, {}, 0, contourName, note, true);
         }
-    }
+    });
 
     // Second pass: POINT objects name the vertices they lie on.
     QMultiHash<PositionKey, int> byPosition;
     byPosition.reserve(qsizetype(list.points.size()));
     for (int i = 0; i < int(list.points.size()); ++i)
         byPosition.insert(PositionKey{list.points[size_t(i)].X, list.points[size_t(i)].Y}, i);
-    object = -1;
-    inData = false;
-    for (QStringView line : t.lines) {
-        if (startsWith(line, "DATA"))
-            inData = true;
-        if (!inData)
-            continue;
-        if (isCountedFigure(line))
-            ++object;
+    forEachDataLine([&](QStringView line, int object) {
         if (!startsWith(line, "POINT"))
-            continue;
+            return;
         attributes.select(object);
         const QString name = attributes.pointName();
         const QString note = attributes.note();
@@ -356,11 +356,11 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
             }
         }
         if (context.SkipPointsOnVertices && coincides)
-            continue;
+            return;
         appender.startContour();
         if (appender.append(x, y, name, 0, attributes.contourName(), note, true))
             byPosition.insert(key, list.lastIndex());
-    }
+    });
     return list;
 }
 

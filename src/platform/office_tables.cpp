@@ -193,18 +193,23 @@ QString findProgram(const QStringList& names)
     return {};
 }
 
+// A part of the package parsed; null when it is missing or is no XML document.
+XmlDocument packagePart(const Package& package, const QString& name)
+{
+    const std::optional<QByteArray> bytes = package.entry(name);
+    if (!bytes)
+        return {};
+    XmlDocument doc = XmlDocument::parseBytes(*bytes);
+    return doc.isNull() || doc.root().isNull() ? XmlDocument() : doc;
+}
+
 } // namespace
 
 OfficeTableResult OfficeTables::docxFirstTable(const QByteArray& docx)
 {
     const Package package(docx);
-    if (!package.isOpen())
-        return failed(Status::Unreadable);
-    const std::optional<QByteArray> body = package.entry(QStringLiteral("word/document.xml"));
-    if (!body)
-        return failed(Status::Unreadable);
-    const XmlDocument doc = XmlDocument::parseBytes(*body);
-    if (doc.isNull() || doc.root().isNull())
+    const XmlDocument doc = packagePart(package, QStringLiteral("word/document.xml"));
+    if (doc.isNull())
         return failed(Status::Unreadable);
     const XmlNode table = firstDescendant(doc.root(), QStringLiteral("tbl"));
     if (table.isNull())
@@ -237,13 +242,8 @@ OfficeTableResult OfficeTables::docxFirstTable(const QByteArray& docx)
 OfficeTableResult OfficeTables::xlsxFirstSheet(const QByteArray& xlsx)
 {
     const Package package(xlsx);
-    if (!package.isOpen())
-        return failed(Status::Unreadable);
-    const std::optional<QByteArray> workbookBytes = package.entry(QStringLiteral("xl/workbook.xml"));
-    if (!workbookBytes)
-        return failed(Status::Unreadable);
-    const XmlDocument workbook = XmlDocument::parseBytes(*workbookBytes);
-    if (workbook.isNull() || workbook.root().isNull())
+    const XmlDocument workbook = packagePart(package, QStringLiteral("xl/workbook.xml"));
+    if (workbook.isNull())
         return failed(Status::Unreadable);
     const XmlNode sheet = firstDescendant(workbook.root(), QStringLiteral("sheet"));
     if (sheet.isNull())
@@ -255,19 +255,14 @@ OfficeTableResult OfficeTables::xlsxFirstSheet(const QByteArray& xlsx)
     for (const XmlAttribute& a : sheet.attributes())
         if (a.localName == u"id")
             relationId = a.value;
-    if (const std::optional<QByteArray> rels = package.entry(QStringLiteral("xl/_rels/workbook.xml.rels"))) {
-        const XmlDocument relations = XmlDocument::parseBytes(*rels);
-        if (!relations.isNull() && !relations.root().isNull())
-            for (const XmlNode& r : relations.root().childElements())
-                if (r.attribute(QStringLiteral("Id")).value_or(QString()) == relationId)
-                    sheetPath = packageTarget(QStringLiteral("xl/"), r.attribute(QStringLiteral("Target")).value_or(QString()));
-    }
+    if (const XmlDocument relations = packagePart(package, QStringLiteral("xl/_rels/workbook.xml.rels")))
+        for (const XmlNode& r : relations.root().childElements())
+            if (r.attribute(QStringLiteral("Id")).value_or(QString()) == relationId)
+                sheetPath = packageTarget(QStringLiteral("xl/"), r.attribute(QStringLiteral("Target")).value_or(QString()));
 
     QStringList shared;
-    if (const std::optional<QByteArray> sst = package.entry(QStringLiteral("xl/sharedStrings.xml"))) {
-        const XmlDocument strings = XmlDocument::parseBytes(*sst);
-        if (!strings.isNull() && !strings.root().isNull())
-            for (const XmlNode& si : strings.root().childElements()) {
+    if (const XmlDocument strings = packagePart(package, QStringLiteral("xl/sharedStrings.xml"))) {
+        for (const XmlNode& si : strings.root().childElements()) {
                 QString text;
                 forEachElement(si, [&](const XmlNode& e) {
                     if (e.localName() == u"rPh")
@@ -280,11 +275,8 @@ OfficeTableResult OfficeTables::xlsxFirstSheet(const QByteArray& xlsx)
             }
     }
 
-    const std::optional<QByteArray> sheetBytes = package.entry(sheetPath);
-    if (!sheetBytes)
-        return failed(Status::Unreadable);
-    const XmlDocument sheetDoc = XmlDocument::parseBytes(*sheetBytes);
-    if (sheetDoc.isNull() || sheetDoc.root().isNull())
+    const XmlDocument sheetDoc = packagePart(package, sheetPath);
+    if (sheetDoc.isNull())
         return failed(Status::Unreadable);
     const XmlNode data = firstDescendant(sheetDoc.root(), QStringLiteral("sheetData"));
     OfficeTableResult result;

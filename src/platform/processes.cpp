@@ -103,6 +103,16 @@ ProcessOutcome outcomeOf(const QProcess& p)
     return o;
 }
 
+// The program and its arguments as they are, with an empty standard input.
+void prepare(QProcess& p, const QString& program, const QStringList& arguments, const QString& workingFolder)
+{
+    p.setProgram(program);
+    p.setArguments(arguments);
+    if (!workingFolder.isEmpty())
+        p.setWorkingDirectory(workingFolder);
+    p.setStandardInputFile(QProcess::nullDevice());
+}
+
 } // namespace
 
 bool Processes::waiting()
@@ -139,11 +149,7 @@ ProcessOutcome Processes::ShellAndWait(const QString& program, const QStringList
                                        const QString& workingFolder)
 {
     QProcess p;
-    p.setProgram(program);
-    p.setArguments(arguments);
-    if (!workingFolder.isEmpty())
-        p.setWorkingDirectory(workingFolder);
-    p.setStandardInputFile(QProcess::nullDevice());
+    prepare(p, program, arguments, workingFolder);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start();
     if (!p.waitForStarted(-1))
@@ -155,11 +161,7 @@ ProcessOutcome Processes::RunWithTimeLimit(const QString& program, const QString
                                            const QString& workingFolder)
 {
     QProcess p;
-    p.setProgram(program);
-    p.setArguments(arguments);
-    if (!workingFolder.isEmpty())
-        p.setWorkingDirectory(workingFolder);
-    p.setStandardInputFile(QProcess::nullDevice());
+    prepare(p, program, arguments, workingFolder);
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
     p.setChildProcessModifier([] { ::setsid(); });
