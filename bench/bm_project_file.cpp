@@ -4,7 +4,7 @@
 #include "bench_env.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"
-#include "mainwindow/project_file.h"
+#include "project/project_file.h"
 
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
@@ -50,7 +50,7 @@ struct LargeProject {
 };
 
 // One project per size, made once.
-LargeProject& project(int points)
+LargeProject& largeProject(int points)
 {
     static std::map<int, std::unique_ptr<LargeProject>> projects;
     std::unique_ptr<LargeProject>& p = projects[points];
@@ -63,10 +63,10 @@ LargeProject& project(int points)
 
 static void BM_SaveProject(benchmark::State& state)
 {
-    LargeProject& p = project(int(state.range(0)));
+    LargeProject& p = largeProject(int(state.range(0)));
     qint64 bytes = 0;
     for (auto _ : state) {
-        const mainwindow::SaveOutcome o = mainwindow::SaveProject(*p.doc, p.path);
+        const project::SaveOutcome o = project::SaveProject(*p.doc, p.path);
         if (!o.saved)
             state.SkipWithError("not saved");
         bytes = QFileInfo(p.path).size();
@@ -77,16 +77,16 @@ BENCHMARK(BM_SaveProject)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 static void BM_OpenProject(benchmark::State& state)
 {
-    LargeProject& p = project(int(state.range(0)));
+    LargeProject& p = largeProject(int(state.range(0)));
     if (!QFileInfo::exists(p.path))
-        mainwindow::SaveProject(*p.doc, p.path);
+        project::SaveProject(*p.doc, p.path);
     definitions::DefinitionStore defs;
     defs.LoadDefinitionTables();
     defs.applySchemaVersion(6);
     document::Document doc(defs);
     for (auto _ : state) {
         bool converted = false;
-        const mainwindow::OpenOutcome o = mainwindow::Открыть(doc, p.path, converted);
+        const project::OpenOutcome o = project::Открыть(doc, p.path, converted);
         if (!o.opened)
             state.SkipWithError("not opened");
     }

@@ -1,5 +1,5 @@
 #include "app/program_services.h"
-#include "frame/start_procedure.h"
+#include "frame/widgets/start_procedure.h"
 #include "mainwindow/form1.h"
 #include "platform/settings_store.h"
 

@@ -6,7 +6,7 @@
 #include "address/address_boxes.h"
 #include "address/address_conversion.h"
 #include "address/address_fragment.h"
-#include "mainwindow/address_type_lists.h"
+#include "address/address_type_lists.h"
 #include "platform/prompts.h"
 #include "platform/xml.h"
 
@@ -45,8 +45,8 @@ void prepare()
 {
     static const bool done = [] {
         kvx::platform::installPrompts(std::make_unique<YesPrompts>());
-        kvx::mainwindow::FillAddressDialogTypes();
-        kvx::mainwindow::FillAddressTypeWords();
+        kvx::address::FillAddressDialogTypes();
+        kvx::address::FillAddressTypeWords();
         return true;
     }();
     (void)done;

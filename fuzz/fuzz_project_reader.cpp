@@ -6,7 +6,7 @@
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "document/raster_record.h"
-#include "mainwindow/project_file.h"
+#include "project/project_file.h"
 
 #include "fuzz_check.h"
 
@@ -19,9 +19,9 @@ namespace {
 struct State {
     definitions::DefinitionStore defs;
     std::unique_ptr<document::Document> doc;
-    mainwindow::SectionCopyPrintFlags print;
+    project::SectionCopyPrintFlags print;
     document::RasterRecordTable rasters;
-    mainwindow::ProjectTables tables{&print, &rasters};
+    project::ProjectTables tables{&print, &rasters};
 
     State()
     {
@@ -48,22 +48,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     document::Document& doc = *s.doc;
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
-    const QByteArray before = mainwindow::writeProject(doc, s.tables);
+    const QByteArray before = project::writeProject(doc, s.tables);
     const int code = s.defs.SchemaVersionCode;
-    const auto read = mainwindow::readProject(doc, bytes, s.tables, ProgramFolder);
-    if (read.result == mainwindow::ReadOutcome::Result::NotAProjectFile) {
+    const auto read = project::readProject(doc, bytes, s.tables, ProgramFolder);
+    if (read.result == project::ReadOutcome::Result::NotAProjectFile) {
         CHECK(s.defs.SchemaVersionCode == code);
-        CHECK(mainwindow::writeProject(doc, s.tables) == before);
+        CHECK(project::writeProject(doc, s.tables) == before);
         return 0;
     }
 
     const auto& sections = doc.sectionCopies();
     for (int sec = 0; sec < document::SectionCopyTables::MaxSections; ++sec)
         CHECK(sections.copyCount(sec) >= 0 && sections.copyCount(sec) <= document::SectionCopyTables::MaxCopies);
-    doc.forEachGrid([](int, document::FlexGrid& g) { CHECK(g.rows() >= 2 && g.rows() <= mainwindow::MaxGridRows); });
+    doc.forEachGrid([](int, document::FlexGrid& g) { CHECK(g.rows() >= 2 && g.rows() <= project::MaxGridRows); });
 
-    const QByteArray once = mainwindow::writeProject(doc, s.tables);
-    CHECK(mainwindow::readProject(doc, once, s.tables, ProgramFolder).result == mainwindow::ReadOutcome::Result::Read);
-    CHECK(mainwindow::writeProject(doc, s.tables) == once);
+    const QByteArray once = project::writeProject(doc, s.tables);
+    CHECK(project::readProject(doc, once, s.tables, ProgramFolder).result == project::ReadOutcome::Result::Read);
+    CHECK(project::writeProject(doc, s.tables) == once);
     return 0;
 }

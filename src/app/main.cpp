@@ -1,7 +1,8 @@
 #include "address/kladr_convert.h"
 #include "app/program_services.h"
-#include "frame/start_procedure.h"
+#include "frame/widgets/start_procedure.h"
 #include "mainwindow/form1.h"
+#include "platform/widgets/qt_prompts.h"
 
 #include <QApplication>
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QStringLiteral("--no-splash")) || qEnvironmentVariableIntValue("KVX_NO_SPLASH") == 1)
         options.showSplash = false;
+    kvx::platform::useQtPrompts();
     const QString startFile = kvx::app::projectFileArgument(args);
     kvx::app::registerProgramServices();
     kvx::frame::setMainWindowFactory([startFile] {

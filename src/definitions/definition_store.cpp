@@ -4,7 +4,8 @@
 #include "frame/stored_text.h"
 #include "frame/text_normalisation.h"
 #include "frame/names.h"
-#include "frame/start_procedure.h"
+#include "frame/file_paths.h"
+#include "platform/files.h"
 #include "platform/program_folder.h"
 
 namespace kvx::definitions {

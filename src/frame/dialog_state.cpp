@@ -1,5 +1,7 @@
 #include "frame/dialog_state.h"
 
+#include "frame/commands.h"
+
 namespace kvx::frame {
 
 qint32& DialogMode()
@@ -32,23 +34,9 @@ QString& ChosenDrive()
     return v;
 }
 
-namespace {
-std::function<void()>& helpCommand()
-{
-    static std::function<void()> c;
-    return c;
-}
-} // namespace
-
-void setHelpCommand(std::function<void()> command)
-{
-    helpCommand() = std::move(command);
-}
-
 void RunHelpCommand()
 {
-    if (const auto& c = helpCommand())
-        c();
+    runCommand(QStringLiteral("Help"));
 }
 
 } // namespace kvx::frame

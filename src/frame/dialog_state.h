@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QtGlobal>
-#include <functional>
 
 namespace kvx::frame {
 
@@ -20,9 +19,8 @@ bool& DialogCancelled();
 // The drive dialog's drive: the one to preselect, then the chosen one (empty after Cancel).
 QString& ChosenDrive();
 
-// The Help command of the main window's toolbar (the user manual of the open project's
-// version). The main window registers it; the dialogs' Help buttons run it.
-void setHelpCommand(std::function<void()> command);
+// The dialogs' Help buttons run the command "Help" of the main window's toolbar (the user
+// manual of the open project's version); nothing while none is registered.
 void RunHelpCommand();
 
 } // namespace kvx::frame

@@ -2,7 +2,6 @@
 
 #include "frame/names.h"
 #include "frame/numbers.h"
-#include "frame/start_procedure.h"
 #include "frame/text_normalisation.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
@@ -15,6 +14,12 @@
 #include <cmath>
 
 namespace kvx::frame {
+
+platform::Files& SharedFileSystem()
+{
+    static platform::Files fs;
+    return fs;
+}
 
 using platform::Files;
 

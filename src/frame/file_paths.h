@@ -8,7 +8,14 @@
 #include <QString>
 #include <optional>
 
+namespace kvx::platform {
+class Files;
+}
+
 namespace kvx::frame {
+
+// The one file-system object of the program.
+platform::Files& SharedFileSystem();
 
 // The path without the extension of its file name; unchanged when the name holds no dot or
 // ends with its dot ("C:\a.b\file" stays as it is).

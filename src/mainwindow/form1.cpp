@@ -4,17 +4,17 @@
 
 #include "definitions/definition_store.h"
 #include "definitions/schema_version.h"
-#include "definitions/xml_parameters.h"
+#include "project/xml_parameters.h"
 #include "editor/pages/section_pages.h"
 #include "frame/file_paths.h"
-#include "frame/mouse_wheel.h"
+#include "frame/widgets/mouse_wheel.h"
 #include "frame/names.h"
-#include "frame/window_placement.h"
-#include "mainwindow/address_type_lists.h"
+#include "frame/widgets/window_placement.h"
+#include "address/address_type_lists.h"
 #include "mainwindow/field_hints.h"
 #include "mainwindow/main_window_services.h"
 #include "mainwindow/path_settings.h"
-#include "mainwindow/project_file.h"
+#include "project/project_file.h"
 #include "mainwindow/project_link.h"
 #include "mainwindow/recent_files.h"
 #include "mainwindow/tips_window.h"
@@ -48,8 +48,6 @@ namespace {
 
 using editor::pages::SectionPages;
 using platform::Files;
-
-const QString UserSection = QStringLiteral("User");
 
 // The cause-of-works phrases a window starts with, before a version is applied, and those of
 // every version but 6.
@@ -118,12 +116,17 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     statusBar()->addWidget(status_, 1);
     statusBar()->setSizeGripEnabled(true);
     qApp->installEventFilter(this);
+    registerWindowCommands();
+    frame::setProgramWindow(this);
     Form_Load();
 }
 
 Form1::~Form1()
 {
-    project::disconnectWindow(*this);
+    if (&frame::programWindow() == this)
+        frame::setProgramWindow(nullptr);
+    frame::unregisterCommands(this);
+    file::disconnectWindow(*this);
     qApp->removeEventFilter(this);
     frame::UnhookFormWheel(this);
 }
@@ -171,14 +174,14 @@ void Form1::Form_Load()
         if (!files.folderExists(path))
             files.createFolder(path);
     }
-    FillAddressDialogTypes();
+    address::FillAddressDialogTypes();
     frame::RestoreFormPlacement(this, QStringLiteral("Main"));
     buildVersionMenu();
-    FillAddressTypeWords();
+    address::FillAddressTypeWords();
     importStartValues() = ImportStartValues{};
 
     userPaths() = UserPathSettings::load(programFolder_);
-    project::openFolder() = userPaths().sOpenPath;
+    file::openFolder() = userPaths().sOpenPath;
     document::Document& d = doc();
     d.setModified(false);
 
@@ -192,7 +195,7 @@ void Form1::Form_Load()
     causeMenu_->setObjectName(QStringLiteral("Техплан"));
     setCauseOfWorks(CauseOfWorksPhrases);
 
-    project::connectWindow(*this);
+    file::connectWindow(*this);
 
     // The document: version 6, every definition table, an empty project.
     d.setLoading(true);
@@ -201,7 +204,7 @@ void Form1::Form_Load()
     defs.LoadDefinitionTables();
     defs.applySchemaVersion(6);
     applyVersionToWindow(6);
-    project::createNew();
+    file::createNew();
     d.setLoading(false);
     pages_->TS1_Click();
     pages_->FormLoadedFlag = true;
@@ -251,7 +254,7 @@ void Form1::buildToolbar()
     textFile_->setObjectName(QStringLiteral("TextFile"));
     textFile_->setToolTip(FileBoxToolTip);
     textFile_->setMinimumWidth(160);
-    connect(textFile_, &QLineEdit::textEdited, this, [](const QString& t) { project::TextFile() = t; });
+    connect(textFile_, &QLineEdit::textEdited, this, [](const QString& t) { file::TextFile() = t; });
     auto* row = new QHBoxLayout(frameFile);
     row->setContentsMargins(8, 0, 4, 0);
     row->addWidget(label);
@@ -323,7 +326,7 @@ void Form1::applyVersionToWindow(int code)
 
 void Form1::tickVersionMenu(int code)
 {
-    const QString text = classifierVersionText(code, doc().definitions());
+    const QString text = kvx::project::classifierVersionText(code, doc().definitions());
     for (QAction* a : versionMenu_->actions())
         a->setChecked(!text.isEmpty() && a->text() == text);
 }
@@ -345,15 +348,9 @@ void Form1::makePages()
     s.refreshCaption = [this] { ЗаголовокОкна(); };
     s.statusText = [this](const QString& text) { setStatus(text); };
     s.toolbarButton = [this](const QString& key) { Toolbar1_ButtonClick(key); };
-    s.rememberXmlParameters = [this] { definitions::запомнитьПараметрыXML(doc()); };
+    s.rememberXmlParameters = [this] { kvx::project::запомнитьПараметрыXML(doc()); };
     s.clearCopyRaster = [](int section, int copy) { document::ClearRasterRecord(section, copy); };
-    // Adding and deleting copies are the pages' own commands.
-    MainWindowServices& m = mainWindowServices();
-    m.ДобавитьРаздел = [this](const QString& key, bool quiet) { pages_->ДобавитьРаздел(key, quiet); };
-    m.DeleteSection = [this](const QString& key) { pages_->DeleteSection(key); };
-    for (const auto& connect : mainWindowServices().connectPages)
-        if (connect)
-            connect(*pages_);
+    editor::pages::runPagesConnectors(*pages_);
     pages_->setHintPanelShown(buttonPressed(QStringLiteral("keyPod")));
     pages_->setPortalPanelShown(buttonPressed(QStringLiteral("keyPortal")));
     pages_->FormLoadedFlag = loadedBefore;
@@ -396,7 +393,7 @@ void Form1::showNewProject()
 
 void Form1::ЗаголовокОкна()
 {
-    const QString& file = project::TextFile();
+    const QString& file = file::TextFile();
     if (textFile_ && textFile_->text() != file)
         textFile_->setText(file);
     setWindowTitle(captionText(file, doc().modified()));
@@ -405,6 +402,21 @@ void Form1::ЗаголовокОкна()
 QString Form1::activeControlName() const
 {
     return static_cast<const frame::WheelTarget&>(*pages_).activeControlName();
+}
+
+QString Form1::selectedSectionKey() const
+{
+    return pages_->selectedTabKey();
+}
+
+int Form1::selectedSectionCopy() const
+{
+    return pages_->selectedTabCopy();
+}
+
+int Form1::editedGridCode() const
+{
+    return pages_->EditedGridCode;
 }
 
 void Form1::Подсказка(int code)
@@ -446,7 +458,7 @@ void Form1::Подсказка(int code)
 
 void Form1::ПоследнийФайл()
 {
-    QString current = project::TextFile().trimmed();
+    QString current = file::TextFile().trimmed();
     if (current.isEmpty())
         return;
     const definitions::DefinitionStore& defs = doc().definitions();
@@ -474,7 +486,7 @@ int Form1::СохранитьСпросить()
 {
     if (!doc().modified())
         return 7;
-    const QString name = frame::DisplayFileName(project::TextFile().trimmed());
+    const QString name = frame::DisplayFileName(file::TextFile().trimmed());
     const QString what = name.isEmpty() ? QStringLiteral("Проект изменен.")
                                         : QStringLiteral("Проект \"") + name + QStringLiteral("\" изменен.");
     const platform::Answer a = platform::prompts().question(
@@ -485,7 +497,7 @@ int Form1::СохранитьСпросить()
         return 7;
     if (a != platform::Answer::Yes)
         return 2;
-    return project::saveCurrent() ? 6 : 2;
+    return file::saveCurrent() ? 6 : 2;
 }
 
 void Form1::openRecentFile(const QString& itemText)
@@ -496,14 +508,14 @@ void Form1::openRecentFile(const QString& itemText)
     // The open project is replaced: ask to save it first, as the open command does.
     if (СохранитьСпросить() == 2)
         return;
-    project::open(path);
+    file::open(path);
 }
 
 // ---- Paths --------------------------------------------------------------------------------
 
 void Form1::FillPathSettings(bool fill)
 {
-    mainwindow::FillPathSettings(doc(), fill, project::TextFile(), programFolder_);
+    mainwindow::FillPathSettings(doc(), fill, file::TextFile(), programFolder_);
     if (fill)
         ЗаголовокОкна();
 }
@@ -543,12 +555,12 @@ void Form1::Form_Activate()
         activated_ = true;
         if (!StartFilePath.isEmpty()) {
             // A file that is refused says why and leaves the new project.
-            project::open(StartFilePath);
+            file::open(StartFilePath);
         } else {
             document::Document& d = doc();
             const int code = d.definitions().SchemaVersionCode;
             d.setLoading(true);
-            const bool opened = project::openStarterPlan(code);
+            const bool opened = file::openStarterPlan(code);
             d.setLoading(false);
             if (!opened && definitions::remindsOfNewVersion(code) && services.PromptNewSchemaVersion)
                 services.PromptNewSchemaVersion();
@@ -581,16 +593,20 @@ bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         shift += 4;
     MainWindowServices& s = mainWindowServices();
     auto tip = [](const char* key) { return toolbarButton(QString::fromLatin1(key))->toolTip; };
+    // A shortcut runs the command of a button, by its key.
+    auto run = [&tip](const char* command, const char* button) {
+        frame::runCommandOrReport(QString::fromLatin1(command), tip(button));
+    };
     if (shift == 0) {
         switch (key) {
         case Qt::Key_F9:
-            runOrReport(s.Расчет, tip("Calculate"));
+            run("Calculate", "Calculate");
             return true;
         case Qt::Key_F1:
-            runOrReport(s.OpenUserManual, tip("Help"));
+            run("Help", "Help");
             return true;
         case Qt::Key_F5:
-            runOrReport(s.ViewSectionDrawing, tip("keyView"));
+            run("keyView", "keyView");
             return true;
         case Qt::Key_Delete: {
             if (!inTable())
@@ -606,7 +622,7 @@ bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         case Qt::Key_Insert:
             if (!inTable())
                 return false;
-            runOrReport(s.ВставитьСтроку, tip("RowAdd"), false);
+            run("RowAdd", "RowAdd");
             return true;
         default:
             return false;
@@ -616,19 +632,19 @@ bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         switch (key) {
         case Qt::Key_Insert:
         case Qt::Key_C:
-            runOrReport(s.CopySelectionToClipboard, tip("Copy"));
+            run("Copy", "Copy");
             return true;
         case Qt::Key_V:
             runOrReport(s.Вставить, tip("Paste"), false);
             return true;
         case Qt::Key_P:
-            runOrReport(s.PrintCurrentSectionWord, tip("Print"));
+            run("PrintOne", "Print");
             return true;
         case Qt::Key_N:
             newCommand();
             return true;
         case Qt::Key_O:
-            project::showOpenDialog();
+            file::showOpenDialog();
             return true;
         case Qt::Key_S:
             SaveCommand();
@@ -639,7 +655,7 @@ bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
     }
     if (shift == 1) {
         if (key == Qt::Key_Insert) {
-            runOrReport(s.Вставить, tip("Paste"), true);
+            run("Paste", "Paste");
             return true;
         }
         if (key == Qt::Key_F12) {
@@ -687,7 +703,7 @@ void Form1::closeEvent(QCloseEvent* e)
 void Form1::Form_Unload()
 {
     frame::SaveFormPlacement(this, QStringLiteral("Main"));
-    userPaths().sOpenPath = project::openFolder();
+    userPaths().sOpenPath = file::openFolder();
     userPaths().save();
     auto state = [this](const char* key) { return buttonPressed(QString::fromLatin1(key)) ? QStringLiteral("1") : QStringLiteral("0"); };
     platform::SettingsStore::save(frame::ApplicationTitle, UserSection, QStringLiteral("fghjk"), state("keyPod"));

@@ -5,10 +5,14 @@
 // shortcuts; closing asks to save a modified project and stores the window's settings.
 //
 // Commands are named by the keys of the toolbar buttons and of their menu items
-// (toolbar_layout.h). Other windows run a main-window command by its button key:
+// (toolbar_layout.h) and run from the command registry (frame/commands.h): the window registers
+// its own commands there when it is made, the other subsystems theirs at start-up. Other
+// windows run a main-window command by its button key:
 //     form.Toolbar1_ButtonClick(QStringLiteral("Help"));
+// Later subsystems reach the window through frame::programWindow(), which it implements.
 
 #include "document/document.h"
+#include "frame/program_window.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -30,7 +34,7 @@ namespace kvx::mainwindow {
 
 class frmDoYouKnow;
 
-class Form1 : public QMainWindow {
+class Form1 : public QMainWindow, public frame::ProgramWindow {
     Q_OBJECT
 public:
     explicit Form1(QWidget* parent = nullptr);
@@ -101,6 +105,15 @@ public:
     void showVersionPopup();  // "keyChange"
     void saveAsCommand();     // "SaveAs"
 
+    // ---- frame::ProgramWindow ---------------------------------------------------------
+
+    void showStatus(const QString& text) override { setStatus(text); }
+    void refreshCaption() override { ЗаголовокОкна(); }
+    QString activeControlName() const override;
+    QString selectedSectionKey() const override;
+    int selectedSectionCopy() const override;
+    int editedGridCode() const override;
+
     // Events, callable directly.
     void Form_Activate();
     // A key pressed anywhere in the window (key preview); true when it was consumed.
@@ -125,7 +138,8 @@ private:
     void tickVersionMenu(int schemaVersionCode);
     void openRecentFile(const QString& itemText);
     void makePages();
-    QString activeControlName() const;
+    // The window's own commands in the registry, taken away again when it goes.
+    void registerWindowCommands();
     bool inTable() const;
 
     editor::pages::SectionPages* pages_ = nullptr;

@@ -2,16 +2,19 @@
 
 #include "mainwindow/form1.h"
 #include "mainwindow/main_window_services.h"
-#include "mainwindow/new_project.h"
-#include "mainwindow/project_file.h"
+#include "project/new_project.h"
+#include "project/project_file.h"
 #include "mainwindow/recent_files.h"
-#include "mainwindow/version_switch.h"
+#include "project/version_switch.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 
 #include <QPointer>
 
-namespace kvx::mainwindow::project {
+// The link works the project library's operations for the window.
+using namespace kvx::project;
+
+namespace kvx::mainwindow::file {
 namespace {
 
 QPointer<Form1>& window()
@@ -99,7 +102,7 @@ bool open(const QString& path)
 
 bool openStarterPlan(int code)
 {
-    return replacing([code] { return mainwindow::openStarterPlan(code); });
+    return replacing([code] { return kvx::project::openStarterPlan(code); });
 }
 
 bool changeSchemaVersion(int code)
@@ -151,4 +154,4 @@ bool saveAs()
     return true;
 }
 
-} // namespace kvx::mainwindow::project
+} // namespace kvx::mainwindow::file

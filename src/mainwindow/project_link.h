@@ -9,7 +9,7 @@ namespace kvx::mainwindow {
 
 class Form1;
 
-namespace project {
+namespace file {
 
 // Whether the project-file operations are there.
 bool available();
@@ -39,5 +39,6 @@ bool saveCurrent();
 // Saves under a name the user chooses.
 bool saveAs();
 
-} // namespace project
+} // namespace file
+
 } // namespace kvx::mainwindow

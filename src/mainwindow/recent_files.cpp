@@ -1,13 +1,12 @@
 #include "mainwindow/recent_files.h"
 
 #include "frame/names.h"
+#include "mainwindow/user_paths.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
 
 namespace kvx::mainwindow {
 namespace {
-
-const QString UserSection = QStringLiteral("User");
 
 QString key(int i) { return QStringLiteral("LastFiles") + QString::number(i); }
 

@@ -23,7 +23,7 @@ struct ToolbarButton {
     QList<ToolbarMenuItem> menu;  // drop-down buttons only
 };
 
-// The 34 buttons, left to right.
+// The buttons, left to right.
 const QList<ToolbarButton>& ToolbarButtons();
 // The button of a key; nullptr when there is none.
 const ToolbarButton* toolbarButton(const QString& key);

@@ -7,8 +7,6 @@
 namespace kvx::mainwindow {
 namespace {
 
-const QString UserSection = QStringLiteral("User");
-
 QString get(const char* key, const QString& fallback)
 {
     return platform::SettingsStore::get(frame::ApplicationTitle, UserSection, QString::fromLatin1(key), fallback);

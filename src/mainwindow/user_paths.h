@@ -8,6 +8,9 @@
 
 namespace kvx::mainwindow {
 
+// The settings store section of the user's folders, panels and recent files.
+inline const QString UserSection = QStringLiteral("User");
+
 // Read at start-up from section "User", each key falling back to its folder under the program
 // folder; the file dialogs keep them current; written back at shutdown, all but the ZIP folder.
 struct UserPathSettings {

@@ -1,5 +1,7 @@
 #include "platform/prompts.h"
 
+#include <QtGlobal>
+
 namespace kvx::platform {
 namespace {
 
@@ -8,6 +10,32 @@ QString& titleStore()
     static QString t;
     return t;
 }
+
+// No one to ask: the texts go to the log, the answers are the cautious ones.
+class UnattendedPrompts final : public Prompts {
+public:
+    Answer message(const QString& text, MessageIcon, MessageButtons buttons, Answer, const QString&) override
+    {
+        qWarning("%s", qUtf8Printable(text));
+        switch (buttons) {
+        case MessageButtons::Ok: return Answer::Ok;
+        case MessageButtons::YesNo: return Answer::No;
+        case MessageButtons::OkCancel:
+        case MessageButtons::YesNoCancel: return Answer::Cancel;
+        }
+        return Answer::Cancel;
+    }
+    std::optional<QString> input(const QString& prompt, const QString&, const QString&) override
+    {
+        qWarning("%s", qUtf8Printable(prompt));
+        return std::nullopt;
+    }
+    QStringList openFiles(const FileRequest&) override { return {}; }
+    std::optional<QString> saveFile(const FileRequest&) override { return std::nullopt; }
+    std::optional<QString> folder(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QColor> colour(const QColor&, const QString&) override { return std::nullopt; }
+    std::optional<QFont> font(const QFont&, const QString&) override { return std::nullopt; }
+};
 
 std::unique_ptr<Prompts>& current()
 {
@@ -26,7 +54,7 @@ Prompts& prompts()
 {
     auto& p = current();
     if (!p)
-        p = std::make_unique<QtPrompts>();
+        p = std::make_unique<UnattendedPrompts>();
     return *p;
 }
 

@@ -9,8 +9,6 @@
 #include <memory>
 #include <optional>
 
-class QWidget;
-
 namespace kvx::platform {
 
 enum class MessageIcon { None, Warning, Error, Information, Question };
@@ -66,27 +64,12 @@ public:
     static QString applicationTitle();
 };
 
-// The prompts in effect; Qt dialogs unless a test installed others.
+// The prompts in effect: those installed last (the program installs the Qt dialogs at start-up,
+// tests their scripted prompts). With none installed, headless code runs unattended: every
+// text goes to the log, every question is answered as cancelled (No, Cancel) and every dialog
+// as closed, so nothing is overwritten or deleted on an answer nobody gave.
 Prompts& prompts();
-// Installs another implementation and returns the previous one (nullptr: the Qt dialogs).
+// Installs another implementation and returns the previous one (nullptr: unattended).
 std::unique_ptr<Prompts> installPrompts(std::unique_ptr<Prompts> p);
-
-// Qt's own texts (the file dialogs and their questions, standard buttons and context menus) in
-// Russian, from Qt's translations folder; false when they are not installed there.
-bool installQtTranslations();
-
-// The Qt dialogs, parented to the active window.
-class QtPrompts final : public Prompts {
-public:
-    Answer message(const QString& text, MessageIcon icon, MessageButtons buttons,
-                   Answer defaultButton, const QString& title) override;
-    std::optional<QString> input(const QString& prompt, const QString& title,
-                                 const QString& defaultText) override;
-    QStringList openFiles(const FileRequest& request) override;
-    std::optional<QString> saveFile(const FileRequest& request) override;
-    std::optional<QString> folder(const QString& title, const QString& startFolder) override;
-    std::optional<QColor> colour(const QColor& initial, const QString& title) override;
-    std::optional<QFont> font(const QFont& initial, const QString& title) override;
-};
 
 } // namespace kvx::platform

@@ -2,8 +2,9 @@
 
 #include "definitions/definition_store.h"
 #include "document/document.h"
-#include "frame/start_procedure.h"
+#include "frame/file_paths.h"
 #include "frame/text_normalisation.h"
+#include "platform/files.h"
 #include "platform/text_codec.h"
 #include "settings/classifier_combo.h"
 #include "settings/editor_links.h"

@@ -2,9 +2,10 @@
 
 #include "definitions/definition_store.h"
 #include "document/document.h"
-#include "frame/start_procedure.h"
+#include "frame/file_paths.h"
 #include "frame/stored_text.h"
 #include "frame/text_normalisation.h"
+#include "platform/files.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
 #include "settings/list_files.h"

@@ -1,7 +1,7 @@
 #include "settings/list_files.h"
 
 #include "frame/names.h"
-#include "frame/start_procedure.h"
+#include "frame/file_paths.h"
 #include "frame/stored_text.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"

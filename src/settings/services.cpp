@@ -2,6 +2,9 @@
 
 #include "definitions/definition_store.h"
 #include "editor/pages/section_pages.h"
+#include "editor/fields/cell_editing.h"
+#include "project/project_file.h"
+#include "settings/cell_lists.h"
 #include "settings/classifier_combo.h"
 #include "settings/column_pick_lists.h"
 #include "settings/editor_links.h"
@@ -18,6 +21,24 @@ namespace kvx::settings {
 void registerServices()
 {
     definitions::setGridSettingsReader([](definitions::DefinitionStore& store) { readGridColumnWidths(store); });
+    // The user's lists: the engineer list offered in every new or opened project, every list
+    // and the layout written with every save.
+    project::ProjectFileHooks& files = project::projectFileHooks();
+    files.fillEngineerList = [] { ЗаполнитьСписокКИ(); };
+    files.saveUserLists = [] {
+        ЗаписатьКИВФайл();
+        СохранитьСписки();
+        СохранитьСпискиТаблиц();
+        СохранитьНастройки();
+    };
+    static bool connected = false;
+    if (connected)
+        return;
+    connected = true;
+    editor::pages::addPagesConnector([](editor::pages::SectionPages& p) {
+        connectSectionPages(p);
+        connectCellEditing(editor::fields::cellEditing());
+    });
 }
 
 void connectSectionPages(editor::pages::SectionPages& pages)

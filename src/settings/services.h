@@ -8,7 +8,9 @@ class SectionPages;
 namespace kvx::settings {
 
 // Registers the column-width reader of the grid-settings file with the definitions, which
-// run it at the end of loading and before every full rebuild of the pages.
+// run it at the end of loading and before every full rebuild of the pages, and gives every set
+// of section pages the main window makes its pick lists (connectSectionPages) and the cell
+// editors their lists. Run once at start-up.
 void registerServices();
 
 // Gives the page builder of these pages the pick lists: the classifier combos, the field

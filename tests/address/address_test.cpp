@@ -3,16 +3,15 @@
 #include "address/address_text.h"
 #include "address/region_codes.h"
 #include "platform/xml.h"
+#include "support/texts.h"
 
 #include <gtest/gtest.h>
 
 using namespace kvx::address;
 
-void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 namespace {
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Fields 0 to 16 of a version-02 address.
 QStringList listOf(std::initializer_list<const char*> fields)
@@ -44,7 +43,13 @@ TEST(AddressText, MoveLastWord)
 
 TEST(RegionCodes, FirstMatchingWordOrTheCodeItself)
 {
-    EXPECT_EQ(QString::fromUtf16(RegionCodeTable).size(), 1039);
+    // The table is pairs of a two-digit code and a search word.
+    const QStringList items = QString::fromUtf16(RegionCodeTable).split(u'\'', Qt::SkipEmptyParts);
+    ASSERT_EQ(items.size() % 2, 0);
+    for (qsizetype i = 0; i < items.size(); i += 2) {
+        EXPECT_TRUE(items[i].size() == 2 && items[i][0].isDigit() && items[i][1].isDigit()) << items[i].toStdString();
+        EXPECT_FALSE(items[i + 1].trimmed().isEmpty()) << items[i].toStdString();
+    }
     struct Case { const char* text; RegionCode::Result result; const char* code; };
     const Case cases[] = {
         {"Сахалинская обл", RegionCode::Found, "65"},

@@ -2,26 +2,25 @@
 // What the address tests share: the type lists the main window fills at start-up, and the
 // questions asked through the scripted prompts.
 
-#include "mainwindow/address_type_lists.h"
+#include "address/address_type_lists.h"
 #include "platform/scripted_prompts.h"
 #include "support/test_env.h"
+#include "support/texts.h"
 
 #include <QString>
 #include <gtest/gtest.h>
 #include <initializer_list>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 namespace kvx::address::test {
 
-inline QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class AddressTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        mainwindow::FillAddressDialogTypes();
-        mainwindow::FillAddressTypeWords();
+        address::FillAddressDialogTypes();
+        address::FillAddressTypeWords();
     }
 
     static platform::ScriptedPrompts& prompts() { return kvx::test::prompts(); }

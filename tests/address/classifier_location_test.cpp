@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "support/test_env.h"
+#include "support/texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,6 @@ using kvx::platform::Files;
 
 namespace {
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
 void makeFile(const QString& path, const QByteArray& bytes = "x")
 {

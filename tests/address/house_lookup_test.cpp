@@ -3,7 +3,6 @@
 #include "address_test_support.h"
 
 using namespace kvx::address;
-using kvx::address::test::S;
 
 namespace {
 

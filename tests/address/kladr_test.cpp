@@ -5,6 +5,7 @@
 #include "platform/address_database.h"
 #include "platform/text_codec.h"
 #include "support/test_env.h"
+#include "support/texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,11 +20,9 @@
 using namespace kvx::address;
 using namespace kvx::platform;
 
-void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 namespace {
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QStringList texts(const QList<AddressRow>& rows)
 {

@@ -1,6 +1,4 @@
-#include "address/services.h"
 #include "address/type_words.h"
-#include "definitions/neighbour_services.h"
 
 #include "address_test_support.h"
 
@@ -64,6 +62,7 @@ TEST_F(TypeWords, NormaliseAddressElementName)
         {"Сахалинская обл", L::Region, "Сахалинская обл"},
         {"", L::Street, ""},
         {"   ", L::Street, "   "},
+        {"Садовая Улица", L(11), "Садовая Улица"},  // past the apartment: no level, kept
     };
     for (const Case& c : cases)
         EXPECT_EQ(NormaliseAddressElementName(S(c.name), c.level), S(c.expected)) << c.name;
@@ -99,15 +98,6 @@ TEST_F(TypeWords, CheckAddressElementTypeAsksForTheDefaultType)
         EXPECT_EQ(CheckAddressElementType(S(c.text), c.level), S(c.expected));
         EXPECT_EQ(questions(), question.isEmpty() ? QStringList() : QStringList{question});
     }
-}
-
-TEST_F(TypeWords, EarlierSubsystemsReachTheNormalisingThroughTheirServices)
-{
-    registerServices();
-    const auto& normalise = kvx::definitions::neighbourServices().NormaliseAddressElementName;
-    ASSERT_TRUE(normalise);
-    EXPECT_EQ(normalise(S("Садовая Улица"), 6), S("Садовая ул"));
-    EXPECT_EQ(normalise(S("Садовая Улица"), 11), S("Садовая Улица"));
 }
 
 } // namespace

@@ -6,12 +6,15 @@
 #include "document/document.h"
 #include "editor/fields/cell_editing.h"
 #include "editor/pages/section_pages.h"
+#include "frame/commands.h"
 #include "frame/names.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/project_link.h"
+#include "mainwindow/toolbar_layout.h"
 #include "platform/settings_store.h"
 #include "support/test_env.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -84,9 +87,9 @@ TEST(Program, TypesIntoACellSavesAndOpensAgain)
     EXPECT_FALSE(doc.modified());
 
     // A new project and the file again: the pages and their cell editors survive both.
-    ASSERT_TRUE(mainwindow::project::createNew());
+    ASSERT_TRUE(mainwindow::file::createNew());
     EXPECT_EQ(doc.Элемент(row, 0).grid()->textMatrix(1, 1), QString());
-    ASSERT_TRUE(mainwindow::project::open(path));
+    ASSERT_TRUE(mainwindow::file::open(path));
     QApplication::processEvents();
     EXPECT_EQ(doc.Элемент(row, 0).grid()->textMatrix(1, 1), QStringLiteral("н1"));
     pages.TS1()->setCurrentIndex(tabOf(pages, QStringLiteral("Построения")));
@@ -112,4 +115,51 @@ TEST(Program, MainWindowMadeAgainAfterTheFirstWent)
         EXPECT_EQ(editor::fields::cellEditing().txtEdit()->window(), w.get());
     }
     EXPECT_NE(editor::fields::cellEditing().txtEdit(), nullptr);
+}
+
+// Every key of the toolbar table has its button or menu item in the window, and each either has
+// a command or, clicked, says once that its command is not available yet: none is silently dead.
+TEST(Program, EveryToolbarKeyHasAButtonAndACommand)
+{
+    platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), QStringLiteral("ShowOnStart"),
+                                  QStringLiteral("0"));
+    app::registerProgramServices();
+    mainwindow::Form1 w;
+    for (const mainwindow::ToolbarButton& b : mainwindow::ToolbarButtons()) {
+        if (b.style == mainwindow::ButtonStyle::Separator)
+            continue;
+        ASSERT_NE(w.button(b.key), nullptr) << b.key.toStdString();
+        struct Key {
+            QString key;
+            QString caption;
+            QAction* item;
+        };
+        QList<Key> keys;
+        if (b.menu.isEmpty())
+            keys.append({b.key, b.toolTip, nullptr});
+        for (const mainwindow::ToolbarMenuItem& item : b.menu) {
+            if (item.text == u"-")
+                continue;
+            QAction* a = w.menuItem(b.key, item.key);
+            ASSERT_NE(a, nullptr) << item.key.toStdString();
+            keys.append({item.key, item.text.trimmed(), a});
+        }
+        for (const Key& k : keys) {
+            if (frame::hasCommand(k.key))
+                continue;
+            test::prompts().clear();
+            test::prompts().answer(platform::Answer::Ok);
+            if (k.item)
+                w.Toolbar1_ButtonMenuClick(k.item);
+            else
+                w.Toolbar1_ButtonClick(k.key);
+            EXPECT_EQ(test::prompts().texts(), QStringList{QStringLiteral("Команда \"") + k.caption +
+                                                           QStringLiteral("\" пока недоступна в этой версии программы.")})
+                << k.key.toStdString();
+        }
+    }
+    // What the program serves today runs from the registry.
+    for (const char* key : {"New", "Open", "Save", "SaveAs", "RAdd", "RDel", "Help", "keyRed", "keySim", "RowAdd",
+                            "RowDel", "Copy", "Paste", "keyParameters", "keyCopyFrom", "keyCopyXML", "keyChange"})
+        EXPECT_TRUE(frame::hasCommand(QString::fromLatin1(key))) << key;
 }

@@ -23,7 +23,7 @@ protected:
         doc().Элемент(row("КИФФам")).setText(QStringLiteral("Сидоров"));
         const QString path = test::freshFolder(QStringLiteral("files")) + QStringLiteral("/Объект.kvx");
         test::prompts().answerSaveFile(path);
-        EXPECT_TRUE(mainwindow::project::saveAs());
+        EXPECT_TRUE(mainwindow::file::saveAs());
         window->close();
         window.reset();
         return path;
@@ -85,7 +85,7 @@ TEST_F(StartFile, OpensTheNamedProjectInPlaceOfTheStarterPlan)
 {
     const QString path = savedProject();
     start(path);
-    EXPECT_EQ(mainwindow::project::TextFile(), platform::Files::withoutExtension(path));
+    EXPECT_EQ(mainwindow::file::TextFile(), platform::Files::withoutExtension(path));
     EXPECT_EQ(doc().Элемент(row("КИФФам")).text(), QStringLiteral("Сидоров"));
     EXPECT_EQ(window->TextFile()->text(), platform::Files::withoutExtension(path));
     EXPECT_EQ(test::prompts().pending(), 0u);
@@ -102,7 +102,7 @@ TEST_F(StartFile, ARefusedFileLeavesTheNewProjectAndSaysWhy)
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts[0].contains(QStringLiteral("UTF-8"))) << texts[0].toStdString();
     EXPECT_TRUE(texts[0].contains(path));
-    EXPECT_TRUE(mainwindow::project::TextFile().startsWith(QStringLiteral("План ")));
+    EXPECT_TRUE(mainwindow::file::TextFile().startsWith(QStringLiteral("План ")));
     EXPECT_EQ(window->statusText(), QStringLiteral("Файл не открыт."));
 }
 

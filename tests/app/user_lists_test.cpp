@@ -89,7 +89,7 @@ TEST_F(UserLists, WrittenBySavingAndReadAtStartAndForANewProject)
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(doc().modified());
     const QString project = platform::Files::join(programFolder + QStringLiteral("/Планы КВХ"),
-                                                  mainwindow::project::TextFile() + QStringLiteral(".kvx"));
+                                                  mainwindow::file::TextFile() + QStringLiteral(".kvx"));
     EXPECT_TRUE(ownerOnly(project)) << project.toStdString();
 
     const QString engineers = fileText(inProgram("cadastral.txt"));

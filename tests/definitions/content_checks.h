@@ -11,9 +11,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
 #include <vector>
 
 namespace kvx::test {
+
+// The findings one per line, for a failure message.
+inline std::string findingLines(const QStringList& findings)
+{
+    return findings.join(u'\n').toStdString();
+}
+
+// The call finds nothing.
+#define EXPECT_NO_FINDINGS(call)                                  \
+    do {                                                          \
+        const QStringList f_ = (call);                            \
+        EXPECT_TRUE(f_.isEmpty()) << kvx::test::findingLines(f_); \
+    } while (false)
 
 // An XSD schema with everything it includes, enough to tell whether a path such as
 // "TP/Flat/Package/ExistFlat/@CadastralNumber" names an element or attribute it declares.

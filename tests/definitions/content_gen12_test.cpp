@@ -76,19 +76,8 @@ protected:
     static inline DefinitionStore* store = nullptr;
 };
 
-std::string lines(const QStringList& findings)
-{
-    return findings.join(u'\n').toStdString();
-}
-
-#define EXPECT_NO_FINDINGS(call)                \
-    do {                                        \
-        const QStringList f_ = (call);          \
-        EXPECT_TRUE(f_.isEmpty()) << lines(f_); \
-    } while (false)
-
 // The nested-record kinds the tables of generations 1 and 2 edit, and "Location", the address dialog.
-const QSet<QString> RecordKinds{QStringLiteral("Requests_GZK_Realty"), QStringLiteral("Clients"),
+const QSet<QString> EarlyRecordKinds{QStringLiteral("Requests_GZK_Realty"), QStringLiteral("Clients"),
                                 QStringLiteral("Location"), QStringLiteral("PositionInObject"),
                                 QStringLiteral("InputData/Documents/Document"), QStringLiteral("DocumentAct")};
 
@@ -130,7 +119,7 @@ TEST_F(Gen12Content, RowsSectionsAndKindsAsStated)
         const QStringList unnamed = c.generation == 1
             ? QStringList{QString::fromUtf8("ЧАдресXML (Исправить): list \"\" is no nested-record kind")}
             : QStringList{};
-        EXPECT_EQ(checkListNames(t, columns(c.generation), store->classifiers(), RecordKinds), unnamed);
+        EXPECT_EQ(checkListNames(t, columns(c.generation), store->classifiers(), EarlyRecordKinds), unnamed);
     }
 }
 
@@ -568,7 +557,7 @@ TEST_F(Gen12Content, PlanPathsAreDeclaredByTheirSchemas)
     for (const Case& c : {Case{1, "STD_TP/STD_TP.xsd", "STD_TP/Flat/"}, Case{2, "TP_v03/TP_v03.xsd", "TP/Flat/"}}) {
         SCOPED_TRACE(c.generation);
         const XsdModel schema = XsdModel::load(referenceDir() + QStringLiteral("/schemas/") + QString::fromUtf8(c.schema));
-        ASSERT_TRUE(schema.isLoaded()) << lines(schema.errors());
+        ASSERT_TRUE(schema.isLoaded()) << kvx::test::findingLines(schema.errors());
         PathRules rules;
         rules.planPrefixes = {QString::fromUtf8(c.prefix)};
         rules.actPrefixes = {QStringLiteral("InspectionAct/")};

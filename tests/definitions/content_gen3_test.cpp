@@ -21,17 +21,6 @@ DefinitionStore& defs()
     return kvx::definitions::definitions();
 }
 
-std::string lines(const QStringList& findings)
-{
-    return findings.join(u'\n').toStdString();
-}
-
-#define EXPECT_NO_FINDINGS(call)                  \
-    do {                                          \
-        const QStringList f_ = (call);            \
-        EXPECT_TRUE(f_.isEmpty()) << lines(f_);   \
-    } while (false)
-
 class Generation3Content : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -45,7 +34,7 @@ protected:
 };
 
 // The record kinds of the nested-record editor, and "Location", the address dialog.
-const QSet<QString> RecordKinds{
+const QSet<QString> Generation3RecordKinds{
     "Encumbrance", "Document", "ParcelNeighbours", "OwnerNeighbours", "Documents",
     "Input_Data/Documents/Document", "Declarant", "DocumentD", "Requests_GZK_Realty", "Applied_Document",
     "DocumentAct", "InputData/Documents/Document", "Clients", "GroupSnils", "pDocument", "PositionInObject",
@@ -101,14 +90,14 @@ TEST_F(Generation3Content, RowsColumnsAndListsAreConsistent)
 {
     EXPECT_NO_FINDINGS(checkFieldRows(fields()));
     EXPECT_NO_FINDINGS(checkTableColumns(fields(), columns()));
-    EXPECT_NO_FINDINGS(checkListNames(fields(), columns(), store().classifiers(), RecordKinds));
+    EXPECT_NO_FINDINGS(checkListNames(fields(), columns(), store().classifiers(), Generation3RecordKinds));
 }
 
 TEST_F(Generation3Content, EveryPlanPathIsDeclaredByTheVersion06Schema)
 {
     KVX_REQUIRE_REFERENCE();
     const XsdModel schema = XsdModel::load(referenceDir() + QStringLiteral("/schemas/TP_v06/TP_v06.xsd"));
-    ASSERT_TRUE(schema.isLoaded()) << lines(schema.errors());
+    ASSERT_TRUE(schema.isLoaded()) << kvx::test::findingLines(schema.errors());
     PathRules rules;
     rules.planPrefixes = {QStringLiteral("TP/Flat/"), QStringLiteral("TP/CarParkingSpace/")};
     rules.actPrefixes = {QStringLiteral("InspectionAct/")};
@@ -122,7 +111,7 @@ TEST(XsdModel, ResolvesPathsAndTellsWhereTheyLeaveTheSchema)
 {
     KVX_REQUIRE_REFERENCE();
     const XsdModel schema = XsdModel::load(referenceDir() + QStringLiteral("/schemas/TP_v06/TP_v06.xsd"));
-    ASSERT_TRUE(schema.isLoaded()) << lines(schema.errors());
+    ASSERT_TRUE(schema.isLoaded()) << kvx::test::findingLines(schema.errors());
     struct Case {
         const char* path;
         bool declared;

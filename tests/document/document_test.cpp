@@ -3,7 +3,7 @@
 #include "document/grid_utilities.h"
 #include "document_fixture.h"
 
-#include <QLabel>
+#include <QObject>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +12,18 @@ using namespace kvx::document;
 using Rows = kvx::test::FixtureRows;
 
 namespace {
+
+// What a page attaches as a caption: an object with a text.
+class Caption : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString text MEMBER text_)
+public:
+    explicit Caption(const QString& text) : text_(text) {}
+    QString text() const { return text_; }
+
+private:
+    QString text_;
+};
 
 class DocumentTest : public ::testing::Test {
 protected:
@@ -306,7 +318,7 @@ TEST_F(DocumentTest, CodesOfControls)
     EXPECT_EQ(doc->ЭлементНомер(doc->Элемент(Rows::Calculated)), NoElement);  // a text is no control
     EXPECT_EQ(doc->ЭлементНомер(static_cast<const QObject*>(nullptr)), NoElement);
 
-    auto caption = std::make_unique<QLabel>("Подпись");
+    auto caption = std::make_unique<Caption>("Подпись");
     doc->attachWidget(Rows::Text, 1, caption.get());
     EXPECT_EQ(doc->ЭлементНомер(caption.get()), Rows::Text);
     ElementHandle label = doc->Элемент(Rows::Text, 1);
@@ -314,14 +326,14 @@ TEST_F(DocumentTest, CodesOfControls)
     EXPECT_EQ(label.family(), ControlFamily::Label);
     EXPECT_EQ(label.widget(), caption.get());
     EXPECT_EQ(label.text(), "Подпись");
-    label.setText("Новая");
+    EXPECT_TRUE(label.setText("Новая"));
     EXPECT_EQ(caption->text(), "Новая");
 
     QObject floatingCombo;
     doc->registerControl(&floatingCombo, "CmT", 7);
     EXPECT_EQ(doc->ЭлементНомер(&floatingCombo), 9 * 30000 + 7);
 
-    QLabel* raw = caption.get();
+    Caption* raw = caption.get();
     caption.reset();
     EXPECT_EQ(doc->ЭлементНомер(static_cast<const QObject*>(raw)), NoElement);
     EXPECT_TRUE(doc->Элемент(Rows::Text, 1).isNothing());
@@ -355,3 +367,5 @@ TEST_F(DocumentTest, UnloadDropsEveryCopyAndStartsANewDocument)
     EXPECT_TRUE(doc->hasCopy(Rows::Parts, 1));
     EXPECT_EQ(doc->Элемент(Rows::Text).text(), "");
 }
+
+#include "document_test.moc"

@@ -6,11 +6,13 @@
 
 #include "definitions/definition_store.h"
 #include "editor/pages/section_pages.h"
+#include "frame/commands.h"
 #include "frame/names.h"
 #include "mainwindow/field_hints.h"
 #include "mainwindow/main_window_services.h"
 #include "mainwindow/project_link.h"
 #include "mainwindow/tips_window.h"
+#include "mainwindow/toolbar_layout.h"
 #include "mainwindow/user_paths.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
@@ -63,7 +65,7 @@ protected:
         SettingsStore::remove(Program, QStringLiteral("User"));
         SettingsStore::remove(Program, QStringLiteral("Settings"));
         mainWindowServices() = MainWindowServices{};
-        project::TextFile().clear();
+        file::TextFile().clear();
     }
     void TearDown() override
     {
@@ -73,6 +75,7 @@ protected:
         }
         form.reset();
         mainWindowServices() = MainWindowServices{};
+        frame::unregisterCommands(this);
     }
 
     Form1& start()
@@ -90,57 +93,30 @@ protected:
         return *form;
     }
 
-    // Every service records its name and arguments.
+    // Every command of a key that no one serves in these tests, and RAdd and RDel, records its
+    // key; every hook of the window records its name and arguments.
     void recordServices()
     {
+        QStringList keys = {QStringLiteral("RAdd"), QStringLiteral("RDel"), QStringLiteral("Calculate")};
+        for (const ToolbarButton& b : ToolbarButtons()) {
+            keys << b.key;
+            for (const ToolbarMenuItem& item : b.menu)
+                keys << item.key;
+        }
+        for (const QString& key : keys)
+            if (!key.isEmpty() && (!frame::hasCommand(key) || key == u"RAdd" || key == u"RDel"))
+                frame::registerCommand(key, [this, key] { calls << key; }, this);
         MainWindowServices& s = mainWindowServices();
-        auto rec = [this](const char* name) { return [this, name] { calls << QString::fromUtf8(name); }; };
-        s.OpenUserManual = rec("OpenUserManual");
         s.ChangeSchemaVersion = [this](int c) { calls << QStringLiteral("ChangeSchemaVersion %1").arg(c); };
-        s.ДобавитьРаздел = [this](const QString& k, bool q) { calls << QStringLiteral("ДобавитьРаздел '%1' %2").arg(k).arg(q); };
-        s.DeleteSection = [this](const QString& k) { calls << QStringLiteral("DeleteSection '%1'").arg(k); };
-        s.ShowSymbolPicker = rec("ShowSymbolPicker");
-        s.ВставитьСтроку = [this](bool f) { calls << QStringLiteral("ВставитьСтроку %1").arg(f); };
         s.УдалитьСтроку = [this](bool f, bool& handled) {
             calls << QStringLiteral("УдалитьСтроку %1").arg(f);
             handled = true;
         };
-        s.CopySelectionToClipboard = rec("CopySelectionToClipboard");
         s.Вставить = [this](bool f) { calls << QStringLiteral("Вставить %1").arg(f); };
-        s.UndoActiveField = rec("UndoActiveField");
         s.Редактирование = [this](bool a, bool b, bool c) { calls << QStringLiteral("Редактирование %1 %2 %3").arg(a).arg(b).arg(c); };
         s.RunFieldButton = [this](int code) { calls << QStringLiteral("RunFieldButton %1").arg(code); };
-        s.УбратьКомбо = rec("УбратьКомбо");
-        s.CopyFrom = [this](bool x) { calls << QStringLiteral("CopyFrom %1").arg(x); };
-        s.Расчет = rec("Расчет");
-        s.InsertSectionRaster = rec("InsertSectionRaster");
-        s.ViewSectionDrawing = rec("ViewSectionDrawing");
-        s.CopyRasterFromSection = rec("CopyRasterFromSection");
-        s.CopyRasterFromProjectFile = rec("CopyRasterFromProjectFile");
-        s.ImportPointCoordinates = rec("ImportPointCoordinates");
-        s.ImportMapInfoCoordinates = rec("ImportMapInfoCoordinates");
-        s.ImportCadastralExtract = rec("ImportCadastralExtract");
-        s.PrintCurrentSectionWord = rec("PrintCurrentSectionWord");
-        s.PrintCurrentSectionExcel = rec("PrintCurrentSectionExcel");
-        s.PrintCurrentSectionWriter = rec("PrintCurrentSectionWriter");
-        s.PrintDocumentsWord = rec("PrintDocumentsWord");
-        s.PrintDocumentsWriter = rec("PrintDocumentsWriter");
-        s.ВОдинДокументWord = rec("ВОдинДокументWord");
-        s.ВОдинДокументWriter = rec("ВОдинДокументWriter");
-        s.OpenDocumentTemplate = rec("OpenDocumentTemplate");
-        s.ConvertToPdf = rec("ConvertToPdf");
-        s.ImportMapInfoWindowImage = rec("ImportMapInfoWindowImage");
-        s.экспортXMLvibor = [this](int k) { calls << QStringLiteral("экспортXMLvibor %1").arg(k); };
-        s.АрхивироватьXML = rec("АрхивироватьXML");
-        s.АрхивироватьXMLАкт = rec("АрхивироватьXMLАкт");
-        s.Sign = [this](int m, const QString& p) { calls << QStringLiteral("Sign %1 '%2'").arg(m).arg(p); };
-        s.VerifySignature = rec("VerifySignature");
-        s.ExportProject = rec("ExportProject");
-        s.OpenXmlEditor = rec("OpenXmlEditor");
-        s.OpenSchemaAnalyser = rec("OpenSchemaAnalyser");
-        s.ShowExchangeWindow = rec("ShowExchangeWindow");
-        s.ShowSupportMail = rec("ShowSupportMail");
-        s.RefreshSendStatus = rec("RefreshSendStatus");
+        s.УбратьКомбо = [this] { calls << QStringLiteral("УбратьКомбо"); };
+        s.RefreshSendStatus = [this] { calls << QStringLiteral("RefreshSendStatus"); };
     }
 
     // The value control of the first field of the shown page that is a one-line text box.
@@ -175,8 +151,8 @@ TEST_F(Form1Test, StartUpOnAnEmptyStore)
     EXPECT_TRUE(f.buttonPressed("keyPortal"));
     EXPECT_TRUE(f.pages().hintPanelShown());
 
-    EXPECT_EQ(f.openMenuFixedCount(), 12);
-    EXPECT_EQ(f.buttonMenu("Open")->actions().size(), 12);
+    EXPECT_EQ(f.openMenuFixedCount(), toolbarButton("Open")->menu.size());
+    EXPECT_EQ(f.buttonMenu("Open")->actions().size(), f.openMenuFixedCount());  // no recent file yet
     EXPECT_EQ(texts(f.Версия()), (QStringList{"Версия 06", "Версия 03", "Версия 02"}));
     EXPECT_TRUE(f.Версия()->actions()[0]->isChecked());
     EXPECT_FALSE(f.Версия()->actions()[1]->isChecked());
@@ -191,9 +167,9 @@ TEST_F(Form1Test, StartUpOnAnEmptyStore)
     EXPECT_GT(f.pages().TS1()->count(), 0);
     EXPECT_EQ(f.pages().TS1()->currentIndex(), 0);
     // The new project's free name, unsaved, without the modified mark.
-    EXPECT_TRUE(project::TextFile().startsWith(QStringLiteral("План ")));
-    EXPECT_EQ(f.TextFile()->text(), project::TextFile());
-    EXPECT_EQ(f.windowTitle(), project::TextFile() + QStringLiteral(" - ") + frame::ApplicationTitle + u' ' +
+    EXPECT_TRUE(file::TextFile().startsWith(QStringLiteral("План ")));
+    EXPECT_EQ(f.TextFile()->text(), file::TextFile());
+    EXPECT_EQ(f.windowTitle(), file::TextFile() + QStringLiteral(" - ") + frame::ApplicationTitle + u' ' +
                                    frame::versionText());
     EXPECT_EQ(f.statusText(), QStringLiteral("Новый файл успешно создан."));
     EXPECT_TRUE(test::prompts().shown().empty());
@@ -206,12 +182,22 @@ TEST_F(Form1Test, ToolbarAfterStartUp)
     for (QAction* a : f.Toolbar1()->actions())
         if (auto* b = qobject_cast<QToolButton*>(f.Toolbar1()->widgetForAction(a)))
             keys << b->objectName();
-    EXPECT_EQ(keys.size(), 27);
-    EXPECT_EQ(keys.first(), QStringLiteral("New"));
-    EXPECT_EQ(keys.last(), QStringLiteral("keyPortal"));
-    EXPECT_EQ(f.Toolbar1()->actions().size(), 27 + 7 + 1);  // buttons, separators, the file box
+    // The buttons of the table in its order, each separator in its place, then the file box.
+    QStringList tableKeys;
+    for (const ToolbarButton& b : ToolbarButtons()) {
+        if (b.style != ButtonStyle::Separator)
+            tableKeys << b.key;
+    }
+    EXPECT_EQ(keys, tableKeys);
+    EXPECT_EQ(f.Toolbar1()->actions().size(), ToolbarButtons().size() + 1);
+    for (const ToolbarButton& b : ToolbarButtons()) {
+        QStringList items;
+        for (const ToolbarMenuItem& item : b.menu)
+            items << item.text;
+        if (!b.menu.isEmpty())
+            EXPECT_EQ(texts(f.buttonMenu(b.key)), items) << b.key.toStdString();
+    }
     EXPECT_EQ(texts(f.buttonMenu("keyV")), (QStringList{"Выгрузить в XML техплан...", "Выгрузить в XML акт обследования..."}));
-    EXPECT_EQ(f.buttonMenu("keyZip")->actions().size(), 2);
     EXPECT_EQ(f.buttonMenu("keyParameters"), nullptr);
     for (const char* sep : {"keyRWWW", "keyPGGG", "keyQEQ"})
         EXPECT_TRUE(f.menuItem("keyEDS1", sep)->isSeparator()) << sep;
@@ -243,7 +229,7 @@ TEST_F(Form1Test, StoredPanelStatesAndRecentFiles)
     store("User", "LastFiles4", QStringLiteral("/d/после пропуска"));
     store("User", "LastFiles10", QStringLiteral("/d/never"));
     Form1& f = start();
-    EXPECT_EQ(texts(f.buttonMenu("Open")).mid(12), (QStringList{"-", "/d/A", "/d/B", "/d/C"}));
+    EXPECT_EQ(texts(f.buttonMenu("Open")).mid(f.openMenuFixedCount()), (QStringList{"-", "/d/A", "/d/B", "/d/C"}));
 }
 
 TEST_F(Form1Test, ButtonAndMenuKeysRunTheirOwnTables)
@@ -256,60 +242,61 @@ TEST_F(Form1Test, ButtonAndMenuKeysRunTheirOwnTables)
         const char* call;
     };
     const Case cases[] = {
-        {"Print", "", "PrintCurrentSectionWord"},
-        {"Print", "Print", "PrintDocumentsWord"},
-        {"Print", "PrintOO", "PrintDocumentsWriter"},
-        {"Print", "PrintOne", "PrintCurrentSectionWord"},
-        {"Print", "PrintOneEx", "PrintCurrentSectionExcel"},
-        {"Print", "PrintOneOO", "PrintCurrentSectionWriter"},
-        {"Print", "wStick", "ВОдинДокументWord"},
-        {"Print", "wStickOO", "ВОдинДокументWriter"},
-        {"Print", "keyOpenTmp", "OpenDocumentTemplate"},
-        {"Print", "keyPDF", "ConvertToPdf"},
-        {"keySim", "", "ShowSymbolPicker"},
-        {"RowAdd", "", "ВставитьСтроку 0"},
-        {"RowDel", "", "УдалитьСтроку 0"},
-        {"Calculate", "", "Расчет"},
-        {"RAdd", "", "ДобавитьРаздел '' 0"},
-        {"RDel", "", "DeleteSection ''"},
-        {"Help", "", "OpenUserManual"},
-        {"keyView", "", "ViewSectionDrawing"},
-        {"Copy", "", "CopySelectionToClipboard"},
-        {"Paste", "", "Вставить 1"},
-        {"Undo", "", "UndoActiveField"},
-        {"keyV", "", "экспортXMLvibor 0"},
-        {"keyV", "keyVTP", "экспортXMLvibor 0"},
-        {"keyV", "keyVAct", "экспортXMLvibor 1"},
-        {"Save", "all_InXML", "экспортXMLvibor 0"},
-        {"keyZip", "", "АрхивироватьXML"},
-        {"keyZip", "keyZipTP", "АрхивироватьXML"},
-        {"keyZip", "keyZipAct", "АрхивироватьXMLАкт"},
-        {"Save", "keyZip", "АрхивироватьXML"},
-        {"keyEDS1", "", "Sign 4 ''"},
-        {"Save", "keyEDS", "Sign 0 ''"},
-        {"keyEDS1", "keyEDSF", "Sign 0 ''"},
-        {"keyEDS1", "keyEDSMP", "Sign 1 ''"},
-        {"keyEDS1", "keyEDSReq", "Sign 2 ''"},
-        {"keyEDS1", "keyEDSApp", "Sign 3 ''"},
-        {"keyEDS1", "keyEDSAll", "Sign 4 ''"},
-        {"keyEDS1", "keyEDSAct", "Sign 5 ''"},
-        {"keyEDS1", "keyEDSZipAct", "Sign 6 ''"},
-        {"Save", "keyREDS", "VerifySignature"},
-        {"Save", "keyExp", "ExportProject"},
-        {"keyParameters", "", "Редактирование 0 1 0"},
-        {"keyMail", "", "ShowExchangeWindow"},
-        {"keyCopyFrom", "", "CopyFrom 0"},
-        {"keyCopyXML", "", "CopyFrom 1"},
-        {"keySendMail", "", "ShowSupportMail"},
-        {"Open", "OpenEdit", "OpenXmlEditor"},
-        {"Open", "keyXCD", "OpenSchemaAnalyser"},
-        {"Open", "ImpToch", "ImportPointCoordinates"},
-        {"Open", "ImpMI", "ImportMapInfoCoordinates"},
-        {"Open", "ImpPicMI", "ImportMapInfoWindowImage"},
-        {"Open", "InsPic", "InsertSectionRaster"},
-        {"Open", "VstPic", "CopyRasterFromSection"},
-        {"Open", "VstMP", "CopyRasterFromProjectFile"},
-        {"Open", "ImpXML", "ImportCadastralExtract,УбратьКомбо"},
+        // A drop-down button without its menu runs one item of the menu.
+        {"Print", "", "PrintOne"},
+        {"Print", "Print", "Print"},
+        {"Print", "PrintOO", "PrintOO"},
+        {"Print", "PrintOne", "PrintOne"},
+        {"Print", "PrintOneEx", "PrintOneEx"},
+        {"Print", "PrintOneOO", "PrintOneOO"},
+        {"Print", "wStick", "wStick"},
+        {"Print", "wStickOO", "wStickOO"},
+        {"Print", "keyOpenTmp", "keyOpenTmp"},
+        {"Print", "keyPDF", "keyPDF"},
+        {"keySim", "", "keySim"},
+        {"RowAdd", "", "RowAdd"},
+        {"RowDel", "", "RowDel"},
+        {"Calculate", "", "Calculate"},
+        {"RAdd", "", "RAdd"},
+        {"RDel", "", "RDel"},
+        {"Help", "", "Help"},
+        {"keyView", "", "keyView"},
+        {"Copy", "", "Copy"},
+        {"Paste", "", "Paste"},
+        {"Undo", "", "Undo"},
+        {"keyV", "", "keyVTP"},
+        {"keyV", "keyVTP", "keyVTP"},
+        {"keyV", "keyVAct", "keyVAct"},
+        {"Save", "all_InXML", "all_InXML"},
+        {"keyZip", "", "keyZip"},
+        {"keyZip", "keyZipTP", "keyZipTP"},
+        {"keyZip", "keyZipAct", "keyZipAct"},
+        {"Save", "keyZip", "keyZip"},
+        {"keyEDS1", "", "keyEDSAll"},
+        {"Save", "keyEDS", "keyEDS"},
+        {"keyEDS1", "keyEDSF", "keyEDSF"},
+        {"keyEDS1", "keyEDSMP", "keyEDSMP"},
+        {"keyEDS1", "keyEDSReq", "keyEDSReq"},
+        {"keyEDS1", "keyEDSApp", "keyEDSApp"},
+        {"keyEDS1", "keyEDSAll", "keyEDSAll"},
+        {"keyEDS1", "keyEDSAct", "keyEDSAct"},
+        {"keyEDS1", "keyEDSZipAct", "keyEDSZipAct"},
+        {"Save", "keyREDS", "keyREDS"},
+        {"Save", "keyExp", "keyExp"},
+        {"keyParameters", "", "keyParameters"},
+        {"keyMail", "", "keyMail"},
+        {"keyCopyFrom", "", "keyCopyFrom"},
+        {"keyCopyXML", "", "keyCopyXML"},
+        {"keySendMail", "", "keySendMail"},
+        {"Open", "OpenEdit", "OpenEdit"},
+        {"Open", "keyXCD", "keyXCD"},
+        {"Open", "ImpToch", "ImpToch"},
+        {"Open", "ImpMI", "ImpMI"},
+        {"Open", "ImpPicMI", "ImpPicMI"},
+        {"Open", "InsPic", "InsPic"},
+        {"Open", "VstPic", "VstPic"},
+        {"Open", "VstMP", "VstMP"},
+        {"Open", "ImpXML", "ImpXML,УбратьКомбо"},
         // Keys no table lists: separators, other letter case, a menu key on a button.
         {"Open", "sepImp", ""},
         {"keyEDS1", "keyPGGG", ""},
@@ -387,14 +374,14 @@ TEST_F(Form1Test, ShortcutsFromAField)
         const char* call;
     };
     const Case cases[] = {
-        {Qt::Key_F9, Qt::NoModifier, "Расчет"},
-        {Qt::Key_F1, Qt::NoModifier, "OpenUserManual"},
-        {Qt::Key_F5, Qt::NoModifier, "ViewSectionDrawing"},
-        {Qt::Key_C, Qt::ControlModifier, "CopySelectionToClipboard"},
-        {Qt::Key_Insert, Qt::ControlModifier, "CopySelectionToClipboard"},
+        {Qt::Key_F9, Qt::NoModifier, "Calculate"},
+        {Qt::Key_F1, Qt::NoModifier, "Help"},
+        {Qt::Key_F5, Qt::NoModifier, "keyView"},
+        {Qt::Key_C, Qt::ControlModifier, "Copy"},
+        {Qt::Key_Insert, Qt::ControlModifier, "Copy"},
         {Qt::Key_V, Qt::ControlModifier, "Вставить 0"},
-        {Qt::Key_Insert, Qt::ShiftModifier, "Вставить 1"},
-        {Qt::Key_P, Qt::ControlModifier, "PrintCurrentSectionWord"},
+        {Qt::Key_Insert, Qt::ShiftModifier, "Paste"},
+        {Qt::Key_P, Qt::ControlModifier, "PrintOne"},
         // In a plain text field Delete and Insert belong to the field.
         {Qt::Key_Delete, Qt::NoModifier, ""},
         {Qt::Key_Insert, Qt::NoModifier, ""},
@@ -407,7 +394,7 @@ TEST_F(Form1Test, ShortcutsFromAField)
         EXPECT_EQ(calls.join(u','), QString::fromUtf8(c.call)) << c.key;
     }
     // Ctrl+S and Shift+F12 both save the project to its file.
-    const QString file = platform::ProgramFolder::path() + QStringLiteral("/Планы КВХ/") + project::TextFile() +
+    const QString file = platform::ProgramFolder::path() + QStringLiteral("/Планы КВХ/") + file::TextFile() +
                          QStringLiteral(".kvx");
     for (const auto& [key, mods] : {std::pair{Qt::Key_S, Qt::ControlModifier}, std::pair{Qt::Key_F12, Qt::ShiftModifier}}) {
         QFile::remove(file);
@@ -460,7 +447,7 @@ TEST_F(Form1Test, CaptionFollowsTheFileAndTheModifiedFlag)
 {
     Form1& f = start();
     const QString product = frame::ApplicationTitle + u' ' + frame::versionText();
-    project::TextFile() = QStringLiteral("/d/План 7");
+    file::TextFile() = QStringLiteral("/d/План 7");
     f.doc().setModified(true);
     f.ЗаголовокОкна();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("План 7* - ") + product);
@@ -514,17 +501,17 @@ TEST_F(Form1Test, RecentFilesList)
     Form1& f = start();
     QMenu* open = f.buttonMenu("Open");
 
-    project::TextFile() = QStringLiteral("  B ");
+    file::TextFile() = QStringLiteral("  B ");
     f.ПоследнийФайл();
     EXPECT_EQ(texts(open).mid(12), (QStringList{"-", "B", "A", "C"}));
     EXPECT_EQ(setting("User", "LastFiles0"), QStringLiteral("B"));
     EXPECT_EQ(setting("User", "LastFiles3"), QString());
 
-    project::TextFile() = QStringLiteral("D");
+    file::TextFile() = QStringLiteral("D");
     f.ПоследнийФайл();
     EXPECT_EQ(texts(open).mid(12), (QStringList{"-", "D", "B", "A", "C"}));
 
-    project::TextFile() = QStringLiteral(" ");
+    file::TextFile() = QStringLiteral(" ");
     f.ПоследнийФайл();
     EXPECT_EQ(texts(open).mid(12), (QStringList{"-", "D", "B", "A", "C"}));
 
@@ -532,7 +519,7 @@ TEST_F(Form1Test, RecentFilesList)
     const definitions::DefinitionStore& defs = f.doc().definitions();
     f.doc().Элемент(defs.НомерЗакладки(QStringLiteral("МПВсеФайлыОдинПуть"))).setChecked(true);
     f.doc().Элемент(defs.НомерЗакладки(QStringLiteral("МППутьПлана"))).setText(QStringLiteral("/планы/п1"));
-    project::TextFile() = QStringLiteral("План 1");
+    file::TextFile() = QStringLiteral("План 1");
     f.ПоследнийФайл();
     EXPECT_EQ(setting("User", "LastFiles0"), QStringLiteral("/планы/п1/План 1"));
 }

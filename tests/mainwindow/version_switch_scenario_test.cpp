@@ -6,15 +6,17 @@
 
 #include "definitions/definition_store.h"
 #include "definitions/schema_version.h"
-#include "definitions/xml_parameters.h"
+#include "project/xml_parameters.h"
 #include "editor/pages/section_pages.h"
 #include "frame/names.h"
 #include "mainwindow/main_window_services.h"
-#include "mainwindow/new_project.h"
-#include "mainwindow/project_file.h"
+#include "project/new_project.h"
+#include "project/project_file.h"
+#include "project/services.h"
 #include "mainwindow/project_link.h"
+#include "mainwindow/services.h"
 #include "mainwindow/toolbar_icons.h"
-#include "mainwindow/version_switch.h"
+#include "project/version_switch.h"
 #include "platform/settings_store.h"
 #include "platform/text_codec.h"
 #include "support/test_env.h"
@@ -31,12 +33,13 @@
 
 using namespace kvx;
 using namespace kvx::mainwindow;
+using namespace kvx::project;
 using platform::Answer;
 using platform::SettingsStore;
 
 namespace {
 
-const QString& Program = frame::ApplicationTitle;
+const QString& Title = frame::ApplicationTitle;
 
 QStringList tabTexts(const QTabBar* tabs)
 {
@@ -56,13 +59,14 @@ class VersionMenu : public testing::Test {
 protected:
     void SetUp() override
     {
-        SettingsStore::remove(Program, QStringLiteral("User"));
-        SettingsStore::remove(Program, QStringLiteral("Settings"));
+        SettingsStore::remove(Title, QStringLiteral("User"));
+        SettingsStore::remove(Title, QStringLiteral("Settings"));
         QDir(plansFolder()).removeRecursively();
         mainWindowServices() = MainWindowServices{};
         projectFileHooks() = ProjectFileHooks{};
+        kvx::project::registerServices();
         registerVersionServices();
-        project::TextFile().clear();
+        file::TextFile().clear();
         form = std::make_unique<Form1>();
         test::prompts().clear();
     }
@@ -123,8 +127,8 @@ protected:
         EXPECT_EQ(tabs.contains("Настройки"), code == 6);
         EXPECT_EQ(tabs.contains("Содержание"), code != 6);
         EXPECT_EQ(f().statusText(), VersionChangedStatus);
-        EXPECT_TRUE(f().windowTitle().startsWith(project::TextFile() + "* - "));
-        EXPECT_EQ(f().TextFile()->text(), project::TextFile());
+        EXPECT_TRUE(f().windowTitle().startsWith(file::TextFile() + "* - "));
+        EXPECT_EQ(f().TextFile()->text(), file::TextFile());
         ASSERT_TRUE(numberBox());
         EXPECT_EQ(numberBox()->text(), "66:41:0101001:15");
     }
@@ -157,7 +161,7 @@ TEST_F(VersionMenu, SavedProjectTo03AndBack)
     choose("Версия 03");
     expectWindowOf(3);
     EXPECT_EQ(fileText(saved), before);  // saved already: not written again
-    const QString name03 = project::TextFile();
+    const QString name03 = file::TextFile();
     EXPECT_NE(projectFilePath(doc()), saved);
 
     // Back: the project of version 03 holds changes, so it is saved first; the notice OK again.
@@ -170,7 +174,7 @@ TEST_F(VersionMenu, SavedProjectTo03AndBack)
 
 TEST_F(VersionMenu, ModifiedProjectTo03AndBackSilencingTheNotice)
 {
-    SettingsStore::save(Program, QStringLiteral("Settings"), definitions::NewVersionReminderKey, "0");
+    SettingsStore::save(Title, QStringLiteral("Settings"), definitions::NewVersionReminderKey, "0");
     QTest::keyClicks(numberBox(), "66:41:0101001:15");  // typed on the page
     doc().setModified(true);
     const QString path = projectFilePath(doc());
@@ -181,7 +185,7 @@ TEST_F(VersionMenu, ModifiedProjectTo03AndBackSilencingTheNotice)
     expectWindowOf(3);
     EXPECT_TRUE(fileText(path).contains("\"ТЛКадНомер\",\"66:41:0101001:15\""));
     EXPECT_TRUE(fileText(path).contains("\"МПВерсияXML\",\"Версия 06\""));
-    EXPECT_EQ(SettingsStore::get(Program, "Settings", definitions::NoVersionSwitchMessageKey), "1");
+    EXPECT_EQ(SettingsStore::get(Title, "Settings", definitions::NoVersionSwitchMessageKey), "1");
 
     test::prompts().clear();
     test::prompts().answer(Answer::Yes);
@@ -239,7 +243,7 @@ TEST_F(VersionMenu, WhatTheWindowShowsForEachCode)
 
 TEST_F(VersionMenu, TheXmlParametersFollowTheSettingsFields)
 {
-    definitions::XmlFileParameters& p = definitions::xmlFileParameters();
+    kvx::project::XmlFileParameters& p = kvx::project::xmlFileParameters();
     EXPECT_TRUE(p.XmlUniqueName);  // the new project's
     doc().Элемент(row("МПXMLАктПрефикс")).setText(" act2 ");
     EXPECT_EQ(p.XmlActFilePrefix, "act2");

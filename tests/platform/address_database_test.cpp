@@ -1,5 +1,6 @@
 #include "platform/address_database.h"
 #include "support/test_env.h"
+#include "support/texts.h"
 
 #include <QFile>
 
@@ -8,11 +9,9 @@
 
 using namespace kvx::platform;
 
-void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 namespace {
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
 std::vector<QString> row(std::initializer_list<const char*> values)
 {

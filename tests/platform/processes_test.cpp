@@ -3,7 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QPushButton>
+#include <QWindow>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -12,6 +12,16 @@ using kvx::platform::ProcessOutcome;
 using kvx::platform::Processes;
 
 namespace {
+
+// A window that counts the user's clicks and keys.
+class InputCounter final : public QWindow {
+public:
+    int clicks = 0;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override { ++clicks; }
+    void keyPressEvent(QKeyEvent*) override { ++clicks; }
+};
 
 const QString Shell = QStringLiteral("/bin/sh");
 
@@ -66,10 +76,10 @@ TEST(Processes, CrashedChildIsNoExitCode)
 // are dropped, so no command starts in the meantime.
 TEST(Processes, WaitKeepsTheWindowAliveButTakesNoInput)
 {
-    QPushButton button(QStringLiteral("Команда"));
-    button.show();
-    int clicks = 0;
-    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+    InputCounter window;
+    window.resize(100, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     int ticks = 0;
     bool waitingSeen = false;
@@ -80,8 +90,8 @@ TEST(Processes, WaitKeepsTheWindowAliveButTakesNoInput)
     });
     tick.start(20);
     QTimer::singleShot(100, [&] {
-        QTest::mouseClick(&button, Qt::LeftButton);
-        QTest::keyClick(&button, Qt::Key_Space);
+        QTest::mouseClick(&window, Qt::LeftButton);
+        QTest::keyClick(&window, Qt::Key_Space);
     });
 
     QElapsedTimer elapsed;
@@ -91,11 +101,11 @@ TEST(Processes, WaitKeepsTheWindowAliveButTakesNoInput)
     EXPECT_EQ(o.exitCode, 7);
     EXPECT_GE(ticks, 5);
     EXPECT_TRUE(waitingSeen);
-    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(window.clicks, 0);
 
     EXPECT_FALSE(Processes::waiting());
-    QTest::mouseClick(&button, Qt::LeftButton);
-    EXPECT_EQ(clicks, 1);
+    QTest::mouseClick(&window, Qt::LeftButton);
+    EXPECT_EQ(window.clicks, 1);
 }
 
 TEST(Processes, WaitForeverBlocksUntilTheEnd)

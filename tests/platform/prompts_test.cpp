@@ -2,10 +2,6 @@
 #include "platform/scripted_prompts.h"
 #include "support/test_env.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace kvx::platform;
@@ -49,21 +45,17 @@ TEST(ScriptedPrompts, ReportsUnexpectedPrompts)
     EXPECT_TRUE(reported[1].contains("input box"));
 }
 
-TEST(QtPrompts, MessageBoxHasTitleIconAndDefaultButton)
+// With no prompts installed nobody answers: every question is taken as cancelled.
+TEST(UnattendedPrompts, AnswerEveryQuestionAsCancelled)
 {
-    QtPrompts qt;
-    Prompts::setApplicationTitle("Сорвин: Dovadev evevedize");
-    bool checked = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->windowTitle(), "Сорвин: Dovadev evevedize");
-        EXPECT_EQ(box->icon(), QMessageBox::Warning);
-        ASSERT_EQ(box->buttons().size(), 3);
-        EXPECT_EQ(box->defaultButton()->text(), "Нет");
-        checked = true;
-        box->defaultButton()->click();
-    });
-    EXPECT_EQ(qt.message("Текст", MessageIcon::Warning, MessageButtons::YesNoCancel, Answer::No, ""), Answer::No);
-    EXPECT_TRUE(checked);
+    std::unique_ptr<Prompts> scripted = installPrompts(nullptr);
+    EXPECT_EQ(prompts().question("Удалить?", MessageButtons::YesNo, Answer::Yes), Answer::No);
+    EXPECT_EQ(prompts().question("Сохранить?", MessageButtons::YesNoCancel, Answer::Yes), Answer::Cancel);
+    EXPECT_EQ(prompts().message("Заменить?", MessageIcon::Warning, MessageButtons::OkCancel, Answer::Ok, ""), Answer::Cancel);
+    EXPECT_EQ(prompts().message("Готово", MessageIcon::Information, MessageButtons::Ok, Answer::Ok, ""), Answer::Ok);
+    EXPECT_EQ(prompts().input("Число строк", "", "1"), std::nullopt);
+    EXPECT_TRUE(prompts().openFiles({}).isEmpty());
+    EXPECT_EQ(prompts().saveFile({}), std::nullopt);
+    EXPECT_EQ(prompts().folder("Папка", "/"), std::nullopt);
+    installPrompts(std::move(scripted));
 }

@@ -1,6 +1,7 @@
 #include "platform/xml.h"
 #include "platform/text_codec.h"
 #include "support/test_env.h"
+#include "support/texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,6 @@ using kvx::platform::XmlSchema;
 
 namespace {
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
 XmlDocument parsed(const char* text)
 {

@@ -6,7 +6,7 @@
 
 #include "definitions/definition_store.h"
 #include "document/document.h"
-#include "frame/start_procedure.h"
+#include "frame/names.h"
 #include "platform/program_folder.h"
 #include "platform/text_codec.h"
 #include "support/definition_records.h"

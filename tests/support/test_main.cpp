@@ -1,7 +1,14 @@
 #include "support/test_env.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
+
+#ifdef KVX_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 
 namespace kvx::test::detail {
 void prepareEnvironment();
@@ -23,7 +30,7 @@ int main(int argc, char** argv)
 {
     g_previous = qInstallMessageHandler(quietHandler);
     kvx::test::detail::prepareEnvironment();
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     kvx::test::detail::installPrompts();
     return RUN_ALL_TESTS();

@@ -1,4 +1,4 @@
-#include "printers.h"
+#include "support/texts.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "platform/xml.h"

@@ -6,7 +6,7 @@
 #include "frame/protocol.h"
 #include "frame/text_normalisation.h"
 #include "platform/files.h"
-#include "printers.h"
+#include "support/texts.h"
 #include "support/definition_records.h"
 
 #include <QStringList>

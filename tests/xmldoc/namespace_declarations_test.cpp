@@ -1,8 +1,6 @@
-#include "printers.h"
-#include "definitions/neighbour_services.h"
+#include "support/texts.h"
 #include "platform/xml.h"
 #include "xmldoc/namespace_declarations.h"
-#include "xmldoc/services.h"
 
 #include <gtest/gtest.h>
 
@@ -64,13 +62,4 @@ TEST(NamespaceDeclarations, TheTextParsesWithTheUris)
     ASSERT_FALSE(d.isNull()) << text.toStdString();
     EXPECT_EQ(d.root().firstChildElement().namespaceUri(),
               "urn://x-artefacts-rosreestr-ru/commons/complex-types/cadastral-engineer/1.0.2");
-}
-
-TEST(NamespaceDeclarations, RegisteredForTheEarlierSubsystems)
-{
-    kvx::xmldoc::registerServices();
-    QString text = QStringLiteral("<R><Doc1:N/></R>");
-    ASSERT_TRUE(kvx::definitions::neighbourServices().AddNamespaceDeclarations);
-    kvx::definitions::neighbourServices().AddNamespaceDeclarations(text, NamespacePrefixSet::Documents1);
-    EXPECT_EQ(text, "<R" + Doc1 + "><Doc1:N/></R>");
 }

@@ -1,4 +1,4 @@
-#include "printers.h"
+#include "support/texts.h"
 #include "xmldoc/xml_nodes.h"
 
 #include <gtest/gtest.h>

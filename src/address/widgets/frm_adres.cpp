@@ -3,11 +3,11 @@
 #include "address/address_fragment.h"
 #include "address/address_text.h"
 #include "address/classifier_location.h"
-#include "definitions/address_text.h"
+#include "project/address_text.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"
-#include "frame/style_combos.h"
-#include "frame/window_placement.h"
+#include "frame/widgets/style_combos.h"
+#include "frame/widgets/window_placement.h"
 #include "platform/prompts.h"
 
 #include <QApplication>
@@ -499,7 +499,7 @@ void frmAdres::clear_Click()
 
 void frmAdres::PasteOther_Click()
 {
-    const definitions::AddressTextSettings settings = definitions::addressTextSettings(doc_);
+    const project::AddressTextSettings settings = project::addressTextSettings(doc_);
     const bool omitType = !settings.printType;
     const bool typeFirst = settings.typeFirst;
     const QString question =

@@ -1,6 +1,6 @@
 #include "coordinate-import/widgets/dialog_frame.h"
 
-#include "frame/window_placement.h"
+#include "frame/widgets/window_placement.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -9,7 +9,7 @@
 #include "editor/fields/table_rounding.h"
 #include "editor/pages/flex_grid_model.h"
 #include "frame/numbers.h"
-#include "frame/style_combos.h"
+#include "frame/widgets/style_combos.h"
 #include "frame/style_vocabularies.h"
 #include "frame/text_normalisation.h"
 
@@ -25,12 +25,6 @@ namespace kvx::editor::fields {
 
 using document::BusyFlag;
 using document::FlexGrid;
-
-namespace {
-
-constexpr int TextLimit = 32767;
-
-} // namespace
 
 // ---- Construction --------------------------------------------------------------------------
 

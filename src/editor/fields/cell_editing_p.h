@@ -24,6 +24,9 @@ inline int cellKeyCode(const QKeyEvent& event) { return pages::fieldKeyCode(even
 inline int cellShiftState(Qt::KeyboardModifiers modifiers) { return pages::fieldShiftState(modifiers); }
 inline bool typesCharacter(int keyCode) { return pages::isCharacterKeyCode(keyCode); }
 
+// The most characters the floating text editor takes, unless a column allows fewer.
+inline constexpr int TextLimit = 32767;
+
 // The four floating editors by the names of their control arrays.
 bool isCellEditorName(const QString& name);
 // The floating editor that `o` is or belongs to (a combo's line edit), nullptr otherwise.

@@ -22,7 +22,6 @@ using platform::MessageButtons;
 
 namespace {
 
-constexpr int TextLimit = 32767;
 const QString FindEntryText = QStringLiteral("Найти...");
 
 int lengthLimit(const QString& maxLength)

@@ -9,7 +9,7 @@
 #include "editor/fields/cell_styles.h"
 #include "editor/fields/field_actions.h"
 #include "editor/pages/section_pages.h"
-#include "frame/choice_dialog.h"
+#include "frame/widgets/choice_dialog.h"
 #include "frame/dialog_state.h"
 #include "frame/text_normalisation.h"
 #include "platform/prompts.h"

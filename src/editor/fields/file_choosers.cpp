@@ -4,7 +4,7 @@
 #include "definitions/definition_store.h"
 #include "editor/fields/field_actions.h"
 #include "frame/dialog_state.h"
-#include "frame/folder_choice.h"
+#include "frame/widgets/folder_choice.h"
 #include "frame/names.h"
 #include "frame/text_normalisation.h"
 #include "platform/files.h"

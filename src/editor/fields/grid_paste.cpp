@@ -86,7 +86,7 @@ bool PasteIntoGrid(document::FlexGrid& grid, const QString& text, document::Docu
                         v.remove(u'\n');
                         grid.setTextMatrix(row, col, v);
                     }
-                    PaintStyleCell(grid, row, col);
+                    fields::PaintStyleCell(grid, row, col);
                 }
             }
         }

@@ -93,7 +93,7 @@ void CellEditing::ВставитьСтроку(bool given, FlexGrid* grid)
         for (int r = g->rows() - 1; r >= b.bottom + 1; --r)
             for (int c = b.left; c <= b.right; ++c) {
                 g->setTextMatrix(r, c, g->textMatrix(r - h, c));
-                PaintStyleCell(*g, r, c);
+                fields::PaintStyleCell(*g, r, c);
             }
         for (int r = b.top; r <= b.bottom; ++r)
             for (int c = b.left; c <= b.right; ++c) {

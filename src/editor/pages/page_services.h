@@ -11,6 +11,14 @@
 
 namespace kvx::editor::pages {
 
+class SectionPages;
+
+// What later libraries give every set of section pages the main window makes (the pick lists,
+// the cell editors, the field actions): registered by their registration functions at
+// start-up, run in that order once the window has given the pages its own services.
+void addPagesConnector(std::function<void(SectionPages&)> connect);
+void runPagesConnectors(SectionPages& pages);
+
 struct PageServices {
     // ---- Settings, value lists and classifiers -------------------------------------------
 

@@ -4,13 +4,10 @@
 #include "editor/pages/section_pages.h"
 
 #include "definitions/definition_store.h"
-#include "document/grid_emptiness.h"
+#include "document/copy_operations.h"
 #include "editor/pages/dependent_fields.h"
 #include "editor/pages/field_bindings.h"
 #include "editor/pages/field_events.h"
-#include "frame/names.h"
-#include "platform/prompts.h"
-#include "platform/settings_store.h"
 
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -21,22 +18,6 @@ namespace kvx::editor::pages {
 using document::ControlFamily;
 using document::SectionCopyTables;
 namespace kinds = document::kinds;
-
-namespace {
-
-constexpr int MaxTabs = 255;
-
-const QString NotAdded = QStringLiteral("Невозможно добавить раздел.");
-const QString Added = QStringLiteral("Раздел был добавлен.");
-const QString NotDeleted = QStringLiteral("Раздел не был удален.");
-const QString Deleted = QStringLiteral("Раздел удален.");
-
-void warn(const QString& text)
-{
-    platform::prompts().warning(text);
-}
-
-} // namespace
 
 // ---- Small services -------------------------------------------------------------------------
 
@@ -89,49 +70,25 @@ void SectionPages::ДобавитьРаздел(const QString& key, bool quiet)
 
 void SectionPages::ДобавитьРаздел(QString& key, bool quiet)
 {
-    if (ts1_->count() >= MaxTabs) {
-        if (!quiet)
-            warn(QStringLiteral("Невозможно добавить раздел, т.к. это превысит максимально допустимое количество "
-                                "разделов: 255."));
+    if (document::sectionTabsFull(doc_, quiet))
         return;
-    }
     if (key.isEmpty())
         key = selectedTabKey();
     selectTabQuietly(tabIndexOf(key));
 
     definitions::DefinitionStore& defs = doc_.definitions();
     const int s = int(defs.SectionKeys.indexOf(key));
-    if (s < 0 || !SectionCopyTables::isSection(s))
+    const document::SectionCopyAdded added =
+        document::addCopyOfSection(doc_, s, selectedTabCopy(), [this](const QString& text) { showStatus(text); });
+    if (added.result != document::SectionCopyAdded::Result::Added)
         return;
-    SectionCopyTables& tables = doc_.sectionCopies();
-    const bool multi = defs.SectionMultiCopy.value(s);
-    if (!multi && tables.added(s, 1)) {
-        showStatus(NotAdded);
-        warn(QStringLiteral("Невозможно добавить раздел, т.к. в документе этот раздел может быть только в одном "
-                            "экземпляре."));
-        return;
-    }
-    if (tables.copyCount(s) >= SectionCopyTables::MaxCopies) {
-        showStatus(NotAdded);
-        warn(QStringLiteral("Невозможно добавить раздел, т.к. это превысит максимально допустимое количество "
-                            "экземпляров раздела: %1.")
-                 .arg(SectionCopyTables::MaxCopies));
-        return;
-    }
-    const bool anyAdded = tables.anyAdded(s);
-    if (tables.copyCount(s) == 0 || anyAdded)
-        tables.setCopyCount(s, multi ? tables.copyCount(s) + 1 : 1);
-    const int count = tables.copyCount(s);
-    // With no copy added the section has one tab, selected above: its copy is added again.
-    const int copy = anyAdded ? count : selectedTabCopy();
-    tables.setAdded(s, copy, true);
-
-    if (count > 1 && anyAdded) {
+    const int copy = added.copy;
+    if (added.newPage) {
         PageHideFlag = true;
         LayoutShownPage();
         PageHideFlag = false;
         BuildSectionPages(true, s);
-    } else if (copy == count && services_.openLists) {
+    } else if (copy == added.count && services_.openLists) {
         // The copy's page exists: only its pick lists are filled, anew so that a copy added
         // again does not list every item twice. (They reach the newest copy only; a copy added
         // again below the count keeps the lists it has.)
@@ -147,7 +104,7 @@ void SectionPages::ДобавитьРаздел(QString& key, bool quiet)
     ShownSectionCopy = copy;
     LayoutShownPage();
     markModified();
-    showStatus(Added);
+    showStatus(document::SectionAddedStatus);
     selectTabQuietly(tabIndexOf(key, copy));
 }
 
@@ -155,23 +112,8 @@ void SectionPages::AskAddOptionalSection(int section, int& copy)
 {
     if (copy <= 0)
         copy = 1;
-    if (doc_.sectionCopies().added(section, copy))
-        return;
-    const QString ask = platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"),
-                                                     QStringLiteral("QNewPart"), QStringLiteral("1"));
-    if (ask != u"1")
-        return;
-    const platform::Answer a = platform::prompts().message(
-        QStringLiteral("Этот раздел не является обязательным в документе и заполняется по мере необходимости. "
-                       "Раздел необходимо сначала добавить кнопкой \"Добавить раздел\" в панели кнопок, а затем "
-                       "вводить его содержимое. Добавить раздел сейчас? Да/Нет, Отмена - не выводить больше это "
-                       "сообщение."),
-        platform::MessageIcon::Information, platform::MessageButtons::YesNoCancel, platform::Answer::None, {});
-    if (a == platform::Answer::Yes)
+    if (document::askToAddOptionalSection(doc_, section, copy))
         ДобавитьРаздел(QString(), false);
-    else if (a == platform::Answer::Cancel)
-        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("QNewPart"),
-                                      QStringLiteral("0"));
 }
 
 // ---- Deleting and clearing ------------------------------------------------------------------
@@ -192,36 +134,13 @@ void SectionPages::DeleteSection(QString& key)
     const QString tag = selectedTabKey();
     const int s = defs.НомерРаздела(tag);
     const int copy = selectedTabCopy();
-    if (!tables.added(s, copy)) {
-        if (asking)
-            warn(QStringLiteral("Этот раздел можно только добавить, но нельзя удалить."));
-        showStatus(NotDeleted);
-        return;
-    }
     LayoutAllCopiesFlag = false;
-    const bool otherAdded = tables.otherAdded(s, copy);
-    auto confirmed = [&] {
-        return !asking
-               || platform::prompts().message(QStringLiteral("Удалить текущий раздел?"), platform::MessageIcon::Warning,
-                                              platform::MessageButtons::YesNo, platform::Answer::None, {})
-                      == platform::Answer::Yes;
-    };
-    auto refuseRequired = [&] {
-        if (asking)
-            warn(QStringLiteral("Этот раздел нельзя удалить, так как он является обязательным."));
-        showStatus(NotDeleted);
-    };
-    const bool required = defs.SectionRequired.value(s);
+    const document::CopyDeletion plan =
+        document::planSectionCopyDeletion(doc_, s, copy, asking, [this](const QString& text) { showStatus(text); });
 
-    if (defs.SectionMultiCopy.value(s) && tables.copyCount(s) >= 1 && !otherAdded) {
+    if (plan == document::CopyDeletion::LastCopyEmptied) {
         // The last copy of a section that may have several: its tab stays, its page emptied
         // and shown disabled.
-        if (!confirmed())
-            return;
-        if (required) {
-            refuseRequired();
-            return;
-        }
         tables.setAdded(s, copy, false);
         очиститьВкладку(tag, copy);
         forgetCopy(s, copy);
@@ -229,32 +148,25 @@ void SectionPages::DeleteSection(QString& key)
         LayoutShownPage();
         LayoutAllCopiesFlag = false;
         markModified();
-        showStatus(Deleted);
+        showStatus(document::SectionDeletedStatus);
         return;
     }
-
-    if (!confirmed())
+    if (plan != document::CopyDeletion::Removed)
         return;
-    if (s >= 0) {
-        if (required && !otherAdded) {
-            refuseRequired();
-            return;
-        }
-        PageHideFlag = true;
-        очиститьВкладку(tag, copy);
-        forgetCopy(s, copy);
-        LayoutShownPage();
-        PageHideFlag = false;
-        tables.setAdded(s, copy, false);
-        BuildSectionPages(true, -1);
-        // The copy of the tab selected below, so that no page without a tab is laid out.
-        const int next = tabIndexOf(ShownSectionKey);
-        if (next >= 0)
-            ShownSectionCopy = copyOfCaption(ts1_->tabText(next));
-        LayoutShownPage();
-        markModified();
-        showStatus(Deleted);
-    }
+    PageHideFlag = true;
+    очиститьВкладку(tag, copy);
+    forgetCopy(s, copy);
+    LayoutShownPage();
+    PageHideFlag = false;
+    tables.setAdded(s, copy, false);
+    BuildSectionPages(true, -1);
+    // The copy of the tab selected below, so that no page without a tab is laid out.
+    const int next = tabIndexOf(ShownSectionKey);
+    if (next >= 0)
+        ShownSectionCopy = copyOfCaption(ts1_->tabText(next));
+    LayoutShownPage();
+    markModified();
+    showStatus(document::SectionDeletedStatus);
     // Selected by code: the tab switch must not offer to add back what was just deleted.
     selectTabQuietly(tabIndexOf(ShownSectionKey));
 }
@@ -264,24 +176,10 @@ void SectionPages::DeleteSection(QString& key)
 // scroll position.
 void SectionPages::forgetCopy(int section, int copy)
 {
-    const definitions::DefinitionStore& defs = doc_.definitions();
-    if (!SectionCopyTables::isSection(section) || !SectionCopyTables::isCopy(copy) || section >= defs.sectionCount())
+    if (!SectionCopyTables::isSection(section) || !SectionCopyTables::isCopy(copy)
+        || section >= doc_.definitions().sectionCount())
         return;
-    const int first = defs.SectionFirstFieldRow[size_t(section)];
-    const int end = std::min(defs.SectionFirstFieldRow[size_t(section + 1)], defs.fieldRowCount());
-    for (int row = first; row < end; ++row) {
-        const int code = document::elementCode(copy, row);
-        const QString& kind = defs.FieldKind[row];
-        if (kind == kinds::CheckYes || kind == kinds::CheckNo) {
-            doc_.Элемент(code, 0).setChecked(kind == kinds::CheckYes);
-        } else if (kind == kinds::Calculated) {
-            doc_.calculatedValues().setText(code, QString());
-        } else if (kind == kinds::Table) {
-            document::FlexGrid* grid = doc_.Элемент(code, 0).grid();
-            if (grid && (grid->rows() > 2 || !document::IsGridEmpty(*grid)))
-                doc_.ОчиститьТаблицу(grid);
-        }
-    }
+    document::forgetSectionCopy(doc_, section, copy);
     tabScroll_[size_t(SectionCopyTables::flatIndex(section, copy))] = 0;
     if (services_.clearCopyRaster)
         services_.clearCopyRaster(section, copy);
@@ -289,25 +187,7 @@ void SectionPages::forgetCopy(int section, int copy)
 
 void SectionPages::очиститьВкладку(const QString& sectionKey, int copy)
 {
-    const definitions::DefinitionStore& defs = doc_.definitions();
-    if (!SectionCopyTables::isCopy(copy))
-        return;
-    for (int row = 0; row < defs.fieldRowCount() && row < document::RowsPerCopy; ++row) {
-        if (defs.SectionKey[row] != sectionKey)
-            continue;
-        const int code = document::elementCode(copy, row);
-        const document::ElementHandle field = doc_.Элемент(code, 0);
-        const QString& kind = defs.FieldKind[row];
-        if (kind == kinds::Table) {
-            document::FlexGrid* grid = field.grid();
-            if (grid && !document::IsGridBlank(*grid))
-                doc_.ОчиститьТаблицу(grid);
-        } else if (kind == kinds::Date) {
-            field.setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
-        } else if (document::isTextKind(kind) || kind == kinds::Combo || kind == kinds::Time) {
-            field.setText(QString());  // a time picker cannot be empty and keeps its value
-        }
-    }
+    document::clearSectionCopy(doc_, sectionKey, copy);
 }
 
 // ---- Fields ---------------------------------------------------------------------------------

@@ -946,4 +946,24 @@ int SectionPages::pageScrollMinimum() const { return vs1_->minimum(); }
 int SectionPages::pageScrollMaximum() const { return vs1_->maximum(); }
 void SectionPages::setPageScrollValue(int value) { vs1_->setValue(value); }
 
+namespace {
+std::vector<std::function<void(SectionPages&)>>& pagesConnectors()
+{
+    static std::vector<std::function<void(SectionPages&)>> c;
+    return c;
+}
+} // namespace
+
+void addPagesConnector(std::function<void(SectionPages&)> connect)
+{
+    if (connect)
+        pagesConnectors().push_back(std::move(connect));
+}
+
+void runPagesConnectors(SectionPages& pages)
+{
+    for (const auto& connect : pagesConnectors())
+        connect(pages);
+}
+
 } // namespace kvx::editor::pages

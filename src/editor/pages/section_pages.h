@@ -22,7 +22,7 @@
 #include "document/document.h"
 #include "editor/pages/page_layout.h"
 #include "editor/pages/page_services.h"
-#include "frame/mouse_wheel.h"
+#include "frame/widgets/mouse_wheel.h"
 
 #include <QWidget>
 

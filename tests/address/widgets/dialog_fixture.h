@@ -6,7 +6,7 @@
 #include "address/classifier_location.h"
 #include "address/kladr_convert.h"
 #include "address/kladr_synthetic.h"
-#include "address/widgets/dialog_services.h"
+#include "address/widgets/services.h"
 #include "address/widgets/frm_adres.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"

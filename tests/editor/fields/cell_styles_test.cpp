@@ -1,4 +1,5 @@
 #include "editor/fields/cell_styles.h"
+#include "frame/style_vocabularies.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +8,24 @@ using namespace kvx::editor::fields;
 
 TEST(CellStyles, Vocabularies)
 {
-    EXPECT_EQ(PointSymbolVocabulary().size(), 19u);
-    EXPECT_EQ(LineStyleVocabulary().size(), 12u);
-    EXPECT_EQ(ColourVocabulary().size(), 8u);
-    EXPECT_EQ(PointSymbolVocabulary().back().text, "радиус...");
+    // Every symbol a picker offers reads back as itself from a cell.
+    const std::vector<StyleEntry>& points = PointSymbolVocabulary();
+    ASSERT_GE(points.size(), 3u);
+    EXPECT_EQ(points.front().text, "нет");
+    EXPECT_EQ(points.back().text, "радиус...");
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        const frame::PointSymbol p = frame::ParsePointSymbol(points[i].text);
+        EXPECT_EQ(p.name, points[i].text);
+        EXPECT_EQ(p.radius, 0);
+    }
+    EXPECT_EQ(LineStyleVocabulary().front().text, "нет");
     EXPECT_EQ(LineStyleVocabulary().back().text, "другая...");
     EXPECT_EQ(ColourVocabulary().front().text, "черный");
     EXPECT_EQ(ColourVocabulary().back().text, "палитра...");
+    EXPECT_EQ(&styleVocabulary(PointSymbolList), &points);
+    EXPECT_EQ(&styleVocabulary(LineStyleList), &LineStyleVocabulary());
+    EXPECT_EQ(&styleVocabulary(ColourList), &ColourVocabulary());
+    EXPECT_TRUE(styleVocabulary(4).empty());
 }
 
 TEST(CellStyles, ColoursAndContrast)

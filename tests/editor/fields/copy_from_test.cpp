@@ -4,7 +4,7 @@
 #include "actions_fixture.h"
 
 #include "document/grid_utilities.h"
-#include "frame/choice_dialog.h"
+#include "frame/widgets/choice_dialog.h"
 #include "frame/dialog_state.h"
 
 #include <QComboBox>

@@ -1,0 +1,34 @@
+#pragma once
+// The one small interface through which later subsystems reach the main window, whichever
+// library they sit in: what they show in it and what they ask of it. The main window installs
+// itself when it is made; until then (and in every headless run) programWindow() is a window
+// that shows nothing and answers with neutral values.
+
+#include <QString>
+
+namespace kvx::frame {
+
+class ProgramWindow {
+public:
+    virtual ~ProgramWindow();
+
+    // The first panel of the status bar.
+    virtual void showStatus(const QString& /*text*/) {}
+    // The caption from the file name and the modified mark, after the document changed.
+    virtual void refreshCaption() {}
+    // The name of the control that has the focus as the editor names its controls ("CmU2",
+    // "ICm1", "txtEdit", "CmT", "FG" ..., "TS1" for the tab strip); "" when none.
+    virtual QString activeControlName() const { return {}; }
+    // The section key and copy of the selected tab; "" and 0 without pages.
+    virtual QString selectedSectionKey() const { return {}; }
+    virtual int selectedSectionCopy() const { return 0; }
+    // The table whose cell was entered last (`EditedGridCode`); 0 when none.
+    virtual int editedGridCode() const { return 0; }
+};
+
+// The main window, or the neutral window while there is none.
+ProgramWindow& programWindow();
+// The main window installs itself (nullptr: it is going).
+void setProgramWindow(ProgramWindow* window);
+
+} // namespace kvx::frame

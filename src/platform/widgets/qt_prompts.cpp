@@ -1,0 +1,152 @@
+#include "platform/widgets/qt_prompts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
+
+#include <memory>
+
+namespace kvx::platform {
+namespace {
+
+QWidget* parentWindow() { return QApplication::activeWindow(); }
+
+QString titleOr(const QString& title)
+{
+    return title.isEmpty() ? Prompts::applicationTitle() : title;
+}
+
+} // namespace
+
+bool installQtTranslations()
+{
+    static QTranslator* installed = nullptr;
+    if (installed)
+        return true;
+    auto t = std::make_unique<QTranslator>();
+    if (!t->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    installed = t.release();
+    QCoreApplication::installTranslator(installed);
+    return true;
+}
+
+Answer QtPrompts::message(const QString& text, MessageIcon icon, MessageButtons buttons,
+                          Answer defaultButton, const QString& title)
+{
+    QMessageBox box(parentWindow());
+    box.setWindowTitle(titleOr(title));
+    box.setText(text);
+    switch (icon) {
+    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    struct Btn { Answer answer; QMessageBox::ButtonRole role; const char16_t* caption; };
+    std::vector<Btn> set;
+    switch (buttons) {
+    case MessageButtons::Ok: set = {{Answer::Ok, QMessageBox::AcceptRole, u"ОК"}}; break;
+    case MessageButtons::OkCancel:
+        set = {{Answer::Ok, QMessageBox::AcceptRole, u"ОК"}, {Answer::Cancel, QMessageBox::RejectRole, u"Отмена"}};
+        break;
+    case MessageButtons::YesNo:
+        set = {{Answer::Yes, QMessageBox::YesRole, u"Да"}, {Answer::No, QMessageBox::NoRole, u"Нет"}};
+        break;
+    case MessageButtons::YesNoCancel:
+        set = {{Answer::Yes, QMessageBox::YesRole, u"Да"}, {Answer::No, QMessageBox::NoRole, u"Нет"},
+               {Answer::Cancel, QMessageBox::RejectRole, u"Отмена"}};
+        break;
+    }
+    std::vector<std::pair<QPushButton*, Answer>> made;
+    for (const Btn& b : set)
+        made.emplace_back(box.addButton(QString::fromUtf16(b.caption), b.role), b.answer);
+    QPushButton* def = made.front().first;
+    for (auto& [btn, ans] : made)
+        if (ans == defaultButton)
+            def = btn;
+    box.setDefaultButton(def);
+    // Escape means Cancel where there is one, else the only or last button.
+    box.setEscapeButton(made.back().first);
+    box.exec();
+    for (auto& [btn, ans] : made)
+        if (box.clickedButton() == btn)
+            return ans;
+    return made.back().second;
+}
+
+std::optional<QString> QtPrompts::input(const QString& prompt, const QString& title,
+                                        const QString& defaultText)
+{
+    bool ok = false;
+    QString text = QInputDialog::getText(parentWindow(), titleOr(title), prompt, QLineEdit::Normal,
+                                         defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QStringList QtPrompts::openFiles(const FileRequest& r)
+{
+    QString start = r.startFolder;
+    if (!r.fileName.isEmpty())
+        start = r.startFolder.isEmpty() ? r.fileName : r.startFolder + u'/' + r.fileName;
+    const QString filter = r.filters.join(QLatin1String(";;"));
+    QString selected = r.filters.value(r.filterIndex);
+    if (r.multiple)
+        return QFileDialog::getOpenFileNames(parentWindow(), titleOr(r.title), start, filter, &selected);
+    QString one = QFileDialog::getOpenFileName(parentWindow(), titleOr(r.title), start, filter, &selected);
+    return one.isEmpty() ? QStringList() : QStringList{one};
+}
+
+std::optional<QString> QtPrompts::saveFile(const FileRequest& r)
+{
+    QFileDialog dlg(parentWindow(), titleOr(r.title), r.startFolder);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setNameFilters(r.filters);
+    if (!r.filters.isEmpty())
+        dlg.selectNameFilter(r.filters.value(r.filterIndex));
+    if (!r.defaultSuffix.isEmpty())
+        dlg.setDefaultSuffix(r.defaultSuffix);
+    if (!r.fileName.isEmpty())
+        dlg.selectFile(r.fileName);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dlg.selectedFiles().first();
+}
+
+std::optional<QString> QtPrompts::folder(const QString& title, const QString& startFolder)
+{
+    QString f = QFileDialog::getExistingDirectory(parentWindow(), titleOr(title), startFolder);
+    if (f.isEmpty())
+        return std::nullopt;
+    return f;
+}
+
+std::optional<QColor> QtPrompts::colour(const QColor& initial, const QString& title)
+{
+    QColor c = QColorDialog::getColor(initial, parentWindow(), titleOr(title));
+    if (!c.isValid())
+        return std::nullopt;
+    return c;
+}
+
+std::optional<QFont> QtPrompts::font(const QFont& initial, const QString& title)
+{
+    bool ok = false;
+    QFont f = QFontDialog::getFont(&ok, initial, parentWindow(), titleOr(title));
+    if (!ok)
+        return std::nullopt;
+    return f;
+}
+
+void useQtPrompts() { installPrompts(std::make_unique<QtPrompts>()); }
+
+} // namespace kvx::platform

@@ -1,0 +1,28 @@
+#pragma once
+// The program's prompts on the Qt dialogs, parented to the active window.
+
+#include "platform/prompts.h"
+
+namespace kvx::platform {
+
+class QtPrompts final : public Prompts {
+public:
+    Answer message(const QString& text, MessageIcon icon, MessageButtons buttons,
+                   Answer defaultButton, const QString& title) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& defaultText) override;
+    QStringList openFiles(const FileRequest& request) override;
+    std::optional<QString> saveFile(const FileRequest& request) override;
+    std::optional<QString> folder(const QString& title, const QString& startFolder) override;
+    std::optional<QColor> colour(const QColor& initial, const QString& title) override;
+    std::optional<QFont> font(const QFont& initial, const QString& title) override;
+};
+
+// Installs the Qt dialogs as the program's prompts (at start-up, before anything asks).
+void useQtPrompts();
+
+// Qt's own texts (the file dialogs and their questions, standard buttons and context menus) in
+// Russian, from Qt's translations folder; false when they are not installed there.
+bool installQtTranslations();
+
+} // namespace kvx::platform

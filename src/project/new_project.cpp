@@ -1,0 +1,251 @@
+#include "project/new_project.h"
+
+#include "definitions/definition_store.h"
+#include "document/document.h"
+#include "document/grid_utilities.h"
+#include "document/raster_record.h"
+#include "frame/names.h"
+#include "frame/numbers.h"
+#include "frame/settings_fields.h"
+#include "frame/text_normalisation.h"
+#include "project/project_file.h"
+#include "platform/files.h"
+#include "platform/program_folder.h"
+#include "platform/settings_store.h"
+#include "platform/text_codec.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace kvx::project {
+
+using definitions::DefinitionStore;
+using document::Document;
+using platform::Files;
+
+namespace {
+
+const QString ShippedTemplates = QStringLiteral(":/templates");
+const QString ProjectFolderFieldId = QStringLiteral("МППутьФайлМП");
+
+// The ranges of fields filled from the settings store, in order; version 0 means every version.
+struct SettingsRange {
+    int version;
+    const char16_t* section;
+    const char16_t* first;
+    const char16_t* last;
+};
+constexpr SettingsRange SettingsRanges[] = {
+    {0, u"Титульный", u"XMLВложПапка", u"XMLПапкаДляАрхива"},
+    {6, u"Титульный", u"КИФФам", u"КИСРО"},
+    {6, u"ИзмеренияРасчеты", u"ШБИзмерения", u"ШБИзмерения"},
+    {6, u"Местоположение", u"ШБМестоположение", u"ШБМестоположение"},
+    {6, u"Построения", u"ШБПостроения", u"ШБПостроения"},
+    {6, u"Приложение", u"ШБПриложение", u"ШБПриложение"},
+    {3, u"Титульный", u"КИФФам", u"КИОргКИАдрес"},
+    {2, u"Титульный", u"КИТип", u"КИОргОтчество"},
+    {0, u"Титульный", u"ШБТитульный", u"ШБТитульный"},
+    {0, u"Содержание", u"СДПечататьСтр", u""},
+    {0, u"Исходные", u"ШБИсходные", u""},
+    {0, u"Характеристики", u"ШБХарактеристики", u""},
+    {0, u"Части", u"ШБЧасти", u""},
+    {0, u"Заключение", u"ШБЗаключение", u""},
+    {0, u"Заключение", u"ЗИСРО", u"ЗИСРО"},
+    {0, u"План", u"ШБПлан", u""},
+    {0, u"Акт", u"АктКИФИО", u"АктКИФамилияИО"},
+    {0, u"Акт", u"АктЗИСРО", u"АктЗИСРО"},
+    {0, u"Акт", u"ШБАкт", u"ШБАкт"},
+    {0, u"Декларация", u"ШБДекларация", u""},
+};
+
+} // namespace
+
+QString starterPlanFileName(int code)
+{
+    QString suffix;
+    if (code == 33)
+        suffix = QStringLiteral(" 1_03 (лин)");
+    else if (code == 63)
+        suffix = QStringLiteral(" 1_2017 (лин)");
+    else if (code < 3)
+        suffix = QStringLiteral(" 1");
+    else if (code == 6)
+        suffix = QStringLiteral(" 1_2017");
+    else
+        suffix = QStringLiteral(" 1_0") + QString::number(code);
+    return frame::PlanFileBaseName + suffix + u'.' + ProjectExtension;
+}
+
+QString starterPlanPath(int code)
+{
+    return Files::join(plansFolder(), starterPlanFileName(code));
+}
+
+void installTemplateFiles()
+{
+    const Files files;
+    const QDir shipped(ShippedTemplates);
+    for (const QString& name : shipped.entryList(QDir::Files, QDir::Name)) {
+        const bool plan = name.endsWith(u'.' + ProjectExtension);
+        const QString folder = plan ? plansFolder() : platform::ProgramFolder::path();
+        const QString target = Files::join(folder, name);
+        if (files.fileExists(target) || !files.createFolder(folder))
+            continue;
+        // Copied by content: a copy of the resource itself would be read-only.
+        if (const auto bytes = files.readBytes(shipped.filePath(name)))
+            files.writeBytesAtomically(target, *bytes);
+    }
+}
+
+bool openStarterPlan(int code)
+{
+    installTemplateFiles();
+    const QString path = starterPlanPath(code);
+    if (!Files().fileExists(path))
+        return false;
+    bool converted = false;
+    return Открыть(path, converted, OpenMode::Template).opened;
+}
+
+QString defaultTableFileName(int code)
+{
+    if (code == 2)
+        return QStringLiteral("tabl.txt");
+    if (code == 3 || code >= 6)
+        return QStringLiteral("tabl03.txt");
+    return {};
+}
+
+void applyDefaultTableContents(Document& doc, const QString& text)
+{
+    if (text.isEmpty() || text == QLatin1String("\r\n"))
+        return;
+    const DefinitionStore& defs = doc.definitions();
+    const QStringList records = text.split(u'|');
+    for (qsizetype i = 1; i < records.size(); ++i) {
+        const QStringList lines = platform::TextCodec::splitLines(records[i]);
+        if (lines.isEmpty() || !defs.FieldId.contains(lines[0]))
+            continue;
+        document::FlexGrid* grid = doc.Элемент(defs.НомерЗакладки(lines[0])).grid();
+        if (!grid || lines.size() < 2 || lines[1].isEmpty())
+            continue;
+        const QStringList rows = lines[1].split(u'*');
+        const int wanted = std::min<qsizetype>(grid->rows() + rows.size() - 1, MaxGridRows);
+        grid->setRows(wanted);
+        for (qsizetype r = 0; r < rows.size() && r + 1 < grid->rows(); ++r) {
+            const QStringList cells = rows[r].split(QStringLiteral("//"));
+            const qsizetype n = std::min<qsizetype>(cells.size() - 1, grid->cols() - 1);
+            for (qsizetype c = 1; c <= n; ++c)
+                grid->setTextMatrix(int(r + 1), int(c), cells[c]);
+        }
+        document::NumberGridRows(*grid, doc);
+    }
+}
+
+QString newProjectName(Document& doc)
+{
+    const Files files;
+    const int row = doc.definitions().НомерЗакладки(ProjectFolderFieldId);
+    QString folder = row >= 0 ? Files::fromStoredPath(doc.Элемент(row).text().trimmed()) : QString();
+    if (folder.isEmpty() || !files.folderExists(folder))
+        folder = files.folderExists(plansFolder()) ? plansFolder() : platform::ProgramFolder::path();
+    int n = 1;
+    auto nameOf = [](int k) { return frame::PlanFileBaseName + u' ' + QString::number(k); };
+    while (files.fileExists(Files::join(folder, nameOf(n) + u'.' + ProjectExtension)))
+        ++n;
+    if (QDir::cleanPath(folder) == QDir::cleanPath(plansFolder()))
+        return nameOf(n);
+    return Files::join(folder, nameOf(n));
+}
+
+void FillFieldsFromSettings(Document& doc, const QString& sectionKey, const QString& firstFieldId,
+                            const QString& lastFieldId)
+{
+    const DefinitionStore& defs = doc.definitions();
+    const int s = int(defs.SectionKeys.indexOf(sectionKey));  // a tab's tag is the exact key
+    if (s < 0)
+        return;
+    const frame::FieldTableRows rows{defs.SectionKey, defs.FieldId,
+                                     [&defs](const QString& id) { return defs.НомерЗакладки(id); }};
+    frame::FillFieldsFromSettings(rows, doc.sectionCopies().copiesWithPage(s), sectionKey, firstFieldId, lastFieldId,
+                                  [&doc](int code, const QString& value) {
+                                      const document::ElementHandle h = doc.Элемент(code);
+                                      if (h.family() == document::ControlFamily::Ch)
+                                          h.setChecked(frame::TextToBool(value));
+                                      else
+                                          h.setText(value);
+                                  });
+}
+
+NewProjectOutcome СоздатьФайл(Document& doc)
+{
+    NewProjectOutcome out;
+    ProjectFileHooks& hooks = projectFileHooks();
+    if (hooks.askToSave && hooks.askToSave() == 2)
+        return out;
+    if (hooks.releasing)
+        hooks.releasing();
+    showProjectStatus(QStringLiteral("Идет создание нового файла..."));
+    installTemplateFiles();
+
+    DefinitionStore& defs = doc.definitions();
+    const QString saved = platform::SettingsStore::get(frame::ApplicationTitle, frame::FieldSettingsSection,
+                                                       NewProjectVersionKey);
+    int code = frame::readWholeNumber(defs.НайтиВКлассификаторе(saved, QStringLiteral("dVersion"), false)).value_or(0);
+    if (code != 2 && code != 3 && code != 6)
+        code = 6;
+    if (code != defs.SchemaVersionCode) {
+        defs.applySchemaVersion(code);
+        if (hooks.versionApplied)
+            hooks.versionApplied(code);
+    }
+
+    doc.unload();
+    SectionCopyPrintFlag().clear();
+    document::RasterTable().clear();
+    doc.buildCopies();
+    if (hooks.refreshSendStatus)
+        hooks.refreshSendStatus();
+
+    for (const SettingsRange& r : SettingsRanges)
+        if (r.version == 0 || r.version == code)
+            FillFieldsFromSettings(doc, QString::fromUtf16(r.section), QString::fromUtf16(r.first),
+                                   QString::fromUtf16(r.last));
+    if ((code == 3 || code >= 6) && hooks.fillEngineerList)
+        hooks.fillEngineerList();
+
+    const QString tableFile = defaultTableFileName(code);
+    if (!tableFile.isEmpty()) {
+        if (const auto bytes = Files().readBytes(platform::ProgramFolder::filePath(tableFile)))
+            applyDefaultTableContents(doc, platform::TextCodec::decode(*bytes));
+    }
+
+    applyColumnWidthSetting(doc);
+
+    ProjectFileState& state = projectFileState();
+    state.TextFile = newProjectName(doc);
+    state.OpenedProjectPath.clear();
+
+    const int versionRow = defs.НомерЗакладки(VersionFieldId);
+    const QString version = classifierVersionText(code, defs);
+    if (versionRow >= 0 && doc.Элемент(versionRow).text() != version)
+        doc.Элемент(versionRow).setText(version);
+
+    doc.setModified(false);
+    if (hooks.projectReplaced)
+        hooks.projectReplaced();
+    if (hooks.rememberXmlParameters)
+        hooks.rememberXmlParameters();
+    out.created = true;
+    out.status = QStringLiteral("Новый файл успешно создан.");
+    showProjectStatus(out.status);
+    return out;
+}
+
+NewProjectOutcome СоздатьФайл()
+{
+    return СоздатьФайл(document::document());
+}
+
+} // namespace kvx::project

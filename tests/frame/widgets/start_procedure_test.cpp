@@ -1,0 +1,110 @@
+#include "frame/names.h"
+#include "frame/widgets/splash.h"
+#include "frame/widgets/start_procedure.h"
+#include "platform/desktop.h"
+#include "support/test_env.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace kvx::frame;
+
+TEST(Splash, VersionLabelAndTexts)
+{
+    EXPECT_EQ(frmSplash::versionLabel(1, 0, 0), "Версия 1.0.0");
+    EXPECT_EQ(frmSplash::versionLabel(2, 10, 7), "Версия 2.10.7");
+    frmSplash s;
+    EXPECT_EQ(s.lblProductName->text(), "Сорвин:");
+    EXPECT_EQ(s.Label1->font().pointSize(), 22);
+    EXPECT_EQ(s.Метка1->text(), "Программа автоматизации кадастровых работ");
+    EXPECT_EQ(s.lblLicenseTo->text(), "Программа для создания технического плана помещения");
+    EXPECT_EQ(s.lblVersion->text(), "Версия " + versionText());
+}
+
+TEST(Splash, ClosesByTimerKeyOrClick)
+{
+    {
+        frmSplash s;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(s.showModal(), QDialog::Accepted);
+        EXPECT_GE(t.elapsed(), 900);
+    }
+    {
+        frmSplash s;
+        QTimer::singleShot(0, &s, [&] { QTest::keyClick(&s, Qt::Key_Space); });
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(s.showModal(), QDialog::Accepted);
+        EXPECT_LT(t.elapsed(), 900);
+        // A second event after closing changes nothing.
+        QTest::keyClick(&s, Qt::Key_Space);
+        EXPECT_FALSE(s.isVisible());
+    }
+    {
+        frmSplash s;
+        QTimer::singleShot(0, &s, [&] { QTest::mouseClick(s.Frame1, Qt::LeftButton); });
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(s.showModal(), QDialog::Accepted);
+        EXPECT_LT(t.elapsed(), 900);
+    }
+}
+
+TEST(SubMain, ShowsMainWindowAndRegistersFileType)
+{
+    setMainWindowFactory([] {
+        auto* w = new QMainWindow;
+        w->setWindowTitle(ApplicationTitle);
+        return w;
+    });
+    ASSERT_TRUE(SubMain({.showSplash = false}));
+    const StartState& s = startState();
+    ASSERT_TRUE(s.mainWindow);
+    EXPECT_TRUE(s.mainWindow->isVisible());
+    EXPECT_EQ(s.mainWindow->windowTitle(), "Сорвин: Dovadev evevedize");
+    EXPECT_EQ(s.registerFileNames.registerFile, s.programFolder + "/exchkvx.log");
+    EXPECT_TRUE(QFile::exists(kvx::platform::Desktop::mimePackagePath("kvx")));
+    EXPECT_TRUE(QFile::exists(kvx::platform::Desktop::desktopEntryPath("kvx")));
+    // Qt's own dialogs speak Russian: the file dialog and its question before replacing a file.
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Перейти к:");
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?"),
+              "%1 already exists.\nDo you want to replace it?");
+    delete s.mainWindow.data();
+}
+
+TEST(SubMain, StopsWithMessageWhenMainWindowFails)
+{
+    setMainWindowFactory([]() -> QWidget* { throw std::runtime_error("нет окна"); });
+    kvx::test::prompts().answer(kvx::platform::Answer::Ok);
+    EXPECT_FALSE(SubMain({.showSplash = false, .registerFileType = false}));
+    ASSERT_EQ(kvx::test::prompts().texts().size(), 1);
+    EXPECT_EQ(kvx::test::prompts().texts()[0], "Произошла непредвиденная ошибка. 0 нет окна");
+    EXPECT_EQ(kvx::test::prompts().shown()[0].icon, kvx::platform::MessageIcon::Warning);
+}
+
+TEST(SubMain, StopsWhenProgramFolderCannotBeMade)
+{
+    const QString dir = kvx::test::freshFolder();
+    QFile blocker(dir + "/file");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray old = qgetenv("KVX_PROGRAM_DIR");
+    qputenv("KVX_PROGRAM_DIR", (dir + "/file/kvx").toUtf8());
+    bool made = false;
+    setMainWindowFactory([&]() -> QWidget* { made = true; return new QWidget; });
+    kvx::test::prompts().answer(kvx::platform::Answer::Ok);
+    EXPECT_FALSE(SubMain({.showSplash = false, .registerFileType = false}));
+    qputenv("KVX_PROGRAM_DIR", old);
+    EXPECT_FALSE(made);
+    ASSERT_EQ(kvx::test::prompts().shown().size(), 1u);
+    EXPECT_EQ(kvx::test::prompts().shown()[0].icon, kvx::platform::MessageIcon::Error);
+}

@@ -1,0 +1,406 @@
+// Reading project files: records, versions, limits and refusals.
+#include "project_fixture.h"
+
+#include "frame/names.h"
+
+using namespace kvx;
+using namespace kvx::test;
+using project::projectFileHooks;
+using project::projectFileState;
+using project::SectionCopyPrintFlag;
+
+namespace {
+
+const QString Header = QStringLiteral("\"Сорвин:DovAdevEvevedize\",\"583\",\"1.0.0\"");
+const QString Version06 = QStringLiteral("\"Титульный\",\"1\",\"МПВерсияXML\",\"Версия 06\"");
+
+class ProjectReader : public ProjectTest {};
+
+} // namespace
+
+TEST_F(ProjectReader, ReadsTheExampleProject)
+{
+    const QString path = writeProject("пример.kvx", {
+        Header,
+        "\"Раздел\",\"Титульный\",\"1\",\"1\"",
+        "\"Раздел\",\"Декларация\",\"2\",\"1\",\"0\"",
+        "\"Раздел\",\"Содержание\",\"1\",\"1\"",
+        Version06,
+        "\"Декларация\",\"1\",\"ФизЛицо\",\"1\",\"ДФЛФамилия\",\"Иванов\"",
+        "\"Содержание\",\"1\",\"МПШиринаГраф\",\"Да\"",
+        "\"Титульный\" , \"1\",\"ТТекст\",   \"a\"\"b\"",
+    });
+    const auto o = open(path);
+    ASSERT_TRUE(o.opened);
+    const int decl = section("Декларация");
+    EXPECT_EQ(doc->sectionCopies().copyCount(decl), 2);
+    EXPECT_TRUE(doc->sectionCopies().added(decl, 1));
+    EXPECT_FALSE(doc->sectionCopies().added(decl, 2));
+    EXPECT_EQ(grid("ФизЛицо")->textMatrix(1, 1), "Иванов");
+    EXPECT_TRUE(field("МПШиринаГраф").checked());
+    EXPECT_EQ(field("ТТекст").text(), "a\"b");  // blanks between fields mean nothing
+    EXPECT_EQ(field("МПВерсияXML").text(), "Версия 06");
+    EXPECT_FALSE(doc->modified());
+    EXPECT_EQ(statuses.first(), "Открытие файла: " + path);
+    EXPECT_EQ(statuses.last(), "Файл успешно открыт.");
+    EXPECT_EQ(projectFileState().TextFile, folder + "/пример");
+    EXPECT_EQ(projectFileState().OpenedProjectPath, path);
+    EXPECT_EQ(projectFileState().openFolder, folder);
+}
+
+TEST_F(ProjectReader, FieldValuesByKind)
+{
+    const QString path = writeProject("виды.kvx", {
+        Header, Version06,
+        "\"Титульный\",\"1\",\"ТТекст\",\"строка<ENTER>вторая\"",
+        "\"Титульный\",\"1\",\"ТИсправить\",\"<Rec a=\"\"1\"\"/>\"",
+        "\"Титульный\",\"1\",\"ТКомбо\",\"пункт<ENTER>2\"",
+        "\"Титульный\",\"1\",\"ТДата\",\"05.03.2021\"",
+        "\"Титульный\",\"1\",\"ТВремя\",\"14:05:09\"",
+        "\"Титульный\",\"1\",\"ТНадпись\",\"не читается\"",
+        "\"Титульный\",\"1\",\"ТРасчет\",\"не читается\"",
+        "\"титульный\",\"1\",\"тнадпись\",\"регистр\"",
+        "\"Исходные\",\"1\",\"ИДДокументы\",\"1\",\"ИДокНаим\",\"с<ENTER>переносом\"",
+        "\"Титульный\",\"1\",\"ттекстн\",\"id без учета регистра\"",
+        "\"Титульный\",\"1\",\"ТТекстДата\",\"первая\"",
+        "\"Титульный\",\"1\",\"ТТекстДата\",\"последняя\"",
+    });
+    ASSERT_TRUE(open(path).opened);
+    EXPECT_EQ(field("ТТекст").text(), "строка\r\nвторая");
+    EXPECT_EQ(field("ТИсправить").text(), "<Rec a=\"1\"/>");  // the quote is halved once only
+    EXPECT_EQ(field("ТКомбо").text(), "пункт\r\n2");
+    EXPECT_EQ(field("ТДата").dateTime().date(), QDate(2021, 3, 5));
+    EXPECT_EQ(field("ТВремя").dateTime().time(), QTime(14, 5, 9));
+    EXPECT_EQ(field("ТНадпись").text(), "");
+    EXPECT_EQ(doc->calculatedValues().text(row("ТРасчет")), "");
+    EXPECT_EQ(grid("ИДДокументы")->textMatrix(1, 1), "с<ENTER>переносом");  // cells are not decoded
+    EXPECT_EQ(field("ТТекстН").text(), "id без учета регистра");
+    EXPECT_EQ(field("ТТекстДата").text(), "последняя");
+}
+
+TEST_F(ProjectReader, CheckBoxValues)
+{
+    const std::pair<const char*, bool> cases[] = {{"да", true}, {"ДА", true}, {"Да", true},
+                                                  {"Нет", false}, {"1", false}, {"", false}};
+    for (const auto& [value, checked] : cases) {
+        for (const char* id : {"ТГалочкаДа", "ТГалочкаНет"}) {
+            const QString path = writeProject("галочки.kvx", {
+                Header, Version06, QStringLiteral("\"Титульный\",\"1\",\"%1\",\"%2\"").arg(id, value)});
+            ASSERT_TRUE(open(path).opened);
+            EXPECT_EQ(field(id).checked(), checked) << id << " " << value;
+        }
+    }
+}
+
+TEST_F(ProjectReader, SectionRecords)
+{
+    const QString path = writeProject("разделы.kvx", {
+        Header, Version06,
+        "\"Раздел\",\"План\",\"3\",\"1\",\"0\",\"1\",\"0\",\"0\",\"1\"",
+        "\"Раздел\",\"Исходные\",\"2\",\"1\",\"1\"",          // a single-copy section
+        "\"Раздел\",\"Характеристики\",\"999\",\"1\",\"1\"",  // more copies than the tables hold
+        "\"Раздел\",\"Нет такого\",\"1\",\"1\"",
+        "\"План\",\"3\",\"ЧУТочки\",\"1\",\"ЧУТНомер\",\"н1\"",
+        "\"План\",\"2\",\"ЧУТочки\",\"1\",\"ЧУТНомер\",\"копии нет\"",
+        "\"Характеристики\",\"2\",\"ХНазначение\",\"вторая\"",
+        "\"Характеристики\",\"301\",\"ХНазначение\",\"вне таблиц\"",
+        // A section record after field records still gives its copies their values.
+        "\"Раздел\",\"Части\",\"1\",\"1\"",
+        "\"Акт\",\"1\",\"ТТекст\",\"по id\"",
+    });
+    ASSERT_TRUE(open(path, 1).opened);  // told what was not loaded
+    EXPECT_EQ(statuses.last(), "Файл открыт. Не загружено записей: 2.");
+    const auto& s = doc->sectionCopies();
+    const int plan = section("План");
+    EXPECT_TRUE(s.added(plan, 1));
+    EXPECT_FALSE(s.added(plan, 2));
+    EXPECT_TRUE(s.added(plan, 3));
+    EXPECT_FALSE(SectionCopyPrintFlag().chosen(plan, 1));
+    EXPECT_TRUE(SectionCopyPrintFlag().chosen(plan, 3));
+    EXPECT_EQ(grid("ЧУТочки", 3)->textMatrix(1, 1), "н1");
+    EXPECT_FALSE(doc->hasCopy(plan, 2));
+    const int source = section("Исходные");
+    EXPECT_TRUE(s.added(source, 1));
+    EXPECT_FALSE(s.added(source, 2));
+    const int ch = section("Характеристики");
+    EXPECT_EQ(s.copyCount(ch), 300);
+    EXPECT_TRUE(s.added(ch, 2));
+    EXPECT_EQ(field("ХНазначение", 2).text(), "вторая");
+    EXPECT_TRUE(s.added(section("Части"), 1));
+    EXPECT_TRUE(doc->hasCopy(section("Части"), 1));
+    EXPECT_EQ(field("ТТекст").text(), "по id");  // the field is found by its id alone
+}
+
+TEST_F(ProjectReader, CellRecordsGrowAndStyleTheTables)
+{
+    const QString path = writeProject("таблицы.kvx", {
+        Header, Version06,
+        "\"Раздел\",\"План\",\"1\",\"1\"",
+        "\"План\",\"1\",\"ЧУТочки\",\"5\",\"ЧУТНомер\",\"5\"",
+        "\"План\",\"1\",\"ЧУТочки\",\"0\",\"ЧУТX\",\"X, м\"",
+        "\"План\",\"1\",\"ЧУТочки\",\"1\",\"нет графы\",\"x\"",
+        "\"План\",\"1\",\"ЧУТочки\",\"1\",\"ЧУТСимвол\",\"окружн.\"",
+        "\"План\",\"1\",\"ЧУТочки\",\"1\",\"ЧУТЛиния\",\"пунктирная\"",
+        "\"План\",\"1\",\"ЧУТочки\",\"1\",\"ЧУТЦвет\",\"ЧЕРНЫЙ\"",
+        "\"План\",\"1\",\"ЧУТочки\",\"2\",\"ЧУТЦвет\",\"желтый\"",
+        "\"План\",\"1\",\"ЧУТочки\",\"3\",\"ЧУТСимвол\",\"нет\"",
+        "\"План\",\"1\",\"ЧУТочки\",\"1000000000\",\"ЧУТНомер\",\"далеко\"",
+        "\"План\",\"1\",\"ЧУТочки\",\"-1\",\"ЧУТНомер\",\"отрицательная\"",
+    });
+    const auto o = open(path, 1);
+    ASSERT_TRUE(o.opened);
+    const document::FlexGrid* g = grid("ЧУТочки");
+    ASSERT_EQ(g->rows(), 6);
+    for (int r = 1; r <= 5; ++r)
+        EXPECT_EQ(g->textMatrix(r, 0), QString::number(r));
+    EXPECT_EQ(g->textMatrix(5, 1), "5");
+    EXPECT_EQ(g->textMatrix(0, 2), "X, м");
+    EXPECT_EQ(g->picture(1, 4), (document::CellPicture{1, 1}));
+    EXPECT_EQ(g->pictureAlignment(1, 4), document::PictureAlignRightCentre);
+    EXPECT_EQ(g->picture(1, 5), (document::CellPicture{2, 2}));
+    EXPECT_EQ(g->backColor(1, 6), 1u);  // black is set as 1, the grid's 0 being its own colour
+    EXPECT_EQ(g->foreColor(1, 6), 0xFFFFFFu);
+    EXPECT_EQ(g->backColor(2, 6), 65535u);
+    EXPECT_EQ(g->foreColor(2, 6), 0u);
+    EXPECT_TRUE(g->picture(3, 4).isNull());
+    EXPECT_EQ(o.read.skippedLines, QList<int>{12});
+    EXPECT_EQ(o.status, "Файл открыт. Не загружено записей: 2.");
+}
+
+TEST_F(ProjectReader, WhatWasNotLoadedIsToldAfterOpening)
+{
+    const QString path = writeProject("потери.kvx", {
+        Header, Version06, "\"Раздел\",\"План\",\"1\",\"1\"",
+        "\"Титульный\",\"1\",\"НетТакогоПоля\",\"значение\"",
+        "\"Характеристики\",\"301\",\"ХНазначение\",\"вне таблиц\"",
+        "\"План\",\"1\",\"ЧУТочки\",\"1\",\"нет графы\",\"x\"",
+        "\"План\",\"1\",\"ЧУТочки\",\"1000000000\",\"ЧУТНомер\",\"далеко\"",
+        "\"Титульный\",\"1\",\"НетТакогоПоля\",\"\"",  // an empty value loses nothing
+    });
+    ASSERT_TRUE(open(path, 1).opened);
+    const QString status = "Файл открыт. Не загружено записей: 4.";
+    EXPECT_EQ(statuses.last(), status);
+    ASSERT_EQ(prompts().texts().size(), 1);
+    EXPECT_EQ(prompts().texts()[0].split("\r\n"),
+              (QStringList{status + " При сохранении проекта они не будут записаны:",
+                           "строка 7 файла: в таблице больше строк, чем программа может загрузить",
+                           "раздел \"Титульный\", экземпляр 1, поле НетТакогоПоля, значение \"значение\" (нет такого поля)",
+                           "раздел \"Характеристики\", экземпляр 301, поле ХНазначение, значение \"вне таблиц\" (нет "
+                           "такого экземпляра раздела)",
+                           "раздел \"План\", экземпляр 1, таблица ЧУТочки, строка 1, графа нет графы, значение \"x\" (нет "
+                           "такой графы)"}));
+
+    // A long list is cut.
+    QStringList lines{Header, Version06};
+    for (int i = 1; i <= 25; ++i)
+        lines << QStringLiteral("\"Титульный\",\"1\",\"Нет%1\",\"v\"").arg(i);
+    ASSERT_TRUE(open(writeProject("много.kvx", lines), 1).opened);
+    const QStringList shown = prompts().texts().last().split("\r\n");
+    ASSERT_EQ(shown.size(), 22);
+    EXPECT_TRUE(shown[0].startsWith("Файл открыт. Не загружено записей: 25."));
+    EXPECT_EQ(shown.last(), "... и еще 5.");
+}
+
+TEST_F(ProjectReader, AUtf8FileIsRefusedNamingItsEncoding)
+{
+    const QString path = writeFile("юникод.kvx", (Header + "\r\n" + Version06 + "\r\n").toUtf8());
+    field("ТТекст").setText("открытый проект");
+    const auto o = open(path, 1);
+    EXPECT_FALSE(o.opened);
+    EXPECT_EQ(prompts().texts().last(),
+              "Файл записан в кодировке UTF-8, а файл технического плана должен быть в кодировке Windows-1251. "
+              "Сохраните файл в кодировке Windows-1251 и откройте его снова. " + path);
+    EXPECT_EQ(field("ТТекст").text(), "открытый проект");
+}
+
+TEST_F(ProjectReader, AnXmlFileChosenToOpenIsNotAvailableYet)
+{
+    prompts().answerOpenFiles({folder + "/план.xml"});
+    prompts().answer(platform::Answer::Ok);
+    project::ShowOpenDialog();
+    EXPECT_EQ(prompts().texts().last(),
+              "Команда \"Открыть XML-файл технического плана\" пока недоступна в этой версии программы.");
+}
+
+TEST_F(ProjectReader, LegacyDeclarationFields)
+{
+    const QString path = writeProject("декларация.kvx", {
+        Header, Version06, "\"Раздел\",\"Декларация\",\"1\",\"1\"",
+        "\"Декларация\",\"1\",\"ДФЛФамилия\",\"Петров<ENTER>\"",
+        "\"Декларация\",\"1\",\"ДЮЛИмя\",\"ООО \"\"Ромашка\"\"\"",
+        "\"Декларация\",\"1\",\"ДФЛИмя\"",
+    });
+    ASSERT_TRUE(open(path).opened);
+    EXPECT_EQ(grid("ФизЛицо")->textMatrix(1, 1), "Петров<ENTER>");
+    EXPECT_EQ(grid("ФизЛицо")->textMatrix(1, 2), "");
+    EXPECT_EQ(grid("ЮрЛицо")->textMatrix(1, 1), "ООО \"Ромашка\"");
+}
+
+TEST_F(ProjectReader, RasterRecords)
+{
+    QDir(programFolder).mkdir("Растры");
+    const QString path = writeProject("растр.kvx", {
+        Header, Version06, "\"Раздел\",\"План\",\"1\",\"1\"",
+        "\"Растр\",\"План\",\"0\",\"600\",\"800\",\"1,5\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\","
+        "\"11\",\"12,25\",\"план.bmp\"",
+        "\"Растр\",\"Нет такого\",\"1\",\"600\",\"800\",\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\","
+        "\"11\",\"12\",\"x.bmp\"",
+    });
+    ASSERT_TRUE(open(path).opened);
+    const document::RasterRecord* r = document::RasterTable().find(section("План"), 1);
+    ASSERT_TRUE(r->Registered);
+    EXPECT_EQ(r->FileName, programFolder + "/Растры/план.bmp");
+    EXPECT_EQ(r->WorldMinX, 1.5);
+    EXPECT_EQ(r->RefPictureH[1], 12.25);
+}
+
+TEST_F(ProjectReader, EmptyLinesDoNotEndTheReading)
+{
+    const QString path = writeProject("пустая.kvx", {Header, Version06, "", "\"Титульный\",\"1\",\"ТТекст\",\"после\""});
+    ASSERT_TRUE(open(path).opened);
+    EXPECT_EQ(field("ТТекст").text(), "после");
+}
+
+TEST_F(ProjectReader, VersionRecords)
+{
+    struct Case {
+        const char* value;  // nullptr: no version record
+        int code;
+        bool converted;
+        int migration;
+        bool message;
+    };
+    const Case cases[] = {
+        {"Версия 06", 6, false, 6, false},
+        {"06", 6, false, 6, false},
+        {"Версия 03", 3, false, 3, false},
+        {"2017", 6, true, 0, false},
+        {"Версия 2017", 6, true, 2017, false},
+        {"Версия 2017 (>1 кад. округа)", 63, true, 20173, false},
+        {"63", 63, false, 0, false},
+        {"33", 33, false, 0, false},
+        {"", 6, false, 0, true},
+        {"abc", 6, false, 0, true},
+        {"1", 6, false, 0, true},
+        {"Версия 12345678901234567890", 6, false, 0, true},
+        {nullptr, 6, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        defs.applySchemaVersion(6);
+        doc->unload();
+        int applied = -1, migrated = -1, prompted = 0;
+        projectFileHooks().versionApplied = [&](int code) { applied = code; };
+        projectFileHooks().migrateProjectVersion = [&](int code, const auto&) { migrated = code; };
+        projectFileHooks().promptNewSchemaVersion = [&] { ++prompted; };
+        QStringList lines{Header, "\"Раздел\",\"Содержание\",\"1\",\"1\""};
+        if (c.value)
+            lines << QStringLiteral("\"Титульный\",\"1\",\"МПВерсияXML\",\"%1\"").arg(c.value);
+        prompts().clear();
+        const auto o = open(writeProject("версия.kvx", lines), c.message ? 1 : 0);
+        const QString what = c.value ? QString::fromUtf8(c.value) : QStringLiteral("(none)");
+        ASSERT_TRUE(o.opened) << what.toStdString();
+        EXPECT_EQ(defs.SchemaVersionCode, c.code) << what.toStdString();
+        EXPECT_EQ(applied, c.code == 6 ? -1 : c.code) << what.toStdString();
+        EXPECT_EQ(o.read.version.converted2017, c.converted) << what.toStdString();
+        EXPECT_EQ(doc->modified(), c.converted) << what.toStdString();
+        EXPECT_EQ(migrated, c.converted ? c.migration : -1) << what.toStdString();
+        EXPECT_EQ(prompted, c.code == 6 || c.code == 63 ? 0 : 1) << what.toStdString();
+        EXPECT_EQ(prompts().texts().size(), c.message ? 1u : 0u) << what.toStdString();
+        const QString shown = field("МПВерсияXML").text();
+        EXPECT_EQ(shown, c.code == 3 ? "Версия 03" : c.code == 6 ? "Версия 06" : "") << what.toStdString();
+        // A converted file of version 06 gains the appendix with its contents.
+        if (c.code == 6) {
+            EXPECT_EQ(doc->sectionCopies().added(section("Приложение"), 1), c.converted) << what.toStdString();
+        }
+    }
+    EXPECT_EQ(prompts().texts().last(), "При открытии в файле не найдено сведений о версии XML-схемы. "
+                                        "Выбрана версия \"06\" по умолчанию.");
+}
+
+TEST_F(ProjectReader, ProgressInFiftySteps)
+{
+    QStringList lines{Header, Version06};
+    while (lines.size() < 120)
+        lines << "\"Титульный\",\"1\",\"ТТекст\",\"x\"";
+    QStringList progress;
+    project::readProject(*doc, projectBytes(lines), {}, programFolder,
+                            [&](const QString& s) { progress.append(s); });
+    ASSERT_EQ(progress.size(), 40);  // 120 lines, a step every 3
+    EXPECT_EQ(progress.first(), "Открытие файла: 2% :" + QString(49, u'.'));
+    EXPECT_EQ(progress.last(), "Открытие файла: 80% " + QString(40, u':') + QString(10, u'.'));
+}
+
+TEST_F(ProjectReader, RefusalsLeaveTheProjectAsItWas)
+{
+    field("ТТекст").setText("открытый проект");
+    projectFileState().TextFile = "План 7";
+    doc->setModified(true);
+    const QList<QString> before = snapshot(*doc);
+
+    struct Case {
+        QString path;
+        QString message;
+    };
+    const QString other = writeProject("другой.kvx", {"\"Сорвин:DovAdevDrugoi\",\"583\"", Version06});
+    const QString text = writeFile("текст.kvx", "просто текст\r\nбез записей\r\n");
+    QByteArray nul = projectBytes({Header});
+    nul.append('\0');
+    const QString binary = writeFile("двоичный.kvx", nul);
+    const QString backup = writeProject("план.kvx.bak", {Header});
+    const Case cases[] = {
+        {folder + "/нет.kvx", "Файл не существует. " + folder + "/нет.kvx"},
+        {"a.kv", "Файл не существует. a.kv"},  // missing comes before short
+        {backup, "Расширение файла не соответствует необходимому расширению *.kvx."},
+        {other, "Файл не является файлом технического плана. " + other},
+        {text, "Файл не является файлом технического плана. " + text},
+        {binary, "Файл не является файлом технического плана. " + binary},
+    };
+    for (const Case& c : cases) {
+        prompts().clear();
+        const auto o = open(c.path, 1);
+        EXPECT_FALSE(o.opened) << c.path.toStdString();
+        ASSERT_EQ(prompts().texts(), QStringList{c.message}) << c.path.toStdString();
+        EXPECT_EQ(prompts().shown().back().icon, platform::MessageIcon::Warning);
+        EXPECT_EQ(statuses.last(), "Файл не открыт.");
+        EXPECT_EQ(snapshot(*doc), before) << c.path.toStdString();
+        EXPECT_EQ(projectFileState().TextFile, "План 7");
+        EXPECT_TRUE(doc->modified());
+    }
+    // The length check, for a path that exists.
+    QDir::setCurrent(folder);
+    writeFile("a.k", "x");
+    EXPECT_FALSE(open("a.k", 1).opened);
+    EXPECT_EQ(prompts().texts().last(), "Длина имени файла меньше необходимой.");
+}
+
+TEST_F(ProjectReader, EmptyFileIsAnEmptyProject)
+{
+    const auto o = open(writeFile("пустой.kvx", ""), 1);
+    ASSERT_TRUE(o.opened);
+    EXPECT_EQ(defs.SchemaVersionCode, 6);
+    EXPECT_EQ(field("МПВерсияXML").text(), "Версия 06");
+    EXPECT_TRUE(doc->sectionCopies().added(section("Титульный"), 1));
+}
+
+TEST_F(ProjectReader, FileNameBox)
+{
+    const QString plans = programFolder + "/Планы КВХ";
+    QDir().mkpath(plans);
+    const QByteArray bytes = projectBytes({Header, Version06});
+    platform::Files().writeBytesAtomically(plans + "/мой.KVX", bytes);
+    ASSERT_TRUE(open(plans + "/мой.KVX").opened);  // the extension in capitals passes
+    EXPECT_EQ(projectFileState().TextFile, "мой");
+
+    const QString one = writeProject("один путь.kvx", {Header, Version06,
+                                                       "\"Содержание\",\"1\",\"МПВсеФайлыОдинПуть\",\"Да\""});
+    ASSERT_TRUE(open(one).opened);
+    EXPECT_EQ(projectFileState().TextFile, "один путь");
+    EXPECT_EQ(project::projectFilePath(*doc), one);  // saving goes back where it came from
+
+    // A template gets a new project's name.
+    bool converted = false;
+    ASSERT_TRUE(project::Открыть(*doc, plans + "/мой.KVX", converted, project::OpenMode::Template).opened);
+    EXPECT_EQ(projectFileState().TextFile, "План 1");
+    EXPECT_EQ(projectFileState().OpenedProjectPath, "");
+    EXPECT_EQ(project::projectFilePath(*doc), plans + "/План 1.kvx");
+}
