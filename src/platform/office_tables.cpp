@@ -440,37 +440,41 @@ bool OfficeTables::convertDocToDocx(const QString& docPath, QByteArray& docx, in
     return convertWithLibreOffice(docPath, QStringLiteral("docx"), docx, timeLimitMs);
 }
 
-OfficeTableResult OfficeTables::firstWordTable(const QString& path)
+namespace {
+
+// A file in one of two forms: a package is read by `package`, anything else by `legacy`
+// from its path.
+template <typename Package, typename Legacy>
+OfficeTableResult readEitherForm(const QString& path, const Package& package, const Legacy& legacy)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failed(Status::Unreadable);
-    const QByteArray head = file.read(4);
-    if (head.startsWith("PK\x03\x04")) {
+    if (file.read(4).startsWith("PK\x03\x04")) {
         file.seek(0);
-        return docxFirstTable(file.readAll());
+        return package(file.readAll());
     }
     file.close();
-    if (converterProgram().isEmpty())
-        return failed(Status::NoConverter);
-    QByteArray docx;
-    if (!convertDocToDocx(path, docx) || !isZip(docx))
-        return failed(Status::Unreadable);
-    return docxFirstTable(docx);
+    return legacy();
+}
+
+} // namespace
+
+OfficeTableResult OfficeTables::firstWordTable(const QString& path)
+{
+    return readEitherForm(path, docxFirstTable, [&] {
+        if (converterProgram().isEmpty())
+            return failed(Status::NoConverter);
+        QByteArray docx;
+        if (!convertDocToDocx(path, docx) || !isZip(docx))
+            return failed(Status::Unreadable);
+        return docxFirstTable(docx);
+    });
 }
 
 OfficeTableResult OfficeTables::firstSheet(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(Status::Unreadable);
-    const QByteArray head = file.read(4);
-    if (head.startsWith("PK\x03\x04")) {
-        file.seek(0);
-        return xlsxFirstSheet(file.readAll());
-    }
-    file.close();
-    return xlsFirstSheet(path);
+    return readEitherForm(path, xlsxFirstSheet, [&] { return xlsFirstSheet(path); });
 }
 
 } // namespace kvx::platform
