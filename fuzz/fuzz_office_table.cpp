@@ -1,14 +1,10 @@
-// Random bytes as a word-processor package, as a spreadsheet package and as a legacy
-// spreadsheet file, then through the table readers: nothing crashes and what is read stays
-// within the readers' limits.
+// Random bytes as a word-processor package and as a spreadsheet package (what a legacy ".doc"
+// or ".xls" becomes once converted), then through the table readers: nothing crashes and
+// what is read stays within the readers' limits.
 #include "coordinate-import/table_import.h"
 #include "platform/office_tables.h"
 
 #include "import_list_check.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
 
@@ -42,15 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkTable(sheet);
     checkImportList(coordinate_import::readExcelSheet(sheet.table, settings).list, false);
 
-    static QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("in.xls"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.write(bytes);
-        file.close();
-        const OfficeTableResult legacy = OfficeTables::xlsFirstSheet(path);
-        checkTable(legacy);
-        checkImportList(coordinate_import::readExcelSheet(legacy.table, settings).list, false);
-    }
     return 0;
 }

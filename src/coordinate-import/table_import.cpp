@@ -200,8 +200,10 @@ QString tableFileFailure(OfficeTableResult::Status status, bool fromWord)
     case Status::NoTable:
         return fromWord ? QString() : QStringLiteral("В книге нет ни одного листа.");
     case Status::NoConverter:
-        return QStringLiteral("Для импорта из документов Microsoft Word (*.doc) нужна программа LibreOffice Writer. "
-                              "Установите пакет libreoffice-writer-nogui и повторите импорт.");
+        return fromWord ? QStringLiteral("Для импорта из документов Microsoft Word (*.doc) нужна программа LibreOffice "
+                                         "Writer. Установите пакет libreoffice-writer-nogui и повторите импорт.")
+                        : QStringLiteral("Для импорта из книг Microsoft Excel (*.xls) нужна программа LibreOffice Calc. "
+                                         "Установите пакет libreoffice-calc-nogui и повторите импорт.");
     case Status::Unreadable:
         break;
     }

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <freexl.h>
 #include <zip.h>
 
 #include <memory>
@@ -342,60 +341,6 @@ OfficeTableResult OfficeTables::xlsxFirstSheet(const QByteArray& xlsx)
     return result;
 }
 
-OfficeTableResult OfficeTables::xlsFirstSheet(const QString& path)
-{
-    const void* handle = nullptr;
-    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
-        if (handle)
-            freexl_close(handle);
-        return failed(Status::Unreadable);
-    }
-    const std::unique_ptr<const void, int (*)(const void*)> closer(handle, freexl_close);
-    unsigned int sheets = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
-        return failed(Status::Unreadable);
-    if (sheets == 0)
-        return failed(Status::NoTable);
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK
-        || freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
-        return failed(Status::Unreadable);
-    OfficeTableResult result;
-    result.status = Status::Ok;
-    rows = std::min<unsigned int>(rows, MaxRows);
-    for (unsigned int r = 0; r < rows; ++r)
-        for (unsigned short c = 0; c < columns && c < MaxColumns; ++c) {
-            FreeXL_CellValue value;
-            if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK)
-                continue;
-            OfficeCell cell;
-            switch (value.type) {
-            case FREEXL_CELL_INT:
-                cell.kind = OfficeCell::Kind::Number;
-                cell.number = value.value.int_value;
-                break;
-            case FREEXL_CELL_DOUBLE:
-                cell.kind = OfficeCell::Kind::Number;
-                cell.number = value.value.double_value;
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                cell.text = QString::fromUtf8(value.value.text_value ? value.value.text_value : "");
-                cell.kind = cell.text.isEmpty() ? OfficeCell::Kind::Empty : OfficeCell::Kind::Text;
-                break;
-            default:
-                continue;
-            }
-            result.table.setCell(int(r) + 1, int(c) + 1, std::move(cell));
-        }
-    result.table.extendTo(int(rows), int(columns));
-    return result;
-}
-
 QString OfficeTables::converterProgram()
 {
     const QString named = qEnvironmentVariable("KVX_SOFFICE");
@@ -435,11 +380,6 @@ bool OfficeTables::convertWithLibreOffice(const QString& path, const QString& ex
     return !out.isEmpty();
 }
 
-bool OfficeTables::convertDocToDocx(const QString& docPath, QByteArray& docx, int timeLimitMs)
-{
-    return convertWithLibreOffice(docPath, QStringLiteral("docx"), docx, timeLimitMs);
-}
-
 namespace {
 
 // A file in one of two forms: a package is read by `package`, anything else by `legacy`
@@ -466,7 +406,7 @@ OfficeTableResult OfficeTables::firstWordTable(const QString& path)
         if (converterProgram().isEmpty())
             return failed(Status::NoConverter);
         QByteArray docx;
-        if (!convertDocToDocx(path, docx) || !isZip(docx))
+        if (!convertWithLibreOffice(path, QStringLiteral("docx"), docx) || !isZip(docx))
             return failed(Status::Unreadable);
         return docxFirstTable(docx);
     });
@@ -474,7 +414,14 @@ OfficeTableResult OfficeTables::firstWordTable(const QString& path)
 
 OfficeTableResult OfficeTables::firstSheet(const QString& path)
 {
-    return readEitherForm(path, xlsxFirstSheet, [&] { return xlsFirstSheet(path); });
+    return readEitherForm(path, xlsxFirstSheet, [&] {
+        if (converterProgram().isEmpty())
+            return failed(Status::NoConverter);
+        QByteArray xlsx;
+        if (!convertWithLibreOffice(path, QStringLiteral("xlsx"), xlsx) || !isZip(xlsx))
+            return failed(Status::Unreadable);
+        return xlsxFirstSheet(xlsx);
+    });
 }
 
 } // namespace kvx::platform

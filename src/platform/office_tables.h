@@ -2,8 +2,10 @@
 // The cells of the first table of a word-processor document and of the first sheet of a
 // spreadsheet, read from the files themselves: no office program runs the document, so no
 // macro of it can run and the file is never written. ".docx" and ".xlsx" are read from
-// their packages, ".xls" with FreeXL; a ".doc" is first converted to ".docx" by LibreOffice
-// without a window, in a temporary folder with a profile of its own, under a time limit.
+// their packages; a ".doc" or ".xls" is first converted to ".docx" or ".xlsx" by LibreOffice
+// without a window, in a temporary folder with a profile of its own, under a time limit, so
+// a damaged legacy file can at worst stop that child. (FreeXL was tried for ".xls": its
+// reader overran a buffer on a crafted file within seconds of fuzzing.)
 
 #include <QByteArray>
 #include <QHash>
@@ -59,15 +61,13 @@ public:
 
     static OfficeTableResult docxFirstTable(const QByteArray& docx);
     static OfficeTableResult xlsxFirstSheet(const QByteArray& xlsx);
-    static OfficeTableResult xlsFirstSheet(const QString& path);
 
-    // The LibreOffice program that converts ".doc" files; empty when none is installed.
+    // The LibreOffice program that converts ".doc" and ".xls" files; empty when none is installed.
     // KVX_SOFFICE names another one (tests).
     static QString converterProgram();
-    // The ".doc" converted into `docx`; false when the conversion failed or ran too long.
-    static bool convertDocToDocx(const QString& docPath, QByteArray& docx, int timeLimitMs = 120000);
-    // The same for a spreadsheet in any format LibreOffice reads, to ".xlsx" or ".xls"
-    // (`extension` without the dot); the program's tests make their legacy files this way.
+    // The file converted by LibreOffice into the format of `extension` (without the dot:
+    // "docx", "xlsx", and "doc" or "xls" as the tests make their legacy files); false when the
+    // conversion failed or ran too long.
     static bool convertWithLibreOffice(const QString& path, const QString& extension, QByteArray& out,
                                        int timeLimitMs = 120000);
 };

@@ -76,10 +76,8 @@ TEST(OfficeTables, WhatIsNoPackageIsUnreadable)
         EXPECT_EQ(OfficeTables::xlsxFirstSheet(bytes).status, Status::Unreadable);
     }
     const QString folder = kvx::test::freshFolder();
-    const QString path = folder + QStringLiteral("/bad.xls");
-    ASSERT_TRUE(kvx::test::writeFile(path, "not a workbook"));
-    EXPECT_EQ(OfficeTables::firstSheet(path).status, Status::Unreadable);
     EXPECT_EQ(OfficeTables::firstSheet(folder + QStringLiteral("/missing.xls")).status, Status::Unreadable);
+    EXPECT_EQ(OfficeTables::firstWordTable(folder + QStringLiteral("/missing.doc")).status, Status::Unreadable);
 }
 
 TEST(OfficeTables, LegacyFilesAreReadAndTheChosenFileStaysAlone)
@@ -111,19 +109,22 @@ TEST(OfficeTables, LegacyFilesAreReadAndTheChosenFileStaysAlone)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
 }
 
-TEST(OfficeTables, ADocumentWithoutAConverterOrThatFailsToConvert)
+TEST(OfficeTables, LegacyFilesWithoutAConverterOrThatFailToConvert)
 {
     const QString folder = kvx::test::freshFolder();
-    const QString doc = folder + QStringLiteral("/a.doc");
+    const QString doc = folder + QStringLiteral("/a.doc"), xls = folder + QStringLiteral("/a.xls");
     ASSERT_TRUE(kvx::test::writeFile(doc, "\xD0\xCF\x11\xE0 not really a document"));
+    ASSERT_TRUE(kvx::test::writeFile(xls, "\xD0\xCF\x11\xE0 not really a workbook"));
     const QString failing = folder + QStringLiteral("/soffice");
     ASSERT_TRUE(kvx::test::writeFile(failing, "#!/bin/sh\nexit 1\n"));
     QFile::setPermissions(failing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     qputenv("KVX_SOFFICE", (folder + QStringLiteral("/none")).toLocal8Bit());
     EXPECT_EQ(OfficeTables::firstWordTable(doc).status, Status::NoConverter);
+    EXPECT_EQ(OfficeTables::firstSheet(xls).status, Status::NoConverter);
     qputenv("KVX_SOFFICE", failing.toLocal8Bit());
     EXPECT_EQ(OfficeTables::firstWordTable(doc).status, Status::Unreadable);
+    EXPECT_EQ(OfficeTables::firstSheet(xls).status, Status::Unreadable);
     qunsetenv("KVX_SOFFICE");
 }
 
