@@ -7,6 +7,7 @@
 #include "mainwindow/services.h"
 #include "project/services.h"
 #include "settings/services.h"
+#include "viewer/services.h"
 
 #include <QFileInfo>
 
@@ -34,6 +35,7 @@ void registerProgramServices()
     settings::registerServices();
     mainwindow::registerServices();
     address::registerServices();
+    viewer::registerServices();
 }
 
 } // namespace kvx::app

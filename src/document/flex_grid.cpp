@@ -202,13 +202,21 @@ FlexGrid::Block FlexGrid::selection() const
 
 void FlexGrid::moveCurrent(int row, int col)
 {
+    moveCurrent(row, col, row, col, false);
+}
+
+void FlexGrid::moveCurrent(int row, int col, int rowSel, int colSel, bool enterOnNewBlock)
+{
     const Block before = selection();
-    const bool moved = row != row_ || col != col_;
+    const bool moved = row != row_ || col != col_
+        || (enterOnNewBlock && Block{row, col, rowSel, colSel} != Block{row_, col_, rowSel_, colSel_});
     if (moved)
         raise(events_.leaveCell);
     // A leaveCell handler may have shrunk the grid.
-    row_ = rowSel_ = std::clamp(row, 0, rows() - 1);
-    col_ = colSel_ = std::clamp(col, 0, cols_ - 1);
+    row_ = std::clamp(row, 0, rows() - 1);
+    col_ = std::clamp(col, 0, cols_ - 1);
+    rowSel_ = std::clamp(rowSel, 0, rows() - 1);
+    colSel_ = std::clamp(colSel, 0, cols_ - 1);
     const Block after = selection();
     if (moved || after != before)
         notify([](FlexGridObserver* o) { o->currentChanged(); });
@@ -233,6 +241,14 @@ bool FlexGrid::setCol(int col)
     if (col < 0 || col >= cols_)
         return false;
     moveCurrent(row_, col);
+    return true;
+}
+
+bool FlexGrid::selectColumn(int col)
+{
+    if (col < FixedCols || col >= cols_ || rows() <= FixedRows)
+        return false;
+    moveCurrent(FixedRows, col, rows() - 1, col, true);
     return true;
 }
 

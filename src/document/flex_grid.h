@@ -108,6 +108,10 @@ public:
     bool setCol(int col);
     bool setRowSel(int row);
     bool setColSel(int col);
+    // The data rows of a column, as a click on its caption selects them: the current cell
+    // moves to the first data row with the block already in place when enterCell is raised,
+    // and the cell is entered whenever the block changes, even when the current cell stays.
+    bool selectColumn(int col);
 
     // The selected block with its corners ordered.
     struct Block {
@@ -172,6 +176,7 @@ private:
     template <typename T> bool setStyle(int row, int col, T CellStyle::*member, const T& value);
     RowData makeRow() const;
     void moveCurrent(int row, int col);
+    void moveCurrent(int row, int col, int rowSel, int colSel, bool enterOnNewBlock);
     // Moves the current cell and the selection into a grid of `rows` x `cols` before it
     // shrinks to that size: leaveCell is raised while the old cell still exists.
     void prepareShrink(int rows, int cols, bool* moved);

@@ -8,6 +8,19 @@
 
 namespace kvx::document {
 
+// What restyling gives a cell of a column with caption `header` holding `text`: taken once
+// for a text, it can be given to many cells.
+struct StyleLook {
+    enum class Kind { None, Colour, Picture };
+    Kind kind = Kind::None;
+    quint32 back = 0;
+    quint32 fore = 0;
+    CellPicture picture;  // only with Kind::Picture, none for an unknown name
+};
+StyleLook StyleLookOf(const QString& header, const QString& text);
+// Gives the cell the look, as StyleCellFromText does (the current cell does not move).
+void ApplyStyleLook(FlexGrid& grid, int row, int col, const StyleLook& look);
+
 // Restyles one cell from its text by the caption of its column (the text of row 0), where it
 // is: the current cell does not move. The cell first loses its picture; a colour cell gets
 // the colour of its text (black written as 1, since 0 is the grid's default colour) and the

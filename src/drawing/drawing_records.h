@@ -13,6 +13,8 @@
 // start) may be stale after the array changed: it is read through pointAt() or contourSpan(),
 // which check it.
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -73,12 +75,79 @@ using LineArray = std::vector<LineRecord>;
 // For each contour of a point array, the index of its first point.
 using ContourStarts = std::vector<int>;
 
+// One point of ProgramPointArray: its place and designation.
+struct ProgramPoint {
+    double X = 0;
+    double Y = 0;
+    QString Designation;
+
+    friend bool operator==(const ProgramPoint&, const ProgramPoint&) = default;
+};
+
+// ProgramPointArray: the designated points of the project's point tables, which numbering
+// looks up by place and by designation. It is indexed as it grows, so every look-up is one
+// hash probe and still gives what a walk from the first element would: the first element at
+// exactly that place (0 and -0 alike), the first one there with a designation, whether a
+// designation is taken (letter case ignored).
+class ProgramPoints {
+public:
+    using Points = std::vector<ProgramPoint>;
+
+    const Points& records() const { return records_; }
+    int size() const { return int(records_.size()); }
+    bool empty() const { return records_.empty(); }
+    const ProgramPoint& operator[](int i) const { return records_[size_t(i)]; }
+    Points::const_iterator begin() const { return records_.begin(); }
+    Points::const_iterator end() const { return records_.end(); }
+
+    // Replaces the whole array.
+    void assign(Points records);
+    void clear() { assign({}); }
+    // A new last element.
+    void append(double x, double y, const QString& designation);
+    // The same unless the designation is taken (designationTaken); says whether it appended.
+    bool appendIfFree(double x, double y, const QString& designation);
+    void reserve(size_t n);
+
+    // Indices of the first element at (x, y), of the first one there whose Designation is not
+    // empty; -1 when there is none.
+    int firstAt(double x, double y) const;
+    int firstDesignatedAt(double x, double y) const;
+    // Some element's Designation equals `designation` ignoring letter case.
+    bool designationTaken(const QString& designation) const;
+
+private:
+    struct Place {
+        double x;
+        double y;
+        friend bool operator==(const Place&, const Place&) = default;
+        friend size_t qHash(const Place& p, size_t seed = 0) { return qHashMulti(seed, p.x, p.y); }
+    };
+    struct Firsts {
+        int any = -1;
+        int designated = -1;  // -1: none yet
+    };
+    void indexPlace(int i);
+    // Notes a designation as taken; false when it was already.
+    bool take(const QString& designation);
+
+    Points records_;
+    QHash<Place, Firsts> places_;
+    // Designations that are a number, or "н" and a number, the most frequent ones, as bits
+    // by number; every other one case-folded.
+    std::vector<bool> numbers_[2];  // plain, with "н"
+    QSet<QString> otherDesignations_;
+};
+
 // The module's data, one instance for the run.
 struct DrawingData {
     PointArray DrawingPointArray;  // the section copy being viewed, or an import in progress
     LineArray DrawingLineArray;
     ContourStarts ContourStartList;
-    PointArray ProgramPointArray;  // the points of all point tables, for numbering
+    ProgramPoints ProgramPointArray;  // the points of all point tables, for numbering
+    // The section key of the main window's selected tab, as numbering last set it; read by the
+    // gathering of ProgramPointArray.
+    QString CurrentSectionKey;
 
     // Handed to the viewer and back.
     bool ViewerRasterMode = false;  // the raster alone, for its registration

@@ -57,6 +57,14 @@ void takeIn(Extent& e, double x, double y)
 
 } // namespace
 
+Extent PointsBox(const PointArray& points, int first, int last)
+{
+    Extent e;
+    for (int i = std::max(first, 0); i <= std::min(last, frame::SafeUBound(points)); ++i)
+        takeIn(e, points[size_t(i)].X, points[size_t(i)].Y);
+    return e;
+}
+
 Extent PointsExtent(const PointArray& points, int first, int& last, const LineArray& lines)
 {
     const int lastIndex = frame::SafeUBound(points);

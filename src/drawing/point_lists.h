@@ -28,6 +28,9 @@ struct Extent {
     bool isEmpty() const { return minX > maxX; }
 };
 
+// The box of the points first ... last themselves (indices outside the array passed over).
+Extent PointsBox(const PointArray& points, int first, int last);
+
 // The box of points first ... last (last -1: the array's last index, written back into
 // `last`), widened by the circle of every point whose symbol has a radius
 // (frame::ParsePointSymbol: "кв.зал. 3 мм 2,5" adds 2.5 m, a symbol name alone adds

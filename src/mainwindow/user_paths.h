@@ -3,6 +3,7 @@
 // and overwrite for the rest of the run.
 
 #include "coordinate-import/table_import.h"
+#include "drawing/insertion_options.h"
 
 #include <QString>
 
@@ -29,18 +30,6 @@ struct UserPathSettings {
 };
 UserPathSettings& userPaths();
 
-// The options of the coordinate insertion.
-struct ImportDialogResults {
-    bool startNorthWest = true;
-    bool clockwise = true;
-    bool swapXY = false;
-    int numbering = 1;        // 0 none, 1 points without designation, 2 all
-    int letterN = 1;          // 0 never, 1 numbered points, 2 all points
-    int firstNumber = 1;
-    bool fromCurrentRow = false;
-    bool refinedColumns = false;
-    bool emptyRowAfterContour = true;
-    bool skipFigureVertices = true;
 };
 
 // The style the importers give imported geometry.
@@ -53,7 +42,7 @@ struct ImportedGeometryStyle {
 
 struct ImportStartValues {
     coordinate_import::TableImportSettings table;  // the table dialog's columns and rows
-    ImportDialogResults insertion;
+    drawing::InsertionOptions insertion;
     ImportedGeometryStyle style;
 };
 ImportStartValues& importStartValues();

@@ -4,10 +4,12 @@
 #include "program_fixture.h"
 
 #include "document/flex_grid.h"
+#include "editor/fields/cell_editing.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 
 using namespace kvx;
 using document::FlexGrid;
@@ -144,4 +146,33 @@ TEST_F(GridSelection, ShiftWidensFromTheCurrentCell)
     view(code)->setFocus();
     key(Qt::Key_Down);
     expectSelection({3, X, 3, X});
+}
+
+// A click on the caption of a point table's contour column offers to sort its contours; the
+// table comes back sorted, the project modified, the editor on the first cell.
+TEST_F(GridSelection, CaptionClickOnTheContourColumnSortsTheContours)
+{
+    const char* rows[][4] = {{"2", "н3", "3", "3"}, {"2", "н4", "4", "4"}, {"", "", "", ""}, {"1", "н1", "1", "1"},
+                             {"1", "н2", "2", "2"}};
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 4; ++c)
+            grid->setTextMatrix(r + 1, c + 1, QString::fromUtf8(rows[r][c]));
+    doc().setModified(false);
+    test::prompts().answer(Answer::Yes);
+    clickCell(code, 0, N);
+    EXPECT_EQ(test::prompts().texts().last(), "Сортировать контуры по обозначению?");
+    QStringList contours;
+    for (int r = 1; r < grid->rows(); ++r)
+        contours << grid->textMatrix(r, N) + u'|' + grid->textMatrix(r, N + 1);
+    EXPECT_EQ(contours, QStringList({"1|н1", "1|н2", "|", "2|н3", "2|н4"}));
+    EXPECT_TRUE(doc().modified());
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("* - "))) << window->windowTitle().toStdString();
+    EXPECT_EQ(grid->row(), 1);
+    EXPECT_EQ(grid->col(), N);
+    EXPECT_TRUE(editor::fields::CellEditing::isShown(editor::fields::cellEditing().txtEdit()));
+
+    // Another column's caption selects it and asks nothing.
+    clickCell(code, 0, X);
+    expectSelection({1, X, grid->rows() - 1, X});
+    EXPECT_EQ(test::prompts().pending(), 0u);
 }

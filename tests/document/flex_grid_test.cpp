@@ -136,6 +136,40 @@ TEST(FlexGrid, SelectionCornersMayComeInEitherOrder)
     EXPECT_FALSE(b.isSingleCell());
 }
 
+// A click on a column's caption: the column's data rows, the block already whole when the
+// cell is entered, and entered again whenever the block is new.
+TEST(FlexGrid, SelectingAColumnEntersItsFirstRowWithTheBlockInPlace)
+{
+    FlexGrid g(5, 4);
+    EventLog log;
+    log.attach(g);
+    FlexGrid::Block atEnter{};
+    const auto logEnter = g.events().enterCell;
+    g.events().enterCell = [&] {
+        atEnter = g.selection();
+        logEnter();
+    };
+    ASSERT_TRUE(g.selectColumn(2));
+    EXPECT_EQ(str(log.take()), "leave(1,1) enter(1,2) rowcol(1,2) sel(1,2)");
+    EXPECT_EQ(atEnter, (FlexGrid::Block{1, 2, 4, 2}));
+    EXPECT_EQ(g.selection(), atEnter);
+
+    // The same column again: nothing; from its first cell alone: entered anew.
+    g.selectColumn(2);
+    EXPECT_EQ(str(log.take()), "");
+    g.setRow(1);
+    log.take();
+    g.selectColumn(2);
+    EXPECT_EQ(str(log.take()), "leave(1,2) enter(1,2) rowcol(1,2) sel(1,2)");
+
+    // The fixed column, a column outside the grid, a grid without data rows: refused.
+    EXPECT_FALSE(g.selectColumn(0));
+    EXPECT_FALSE(g.selectColumn(4));
+    FlexGrid captions(1, 3);
+    EXPECT_FALSE(captions.selectColumn(1));
+    EXPECT_EQ(str(log.take()), "");
+}
+
 TEST(FlexGrid, HandlersMayMoveAgainInsideTheEvents)
 {
     // As the cell-entry step does when it lands on a hidden column: it moves one to the left.

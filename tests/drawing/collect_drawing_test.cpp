@@ -3,16 +3,12 @@
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "support/definition_records.h"
+#include "support/texts.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 using namespace kvx;
 using drawing::CollectDrawingData;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace kvx;
 using namespace kvx::drawing;
 
@@ -55,4 +57,35 @@ TEST(DrawingRecords, TheFrameMeasuresTheDrawingArrays)
     EXPECT_EQ(frame::LineCount(), 0);
     d.clearDrawing();
     EXPECT_EQ(frame::PointCount(), -1);
+}
+
+// Look-ups give what a walk from the first element gives: the first point at exactly a place
+// (0 and -0 alike, NaN nowhere), the first one there with a designation, and designations
+// taken whatever their letter case, a number and "н" with it being two designations.
+TEST(DrawingRecords, ProgramPointsAreFoundByPlaceAndDesignation)
+{
+    ProgramPoints points;
+    points.append(0, 0, QString());
+    points.append(-0.0, 0, QStringLiteral("Н40"));
+    points.append(0, 0, QStringLiteral("н7"));
+    points.append(std::nan(""), 1, QStringLiteral("К1"));
+    EXPECT_EQ(points.firstAt(0, -0.0), 0);
+    EXPECT_EQ(points.firstDesignatedAt(0, 0), 1);
+    EXPECT_EQ(points.firstAt(std::nan(""), 1), -1);
+    EXPECT_EQ(points.firstAt(1, 1), -1);
+
+    const std::pair<const char*, bool> taken[] = {
+        {"н40", true}, {"Н40", true}, {"40", false}, {"н040", false}, {"н7", true}, {"Н7", true}, {"к1", true},
+        {"К1 ", false}, {"", true}, {"н12345678", false}, {"н", false},
+    };
+    for (const auto& [designation, expected] : taken)
+        EXPECT_EQ(points.designationTaken(QString::fromUtf8(designation)), expected) << designation;
+
+    EXPECT_FALSE(points.appendIfFree(5, 5, QStringLiteral("н7")));
+    EXPECT_TRUE(points.appendIfFree(5, 5, QStringLiteral("н12345678")));
+    EXPECT_TRUE(points.designationTaken(QStringLiteral("Н12345678")));
+    EXPECT_TRUE(points.appendIfFree(5, 5, QStringLiteral("0")));
+    EXPECT_FALSE(points.appendIfFree(6, 6, QStringLiteral("0")));
+    EXPECT_EQ(points.size(), 6);
+    EXPECT_EQ(points.firstDesignatedAt(5, 5), 4);
 }

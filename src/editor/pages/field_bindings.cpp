@@ -360,6 +360,12 @@ private:
             pressed_ = {};
             return true;
         }
+        // A column's caption selects the column's data rows.
+        if (cell.row() < FlexGrid::FixedRows && cell.column() >= FlexGrid::FixedCols && g.rows() > FlexGrid::FixedRows) {
+            const UserInput user(code_);
+            model_->grid().selectColumn(cell.column());
+            return true;
+        }
         moveTo(cell);
         dragging_ = isDataCell(cell);
         return true;

@@ -105,7 +105,8 @@ void FlexGridModel::setFixedTextGrey(bool grey)
 
 void FlexGridModel::cellsChanged(int firstRow, int firstCol, int lastRow, int lastCol)
 {
-    if (firstRow >= rows_ || firstCol >= cols_)
+    // While redraw is off the cells are shown once, when it is turned on again.
+    if (!grid_.redraw() || firstRow >= rows_ || firstCol >= cols_)
         return;
     emit dataChanged(index(firstRow, firstCol), index(std::min(lastRow, rows_ - 1), std::min(lastCol, cols_ - 1)));
 }

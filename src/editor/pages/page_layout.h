@@ -4,6 +4,8 @@
 // the page scroll bar and the places of the rows of one section copy. The widgets take the
 // results and convert them to pixels only when they apply them.
 
+#include "frame/twip_rect.h"
+
 #include <QList>
 #include <QString>
 
@@ -12,16 +14,7 @@
 
 namespace kvx::editor::pages {
 
-struct TwipRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-
-    int right() const { return left + width; }
-    int bottom() const { return top + height; }
-    friend bool operator==(const TwipRect&, const TwipRect&) = default;
-};
+using frame::TwipRect;
 
 // A length set on a control becomes whole twips, halves to the even neighbour.
 int roundTwips(double twips);

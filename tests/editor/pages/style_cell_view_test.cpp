@@ -78,3 +78,23 @@ TEST(StyleCellView, ThePictureStandsWhereItsAlignmentSays)
     EXPECT_TRUE(darkIn(95, 119));
     EXPECT_FALSE(darkIn(0, 60));
 }
+
+// A table filled with redraw off is shown once, whole, when redraw comes back on.
+TEST(StyleCellView, CellsWrittenWithRedrawOffAreShownOnce)
+{
+    document::FlexGrid g(4, 3);
+    FlexGridModel m(g);
+    std::vector<std::pair<QModelIndex, QModelIndex>> changes;
+    QObject::connect(&m, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& a, const QModelIndex& b) { changes.emplace_back(a, b); });
+    g.setRedraw(false);
+    for (int r = 1; r < 4; ++r)
+        g.setTextMatrix(r, 1, QStringLiteral("н%1").arg(r));
+    g.setBackColor(2, 2, 255);
+    EXPECT_TRUE(changes.empty());
+    g.setRedraw(true);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].first, m.index(0, 0));
+    EXPECT_EQ(changes[0].second, m.index(3, 2));
+    EXPECT_EQ(m.data(m.index(3, 1), Qt::DisplayRole).toString(), QStringLiteral("н3"));
+}

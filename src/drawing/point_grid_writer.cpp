@@ -1,0 +1,310 @@
+#include "drawing/point_grid_writer.h"
+
+#include "document/busy_flag.h"
+#include "document/grid_emptiness.h"
+#include "document/style_cells.h"
+#include "frame/numbers.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace kvx::drawing {
+
+using document::FlexGrid;
+
+namespace {
+
+// The significant digits of a number written in fixed notation.
+int significantDigits(const char* first, const char* last)
+{
+    int n = 0;
+    bool leading = true;
+    for (const char* c = first; c < last; ++c) {
+        if (*c < '0' || *c > '9')
+            continue;
+        leading = leading && *c == '0';
+        if (!leading)
+            ++n;
+    }
+    return n;
+}
+
+QString fromAscii(const char* first, const char* last)
+{
+    char16_t text[48];
+    int length = 0;
+    for (const char* c = first; c < last && length < 48; ++c)
+        text[length++] = *c == '.' ? u',' : char16_t(*c);
+    return QString(reinterpret_cast<const QChar*>(text), length);
+}
+
+// The value as m / 10^k with the fewest decimals k that reads back as exactly the value,
+// std::nullopt when no m of at most 15 digits does.
+std::optional<QString> fewDecimals(double value)
+{
+    static constexpr double Powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double magnitude = std::fabs(value);
+    for (int k = 0; k < int(std::size(Powers)); ++k) {
+        const double m = std::nearbyint(magnitude * Powers[k]);
+        if (m >= 1e15)
+            return std::nullopt;
+        if (m / Powers[k] != magnitude)
+            continue;
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<unsigned long long>(m)).ptr;
+        const int count = int(end - digits);
+        char out[40];
+        int n = 0;
+        if (value < 0)
+            out[n++] = '-';
+        if (count <= k) {  // below 1: "0." and the zeros after the point
+            out[n++] = '0';
+            out[n++] = '.';
+            for (int i = count; i < k; ++i)
+                out[n++] = '0';
+        }
+        for (int i = 0; i < count; ++i) {
+            if (i == count - k && count > k)
+                out[n++] = '.';
+            out[n++] = digits[i];
+        }
+        return fromAscii(out, out + n);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString coordinateText(double value)
+{
+    // Within this range frame::formatNumber writes no exponent. There a decimal of at most 15
+    // significant digits that reads back as exactly the value is its rounding to 15 digits,
+    // as the coordinates read from a file are; only other values are rounded.
+    const double magnitude = std::fabs(value);
+    if (value == 0)
+        return QStringLiteral("0");
+    if (!(magnitude >= 1e-4 && magnitude < 1e14))
+        return frame::formatNumber(value).replace(u'.', u',');
+    if (std::optional<QString> text = fewDecimals(value))
+        return *text;
+    char digits[48];
+    auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+    if (significantDigits(digits, written.ptr) > 15)
+        written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 15);
+    return fromAscii(digits, written.ptr);
+}
+
+namespace {
+
+// The row that receives the next record, and how many rows the grid has by then.
+class RowCursor {
+public:
+    // Never into the caption row, even when it holds the current cell.
+    RowCursor(const FlexGrid& grid, bool gridEmpty, bool fromCurrentRow)
+        : row_(std::max(grid.row(), FlexGrid::FixedRows) - 1),
+          count_(grid.rows()),
+          empty_(gridEmpty),
+          fromCurrentRow_(fromCurrentRow)
+    {
+    }
+
+    int row() const { return row_; }
+    int count() const { return count_; }
+
+    void take()
+    {
+        if (fromCurrentRow_) {
+            ++row_;
+            if (row_ >= count_ - 1)
+                count_ = row_ + 1;
+            return;
+        }
+        if (!empty_)
+            ++count_;
+        empty_ = false;
+        row_ = count_ - 1;
+    }
+
+    // The empty row before a contour: passed over, or added at the end.
+    void separate()
+    {
+        if (fromCurrentRow_)
+            ++row_;
+        else
+            ++count_;
+    }
+
+private:
+    int row_;
+    int count_;
+    bool empty_;
+    bool fromCurrentRow_;
+};
+
+// Where the cells go: nowhere while the rows are counted, into the grid when they are written.
+class CellSink {
+public:
+    explicit CellSink(FlexGrid* grid) : grid_(grid) {}
+
+    bool writes() const { return grid_; }
+    void put(int row, int col, const QString& text)
+    {
+        if (grid_)
+            grid_->setTextMatrix(row, col, text);
+    }
+    bool isEmpty(int row, int col) const { return !grid_ || grid_->textMatrix(row, col).isEmpty(); }
+    // A list holds few distinct styles: each text's look is taken once per column.
+    void style(int row, int col)
+    {
+        if (!grid_ || !grid_->contains(row, col))
+            return;
+        const QString text = grid_->textMatrix(row, col);
+        auto it = looks_.constFind({col, text});
+        if (it == looks_.constEnd())
+            it = looks_.insert({col, text}, document::StyleLookOf(grid_->textMatrix(0, col), text));
+        document::ApplyStyleLook(*grid_, row, col, *it);
+        lastStyled_ = {row, col};
+    }
+    // The last styled cell becomes the current one.
+    void finish()
+    {
+        if (grid_ && lastStyled_)
+            document::PaintStyleCell(*grid_, lastStyled_->first, lastStyled_->second);
+    }
+
+private:
+    FlexGrid* grid_;
+    std::optional<std::pair<int, int>> lastStyled_;
+    QHash<std::pair<int, QString>, document::StyleLook> looks_;
+};
+
+// Per point: whether an empty row goes before it, and the first point of the contour it ends
+// (-1 when it ends none).
+struct ContourMarks {
+    std::vector<char> separatorBefore;
+    std::vector<int> closes;
+};
+
+ContourMarks contourMarks(int pointCount, const ContourStarts& starts)
+{
+    ContourMarks m{std::vector<char>(size_t(pointCount), 0), std::vector<int>(size_t(pointCount), -1)};
+    const auto inList = [&](int i) { return i >= 0 && i < pointCount; };
+    for (size_t k = 1; k < starts.size(); ++k) {
+        if (inList(starts[k]))
+            m.separatorBefore[size_t(starts[k])] = 1;
+        const int end = starts[k] - 1;
+        if (inList(end) && m.closes[size_t(end)] < 0 && inList(starts[k - 1]))
+            m.closes[size_t(end)] = starts[k - 1];
+    }
+    if (pointCount > 0 && m.closes.back() < 0 && !starts.empty() && inList(starts.back()))
+        m.closes.back() = starts.back();
+    return m;
+}
+
+void writePoints(RowCursor& rows, CellSink& sink, const PointArray& points, const ContourMarks& marks,
+                 const PointGridColumns& c, bool emptyRowAfterContour, bool useSourceText)
+{
+    const auto put = [&](int col, const QString& text) { sink.put(rows.row(), col, text); };
+    const auto record = [&](int i, bool closing) {
+        const PointRecord& p = points[size_t(i)];
+        rows.take();
+        if (c.contour >= 1) {
+            put(c.contour, p.ContourDesignation);
+        } else if (!closing && !p.ContourDesignation.isEmpty()) {
+            if (i == 0) {
+                put(1, p.ContourDesignation);
+                rows.take();
+            } else if (p.ContourDesignation != points[size_t(i) - 1].ContourDesignation) {
+                put(0, p.ContourDesignation);
+                put(1, p.ContourDesignation);
+                rows.take();
+            }
+        }
+        put(c.name, p.Designation);
+        if (useSourceText) {
+            put(c.x, p.XText);
+            put(c.y, p.YText);
+        } else if (sink.writes()) {
+            put(c.x, coordinateText(p.X));
+            put(c.y, coordinateText(p.Y));
+        }
+        if (c.extra1 >= 1)
+            put(c.extra1, p.ExtraText1);
+        if (c.extra2 >= 1)
+            put(c.extra2, p.ExtraText2);
+        if (c.precision >= 1)
+            put(c.precision, p.PrecisionText);
+        if (c.symbol >= 1) {
+            // A second text written into the symbol's column wins.
+            if (c.symbol != c.extra2 || sink.isEmpty(rows.row(), c.symbol))
+                put(c.symbol, p.Symbol);
+            sink.style(rows.row(), c.symbol);
+        }
+        for (const auto& [col, text] : {std::pair{c.lineStyle, &p.LineStyle}, std::pair{c.symbolColour, &p.SymbolColour},
+                                        std::pair{c.lineColour, &p.LineColour}}) {
+            if (col >= 1) {
+                put(col, *text);
+                sink.style(rows.row(), col);
+            }
+        }
+        if (c.underline >= 1)
+            put(c.underline, p.LabelUnderline ? QStringLiteral("+") : QString());
+        if (c.italic >= 1)
+            put(c.italic, p.LabelItalic ? QStringLiteral("+") : QString());
+    };
+
+    for (int i = 0; i < int(points.size()); ++i) {
+        if (emptyRowAfterContour && marks.separatorBefore[size_t(i)])
+            rows.separate();
+        record(i, false);
+        const int s = marks.closes[size_t(i)];
+        if (s >= 0 && (points[size_t(i)].X != points[size_t(s)].X || points[size_t(i)].Y != points[size_t(s)].Y)
+            && !points[size_t(s)].KeepContourOrder)
+            record(s, true);
+    }
+}
+
+} // namespace
+
+std::optional<PointGridColumns> PointTableGridColumns(const QString& tableId, int schemaVersionCode)
+{
+    if (tableId == u"ЧУТочки" || (schemaVersionCode == 6 && tableId == u"ПУТочки"))
+        return PointGridColumns{.name = 2, .x = 3, .y = 4, .contour = 1, .extra1 = 11, .symbol = 5, .lineStyle = 7,
+                                .symbolColour = 6, .lineColour = 8, .underline = 10, .italic = 9};
+    if (schemaVersionCode == 6 && (tableId == u"МСвКоор" || tableId == u"МсвХарГраниц"))
+        return PointGridColumns{.name = 1, .x = 2, .y = 3, .precision = 4};
+    return std::nullopt;
+}
+
+void WritePointsToGrid(FlexGrid& grid, const PointArray& points, const ContourStarts& starts,
+                       const PointGridColumns& columns, bool fromCurrentRow, bool emptyRowAfterContour,
+                       bool useSourceText)
+{
+    if (points.empty())
+        return;
+    const document::BusyScope busy;
+    const ContourMarks marks = contourMarks(int(points.size()), starts);
+
+    // The rows are counted first, so the grid grows in one step.
+    const bool gridEmpty = document::IsGridBlank(grid);
+    RowCursor counting(grid, gridEmpty, fromCurrentRow);
+    CellSink nowhere(nullptr);
+    writePoints(counting, nowhere, points, marks, columns, emptyRowAfterContour, useSourceText);
+
+    const bool redraw = grid.redraw();
+    grid.setRedraw(false);
+    RowCursor rows(grid, gridEmpty, fromCurrentRow);
+    if (counting.count() > grid.rows())
+        grid.setRows(counting.count());
+    CellSink cells(&grid);
+    writePoints(rows, cells, points, marks, columns, emptyRowAfterContour, useSourceText);
+    cells.finish();
+    grid.setRedraw(redraw);
+}
+
+} // namespace kvx::drawing

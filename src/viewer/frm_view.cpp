@@ -1,0 +1,594 @@
+#include "viewer/frm_view.h"
+
+#include "document/raster_record.h"
+#include "frame/array_bounds.h"
+#include "frame/widgets/mouse_wheel.h"
+#include "frame/widgets/style_combos.h"
+#include "frame/widgets/window_placement.h"
+#include "platform/prompts.h"
+#include "viewer/viewer_icons.h"
+#include "viewer/viewer_window_rules.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace kvx::viewer {
+
+namespace {
+
+struct KeyRow {
+    const char* key;
+    const char16_t* tip;
+    bool twoState;
+};
+
+// In their order on the toolbar.
+constexpr KeyRow Keys[] = {
+    {"keyHand", u"Переместить", false},
+    {"keyReg", u"Регистрация растра", false},
+    {"keyPoint", u"Рисование точек", false},
+    {"keyLarge", u"Увеличить масштаб", false},
+    {"keySmall", u"Уменьшить масштаб", false},
+    {"keyABC", u"Отображать подписи", true},
+    {"keyClose", u"Удалить растр", false},
+    {"keyItalic", u"Курсив", true},
+    {"keyUnder", u"Подчеркивание", true},
+    {"keyMetr", u"Расстояние", true},
+};
+
+int toPixelsX(int twips)
+{
+    return int(std::lround(twips / frame::twipsPerPixelX()));
+}
+
+int toPixelsY(int twips)
+{
+    return int(std::lround(twips / frame::twipsPerPixelY()));
+}
+
+QRect toPixels(const TwipRect& r)
+{
+    return {toPixelsX(r.left), toPixelsY(r.top), toPixelsX(r.width), toPixelsY(r.height)};
+}
+
+ScrollBarState stateOf(const QScrollBar* bar)
+{
+    return {bar->minimum(), bar->maximum(), bar->value()};
+}
+
+// The mouse buttons held, as a bit set: 1 left, 2 right, 4 middle.
+int buttonsOf(Qt::MouseButtons b)
+{
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+}
+
+} // namespace
+
+ViewerBackups& viewerBackups()
+{
+    static ViewerBackups backups;
+    return backups;
+}
+
+// ---- Pic1 -------------------------------------------------------------------------------
+
+ViewerPicture::ViewerPicture(frmView& view) : QWidget(&view), view_(view)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+void ViewerPicture::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.drawImage(0, 0, view_.drawnImage());
+}
+
+void ViewerPicture::mousePressEvent(QMouseEvent* e)
+{
+    const QPointF at = view_.pointerPosition(e->position());
+    view_.Pic1_MouseDown(buttonsOf(e->button()), float(at.x()), float(at.y()));
+}
+
+void ViewerPicture::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPointF at = view_.pointerPosition(e->position());
+    view_.Pic1_MouseMove(buttonsOf(e->buttons()), float(at.x()), float(at.y()));
+}
+
+void ViewerPicture::mouseReleaseEvent(QMouseEvent* e)
+{
+    const QPointF at = view_.pointerPosition(e->position());
+    view_.Pic1_MouseUp(buttonsOf(e->button()), float(at.x()), float(at.y()));
+}
+
+// ---- frmView ----------------------------------------------------------------------------
+
+frmView::frmView(ViewerHost host, drawing::DrawingData& data, QWidget* parent)
+    : QDialog(parent), host_(std::move(host)), data_(data), surface_(frame::twipsPerPixelX(), frame::twipsPerPixelY())
+{
+    setObjectName(QStringLiteral("frmView"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+    buildControls();
+}
+
+frmView::~frmView() = default;
+
+void frmView::buildControls()
+{
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setIconSize(QSize(20, 20));
+    toolbar_->setFocusPolicy(Qt::NoFocus);
+    for (const KeyRow& k : Keys) {
+        const QString name = QString::fromLatin1(k.key);
+        QAction* a = toolbar_->addAction(viewerToolbarIcon(name), QString::fromUtf16(k.tip));
+        a->setObjectName(name);
+        a->setToolTip(QString::fromUtf16(k.tip));
+        a->setCheckable(k.twoState);
+        connect(a, &QAction::triggered, this, [this, name] { Toolbar1_ButtonClick(name); });
+        if (QWidget* w = toolbar_->widgetForAction(a))
+            w->setFocusPolicy(Qt::NoFocus);
+    }
+
+    frame1_ = new QFrame(this);
+    frame1_->setObjectName(QStringLiteral("Frame1"));
+    for (int i = 0; i < 3; ++i) {
+        icm1_[i] = new QComboBox(frame1_);
+        icm1_[i]->setObjectName(QStringLiteral("ICm1_%1").arg(i));
+        icm1_[i]->setEditable(true);
+    }
+    combo1_ = new QComboBox(frame1_);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->setPlaceholderText(QStringLiteral("Просмотр листа"));
+    connect(combo1_, &QComboBox::activated, this, [this] { ShowSheet(false); });
+    const int comboHeight = icm1_[0]->sizeHint().height();
+    const auto place = [&](QWidget* w, const TwipRect& r) { w->setGeometry(toPixelsX(r.left), 0, toPixelsX(r.width), comboHeight); };
+    place(icm1_[0], SymbolPickerPlace);
+    place(icm1_[2], LineStylePickerPlace);
+    place(icm1_[1], ColourPickerPlace);
+    place(combo1_, SheetListPlace);
+    frame1_->resize(toPixelsX(SheetListPlace.left + SheetListPlace.width), comboHeight);
+
+    pic1_ = new ViewerPicture(*this);
+    pic1_->setObjectName(QStringLiteral("Pic1"));
+    hs1_ = new QScrollBar(Qt::Horizontal, this);
+    hs1_->setObjectName(QStringLiteral("HS1"));
+    vs1_ = new QScrollBar(Qt::Vertical, this);
+    vs1_->setObjectName(QStringLiteral("VS1"));
+    for (QScrollBar* bar : {hs1_, vs1_}) {
+        bar->setFocusPolicy(Qt::NoFocus);
+        connect(bar, &QScrollBar::valueChanged, this, [this] { ОбновитьЧертеж(); });
+    }
+
+    sb2_ = new QWidget(this);
+    sb2_->setObjectName(QStringLiteral("SB2"));
+    const QString designTexts[3] = {QStringLiteral("Координата X"), QStringLiteral("Координата Y"), QString()};
+    for (int i = 0; i < 3; ++i) {
+        panels_[i] = new QLabel(designTexts[i], sb2_);
+        panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panels_[i]->setContentsMargins(3, 0, 3, 0);
+    }
+}
+
+QAction* frmView::key(const QString& name) const
+{
+    return toolbar_->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+}
+
+document::RasterRecord* frmView::raster() const
+{
+    return document::RasterTable().find(data_.ViewerSection, data_.ViewerCopy);
+}
+
+void frmView::placeFrame1()
+{
+    toolbar_->adjustSize();
+    if (toolbar_->layout())
+        toolbar_->layout()->activate();
+    const QWidget* metr = toolbar_->widgetForAction(key(QStringLiteral("keyMetr")));
+    if (!metr)
+        return;
+    const double tx = frame::twipsPerPixelX();
+    const int left = frame1Left(int(std::lround(metr->x() * tx)), int(std::lround(metr->width() * tx)));
+    const int rowHeight = toPixelsY(ToolbarHeight);
+    frame1_->move(toPixelsX(left), std::max(0, (rowHeight - frame1_->height()) / 2));
+    frame1_->raise();
+}
+
+bool frmView::Form_Load()
+{
+    QCoreApplication::processEvents();
+    WholeDrawingShown = true;
+    placeFrame1();
+    ViewerBackups& backups = viewerBackups();
+    backups.PointArrayBackup = data_.DrawingPointArray;
+    backups.LineArrayBackup = data_.DrawingLineArray;
+    ViewerLoaded = false;
+    SheetColumns = 1;
+    SheetRows = 1;
+    combo1_->setVisible(SheetColumns * SheetRows >= 2);
+    if (SheetColumns * SheetRows > 1)
+        FillSheetList();
+    SelectedPoint = -1;
+    SelectedLine = -1;
+    frame::RestoreFormPlacement(this, QStringLiteral("View"));
+    data_.ViewerModified = false;
+    ЗаголовокОкна();
+    ZoomFactor = 1;
+    for (QScrollBar* bar : {vs1_, hs1_}) {
+        bar->setRange(-1000, 1000);
+        bar->setValue(0);
+        bar->setPageStep(bar->maximum() / 10);
+        bar->setSingleStep(bar->maximum() / 100);
+    }
+    RegistrationClicks = 0;
+    picture_ = QImage();
+
+    frame::FillPointSymbolCombo(*icm1_[0]);
+    frame::FillColorCombo(*icm1_[1]);
+    frame::FillLineStyleCombo(*icm1_[2]);
+    for (QComboBox* c : icm1_)
+        c->setCurrentIndex(0);
+    ShowSelectionStyle();
+    if (!(host_.drawingEditable && host_.drawingEditable(data_.ViewerSection)))
+        for (QComboBox* c : icm1_)
+            c->setEnabled(false);
+
+    document::RasterRecord* r = raster();
+    int error = 0;
+    QString description;
+    if (data_.ViewerRasterMode) {
+        for (const char* k : {"keyItalic", "keyUnder", "keyMetr", "keyABC"})
+            key(QString::fromLatin1(k))->setEnabled(false);
+        if (!loadPicture(error, description)) {
+            platform::prompts().message(QStringLiteral("Произошла ошибка при вставке растра. Возможно файл растра не "
+                                                       "соответствует формату. Ошибка: ") +
+                                            QString::number(error) + u' ' + description,
+                                        platform::MessageIcon::Warning, platform::MessageButtons::Ok,
+                                        platform::Answer::Ok, {});
+            Form_Unload();
+            return false;
+        }
+        if (r) {
+            r->PictureHeight = picture_.height() == 0 ? 1 : picture_.height();
+            r->PictureWidth = picture_.width() == 0 ? 1 : picture_.width();
+        }
+        SB2(3)->setText(QStringLiteral("Выделите 2 точки на растре и укажите их координаты."));
+    } else {
+        const bool registered = r && r->Registered;
+        if (frame::SafeUBound(data_.DrawingPointArray) < 1 && !registered) {
+            const QString symbol = data_.DrawingPointArray.empty() ? QString() : data_.DrawingPointArray.front().Symbol;
+            if (!passesRadiusTest(symbol)) {
+                platform::prompts().message(
+                    QStringLiteral("Просмотр не может быть выполнен, т.к. необходимо минимум 2 точки для расчета "
+                                   "масштаба, либо наличие зарегистрированного в этом разделе растрового изображения."),
+                    platform::MessageIcon::Warning, platform::MessageButtons::Ok, platform::Answer::Ok, {});
+                Form_Unload();
+                return false;
+            }
+        }
+        if (registered) {
+            if (!loadPicture(error, description)) {
+                const platform::Answer a = platform::prompts().message(
+                    QStringLiteral("Произошла ошибка при открытии растра: ") + QString::number(error) + u' ' +
+                        description + QStringLiteral(" Удалить растр из раздела?"),
+                    platform::MessageIcon::Warning, platform::MessageButtons::YesNo, platform::Answer::No, {});
+                if (a != platform::Answer::Yes) {
+                    Form_Unload();
+                    return false;
+                }
+                // The plan is still worth seeing without its raster.
+                document::ClearRasterRecord(data_.ViewerSection, data_.ViewerCopy);
+                if (host_.projectModified)
+                    host_.projectModified();
+                key(QStringLiteral("keyClose"))->setEnabled(false);
+            }
+        } else {
+            key(QStringLiteral("keyClose"))->setEnabled(false);
+        }
+        SB2(3)->setText(QStringLiteral("Готово."));
+    }
+    ViewerLoaded = true;
+    frame::HookViewWheel(this, [this] { Увеличить(); }, [this] { Уменьшить(); });
+    wheelHooked_ = true;
+    pic1_->setFocus();
+    return true;
+}
+
+bool frmView::loadPicture(int& error, QString& description)
+{
+    picture_ = QImage();
+    const document::RasterRecord* r = raster();
+    QImageReader reader(r ? r->FileName : QString());
+    QImage image = reader.read();
+    if (image.isNull()) {
+        error = int(reader.error());
+        description = reader.errorString();
+        return false;
+    }
+    picture_ = std::move(image);
+    return true;
+}
+
+void frmView::ЗаголовокОкна()
+{
+    setWindowTitle(viewerCaption(host_.tabCaption ? host_.tabCaption() : QString(), data_.ViewerModified,
+                                 data_.ViewerRasterMode));
+}
+
+void frmView::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmView::Form_Resize()
+{
+    if (isMinimized())
+        return;
+    const ViewerLayout l = viewerLayout(int(std::lround(width() * frame::twipsPerPixelX())),
+                                        int(std::lround(height() * frame::twipsPerPixelY())));
+    placeFrame1();
+    toolbar_->setGeometry(0, 0, std::max(toolbar_->sizeHint().width(), frame1_->x()), toPixelsY(ToolbarHeight));
+    pic1_->setGeometry(toPixels(l.Pic1));
+    hs1_->setGeometry(toPixels(l.HS1));
+    vs1_->setGeometry(toPixels(l.VS1));
+    const QRect bar = toPixels(l.SB2);
+    sb2_->setGeometry(0, bar.top(), width(), height() - bar.top());
+    const int readout = toPixelsX(ReadoutPanelWidth);
+    panels_[0]->setGeometry(0, 0, readout, sb2_->height());
+    panels_[1]->setGeometry(readout, 0, readout, sb2_->height());
+    panels_[2]->setGeometry(2 * readout, 0, toPixelsX(l.statusPanel3Width), sb2_->height());
+    ОбновитьЧертеж();
+}
+
+void frmView::done(int result)
+{
+    Form_Unload();
+    QDialog::done(result);
+}
+
+void frmView::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    frame::SaveFormPlacement(this, QStringLiteral("View"));
+    ShowSheet(true);
+    if (wheelHooked_) {
+        frame::UnhookViewWheel(this);
+        wheelHooked_ = false;
+    }
+}
+
+void frmView::FillSheetList()
+{
+    combo1_->clear();
+    combo1_->addItem(QStringLiteral("Весь чертеж"));
+    for (int n = 1; n <= SheetColumns * SheetRows; ++n)
+        combo1_->addItem(QString::number(n) + QStringLiteral(" лист"));
+    combo1_->setCurrentIndex(0);
+    ShowSheet(false);
+}
+
+void frmView::ShowSheet(bool closing)
+{
+    const int selected = combo1_->currentIndex();
+    ViewerBackups& backups = viewerBackups();
+    const document::RasterRecord* r = raster();
+    if (r && r->Registered)
+        key(QStringLiteral("keyClose"))->setEnabled(selected < 1);
+    if ((selected > 0 && WholeDrawingShown) || closing) {
+        backups.PointArrayBackup = data_.DrawingPointArray;
+        backups.LineArrayBackup = data_.DrawingLineArray;
+    } else if (selected < 1) {
+        data_.DrawingPointArray = backups.PointArrayBackup;
+        data_.DrawingLineArray = backups.LineArrayBackup;
+    }
+    WholeDrawingShown = selected < 1;
+    ОбновитьЧертеж();
+}
+
+void frmView::ShowSelectionStyle()
+{
+    for (QComboBox* c : icm1_)
+        c->setEnabled(false);
+    for (const char* k : {"keyMetr", "keyItalic", "keyUnder"}) {
+        QAction* a = key(QString::fromLatin1(k));
+        a->setEnabled(false);
+        a->setChecked(false);
+    }
+}
+
+void frmView::ОбновитьЧертеж()
+{
+    if (!ViewerLoaded)
+        return;
+    if (data_.ViewerRasterMode)
+        DrawViewerRaster();
+    else
+        DrawViewerContents();
+    pic1_->update();
+}
+
+void frmView::DrawViewerContents()
+{
+    if (surface_.image().size() != pic1_->size())
+        surface_.resize(pic1_->size());
+    PassInput in;
+    in.ViewerLoaded = ViewerLoaded;
+    in.WholeDrawingShown = WholeDrawingShown;
+    in.labelsShown = key(QStringLiteral("keyABC"))->isChecked();
+    in.shortNumbers = host_.shortNumbers && host_.shortNumbers();
+    in.ZoomFactor = ZoomFactor;
+    in.HS1 = stateOf(hs1_);
+    in.VS1 = stateOf(vs1_);
+    in.SelectedPoint = SelectedPoint;
+    in.SelectedLine = SelectedLine;
+    in.raster = raster();
+    in.picture = &picture_;
+    plan_.DrawViewerContents(surface_, data_.DrawingPointArray, data_.DrawingLineArray, in, pass_);
+    ExtentMinX = pass_.ExtentMinX;
+    ExtentMaxX = pass_.ExtentMaxX;
+    ExtentMinY = pass_.ExtentMinY;
+    ExtentMaxY = pass_.ExtentMaxY;
+    ScrollSpanWidth = pass_.ScrollSpanWidth;
+    ScrollSpanHeight = pass_.ScrollSpanHeight;
+    if (!pass_.selectionStatus.isEmpty())
+        SB2(3)->setText(pass_.selectionStatus);
+}
+
+void frmView::DrawViewerRaster()
+{
+    // The raster alone, for its registration, comes with the registration itself.
+    if (surface_.image().size() != pic1_->size())
+        surface_.resize(pic1_->size());
+    surface_.clear();
+}
+
+void frmView::Увеличить()
+{
+    ZoomFactor = zoomedIn(ZoomFactor);
+    ОбновитьЧертеж();
+}
+
+void frmView::Уменьшить()
+{
+    const std::optional<float> z = zoomedOut(ZoomFactor);
+    if (!z)
+        return;
+    ZoomFactor = *z;
+    ОбновитьЧертеж();
+}
+
+void frmView::PanByDrag(float startH, float startV, float currentH, float currentV, double spanHeight, double spanWidth)
+{
+    const std::optional<PanValues> v =
+        panByDrag(startH, startV, currentH, currentV, spanHeight, spanWidth, stateOf(hs1_), stateOf(vs1_));
+    if (!v || (v->horizontal == hs1_->value() && v->vertical == vs1_->value()))
+        return;
+    // Both bars move before the one redraw.
+    {
+        const QSignalBlocker h(hs1_);
+        const QSignalBlocker w(vs1_);
+        hs1_->setValue(v->horizontal);
+        vs1_->setValue(v->vertical);
+    }
+    ОбновитьЧертеж();
+}
+
+void frmView::Toolbar1_ButtonClick(const QString& name)
+{
+    if (name == QLatin1String("keyLarge"))
+        Увеличить();
+    else if (name == QLatin1String("keySmall"))
+        Уменьшить();
+    else if (name == QLatin1String("keyABC"))
+        ОбновитьЧертеж();
+}
+
+QPointF frmView::pointerPosition(const QPointF& pixels) const
+{
+    const QImage& img = surface_.image();
+    const double w = std::max(1, img.width());
+    const double h = std::max(1, img.height());
+    return {surface_.scaleLeft() + pixels.x() / w * (surface_.scaleRight() - surface_.scaleLeft()),
+            surface_.scaleTop() + pixels.y() / h * (surface_.scaleBottom() - surface_.scaleTop())};
+}
+
+void frmView::Pic1_MouseDown(int, float h, float v)
+{
+    DragMoved = false;
+    DragPending = true;
+    DragStartX = h;
+    DragStartY = v;
+}
+
+void frmView::Pic1_MouseMove(int button, float h, float v)
+{
+    if (button != 0 && DragPending) {
+        DragMoved = true;
+        PanByDrag(DragStartX, DragStartY, h, v, ScrollSpanHeight, ScrollSpanWidth);
+    }
+}
+
+void frmView::Pic1_MouseUp(int, float h, float v)
+{
+    DragPending = false;
+    if (DragMoved) {
+        PanByDrag(DragStartX, DragStartY, h, v, ScrollSpanHeight, ScrollSpanWidth);
+        DragMoved = false;
+    }
+}
+
+void frmView::keyPressEvent(QKeyEvent* event)
+{
+    if (Form_KeyDown(event->key()) || Form_KeyPress(event->text())) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool frmView::Form_KeyDown(int k)
+{
+    const auto step = [this](QScrollBar* bar, int direction) {
+        const int value = arrowStepped(stateOf(bar), direction);
+        if (value == bar->value())
+            ОбновитьЧертеж();
+        else
+            bar->setValue(value);  // which redraws
+    };
+    switch (k) {
+    case Qt::Key_Escape:
+        close();
+        return true;
+    case Qt::Key_Right:
+        step(hs1_, 1);
+        return true;
+    case Qt::Key_Left:
+        step(hs1_, -1);
+        return true;
+    case Qt::Key_Down:
+        step(vs1_, 1);
+        return true;
+    case Qt::Key_Up:
+        step(vs1_, -1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool frmView::Form_KeyPress(const QString& text)
+{
+    if (text == QLatin1String("=") || text == QLatin1String("+")) {
+        Увеличить();
+        return true;
+    }
+    if (text == QLatin1String("-") || text == QLatin1String("_")) {
+        Уменьшить();
+        return true;
+    }
+    return false;
+}
+
+} // namespace kvx::viewer

@@ -1,0 +1,170 @@
+#pragma once
+// The viewer window `frmView`: the plan of one section copy, its points, connection lines,
+// symbols and labels over the copy's registered raster (drawing mode, "Просмотр чертежа"), or
+// the raster alone for its registration (raster mode, "Вставка растра"). Always modal: the
+// opener fills the drawing arrays and the hand-over values (drawing/drawing_records.h), runs
+// Form_Load() and, when that kept the window open, exec(); afterwards the arrays hold the
+// user's restyling and ViewerModified says whether there was any.
+//
+// The drawing surface `Pic1` shows an image that every redraw (ОбновитьЧертеж) paints at once
+// from the arrays, so the coordinate system, the extent, the scroll spans and LineEndIndex
+// that the mouse reads are always the last pass's.
+//
+// The window's state carries the names the rest of the viewer uses (SelectedPoint,
+// ScrollSpanWidth ...); the toolbar keys are actions named by their keys ("keyLarge").
+
+#include "drawing/drawing_records.h"
+#include "platform/drawing_surface.h"
+#include "viewer/plan_pass.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QScrollBar;
+class QToolBar;
+
+namespace kvx::viewer {
+
+// What the window asks of the program around it.
+struct ViewerHost {
+    std::function<QString()> tabCaption;              // of the main window's selected tab
+    std::function<bool(int section)> drawingEditable; // restyles of the section may be written back
+    std::function<bool()> shortNumbers;               // "МППечСокКадНомера" is ticked
+    std::function<void()> projectModified;            // marks the project modified, with its caption
+};
+
+// The copies of the drawing arrays the sheet list works from.
+struct ViewerBackups {
+    drawing::PointArray PointArrayBackup;
+    drawing::LineArray LineArrayBackup;
+};
+ViewerBackups& viewerBackups();
+
+class frmView;
+
+// `Pic1`: shows the last pass's image and hands the mouse to the window.
+class ViewerPicture final : public QWidget {
+public:
+    explicit ViewerPicture(frmView& view);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    frmView& view_;
+};
+
+class frmView final : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmView(ViewerHost host, drawing::DrawingData& data = drawing::drawingData(), QWidget* parent = nullptr);
+    ~frmView() override;
+
+    // Loading, in its order. False when it closed the window (a drawing that cannot be scaled,
+    // a picture that cannot be read); the window is then never shown.
+    bool Form_Load();
+
+    void ОбновитьЧертеж();
+    void ЗаголовокОкна();
+    void Увеличить();
+    void Уменьшить();
+    // Moves both bars so that the content follows the pointer from the drag's start.
+    void PanByDrag(float startH, float startV, float currentH, float currentV, double spanHeight, double spanWidth);
+    void Toolbar1_ButtonClick(const QString& key);
+
+    // The pointer over `Pic1`, in its world coordinates (h across, v up).
+    void Pic1_MouseDown(int button, float h, float v);
+    void Pic1_MouseMove(int button, float h, float v);
+    void Pic1_MouseUp(int button, float h, float v);
+    // A position on `Pic1` in the world coordinates of the last pass.
+    QPointF pointerPosition(const QPointF& pixels) const;
+
+    // ---- Controls --------------------------------------------------------------------------
+    QToolBar* Toolbar1() const { return toolbar_; }
+    QAction* key(const QString& name) const;
+    QFrame* Frame1() const { return frame1_; }
+    QComboBox* ICm1(int index) const { return icm1_[index]; }
+    QComboBox* Combo1() const { return combo1_; }
+    ViewerPicture* Pic1() const { return pic1_; }
+    QScrollBar* HS1() const { return hs1_; }
+    QScrollBar* VS1() const { return vs1_; }
+    // Panel 1 to 3 of `SB2`.
+    QLabel* SB2(int panel) const { return panels_[panel - 1]; }
+    const QImage& Pic0() const { return picture_; }
+    const QImage& drawnImage() const { return surface_.image(); }
+
+    // ---- State -----------------------------------------------------------------------------
+    int SheetColumns = 1;
+    int SheetRows = 1;
+    bool WholeDrawingShown = true;
+    bool DragPending = false;
+    bool DragMoved = false;
+    float DragStartX = 0;
+    float DragStartY = 0;
+    double ScrollSpanWidth = 0;
+    double ScrollSpanHeight = 0;
+    double ExtentMinX = 1e15;
+    double ExtentMaxX = -1e15;
+    double ExtentMinY = 1e15;
+    double ExtentMaxY = -1e15;
+    bool ViewerLoaded = false;
+    int SelectedPoint = -1;
+    int SelectedLine = -1;
+    float ZoomFactor = 1;
+    int RegistrationClicks = 0;
+
+    void done(int result) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class ViewerPicture;
+
+    void buildControls();
+    void Form_Resize();
+    void Form_Unload();
+    bool Form_KeyDown(int key);
+    bool Form_KeyPress(const QString& text);
+    void FillSheetList();
+    void ShowSheet(bool closing);
+    void ShowSelectionStyle();
+    void DrawViewerContents();
+    void DrawViewerRaster();
+    document::RasterRecord* raster() const;
+    // Reads the picture of the raster record into `Pic0`; false with the reader's error.
+    bool loadPicture(int& error, QString& description);
+    void placeFrame1();
+
+    ViewerHost host_;
+    drawing::DrawingData& data_;
+    PlanDrawing plan_;
+    platform::PainterSurface surface_;
+    PassResult pass_;
+    QImage picture_;
+    bool unloaded_ = false;
+    bool wheelHooked_ = false;
+
+    QToolBar* toolbar_ = nullptr;
+    QFrame* frame1_ = nullptr;
+    QComboBox* icm1_[3] = {};
+    QComboBox* combo1_ = nullptr;
+    ViewerPicture* pic1_ = nullptr;
+    QScrollBar* hs1_ = nullptr;
+    QScrollBar* vs1_ = nullptr;
+    QWidget* sb2_ = nullptr;
+    QLabel* panels_[3] = {};
+};
+
+} // namespace kvx::viewer

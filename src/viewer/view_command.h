@@ -1,0 +1,15 @@
+#pragma once
+// The View command: the plan of the main window's current section copy in the viewer, and the
+// restyling done there written back into its tables when the user keeps it. The drawing arrays
+// hold the plan only while the viewer is open; the command empties them whatever happens.
+
+namespace kvx::mainwindow {
+class Form1;
+}
+
+namespace kvx::viewer {
+
+// Run by the toolbar key "keyView" and by F5.
+void ViewSectionDrawing(mainwindow::Form1& form);
+
+} // namespace kvx::viewer
