@@ -4,6 +4,7 @@
 #include "calculated-fields/services.h"
 #include "calculation/services.h"
 #include "calculation/widgets/services.h"
+#include "coordinate-import/services.h"
 #include "drawing/drawing_records.h"
 #include "editor/fields/services.h"
 #include "mainwindow/services.h"
@@ -36,6 +37,7 @@ void registerProgramServices()
     drawing::registerServices();
     calculation::registerServices();
     calculated_fields::registerServices();
+    coordinate_import::registerServices();
     editor::fields::registerServices();
     settings::registerServices();
     mainwindow::registerServices();
