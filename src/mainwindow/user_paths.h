@@ -30,8 +30,6 @@ struct UserPathSettings {
 };
 UserPathSettings& userPaths();
 
-};
-
 // The style the importers give imported geometry.
 struct ImportedGeometryStyle {
     QString pointSymbol = QStringLiteral("окружн.");
