@@ -2,7 +2,7 @@
 // point table holding Arg rows of number, X and Y (100 rows: about 90,000 cell records and
 // 4 MB; 1,000 rows: 900,000 records and 44 MB). The pages are not part of it.
 #include "bench_env.h"
-#include "plan_points.h"
+#include "large_project.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "project/project_file.h"
@@ -17,28 +17,33 @@ using namespace kvx;
 
 namespace {
 
-struct LargeProject {
-    definitions::DefinitionStore defs;
-    std::unique_ptr<document::Document> doc;
+// The plan section at its limit, each point table holding `points` rows of number, X and Y.
+struct PlanProject : bench::LargeProject {
     QString path;
 
-    explicit LargeProject(int points)
+    explicit PlanProject(int points) : LargeProject({QStringLiteral("План")}, 300)
     {
-        defs.LoadDefinitionTables();
-        defs.applySchemaVersion(6);
-        doc = std::make_unique<document::Document>(defs);
-        bench::addPlanCopiesWithPoints(*doc, points);
+        const int number = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУНомерТочки"));
+        const int x = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУX"));
+        const int y = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУY"));
+        fillTable(QStringLiteral("ЧУТочки"), points, {number, x, y}, [&](int c, int r, int col) {
+            if (col == number)
+                return QStringLiteral("н%1").arg(r);
+            if (col == x)
+                return QStringLiteral("%1,%2").arg(400000 + r * 3).arg(r % 100, 2, 10, QChar(u'0'));
+            return QStringLiteral("%1,%2").arg(2200000 + c).arg(r % 97, 2, 10, QChar(u'0'));
+        });
         path = bench::tempRoot() + QStringLiteral("/Большой план %1.kvx").arg(points);
     }
 };
 
 // One project per size, made once.
-LargeProject& largeProject(int points)
+PlanProject& largeProject(int points)
 {
-    static std::map<int, std::unique_ptr<LargeProject>> projects;
-    std::unique_ptr<LargeProject>& p = projects[points];
+    static std::map<int, std::unique_ptr<PlanProject>> projects;
+    std::unique_ptr<PlanProject>& p = projects[points];
     if (!p)
-        p = std::make_unique<LargeProject>(points);
+        p = std::make_unique<PlanProject>(points);
     return *p;
 }
 
@@ -46,7 +51,7 @@ LargeProject& largeProject(int points)
 
 static void BM_SaveProject(benchmark::State& state)
 {
-    LargeProject& p = largeProject(int(state.range(0)));
+    PlanProject& p = largeProject(int(state.range(0)));
     qint64 bytes = 0;
     for (auto _ : state) {
         const project::SaveOutcome o = project::SaveProject(*p.doc, p.path);
@@ -60,7 +65,7 @@ BENCHMARK(BM_SaveProject)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 static void BM_OpenProject(benchmark::State& state)
 {
-    LargeProject& p = largeProject(int(state.range(0)));
+    PlanProject& p = largeProject(int(state.range(0)));
     if (!QFileInfo::exists(p.path))
         project::SaveProject(*p.doc, p.path);
     definitions::DefinitionStore defs;

@@ -2,6 +2,9 @@
 
 #include "address/widgets/services.h"
 #include "calculated-fields/services.h"
+#include "calculation/services.h"
+#include "calculation/widgets/services.h"
+#include "coordinate-import/services.h"
 #include "drawing/drawing_records.h"
 #include "editor/fields/services.h"
 #include "mainwindow/services.h"
@@ -32,10 +35,13 @@ void registerProgramServices()
     project::registerServices();
     xmlexport::registerServices();
     drawing::registerServices();
+    calculation::registerServices();
     calculated_fields::registerServices();
+    coordinate_import::registerServices();
     editor::fields::registerServices();
     settings::registerServices();
     mainwindow::registerServices();
+    calculation::widgets::registerServices();
     address::registerServices();
     viewer::registerServices();
 }

@@ -25,6 +25,12 @@ void say(const StatusText& status, const QString& text)
 
 } // namespace
 
+QString sectionTabCaption(const Document& doc, int section, int copy)
+{
+    const QString caption = doc.definitions().SectionTabCaptions.value(section);
+    return copy <= 1 ? caption : caption + QStringLiteral(" (%1)").arg(copy);
+}
+
 int sectionTabCount(const Document& doc)
 {
     const int sections =

@@ -19,6 +19,9 @@ public:
     // The name of the control that has the focus as the editor names its controls ("CmU2",
     // "ICm1", "txtEdit", "CmT", "FG" ..., "TS1" for the tab strip); "" when none.
     virtual QString activeControlName() const { return {}; }
+    // The element code of the field whose control (or a part of it) has the focus; -1 when
+    // the focus is on no field.
+    virtual int activeControlCode() const { return -1; }
     // The section key and copy of the selected tab; "" and 0 without pages.
     virtual QString selectedSectionKey() const { return {}; }
     virtual int selectedSectionCopy() const { return 0; }

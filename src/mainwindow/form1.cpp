@@ -404,6 +404,15 @@ QString Form1::activeControlName() const
     return static_cast<const frame::WheelTarget&>(*pages_).activeControlName();
 }
 
+int Form1::activeControlCode() const
+{
+    // A text box's viewport or a combo's line edit has the focus in place of the field's control.
+    int code = -1;
+    for (const QWidget* w = focusWidget(); w && code < 0; w = w->parentWidget())
+        code = doc().ЭлементНомер(w);
+    return code;
+}
+
 QString Form1::selectedSectionKey() const
 {
     return pages_->selectedTabKey();

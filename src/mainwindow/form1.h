@@ -110,6 +110,7 @@ public:
     void showStatus(const QString& text) override { setStatus(text); }
     void refreshCaption() override { ЗаголовокОкна(); }
     QString activeControlName() const override;
+    int activeControlCode() const override;
     QString selectedSectionKey() const override;
     int selectedSectionCopy() const override;
     int editedGridCode() const override;

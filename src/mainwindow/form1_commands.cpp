@@ -146,9 +146,7 @@ void Form1::editCommand()
                                          QStringLiteral("CmT")};
     if (!floating.contains(active)) {
         const definitions::DefinitionStore& defs = doc().definitions();
-        int code = -1;
-        for (const QWidget* w = focusWidget(); w && code < 0; w = w->parentWidget())
-            code = doc().ЭлементНомер(w);
+        const int code = activeControlCode();
         if (code >= 0) {
             const int r = document::fieldRowOf(code);
             const QString kind = defs.FieldKind.value(r);

@@ -2,6 +2,7 @@
 // The user's folders (UserPathSettings) and the start values that the import dialogs read
 // and overwrite for the rest of the run.
 
+#include "coordinate-import/table_import.h"
 #include "drawing/insertion_options.h"
 
 #include <QString>
@@ -29,14 +30,6 @@ struct UserPathSettings {
 };
 UserPathSettings& userPaths();
 
-// The column and row choices of the word-processor and spreadsheet table import.
-struct TableImportDefaults {
-    int wordColumns[3] = {2, 3, 1};  // X, Y, point name
-    QString sheetColumns[3] = {QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A")};
-    int rows[2] = {4, 100};          // start and end row
-    bool readToEnd = true;
-};
-
 // The style the importers give imported geometry.
 struct ImportedGeometryStyle {
     QString pointSymbol = QStringLiteral("окружн.");
@@ -46,7 +39,7 @@ struct ImportedGeometryStyle {
 };
 
 struct ImportStartValues {
-    TableImportDefaults table;
+    coordinate_import::TableImportSettings table;  // the table dialog's columns and rows
     drawing::InsertionOptions insertion;
     ImportedGeometryStyle style;
 };

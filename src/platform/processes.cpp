@@ -6,6 +6,11 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace kvx::platform {
 namespace {
@@ -98,6 +103,16 @@ ProcessOutcome outcomeOf(const QProcess& p)
     return o;
 }
 
+// The program and its arguments as they are, with an empty standard input.
+void prepare(QProcess& p, const QString& program, const QStringList& arguments, const QString& workingFolder)
+{
+    p.setProgram(program);
+    p.setArguments(arguments);
+    if (!workingFolder.isEmpty())
+        p.setWorkingDirectory(workingFolder);
+    p.setStandardInputFile(QProcess::nullDevice());
+}
+
 } // namespace
 
 bool Processes::waiting()
@@ -134,16 +149,53 @@ ProcessOutcome Processes::ShellAndWait(const QString& program, const QStringList
                                        const QString& workingFolder)
 {
     QProcess p;
-    p.setProgram(program);
-    p.setArguments(arguments);
-    if (!workingFolder.isEmpty())
-        p.setWorkingDirectory(workingFolder);
-    p.setStandardInputFile(QProcess::nullDevice());
+    prepare(p, program, arguments, workingFolder);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start();
     if (!p.waitForStarted(-1))
         return outcomeOf(p);
     return ProcessWait(p, false);
+}
+
+ProcessOutcome Processes::RunWithTimeLimit(const QString& program, const QStringList& arguments, int timeLimitMs,
+                                           const QString& workingFolder)
+{
+    QProcess p;
+    prepare(p, program, arguments, workingFolder);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.setChildProcessModifier([] { ::setsid(); });
+    p.start();
+    if (!p.waitForStarted(-1))
+        return outcomeOf(p);
+    const pid_t group = pid_t(p.processId());
+    bool timedOut = false;
+    if (QCoreApplication::instance()) {
+        BlockScope block;
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+            timedOut = true;
+            ::kill(-group, SIGKILL);
+        });
+        QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+        limit.start(timeLimitMs);
+        if (p.state() != QProcess::NotRunning)
+            loop.exec();
+    } else if (!p.waitForFinished(timeLimitMs)) {
+        timedOut = true;
+        ::kill(-group, SIGKILL);
+        p.waitForFinished(-1);
+    }
+    // Children the program left in its group go with it.
+    ::kill(-group, SIGKILL);
+    ProcessOutcome o = outcomeOf(p);
+    if (timedOut) {
+        o.timedOut = o.crashed = true;
+        o.error = QStringLiteral("time limit");
+    }
+    return o;
 }
 
 } // namespace kvx::platform

@@ -13,6 +13,7 @@ namespace kvx::platform {
 struct ProcessOutcome {
     bool started = false;   // false: the program could not be started (see error)
     bool crashed = false;   // ended by a signal; exitCode is then -1
+    bool timedOut = false;  // stopped at its time limit (crashed is then set too)
     qint32 exitCode = -1;
     QString error;          // empty when the program ran to its end
 
@@ -31,6 +32,13 @@ public:
     // child's standard input is empty; its output goes where the program's goes.
     static ProcessOutcome ShellAndWait(const QString& program, const QStringList& arguments,
                                        const QString& workingFolder = {});
+
+    // Starts the program in a process group of its own and waits, as ShellAndWait does, at
+    // most timeLimitMs; then the group is killed. When the program ends, whatever it left
+    // running in its group is killed as well, so nothing of it stays behind. Its output is
+    // discarded.
+    static ProcessOutcome RunWithTimeLimit(const QString& program, const QStringList& arguments,
+                                           int timeLimitMs, const QString& workingFolder = {});
 
     // True while ProcessWait drops the user's input.
     static bool waiting();

@@ -387,6 +387,8 @@ TEST_F(Form1Test, ShortcutsFromAField)
         {Qt::Key_Insert, Qt::NoModifier, ""},
         {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, ""},
         {Qt::Key_F9, Qt::ShiftModifier, ""},
+        {Qt::Key_F9, Qt::ControlModifier, ""},
+        {Qt::Key_F9, Qt::AltModifier, ""},
     };
     for (const Case& c : cases) {
         calls.clear();

@@ -405,8 +405,14 @@ void FieldEvents::Text1_MouseUp(int code, FieldEventArgs& args)
 
 void FieldEvents::HandleMultiLineTextMouseUp(int code, FieldEventArgs& args)
 {
-    if (args.button != 2 || !services().showPopupMenu)
-        return;
+    if (args.button == 2 && showFieldPopupMenu(code, args.x, args.y))
+        args.button = 0;
+}
+
+bool FieldEvents::showFieldPopupMenu(int code, int x, int y)
+{
+    if (!services().showPopupMenu)
+        return false;
     const QString& id = fieldId(code);
     for (const PopupField& p : MultiLinePopups) {
         if (id != QStringView(p.id))
@@ -414,10 +420,10 @@ void FieldEvents::HandleMultiLineTextMouseUp(int code, FieldEventArgs& args)
         if (p.templates && services().loadTemplateMenu)
             services().loadTemplateMenu(QString::fromUtf16(p.templateKind));
         PopupFieldCode = code;
-        services().showPopupMenu(QString::fromUtf16(p.menu), code, p.templates, args.x, args.y);
-        args.button = 0;
-        return;
+        services().showPopupMenu(QString::fromUtf16(p.menu), code, p.templates, x, y);
+        return true;
     }
+    return false;
 }
 
 // ---- Check boxes ----------------------------------------------------------------------------
@@ -545,6 +551,9 @@ void FieldEvents::FG_Click(int code) { FG_EnterCell(code); }
 
 void FieldEvents::FG_EnterCell(int code)
 {
+    // The window's commands (Calculate, the hint panel, the wheel) work on this table while a
+    // floating editor has the focus.
+    pages_.EditedGridCode = code;
     if (services().enterCell)
         services().enterCell(code);
 }

@@ -70,6 +70,10 @@ public:
     // clears args.button, so that the standard menu of the text box does not open too.
     void Text1_MouseUp(int code, document::FieldEventArgs& args);
     void HandleMultiLineTextMouseUp(int code, document::FieldEventArgs& args);
+    // The phrase or template menu of a free-text field ("КРНаименование", "ОУВидИспользования",
+    // "ЗИ", "АктЗИ", "ТЛПодготовлен") at a position, as a right click on it opens it; false for
+    // a field without one.
+    bool showFieldPopupMenu(int code, int x, int y);
 
     // ---- Check boxes, dates, buttons --------------------------------------------------------
     void HandleCheckClick(int code);

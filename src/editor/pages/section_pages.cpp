@@ -1,6 +1,7 @@
 #include "editor/pages/section_pages.h"
 
 #include "definitions/definition_store.h"
+#include "document/copy_operations.h"
 #include "document/grid_utilities.h"
 #include "editor/pages/dependent_fields.h"
 #include "editor/pages/field_bindings.h"
@@ -229,10 +230,9 @@ void SectionPages::rebuildTabs(bool oneTabPerSection)
         ts1_->removeTab(ts1_->count() - 1);
     const int sections = std::min(int(defs.SectionTabCaptions.size()), SectionCopyTables::MaxSections);
     for (int s = 0; s < sections; ++s) {
-        const QString& caption = defs.SectionTabCaptions[s];
         const QList<int> copies = oneTabPerSection ? QList<int>{1} : doc_.sectionCopies().copiesWithPage(s);
         for (int c : copies) {
-            const int i = ts1_->addTab(c == 1 ? caption : caption + QStringLiteral(" (%1)").arg(c));
+            const int i = ts1_->addTab(document::sectionTabCaption(doc_, s, c));
             ts1_->setTabData(i, defs.SectionKeys.value(s));
         }
     }

@@ -1,0 +1,92 @@
+// The Calculate command's table computations on a large project: every multi-copy section of
+// version 06 at 300 copies, the tables the computations read at 100 rows. Each computation runs
+// once per iteration on its target with "Да" answered; its processor time is its counter (ms).
+// The tables a computation wrote are put back between the runs, untimed.
+#include "bench_env.h"
+#include "calculation/calculation.h"
+#include "document/grid_emptiness.h"
+#include "large_project.h"
+#include "platform/scripted_prompts.h"
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+using namespace kvx;
+
+namespace {
+
+struct CalculationProject : bench::LargeProject {
+    CalculationProject() : LargeProject(multiCopySections(), 300)
+    {
+        // Distinct object numbers in every characteristics copy, so the merge over the copies
+        // takes them all.
+        fillTable(QStringLiteral("ХИДпомещения"), 100, {1},
+                  [](int c, int r, int) { return QStringLiteral("77:%1:%2").arg(c).arg(r); });
+        resetSources();
+    }
+    // The source data's object list as it was made.
+    void resetSources()
+    {
+        fillTable(QStringLiteral("ИДпомещения"), 100, {1},
+                  [](int, int r, int) { return QStringLiteral("50:%1").arg(r); });
+    }
+};
+
+qint64 threadNanos()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The table computations and the target each runs on: one copy's tables, or a walk over the
+// copies of a section.
+struct TableTarget {
+    const char* name;
+    const char* fieldId;
+    int copy;
+};
+const TableTarget Targets[] = {
+    {"one_copy_ms", "ХИДпомещения", 1}, // from the source data's one table
+    {"walk_300_ms", "ИДпомещения", 1},  // from every characteristics copy
+};
+
+} // namespace
+
+static void BM_CalculateAll(benchmark::State& state)
+{
+    static CalculationProject p;
+    auto& prompts = dynamic_cast<platform::ScriptedPrompts&>(platform::prompts());
+    calculation::CalculationContext ctx(*p.doc);
+    std::vector<qint64> nanos(std::size(Targets), 0);
+    std::vector<int> rows(std::size(Targets), 0);
+    for (auto _ : state) {
+        for (size_t i = 0; i < std::size(Targets); ++i) {
+            const int row = p.defs.НомерЗакладки(QString::fromUtf8(Targets[i].fieldId));
+            const int code = document::elementCode(Targets[i].copy, row);
+            document::FlexGrid* g = p.doc->Элемент(code).grid();
+            if (!g) {
+                state.SkipWithError("no target");
+                return;
+            }
+            if (!document::IsGridEmpty(g))
+                prompts.answer(platform::Answer::Yes);
+            const qint64 start = threadNanos();
+            calculation::calculate(*p.doc, calculation::targetOf(*p.doc, code), ctx);
+            nanos[i] += threadNanos() - start;
+            rows[i] = g->rows() - 1;
+        }
+        state.PauseTiming();
+        p.resetSources();
+        state.ResumeTiming();
+    }
+    prompts.clear();
+    for (size_t i = 0; i < std::size(Targets); ++i) {
+        state.counters[Targets[i].name] = double(nanos[i]) / 1e6 / double(state.iterations());
+        state.counters[std::string(Targets[i].name) + "_rows"] = rows[i];
+    }
+}
+BENCHMARK(BM_CalculateAll)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,48 @@
+#pragma once
+// The computations of the dispatch table, one function per row group, and the helpers they
+// share. Each returns how the command ends.
+
+#include "calculation/calculation.h"
+
+namespace kvx::calculation {
+
+using Computation = Outcome (*)(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
+
+// Self-regulating organisation of the act and of the plan.
+Outcome copySelfRegulatingOrganisation(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
+// Path of the address classifier database.
+// The places the database is looked for, in order: the shared data folders (XDG), the
+// documents folder, each with "Сорвин ФИАС/kladr.mdb", then "kladr.mdb" in the program folder.
+QStringList kladrCandidates();
+Outcome findKladrPath(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
+// Total sheets of the act.
+Outcome countActSheets(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
+// The cause-of-works and template menus.
+Outcome showFieldMenu(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
+// The explanation of the act's sheet count.
+Outcome explainActSheets(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
+
+// The act's two document lists, filled from each other.
+Outcome mergeActLists(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
+// The object lists of the source data and the characteristics.
+Outcome mergeObjectLists(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
+// Plan-file tables numbered from their position tables.
+Outcome numberPlanFiles(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
+
+// Hand-overs to later subsystems.
+Outcome handOverDrawingScale(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
+Outcome handOverConnectionLines(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
+Outcome copyPointTable(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
+
+// Shared steps.
+// "Расчет не выполнен." and "Сначала выберите показатель для расчета.".
+void noFieldFailure(CalculationContext& ctx);
+void hideCellEditors();
+// "Рассчитать / заполнить" said not to be available yet for the field.
+void reportComputationNotAvailable(const document::Document& doc, const CalculationTarget& t);
+// The grid of a field of the same copy as the target (-1 row: none).
+document::FlexGrid* gridOf(document::Document& doc, int fieldRow, int copyBase);
+// Puts `value` into column 1 of the last row, adding a row when the last one holds data.
+void appendToFirstColumn(document::FlexGrid& grid, const QString& value);
+
+} // namespace kvx::calculation

@@ -1,0 +1,66 @@
+#include "calculation/widgets/services.h"
+
+#include "editor/fields/cell_editing.h"
+#include "editor/pages/field_events.h"
+#include "editor/pages/page_services.h"
+#include "editor/pages/section_pages.h"
+#include "frame/dialog_state.h"
+#include "frame/widgets/choice_dialog.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QPointer>
+
+namespace kvx::calculation::widgets {
+namespace {
+
+// The pages the main window made last.
+QPointer<editor::pages::SectionPages>& shownPages()
+{
+    static QPointer<editor::pages::SectionPages> p;
+    return p;
+}
+
+} // namespace
+
+std::optional<int> chooseDeclarationCopy(const QList<CopyChoiceItem>& items, const std::function<void(QDialog&)>& run)
+{
+    frame::DialogAccepted() = false;
+    frame::DialogChoice() = 0;
+    frame::DialogMode() = frame::ChoiceModeDeclaration;
+    {
+        frame::frmInput dialog;
+        dialog.Cm1->clear();
+        for (const CopyChoiceItem& item : items)
+            dialog.Cm1->addItem(item.caption, item.copy);
+        dialog.Cm1->setCurrentIndex(items.size() == 1 ? 0 : -1);
+        if (run)
+            run(dialog);
+        else
+            dialog.exec();
+    }
+    frame::DialogMode() = 0;
+    if (!frame::DialogAccepted())
+        return std::nullopt;
+    return frame::DialogChoice();
+}
+
+void registerServices()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    CalculationServices& s = calculationServices();
+    s.hideCellEditors = [] { editor::fields::cellEditing().УбратьКомбо(); };
+    s.chooseDeclarationCopy = [](const QList<CopyChoiceItem>& items) { return chooseDeclarationCopy(items); };
+    s.showFieldPopupMenu = [](int code) {
+        if (editor::pages::SectionPages* p = shownPages()) {
+            const QPoint at = QCursor::pos();
+            p->events().showFieldPopupMenu(code, at.x(), at.y());
+        }
+    };
+    editor::pages::addPagesConnector([](editor::pages::SectionPages& p) { shownPages() = &p; });
+}
+
+} // namespace kvx::calculation::widgets

@@ -1,0 +1,23 @@
+#pragma once
+// The window's part of the Calculate command, registered at start-up.
+
+#include "calculation/calculation.h"
+
+#include <functional>
+
+class QDialog;
+
+namespace kvx::calculation::widgets {
+
+// Fills the calculation services with the window's parts: the cell editors hidden, the choice
+// dialog of the declaration copy and the popup menus of the pages the main window shows. Run
+// once at start-up.
+void registerServices();
+
+// The choice dialog of the declaration copy (frmInput, mode 99) over the items, the single item
+// preselected; `run` shows it (exec when empty). The copy chosen, -1 for OK with nothing chosen,
+// std::nullopt when cancelled. DialogMode is 0 again afterwards.
+std::optional<int> chooseDeclarationCopy(const QList<CopyChoiceItem>& items,
+                                         const std::function<void(QDialog&)>& run = {});
+
+} // namespace kvx::calculation::widgets

@@ -1,0 +1,21 @@
+#pragma once
+// The reader of the ENTITIES section of a text DXF drawing: lines, points, circles,
+// lightweight and old-style polylines, each a contour of its own.
+
+#include "coordinate-import/import_points.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace kvx::coordinate_import {
+
+struct DxfResult {
+    ImportPointList list;
+    QString refusal;  // a message for the user when the file cannot be read at all
+};
+
+// Group codes are read as whole numbers whatever their padding; the closed flag is bit 1 of
+// the polyline's own group 70. A drawing saved in binary form is refused.
+DxfResult readDxf(QByteArrayView bytes, const ReadContext& context);
+
+} // namespace kvx::coordinate_import

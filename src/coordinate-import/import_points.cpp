@@ -1,0 +1,145 @@
+#include "coordinate-import/import_points.h"
+
+#include "frame/numbers.h"
+
+#include <QHashFunctions>
+
+namespace kvx::coordinate_import {
+
+size_t qHash(PositionKey key, size_t seed)
+{
+    // 0.0 and -0.0 compare equal and must hash alike.
+    const double x = key.x == 0 ? 0.0 : key.x;
+    const double y = key.y == 0 ? 0.0 : key.y;
+    return qHashMulti(seed, x, y);
+}
+
+namespace {
+
+PositionKey roundedKey(double x, double y)
+{
+    return {frame::roundHalfToEven(x, 2), frame::roundHalfToEven(y, 2)};
+}
+
+void keepFirst(QHash<PositionKey, int>& index, PositionKey key, int i)
+{
+    auto it = index.find(key);
+    if (it == index.end())
+        index.insert(key, i);
+}
+
+} // namespace
+
+PointPool::PointPool(const ReadContext& context) : pool_(context.ProgramPoints)
+{
+    indexed_ = context.OneNumberForCoincident && pool_;
+    if (!indexed_)
+        return;
+    for (int i = 0; i < int(pool_->size()); ++i) {
+        const drawing::PointRecord& p = (*pool_)[size_t(i)];
+        keepFirst(rounded_, roundedKey(p.X, p.Y), i);
+        if (!p.Designation.isEmpty())
+            keepFirst(named_, PositionKey{p.X, p.Y}, i);
+    }
+}
+
+QString PointPool::designationNear(double x, double y, const QString& name) const
+{
+    if (!indexed_)
+        return name;
+    const auto it = rounded_.constFind(roundedKey(x, y));
+    return it == rounded_.cend() ? name : (*pool_)[size_t(*it)].Designation;
+}
+
+QString PointPool::designationAt(double x, double y, const QString& name) const
+{
+    if (!indexed_)
+        return name;
+    const auto it = named_.constFind(PositionKey{x, y});
+    return it == named_.cend() ? name : (*pool_)[size_t(*it)].Designation;
+}
+
+void PointPool::add(const drawing::PointRecord& point)
+{
+    // Only the look-ups of OneNumberForCoincident read the pool, and the numbering refills
+    // it from the tables before it reads it.
+    if (!indexed_)
+        return;
+    drawing::PointRecord entry;
+    entry.X = point.X;
+    entry.Y = point.Y;
+    entry.Designation = point.Designation;
+    entry.Symbol = point.Symbol;
+    pool_->push_back(std::move(entry));
+    if (indexed_) {
+        const int i = int(pool_->size()) - 1;
+        keepFirst(rounded_, roundedKey(point.X, point.Y), i);
+        if (!point.Designation.isEmpty())
+            keepFirst(named_, PositionKey{point.X, point.Y}, i);
+    }
+}
+
+void PointPool::reserve(size_t more)
+{
+    if (indexed_) {
+        pool_->reserve(pool_->size() + more);
+        rounded_.reserve(rounded_.size() + qsizetype(more));
+        named_.reserve(named_.size() + qsizetype(more));
+    }
+}
+
+void PointAppender::reserve(size_t points)
+{
+    list_.points.reserve(list_.points.size() + points);
+    pool_.reserve(points);
+}
+
+PointAppender::PointAppender(ImportPointList& list, const ReadContext& context)
+    : list_(list), context_(context), pool_(context)
+{
+}
+
+drawing::PointRecord* PointAppender::contourFirst()
+{
+    if (contourPending_ || list_.contourStarts.empty())
+        return nullptr;
+    return drawing::pointAt(list_.points, list_.contourStarts.back());
+}
+
+bool PointAppender::append(double x, double y, const QString& name, double radius, const QString& contourName,
+                           const QString& note, bool openFigure)
+{
+    if (contourPending_) {
+        list_.contourStarts.push_back(list_.lastIndex() + 1);
+        contourPending_ = false;
+    } else if (!list_.points.empty()) {
+        const int contourStart = list_.contourStarts.empty() ? 0 : list_.contourStarts.back();
+        const drawing::PointRecord& last = list_.points.back();
+        if (list_.lastIndex() >= contourStart && last.X == x && last.Y == y)
+            return false;
+    }
+    drawing::PointRecord p;
+    p.Designation = pool_.designationNear(x, y, name);
+    p.X = x;
+    p.Y = y;
+    if (context_.HasRadiusColumn && radius > 0)
+        p.Symbol = frame::formatNumber(radius);
+    p.ContourDesignation = contourName;
+    appendNote(p.ExtraText1, note);
+    p.KeepContourOrder = openFigure;
+    pool_.add(p);
+    list_.points.push_back(std::move(p));
+    return true;
+}
+
+void appendNote(QString& note, const QString& more)
+{
+    if (more.isEmpty())
+        return;
+    if (note.isEmpty())
+        note = more;
+    else
+        note += QStringLiteral("; ") + more;
+}
+
+} // namespace kvx::coordinate_import

@@ -1,0 +1,367 @@
+#include "coordinate-import/mif_reader.h"
+
+#include "frame/numbers.h"
+#include "frame/text_normalisation.h"
+#include "platform/text_codec.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <optional>
+#include <vector>
+
+namespace kvx::coordinate_import {
+
+QString findMidFile(const QString& mifPath)
+{
+    const QString exact = mifPath.left(mifPath.size() - 3) + QStringLiteral("mid");
+    if (QFileInfo(exact).isFile())
+        return exact;
+    const QFileInfo info(exact);
+    const QDir folder = info.dir();
+    const QString wanted = info.fileName();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : names)
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return folder.filePath(name);
+    return {};
+}
+
+namespace {
+
+// The attribute delimiter named in the header (the character in quotes after DELIMITER),
+// read before tabs become spaces, so a Tab named there stays a Tab.
+QString delimiterOf(const QString& rawText)
+{
+    const int at = rawText.indexOf(QLatin1String("DELIMITER"), 0, Qt::CaseInsensitive);
+    if (at >= 0) {
+        const int open = rawText.indexOf(u'"', at + 9);
+        const int close = open >= 0 ? rawText.indexOf(u'"', open + 1) : -1;
+        if (close > open + 1)
+            return rawText.mid(open + 1, close - open - 1);
+    }
+    return QStringLiteral("\t");
+}
+
+// An attribute row split at the delimiter outside double quotes; a value in quotes loses
+// them, and a doubled quote inside stands for one.
+QStringList splitRow(QStringView row, const QString& delimiter)
+{
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < row.size();) {
+        const QChar c = row[i];
+        if (c == u'"') {
+            if (quoted && i + 1 < row.size() && row[i + 1] == u'"') {
+                field += u'"';
+                i += 2;
+                continue;
+            }
+            quoted = !quoted;
+            ++i;
+            continue;
+        }
+        if (!quoted && row.mid(i).startsWith(delimiter)) {
+            fields << field;
+            field.clear();
+            i += delimiter.size();
+            continue;
+        }
+        field += c;
+        ++i;
+    }
+    fields << field;
+    return fields;
+}
+
+// The numbers of a line after its first `skipItems` items: commas read as points, items
+// split at spaces.
+std::vector<double> numbersOf(QStringView line, int skipItems)
+{
+    std::vector<double> values;
+    int item = 0;
+    for (QStringView token : line.tokenize(u' ', Qt::SkipEmptyParts)) {
+        if (item++ < skipItems)
+            continue;
+        if (token.contains(u',')) {
+            QString text = token.toString();
+            text.replace(u',', u'.');
+            values.push_back(frame::LeadingNumber(text));
+        } else {
+            values.push_back(frame::LeadingNumber(token));
+        }
+    }
+    return values;
+}
+
+double at(const std::vector<double>& v, size_t i) { return i < v.size() ? v[i] : 0.0; }
+
+struct MifText {
+    QString rawText;
+    QString text;                   // tabs as spaces, runs of spaces collapsed
+    std::vector<QStringView> lines;  // of `text`, trimmed
+};
+
+MifText splitMif(QByteArrayView mif)
+{
+    MifText t;
+    t.rawText = platform::TextCodec::decode(mif);
+    t.text = t.rawText;
+    t.text.replace(u'\t', u' ');
+    t.text = frame::CollapseSpaces(t.text);
+    t.lines = platform::TextCodec::splitLineViews(t.text);
+    for (QStringView& line : t.lines)
+        line = line.trimmed();
+    return t;
+}
+
+bool startsWith(QStringView line, const char* word) { return line.startsWith(QLatin1String(word), Qt::CaseInsensitive); }
+
+bool isCountedFigure(QStringView line)
+{
+    for (const char* kind : {"PLINE", "REGION", "POINT", "LINE", "ARC", "RECT", "ROUNDRECT", "ELLIPSE"})
+        if (startsWith(line, kind))
+            return true;
+    return false;
+}
+
+// The attribute values of the current figure: its row split once.
+class Attributes {
+public:
+    Attributes(QByteArrayView mid, const QString& delimiter, const MifChoices& choices) : choices_(choices), delimiter_(delimiter)
+    {
+        if (mid.isEmpty())
+            return;
+        const QString text = platform::TextCodec::decode(mid);
+        for (QStringView row : platform::TextCodec::splitLineViews(text))
+            rows_.push_back(row.toString());
+    }
+
+    void select(int object)
+    {
+        if (object == object_)
+            return;
+        object_ = object;
+        fields_.clear();
+        if (object >= 0 && object < int(rows_.size()))
+            fields_ = splitRow(rows_[size_t(object)], delimiter_);
+    }
+    QString value(int column) const { return column >= 1 && column <= fields_.size() ? fields_[column - 1] : QString(); }
+    QString pointName() const { return value(choices_.PointNameColumn); }
+    QString contourName() const { return value(choices_.ContourNameColumn); }
+    QString note() const { return value(choices_.NoteColumn); }
+
+private:
+    const MifChoices& choices_;
+    QString delimiter_;
+    std::vector<QString> rows_;
+    int object_ = -2;
+    QStringList fields_;
+};
+
+} // namespace
+
+MifChoices mifChoices(const MifDialogResults& results)
+{
+    auto position = [](const QString& text) {
+        const std::optional<int> n = frame::readWholeNumber(text);
+        return n && *n > 0 && text.trimmed() == QString::number(*n) ? *n : 0;
+    };
+    return {position(results.MifPointNameColumn), position(results.MifContourNameColumn), position(results.MifNoteColumn)};
+}
+
+MifAttributes readMifAttributes(QByteArrayView mif, QByteArrayView mid, bool midExists)
+{
+    MifAttributes a;
+    const MifText t = splitMif(mif);
+    a.delimiter = delimiterOf(t.rawText);
+    if (!midExists || mid.isEmpty())
+        return a;
+    a.present = true;
+    const QString midText = platform::TextCodec::decode(mid);
+    const std::vector<QStringView> rows = platform::TextCodec::splitLineViews(midText);
+    const int count = rows.empty() ? 1 : std::max<int>(1, int(splitRow(rows.front(), a.delimiter).size()));
+    int declared = 0;
+    size_t header = 0;
+    for (size_t i = 0; i < t.lines.size(); ++i)
+        if (startsWith(t.lines[i], "COLUMNS")) {
+            declared = int(std::min(frame::DigitsValue(t.lines[i]), 1e6));
+            header = i;
+            break;
+        }
+    for (int k = 1; k <= count; ++k) {
+        QString name;
+        if (k <= declared && header + size_t(k) < t.lines.size()) {
+            name = t.lines[header + size_t(k)].toString();
+            const int space = int(name.indexOf(u' '));
+            if (space >= 0)
+                name.truncate(space);
+        }
+        a.columns << (name.isEmpty() ? QString::number(k) : name);
+    }
+    return a;
+}
+
+ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices& choices, const ReadContext& context)
+{
+    ImportPointList list;
+    PointAppender appender(list, context);
+    const MifText t = splitMif(mif);
+    Attributes attributes(mid, delimiterOf(t.rawText), choices);
+    appender.reserve(t.lines.size());
+
+    auto closeContour = [&]() {
+        for (size_t i = size_t(std::max(0, list.contourStarts.back())); i < list.points.size(); ++i)
+            list.points[i].KeepContourOrder = false;
+    };
+
+    // Both passes walk the lines from DATA on and count the figures the attribute rows
+    // belong to, in file order.
+    auto forEachDataLine = [&](const auto& visit) {
+        int object = -1;
+        bool inData = false;
+        for (QStringView line : t.lines) {
+            if (startsWith(line, "DATA"))
+                inData = true;
+            if (!inData)
+                continue;
+            if (isCountedFigure(line))
+                ++object;
+            visit(line, object);
+        }
+    };
+
+    // First pass: the figures.
+    int ringsLeft = 0, verticesLeft = 0, plineLeft = 0;
+    bool expectCount = false, multiSection = false, expectPlineCount = false;
+    forEachDataLine([&](QStringView line, int object) {
+        attributes.select(object);
+        const QString contourName = attributes.contourName();
+        const QString note = attributes.note();
+
+        // A vertex of a polyline section or of a single polyline; the last one closes the
+        // figure when it returns to the first point.
+        auto polylineVertex = [&](int left) {
+            const std::vector<double> v = numbersOf(line, 0);
+            const double x = at(v, 1), y = at(v, 0);
+            bool open = true;
+            if (left == 1) {
+                open = false;
+                const drawing::PointRecord* first = appender.contourFirst();
+                if (first && first->X == x && first->Y == y)
+                    closeContour();
+            }
+            appender.append(x, y, {}, 0, contourName, note, open);
+        };
+
+        // Regions and the sections of a multi-section polyline.
+        if (startsWith(line, "REGION")) {
+            multiSection = false;
+            ringsLeft = line.size() <= 6 ? 1 : int(frame::LeadingNumber(line.mid(6).trimmed()));
+            if (ringsLeft <= 0)
+                ringsLeft = 1;
+            expectCount = true;
+        } else if (expectCount) {
+            verticesLeft = std::max(0, int(frame::LeadingNumber(line)));
+            --ringsLeft;
+            expectCount = verticesLeft == 0 && ringsLeft > 0;
+            appender.startContour();
+        } else if (verticesLeft > 0) {
+            if (multiSection) {
+                polylineVertex(verticesLeft);
+            } else {
+                const std::vector<double> v = numbersOf(line, 0);
+                appender.append(at(v, 1), at(v, 0), {}, 0, contourName, note, false);
+            }
+            --verticesLeft;
+            if (verticesLeft == 0) {
+                if (ringsLeft > 0)
+                    expectCount = true;
+                else
+                    multiSection = false;
+            }
+        }
+
+        // Single polylines; their count stands on the keyword line or on the next one.
+        if (startsWith(line, "PLINE") && !multiSection) {
+            if (line.contains(QLatin1String("MULTIPLE"), Qt::CaseInsensitive)) {
+                multiSection = true;
+                ringsLeft = int(std::min(frame::DigitsValue(line), 1e9));
+                if (ringsLeft <= 0)
+                    ringsLeft = 1;
+                expectCount = true;
+            } else {
+                appender.startContour();
+                const QStringView rest = line.mid(5).trimmed();
+                plineLeft = std::max(0, int(frame::LeadingNumber(rest)));
+                expectPlineCount = rest.isEmpty();
+            }
+            return;
+        }
+        if (expectPlineCount) {
+            expectPlineCount = false;
+            plineLeft = std::max(0, int(frame::LeadingNumber(line)));
+            return;
+        }
+        if (plineLeft > 0) {
+            polylineVertex(plineLeft);
+            --plineLeft;
+            return;
+        }
+
+        if (startsWith(line, "LINE")) {
+            const std::vector<double> v = numbersOf(line, 1);
+            appender.startContour();
+            appender.append(at(v, 1), at(v, 0), {}, 0, contourName, note, true);
+            appender.append(at(v, 3), at(v, 2), {}, 0, contourName, note, true);
+        } else if (startsWith(line, "ELLIPSE")) {
+            const std::vector<double> v = numbersOf(line, 1);
+            const double e1 = at(v, 0), n1 = at(v, 1), e2 = at(v, 2), n2 = at(v, 3);
+            const double radius = frame::roundHalfToEven(std::max(std::abs(n2 - n1), std::abs(e2 - e1)) / 2, 2);
+            appender.startContour();
+            appender.append((n1 + n2) / 2, (e1 + e2) / 2, attributes.pointName(), radius, contourName, note, true);
+        } else if (startsWith(line, "RECT") || startsWith(line, "ROUNDRECT")) {
+            const std::vector<double> v = numbersOf(line, 1);
+            const double e1 = at(v, 0), n1 = at(v, 1), e2 = at(v, 2), n2 = at(v, 3);
+            appender.startContour();
+            for (const auto& [x, y] : {std::pair{n1, e1}, {n2, e1}, {n2, e2}, {n1, e2}, {n1, e1}})
+                appender.append(x, y, {}, 0, contourName, note, true);
+        }
+    });
+
+    // Second pass: POINT objects name the vertices they lie on.
+    QMultiHash<PositionKey, int> byPosition;
+    byPosition.reserve(qsizetype(list.points.size()));
+    for (int i = 0; i < int(list.points.size()); ++i)
+        byPosition.insert(PositionKey{list.points[size_t(i)].X, list.points[size_t(i)].Y}, i);
+    forEachDataLine([&](QStringView line, int object) {
+        if (!startsWith(line, "POINT"))
+            return;
+        attributes.select(object);
+        const QString name = attributes.pointName();
+        const QString note = attributes.note();
+        const std::vector<double> v = numbersOf(line, 1);
+        const double x = at(v, 1), y = at(v, 0);
+        bool coincides = false;
+        const PositionKey key{x, y};
+        for (auto it = byPosition.constFind(key); it != byPosition.cend() && it.key() == key; ++it) {
+            drawing::PointRecord& p = list.points[size_t(*it)];
+            coincides = true;
+            if (context.SkipPointsOnVertices)
+                appendNote(p.ExtraText1, note);
+            if (!name.isEmpty()) {
+                p.Designation = appender.pool().designationAt(p.X, p.Y, name);
+                appender.pool().add(p);
+            }
+        }
+        if (context.SkipPointsOnVertices && coincides)
+            return;
+        appender.startContour();
+        if (appender.append(x, y, name, 0, attributes.contourName(), note, true))
+            byPosition.insert(key, list.lastIndex());
+    });
+    return list;
+}
+
+} // namespace kvx::coordinate_import

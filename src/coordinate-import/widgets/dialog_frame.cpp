@@ -1,0 +1,26 @@
+#include "coordinate-import/widgets/dialog_frame.h"
+
+#include "frame/widgets/window_placement.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace kvx::coordinate_import {
+
+QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
+}
+
+void fixSizeInTwips(QWidget* window, int width, int height)
+{
+    window->setFixedSize(int(std::lround(width / frame::twipsPerPixelX())), int(std::lround(height / frame::twipsPerPixelY())));
+}
+
+} // namespace kvx::coordinate_import

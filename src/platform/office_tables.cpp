@@ -1,0 +1,427 @@
+#include "platform/office_tables.h"
+
+#include "platform/processes.h"
+#include "platform/xml.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <zip.h>
+
+#include <memory>
+#include <optional>
+
+namespace kvx::platform {
+
+const OfficeCell& OfficeTable::cell(int row, int column) const
+{
+    static const OfficeCell empty;
+    const auto it = cells_.constFind((quint64(quint32(row)) << 32) | quint32(column));
+    return it == cells_.cend() ? empty : *it;
+}
+
+void OfficeTable::setCell(int row, int column, OfficeCell cell)
+{
+    if (row < 1 || column < 1)
+        return;
+    extendTo(row, column);
+    cells_.insert((quint64(quint32(row)) << 32) | quint32(column), std::move(cell));
+}
+
+void OfficeTable::extendTo(int rows, int columns)
+{
+    rows_ = std::max(rows_, rows);
+    columns_ = std::max(columns_, columns);
+}
+
+namespace {
+
+using Status = OfficeTableResult::Status;
+
+OfficeTableResult failed(Status status)
+{
+    OfficeTableResult r;
+    r.status = status;
+    return r;
+}
+
+bool isZip(const QByteArray& bytes) { return bytes.startsWith("PK\x03\x04"); }
+
+// The entries of a package held in memory. An entry is read at most up to a limit, whatever
+// size its header claims.
+class Package {
+public:
+    explicit Package(const QByteArray& bytes) : bytes_(bytes)
+    {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source = zip_source_buffer_create(bytes_.constData(), zip_uint64_t(bytes_.size()), 0, &error);
+        if (source) {
+            archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+            if (!archive_)
+                zip_source_free(source);
+        }
+        zip_error_fini(&error);
+    }
+    ~Package()
+    {
+        if (archive_)
+            zip_discard(archive_);
+    }
+    Package(const Package&) = delete;
+    Package& operator=(const Package&) = delete;
+
+    bool isOpen() const { return archive_ != nullptr; }
+
+    std::optional<QByteArray> entry(const QString& name) const
+    {
+        if (!archive_)
+            return std::nullopt;
+        const zip_int64_t index = zip_name_locate(archive_, name.toUtf8().constData(), ZIP_FL_NOCASE);
+        if (index < 0)
+            return std::nullopt;
+        zip_file_t* file = zip_fopen_index(archive_, zip_uint64_t(index), 0);
+        if (!file)
+            return std::nullopt;
+        QByteArray out;
+        char buffer[65536];
+        constexpr qsizetype Limit = qsizetype(512) * 1024 * 1024;
+        for (;;) {
+            const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+            if (n < 0 || out.size() + n > Limit) {
+                zip_fclose(file);
+                return std::nullopt;
+            }
+            if (n == 0)
+                break;
+            out.append(buffer, qsizetype(n));
+        }
+        zip_fclose(file);
+        return out;
+    }
+
+private:
+    QByteArray bytes_;
+    zip_t* archive_ = nullptr;
+};
+
+// Depth-first walk over elements by local name, without building lists of the whole tree.
+template <typename F>
+void forEachElement(const XmlNode& node, const F& visit)
+{
+    for (const XmlNode& child : node.childElements())
+        if (visit(child))
+            forEachElement(child, visit);
+}
+
+XmlNode firstDescendant(const XmlNode& node, const QString& localName)
+{
+    XmlNode found;
+    forEachElement(node, [&](const XmlNode& e) {
+        if (found)
+            return false;
+        if (e.localName() == localName) {
+            found = e;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+// The text of a table cell: the text runs of its paragraphs (tabs as tab characters),
+// nested tables left out.
+QString wordCellText(const XmlNode& cell)
+{
+    QString text;
+    forEachElement(cell, [&](const XmlNode& e) {
+        const QString name = e.localName();
+        if (name == u"tbl")
+            return false;
+        if (name == u"t")
+            text += e.text();
+        else if (name == u"tab")
+            text += u'\t';
+        return true;
+    });
+    return text;
+}
+
+int columnIndexOf(QStringView reference)
+{
+    int column = 0;
+    for (QChar c : reference) {
+        const char16_t u = c.toUpper().unicode();
+        if (u < u'A' || u > u'Z')
+            break;
+        column = column * 26 + (u - u'A' + 1);
+        if (column > OfficeTables::MaxColumns)
+            return 0;
+    }
+    return column;
+}
+
+int rowIndexOf(QStringView reference)
+{
+    qsizetype i = 0;
+    while (i < reference.size() && reference[i].isLetter())
+        ++i;
+    bool ok = false;
+    const int row = reference.mid(i).toInt(&ok);
+    return ok ? row : 0;
+}
+
+QString packageTarget(const QString& base, const QString& target)
+{
+    if (target.startsWith(u'/'))
+        return target.mid(1);
+    return QDir::cleanPath(base + target);
+}
+
+QString findProgram(const QStringList& names)
+{
+    for (const QString& name : names) {
+        const QString found = QStandardPaths::findExecutable(name);
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+// A part of the package parsed; null when it is missing or is no XML document.
+XmlDocument packagePart(const Package& package, const QString& name)
+{
+    const std::optional<QByteArray> bytes = package.entry(name);
+    if (!bytes)
+        return {};
+    XmlDocument doc = XmlDocument::parseBytes(*bytes);
+    return doc.isNull() || doc.root().isNull() ? XmlDocument() : doc;
+}
+
+} // namespace
+
+OfficeTableResult OfficeTables::docxFirstTable(const QByteArray& docx)
+{
+    const Package package(docx);
+    const XmlDocument doc = packagePart(package, QStringLiteral("word/document.xml"));
+    if (doc.isNull())
+        return failed(Status::Unreadable);
+    const XmlNode table = firstDescendant(doc.root(), QStringLiteral("tbl"));
+    if (table.isNull())
+        return failed(Status::NoTable);
+    OfficeTableResult result;
+    result.status = Status::Ok;
+    int row = 0;
+    for (const XmlNode& tr : table.childElements()) {
+        if (tr.localName() != u"tr")
+            continue;
+        if (++row > MaxRows)
+            break;
+        int column = 0;
+        result.table.extendTo(row, 0);
+        for (const XmlNode& tc : tr.childElements()) {
+            if (tc.localName() != u"tc")
+                continue;
+            if (++column > MaxColumns)
+                break;
+            OfficeCell cell;
+            cell.text = wordCellText(tc);
+            cell.kind = cell.text.isEmpty() ? OfficeCell::Kind::Empty : OfficeCell::Kind::Text;
+            result.table.setCell(row, column, std::move(cell));
+        }
+        result.table.extendTo(row, column);
+    }
+    return result;
+}
+
+OfficeTableResult OfficeTables::xlsxFirstSheet(const QByteArray& xlsx)
+{
+    const Package package(xlsx);
+    const XmlDocument workbook = packagePart(package, QStringLiteral("xl/workbook.xml"));
+    if (workbook.isNull())
+        return failed(Status::Unreadable);
+    const XmlNode sheet = firstDescendant(workbook.root(), QStringLiteral("sheet"));
+    if (sheet.isNull())
+        return failed(Status::NoTable);
+
+    // The sheet's part through the workbook's relationships.
+    QString sheetPath = QStringLiteral("xl/worksheets/sheet1.xml");
+    QString relationId;
+    for (const XmlAttribute& a : sheet.attributes())
+        if (a.localName == u"id")
+            relationId = a.value;
+    if (const XmlDocument relations = packagePart(package, QStringLiteral("xl/_rels/workbook.xml.rels")))
+        for (const XmlNode& r : relations.root().childElements())
+            if (r.attribute(QStringLiteral("Id")).value_or(QString()) == relationId)
+                sheetPath = packageTarget(QStringLiteral("xl/"), r.attribute(QStringLiteral("Target")).value_or(QString()));
+
+    QStringList shared;
+    if (const XmlDocument strings = packagePart(package, QStringLiteral("xl/sharedStrings.xml"))) {
+        for (const XmlNode& si : strings.root().childElements()) {
+                QString text;
+                forEachElement(si, [&](const XmlNode& e) {
+                    if (e.localName() == u"rPh")
+                        return false;  // phonetic hints are not the cell's text
+                    if (e.localName() == u"t")
+                        text += e.text();
+                    return true;
+                });
+                shared << text;
+            }
+    }
+
+    const XmlDocument sheetDoc = packagePart(package, sheetPath);
+    if (sheetDoc.isNull())
+        return failed(Status::Unreadable);
+    const XmlNode data = firstDescendant(sheetDoc.root(), QStringLiteral("sheetData"));
+    OfficeTableResult result;
+    result.status = Status::Ok;
+    if (data.isNull())
+        return result;
+    int row = 0;
+    for (const XmlNode& r : data.childElements()) {
+        if (r.localName() != u"row")
+            continue;
+        const std::optional<QString> rowNumber = r.attribute(QStringLiteral("r"));
+        row = rowNumber ? rowNumber->toInt() : row + 1;
+        if (row < 1 || row > MaxRows)
+            break;
+        int column = 0;
+        for (const XmlNode& c : r.childElements()) {
+            if (c.localName() != u"c")
+                continue;
+            const std::optional<QString> reference = c.attribute(QStringLiteral("r"));
+            column = reference ? columnIndexOf(*reference) : column + 1;
+            if (reference && rowIndexOf(*reference) != row)
+                continue;
+            if (column < 1 || column > MaxColumns)
+                continue;
+            const QString type = c.attribute(QStringLiteral("t")).value_or(QString());
+            OfficeCell cell;
+            QString value;
+            bool hasValue = false;
+            for (const XmlNode& part : c.childElements()) {
+                if (part.localName() == u"v") {
+                    value = part.text();
+                    hasValue = true;
+                } else if (part.localName() == u"is") {
+                    forEachElement(part, [&](const XmlNode& e) {
+                        if (e.localName() == u"t")
+                            value += e.text();
+                        return e.localName() != u"rPh";
+                    });
+                    hasValue = true;
+                }
+            }
+            if (!hasValue)
+                continue;
+            if (type == u"s") {
+                bool ok = false;
+                const int index = value.toInt(&ok);
+                cell.text = ok && index >= 0 && index < shared.size() ? shared[index] : QString();
+                cell.kind = OfficeCell::Kind::Text;
+            } else if (type == u"str" || type == u"inlineStr" || type == u"e" || type == u"b") {
+                cell.text = value;
+                cell.kind = OfficeCell::Kind::Text;
+            } else {
+                bool ok = false;
+                cell.number = value.trimmed().toDouble(&ok);
+                cell.text = value;
+                cell.kind = ok ? OfficeCell::Kind::Number : OfficeCell::Kind::Text;
+            }
+            if (cell.kind == OfficeCell::Kind::Text && cell.text.isEmpty())
+                cell.kind = OfficeCell::Kind::Empty;
+            result.table.setCell(row, column, std::move(cell));
+        }
+    }
+    return result;
+}
+
+QString OfficeTables::converterProgram()
+{
+    const QString named = qEnvironmentVariable("KVX_SOFFICE");
+    if (!named.isEmpty())
+        return QFileInfo(named).isExecutable() ? named : QString();
+    return findProgram({QStringLiteral("soffice"), QStringLiteral("libreoffice")});
+}
+
+bool OfficeTables::convertWithLibreOffice(const QString& path, const QString& extension, QByteArray& out, int timeLimitMs)
+{
+    const QString program = converterProgram();
+    if (program.isEmpty())
+        return false;
+    QTemporaryDir work;
+    if (!work.isValid())
+        return false;
+    // The chosen file is copied first: LibreOffice then writes nothing (no lock file) beside
+    // the original, and the profile is its own, so a running office and its settings are
+    // left alone.
+    const QString input = work.filePath(QStringLiteral("in/source.") + QFileInfo(path).suffix().toLower());
+    QDir().mkpath(work.filePath(QStringLiteral("in")));
+    if (!QFile::copy(path, input))
+        return false;
+    const QString outFolder = work.filePath(QStringLiteral("out"));
+    const QStringList arguments{
+        QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
+        QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--nologo"),
+        QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"), QStringLiteral("--nodefault"),
+        QStringLiteral("--convert-to"), extension, QStringLiteral("--outdir"), outFolder, input};
+    const ProcessOutcome outcome = Processes::RunWithTimeLimit(program, arguments, timeLimitMs, work.path());
+    if (!outcome.succeeded() || outcome.exitCode != 0)
+        return false;
+    QFile result(QDir(outFolder).filePath(QStringLiteral("source.") + extension));
+    if (!result.open(QIODevice::ReadOnly))
+        return false;
+    out = result.readAll();
+    return !out.isEmpty();
+}
+
+namespace {
+
+// A file in one of two forms: a package is read by `package`, anything else by `legacy`
+// from its path.
+template <typename Package, typename Legacy>
+OfficeTableResult readEitherForm(const QString& path, const Package& package, const Legacy& legacy)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(Status::Unreadable);
+    if (file.read(4).startsWith("PK\x03\x04")) {
+        file.seek(0);
+        return package(file.readAll());
+    }
+    file.close();
+    return legacy();
+}
+
+} // namespace
+
+OfficeTableResult OfficeTables::firstWordTable(const QString& path)
+{
+    return readEitherForm(path, docxFirstTable, [&] {
+        if (converterProgram().isEmpty())
+            return failed(Status::NoConverter);
+        QByteArray docx;
+        if (!convertWithLibreOffice(path, QStringLiteral("docx"), docx) || !isZip(docx))
+            return failed(Status::Unreadable);
+        return docxFirstTable(docx);
+    });
+}
+
+OfficeTableResult OfficeTables::firstSheet(const QString& path)
+{
+    return readEitherForm(path, xlsxFirstSheet, [&] {
+        if (converterProgram().isEmpty())
+            return failed(Status::NoConverter);
+        QByteArray xlsx;
+        if (!convertWithLibreOffice(path, QStringLiteral("xlsx"), xlsx) || !isZip(xlsx))
+            return failed(Status::Unreadable);
+        return xlsxFirstSheet(xlsx);
+    });
+}
+
+} // namespace kvx::platform

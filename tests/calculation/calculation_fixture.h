@@ -1,0 +1,78 @@
+#pragma once
+// The Calculate command over the migration tests' fixture projects: a window that only says
+// where the focus is, a context that records the status texts and caption refreshes, and
+// services that record what they were asked.
+
+#include "calculation/calculation.h"
+#include "frame/program_window.h"
+#include "project/builtin_project_fixture.h"
+#include "support/test_env.h"
+
+namespace kvx::test {
+
+// Where the focus is, as the main window would say.
+struct FocusWindow : frame::ProgramWindow {
+    QString name;
+    int code = -1;
+    QString sectionKey;
+    int copy = 0;
+    int grid = 0;
+    QStringList statuses;
+    int captions = 0;
+
+    void showStatus(const QString& text) override { statuses << text; }
+    void refreshCaption() override { ++captions; }
+    QString activeControlName() const override { return name; }
+    int activeControlCode() const override { return code; }
+    QString selectedSectionKey() const override { return sectionKey; }
+    int selectedSectionCopy() const override { return copy; }
+    int editedGridCode() const override { return grid; }
+};
+
+class CalculationTest : public ProjectTest {
+protected:
+    FocusWindow window;
+    int hidden = 0; // the cell editors hidden
+    QStringList calls;
+
+    void SetUp() override
+    {
+        frame::setProgramWindow(&window);
+        calculation::calculationServices() = {};
+        calculation::calculationServices().hideCellEditors = [this] { ++hidden; };
+    }
+    void TearDown() override
+    {
+        frame::setProgramWindow(nullptr);
+        calculation::calculationServices() = {};
+    }
+
+    // A project of the version with its modified mark cleared.
+    void start(int version)
+    {
+        open(version);
+        doc().setModified(false);
+        window.statuses.clear();
+        window.captions = 0;
+        test::prompts().clear();
+    }
+
+    // F9 with the focus in field `id` of a copy: the command as the window runs it.
+    void calculateOn(const QString& id, int copy = 1)
+    {
+        window.name = QStringLiteral("Text1");
+        window.code = code(id, copy);
+        calculation::Расчет();
+    }
+    // F9 in the cell editor of table `id`.
+    void calculateInCell(const QString& id, int copy = 1)
+    {
+        window.name = QStringLiteral("txtEdit");
+        window.code = -1;
+        window.grid = code(id, copy);
+        calculation::Расчет();
+    }
+    static QStringList shown() { return test::prompts().texts(); }
+};
+
+} // namespace kvx::test

@@ -1,0 +1,53 @@
+// The choice dialog of the declaration copy as the user meets it.
+
+#include "calculation/widgets/services.h"
+#include "frame/dialog_state.h"
+#include "frame/widgets/choice_dialog.h"
+
+#include <QComboBox>
+#include <gtest/gtest.h>
+
+using namespace kvx;
+using calculation::CopyChoiceItem;
+
+namespace {
+
+TEST(DeclarationChoice, ListsTheOtherCopiesAndGivesTheChosenOne)
+{
+    struct Case {
+        QList<CopyChoiceItem> items;
+        int preselected;
+        int pick; // the entry chosen before OK; -2: Cancel
+        std::optional<int> result;
+    };
+    const QList<CopyChoiceItem> two = {{QStringLiteral("Декларация"), 1}, {QStringLiteral("Декларация (3)"), 3}};
+    const Case cases[] = {
+        {two, -1, 1, 3},
+        {two, -1, -1, -1},           // OK with nothing chosen
+        {two, -1, -2, std::nullopt}, // Cancel
+        {{{QStringLiteral("Декларация (2)"), 2}}, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        frame::DialogMode() = 77; // whatever an earlier dialog left
+        QStringList listed;
+        int preselected = -2;
+        const std::optional<int> r = calculation::widgets::chooseDeclarationCopy(c.items, [&](QDialog& d) {
+            auto& input = dynamic_cast<frame::frmInput&>(d);
+            EXPECT_EQ(input.mode(), frame::ChoiceModeDeclaration);
+            for (int i = 0; i < input.Cm1->count(); ++i)
+                listed << input.Cm1->itemText(i);
+            preselected = input.Cm1->currentIndex();
+            if (c.pick == -2)
+                return;
+            input.Cm1->setCurrentIndex(c.pick);
+            input.bPrint_Click();
+        });
+        EXPECT_EQ(listed.size(), c.items.size());
+        EXPECT_EQ(listed.value(0), c.items[0].caption);
+        EXPECT_EQ(preselected, c.preselected);
+        EXPECT_EQ(r, c.result);
+        EXPECT_EQ(frame::DialogMode(), 0);
+    }
+}
+
+} // namespace

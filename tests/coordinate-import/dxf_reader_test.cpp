@@ -1,0 +1,88 @@
+#include "coordinate-import/dxf_reader.h"
+
+#include "coordinate-import/import_test_points.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvx::coordinate_import;
+using kvx::test::describe;
+
+namespace {
+
+// Group pairs "code value" separated by "/", written with AutoCAD's padded codes.
+QByteArray dxf(const char* pairs, bool padded = true, const char* lineEnd = "\r\n")
+{
+    QByteArray out;
+    for (const QByteArray& pair : QByteArray(pairs).split('/')) {
+        const qsizetype space = pair.indexOf(' ');
+        const QByteArray code = pair.left(space), value = pair.mid(space + 1);
+        out += (padded ? code.rightJustified(3, ' ') : code) + lineEnd + value + lineEnd;
+    }
+    return out;
+}
+
+QString entities(const char* pairs, bool padded = true, const char* lineEnd = "\r\n")
+{
+    const QByteArray body = dxf((std::string("0 SECTION/2 ENTITIES/") + pairs + "/0 ENDSEC/0 EOF").c_str(), padded, lineEnd);
+    const DxfResult r = readDxf(body, {});
+    EXPECT_TRUE(r.refusal.isEmpty());
+    return describe(r.list);
+}
+
+} // namespace
+
+TEST(DxfReader, EntitiesBecomeContours)
+{
+    struct Case {
+        const char* pairs;
+        const char* points;
+    };
+    const Case cases[] = {
+        {"0 LINE/8 0/10 100/20 200/30 0/11 110/21 205/31 0", "|200 100 o, 205 110 o"},
+        {"0 POINT/10 1/20 2/0 CIRCLE/10 3/20 4/40 2.5/0 CIRCLE/10 5/20 6/40 1", "|2 1 o, |4 3 o, |6 5 o"},
+        // Bit 1 of the polyline's own group 70 closes it: 1 and 129 closed, 0 and 128 open.
+        {"0 LWPOLYLINE/100 AcDbPolyline/90 4/70 1/10 0/20 0/10 1/20 0/10 1/20 1/10 1/20 1", "|0 0, 0 1, 1 1"},
+        {"0 LWPOLYLINE/100 AcDbPolyline/90 2/70 129/10 0/20 0/10 1/20 0", "|0 0, 0 1"},
+        {"0 LWPOLYLINE/100 AcDbPolyline/90 2/70 0/10 0/20 0/10 1/20 0", "|0 0 o, 0 1 o"},
+        {"0 LWPOLYLINE/100 AcDbPolyline/90 2/70 128/10 0/20 0/10 1/20 0", "|0 0 o, 0 1 o"},
+        // The header's own point is no vertex; a VERTEX's group 70 is not the polyline's.
+        {"0 POLYLINE/66 1/10 0/20 0/70 1/0 VERTEX/10 1/20 1/70 0/0 VERTEX/10 2/20 1/0 VERTEX/10 2/20 3/0 SEQEND",
+         "|1 1, 1 2, 3 2"},
+        {"0 POLYLINE/66 1/10 9/20 9/70 0/0 VERTEX/10 1/20 1/70 1/0 VERTEX/10 2/20 1/0 SEQEND", "|1 1 o, 1 2 o"},
+        // A text's point is not taken into the polyline after it.
+        {"0 TEXT/10 50/20 60/1 label/0 LWPOLYLINE/100 AcDbPolyline/70 1/10 0/20 0/10 1/20 0", "|0 0, 0 1"},
+        {"0 INSERT/2 BLOCK/10 50/20 60/0 HATCH/10 1/20 2", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(entities(c.pairs), QString::fromUtf8(c.points)) << c.pairs;
+}
+
+TEST(DxfReader, LayoutOfTheFile)
+{
+    const char* line = "0 LINE/10 100/20 200/11 110/21 205";
+    const QString expected = QStringLiteral("|200 100 o, 205 110 o");
+    EXPECT_EQ(entities(line, false), expected) << "codes without their padding";
+    EXPECT_EQ(entities(line, true, "\n"), expected);
+    EXPECT_EQ(entities(line, true, "\r"), expected);
+
+    // Only the entities section is read, wherever it stands.
+    const QByteArray file = dxf("0 SECTION/2 HEADER/9 $EXTMIN/10 0/20 0/0 ENDSEC/0 SECTION/2 BLOCKS/0 BLOCK/0 LINE/10 7/"
+                                "20 7/11 8/21 8/0 ENDBLK/0 ENDSEC/0 SECTION/2 ENTITIES/0 POINT/10 1/20 2/0 ENDSEC/"
+                                "0 SECTION/2 OBJECTS/0 POINT/10 3/20 4/0 ENDSEC/0 EOF");
+    EXPECT_EQ(describe(readDxf(file, {}).list), QStringLiteral("|2 1 o"));
+    EXPECT_EQ(describe(readDxf(dxf("0 SECTION/2 HEADER/0 ENDSEC/0 EOF"), {}).list), QString());
+}
+
+TEST(DxfReader, RepeatedVerticesAreDroppedWithinAContourOnly)
+{
+    EXPECT_EQ(entities("0 LWPOLYLINE/70 0/10 0/20 0/10 0/20 0/10 1/20 1/0 POINT/10 1/20 1"),
+              QStringLiteral("|0 0 o, 1 1 o, |1 1 o"));
+}
+
+TEST(DxfReader, BinaryDrawingIsRefused)
+{
+    const DxfResult r = readDxf(QByteArray("AutoCAD Binary DXF\r\n\x1a\0\0\0", 26), {});
+    EXPECT_EQ(r.refusal, QStringLiteral("Файл DXF сохранен в двоичном формате. Сохраните его в текстовом формате DXF и "
+                                        "повторите импорт."));
+    EXPECT_TRUE(r.list.isEmpty());
+}
