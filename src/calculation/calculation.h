@@ -14,6 +14,7 @@
 // available yet.
 
 #include "document/document.h"
+#include "drawing/coordinate_copy.h"
 #include "platform/prompts.h"
 
 #include <QList>
@@ -98,6 +99,10 @@ struct CalculationServices {
     std::function<void(int code)> calculateDrawingScale;
     // The connection-lines window of a line table; DialogMode holds the table's code meanwhile.
     std::function<void(int code)> openConnectionLines;
+    // The coordinate copy dialog for the point table `code`; std::nullopt when it was
+    // cancelled or had nothing to offer.
+    std::function<std::optional<drawing::CoordinateCopyChoice>(int code, bool drawingTarget)>
+        chooseCoordinateCopy;
 };
 CalculationServices& calculationServices();
 

@@ -3,6 +3,7 @@
 // and overwrite for the rest of the run.
 
 #include "coordinate-import/table_import.h"
+#include "drawing/coordinate_copy.h"
 #include "drawing/insertion_options.h"
 
 #include <QString>
@@ -31,12 +32,7 @@ struct UserPathSettings {
 UserPathSettings& userPaths();
 
 // The style the importers give imported geometry.
-struct ImportedGeometryStyle {
-    QString pointSymbol = QStringLiteral("окружн.");
-    QString lineStyle = QStringLiteral("сплошная");
-    QString pointColour = QStringLiteral("черный");
-    QString lineColour = QStringLiteral("черный");
-};
+using ImportedGeometryStyle = drawing::ImportedGeometryStyle;
 
 struct ImportStartValues {
     coordinate_import::TableImportSettings table;  // the table dialog's columns and rows
