@@ -16,26 +16,6 @@ using document::Document;
 using document::FlexGrid;
 using platform::Answer;
 
-namespace {
-
-// Asks before a filled table is overwritten; false when the user cancelled. Yes empties the
-// table (a change).
-bool clearOrKeep(Document& doc, FlexGrid& target, const QString& text, CalculationContext& ctx)
-{
-    if (document::IsGridEmpty(target))
-        return true;
-    const Answer a = askTableFill(ctx, text);
-    if (a == Answer::Cancel || a == Answer::None)
-        return false;
-    if (a == Answer::Yes) {
-        doc.ОчиститьТаблицу(&target);
-        ctx.markModified();
-    }
-    return true;
-}
-
-} // namespace
-
 Outcome mergeActLists(Document& doc, const CalculationTarget& t, CalculationContext& ctx)
 {
     FlexGrid* target = doc.Элемент(t.code, 0).grid();
