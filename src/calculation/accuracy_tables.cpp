@@ -9,6 +9,7 @@
 #include "document/grid_utilities.h"
 #include "frame/numbers.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <cmath>
@@ -51,6 +52,7 @@ class WrittenPoints {
 public:
     explicit WrittenPoints(const FlexGrid& g)
     {
+        keys_.reserve(g.rows());
         for (int r = 1; r < g.rows(); ++r)
             add(g.textMatrix(r, 1), g.textMatrix(r, 2));
     }
@@ -58,11 +60,11 @@ public:
     void add(const QString& contour, const QString& point) { keys_.insert(key(contour, point)); }
 
 private:
-    static QString key(const QString& contour, const QString& point)
+    static std::pair<QString, QString> key(const QString& contour, const QString& point)
     {
-        return (contour == u"-" ? QString() : contour) + QChar(0x1F) + point;
+        return {contour == u"-" ? QString() : contour, point};
     }
-    QSet<QString> keys_;
+    QSet<std::pair<QString, QString>> keys_;
 };
 
 // The formula of a point's mean square error Mt from its text in metres (a comma read as a
@@ -81,6 +83,27 @@ QString meanSquareErrorFormula(const QString& mtText, bool valuesOnly, bool* def
     return valuesOnly ? QStringLiteral("Mt=") + values : QStringLiteral("Mt=<sqrt>(Mo<2>+M1<2>)=") + values;
 }
 
+// The formula texts of the Mt texts met in the run: the same few values stand in most rows.
+class Formulas {
+public:
+    explicit Formulas(bool valuesOnly) : valuesOnly_(valuesOnly) {}
+    QString of(const QString& mtText, bool* defaultUsed)
+    {
+        auto it = known_.constFind(mtText);
+        if (it == known_.cend()) {
+            bool defaulted = false;
+            it = known_.insert(mtText, {meanSquareErrorFormula(mtText, valuesOnly_, &defaulted), defaulted});
+        }
+        if (it->second)
+            *defaultUsed = true;
+        return it->first;
+    }
+
+private:
+    bool valuesOnly_;
+    QHash<QString, std::pair<QString, bool>> known_;
+};
+
 } // namespace
 
 Outcome fillAccuracyTable(Document& doc, const CalculationTarget& t, CalculationContext& ctx)
@@ -91,7 +114,7 @@ Outcome fillAccuracyTable(Document& doc, const CalculationTarget& t, Calculation
         return Outcome::Done;
     const bool accuracy = t.fieldId == u"ИРТочностьТочек";
     const bool emptyRowBetweenContours = settingChecked(doc, QStringLiteral("СВставитьПустую"));
-    const bool valuesOnly = accuracy && settingChecked(doc, QStringLiteral("Cформула"));
+    Formulas formulas(accuracy && settingChecked(doc, QStringLiteral("Cформула")));
     const int section = d.НомерРаздела(QStringLiteral("Местоположение"));
     const int tableRows[] = {d.НомерЗакладки(QStringLiteral("МСвКоор")),
                              d.НомерЗакладки(QStringLiteral("МсвХарГраниц"))};
@@ -141,9 +164,8 @@ Outcome fillAccuracyTable(Document& doc, const CalculationTarget& t, Calculation
                 const int row = target->rows() - 1;
                 target->setTextMatrix(row, 1, contour);
                 target->setTextMatrix(row, 2, first);
-                target->setTextMatrix(
-                    row, 3,
-                    accuracy ? meanSquareErrorFormula(source->textMatrix(r, 4), valuesOnly, &defaultUsed) : MethodText);
+                target->setTextMatrix(row, 3,
+                                      accuracy ? formulas.of(source->textMatrix(r, 4), &defaultUsed) : MethodText);
                 present->add(contour, first);
                 dataWritten = true;
                 written = true;

@@ -3,6 +3,7 @@
 #include "calculation/computations.h"
 #include "definitions/definition_store.h"
 #include "document/grid_emptiness.h"
+#include "document/grid_utilities.h"
 #include "document/section_copies.h"
 #include "frame/commands.h"
 #include "frame/program_window.h"
@@ -261,6 +262,16 @@ void appendToFirstColumn(document::FlexGrid& grid, const QString& value)
     if (!document::IsGridRowEmpty(grid, grid.rows() - 1))
         grid.setRows(grid.rows() + 1);
     grid.setTextMatrix(grid.rows() - 1, 1, value);
+}
+
+Outcome finishAppendedList(Document& doc, document::FlexGrid& target, bool appended, CalculationContext& ctx)
+{
+    if (appended)
+        ctx.markModified();
+    if (doc.modified())
+        document::NumberGridRows(target, doc);
+    ctx.showStatus(DoneStatus);
+    return Outcome::Done;
 }
 
 QList<int> addedCopies(const Document& doc, int section)

@@ -3,8 +3,6 @@
 #include "calculation/computations.h"
 
 #include "definitions/definition_store.h"
-#include "document/grid_emptiness.h"
-#include "document/grid_utilities.h"
 #include "frame/text_normalisation.h"
 
 #include <QSet>
@@ -64,21 +62,12 @@ Outcome listCoordinateSystems(Document& doc, const CalculationTarget& t, Calcula
         if (v.isEmpty() || listed.contains(nameKey(v)))
             continue;
         listed.insert(nameKey(v));
-        if (!document::IsGridRowEmpty(*target, target->rows() - 1))
-            target->setRows(target->rows() + 1);
-        const int last = target->rows() - 1;
-        target->setTextMatrix(last, 1, v);
+        appendToFirstColumn(*target, v);
         if (const std::optional<QString> description = descriptionOf(pickList, v))
-            target->setTextMatrix(last, 2, *description);
+            target->setTextMatrix(target->rows() - 1, 2, *description);
         appended = true;
     }
-    // Rows written are a change to be saved.
-    if (appended)
-        ctx.markModified();
-    if (doc.modified())
-        document::NumberGridRows(*target, doc);
-    ctx.showStatus(DoneStatus);
-    return Outcome::Done;
+    return finishAppendedList(doc, *target, appended, ctx);
 }
 
 } // namespace kvx::calculation

@@ -84,12 +84,7 @@ Outcome mergeObjectLists(Document& doc, const CalculationTarget& t, CalculationC
             appended = true;
         }
     }
-    if (appended)
-        ctx.markModified();
-    if (doc.modified())
-        document::NumberGridRows(*target, doc);
-    ctx.showStatus(DoneStatus);
-    return Outcome::Done;
+    return finishAppendedList(doc, *target, appended, ctx);
 }
 
 Outcome numberPlanFiles(Document& doc, const CalculationTarget& t, CalculationContext& ctx)
