@@ -90,8 +90,8 @@ TEST_F(LocationTables, DocumentsBecomeAppendicesWithTheirFiles)
         QStringList files;
     };
     const Case cases[] = {
-        {6, "Приложение", test::utf8Texts({"dog.pdf", "", "a&b.pdf", ""})},
-        {3, "Содержание", test::utf8Texts({"", "", "", "spr.pdf"})},
+        {6, "Приложение", test::utf8Texts({"dog.pdf", "", "a&b.pdf", "", "x&y.pdf"})},
+        {3, "Содержание", test::utf8Texts({"", "", "", "spr.pdf", ""})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -103,13 +103,16 @@ TEST_F(LocationTables, DocumentsBecomeAppendicesWithTheirFiles)
                  {QStringLiteral("План"), QString(), QStringLiteral("<Document><Name>План</Name></Document>")},
                  {QStringLiteral("A & B"), QString(),
                   QStringLiteral("<Document><Name>A &amp; B</Name><AppliedFile Name=\"a&amp;b.pdf\"/></Document>")},
-                 {QStringLiteral("Справка"), QString(), fragmentPdf}});
+                 {QStringLiteral("Справка"), QString(), fragmentPdf},
+                 // Written before the texts were escaped: not well-formed, still read.
+                 {QStringLiteral("Старый"), QString(),
+                  QStringLiteral("<Document><Name>A & B</Name><AppliedFile Name=\"x&y.pdf\"/></Document>")}});
         calculateOn(QStringLiteral("СДПриложения"));
         EXPECT_TRUE(shown().isEmpty());
         EXPECT_EQ(columnTexts(QStringLiteral("СДПриложения"), 1),
-                  test::utf8Texts({"Договор", "План", "A & B", "Справка"}));
+                  test::utf8Texts({"Договор", "План", "A & B", "Справка", "Старый"}));
         EXPECT_EQ(columnTexts(QStringLiteral("СДПриложения"), 3), c.files);
-        EXPECT_EQ(columnTexts(QStringLiteral("СДПриложения"), 2), test::utf8Texts({"", "", "", ""}));
+        EXPECT_EQ(columnTexts(QStringLiteral("СДПриложения"), 2), test::utf8Texts({"", "", "", "", ""}));
         EXPECT_TRUE(doc().modified());
     }
 }
