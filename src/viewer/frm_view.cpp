@@ -1,6 +1,7 @@
 #include "viewer/frm_view.h"
 
 #include "document/raster_record.h"
+#include "document/raster_registration.h"
 #include "frame/array_bounds.h"
 #include "frame/widgets/mouse_wheel.h"
 #include "frame/widgets/style_combos.h"
@@ -34,6 +35,8 @@
 namespace kvx::viewer {
 
 namespace {
+
+constexpr qint32 RegistrationCrossColour = 0x0000FF;  // red
 
 struct KeyRow {
     const char* key;
@@ -654,10 +657,89 @@ void frmView::DrawViewerContents()
 
 void frmView::DrawViewerRaster()
 {
-    // The raster alone, for its registration, comes with the registration itself.
     if (surface_.image().size() != pic1_->size())
         surface_.resize(pic1_->size());
     surface_.clear();
+    const double ph = picture_.height() == 0 ? 1 : picture_.height();
+    const double pw = picture_.width() == 0 ? 1 : picture_.width();
+    const document::RasterFit fit = document::fitRaster(pw, ph, surface_.widthTwips(), surface_.heightTwips());
+    const ViewWindow view =
+        applyViewRule(fit.centreH, fit.centreV, fit.width, fit.height, ZoomFactor, stateOf(hs1_), stateOf(vs1_));
+    ScrollSpanWidth = view.ScrollSpanWidth;
+    ScrollSpanHeight = view.ScrollSpanHeight;
+    surface_.setScale(view.left, view.top, view.right, view.bottom);
+    if (!picture_.isNull())
+        surface_.paintPicture(picture_, 0, ph, pw, 0);
+    // A red cross 100 twips across at each reference point clicked.
+    const double u = std::abs(view.right - view.left) / std::max(1.0, surface_.widthTwips()) * 50;
+    const document::RasterRecord* r = raster();
+    for (int i = 0; r && i < RegistrationClicks && i < 2; ++i) {
+        const double h = r->RefPictureH[size_t(i)];
+        const double v = r->RefPictureV[size_t(i)];
+        surface_.line(h - u, v, h + u, v, RegistrationCrossColour);
+        surface_.line(h, v - u, h, v + u, RegistrationCrossColour);
+    }
+    surface_.flush();
+}
+
+std::optional<double> frmView::askCoordinate(const QString& prompt)
+{
+    // An empty or unreadable answer is asked again: it would place the picture at 0.
+    for (;;) {
+        const std::optional<QString> answer =
+            platform::prompts().input(prompt, platform::Prompts::applicationTitle(), QString());
+        if (!answer)
+            return std::nullopt;
+        if (const std::optional<double> x = frame::readDecimalCommaNumber(answer->trimmed()))
+            return x;
+    }
+}
+
+void frmView::registrationClick(double h, double v)
+{
+    document::RasterRecord* r = raster();
+    if (!r)
+        return;
+    const std::optional<double> x = askCoordinate(QStringLiteral("Введите координату X точки:"));
+    if (!x)
+        return;
+    const std::optional<double> y = askCoordinate(QStringLiteral("Введите координату Y точки:"));
+    if (!y)
+        return;
+    const size_t k = size_t(RegistrationClicks);
+    r->RefPictureH[k] = h;
+    r->RefPictureV[k] = v;
+    r->RefWorldX[k] = *x;
+    r->RefWorldY[k] = *y;
+    ++RegistrationClicks;
+    ОбновитьЧертеж();
+    if (RegistrationClicks < 2)
+        return;
+    platform::Prompts& prompts = platform::prompts();
+    const platform::Answer a = prompts.question(
+        QStringLiteral("Завершить регистрацию растра (\"Да\"), повторить регистрацию растра - ответьте \"Нет\", "
+                       "отменить вставку растра - \"Отмена\"?"),
+        platform::MessageButtons::YesNoCancel);
+    if (a == platform::Answer::Yes) {
+        const document::RegistrationRefusal refusal = document::CheckRegistrationPair(*r);
+        if (refusal == document::RegistrationRefusal::None) {
+            data_.ViewerRasterMode = false;
+            document::ComputeRasterRegistration(*r);
+            if (host_.projectModified)
+                host_.projectModified();
+            key(QStringLiteral("keyABC"))->setEnabled(true);
+            key(QStringLiteral("keyClose"))->setEnabled(true);
+            SB2(3)->setText(QStringLiteral("Готово."));
+            ОбновитьЧертеж();
+            return;
+        }
+        prompts.warning(document::registrationRefusalText(refusal));
+    } else if (a != platform::Answer::No) {
+        close();
+        return;
+    }
+    RegistrationClicks = 0;
+    ОбновитьЧертеж();
 }
 
 void frmView::Увеличить()
@@ -791,6 +873,8 @@ void frmView::Pic1_MouseUp(int, double h, double v)
     if (DragMoved) {
         PanByDrag(DragStartX, DragStartY, float(h), float(v), ScrollSpanHeight, ScrollSpanWidth);
         DragMoved = false;
+    } else if (data_.ViewerRasterMode && RegistrationClicks < 2) {
+        registrationClick(h, v);
     }
 }
 

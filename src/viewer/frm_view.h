@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -160,6 +161,11 @@ private:
     void restyled();
     // "keyClose": the section copy's raster registration deleted, after the question.
     void deleteRaster();
+    // A release in raster mode without a drag: a reference point and its typed coordinates;
+    // after the second, the question and the registration.
+    void registrationClick(double h, double v);
+    // A typed world coordinate; std::nullopt when the prompt was cancelled.
+    std::optional<double> askCoordinate(const QString& prompt);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void DrawViewerRaster();
     document::RasterRecord* raster() const;

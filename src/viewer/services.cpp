@@ -5,6 +5,7 @@
 #include "frame/program_window.h"
 #include "mainwindow/form1.h"
 #include "viewer/frm_add_line.h"
+#include "viewer/raster_insertion.h"
 #include "viewer/view_command.h"
 
 namespace kvx::viewer {
@@ -15,6 +16,10 @@ void registerServices()
     frame::registerCommand(QStringLiteral("keyView"), [] {
         if (auto* form = dynamic_cast<mainwindow::Form1*>(&frame::programWindow()))
             ViewSectionDrawing(*form);
+    });
+    frame::registerCommand(QStringLiteral("InsPic"), [] {
+        if (auto* form = dynamic_cast<mainwindow::Form1*>(&frame::programWindow()))
+            InsertSectionRaster(*form);
     });
     // Calculate on a line table opens the connection-line dialog over the main window.
     calculation::calculationServices().openConnectionLines = [](int code) {

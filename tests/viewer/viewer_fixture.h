@@ -47,6 +47,19 @@ protected:
     // viewer is looked for until it shows: its loading lets waiting events run before it does.
     void view(const std::function<void(viewer::frmView&)>& inside, bool fromToolbar = false)
     {
+        viewThrough(
+            [&] {
+                if (fromToolbar)
+                    window->Toolbar1_ButtonClick(QStringLiteral("keyView"));
+                else
+                    key(Qt::Key_F5);
+            },
+            inside);
+    }
+
+    // The same for a viewer that `open` shows.
+    void viewThrough(const std::function<void()>& open, const std::function<void(viewer::frmView&)>& inside)
+    {
         bool shown = false;
         QTimer poll;
         poll.setInterval(10);
@@ -65,10 +78,7 @@ protected:
                 v->close();
         });
         poll.start();
-        if (fromToolbar)
-            window->Toolbar1_ButtonClick(QStringLiteral("keyView"));
-        else
-            key(Qt::Key_F5);
+        open();
         poll.stop();
         EXPECT_TRUE(shown);
     }
