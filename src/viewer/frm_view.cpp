@@ -367,10 +367,15 @@ void frmView::Form_Resize()
     vs1_->setGeometry(toPixels(l.VS1));
     const QRect bar = toPixels(l.SB2);
     sb2_->setGeometry(0, bar.top(), width(), height() - bar.top());
-    const int readout = toPixelsX(ReadoutPanelWidth);
+    // A pointer panel holds a full read-out ("Y = 2200000,00 пиксел") in the font it has.
+    const int margins = panels_[0]->contentsMargins().left() + panels_[0]->contentsMargins().right() +
+                        2 * panels_[0]->frameWidth();
+    const int readout = std::max(toPixelsX(ReadoutPanelWidth),
+                                 panels_[0]->fontMetrics().horizontalAdvance(QStringLiteral("Y = 0000000,00 пиксел")) +
+                                     margins);
     panels_[0]->setGeometry(0, 0, readout, sb2_->height());
     panels_[1]->setGeometry(readout, 0, readout, sb2_->height());
-    panels_[2]->setGeometry(2 * readout, 0, toPixelsX(l.statusPanel3Width), sb2_->height());
+    panels_[2]->setGeometry(2 * readout, 0, std::max(0, width() - 2 * readout), sb2_->height());
     ОбновитьЧертеж();
 }
 
