@@ -17,10 +17,15 @@ void registerServices()
         if (auto* form = dynamic_cast<mainwindow::Form1*>(&frame::programWindow()))
             ViewSectionDrawing(*form);
     });
-    frame::registerCommand(QStringLiteral("InsPic"), [] {
-        if (auto* form = dynamic_cast<mainwindow::Form1*>(&frame::programWindow()))
-            InsertSectionRaster(*form);
-    });
+    const auto onForm = [](void (*command)(mainwindow::Form1&)) {
+        return [command] {
+            if (auto* form = dynamic_cast<mainwindow::Form1*>(&frame::programWindow()))
+                command(*form);
+        };
+    };
+    frame::registerCommand(QStringLiteral("InsPic"), onForm(InsertSectionRaster));
+    frame::registerCommand(QStringLiteral("VstPic"), onForm(CopyRasterFromSection));
+    frame::registerCommand(QStringLiteral("VstMP"), onForm(CopyRasterFromProjectFile));
     // Calculate on a line table opens the connection-line dialog over the main window.
     calculation::calculationServices().openConnectionLines = [](int code) {
         auto* form = dynamic_cast<mainwindow::Form1*>(&frame::programWindow());

@@ -1,11 +1,16 @@
 // Inserting a raster from a file and registering it by two points, in the program as started.
+#include "viewer/frm_im_pic.h"
 #include "viewer/raster_insertion.h"
 #include "viewer/viewer_fixture.h"
 
 #include "mainwindow/user_paths.h"
 #include "platform/files.h"
+#include "platform/text_codec.h"
+#include "project/project_file.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -35,6 +40,36 @@ protected:
         return path;
     }
     void insert() { viewer::InsertSectionRaster(*window); }
+
+    // The copy dialog, when it shows: its entries into `captions`, entry `index` chosen by OK.
+    static void chooseInCopyDialog(int index, QStringList& captions)
+    {
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [poll, index, &captions] {
+            auto* d = qobject_cast<viewer::frmImPic*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            for (int i = 0; i < d->Cm1()->count(); ++i)
+                captions.append(d->Cm1()->itemText(i));
+            d->Cm1()->setCurrentIndex(index);
+            emit d->Cm1()->activated(index);
+            d->OKButton()->click();
+        });
+        poll->start();
+    }
+    static document::RasterRecord registered(double minX, const QString& file)
+    {
+        document::RasterRecord r;
+        r.Registered = true;
+        r.FileName = file;
+        r.WorldMinX = minX;
+        r.WorldMaxX = minX + 100;
+        r.PictureHeight = r.PictureWidth = 100;
+        return r;
+    }
 
     // A release at a picture position and its typed coordinates.
     static void click(viewer::frmView& v, double h, double up)
@@ -143,4 +178,78 @@ TEST_F(RasterInsertion, RegistersByTwoPoints)
     EXPECT_EQ(window->statusText(), "Готово.");
     EXPECT_EQ(platform::Files::parentFolder(path), mainwindow::userPaths().sOpenRisPath);
     EXPECT_EQ(prompts().pending(), 0u);
+}
+
+// From another copy of the project: "План" and "План (3)" are listed, the second is copied and
+// the project is modified.
+TEST_F(RasterInsertion, CopiesFromAnotherCopy)
+{
+    selectTab("План");
+    doc().sectionCopies().setCopyCount(plan(), 3);
+    doc().sectionCopies().setAdded(plan(), 3, true);
+    record() = registered(100, picture("один.bmp"));
+    const QString third = picture("три.bmp");
+    *document::RasterTable().find(plan(), 3) = registered(300, third);
+    *document::RasterTable().find(plan(), 2) = registered(200, third);  // copy 2 is not added
+    doc().setModified(false);
+    window->ЗаголовокОкна();
+    QStringList captions;
+    prompts().answer(Answer::Yes).answer(Answer::Ok);
+    chooseInCopyDialog(1, captions);
+    window->Toolbar1_ButtonMenuClick(window->menuItem(QStringLiteral("Open"), QStringLiteral("VstPic")));
+    EXPECT_EQ(captions, (QStringList{"План", "План (3)"}));
+    EXPECT_EQ(record(), *document::RasterTable().find(plan(), 3));
+    EXPECT_EQ(lastText(), "Растр зарегистрирован в данном разделе.");
+    EXPECT_EQ(window->statusText(), "Растр зарегистрирован.");
+    EXPECT_TRUE(doc().modified());
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("* - ")));
+}
+
+TEST_F(RasterInsertion, CopiesFromAProjectFile)
+{
+    selectTab("План");
+    const QString folder = test::freshFolder(QStringLiteral("other"));
+    const auto write = [&](const char* name, const QStringList& lines) {
+        const QString path = folder + u'/' + QString::fromUtf8(name);
+        EXPECT_TRUE(platform::Files().writeBytesAtomically(path, platform::TextCodec::encodeLines(lines)));
+        return path;
+    };
+    const auto raster = [](const char* key, const char* copy, const char* minX) {
+        return QStringLiteral("\"Растр\",\"%1\",\"%2\",\"100\",\"100\",\"%3\",\"5900\",\"1950\",\"2350\","
+                              "\"5000\",\"2000\",\"100\",\"100\",\"5300\",\"2400\",\"400\",\"900\",\"/план.bmp\"")
+            .arg(QString::fromUtf8(key), QString::fromUtf8(copy), QString::fromUtf8(minX));
+    };
+
+    prompts().answerOpenFiles({folder + QStringLiteral("/нет.kvx")}).answer(Answer::Ok);
+    viewer::CopyRasterFromProjectFile(*window);
+    EXPECT_EQ(lastText(), "Файл не найден.");
+
+    const QString none = write("пустой.kvx", {"\"Раздел\",\"План\",\"1\",\"1\""});
+    prompts().answerOpenFiles({none}).answer(Answer::Ok);
+    viewer::CopyRasterFromProjectFile(*window);
+    EXPECT_EQ(lastText(), "В данном плане нет зарегистрированных растров, которые можно было бы скопировать в этот "
+                          "раздел.");
+    EXPECT_EQ(window->statusText(), "Готово.");
+    EXPECT_EQ(prompts().shown().back().icon, platform::MessageIcon::Warning);
+    EXPECT_FALSE(record().Registered);
+
+    const QString other = write("другой.kvx", {"\"Раздел\",\"План\",\"3\",\"1\",\"0\",\"1\"", raster("План", "0", "4100"),
+                                               "", raster("План", "3", "4300"), raster("План", "999", "4900"),
+                                               raster("Нет такого", "1", "4800")});
+    QStringList captions;
+    prompts().answerOpenFiles({other}).answer(Answer::Ok);
+    chooseInCopyDialog(1, captions);
+    viewer::CopyRasterFromProjectFile(*window);
+    EXPECT_EQ(captions, (QStringList{"План", "План (3)"}));
+    EXPECT_TRUE(record().Registered);
+    EXPECT_EQ(record().WorldMinX, 4300);
+    EXPECT_EQ(record().FileName, "/план.bmp");
+    EXPECT_EQ(prompts().shown()[prompts().shown().size() - 2].file.title, "Открыть");
+    EXPECT_EQ(project::projectFileState().openFolder, folder);
+    EXPECT_TRUE(doc().modified());
+
+    // A registered copy asks first; Нет keeps it and says nothing.
+    prompts().answer(Answer::No);
+    viewer::CopyRasterFromSection(*window);
+    EXPECT_EQ(record().WorldMinX, 4300);
 }
