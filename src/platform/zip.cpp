@@ -23,19 +23,23 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
+// Null, and why under the name the user knows, when the archive does not open.
+zip_t* openArchive(const QString& path, int flags, const QString& shownName, QString* error)
+{
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), flags, &code);
+    if (!archive) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        setError(error, shownName + QStringLiteral(": ") + errorText(&e));
+        zip_error_fini(&e);
+    }
+    return archive;
+}
+
 // Owns an archive opened for reading.
 struct ReadArchive {
-    explicit ReadArchive(const QString& path, QString* error)
-    {
-        int code = 0;
-        archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
-        if (!archive) {
-            zip_error_t e;
-            zip_error_init_with_code(&e, code);
-            setError(error, path + QStringLiteral(": ") + errorText(&e));
-            zip_error_fini(&e);
-        }
-    }
+    explicit ReadArchive(const QString& path, QString* error) : archive(openArchive(path, ZIP_RDONLY, path, error)) {}
     ~ReadArchive()
     {
         if (archive)
@@ -43,6 +47,28 @@ struct ReadArchive {
     }
     zip_t* archive = nullptr;
 };
+
+// Adds a source under the entry name, deflated or stored by its extension; the source is
+// the archive's once added, else freed here.
+bool addSource(zip_t* a, const QString& entryName, zip_source_t* source, const QString& sourceName, QString* error)
+{
+    if (!source) {
+        setError(error, sourceName + QStringLiteral(": ") + archiveError(a));
+        return false;
+    }
+    const zip_int64_t index = zip_file_add(a, entryName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        setError(error, entryName + QStringLiteral(": ") + archiveError(a));
+        return false;
+    }
+    const bool deflated = ZipWriter::deflates(entryName);
+    if (zip_set_file_compression(a, zip_uint64_t(index), deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0) != 0) {
+        setError(error, entryName + QStringLiteral(": ") + archiveError(a));
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -73,29 +99,10 @@ bool ZipWriter::open(QString* error)
     }
     temporary_ = file.fileName();
     file.close();
-    int code = 0;
-    archive_ = zip_open(QFile::encodeName(temporary_).constData(), ZIP_TRUNCATE, &code);
+    archive_ = openArchive(temporary_, ZIP_TRUNCATE, target_, error);
     if (!archive_) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, code);
-        setError(error, target_ + QStringLiteral(": ") + errorText(&e));
-        zip_error_fini(&e);
         QFile::remove(temporary_);
         temporary_.clear();
-        return false;
-    }
-    return true;
-}
-
-bool ZipWriter::added(long long index, const QString& entryName, QString* error)
-{
-    if (index < 0) {
-        setError(error, entryName + QStringLiteral(": ") + archiveError(archive_));
-        return false;
-    }
-    if (zip_set_file_compression(archive_, zip_uint64_t(index), deflates(entryName) ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
-                                 0) != 0) {
-        setError(error, entryName + QStringLiteral(": ") + archiveError(archive_));
         return false;
     }
     return true;
@@ -105,15 +112,8 @@ bool ZipWriter::addFile(const QString& entryName, const QString& sourcePath, QSt
 {
     if (!open(error))
         return false;
-    zip_source_t* source = zip_source_file(archive_, QFile::encodeName(sourcePath).constData(), 0, -1);
-    if (!source) {
-        setError(error, sourcePath + QStringLiteral(": ") + archiveError(archive_));
-        return false;
-    }
-    const zip_int64_t index = zip_file_add(archive_, entryName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
-    if (index < 0)
-        zip_source_free(source);
-    return added(index, entryName, error);
+    return addSource(archive_, entryName, zip_source_file(archive_, QFile::encodeName(sourcePath).constData(), 0, -1),
+                     sourcePath, error);
 }
 
 bool ZipWriter::addBytes(const QString& entryName, const QByteArray& bytes, QString* error)
@@ -121,15 +121,9 @@ bool ZipWriter::addBytes(const QString& entryName, const QByteArray& bytes, QStr
     if (!open(error))
         return false;
     buffers_.append(bytes);
-    zip_source_t* source = zip_source_buffer(archive_, buffers_.last().constData(), zip_uint64_t(bytes.size()), 0);
-    if (!source) {
-        setError(error, entryName + QStringLiteral(": ") + archiveError(archive_));
-        return false;
-    }
-    const zip_int64_t index = zip_file_add(archive_, entryName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
-    if (index < 0)
-        zip_source_free(source);
-    return added(index, entryName, error);
+    return addSource(archive_, entryName,
+                     zip_source_buffer(archive_, buffers_.last().constData(), zip_uint64_t(bytes.size()), 0), entryName,
+                     error);
 }
 
 bool ZipWriter::commit(QString* error)

@@ -40,7 +40,6 @@ public:
 
 private:
     bool open(QString* error);
-    bool added(long long index, const QString& entryName, QString* error);
     void discard();
 
     QString target_;
