@@ -5,6 +5,7 @@
 #include "frame/widgets/choice_dialog.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <gtest/gtest.h>
 
 using namespace kvx;
@@ -51,3 +52,29 @@ TEST(DeclarationChoice, ListsTheOtherCopiesAndGivesTheChosenOne)
 }
 
 } // namespace
+
+namespace characteristics_choice_test {
+
+TEST(CharacteristicsChoice, OffersTheCopiesWithTheFirstChosen)
+{
+    const QList<CopyChoiceItem> items = {{QStringLiteral("Характеристики"), 1}, {QStringLiteral("Характеристики (3)"), 3}};
+    for (const int pick : {1, 0, -2}) {
+        frame::DialogMode() = 77;
+        const std::optional<int> r = calculation::widgets::chooseCharacteristicsCopy(items, [&](QDialog& d) {
+            auto& input = dynamic_cast<frame::frmInput&>(d);
+            EXPECT_EQ(input.mode(), frame::ChoiceModeCopyFrom);
+            EXPECT_EQ(input.windowTitle(), QStringLiteral("Рассчитать из раздела..."));
+            EXPECT_EQ(input.Frame6->title(), QStringLiteral("Выберите раздел из списка:"));
+            EXPECT_EQ(input.Est->count(), 2);
+            EXPECT_EQ(input.Est->currentIndex(), 0);
+            if (pick == -2)
+                return; // Cancel
+            input.Est->setCurrentIndex(pick);
+            input.bPrint_Click();
+        });
+        EXPECT_EQ(r, pick == -2 ? std::nullopt : std::optional<int>(items[pick].copy));
+        EXPECT_EQ(frame::DialogMode(), 0);
+    }
+}
+
+} // namespace characteristics_choice_test
