@@ -92,8 +92,9 @@ QString listedRows(const document::FlexGrid& g, int lastCol)
 bool addHolderRow(document::FlexGrid& g, QString& listed, const QStringList& values)
 {
     QString row;
+    // A TAB inside a value would shift the cells after it.
     for (const QString& v : values)
-        row += v + u'\t';
+        row += QString(v).replace(u'\t', u' ') + u'\t';
     bool blank = true;
     for (QChar ch : row)
         blank = blank && (ch == u'\t' || ch == u' ');
