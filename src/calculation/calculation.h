@@ -116,6 +116,9 @@ struct CalculationServices {
     // cancelled or had nothing to offer.
     std::function<std::optional<drawing::CoordinateCopyChoice>(int code, bool drawingTarget)>
         chooseCoordinateCopy;
+    // The remembered value list of the table column at `columnRow` (the settings' column lists);
+    // empty when there is none.
+    std::function<QStringList(int columnRow)> columnPickList;
 };
 CalculationServices& calculationServices();
 
