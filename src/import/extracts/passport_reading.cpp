@@ -207,6 +207,30 @@ TableRowsWrite partRows(int row, const XmlNode& parts, const definitions::Defini
     return t;
 }
 
+// The rules both passport forms share: the source numbers as rows, the floor list, the
+// earlier numbers and the address. False for a field of another rule.
+bool readSharedRule(SectionWrites& s, const QString& id, int row, const XmlNode& e, bool newNames,
+                    const definitions::DefinitionStore& defs)
+{
+    if (id == u"ИДпомещения" || id == u"ХИДпомещения") {
+        s.items.append(childTextRows(row, {e}));
+    } else if (id == u"ХНомерЭтаж" || id == u"ХНомерЭтажММ") {
+        const QString floors = floorList(e);
+        if (!floors.isEmpty())
+            addField(s, row, floors);
+    } else if (id == u"ХРанееНомер") {
+        s.items.append(earlierNumberRows(row, e));
+    } else if (id == u"ЧАдресXML") {
+        const AddressTexts a = readAddress(e, newNames, defs);
+        if (!a.text.isEmpty())
+            addField(s, defs.НомерЗакладки(QStringLiteral("ХАдресЗд")), a.text);
+        addField(s, row, a.value);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const SectionWrites* PassportReading::section(const QString& key) const
@@ -325,21 +349,10 @@ PassportReading readPassportNew(const platform::XmlDocument& passport, bool newN
         }
         if (e.isNull())
             continue;
+        if (readSharedRule(s, id, row, e, newNames, defs))
+            continue;
         if (id == u"ОбразЧастиБ") {
             s.items.append(partRows(row, e, defs));
-        } else if (id == u"ИДпомещения" || id == u"ХИДпомещения") {
-            s.items.append(childTextRows(row, {e}));
-        } else if (id == u"ХНомерЭтажММ") {
-            const QString floors = floorList(e);
-            if (!floors.isEmpty())
-                addField(s, row, floors);
-        } else if (id == u"ХРанееНомер") {
-            s.items.append(earlierNumberRows(row, e));
-        } else if (id == u"ЧАдресXML") {
-            const AddressTexts a = readAddress(e, newNames, defs);
-            if (!a.text.isEmpty())
-                addField(s, defs.НомерЗакладки(QStringLiteral("ХАдресЗд")), a.text);
-            addField(s, row, a.value);
         } else if (id == u"ЧАдресЗдСXML") {
             addField(s, row, xmldoc::SerializeAddress(e));
         } else if (id == u"ХНазнЗд") {
@@ -395,20 +408,9 @@ PassportReading readPassportOld(const platform::XmlDocument& passport, const def
         }
         if (e.isNull())
             continue;
-        if (id == u"ХИДпомещения") {
-            s.items.append(childTextRows(row, {e}));
-        } else if (id == u"ХНомерЭтаж" || id == u"ХНомерЭтажММ") {
-            const QString floors = floorList(e);
-            if (!floors.isEmpty())
-                addField(s, row, floors);
-        } else if (id == u"ХРанееНомер") {
-            s.items.append(earlierNumberRows(row, e));
-        } else if (id == u"ЧАдресXML") {
-            const AddressTexts a = readAddress(e, false, defs);
-            if (!a.text.isEmpty())
-                addField(s, defs.НомерЗакладки(QStringLiteral("ХАдресЗд")), a.text);
-            addField(s, row, a.value);
-        } else if (id == u"ХНазнЗд") {
+        if (readSharedRule(s, id, row, e, false, defs))
+            continue;
+        if (id == u"ХНазнЗд") {
             const QString code = e.text();
             const QString purpose = DictionaryText(defs, code, QStringLiteral("dAss_f1"));
             const QString kind = DictionaryText(defs, code, QStringLiteral("dAss_f2"));
