@@ -4,6 +4,7 @@
 #include "import/extracts/section_data.h"
 #include "project/builtin_project_fixture.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
 
 using namespace kvx;
@@ -51,6 +52,10 @@ TEST_F(SectionData, AValueIsDataWhateverTheFieldShows)
     grid(QStringLiteral("ХРанееНомер")).setTextMatrix(1, 0, QStringLiteral("1"));
     EXPECT_FALSE(SectionHasData(doc(), 1, QStringLiteral("Характеристики")));
     EXPECT_FALSE(SectionHasData(doc(), 1, QStringLiteral("Нет такого раздела")));
+    set(QStringLiteral("ДДата"), QDate::currentDate().addDays(-1).toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_FALSE(SectionHasData(doc(), 1, QStringLiteral("Декларация")));
+    set(QStringLiteral("СведДокXML"), QStringLiteral("1"));
+    EXPECT_FALSE(SectionHasData(doc(), 1, QStringLiteral("Содержание")));
 }
 
 TEST_F(SectionData, DictionaryTextTrimsAndTakesTheFirstRow)
