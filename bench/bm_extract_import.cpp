@@ -17,7 +17,9 @@ QByteArray largePassport()
     p.parentFlat = QStringLiteral("77:01:0004012:3000");
     p.levels.clear();
     for (int i = 1; i <= 50; ++i)
-        p.levels.append({QString::number(i), QStringLiteral("01"), QString::number(100 + i),
+        p.levels.append({QString::number(i),
+                         QStringLiteral("01"),
+                         QString::number(100 + i),
                          {QStringLiteral("plan%1a.jpg").arg(i), QStringLiteral("plan%1b.jpg").arg(i)}});
     for (int i = 1; i <= 200; ++i)
         p.parts.append({QString::number(i), QStringLiteral("%1.5").arg(i), QStringLiteral("часть %1").arg(i), true});
@@ -47,7 +49,8 @@ static void BM_ImportPassport(benchmark::State& state)
             state.SkipWithError("not imported");
             return;
         }
-        parts = doc.Элемент(document::elementCode(1, defs.НомерЗакладки(QStringLiteral("ОбразЧастиБ")))).grid()->rows() - 1;
+        parts =
+            doc.Элемент(document::elementCode(1, defs.НомерЗакладки(QStringLiteral("ОбразЧастиБ")))).grid()->rows() - 1;
     }
     state.counters["parts"] = parts;
 }

@@ -31,16 +31,17 @@ struct PassportPart {
 };
 
 struct PassportSpec {
-    QString version = QStringLiteral("02");  // of "KP_OKS": "01" or "02"
+    QString version = QStringLiteral("02"); // of "KP_OKS": "01" or "02"
     bool flat = true;
     QString cadastralNumber = QStringLiteral("77:01:0004012:3315");
     QString block = QStringLiteral("77:01:0004012");
     QStringList parents = {QStringLiteral("77:01:0004012:1050")};
-    QString parentFlat;  // the new form's CadastralNumberFlat
-    QStringList previous;  // the first version's Prev_CadastralNumbers
+    QString parentFlat;   // the new form's CadastralNumberFlat
+    QStringList previous; // the first version's Prev_CadastralNumbers
     QList<std::pair<QString, QString>> oldNumbers = {{QStringLiteral("02"), QStringLiteral("45-12/7")}};
-    QList<PassportLevel> levels = {{QStringLiteral("3"), QStringLiteral("01"), QStringLiteral("12"), {QStringLiteral("plan3.jpg")}}};
-    bool emptyLevels = false;  // a "Levels" element without floors
+    QList<PassportLevel> levels = {
+        {QStringLiteral("3"), QStringLiteral("01"), QStringLiteral("12"), {QStringLiteral("plan3.jpg")}}};
+    bool emptyLevels = false; // a "Levels" element without floors
     QString region = QStringLiteral("77");
     QString city = QStringLiteral("Москва");
     QString street = QStringLiteral("Тестовая");
@@ -79,11 +80,15 @@ public:
     }
     QByteArray bytes() const
     {
-        return platform::TextCodec::encode(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n") + out_);
+        return platform::TextCodec::encode(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n")
+                                           + out_);
     }
     static QString escape(QString t)
     {
-        return t.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;")).replace(u'"', QStringLiteral("&quot;"));
+        return t.replace(u'&', QStringLiteral("&amp;"))
+            .replace(u'<', QStringLiteral("&lt;"))
+            .replace(u'>', QStringLiteral("&gt;"))
+            .replace(u'"', QStringLiteral("&quot;"));
     }
 
 private:
@@ -99,9 +104,12 @@ private:
     int depth_ = 0;
 };
 
-inline const QString AddressNamespace = QStringLiteral("urn://x-artefacts-rosreestr-ru/commons/complex-types/address-output/4.0.1");
-inline const QString CertificateNamespace = QStringLiteral("urn://x-artefacts-rosreestr-ru/commons/complex-types/certification-doc/1.0");
-inline const QString DocumentNamespace = QStringLiteral("urn://x-artefacts-rosreestr-ru/commons/complex-types/document-output/4.0.1");
+inline const QString AddressNamespace =
+    QStringLiteral("urn://x-artefacts-rosreestr-ru/commons/complex-types/address-output/4.0.1");
+inline const QString CertificateNamespace =
+    QStringLiteral("urn://x-artefacts-rosreestr-ru/commons/complex-types/certification-doc/1.0");
+inline const QString DocumentNamespace =
+    QStringLiteral("urn://x-artefacts-rosreestr-ru/commons/complex-types/document-output/4.0.1");
 
 // A passport with the new element names, root "KPOKS".
 inline QByteArray passportKPOKS(const PassportSpec& p)
@@ -124,7 +132,8 @@ inline QByteArray passportKPOKS(const PassportSpec& p)
         if (!p.oldNumbers.isEmpty()) {
             x.open(QStringLiteral("OldNumbers"));
             for (const auto& [type, number] : p.oldNumbers)
-                x.leaf(QStringLiteral("OldNumber"), {}, {{QStringLiteral("Type"), type}, {QStringLiteral("Number"), number}});
+                x.leaf(QStringLiteral("OldNumber"), {},
+                       {{QStringLiteral("Type"), type}, {QStringLiteral("Number"), number}});
             x.close(QStringLiteral("OldNumbers"));
         }
         x.leaf(QStringLiteral("Area"), p.area);
@@ -134,7 +143,8 @@ inline QByteArray passportKPOKS(const PassportSpec& p)
         } else if (!p.levels.isEmpty()) {
             x.open(QStringLiteral("Levels"));
             for (const PassportLevel& l : p.levels) {
-                x.open(QStringLiteral("Level"), {{QStringLiteral("Number"), l.number}, {QStringLiteral("Type"), l.type}});
+                x.open(QStringLiteral("Level"),
+                       {{QStringLiteral("Number"), l.number}, {QStringLiteral("Type"), l.type}});
                 x.open(QStringLiteral("Position"), {{QStringLiteral("NumberOnPlan"), l.numberOnPlan}});
                 x.open(QStringLiteral("Plans"));
                 for (const QString& plan : l.plans)
@@ -155,10 +165,14 @@ inline QByteArray passportKPOKS(const PassportSpec& p)
         x.leaf(QStringLiteral("adrOut4:KLADR"), QStringLiteral("77000000000123400"));
         x.leaf(QStringLiteral("adrOut4:PostalCode"), QStringLiteral("101000"));
         x.leaf(QStringLiteral("adrOut4:Region"), p.region);
-        x.leaf(QStringLiteral("adrOut4:City"), {}, {{QStringLiteral("Name"), p.city}, {QStringLiteral("Type"), QStringLiteral("г")}});
-        x.leaf(QStringLiteral("adrOut4:Street"), {}, {{QStringLiteral("Name"), p.street}, {QStringLiteral("Type"), QStringLiteral("ул")}});
-        x.leaf(QStringLiteral("adrOut4:Level1"), {}, {{QStringLiteral("Type"), QStringLiteral("д")}, {QStringLiteral("Value"), p.house}});
-        x.leaf(QStringLiteral("adrOut4:Apartment"), {}, {{QStringLiteral("Type"), QStringLiteral("кв")}, {QStringLiteral("Value"), p.apartment}});
+        x.leaf(QStringLiteral("adrOut4:City"), {},
+               {{QStringLiteral("Name"), p.city}, {QStringLiteral("Type"), QStringLiteral("г")}});
+        x.leaf(QStringLiteral("adrOut4:Street"), {},
+               {{QStringLiteral("Name"), p.street}, {QStringLiteral("Type"), QStringLiteral("ул")}});
+        x.leaf(QStringLiteral("adrOut4:Level1"), {},
+               {{QStringLiteral("Type"), QStringLiteral("д")}, {QStringLiteral("Value"), p.house}});
+        x.leaf(QStringLiteral("adrOut4:Apartment"), {},
+               {{QStringLiteral("Type"), QStringLiteral("кв")}, {QStringLiteral("Value"), p.apartment}});
         x.close(QStringLiteral("Address"));
         if (!p.parts.isEmpty()) {
             x.open(QStringLiteral("SubFlats"));
@@ -187,7 +201,8 @@ inline QByteArray passportKPOKS(const PassportSpec& p)
         }
         if (p.contour) {
             x.open(QStringLiteral("ConditionalPartsLinear"));
-            x.leaf(QStringLiteral("ConditionalPartLinear"), {}, {{QStringLiteral("CadastralNumber"), p.parents.value(0)}});
+            x.leaf(QStringLiteral("ConditionalPartLinear"), {},
+                   {{QStringLiteral("CadastralNumber"), p.parents.value(0)}});
             x.close(QStringLiteral("ConditionalPartsLinear"));
         }
         x.close(QStringLiteral("Flat"));
@@ -223,7 +238,8 @@ inline QByteArray passportKP_OKS(const PassportSpec& p)
         if (!p.oldNumbers.isEmpty()) {
             x.open(QStringLiteral("Old_Numbers"));
             for (const auto& [type, number] : p.oldNumbers)
-                x.leaf(QStringLiteral("Old_Number"), {}, {{QStringLiteral("Type"), type}, {QStringLiteral("Number"), number}});
+                x.leaf(QStringLiteral("Old_Number"), {},
+                       {{QStringLiteral("Type"), type}, {QStringLiteral("Number"), number}});
             x.close(QStringLiteral("Old_Numbers"));
         }
         if (first)
@@ -246,11 +262,13 @@ inline QByteArray passportKP_OKS(const PassportSpec& p)
         if (!p.levels.isEmpty()) {
             x.open(QStringLiteral("Levels"));
             for (const PassportLevel& l : p.levels) {
-                x.open(QStringLiteral("Level"), {{QStringLiteral("Number"), l.number}, {QStringLiteral("Type"), l.type}});
+                x.open(QStringLiteral("Level"),
+                       {{QStringLiteral("Number"), l.number}, {QStringLiteral("Type"), l.type}});
                 x.open(QStringLiteral("Position"), {{QStringLiteral("Number_OnPlan"), l.numberOnPlan}});
                 x.open(QStringLiteral("Plans"));
                 for (const QString& plan : l.plans)
-                    x.leaf(QStringLiteral("Plan"), {}, {{first ? QStringLiteral("File") : QStringLiteral("Name"), plan}});
+                    x.leaf(QStringLiteral("Plan"), {},
+                           {{first ? QStringLiteral("File") : QStringLiteral("Name"), plan}});
                 x.close(QStringLiteral("Plans"));
                 x.close(QStringLiteral("Position"));
                 x.close(QStringLiteral("Level"));
@@ -265,10 +283,14 @@ inline QByteArray passportKP_OKS(const PassportSpec& p)
         x.leaf(QStringLiteral("Code_KLADR"), QStringLiteral("77000000000123400"));
         x.leaf(QStringLiteral("Postal_Code"), QStringLiteral("101000"));
         x.leaf(QStringLiteral("Region"), p.region);
-        x.leaf(QStringLiteral("City"), {}, {{QStringLiteral("Name"), p.city}, {QStringLiteral("Type"), QStringLiteral("г")}});
-        x.leaf(QStringLiteral("Street"), {}, {{QStringLiteral("Name"), p.street}, {QStringLiteral("Type"), QStringLiteral("ул")}});
-        x.leaf(QStringLiteral("Level1"), {}, {{QStringLiteral("Type"), QStringLiteral("д")}, {QStringLiteral("Value"), p.house}});
-        x.leaf(QStringLiteral("Apartment"), {}, {{QStringLiteral("Type"), QStringLiteral("кв")}, {QStringLiteral("Value"), p.apartment}});
+        x.leaf(QStringLiteral("City"), {},
+               {{QStringLiteral("Name"), p.city}, {QStringLiteral("Type"), QStringLiteral("г")}});
+        x.leaf(QStringLiteral("Street"), {},
+               {{QStringLiteral("Name"), p.street}, {QStringLiteral("Type"), QStringLiteral("ул")}});
+        x.leaf(QStringLiteral("Level1"), {},
+               {{QStringLiteral("Type"), QStringLiteral("д")}, {QStringLiteral("Value"), p.house}});
+        x.leaf(QStringLiteral("Apartment"), {},
+               {{QStringLiteral("Type"), QStringLiteral("кв")}, {QStringLiteral("Value"), p.apartment}});
         x.close(QStringLiteral("Location"));
         x.close(QStringLiteral("Flat"));
     } else {
@@ -294,9 +316,11 @@ inline QByteArray extractRoot(const QString& root, const QString& version = {},
         a.append({QStringLiteral("Version"), version});
     x.open(root, a);
     if (eDocumentVersion)
-        x.leaf(QStringLiteral("eDocument"), {}, {{QStringLiteral("Version"), *eDocumentVersion}, {QStringLiteral("CodeType"), QStringLiteral("014")}});
+        x.leaf(QStringLiteral("eDocument"), {},
+               {{QStringLiteral("Version"), *eDocumentVersion}, {QStringLiteral("CodeType"), QStringLiteral("014")}});
     x.open(QStringLiteral("Package"));
-    x.leaf(QStringLiteral("CadastralBlock"), {}, {{QStringLiteral("CadastralNumber"), QStringLiteral("77:01:0004012")}});
+    x.leaf(QStringLiteral("CadastralBlock"), {},
+           {{QStringLiteral("CadastralNumber"), QStringLiteral("77:01:0004012")}});
     x.close(QStringLiteral("Package"));
     x.open(QStringLiteral("Certification_Doc"));
     x.leaf(QStringLiteral("Organization"), QStringLiteral("Отдел учета"));

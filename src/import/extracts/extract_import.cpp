@@ -16,7 +16,7 @@ LoadedExtract loadExtract(const QByteArray& bytes)
     if (r.document.isNull()) {
         const platform::XmlError e = errors.isEmpty() ? platform::XmlError{} : errors.first();
         r.error = QStringLiteral("Обнаружены ошибки в формате файла. ") + QString::number(e.code) + u' ' + e.message
-            + QStringLiteral(" Файл не был открыт.");
+                  + QStringLiteral(" Файл не был открыт.");
     }
     return r;
 }
@@ -32,15 +32,9 @@ ImportResult importLoadedExtract(ImportContext& ctx, const platform::XmlDocument
     const ExtractRecognition kind = recogniseExtract(extract);
     ImportResult result;
     switch (kind.importer) {
-    case ExtractImporter::Refused:
-        ctx.prompts.warning(kind.refusal);
-        return result;
-    case ExtractImporter::PassportFirstVersion:
-        result = ImportPremisesPassportOld(ctx, extract);
-        break;
-    case ExtractImporter::PassportLater:
-        result = ImportPremisesPassportNew(ctx, extract, kind.newNames);
-        break;
+    case ExtractImporter::Refused: ctx.prompts.warning(kind.refusal); return result;
+    case ExtractImporter::PassportFirstVersion: result = ImportPremisesPassportOld(ctx, extract); break;
+    case ExtractImporter::PassportLater: result = ImportPremisesPassportNew(ctx, extract, kind.newNames); break;
     default:
         if (!landImportHook()) {
             frame::reportNotAvailable(LandImportCaption);

@@ -14,8 +14,8 @@
 namespace kvx::import_extracts {
 
 struct LoadedExtract {
-    platform::XmlDocument document;  // null when the bytes do not parse
-    QString error;                   // then the message for the user
+    platform::XmlDocument document; // null when the bytes do not parse
+    QString error;                  // then the message for the user
 };
 
 // Parses the bytes in the encoding their declaration names, with no network, no DTD and no
@@ -25,8 +25,8 @@ LoadedExtract loadExtract(const QByteArray& bytes);
 
 // The land documents go to the land importers, which register here; until then the
 // command says that their import is not available yet.
-using LandImportHook =
-    std::function<ImportResult(ImportContext& ctx, const platform::XmlDocument& extract, const ExtractRecognition& kind)>;
+using LandImportHook = std::function<ImportResult(ImportContext& ctx, const platform::XmlDocument& extract,
+                                                  const ExtractRecognition& kind)>;
 LandImportHook& landImportHook();
 inline const QString LandImportCaption = QStringLiteral("Импорт сведений о земельных участках из XML-файла");
 

@@ -107,9 +107,9 @@ QString EncumbranceText(const definitions::DefinitionStore& defs, const XmlNode&
                 if (d.text().isEmpty())
                     continue;
                 if (n == 0)
-                    appendPart(text, duration
-                                         ? QStringLiteral(" Срок действия ограничения (обременения) права: ")
-                                         : QStringLiteral(" Государственная регистрация ограничения (обременения) права: "));
+                    appendPart(text, duration ? QStringLiteral(" Срок действия ограничения (обременения) права: ")
+                                              : QStringLiteral(
+                                                  " Государственная регистрация ограничения (обременения) права: "));
                 const QString part = d.localName();
                 if (part == u"Started")
                     text += QStringLiteral("Дата возникновения ограничения (обременения) прав ") + d.text();

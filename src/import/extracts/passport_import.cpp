@@ -40,8 +40,8 @@ int chooseCopyNew(ImportContext& ctx, const QString& key, int section)
     if (ctx.start.key == u"Местоположение" && key == u"Характеристики") {
         const int row = defs.НомерЗакладки(QStringLiteral("ХМестополХАр"));
         if (row >= 0) {
-            const int named = int(frame::DigitsValue(
-                ctx.doc.Элемент(document::elementCode(std::max(1, ctx.start.copy), row)).text()));
+            const int named = int(
+                frame::DigitsValue(ctx.doc.Элемент(document::elementCode(std::max(1, ctx.start.copy), row)).text()));
             if (document::SectionCopyTables::isCopy(named))
                 return named;
         }
@@ -104,12 +104,9 @@ bool rowIsFree(const document::FlexGrid& grid, int row, FreeRowTest test)
     if (row < 1)
         return false;
     switch (test) {
-    case FreeRowTest::FirstColumn:
-        return grid.textMatrix(row, 1).isEmpty();
-    case FreeRowTest::FirstFourColumns:
-        return document::IsGridRowRangeEmpty(grid, row, 1);
-    case FreeRowTest::WholeRow:
-        return document::IsGridRowEmpty(grid, row);
+    case FreeRowTest::FirstColumn: return grid.textMatrix(row, 1).isEmpty();
+    case FreeRowTest::FirstFourColumns: return document::IsGridRowRangeEmpty(grid, row, 1);
+    case FreeRowTest::WholeRow: return document::IsGridRowEmpty(grid, row);
     }
     return false;
 }
@@ -233,8 +230,7 @@ BuildingContourHook& buildingContourHook()
     return hook;
 }
 
-ImportResult ImportPremisesPassportNew(ImportContext& ctx, const platform::XmlDocument& passport,
-                                       bool newNames)
+ImportResult ImportPremisesPassportNew(ImportContext& ctx, const platform::XmlDocument& passport, bool newNames)
 {
     ImportResult result;
     const PassportReading reading = readPassportNew(passport, newNames, ctx.doc.definitions());
@@ -244,7 +240,8 @@ ImportResult ImportPremisesPassportNew(ImportContext& ctx, const platform::XmlDo
     }
     QList<TargetCopy> targets = planTargets(
         ctx, reading, {QStringLiteral("Исходные"), QStringLiteral("Характеристики"), QStringLiteral("Части")}, false);
-    if (!prepareCopies(ctx, targets, [](const TargetCopy&) { return FilledSectionsQuestion; }, result.changed)) {
+    if (!prepareCopies(
+            ctx, targets, [](const TargetCopy&) { return FilledSectionsQuestion; }, result.changed)) {
         result.end = ImportEnd::Cancelled;
         return result;
     }
@@ -270,7 +267,7 @@ ImportResult ImportPremisesPassportOld(ImportContext& ctx, const platform::XmlDo
         planTargets(ctx, reading, {QStringLiteral("Исходные"), QStringLiteral("Характеристики")}, true);
     const auto question = [&ctx](const TargetCopy& t) {
         return QStringLiteral("В разделе \"") + document::sectionTabCaption(ctx.doc, t.section, t.copy) + u'"'
-            + FilledSectionQuestionTail;
+               + FilledSectionQuestionTail;
     };
     if (!prepareCopies(ctx, targets, question, result.changed)) {
         result.end = ImportEnd::Cancelled;

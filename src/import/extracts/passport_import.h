@@ -44,14 +44,14 @@ struct ImportContext {
 };
 
 enum class ImportEnd {
-    Refused,    // nothing to import (no premises, a refused document)
-    Cancelled,  // the user cancelled
+    Refused,   // nothing to import (no premises, a refused document)
+    Cancelled, // the user cancelled
     Imported,
 };
 
 struct ImportResult {
     ImportEnd end = ImportEnd::Refused;
-    bool changed = false;  // something in the project differs now
+    bool changed = false; // something in the project differs now
     bool succeeded() const { return end == ImportEnd::Imported; }
 };
 
@@ -71,8 +71,7 @@ inline const QString ImportSucceededStatus = QStringLiteral("Импорт усп
 // for its own section; for `Характеристики` from a `Местоположение` tab the copy its field
 // `ХМестополХАр` names; else the newest copy (copy 1 of a section that may have one). On
 // success the start tab is selected again and the status says so.
-ImportResult ImportPremisesPassportNew(ImportContext& ctx, const platform::XmlDocument& passport,
-                                       bool newNames);
+ImportResult ImportPremisesPassportNew(ImportContext& ctx, const platform::XmlDocument& passport, bool newNames);
 // A passport of the first version: each section's first copy.
 ImportResult ImportPremisesPassportOld(ImportContext& ctx, const platform::XmlDocument& passport);
 

@@ -43,6 +43,19 @@ SectionWrites& sectionFor(PassportReading& r, const QString& key)
     return r.sections.last();
 }
 
+// Each definition row with an import path, with its section's writes and the element the
+// path names (null when there is none).
+template <class Read>
+void forEachImportRow(PassportReading& r, const QStringList& paths, const definitions::DefinitionStore& defs, Read read)
+{
+    for (int row = 0; row < defs.fieldRowCount() && row < paths.size(); ++row) {
+        const QString& path = paths[row];
+        if (!path.isEmpty())
+            read(sectionFor(r, defs.SectionKey[row]), row, defs.FieldId[row], path,
+                 frame::XmlNodePathEx(r.root, path, 0));
+    }
+}
+
 // The texts of the child elements, one row each.
 TableRowsWrite childTextRows(int row, const QList<XmlNode>& lists)
 {
@@ -148,8 +161,10 @@ QList<FloorEntry> floorEntries(const XmlNode& levels, const QString& onPlanAttri
 
 FloorTablesWrite floorTables(int row, const definitions::DefinitionStore& defs)
 {
-    return FloorTablesWrite{row, defs.НомерЗакладки(QStringLiteral("ХарактеристикиП")),
-                            defs.НомерЗакладки(QStringLiteral("ХарактеристикиФ")), {}};
+    return FloorTablesWrite{row,
+                            defs.НомерЗакладки(QStringLiteral("ХарактеристикиП")),
+                            defs.НомерЗакладки(QStringLiteral("ХарактеристикиФ")),
+                            {}};
 }
 
 void addField(SectionWrites& s, int row, const QString& text)
@@ -243,18 +258,18 @@ const SectionWrites* PassportReading::section(const QString& key) const
 
 AddressTexts readAddress(const XmlNode& address, bool newNames, const definitions::DefinitionStore& defs)
 {
-    static const QStringList textNames = {"Code_OKATO", "OKATO", "Code_KLADR", "KLADR", "Postal_Code",
-                                          "PostalCode", "Other", "Note"};
-    static const QStringList nameTypeNames = {"District", "City", "Urban_District", "UrbanDistrict",
-                                              "Soviet_Village", "SovietVillage", "Locality", "Street"};
+    static const QStringList textNames = {"Code_OKATO",  "OKATO",      "Code_KLADR", "KLADR",
+                                          "Postal_Code", "PostalCode", "Other",      "Note"};
+    static const QStringList nameTypeNames = {"District",       "City",          "Urban_District", "UrbanDistrict",
+                                              "Soviet_Village", "SovietVillage", "Locality",       "Street"};
     static const QStringList valueTypeNames = {"Level1", "Level2", "Level3", "Apartment"};
     static const QStringList codeNames = {"Code_OKATO", "OKATO", "Code_KLADR", "KLADR"};
-    static const QStringList newSlots = {"KLADR", "OKATO", "PostalCode", "Region", "District", "City",
-                                         "Locality", "Street", "Level1", "Level2", "Apartment", "Level3",
-                                         "UrbanDistrict", "SovietVillage", "Note", "Other"};
-    static const QStringList oldSlots = {"Code_KLADR", "Code_OKATO", "Postal_Code", "Region", "District", "City",
-                                         "Locality", "Street", "Level1", "Level2", "Apartment", "Level3",
-                                         "Urban_District", "Soviet_Village", "Note", "Other"};
+    static const QStringList newSlots = {
+        "KLADR",  "OKATO",  "PostalCode", "Region", "District",      "City",          "Locality", "Street",
+        "Level1", "Level2", "Apartment",  "Level3", "UrbanDistrict", "SovietVillage", "Note",     "Other"};
+    static const QStringList oldSlots = {
+        "Code_KLADR", "Code_OKATO", "Postal_Code", "Region", "District",       "City",           "Locality", "Street",
+        "Level1",     "Level2",     "Apartment",   "Level3", "Urban_District", "Soviet_Village", "Note",     "Other"};
     QList<std::pair<QString, QString>> entries;
     for (const XmlNode& c : address.childElements()) {
         const QString name = c.localName();
@@ -263,9 +278,11 @@ AddressTexts readAddress(const XmlNode& address, bool newNames, const definition
         else if (name == u"Region")
             entries.append({name, DictionaryText(defs, c.text(), QStringLiteral("dRegionsRF"))});
         else if (nameTypeNames.contains(name))
-            entries.append({name, attributeText(c, QStringLiteral("Name")) + u' ' + attributeText(c, QStringLiteral("Type"))});
+            entries.append(
+                {name, attributeText(c, QStringLiteral("Name")) + u' ' + attributeText(c, QStringLiteral("Type"))});
         else if (valueTypeNames.contains(name))
-            entries.append({name, attributeText(c, QStringLiteral("Value")) + u' ' + attributeText(c, QStringLiteral("Type"))});
+            entries.append(
+                {name, attributeText(c, QStringLiteral("Value")) + u' ' + attributeText(c, QStringLiteral("Type"))});
         else
             entries.append({QString(), QString()});
     }
@@ -309,61 +326,58 @@ PassportReading readPassportNew(const platform::XmlDocument& passport, bool newN
     // Generation 1 stands for the schema versions below 3.
     const bool later = defs.activeGeneration() >= 2;
     const QStringList& paths = newNames ? defs.ExtractPath : defs.PassportPathV2;
-    for (int row = 0; row < defs.fieldRowCount() && row < paths.size(); ++row) {
-        const QString& path = paths[row];
-        if (path.isEmpty())
-            continue;
-        SectionWrites& s = sectionFor(r, defs.SectionKey[row]);
-        const QString& id = defs.FieldId[row];
-        const XmlNode e = frame::XmlNodePathEx(r.root, path, 0);
-        if (id == u"ХНомерОбозн" || id == u"ХНомерЭтаж") {
-            const QString onPlan = newNames ? QStringLiteral("NumberOnPlan") : QStringLiteral("Number_OnPlan");
-            if (later) {
-                if (e.isNull())
-                    continue;
-                QString floors;
-                const XmlNode parent = e.parent();
-                if (parent.localName() == u"PositionInObject") {
-                    bool withFloors = false;
-                    addField(s, defs.НомерЗакладки(QStringLiteral("НомерБезЭтажаXML")), positionRecord(parent, &withFloors));
-                    if (!withFloors)
-                        floors = FloorsAdded;
+    forEachImportRow(
+        r, paths, defs, [&](SectionWrites& s, int row, const QString& id, const QString& path, const XmlNode& e) {
+            if (id == u"ХНомерОбозн" || id == u"ХНомерЭтаж") {
+                const QString onPlan = newNames ? QStringLiteral("NumberOnPlan") : QStringLiteral("Number_OnPlan");
+                if (later) {
+                    if (e.isNull())
+                        return;
+                    QString floors;
+                    const XmlNode parent = e.parent();
+                    if (parent.localName() == u"PositionInObject") {
+                        bool withFloors = false;
+                        addField(s, defs.НомерЗакладки(QStringLiteral("НомерБезЭтажаXML")),
+                                 positionRecord(parent, &withFloors));
+                        if (!withFloors)
+                            floors = FloorsAdded;
+                    }
+                    floors = floorList(e, floors);
+                    if (!floors.isEmpty())
+                        addField(s, row, floors);
+                    return;
                 }
-                floors = floorList(e, floors);
-                if (!floors.isEmpty())
-                    addField(s, row, floors);
-                continue;
+                FloorTablesWrite t = floorTables(row, defs);
+                if (e) {
+                    t.entries = floorEntries(e, onPlan, QStringLiteral("Name"));
+                } else {
+                    const QString positionPath = newNames
+                                                     ? QStringLiteral("KPOKS/Realty/Flat/PositionInObject/Position")
+                                                     : QStringLiteral("KP_OKS/Realty/Flat/Position");
+                    if (const XmlNode position = frame::XmlNodePathEx(r.root, positionPath, 0))
+                        t.entries.append(directPosition(position, onPlan, QStringLiteral("Name")));
+                }
+                if (!t.entries.isEmpty())
+                    s.items.append(t);
+                return;
             }
-            FloorTablesWrite t = floorTables(row, defs);
-            if (e) {
-                t.entries = floorEntries(e, onPlan, QStringLiteral("Name"));
+            if (e.isNull())
+                return;
+            if (readSharedRule(s, id, row, e, newNames, defs))
+                return;
+            if (id == u"ОбразЧастиБ") {
+                s.items.append(partRows(row, e, defs));
+            } else if (id == u"ЧАдресЗдСXML") {
+                addField(s, row, xmldoc::SerializeAddress(e));
+            } else if (id == u"ХНазнЗд") {
+                addField(s, row, purposeText(e.text(), later, defs));
+            } else if (id == u"ХВидЖилПом") {
+                const QString text = DictionaryText(defs, e.text(), QStringLiteral("dAss_f2"));
+                addField(s, row, text.isEmpty() ? e.text() : text);
             } else {
-                const QString positionPath = newNames ? QStringLiteral("KPOKS/Realty/Flat/PositionInObject/Position")
-                                                      : QStringLiteral("KP_OKS/Realty/Flat/Position");
-                if (const XmlNode position = frame::XmlNodePathEx(r.root, positionPath, 0))
-                    t.entries.append(directPosition(position, onPlan, QStringLiteral("Name")));
+                addField(s, row, pathValue(e, path));
             }
-            if (!t.entries.isEmpty())
-                s.items.append(t);
-            continue;
-        }
-        if (e.isNull())
-            continue;
-        if (readSharedRule(s, id, row, e, newNames, defs))
-            continue;
-        if (id == u"ОбразЧастиБ") {
-            s.items.append(partRows(row, e, defs));
-        } else if (id == u"ЧАдресЗдСXML") {
-            addField(s, row, xmldoc::SerializeAddress(e));
-        } else if (id == u"ХНазнЗд") {
-            addField(s, row, purposeText(e.text(), later, defs));
-        } else if (id == u"ХВидЖилПом") {
-            const QString text = DictionaryText(defs, e.text(), QStringLiteral("dAss_f2"));
-            addField(s, row, text.isEmpty() ? e.text() : text);
-        } else {
-            addField(s, row, pathValue(e, path));
-        }
-    }
+        });
     return r;
 }
 
@@ -377,53 +391,49 @@ PassportReading readPassportOld(const platform::XmlDocument& passport, const def
     r.hasFlat = true;
 
     const QStringList& paths = defs.PassportPathV1;
-    for (int row = 0; row < defs.fieldRowCount() && row < paths.size(); ++row) {
-        const QString& path = paths[row];
-        if (path.isEmpty())
-            continue;
-        SectionWrites& s = sectionFor(r, defs.SectionKey[row]);
-        const QString& id = defs.FieldId[row];
-        const XmlNode e = frame::XmlNodePathEx(r.root, path, 0);
-        if (id == u"ХНомерОбозн") {
-            FloorTablesWrite t = floorTables(row, defs);
-            if (e)
-                t.entries = floorEntries(e, QStringLiteral("Number_OnPlan"), QStringLiteral("File"));
-            if (const XmlNode position = frame::XmlNodePathEx(r.root, QStringLiteral("KP_OKS/Realty/Flat/Position"), 0))
-                t.entries.append(directPosition(position, QStringLiteral("Number_OnPlan"), QStringLiteral("File")));
-            if (!t.entries.isEmpty())
-                s.items.append(t);
-            continue;
-        }
-        if (id == u"ИДпомещения") {
-            QString previous = path;
-            previous.replace(QStringLiteral("Parent_CadastralNumbers"), QStringLiteral("Prev_CadastralNumbers"));
-            const XmlNode second = frame::XmlNodePathEx(r.root, previous, 0);
-            QList<XmlNode> lists;
-            for (const XmlNode& list : {e, second})
-                if (list)
-                    lists << list;
-            if (!lists.isEmpty())
-                s.items.append(childTextRows(row, lists));
-            continue;
-        }
-        if (e.isNull())
-            continue;
-        if (readSharedRule(s, id, row, e, false, defs))
-            continue;
-        if (id == u"ХНазнЗд") {
-            const QString code = e.text();
-            const QString purpose = DictionaryText(defs, code, QStringLiteral("dAss_f1"));
-            const QString kind = DictionaryText(defs, code, QStringLiteral("dAss_f2"));
-            if (!purpose.isEmpty())
-                addField(s, row, purpose);
-            else if (!kind.isEmpty())
-                addField(s, defs.НомерЗакладки(QStringLiteral("ХВидЖилПом")), kind);
-            else
-                addField(s, row, code);
-        } else {
-            addField(s, row, pathValue(e, path));
-        }
-    }
+    forEachImportRow(
+        r, paths, defs, [&](SectionWrites& s, int row, const QString& id, const QString& path, const XmlNode& e) {
+            if (id == u"ХНомерОбозн") {
+                FloorTablesWrite t = floorTables(row, defs);
+                if (e)
+                    t.entries = floorEntries(e, QStringLiteral("Number_OnPlan"), QStringLiteral("File"));
+                if (const XmlNode position =
+                        frame::XmlNodePathEx(r.root, QStringLiteral("KP_OKS/Realty/Flat/Position"), 0))
+                    t.entries.append(directPosition(position, QStringLiteral("Number_OnPlan"), QStringLiteral("File")));
+                if (!t.entries.isEmpty())
+                    s.items.append(t);
+                return;
+            }
+            if (id == u"ИДпомещения") {
+                QString previous = path;
+                previous.replace(QStringLiteral("Parent_CadastralNumbers"), QStringLiteral("Prev_CadastralNumbers"));
+                const XmlNode second = frame::XmlNodePathEx(r.root, previous, 0);
+                QList<XmlNode> lists;
+                for (const XmlNode& list : {e, second})
+                    if (list)
+                        lists << list;
+                if (!lists.isEmpty())
+                    s.items.append(childTextRows(row, lists));
+                return;
+            }
+            if (e.isNull())
+                return;
+            if (readSharedRule(s, id, row, e, false, defs))
+                return;
+            if (id == u"ХНазнЗд") {
+                const QString code = e.text();
+                const QString purpose = DictionaryText(defs, code, QStringLiteral("dAss_f1"));
+                const QString kind = DictionaryText(defs, code, QStringLiteral("dAss_f2"));
+                if (!purpose.isEmpty())
+                    addField(s, row, purpose);
+                else if (!kind.isEmpty())
+                    addField(s, defs.НомерЗакладки(QStringLiteral("ХВидЖилПом")), kind);
+                else
+                    addField(s, row, code);
+            } else {
+                addField(s, row, pathValue(e, path));
+            }
+        });
     return r;
 }
 

@@ -47,12 +47,12 @@ struct TableRowsWrite {
 // One floor (or a position lying directly under the flat) for the floor, position and
 // plan-file tables of the first generation.
 struct FloorEntry {
-    bool floor = true;     // false: a position without a floor, which writes no floor number
+    bool floor = true; // false: a position without a floor, which writes no floor number
     QString number;
     QString type;
     bool hasPosition = false;
     QString numberOnPlan;
-    QStringList plans;     // plan files, the first in the plan row made with the position
+    QStringList plans; // plan files, the first in the plan row made with the position
 };
 
 // The three tables of the first generation filled together: the plan files name the row of
@@ -77,7 +77,7 @@ struct PassportReading {
     platform::XmlNode root;
     // Of a flat that carries a building contour, for the contour step.
     platform::XmlNode conditionalPartsLinear;
-    QList<SectionWrites> sections;  // in table order, one entry per run of rows of a section
+    QList<SectionWrites> sections; // in table order, one entry per run of rows of a section
 
     const SectionWrites* section(const QString& key) const;
 };

@@ -10,12 +10,12 @@ namespace kvx::import_extracts {
 
 enum class ExtractImporter {
     Refused,
-    PassportFirstVersion,  // "KP_OKS" 01
-    PassportLater,         // "KP_OKS" 02 (old element names) or "KPOKS" (new names)
-    LandOld,               // the older land extracts, by kind
-    LandNew,               // the newer land extracts, by kind
-    TerritoryPlanNewest,   // "extract_cadastral_plan_territory"
-    OtherExtract,          // any other root
+    PassportFirstVersion, // "KP_OKS" 01
+    PassportLater,        // "KP_OKS" 02 (old element names) or "KPOKS" (new names)
+    LandOld,              // the older land extracts, by kind
+    LandNew,              // the newer land extracts, by kind
+    TerritoryPlanNewest,  // "extract_cadastral_plan_territory"
+    OtherExtract,         // any other root
 };
 
 // The kinds of land document.
@@ -23,13 +23,13 @@ enum class LandKind { TerritoryPlan = 0, ParcelExtract = 1, ParcelPassport = 2 }
 
 struct ExtractRecognition {
     ExtractImporter importer = ExtractImporter::Refused;
-    bool newNames = false;                 // PassportLater: "KPOKS"
-    LandKind landKind = LandKind::TerritoryPlan;  // LandOld, LandNew
-    QString refusal;                       // Refused: the message shown
+    bool newNames = false;                       // PassportLater: "KPOKS"
+    LandKind landKind = LandKind::TerritoryPlan; // LandOld, LandNew
+    QString refusal;                             // Refused: the message shown
     bool isLand() const
     {
         return importer == ExtractImporter::LandOld || importer == ExtractImporter::LandNew
-            || importer == ExtractImporter::TerritoryPlanNewest || importer == ExtractImporter::OtherExtract;
+               || importer == ExtractImporter::TerritoryPlanNewest || importer == ExtractImporter::OtherExtract;
     }
 };
 

@@ -28,7 +28,7 @@ QString certificateDate(const QString& text)
 
 struct Certificate {
     QString number;
-    QString date;  // dd.MM.yyyy
+    QString date; // dd.MM.yyyy
     QString organisation;
 };
 
@@ -37,11 +37,10 @@ QString fragment(const ExtractDocumentKind& kind, const Certificate& c)
     platform::XmlDocument d = platform::XmlDocument::create();
     XmlNode e = d.node().appendElement(QStringLiteral("Document"));
     const QString isoDate = frame::NormalizeDate(c.date);
-    for (const auto& [name, value] : {std::pair{QStringLiteral("CodeDocument"), kind.code},
-                                      std::pair{QStringLiteral("Name"), kind.name},
-                                      std::pair{QStringLiteral("Number"), c.number},
-                                      std::pair{QStringLiteral("Date"), isoDate},
-                                      std::pair{QStringLiteral("IssueOrgan"), c.organisation}})
+    for (const auto& [name, value] :
+         {std::pair{QStringLiteral("CodeDocument"), kind.code}, std::pair{QStringLiteral("Name"), kind.name},
+          std::pair{QStringLiteral("Number"), c.number}, std::pair{QStringLiteral("Date"), isoDate},
+          std::pair{QStringLiteral("IssueOrgan"), c.organisation}})
         if (!value.isEmpty())
             e.appendElement(name, value);
     return e.toString();

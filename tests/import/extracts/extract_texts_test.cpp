@@ -25,7 +25,7 @@ TEST_F(SectionData, AValueIsDataWhateverTheFieldShows)
 {
     struct Case {
         const char* what;
-        const char* id;  // a field of Характеристики in version 6, set to value
+        const char* id; // a field of Характеристики in version 6, set to value
         const char* value;
         bool data;
     };
@@ -61,7 +61,8 @@ TEST_F(SectionData, AValueIsDataWhateverTheFieldShows)
 TEST_F(SectionData, DictionaryTextTrimsAndTakesTheFirstRow)
 {
     open(6);
-    EXPECT_EQ(DictionaryText(defs(), QStringLiteral(" 205001000000 "), QStringLiteral("dAss_f2 ")), QStringLiteral("Квартира"));
+    EXPECT_EQ(DictionaryText(defs(), QStringLiteral(" 205001000000 "), QStringLiteral("dAss_f2 ")),
+              QStringLiteral("Квартира"));
     EXPECT_EQ(DictionaryText(defs(), QStringLiteral("205001000000"), QStringLiteral("dAss_f1")), QString());
     EXPECT_EQ(DictionaryText(defs(), QStringLiteral("77"), QStringLiteral("dRegionsRF")), QStringLiteral("Москва"));
     EXPECT_EQ(DictionaryText(defs(), QStringLiteral("1"), QStringLiteral("dRoom")), QString());
@@ -70,20 +71,22 @@ TEST_F(SectionData, DictionaryTextTrimsAndTakesTheFirstRow)
 TEST_F(SectionData, EncumbranceAndDocumentTexts)
 {
     open(6);
-    const platform::XmlNode e = parsed(
-        "<Encumbrance><Name>Аренда</Name><Type>022002000000</Type><Type>999</Type>"
-        "<OwnersRestrictionInFavorem><Person><FamilyName>Иванов</FamilyName><FirstName>Иван</FirstName></Person>"
-        "<Organization>ООО Тест</Organization><Person/></OwnersRestrictionInFavorem>"
-        "<Duration><Started>2015-01-01</Started><Stopped>2020-01-01</Stopped></Duration><Registration/>"
-        "<Document><Number>12</Number><Name>Договор</Name><CodeDocument>000</CodeDocument><Series/><AppliedFile/></Document>"
-        "</Encumbrance>");
+    const platform::XmlNode e =
+        parsed("<Encumbrance><Name>Аренда</Name><Type>022002000000</Type><Type>999</Type>"
+               "<OwnersRestrictionInFavorem><Person><FamilyName>Иванов</FamilyName><FirstName>Иван</FirstName></Person>"
+               "<Organization>ООО Тест</Organization><Person/></OwnersRestrictionInFavorem>"
+               "<Duration><Started>2015-01-01</Started><Stopped>2020-01-01</Stopped></Duration><Registration/>"
+               "<Document><Number>12</Number><Name>Договор</Name><CodeDocument>000</CodeDocument><Series/><AppliedFile/"
+               "></Document>"
+               "</Encumbrance>");
     const QString lines[] = {
         QStringLiteral(" Содержание ограничения (обременения) прав: Аренда"),
         QStringLiteral(" Код обременения: 022002000000/Арест"),
         QStringLiteral(" Код обременения: 999"),
         QStringLiteral(" Лица, в пользу которых ограничиваются (обременяются) права:  Иванов Иван, ООО Тест"),
-        QStringLiteral(" Срок действия ограничения (обременения) права: Дата возникновения ограничения (обременения) прав "
-                       "2015-01-01 Дата прекращения ограничения (обременения) прав 2020-01-01"),
+        QStringLiteral(
+            " Срок действия ограничения (обременения) права: Дата возникновения ограничения (обременения) прав "
+            "2015-01-01 Дата прекращения ограничения (обременения) прав 2020-01-01"),
         QStringLiteral(" Номер документа: 12"),
         QStringLiteral(" Наименование документа: Договор"),
         QStringLiteral(" Код документа: 000/"),

@@ -31,15 +31,18 @@ TEST_F(Passport, EachRuleInEachGeneration)
         const char* what;
         int version;
         QByteArray passport;
-        QList<std::pair<const char*, QString>> fields;  // "=" prefix: the value starts so
+        QList<std::pair<const char*, QString>> fields; // "=" prefix: the value starts so
     };
     test::PassportSpec first;
     first.version = QStringLiteral("01");
     first.previous = {QStringLiteral("77:01:0004012:0999")};
-    const QString slots16 = QStringLiteral("77000000000123400'45286590000'101000'Москва''Москва г''Тестовая ул'7 д''15 кв'''''");
+    const QString slots16 =
+        QStringLiteral("77000000000123400'45286590000'101000'Москва''Москва г''Тестовая ул'7 д''15 кв'''''");
     const QString addressText = QStringLiteral("101000,Москва,Москва г,Тестовая ул,7 д,15 кв");
     const Case cases[] = {
-        {"KPOKS into 06", 6, test::passportKPOKS(withParts()),
+        {"KPOKS into 06",
+         6,
+         test::passportKPOKS(withParts()),
          {{"ТЛКадНомер", "77:01:0004012:3315"},
           {"ХКадНомер", "77:01:0004012:3000"},
           {"ХКвартал", "77:01:0004012"},
@@ -51,26 +54,37 @@ TEST_F(Passport, EachRuleInEachGeneration)
           {"ХНазнЗд", "жилое"},
           {"ХВидЖилПом", "Квартира"},
           {"ХПлощадьЗд", "52.3"}}},
-        {"KP_OKS 02 into 06", 6, test::passportKP_OKS({}),
+        {"KP_OKS 02 into 06",
+         6,
+         test::passportKP_OKS({}),
          {{"ТЛКадНомер", "77:01:0004012:3315"},
           {"ХКадНомер", ""},
           {"ХНомерЭтаж", "3"},
           {"НомерБезЭтажаXML", ""},
           {"ЧАдресXML", "=<Address><OKATO>45286590000</OKATO>"},
           {"ХНазнЗд", "жилое"}}},
-        {"KPOKS into 03", 3, test::passportKPOKS(withParts()),
+        {"KPOKS into 03",
+         3,
+         test::passportKPOKS(withParts()),
          {{"ХКадНомерЗУ", "77:01:0004012:1050"},
           {"ХКадКомната", "77:01:0004012:3000"},
           {"ЧАдресЗдСXML", "=<Address><OKATO>45286590000</OKATO>"},
           {"ХНазнЗд", "жилое"}}},
-        {"KPOKS into 02", 2, test::passportKPOKS({}),
+        {"KPOKS into 02",
+         2,
+         test::passportKPOKS({}),
          {{"ХКадНомер", "77:01:0004012:3315"},
-          {"ЧАдресXML", QStringLiteral("77000000000123400'45286590000'101000'Москва''Москва г''Тестовая ул'7 д''15 кв'''''")},
+          {"ЧАдресXML",
+           QStringLiteral("77000000000123400'45286590000'101000'Москва''Москва г''Тестовая ул'7 д''15 кв'''''")},
           {"ХАдресЗд", addressText},
           {"ХНазнЗд", "Жилое помещение"}}},
-        {"KP_OKS 02 into code 63: the first generation's forms", 63, test::passportKP_OKS({}),
+        {"KP_OKS 02 into code 63: the first generation's forms",
+         63,
+         test::passportKP_OKS({}),
          {{"ЧАдресXML", slots16}, {"ХНазнЗд", "Жилое помещение"}}},
-        {"KP_OKS 01 into 03", 3, test::passportKP_OKS(first),
+        {"KP_OKS 01 into 03",
+         3,
+         test::passportKP_OKS(first),
          {{"ТЛКадНомер", "77:01:0004012:3315"},
           {"ХКадНомерЗУ", "77:01:0004012:1050"},
           {"ХНомерЭтаж", "3"},
@@ -78,7 +92,9 @@ TEST_F(Passport, EachRuleInEachGeneration)
           {"ХАдресЗд", addressText},
           {"ХНазнЗд", "Жилое помещение"},
           {"ХПлощадьЗд", "52.3"}}},
-        {"KP_OKS 01 into 02", 2, test::passportKP_OKS(first),
+        {"KP_OKS 01 into 02",
+         2,
+         test::passportKP_OKS(first),
          {{"ХКадНомер", "77:01:0004012:3315"}, {"ЧАдресXML", slots16}}},
     };
     for (const Case& c : cases) {
@@ -100,7 +116,10 @@ TEST_F(Passport, EachRuleInEachGeneration)
 TEST_F(Passport, TablesPerGeneration)
 {
     test::PassportSpec twoFloors = withParts();
-    twoFloors.levels = {{QStringLiteral("1"), QStringLiteral("01"), QStringLiteral("5"), {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}},
+    twoFloors.levels = {{QStringLiteral("1"),
+                         QStringLiteral("01"),
+                         QStringLiteral("5"),
+                         {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}},
                         {QStringLiteral(""), QStringLiteral("01"), QStringLiteral("9"), {}},
                         {QStringLiteral("2"), QStringLiteral("03"), QStringLiteral("6"), {}}};
     begin(2);
@@ -110,12 +129,15 @@ TEST_F(Passport, TablesPerGeneration)
     EXPECT_EQ(rows(QStringLiteral("ХРанееНомер"), 2), (QList<QStringList>{{"02", "45-12/7"}}));
     EXPECT_EQ(rows(QStringLiteral("ХНомерОбозн"), 1), (QList<QStringList>{{"1"}, {"2"}}));
     EXPECT_EQ(rows(QStringLiteral("ХарактеристикиП"), 3), (QList<QStringList>{{"1", "01", "5"}, {"2", "03", "6"}}));
-    EXPECT_EQ(rows(QStringLiteral("ХарактеристикиФ"), 2), (QList<QStringList>{{"1", "a.jpg"}, {"1", "b.jpg"}, {"2", ""}}));
+    EXPECT_EQ(rows(QStringLiteral("ХарактеристикиФ"), 2),
+              (QList<QStringList>{{"1", "a.jpg"}, {"1", "b.jpg"}, {"2", ""}}));
     // Parts: the description and the encumbrance by their column ids, in any generation.
     const int description = col(QStringLiteral("ОбразЧастиБ"), QStringLiteral("ЧастиОписание"));
     const int encumbrance = col(QStringLiteral("ОбразЧастиБ"), QStringLiteral("ЧастиБХ"));
     EXPECT_EQ(grid(QStringLiteral("ОбразЧастиБ")).textMatrix(1, description), QStringLiteral("у окна"));
-    EXPECT_TRUE(grid(QStringLiteral("ОбразЧастиБ")).textMatrix(1, encumbrance).startsWith(QStringLiteral(" Содержание ограничения")));
+    EXPECT_TRUE(grid(QStringLiteral("ОбразЧастиБ"))
+                    .textMatrix(1, encumbrance)
+                    .startsWith(QStringLiteral(" Содержание ограничения")));
     EXPECT_EQ(columnTexts(QStringLiteral("ОбразЧастиБ"), col(QStringLiteral("ОбразЧастиБ"), QStringLiteral("ЧастиБП"))),
               (QStringList{"10.5", "4"}));
     EXPECT_EQ(get(QStringLiteral("Хобознач")), QStringLiteral("77:01:0004012:3315"));
@@ -126,13 +148,15 @@ TEST_F(Passport, TablesPerGeneration)
     first.previous = {QStringLiteral("77:01:0004012:0999")};
     begin(2);
     run(test::passportKP_OKS(first));
-    EXPECT_EQ(rows(QStringLiteral("ИДпомещения"), 1), (QList<QStringList>{{"77:01:0004012:1050"}, {"77:01:0004012:0999"}}));
+    EXPECT_EQ(rows(QStringLiteral("ИДпомещения"), 1),
+              (QList<QStringList>{{"77:01:0004012:1050"}, {"77:01:0004012:0999"}}));
     EXPECT_EQ(rows(QStringLiteral("ХарактеристикиФ"), 2), (QList<QStringList>{{"1", "plan3.jpg"}}));
 
     // Version 6: the parts table; the source numbers also in ХИДпомещения, as rows.
     begin(6);
     run(test::passportKPOKS(withParts()));
-    EXPECT_EQ(rows(QStringLiteral("ХИДпомещения"), 1), (QList<QStringList>{{"77:01:0004012:1050"}, {"77:01:0004012:3000"}}));
+    EXPECT_EQ(rows(QStringLiteral("ХИДпомещения"), 1),
+              (QList<QStringList>{{"77:01:0004012:1050"}, {"77:01:0004012:3000"}}));
     EXPECT_EQ(grid(QStringLiteral("ОбразЧастиБ")).rows(), 3);
     // Imported again without clearing: the parts follow.
     test::prompts().answer(Answer::No);
@@ -153,7 +177,8 @@ TEST_F(Passport, CodesMissingFromTheDictionariesAreKept)
     EXPECT_EQ(get(QStringLiteral("ХНазнЗд")), QStringLiteral("999"));
     EXPECT_EQ(get(QStringLiteral("ХВидЖилПом")), QStringLiteral("205009000000"));
     EXPECT_EQ(get(QStringLiteral("ХНомерЭтаж")), QStringLiteral("добавлены сведения"));
-    EXPECT_TRUE(get(QStringLiteral("НомерБезЭтажаXML")).startsWith(QStringLiteral("<PositionInObject><XMLTextNode>true</XMLTextNode>")));
+    EXPECT_TRUE(get(QStringLiteral("НомерБезЭтажаXML"))
+                    .startsWith(QStringLiteral("<PositionInObject><XMLTextNode>true</XMLTextNode>")));
 
     // The first version: an unknown purpose stands as its code.
     test::PassportSpec first;
@@ -264,8 +289,9 @@ TEST_F(Passport, TheFirstVersionClearsOnlyTheCopiesItFills)
     test::prompts().answer(Answer::Yes);
     run(test::passportKP_OKS(first));
     EXPECT_EQ(test::prompts().texts(),
-              QStringList{QStringLiteral("В разделе \"") + document::sectionTabCaption(doc(), defs().НомерРаздела(Characteristics), 1)
-                          + u'"' + FilledSectionQuestionTail});
+              QStringList{QStringLiteral("В разделе \"")
+                          + document::sectionTabCaption(doc(), defs().НомерРаздела(Characteristics), 1) + u'"'
+                          + FilledSectionQuestionTail});
     EXPECT_EQ(get(QStringLiteral("ХПлощадьЗд"), 1), QStringLiteral("52.3"));
     EXPECT_EQ(get(QStringLiteral("ХПлощадьЗд"), 2), QStringLiteral("22"));
 }

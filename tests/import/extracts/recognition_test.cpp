@@ -35,17 +35,38 @@ TEST(Recognition, EveryRootAndVersion)
         {"KPOKS of any version", test::passportKPOKS({}), ExtractImporter::PassportLater, true},
         {"KVOKS", extractRoot("KVOKS", "07"), ExtractImporter::Refused, false, {}, NotImportableRefusal},
         {"KV_OKS", extractRoot("KV_OKS", "01"), ExtractImporter::Refused, false, {}, NotImportableRefusal},
-        {"KV eDocument 04", extractRoot("Region_Cadastr_Vidimus_KV", "05", "04"), ExtractImporter::LandOld, false, LandKind::ParcelExtract},
-        {"KV eDocument 05 beats the root's 05", extractRoot("Region_Cadastr_Vidimus_KV", "05", "05"), ExtractImporter::Refused, false, {}, VersionRefusal},
-        {"KV root 05", extractRoot("Region_Cadastr_Vidimus_KV", "05"), ExtractImporter::LandNew, false, LandKind::ParcelExtract},
-        {"KV root 04", extractRoot("Region_Cadastr_Vidimus_KV", "04"), ExtractImporter::Refused, false, {}, VersionRefusal},
-        {"KPT eDocument 07", extractRoot("Region_Cadastr", "", "07"), ExtractImporter::LandOld, false, LandKind::TerritoryPlan},
+        {"KV eDocument 04", extractRoot("Region_Cadastr_Vidimus_KV", "05", "04"), ExtractImporter::LandOld, false,
+         LandKind::ParcelExtract},
+        {"KV eDocument 05 beats the root's 05",
+         extractRoot("Region_Cadastr_Vidimus_KV", "05", "05"),
+         ExtractImporter::Refused,
+         false,
+         {},
+         VersionRefusal},
+        {"KV root 05", extractRoot("Region_Cadastr_Vidimus_KV", "05"), ExtractImporter::LandNew, false,
+         LandKind::ParcelExtract},
+        {"KV root 04",
+         extractRoot("Region_Cadastr_Vidimus_KV", "04"),
+         ExtractImporter::Refused,
+         false,
+         {},
+         VersionRefusal},
+        {"KPT eDocument 07", extractRoot("Region_Cadastr", "", "07"), ExtractImporter::LandOld, false,
+         LandKind::TerritoryPlan},
         {"KPT root 08", extractRoot("Region_Cadastr", "08"), ExtractImporter::LandNew, false, LandKind::TerritoryPlan},
         {"KPT root 07", extractRoot("Region_Cadastr", "07"), ExtractImporter::Refused, false, {}, VersionRefusal},
-        {"KP eDocument 03", extractRoot("Region_Cadastr_Vidimus_KP", "", "03"), ExtractImporter::LandOld, false, LandKind::ParcelPassport},
-        {"KP root 04", extractRoot("Region_Cadastr_Vidimus_KP", "04"), ExtractImporter::LandNew, false, LandKind::ParcelPassport},
-        {"KP eDocument 04", extractRoot("Region_Cadastr_Vidimus_KP", "", "04"), ExtractImporter::Refused, false, {}, VersionRefusal},
-        {"newest territory plan", extractRoot("extract_cadastral_plan_territory"), ExtractImporter::TerritoryPlanNewest},
+        {"KP eDocument 03", extractRoot("Region_Cadastr_Vidimus_KP", "", "03"), ExtractImporter::LandOld, false,
+         LandKind::ParcelPassport},
+        {"KP root 04", extractRoot("Region_Cadastr_Vidimus_KP", "04"), ExtractImporter::LandNew, false,
+         LandKind::ParcelPassport},
+        {"KP eDocument 04",
+         extractRoot("Region_Cadastr_Vidimus_KP", "", "04"),
+         ExtractImporter::Refused,
+         false,
+         {},
+         VersionRefusal},
+        {"newest territory plan", extractRoot("extract_cadastral_plan_territory"),
+         ExtractImporter::TerritoryPlanNewest},
         {"other root", extractRoot("KVZU", "07"), ExtractImporter::OtherExtract},
         {"case differs from KPOKS", extractRoot("Kpoks"), ExtractImporter::OtherExtract},
     };
@@ -67,7 +88,8 @@ TEST(Recognition, ParseErrorsCarryTheParsersNumberAndNoEntityIsExpanded)
 {
     const LoadedExtract broken = loadExtract("<?xml version=\"1.0\"?>\n<KPOKS><Realty></KPOKS>");
     ASSERT_TRUE(broken.document.isNull());
-    EXPECT_TRUE(broken.error.startsWith(QStringLiteral("Обнаружены ошибки в формате файла. 76 "))) << broken.error.toStdString();
+    EXPECT_TRUE(broken.error.startsWith(QStringLiteral("Обнаружены ошибки в формате файла. 76 ")))
+        << broken.error.toStdString();
     EXPECT_TRUE(broken.error.endsWith(QStringLiteral(" Файл не был открыт.")));
 
     // An extract that pulls in a local file is refused, not read.

@@ -61,8 +61,8 @@ ImportResult ImportCadastralExtract(editor::pages::SectionPages* pages, platform
     request.title = QStringLiteral("Импорт");
     request.filters = {QStringLiteral("Файлы XML (*.xml *.XML)"), QStringLiteral("Все файлы (*)")};
     request.startFolder = startFolder();
-    const int savedIndex = (u'0' + platform::SettingsStore::get(program, user, ImportFilterIndexKey, QStringLiteral("1")))
-                               .toInt();
+    const int savedIndex =
+        (u'0' + platform::SettingsStore::get(program, user, ImportFilterIndexKey, QStringLiteral("1"))).toInt();
     request.filterIndex = std::clamp(savedIndex - 1, 0, int(request.filters.size()) - 1);
     window.showStatus(ChooseFileStatus);
     const std::optional<QString> chosen = prompts.openFile(request);

@@ -118,7 +118,7 @@ TEST_F(ImportCommand, PassportsIntoVersion06WithEachAnswer)
 
     ASSERT_TRUE(importFile(kpoks).succeeded());
     EXPECT_EQ(window.statuses, (QStringList{ChooseFileStatus, ImportingStatus, ImportSucceededStatus}));
-    EXPECT_TRUE(test::prompts().shown().size() == 1);  // the file dialog only
+    EXPECT_TRUE(test::prompts().shown().size() == 1); // the file dialog only
     EXPECT_EQ(test::prompts().shown().front().file.title, QStringLiteral("Импорт"));
     EXPECT_EQ(test::prompts().shown().front().file.startFolder, folder);
     EXPECT_EQ(selectedTab(), start);
@@ -126,7 +126,8 @@ TEST_F(ImportCommand, PassportsIntoVersion06WithEachAnswer)
     EXPECT_EQ(get("ХПлощадьЗд"), QStringLiteral("52.3"));
     EXPECT_EQ(get("Хобознач"), QStringLiteral("77:01:0004012:3315"));
     EXPECT_EQ(grid("ИДДокументы")->textMatrix(1, 1), QStringLiteral("Кадастровый паспорт помещения"));
-    EXPECT_EQ(platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"), ImportFilterIndexKey), QStringLiteral("1"));
+    EXPECT_EQ(platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"), ImportFilterIndexKey),
+              QStringLiteral("1"));
 
     // Again, clearing: the parts table holds the one part, ИДДокументы still one row.
     test::prompts().clear();
@@ -143,7 +144,7 @@ TEST_F(ImportCommand, PassportsIntoVersion06WithEachAnswer)
     ASSERT_TRUE(importFile(file(test::passportKP_OKS(second), QStringLiteral("kp02.xml")), Answer::No).succeeded());
     EXPECT_EQ(get("ХПлощадьЗд"), QStringLiteral("60.1"));
     EXPECT_EQ(get("ХНаимОб"), QStringLiteral("квартира"));
-    EXPECT_EQ(grid("ИДДокументы")->rows(), 2);  // the same certificate: the same document
+    EXPECT_EQ(grid("ИДДокументы")->rows(), 2); // the same certificate: the same document
     EXPECT_EQ(doc().sectionCopies().copyCount(defs().НомерРаздела(Characteristics)), 1);
 
     doc().setModified(false);
@@ -178,7 +179,7 @@ TEST_F(ImportCommand, FirstVersionIntoVersion03)
     EXPECT_EQ(get("ТЛКадНомер"), QStringLiteral("77:01:0004012:3315"));
     EXPECT_EQ(get("ХНомерЭтаж"), QStringLiteral("3"));
     EXPECT_TRUE(doc().sectionCopies().added(defs().НомерРаздела(Characteristics), 1));
-    EXPECT_EQ(grid("ИДДокументы")->textMatrix(1, 1), QString());  // the option is not ticked
+    EXPECT_EQ(grid("ИДДокументы")->textMatrix(1, 1), QString()); // the option is not ticked
 }
 
 TEST_F(ImportCommand, TheDialogAndTheFile)
@@ -188,11 +189,13 @@ TEST_F(ImportCommand, TheDialogAndTheFile)
     test::prompts().answerOpenFiles({});
     EXPECT_EQ(ImportCadastralExtract(pages.get(), test::prompts()).end, ImportEnd::Refused);
     EXPECT_EQ(window.statuses.back(), NotImportedStatus);
-    EXPECT_EQ(platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"), ImportFilterIndexKey, QStringLiteral("<none>")),
+    EXPECT_EQ(platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"), ImportFilterIndexKey,
+                                           QStringLiteral("<none>")),
               QStringLiteral("<none>"));
 
     // A saved index 2 opens on all files; a missing file; a file that is no XML.
-    platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("User"), ImportFilterIndexKey, QStringLiteral("2"));
+    platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("User"), ImportFilterIndexKey,
+                                  QStringLiteral("2"));
     test::prompts().clear();
     importFile(QDir(folder).filePath(QStringLiteral("нет.xml")), Answer::Ok);
     EXPECT_EQ(test::prompts().shown().front().file.filterIndex, 1);
