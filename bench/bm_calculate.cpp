@@ -26,6 +26,21 @@ struct CalculationProject : bench::LargeProject {
         fillTable(QStringLiteral("ХИДпомещения"), 100, {1},
                   [](int c, int r, int) { return QStringLiteral("77:%1:%2").arg(c).arg(r); });
         resetSources();
+        // The package's sources: in every parts copy 10 position records naming two plans,
+        // and 100 appendix rows naming two files.
+        fillTable(QStringLiteral("ОбразЧастиБ"), 10,
+                  {defs.НомерГрафы(QStringLiteral("ОбразЧастиБ"), QStringLiteral("ЧастиЭтажиXML"))},
+                  [](int c, int r, int) {
+                      return QStringLiteral("<PositionInObject><XMLTextNode>false</XMLTextNode><Levels><Level>"
+                                            "<Position><Plans><Plan Name=\"part%1-%2a.pdf\"/><Plan "
+                                            "Name=\"part%1-%2b.pdf\"/></Plans></Position></Level></Levels>"
+                                            "</PositionInObject>")
+                          .arg(c)
+                          .arg(r);
+                  });
+        fillTable(QStringLiteral("СДПриложения"), 100,
+                  {defs.НомерГрафы(QStringLiteral("СДПриложения"), QStringLiteral("СДокФайл"))},
+                  [](int, int r, int) { return QStringLiteral("app%1a.pdf | app%1b.pdf").arg(r); });
     }
     // The source data's object list as it was made.
     void resetSources()
@@ -52,6 +67,7 @@ struct TableTarget {
 const TableTarget Targets[] = {
     {"one_copy_ms", "ХИДпомещения", 1}, // from the source data's one table
     {"walk_300_ms", "ИДпомещения", 1},  // from every characteristics copy
+    {"package_files_ms", "XMLДопФайлы", 1}, // the parts copies' position records and the appendix
 };
 
 } // namespace
