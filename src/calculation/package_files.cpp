@@ -52,6 +52,9 @@ void attributeValues(const project::Fragment& f, const QString& xpath, const QSt
             out << *v;
 }
 
+// A record that parsed (without serialising it again to find out).
+bool parsed(const project::Fragment& f) { return !f.root().isNull(); }
+
 bool isTruthText(const QString& text)
 {
     static const QSet<QString> truths = {QStringLiteral("да"), QStringLiteral("1"), QStringLiteral("-1"),
@@ -246,7 +249,7 @@ QStringList fragmentFileNames(const QString& fragment, bool positionRecords)
 {
     QStringList names;
     const project::Fragment f = project::Fragment::parse(fragment, true);
-    if (!f.usable())
+    if (!parsed(f))
         return names;
     const XmlNode root = f.root();
     if (positionRecords && root.localName() == u"PositionInObject") {
@@ -267,7 +270,7 @@ QStringList statementFileNames(const QString& record)
     if (record.isEmpty())
         return names;
     const project::Fragment f = project::Fragment::parse(record, true);
-    if (!f.usable())
+    if (!parsed(f))
         return names;
     const QString kind = f.root().name();
     if (kind != u"Requests_GZK_Realty" && kind != u"StatementGKN")
@@ -295,7 +298,7 @@ QStringList actDocumentFileNames(const QString& record)
     if (text.isEmpty())
         return names;
     const project::Fragment f = project::Fragment::parse(text, false);
-    if (f.usable())
+    if (parsed(f))
         attributeValues(f, ActFiles, QStringLiteral("Name"), names);
     return names;
 }
