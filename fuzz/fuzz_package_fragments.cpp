@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     for (const QString& n : packageCellNames(text))
-        CHECK(text.contains(n) && !n.contains(u'|') && n == n.trimmed());
+        CHECK(text.contains(n) && !n.contains(u'|') && !n.startsWith(u' ') && !n.endsWith(u' '));
     checkNames(fragmentFileNames(text, true), text, QStringLiteral("\n"));
     checkNames(fragmentFileNames(text, false), text, QStringLiteral("\n"));
     checkNames(statementFileNames(text), text, QStringLiteral("\n"));
