@@ -27,27 +27,52 @@ namespace {
 
 const QString Enter = QStringLiteral("<ENTER>");
 
-// XPath that matches elements by their qualified name as stored ("Doc4:AppliedFile"), so
-// neither a default namespace nor the URI a prefix was given decides what is found.
-QString named(const QString& name) { return QStringLiteral("*[name()='") + name + QStringLiteral("']"); }
-// "//A/B/C" by qualified names.
-QString anywhere(std::initializer_list<const char16_t*> path)
+// "//A/B/C": element C under B under A, anywhere. Names are qualified names as stored
+// ("Doc4:AppliedFile"), so neither a default namespace nor the URI a prefix was given
+// decides what is found. Walked by hand: an XPath context costs more than these records.
+using Path = QStringList;
+
+bool endsWith(const XmlNode& element, const Path& path)
 {
-    QString x = QStringLiteral("/");
-    for (const char16_t* step : path)
-        x += u'/' + named(QString::fromUtf16(step));
-    return x;
+    XmlNode n = element;
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        if (n.isNull() || !n.isElement() || n.name() != path[i])
+            return false;
+        n = n.parent();
+    }
+    return true;
 }
 
-const QString AppliedFiles = anywhere({u"AppliedFile"}) + u'|' + anywhere({u"AppliedFilePDF"});
-const QString SinglePositionPlans = anywhere({u"PositionInObject", u"Position", u"Plans", u"Plan"});
-const QString LevelPlans = anywhere({u"Level", u"Position", u"Plans", u"Plan"});
-const QString ActFiles = anywhere({u"Doc1:AppliedFile"}) + u'|' + anywhere({u"Doc7:AppliedFile"});
-
-// The non-empty values of an attribute of the selected nodes, in document order.
-void attributeValues(const project::Fragment& f, const QString& xpath, const QString& attribute, QStringList& out)
+// The elements below `node` that end one of the paths, in document order.
+void select(const XmlNode& node, const QList<Path>& paths, QList<XmlNode>& out)
 {
-    for (const XmlNode& n : f.document().select(xpath))
+    for (const XmlNode& c : node.childElements()) {
+        for (const Path& p : paths)
+            if (endsWith(c, p)) {
+                out << c;
+                break;
+            }
+        select(c, paths, out);
+    }
+}
+QList<XmlNode> select(const project::Fragment& f, const QList<Path>& paths)
+{
+    QList<XmlNode> out;
+    select(f.document().node(), paths, out);
+    return out;
+}
+
+const QList<Path> AppliedFiles = {{QStringLiteral("AppliedFile")}, {QStringLiteral("AppliedFilePDF")}};
+const QList<Path> SinglePositionPlans = {
+    {QStringLiteral("PositionInObject"), QStringLiteral("Position"), QStringLiteral("Plans"), QStringLiteral("Plan")}};
+const QList<Path> LevelPlans = {
+    {QStringLiteral("Level"), QStringLiteral("Position"), QStringLiteral("Plans"), QStringLiteral("Plan")}};
+const QList<Path> ActFiles = {{QStringLiteral("Doc1:AppliedFile")}, {QStringLiteral("Doc7:AppliedFile")}};
+
+// The non-empty values of an attribute of the selected elements, in document order.
+void attributeValues(const project::Fragment& f, const QList<Path>& paths, const QString& attribute, QStringList& out)
+{
+    for (const XmlNode& n : select(f, paths))
         if (const std::optional<QString> v = n.attribute(attribute); v && !v->isEmpty())
             out << *v;
 }
@@ -276,18 +301,18 @@ QStringList statementFileNames(const QString& record)
     if (kind != u"Requests_GZK_Realty" && kind != u"StatementGKN")
         return names;
     // The earlier statement's schemas are not ours to check: a capital N is taken too.
-    for (const XmlNode& n : f.document().select(anywhere({u"AppliedFile"})))
+    for (const XmlNode& n : select(f, {{QStringLiteral("AppliedFile")}}))
         for (const QString& a : {QStringLiteral("name"), QStringLiteral("Name")})
             if (const std::optional<QString> v = n.attribute(a); v && !v->isEmpty())
                 names << *v;
-    attributeValues(f, anywhere({u"Image"}), QStringLiteral("Name"), names);
+    attributeValues(f, {{QStringLiteral("Image")}}, QStringLiteral("Name"), names);
     // Only an element that holds text alone names a file: markup inside is no file name.
-    for (const XmlNode& n : f.document().select(anywhere({u"ReqОбраз"}))) {
+    for (const XmlNode& n : select(f, {{QStringLiteral("ReqОбраз")}})) {
         const QList<XmlNode> children = n.children();
         if (children.size() == 1 && (children[0].kind() == XmlNode::Kind::Text || children[0].kind() == XmlNode::Kind::CData))
             names << children[0].text();
     }
-    attributeValues(f, anywhere({u"Doc4:AppliedFile"}), QStringLiteral("Name"), names);
+    attributeValues(f, {{QStringLiteral("Doc4:AppliedFile")}}, QStringLiteral("Name"), names);
     return names;
 }
 
