@@ -6,16 +6,14 @@
 #include "document/grid_emptiness.h"
 #include "document/grid_utilities.h"
 #include "document/raster_record.h"
-#include "frame/names.h"
 #include "frame/text_normalisation.h"
 #include "platform/program_folder.h"
-#include "platform/settings_store.h"
 #include "project/migration_fields.h"
+#include "xmlexport/zip_package.h"
 
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
 
 namespace kvx::calculation {
 
@@ -128,7 +126,7 @@ public:
             const QString v = grid_.textMatrix(r, 1);
             if (v.isEmpty() || v == u"-")
                 continue;
-            (!act_ && grid_.textMatrix(r, 2) == StatementAttachment ? statement_ : plan_).insert(v);
+            (!act_ && grid_.textMatrix(r, 2) == xmlexport::StatementFileKind ? statement_ : plan_).insert(v);
         }
     }
 
@@ -146,7 +144,7 @@ public:
         grid_.setTextMatrix(r, 1, n);
         listed.insert(n);
         if (!act_)
-            grid_.setTextMatrix(r, 2, forStatement_ ? StatementAttachment : PlanAttachment);
+            grid_.setTextMatrix(r, 2, forStatement_ ? xmlexport::StatementFileKind : PlanAttachment);
     }
     void add(const QStringList& names)
     {
@@ -237,22 +235,6 @@ void gatherAct(Document& doc, const CalculationTarget& t, PackageRows& rows)
 }
 
 } // namespace
-
-bool zipInZipValue(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok && std::isfinite(v) && v != 0;
-}
-
-bool ZipInZipSetting()
-{
-    return zipInZipValue(platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("Settings"),
-                                                      QStringLiteral("МПАрхивЗипВЗип"), QStringLiteral("0")));
-}
 
 QString completePackageFileName(const QString& name, const QString& programFolder)
 {
@@ -352,7 +334,7 @@ Outcome fillPackageFiles(Document& doc, const CalculationTarget& t, CalculationC
     } else {
         for (const Source& s : sourcesOf(doc.definitions().activeGeneration()))
             gatherSource(doc, s, rows);
-        rows.setForStatement(ZipInZipSetting());
+        rows.setForStatement(xmlexport::packageWithStatement());
         gatherStatement(doc, rows);
     }
     ctx.markModified();

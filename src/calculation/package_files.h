@@ -4,7 +4,7 @@
 // project already names and lists each once.
 //
 // Rows of `XMLДопФайлы`: column 1 a file or folder path, column 2 the document it goes with
-// (PlanAttachment or StatementAttachment); the act's table has column 1 only. The packing
+// (PlanAttachment or "заявлению"); the act's table has column 1 only. The packing
 // reads them as they stand.
 //
 // The gathering functions below take one stored text each (a cell, a record) and give the
@@ -18,15 +18,10 @@
 
 namespace kvx::calculation {
 
-// The two texts of the classifier dZIPFile.
+// The column-2 text of a plan's file (code 1 of the classifier dZIPFile); a statement's file
+// reads xmlexport::StatementFileKind. The statement's files are listed too when the package
+// setting is on (xmlexport::packageWithStatement).
 inline const QString PlanAttachment = QStringLiteral("техническому плану");
-inline const QString StatementAttachment = QStringLiteral("заявлению");
-
-// "Settings"/"МПАрхивЗипВЗип" of the settings store: the statement's files are packed too.
-bool ZipInZipSetting();
-// A stored truth value: a number other than 0, or the word True (any letter case); anything
-// else, the empty text included, is false.
-bool zipInZipValue(const QString& text);
 
 // A bare name (no "\" and no "/") becomes <programFolder>/Растры/<name>; a name with a
 // folder part, a Windows one included, stays as it is.

@@ -319,15 +319,4 @@ TEST_F(PackageFiles, ActListReadsOnlyTheActsDocumentsOfItsCopy)
     EXPECT_EQ(columnTexts(ActFiles, 0, 2), u8s({"1", "2"}));
 }
 
-TEST(PackageFileSetting, ReadAsATruthValue)
-{
-    const std::pair<const char*, bool> cases[] = {
-        {"", false},     {"0", false},    {"1", true},  {"-1", true},     {" 2.5 ", true},
-        {"True", true},  {"true", true},  {"False", false}, {"Да", false}, {"1a", false},
-    };
-    for (const auto& [text, on] : cases)
-        EXPECT_EQ(calculation::zipInZipValue(u8(text)), on) << text;
-    EXPECT_FALSE(calculation::ZipInZipSetting()); // absent: the default 0
-}
-
 } // namespace
