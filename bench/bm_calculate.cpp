@@ -1,9 +1,11 @@
 // The Calculate command's table computations on a large project: every multi-copy section of
 // version 06 at 300 copies, the tables the computations read at 100 rows; the point copy
 // takes its source as the coordinate copy dialog would give it. Each computation runs
-// once per iteration on its target with "Да" answered; its processor time is its counter (ms).
+// once per iteration on its target with "Да" answered; its processor time is its counter (ms),
+// and so is the declaration filled from one characteristics copy.
 // The tables a computation wrote are put back between the runs, untimed.
 #include "bench_env.h"
+#include "calculated-fields/services.h"
 #include "calculation/calculation.h"
 #include "document/grid_emptiness.h"
 #include "large_project.h"
@@ -40,6 +42,19 @@ struct CalculationProject : bench::LargeProject {
         };
         fillTable(QStringLiteral("МСвКоор"), 100, {1, 2, 3, 4}, points("m"));
         fillTable(QStringLiteral("МсвХарГраниц"), 100, {1, 2, 3, 4}, points("g"));
+        // What the declaration fill reads: characteristics copy 1 and the customer record.
+        const auto set = [&](const char* id, const char* text) {
+            doc->Элемент(document::elementCode(1, defs.НомерЗакладки(QString::fromUtf8(id)))).setText(QString::fromUtf8(text));
+        };
+        set("ХНазнЗд", "жилое");
+        set("ХПлощадьЗд", "45,3");
+        set("ХКадНомерТип", "здания (сооружения)");
+        set("ЧАдресXML", "<Address><Region>77!Москва</Region><City Name=\"Москва\" Type=\"г\"/>"
+                         "<Street Name=\"Тверская\" Type=\"ул\"/><Level1 Value=\"7\" Type=\"д\"/>"
+                         "<Apartment Value=\"12\" Type=\"кв\"/></Address>");
+        set("ТЛЗаказчикXML", "<Clients><Person><FamilyName>Иванов</FamilyName><GroupSnils><XMLTextNode>нет</XMLTextNode>"
+                             "<Address><Region>77!Москва</Region></Address></GroupSnils></Person>"
+                             "<Organization><Name>ООО Ромашка</Name></Organization></Clients>");
         // The package's sources: in every parts copy 10 position records naming two plans,
         // and 100 appendix rows naming two files.
         fillTable(QStringLiteral("ОбразЧастиБ"), 10,
@@ -100,6 +115,13 @@ static void BM_CalculateAll(benchmark::State& state)
     drawing::CoordinateCopyChoice marks;
     marks.CopySource = QStringLiteral("МСвКоор");
     calculation::calculationServices().chooseCoordinateCopy = [&marks](int, bool) { return marks; };
+    // The declaration of copy 1 filled from characteristics copy 1.
+    calculated_fields::registerServices();
+    calculation::calculationServices().chooseCharacteristicsCopy = [](const QList<calculation::CopyChoiceItem>&) {
+        return std::optional<int>(1);
+    };
+    const int declaration = document::elementCode(1, p.defs.НомерЗакладки(QStringLiteral("ДПлощадь")));
+    qint64 declarationNanos = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < std::size(Targets); ++i) {
             const int row = p.defs.НомерЗакладки(QString::fromUtf8(Targets[i].fieldId));
@@ -116,6 +138,9 @@ static void BM_CalculateAll(benchmark::State& state)
             nanos[i] += threadNanos() - start;
             rows[i] = g->rows() - 1;
         }
+        const qint64 start = threadNanos();
+        calculation::calculate(*p.doc, calculation::targetOf(*p.doc, declaration), ctx);
+        declarationNanos += threadNanos() - start;
         state.PauseTiming();
         p.resetSources();
         for (const char* id : EmptiedTargets)
@@ -125,6 +150,7 @@ static void BM_CalculateAll(benchmark::State& state)
     }
     calculation::calculationServices().chooseCoordinateCopy = {};
     prompts.clear();
+    state.counters["declaration_ms"] = double(declarationNanos) / 1e6 / double(state.iterations());
     for (size_t i = 0; i < std::size(Targets); ++i) {
         state.counters[Targets[i].name] = double(nanos[i]) / 1e6 / double(state.iterations());
         state.counters[std::string(Targets[i].name) + "_rows"] = rows[i];

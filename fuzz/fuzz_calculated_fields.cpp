@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "fuzz_check.h"
+#include "fuzz_project.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -38,32 +39,14 @@ const char16_t* const Targets[] = {
     u"КИТелефонКИ", u"КИОргКИ", u"КИДокФЮ", u"КИФамилияИО", u"ТитулВидОН",
 };
 
-struct State {
-    definitions::DefinitionStore defs;
-    std::unique_ptr<document::Document> doc;
-    State()
-    {
-        defs.LoadDefinitionTables();
-        doc = std::make_unique<document::Document>(defs);
-        address::FillAddressTypeWords();
-    }
+struct State : FuzzProject {
+    State() { address::FillAddressTypeWords(); }
 };
 
 State& state()
 {
     static State s;
     return s;
-}
-
-void addCopy(document::Document& doc, const QString& key, int copy)
-{
-    const int s = doc.definitions().НомерРаздела(key);
-    if (s < 0)
-        return;
-    doc.sectionCopies().setAdded(s, copy, true);
-    if (doc.sectionCopies().copyCount(s) < copy)
-        doc.sectionCopies().setCopyCount(s, copy);
-    doc.buildCopy(s, copy);
 }
 
 // Every ordinary field's text in the copies 1 and 2, by code.
@@ -89,13 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     State& s = state();
     document::Document& doc = *s.doc;
     static const int versions[] = {2, 3, 6, 33};
-    s.defs.applySchemaVersion(versions[data[0] % 4]);
-    doc.unload();
-    doc.calculatedValues().clear();
-    doc.buildCopies();
+    s.start(versions[data[0] % 4]);
     for (const char16_t* key : {u"Характеристики", u"Акт", u"Декларация"})
         for (int copy : {1, 2})
-            addCopy(doc, QString::fromUtf16(key), copy);
+            s.addCopy(QString::fromUtf16(key), copy);
 
     const QStringList texts = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)).split(u'\x1f');
     for (qsizetype i = 0; i < texts.size(); ++i) {

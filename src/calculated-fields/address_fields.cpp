@@ -47,8 +47,8 @@ QString joinPresent(const QString& first, const QString& second, const QString& 
     return isAbsent(second) ? first : first + separator + second;
 }
 
-// The first element of each name, in document order, whose parent is an Address element: what
-// the paths "Address/<name>" find, gathered in one walk.
+} // namespace
+
 QHash<QString, platform::XmlNode> addressParts(const platform::XmlNode& root)
 {
     QHash<QString, platform::XmlNode> parts;
@@ -60,12 +60,12 @@ QHash<QString, platform::XmlNode> addressParts(const platform::XmlNode& root)
             walk(child);
         }
     };
-    walk(root);
+    if (!root.isNull())
+        walk(root);
     return parts;
 }
 
-// The Address form's parts; its free-text description and its note come back apart.
-AddressTextParts partsOfAddressForm(const platform::XmlNode& root, QString& other, QString& note)
+AddressTextParts AddressFormParts(const platform::XmlNode& root, QString& other, QString& note)
 {
     const QHash<QString, platform::XmlNode> parts = addressParts(root);
     auto text = [&](const char16_t* name) { return parts.value(QString::fromUtf16(name)).text(); };
@@ -96,8 +96,6 @@ AddressTextParts partsOfAddressForm(const platform::XmlNode& root, QString& othe
     note = frame::trimSpaces(text(u"Note"));
     return p;
 }
-
-} // namespace
 
 QString ComposeAddressText(const AddressTextParts& parts, const AddressTextSettings& settings)
 {
@@ -176,7 +174,7 @@ void addressXmlTexts(ProjectFields& f)
                 continue;
             }
             QString other, note;
-            const QString s = ComposeAddressText(partsOfAddressForm(xml.root(), other, note), settings);
+            const QString s = ComposeAddressText(AddressFormParts(xml.root(), other, note), settings);
             if (building) {
                 f.write(BuildingText, c, orDash(joinPresent(joinPresent(s, other, QStringLiteral(", ")), note,
                                                             QStringLiteral(", "))));

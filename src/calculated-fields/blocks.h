@@ -6,6 +6,9 @@
 #include "project/address_text.h"
 #include "project/migration_fields.h"
 
+#include "platform/xml.h"
+
+#include <QHash>
 #include <QString>
 
 namespace kvx::document {
@@ -31,11 +34,17 @@ QString PreviousNumberEntry(const QString& number, const QString& date, const QS
 // The entries of a table's rows joined by ", "; the columns are grid columns (0: not there).
 QString PreviousNumberList(const document::FlexGrid* grid, int numberCol, int dateCol, int organisationCol);
 
+// The first element of each name, in document order, whose parent is an Address element: what
+// the paths "Address/<name>" find, gathered in one walk. None for a null root.
+QHash<QString, platform::XmlNode> addressParts(const platform::XmlNode& root);
+
 // The parts of an address in their printed order, each its name followed by its type word
 // (the region as its name alone); "" or "-" for a part that is not there.
 struct AddressTextParts {
     QString region, district, city, locality, street, house, building, structure, apartment;
 };
+// The parts of an Address form; its free-text description and its note come back apart.
+AddressTextParts AddressFormParts(const platform::XmlNode& root, QString& other, QString& note);
 // The parts joined by ", ": with the plain settings each part's type word after the name (a
 // missing or full type made the level's short type word), with "МПАдресПреф" before it, with
 // type words not printed left out. Parts that are absent give nothing.

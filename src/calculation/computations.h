@@ -4,6 +4,8 @@
 
 #include "calculation/calculation.h"
 
+#include <utility>
+
 namespace kvx::calculation {
 
 using Computation = Outcome (*)(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
@@ -28,6 +30,16 @@ Outcome mergeActLists(document::Document& doc, const CalculationTarget& t, Calcu
 Outcome mergeObjectLists(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
 // Plan-file tables numbered from their position tables.
 Outcome numberPlanFiles(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
+
+// The declaration copy of the target filled from a characteristics copy.
+Outcome fillDeclaration(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
+// The declaration fields and the fields they are filled from, entry by entry, for a version.
+std::pair<QStringList, QStringList> declarationFillPairs(int schemaVersionCode);
+// The premises' number between the title and the characteristics; the act's object fields;
+// the act's engineer fields.
+Outcome copyPremisesNumber(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
+Outcome copyActObject(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
+Outcome copyActEngineer(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
 
 // Hand-overs to later subsystems.
 Outcome handOverDrawingScale(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);

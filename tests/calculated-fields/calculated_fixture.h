@@ -14,6 +14,7 @@ protected:
     {
         ProjectTest::SetUpTestSuite();
         address::FillAddressTypeWords();
+        address::FillAddressDialogTypes();
     }
 
     static void compute(bool act = false, bool transfer = false, int from = 0)

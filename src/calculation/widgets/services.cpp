@@ -1,15 +1,19 @@
 #include "calculation/widgets/services.h"
 
+#include "calculated-fields/declaration.h"
 #include "editor/fields/cell_editing.h"
+#include "editor/fields/field_actions.h"
 #include "editor/pages/field_events.h"
 #include "editor/pages/page_services.h"
 #include "editor/pages/section_pages.h"
 #include "frame/dialog_state.h"
 #include "frame/widgets/choice_dialog.h"
+#include "platform/prompts.h"
 #include "settings/editor_links.h"
 
 #include <QComboBox>
 #include <QCursor>
+#include <QGroupBox>
 #include <QPointer>
 
 namespace kvx::calculation::widgets {
@@ -46,6 +50,31 @@ std::optional<int> chooseDeclarationCopy(const QList<CopyChoiceItem>& items, con
     return frame::DialogChoice();
 }
 
+std::optional<int> chooseCharacteristicsCopy(const QList<CopyChoiceItem>& items,
+                                             const std::function<void(QDialog&)>& run)
+{
+    frame::DialogAccepted() = false;
+    frame::DialogMode() = frame::ChoiceModeCopyFrom;
+    std::optional<int> chosen;
+    {
+        frame::frmInput dialog;
+        dialog.setWindowTitle(QStringLiteral("Рассчитать из раздела..."));
+        dialog.Frame6->setTitle(QStringLiteral("Выберите раздел из списка:"));
+        for (const CopyChoiceItem& item : items)
+            dialog.Est->addItem(item.caption, item.copy);
+        dialog.Est->setCurrentIndex(items.isEmpty() ? -1 : 0);
+        if (run)
+            run(dialog);
+        else
+            dialog.exec();
+        if (frame::DialogAccepted())
+            chosen = frame::DialogMode();
+    }
+    // The chosen copy went back in DialogMode: no later dialog may take it for its mode.
+    frame::DialogMode() = 0;
+    return chosen;
+}
+
 void registerServices()
 {
     static bool done = false;
@@ -55,6 +84,10 @@ void registerServices()
     CalculationServices& s = calculationServices();
     s.hideCellEditors = [] { editor::fields::cellEditing().УбратьКомбо(); };
     s.chooseDeclarationCopy = [](const QList<CopyChoiceItem>& items) { return chooseDeclarationCopy(items); };
+    s.chooseCharacteristicsCopy = [](const QList<CopyChoiceItem>& items) { return chooseCharacteristicsCopy(items); };
+    editor::fields::fieldActions().services().fillEngineerConclusion = [](int code) {
+        calculated_fields::FillEngineerConclusion(document::document(), code, platform::prompts());
+    };
     s.showFieldPopupMenu = [](int code) {
         if (editor::pages::SectionPages* p = shownPages()) {
             const QPoint at = QCursor::pos();

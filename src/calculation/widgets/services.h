@@ -20,4 +20,10 @@ void registerServices();
 std::optional<int> chooseDeclarationCopy(const QList<CopyChoiceItem>& items,
                                          const std::function<void(QDialog&)>& run = {});
 
+// The chooser of the characteristics copy a declaration is filled from (frmInput, mode 2,
+// "Рассчитать из раздела..."), the first entry preselected; `run` shows it (exec when empty).
+// The copy chosen, std::nullopt when cancelled. DialogMode is 0 again afterwards.
+std::optional<int> chooseCharacteristicsCopy(const QList<CopyChoiceItem>& items,
+                                             const std::function<void(QDialog&)>& run = {});
+
 } // namespace kvx::calculation::widgets

@@ -1,10 +1,17 @@
-// The choice dialog of the declaration copy as the user meets it.
+// The choice dialogs of the declaration copy and of the characteristics copy as the user meets
+// them, and the default conclusion of the template menu.
 
+#include "calculated-fields/declaration.h"
 #include "calculation/widgets/services.h"
+#include "definitions/definition_store.h"
+#include "document/document.h"
+#include "editor/fields/field_actions.h"
 #include "frame/dialog_state.h"
 #include "frame/widgets/choice_dialog.h"
+#include "support/test_env.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <gtest/gtest.h>
 
 using namespace kvx;
@@ -51,3 +58,61 @@ TEST(DeclarationChoice, ListsTheOtherCopiesAndGivesTheChosenOne)
 }
 
 } // namespace
+
+namespace characteristics_choice_test {
+
+TEST(CharacteristicsChoice, OffersTheCopiesWithTheFirstChosen)
+{
+    const QList<CopyChoiceItem> items = {{QStringLiteral("Характеристики"), 1}, {QStringLiteral("Характеристики (3)"), 3}};
+    for (const int pick : {1, 0, -2}) {
+        frame::DialogMode() = 77;
+        const std::optional<int> r = calculation::widgets::chooseCharacteristicsCopy(items, [&](QDialog& d) {
+            auto& input = dynamic_cast<frame::frmInput&>(d);
+            EXPECT_EQ(input.mode(), frame::ChoiceModeCopyFrom);
+            EXPECT_EQ(input.windowTitle(), QStringLiteral("Рассчитать из раздела..."));
+            EXPECT_EQ(input.Frame6->title(), QStringLiteral("Выберите раздел из списка:"));
+            EXPECT_EQ(input.Est->count(), 2);
+            EXPECT_EQ(input.Est->currentIndex(), 0);
+            if (pick == -2)
+                return; // Cancel
+            input.Est->setCurrentIndex(pick);
+            input.bPrint_Click();
+        });
+        EXPECT_EQ(r, pick == -2 ? std::nullopt : std::optional<int>(items[pick].copy));
+        EXPECT_EQ(frame::DialogMode(), 0);
+    }
+}
+
+} // namespace characteristics_choice_test
+
+namespace default_conclusion_test {
+
+// "Расчет по умолчанию" of the conclusion's template menu, as the menu's click runs it.
+TEST(DefaultConclusion, TheTemplateMenuAsksBeforeAFilledConclusionIsRewritten)
+{
+    definitions::DefinitionStore& defs = definitions::definitions();
+    defs.LoadDefinitionTables();
+    defs.applySchemaVersion(6);
+    document::Document& doc = document::document();
+    doc.unload();
+    doc.buildCopies();
+    const int section = defs.НомерРаздела(QStringLiteral("Заключение"));
+    doc.sectionCopies().setAdded(section, 1, true);
+    doc.buildCopy(section, 1);
+    const int code = defs.НомерЗакладки(QStringLiteral("ЗИ"));
+    doc.Элемент(code).setText(QStringLiteral("Свой текст"));
+
+    calculation::widgets::registerServices();
+    editor::fields::FieldActions& menu = editor::fields::fieldActions();
+    menu.PopupFieldCode = code;
+    menu.TemplateList = {QStringLiteral("Расчет по умолчанию")};
+    test::prompts().answer(platform::Answer::No);
+    menu.КРНаименование1_Click(0);
+    EXPECT_EQ(doc.Элемент(code).text(), QStringLiteral("Свой текст"));
+    test::prompts().answer(platform::Answer::Yes);
+    menu.КРНаименование1_Click(0);
+    EXPECT_TRUE(doc.Элемент(code).text().startsWith(QStringLiteral("Настоящий технический план помещения")));
+    EXPECT_EQ(test::prompts().texts(), QStringList(2, calculated_fields::ConclusionRefillQuestion));
+}
+
+} // namespace default_conclusion_test

@@ -1,0 +1,88 @@
+// Single fields copied from elsewhere in the project: the premises' number between the title
+// and the characteristics, the act's object number and address, the act's engineer fields.
+#include "calculation/computations.h"
+
+#include "definitions/definition_store.h"
+#include "frame/text_normalisation.h"
+
+namespace kvx::calculation {
+
+using document::Document;
+
+namespace {
+
+// The text of a field in the first copy of its section ("Расчет" fields: the stored text).
+QString firstCopyText(Document& doc, const QString& fieldId)
+{
+    const int row = doc.definitions().НомерЗакладки(fieldId);
+    return row < 0 ? QString() : doc.Элемент(row, 0).text();
+}
+
+bool absent(const QString& text) { return text.isEmpty() || text == u"-"; }
+
+} // namespace
+
+Outcome copyPremisesNumber(Document& doc, const CalculationTarget& t, CalculationContext& ctx)
+{
+    const QString source = t.fieldId == u"ТЛКадНомер" ? QStringLiteral("ХКадНомер") : QStringLiteral("ТЛКадНомер");
+    doc.Элемент(t.code, 0).setText(firstCopyText(doc, source));
+    ctx.markModified();
+    return Outcome::Done;
+}
+
+Outcome copyActObject(Document& doc, const CalculationTarget& t, CalculationContext& ctx)
+{
+    const bool number = t.fieldId == u"АктКадастровый";
+    const QString cleaned =
+        frame::CleanCellText(firstCopyText(doc, number ? QStringLiteral("ТЛКадНомер") : QStringLiteral("ХАдресЗд")), false);
+    QString text = cleaned;
+    if (absent(cleaned))
+        text = number ? firstCopyText(doc, QStringLiteral("ХКадНомер")) : QString();
+    doc.Элемент(t.code, 0).setText(text);
+    ctx.markModified();
+    return Outcome::Done;
+}
+
+Outcome copyActEngineer(Document& doc, const CalculationTarget& t, CalculationContext& ctx)
+{
+    const CalculationServices& s = calculationServices();
+    if (s.computeCalculatedFields)
+        s.computeCalculatedFields(doc, true, false, 0);
+    const definitions::DefinitionStore& d = doc.definitions();
+    // The act keeps surname, first name and patronymic apart: from the fields the engineer's
+    // full name is joined from.
+    QStringList names = {QStringLiteral("КИФФам"), QStringLiteral("КИФИмя"), QStringLiteral("КИФОтч")};
+    if (d.activeGeneration() == 1) {
+        if (firstCopyText(doc, QStringLiteral("КИТип")) == u"Физическое лицо")
+            names = {QStringLiteral("КИФамилия"), QStringLiteral("КИИмя"), QStringLiteral("КИОтчество")};
+        else
+            names = {QStringLiteral("КИОргФамилия"), QStringLiteral("КИОргИмя"), QStringLiteral("КИОргОтчество")};
+    }
+    const std::pair<QString, QString> pairs[] = {
+        {QStringLiteral("АктКИФИО"), names[0]},
+        {QStringLiteral("АктКИИмя"), names[1]},
+        {QStringLiteral("АктКИОтч"), names[2]},
+        {QStringLiteral("АктКИДокФЮ"), QStringLiteral("КИДокФЮ")},
+        {QStringLiteral("АктКИТелефонКИ"), QStringLiteral("КИТелефонКИ")},
+        {QStringLiteral("АктКИАдресПочта"), QStringLiteral("КИАдресПочта")},
+        {QStringLiteral("АктКИОргКИ"), QStringLiteral("КИОргКИ")},
+        {QStringLiteral("АктКИФамилияИО"), QStringLiteral("КИФамилияИО")},
+    };
+    bool changed = false;
+    for (const auto& [target, source] : pairs) {
+        const int row = d.НомерЗакладки(target);
+        if (row < 0)
+            continue;
+        const document::ElementHandle h = doc.Элемент(t.copyBase + row, 0);
+        const QString text = frame::CleanCellText(firstCopyText(doc, source), false);
+        // An engineer detail not entered leaves what the act holds.
+        if (absent(text) || h.text() == text)
+            continue;
+        changed = h.setText(text) || changed;
+    }
+    if (changed)
+        ctx.markModified();
+    return Outcome::Done;
+}
+
+} // namespace kvx::calculation

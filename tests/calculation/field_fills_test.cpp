@@ -1,0 +1,206 @@
+// The declaration filled from a chosen characteristics copy, and the single fields copied into
+// the title, the characteristics and the act.
+
+#include "calculation_fixture.h"
+
+#include "calculated-fields/services.h"
+#include "calculation/computations.h"
+
+using namespace kvx;
+using platform::Answer;
+
+namespace field_fills_test {
+
+QString t8(const char* s) { return QString::fromUtf8(s); }
+const QString Characteristics = t8("Характеристики");
+const QString Declaration = t8("Декларация");
+const QString NoCalculation = t8("К сожалению, расчет для данного реквизита не предусмотрен.");
+
+class DeclarationFill : public test::CalculationTest {
+protected:
+    QStringList offered;       // "caption=copy" of the chooser's entries
+    std::optional<int> choice; // the chooser's answer
+    int choosers = 0;
+    QList<std::pair<int, int>> calls; // copyBase and source copy of each fill
+
+    void SetUp() override
+    {
+        CalculationTest::SetUp();
+        calculation::CalculationServices& s = calculation::calculationServices();
+        s.chooseCharacteristicsCopy = [this](const QList<calculation::CopyChoiceItem>& items) {
+            ++choosers;
+            offered.clear();
+            for (const calculation::CopyChoiceItem& i : items)
+                offered << i.caption + t8("=") + QString::number(i.copy);
+            return choice;
+        };
+        s.fillDeclarationFromPlan = [this](document::Document&, const QStringList& targets, const QStringList& sources,
+                                           int copyBase, int sourceCopy) {
+            EXPECT_EQ(targets, calculation::declarationFillPairs(defs().SchemaVersionCode).first);
+            EXPECT_EQ(sources.size(), targets.size());
+            calls.append({copyBase, sourceCopy});
+        };
+    }
+    void withCharacteristics(std::initializer_list<int> copies)
+    {
+        start(6);
+        removeCopy(Characteristics);
+        for (int c : copies)
+            addCopy(Characteristics, c);
+        addCopy(Declaration, 2);
+        doc().setModified(false);
+    }
+};
+
+TEST_F(DeclarationFill, PairListsOfTheVersions)
+{
+    const auto [t6, s6] = calculation::declarationFillPairs(6);
+    EXPECT_EQ(t6.size(), 11);
+    EXPECT_EQ(t6.mid(8), (QStringList{t8("ДКадНомерПомещения"), t8("ДКадНомерКв"), t8("ДКадНомерЗдания")}));
+    EXPECT_EQ(s6.mid(8), (QStringList{t8("ТЛКадНомер"), t8("ХКадНомерТип"), t8("ХКадНомерТип")}));
+    EXPECT_EQ(s6[3], t8("ХТидЖилПом"));
+    const auto [t3, s3] = calculation::declarationFillPairs(3);
+    EXPECT_EQ(t3, (QStringList{t8("ДКадНомерКв"), t8("ДКадНомерЗдания"), t8("ДНазначПом"), t8("ДВидПом"), t8("ДПлощадь"),
+                               t8("ДНомКадКварт"), t8("ДЭтаж")}));
+    EXPECT_EQ(s3.first(), t8("ХКадКомната"));
+    for (int v : {2, 5, 33, 63}) {
+        const auto [t, s] = calculation::declarationFillPairs(v);
+        EXPECT_EQ(t, t3.mid(0, 6)) << v;
+        EXPECT_EQ(s, s3.mid(0, 6)) << v;
+    }
+}
+
+TEST_F(DeclarationFill, OneCopyOrNoneFillsAtOnce)
+{
+    const struct {
+        std::initializer_list<int> copies;
+        int source;
+    } cases[] = {{{1}, 1}, {{3}, 3}, {{}, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        withCharacteristics(c.copies);
+        calls.clear();
+        calculateOn(t8("ДРФ"), 2);
+        calculateOn(t8("ДЭтаж"), 2);
+        EXPECT_EQ(calls, (QList<std::pair<int, int>>{{1000, c.source}, {1000, c.source}}));
+        EXPECT_EQ(choosers, 0);
+        EXPECT_TRUE(doc().modified());
+        EXPECT_TRUE(shown().isEmpty());
+    }
+}
+
+TEST_F(DeclarationFill, SeveralCopiesOfferTheChooser)
+{
+    withCharacteristics({1, 3});
+    calculateInCell(t8("ФизЛицо"), 2); // a cell of the holder table counts as its field
+    EXPECT_EQ(choosers, 1);
+    EXPECT_EQ(offered, (QStringList{t8("Характеристики=1"), t8("Характеристики (3)=3")}));
+    EXPECT_TRUE(calls.isEmpty()); // cancelled: nothing filled
+    EXPECT_FALSE(doc().modified());
+    EXPECT_EQ(hidden, 1);         // and no common end
+
+    choice = 3;
+    calculateOn(t8("ДПлощадь"), 2);
+    EXPECT_EQ(calls, (QList<std::pair<int, int>>{{1000, 3}}));
+    EXPECT_TRUE(doc().modified());
+}
+
+class FieldCopies : public test::CalculationTest {
+protected:
+    void SetUp() override
+    {
+        CalculationTest::SetUp();
+        calculated_fields::registerServices();
+    }
+};
+
+TEST_F(FieldCopies, PremisesNumberBetweenTitleAndCharacteristics)
+{
+    for (int v : {3, 6, 63}) {
+        start(v);
+        addCopy(Characteristics);
+        test::prompts().answer(Answer::Ok);
+        calculateOn(t8("ТЛКадНомер"));
+        EXPECT_EQ(shown(), QStringList{NoCalculation}) << v;
+        EXPECT_FALSE(doc().modified());
+    }
+    start(2);
+    addCopy(Characteristics);
+    addCopy(Characteristics, 2);
+    set(t8("ХКадНомер"), t8("  77:01:1  "));
+    calculateOn(t8("ТЛКадНомер"));
+    EXPECT_EQ(get(t8("ТЛКадНомер")), t8("  77:01:1  "));
+    set(t8("ТЛКадНомер"), t8("77:01:2"));
+    calculateOn(t8("ХКадНомер"), 2);
+    EXPECT_EQ(get(t8("ХКадНомер"), 2), t8("77:01:2"));
+    EXPECT_TRUE(doc().modified());
+}
+
+TEST_F(FieldCopies, ActObjectNumberAndAddress)
+{
+    const struct {
+        const char* title;
+        const char* characteristics;
+        const char* number;
+    } cases[] = {
+        {"  77:01:0001:1  ", "77:02", "77:01:0001:1"},
+        {" - - ", "77:02", "77:02"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        start(3);
+        addCopy(Characteristics);
+        addCopy(t8("Акт"));
+        set(t8("ТЛКадНомер"), t8(c.title));
+        set(t8("ХКадНомер"), t8(c.characteristics));
+        set(t8("АктКадастровый"), t8("прежний"));
+        calculateOn(t8("АктКадастровый"));
+        EXPECT_EQ(get(t8("АктКадастровый")), t8(c.number)) << c.title;
+    }
+    set(t8("ХАдресЗд"), t8("  Москва,  Тверская  "));
+    calculateOn(t8("АктАдрес"));
+    EXPECT_EQ(get(t8("АктАдрес")), t8("Москва, Тверская"));
+    set(t8("ХАдресЗд"), QString());
+    calculateOn(t8("АктАдрес"));
+    EXPECT_EQ(get(t8("АктАдрес")), QString());
+}
+
+TEST_F(FieldCopies, ActEngineerRightAfterOpening)
+{
+    // Version 06: the names apart, the composed address computed first (the store is empty
+    // after opening); a detail not entered leaves the act's text.
+    start(6);
+    addCopy(t8("Акт"));
+    addCopy(t8("Акт"), 2);
+    set(t8("КИФФам"), t8(" Петров "));
+    set(t8("КИФИмя"), t8("Пётр"));
+    set(t8("КИАдрес"), t8("Москва"));
+    set(t8("КИЭлАдрес"), t8("p@x.ru"));
+    set(t8("КИТелефонКИ"), t8("+7  495"));
+    set(t8("АктКИОтч"), t8("Петрович"), 2);
+    calculateOn(t8("АктКИТелефонКИ"), 2);
+    EXPECT_EQ(get(t8("АктКИФИО"), 2), t8("Петров"));
+    EXPECT_EQ(get(t8("АктКИИмя"), 2), t8("Пётр"));
+    EXPECT_EQ(get(t8("АктКИОтч"), 2), t8("Петрович"));
+    EXPECT_EQ(get(t8("АктКИАдресПочта"), 2), t8("Москва, p@x.ru"));
+    EXPECT_EQ(get(t8("АктКИТелефонКИ"), 2), t8("+7 495"));
+    EXPECT_EQ(get(t8("АктКИФИО"), 1), QString());
+    EXPECT_TRUE(doc().modified());
+
+    // The first generation: the names of the engineer's kind, the document computed.
+    start(2);
+    addCopy(t8("Акт"));
+    set(t8("КИТип"), t8("Физическое лицо"));
+    set(t8("КИФамилия"), t8("Сидоров"));
+    set(t8("КИИмя"), t8("Сидор"));
+    set(t8("КИОтчество"), t8("Сидорович"));
+    set(t8("КИАттестат"), t8("66-10-123"));
+    calculateOn(t8("АктКИФИО"));
+    EXPECT_EQ(get(t8("АктКИФИО")), t8("Сидоров"));
+    EXPECT_EQ(get(t8("АктКИИмя")), t8("Сидор"));
+    EXPECT_EQ(get(t8("АктКИОтч")), t8("Сидорович"));
+    EXPECT_EQ(get(t8("АктКИДокФЮ")), t8("66-10-123"));
+    EXPECT_EQ(get(t8("АктКИФамилияИО")), t8("Сидоров С.С."));
+}
+
+} // namespace field_fills_test
