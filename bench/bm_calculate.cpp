@@ -55,6 +55,21 @@ struct CalculationProject : bench::LargeProject {
         set("ТЛЗаказчикXML", "<Clients><Person><FamilyName>Иванов</FamilyName><GroupSnils><XMLTextNode>нет</XMLTextNode>"
                              "<Address><Region>77!Москва</Region></Address></GroupSnils></Person>"
                              "<Organization><Name>ООО Ромашка</Name></Organization></Clients>");
+        // The package's sources: in every parts copy 10 position records naming two plans,
+        // and 100 appendix rows naming two files.
+        fillTable(QStringLiteral("ОбразЧастиБ"), 10,
+                  {defs.НомерГрафы(QStringLiteral("ОбразЧастиБ"), QStringLiteral("ЧастиЭтажиXML"))},
+                  [](int c, int r, int) {
+                      return QStringLiteral("<PositionInObject><XMLTextNode>false</XMLTextNode><Levels><Level>"
+                                            "<Position><Plans><Plan Name=\"part%1-%2a.pdf\"/><Plan "
+                                            "Name=\"part%1-%2b.pdf\"/></Plans></Position></Level></Levels>"
+                                            "</PositionInObject>")
+                          .arg(c)
+                          .arg(r);
+                  });
+        fillTable(QStringLiteral("СДПриложения"), 100,
+                  {defs.НомерГрафы(QStringLiteral("СДПриложения"), QStringLiteral("СДокФайл"))},
+                  [](int, int r, int) { return QStringLiteral("app%1a.pdf | app%1b.pdf").arg(r); });
     }
     // The source data's object list as it was made.
     void resetSources()
@@ -83,6 +98,7 @@ const TableTarget Targets[] = {
     {"walk_300_ms", "ИДпомещения", 1},           // from every characteristics copy
     {"accuracy_60000_ms", "ИРТочностьТочек", 1}, // from both coordinate tables of every location copy
     {"point_copy_100_ms", "ЧУТочки", 1},         // the marks of the first location copy
+    {"package_files_ms", "XMLДопФайлы", 1},      // the parts copies' position records, the appendix
 };
 // The targets emptied between the runs instead of asking.
 const char* const EmptiedTargets[] = {"ИРТочностьТочек", "ЧУТочки"};

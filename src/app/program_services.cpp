@@ -7,6 +7,7 @@
 #include "coordinate-import/services.h"
 #include "drawing/drawing_records.h"
 #include "editor/fields/services.h"
+#include "import/extracts/widgets/services.h"
 #include "mainwindow/services.h"
 #include "project/services.h"
 #include "settings/services.h"
@@ -44,6 +45,7 @@ void registerProgramServices()
     calculation::widgets::registerServices();
     address::registerServices();
     viewer::registerServices();
+    import_extracts::widgets::registerServices();
 }
 
 } // namespace kvx::app

@@ -1,6 +1,7 @@
 #include "calculation/calculation.h"
 
 #include "calculation/computations.h"
+#include "calculation/package_files.h"
 #include "definitions/definition_store.h"
 #include "document/grid_emptiness.h"
 #include "document/grid_utilities.h"
@@ -78,7 +79,7 @@ const std::vector<DispatchRow>& dispatchTable()
              Gate::None, copyActEngineer},
             {12, ids({u"АктКадастровый", u"АктАдрес"}), Gate::None, copyActObject},
             {13, ids({u"ТЛКадНомер", u"ХКадНомер"}), Gate::FirstGeneration, copyPremisesNumber},
-            {14, ids({u"XMLДопФайлы", u"XMLДопФайлыАкт"}), Gate::None, nullptr},
+            {14, ids({u"XMLДопФайлы", u"XMLДопФайлыАкт"}), Gate::None, fillPackageFiles},
             {15, ids({u"ФизЛицо",           u"ЮрЛицо",       u"ДЭтаж",      u"ДКадНомерКв",      u"ДКадНомерЗдания",
                       u"ДНазначПом",        u"ДВидПом",      u"ДПлощадь",   u"ДАдресСубъект",    u"ДАдресМОТип",
                       u"ДАдресМО",          u"ДАдресНПТип",  u"ДАдресНП",   u"ДАдресНекомОбъед", u"ДАдресУлица",

@@ -85,6 +85,7 @@ XmlError toError(ErrorPtr e)
     XmlError r;
     r.line = e->line;
     r.column = e->int2;
+    r.code = e->code;
     r.message = QString::fromUtf8(e->message ? e->message : "").trimmed();
     if (auto* node = static_cast<xmlNodePtr>(e->node); node && node->type == XML_ELEMENT_NODE && node->doc)
         r.path = takeXml(xmlGetNodePath(node));
@@ -278,7 +279,7 @@ Doc parseMemory(const QByteArray& data, const char* encoding, int options, QList
     ErrorSink sink;
     auto finish = [&](Doc doc, const char* reason) {
         if (!doc && sink.errors.isEmpty())
-            sink.errors.append({0, 0, QString::fromLatin1(reason), {}});
+            sink.errors.append({0, 0, QString::fromLatin1(reason), {}, XML_ERR_INTERNAL_ERROR});
         if (errors)
             *errors = sink.errors;
         return doc;
@@ -297,7 +298,7 @@ Doc parseMemory(const QByteArray& data, const char* encoding, int options, QList
     if (!doc || !ctxt->wellFormed || !ctxt->nsWellFormed)
         return finish(nullptr, "Document is not well-formed");
     if (declaresEntities(doc.get())) {
-        sink.errors.append({0, 0, QStringLiteral("Entity declarations are not accepted"), {}});
+        sink.errors.append({0, 0, QStringLiteral("Entity declarations are not accepted"), {}, XML_ERR_ENTITY_PROCESSING});
         return finish(nullptr, "");
     }
     if (!xmlDocGetRootElement(doc.get()))

@@ -35,6 +35,8 @@ struct XmlError {
     QString message;
     // Of a validity error: the element's path ("/TP/Flat/Package"), when libxml2 names it.
     QString path;
+    // libxml2's error number (xmlParserErrors); never 0 for an error of a parse.
+    int code = 0;
 };
 
 struct XmlAttribute {

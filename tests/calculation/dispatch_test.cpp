@@ -49,7 +49,7 @@ TEST_F(Dispatch, FieldIdAndVersionChooseTheComputation)
         {"АктЗИ", 6, 10, Outcome::Done},
         {"АктКИФамилияИО", 6, 11, Outcome::Done},
         {"АктАдрес", 6, 12, Outcome::Done},
-        {"XMLДопФайлыАкт", 6, 14, Outcome::NotYet},
+        {"XMLДопФайлыАкт", 6, 14, Outcome::Done},
         {"ДКадНомерПомещения", 6, 15, Outcome::Done},
         {"Днаимен", 2, 15, Outcome::Done},
         {"ЧастиФ", 2, 16, Outcome::Done},

@@ -1,0 +1,40 @@
+// Any bytes as an extract: loading never expands an entity or crashes, recognition always
+// gives an outcome, and the passport readers of every form read whatever parses without
+// touching a project.
+#include "definitions/definition_store.h"
+#include "fuzz_check.h"
+#include "import/extracts/extract_import.h"
+
+#include <cstdint>
+
+using namespace kvx;
+using namespace kvx::import_extracts;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static definitions::DefinitionStore defs = [] {
+        definitions::DefinitionStore d;
+        d.LoadDefinitionTables();
+        return d;
+    }();
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const LoadedExtract loaded = loadExtract(bytes);
+    CHECK(loaded.document.isNull() != loaded.error.isEmpty());
+    if (loaded.document.isNull())
+        return 0;
+    const ExtractRecognition kind = recogniseExtract(loaded.document);
+    CHECK((kind.importer == ExtractImporter::Refused) != kind.refusal.isEmpty());
+    for (int version : {2, 3, 6}) {
+        defs.applySchemaVersion(version);
+        for (const PassportReading& r :
+             {readPassportNew(loaded.document, false, defs), readPassportNew(loaded.document, true, defs),
+              readPassportOld(loaded.document, defs)}) {
+            CHECK(r.hasFlat || r.sections.isEmpty());
+            for (const SectionWrites& s : r.sections)
+                for (const SectionWriteItem& item : s.items)
+                    if (const auto* f = std::get_if<FieldWrite>(&item))
+                        CHECK(f->row >= 0 && f->row < defs.fieldRowCount());
+        }
+    }
+    return 0;
+}

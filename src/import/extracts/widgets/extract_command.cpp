@@ -1,0 +1,108 @@
+#include "import/extracts/widgets/extract_command.h"
+
+#include "definitions/definition_store.h"
+#include "document/busy_flag.h"
+#include "document/document.h"
+#include "editor/pages/section_pages.h"
+#include "frame/names.h"
+#include "frame/program_window.h"
+#include "mainwindow/user_paths.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kvx::import_extracts::widgets {
+
+namespace {
+
+QString startFolder()
+{
+    QString folder = mainwindow::userPaths().sImpPath;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = platform::ProgramFolder::filePath(QStringLiteral("Импорт"));
+        if (!QFileInfo(folder).isDir())
+            folder = platform::ProgramFolder::path();
+        mainwindow::userPaths().sImpPath = folder;
+    }
+    return folder;
+}
+
+} // namespace
+
+CopyActions pageCopyActions(editor::pages::SectionPages& pages)
+{
+    CopyActions a;
+    a.addCopy = [&pages](const QString& key) {
+        pages.ДобавитьРаздел(key, true);
+        const int section = pages.doc().definitions().НомерРаздела(key);
+        const int copy = pages.selectedTabCopy();
+        return pages.selectedTabKey() == key && pages.doc().sectionCopies().added(section, copy) ? copy : 0;
+    };
+    a.clearCopy = [&pages](const QString& key, int copy) { pages.очиститьВкладку(key, copy); };
+    a.selectTab = [&pages](const QString& key, int copy) {
+        pages.selectTabQuietly(pages.tabIndexOf(key, std::max(1, copy)));
+    };
+    return a;
+}
+
+ImportResult ImportCadastralExtract(editor::pages::SectionPages* pages, platform::Prompts& prompts)
+{
+    // A new import offers the drawing styles again.
+    mainwindow::importStartValues().style.StyleDialogShownFlag = false;
+    const QString program = frame::ApplicationTitle;
+    const QString user = mainwindow::UserSection;
+    frame::ProgramWindow& window = frame::programWindow();
+
+    platform::FileRequest request;
+    request.title = QStringLiteral("Импорт");
+    request.filters = {QStringLiteral("Файлы XML (*.xml *.XML)"), QStringLiteral("Все файлы (*)")};
+    request.startFolder = startFolder();
+    const int savedIndex =
+        (u'0' + platform::SettingsStore::get(program, user, ImportFilterIndexKey, QStringLiteral("1"))).toInt();
+    request.filterIndex = std::clamp(savedIndex - 1, 0, int(request.filters.size()) - 1);
+    window.showStatus(ChooseFileStatus);
+    const std::optional<QString> chosen = prompts.openFile(request);
+    if (!chosen) {
+        window.showStatus(NotImportedStatus);
+        document::BusyFlag() = false;
+        return {};
+    }
+    window.showStatus(ImportingStatus);
+    const QString path = *chosen;
+    if (path.isEmpty()) {
+        window.showStatus(NotImportedStatus);
+        return {};
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!folder.isEmpty())
+        mainwindow::userPaths().sImpPath = folder;
+    // The index the dialog was left with is the request's until the prompts report it.
+    platform::SettingsStore::save(program, user, ImportFilterIndexKey, QString::number(request.filterIndex + 1));
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        window.showStatus(NotImportedStatus);
+        prompts.warning(FileNotFoundMessage);
+        return {};
+    }
+    const LoadedExtract loaded = loadExtract(file.readAll());
+    if (loaded.document.isNull()) {
+        prompts.warning(loaded.error);
+        return {};
+    }
+
+    document::Document& doc = pages ? pages->doc() : document::document();
+    ImportContext ctx{doc, prompts, {}, {}};
+    if (pages) {
+        ctx.copies = pageCopyActions(*pages);
+        ctx.start = {pages->selectedTabKey(), pages->selectedTabCopy()};
+    } else {
+        ctx.start = {window.selectedSectionKey(), window.selectedSectionCopy()};
+    }
+    return importLoadedExtract(ctx, loaded.document);
+}
+
+} // namespace kvx::import_extracts::widgets
