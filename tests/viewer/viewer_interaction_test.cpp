@@ -297,9 +297,15 @@ TEST_F(ViewerInteraction, RasterDeletion)
     ASSERT_TRUE(document::RasterTable().find(plan, 1)->Registered);
     fourPoints();
 
-    prompts().answer(Answer::No).answer(Answer::Yes).answer(Answer::Ok);
+    prompts().answer(Answer::Ok).answer(Answer::No).answer(Answer::Yes).answer(Answer::Ok);
     view([&](viewer::frmView& v) {
         ASSERT_TRUE(v.key(QStringLiteral("keyClose"))->isEnabled());
+        v.WholeDrawingShown = false;  // as a sheet of the drawing shows
+        v.key(QStringLiteral("keyClose"))->trigger();
+        EXPECT_EQ(prompts().shown().back().text, "Выделен лист чертежа, поэтому функция удаления растра не выполнима. "
+                                                 "Выберите в поле со списком \"Весь чертеж\".");
+        EXPECT_TRUE(document::RasterTable().find(plan, 1)->Registered);
+        v.WholeDrawingShown = true;
         v.key(QStringLiteral("keyClose"))->trigger();
         EXPECT_EQ(prompts().shown().back().text, "Удалить растр из данного раздела?");
         EXPECT_EQ(prompts().shown().back().defaultButton, Answer::No);
