@@ -48,13 +48,21 @@ ImportPointList readStationFile(QByteArrayView bytes, int nameField, int minFiel
 {
     ImportPointList list;
     const QString text = platform::TextCodec::decode(bytes);
-    for (QStringView view : platform::TextCodec::splitLineViews(text)) {
-        if (blank(view) || !view.contains(u' '))
+    const std::vector<QStringView> lines = platform::TextCodec::splitLineViews(text);
+    // A point record is large: room for a point per line, so a long file is not moved as it grows.
+    list.points.reserve(lines.size());
+    QString collapsed;
+    for (QStringView line : lines) {
+        if (blank(line) || !line.contains(u' '))
             continue;
-        const QStringList fields = frame::CollapseSpaces(view.toString()).split(u' ');
+        if (line.contains(u"  ")) {
+            collapsed = frame::CollapseSpaces(line.toString());
+            line = collapsed;
+        }
+        const QList<QStringView> fields = line.split(u' ');
         if (fields.size() < minFields)
             continue;
-        appendPoint(list, fields[nameField], frame::numberFromText(fields[nameField + 1]),
+        appendPoint(list, fields[nameField].toString(), frame::numberFromText(fields[nameField + 1]),
                     frame::numberFromText(fields[nameField + 2]));
     }
     return list;
@@ -107,27 +115,33 @@ ImportPointList readDelimitedText(QByteArrayView bytes, const TextImportSettings
     int minFields = 0;
     for (int c : s.TextColumn)
         minFields = std::max(minFields, c);
-    const QString separator(s.TextSeparator);
+    const QChar separator = s.TextSeparator;
     const QString text = platform::TextCodec::decode(bytes);
+    const std::vector<QStringView> lines = platform::TextCodec::splitLineViews(text);
+    list.points.reserve(lines.size());
     int taken = 0;
-    for (QStringView view : platform::TextCodec::splitLineViews(text)) {
-        QString line = view.toString();
-        if (s.TextTrimLeading) {
-            qsizetype i = 0;
-            while (i < line.size() && line[i] == u' ')
-                ++i;
-            line.remove(0, i);
+    QString collapsed;
+    for (QStringView line : lines) {
+        // Views of the line as long as nothing is rewritten: a large file is read without a
+        // copy of every line.
+        if (s.TextTrimLeading)
+            while (!line.isEmpty() && line.front() == u' ')
+                line = line.mid(1);
+        if (s.TextCollapseSpaces && line.contains(u"  ")) {
+            collapsed = frame::CollapseSpaces(line.toString());
+            line = collapsed;
         }
-        if (s.TextCollapseSpaces)
-            line = frame::CollapseSpaces(line);
         if (line.isEmpty() || !line.contains(separator))
             continue;
-        const QStringList fields = line.split(separator);
+        const QList<QStringView> fields = line.split(separator);
         if (fields.size() < minFields)
             continue;
         ++taken;
-        const auto field = [&fields](int column) { return fields.value(std::max(column, 1) - 1); };
-        QString name = s.TextNamesColumnOn ? field(s.TextColumn[0]) : QString::number(taken);
+        const auto field = [&fields](int column) {
+            const qsizetype i = std::max(column, 1) - 1;
+            return i < fields.size() ? fields[i] : QStringView();
+        };
+        QString name = s.TextNamesColumnOn ? field(s.TextColumn[0]).toString() : QString::number(taken);
         if (name.size() > 1 && name.startsWith(u'"'))
             name.remove(0, 1);
         if (name.size() > 1 && name.endsWith(u'"'))
@@ -151,7 +165,9 @@ CsvResult readCsv(QByteArrayView bytes)
         r.refusal = CsvNoSeparatorText;
         return r;
     }
-    for (QStringView view : platform::TextCodec::splitLineViews(text)) {
+    const std::vector<QStringView> lines = platform::TextCodec::splitLineViews(text);
+    r.list.points.reserve(lines.size());
+    for (QStringView view : lines) {
         if (view.isEmpty() || !view.contains(separator))
             continue;
         const QList<QStringView> fields = view.split(separator);
