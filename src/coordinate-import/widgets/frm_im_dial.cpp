@@ -90,14 +90,7 @@ frmImDial::frmImDial(document::Document& doc, bool drawingTarget, CopyDialogMemo
     layout->addLayout(styles);
 
     Комманда2 = new QPushButton(QStringLiteral("Помощь"), this);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    CancelButton = new QPushButton(QStringLiteral("Отмена"), this);
-    OKButton->setDefault(true);
-    auto* buttons = buttonRow(OKButton, CancelButton);
-    buttons->insertWidget(0, Комманда2);
-    layout->addLayout(buttons);
-    connect(OKButton, &QPushButton::clicked, this, &frmImDial::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &frmImDial::CancelButton_Click);
+    addOkCancel(this, layout, &frmImDial::OKButton_Click, &frmImDial::CancelButton_Click)->insertWidget(0, Комманда2);
     connect(Комманда2, &QPushButton::clicked, this,
             [this] { frame::OpenUserManual(doc_.definitions().SchemaVersionCode); });
 

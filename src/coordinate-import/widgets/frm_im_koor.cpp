@@ -104,12 +104,7 @@ frmImKoor::frmImKoor(drawing::InsertionOptions& options, int nextNumber, bool dr
         QStringLiteral("Не импортировать точки, совпадающие с вершинами фигур, использовать их обозначения"), this);
     layout->addWidget(Check3);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    CancelButton = new QPushButton(QStringLiteral("Отмена"), this);
-    OKButton->setDefault(true);
-    layout->addLayout(buttonRow(OKButton, CancelButton));
-    connect(OKButton, &QPushButton::clicked, this, &frmImKoor::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &frmImKoor::CancelButton_Click);
+    addOkCancel(this, layout, &frmImKoor::OKButton_Click, &frmImKoor::CancelButton_Click);
 
     // Loading: the prefix starts at "не подставлять" and the number at the project's next one.
     options_.PrefixMode = 0;

@@ -88,12 +88,7 @@ frmImTxt::frmImTxt(int mode, QWidget* parent) : QDialog(parent), mode_(mode)
     f1->setColumnStretch(3, 1);
     layout->addWidget(Frame1);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    CancelButton = new QPushButton(QStringLiteral("Отмена"), this);
-    OKButton->setDefault(true);
-    layout->addLayout(buttonRow(OKButton, CancelButton));
-    connect(OKButton, &QPushButton::clicked, this, &frmImTxt::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &frmImTxt::CancelButton_Click);
+    addOkCancel(this, layout, &frmImTxt::OKButton_Click, &frmImTxt::CancelButton_Click);
     for (QRadioButton* b : Option1)
         connect(b, &QRadioButton::toggled, this, [this](bool on) {
             if (on)

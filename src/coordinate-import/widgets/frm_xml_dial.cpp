@@ -31,12 +31,7 @@ frmXMLDial::frmXMLDial(drawing::ImportedGeometryStyle& style, QWidget* parent) :
     for (QComboBox* b : ICm1->boxes)
         b->setMinimumWidth(150);
     layout->addWidget(Frame2);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    CancelButton = new QPushButton(QStringLiteral("Отмена"), this);
-    OKButton->setDefault(true);
-    layout->addLayout(buttonRow(OKButton, CancelButton));
-    connect(OKButton, &QPushButton::clicked, this, &frmXMLDial::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &frmXMLDial::CancelButton_Click);
+    addOkCancel(this, layout, &frmXMLDial::OKButton_Click, &frmXMLDial::CancelButton_Click);
 
     ICm1->fill();
     ICm1->select(style_);

@@ -9,6 +9,7 @@
 #include "frame/names.h"
 #include "platform/settings_store.h"
 #include "support/test_env.h"
+#include "dialog_screenshot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,19 +27,6 @@ using platform::Answer;
 
 namespace {
 
-// Under a real display (KVX_SCREENSHOT names a folder) the screen is saved as the user sees it.
-void snapshot(QWidget& window, const char* name)
-{
-    const QString folder = qEnvironmentVariable("KVX_SCREENSHOT");
-    if (folder.isEmpty())
-        return;
-    window.move(40, 40);
-    window.raise();
-    window.activateWindow();
-    QTest::qWait(400);
-    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                  folder + u'/' + QString::fromUtf8(name) + QStringLiteral(".png")});
-}
 
 QString stored(const char* key)
 {
@@ -55,7 +43,7 @@ TEST(InsertionOptionsDialog, LoadsTheOptionsAndKeepsThemOnlyOnOk)
     {
         frmImKoor d(options, 16, true);
         d.show();
-        snapshot(d, "frmImKoor");
+        kvx::test::screenshot(d, "frmImKoor");
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Параметры вставки"));
         EXPECT_FALSE(d.Frame4->isVisible());
         EXPECT_TRUE(d.Option4[0]->isChecked()) << "the prefix always opens at \"не подставлять\"";
@@ -106,7 +94,7 @@ TEST(TextImportDialog, EachBoxDoesWhatItsCaptionSaysAndOkSavesTheMode)
     {
         frmImTxt d(0);
         d.show();
-        snapshot(d, "frmImTxt");
+        kvx::test::screenshot(d, "frmImTxt");
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Параметры импорта"));
         EXPECT_TRUE(d.Option1[0]->isChecked());
         EXPECT_EQ(d.Text1->text(), QStringLiteral(";"));
@@ -149,7 +137,7 @@ TEST(ImportStylesDialog, PicksColoursAndWidthsAndKeepsTheStyleOnCancel)
     {
         frmXMLDial d(style);
         d.show();
-        snapshot(d, "frmXMLDial");
+        kvx::test::screenshot(d, "frmXMLDial");
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Импорт сведений"));
         const auto& b = d.ICm1->boxes;
         EXPECT_EQ(b[0]->currentText(), QStringLiteral("окружн."));
@@ -205,7 +193,7 @@ TEST_F(CopyDialog, OffersTheFilledTablesAndRemembersTheChoice)
     {
         frmImDial d(*doc, true, copyDialogMemory(), style);
         d.show();
-        snapshot(d, "frmImDial_drawing");
+        kvx::test::screenshot(d, "frmImDial_drawing");
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Копирование координат"));
         QStringList items;
         for (int i = 0; i < d.Cm1->count(); ++i)
@@ -243,7 +231,7 @@ TEST_F(CopyDialog, OffersTheFilledTablesAndRemembersTheChoice)
     const drawing::ImportedGeometryStyle before = style;
     frmImDial d(*doc, false, copyDialogMemory(), style);
     d.show();
-    snapshot(d, "frmImDial_short");
+    kvx::test::screenshot(d, "frmImDial_short");
     EXPECT_EQ(d.Cm1->currentText(), QStringLiteral("Все разделы"));
     EXPECT_FALSE(d.StyleFrame[0]->isVisible());
     EXPECT_LT(d.height(), d.Frame1->height() * 3);
