@@ -105,7 +105,8 @@ public:
         for (const QString& name : defs_.ClassifierName)
             classifiers_.insert(name);
         replaceFullPaths_ = fields_.checked(QStringLiteral("XMLПутьЗаменить"));
-        const QString folder = fields_.clean(QStringLiteral("XMLВложПапка"));
+        // The act's files lie in the folder of the act's own package.
+        const QString folder = fields_.clean(act_ ? QStringLiteral("XMLВложПапкаАкт") : QStringLiteral("XMLВложПапка"));
         packagePrefix_ = (folder.isEmpty() ? QStringLiteral("Images") : folder) + u'\\';
     }
 
