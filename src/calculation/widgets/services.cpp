@@ -1,6 +1,7 @@
 #include "calculation/widgets/services.h"
 
 #include "editor/fields/cell_editing.h"
+#include "editor/fields/field_actions.h"
 #include "editor/pages/field_events.h"
 #include "editor/pages/page_services.h"
 #include "editor/pages/section_pages.h"
@@ -61,6 +62,7 @@ void registerServices()
         }
     };
     editor::pages::addPagesConnector([](editor::pages::SectionPages& p) { shownPages() = &p; });
+    registerTextTemplateMenus(editor::fields::fieldActions());
 }
 
 } // namespace kvx::calculation::widgets
