@@ -3,6 +3,7 @@
 
 #include "definitions/definition_store.h"
 #include "editor/fields/field_actions.h"
+#include "editor/fields/template_menu_style.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 
@@ -72,6 +73,11 @@ void FieldActions::fillMenu(QMenu* m, const QStringList& items)
 {
     if (!m)
         return;
+    if (!dynamic_cast<TemplateMenuStyle*>(m->style())) {
+        auto* style = new TemplateMenuStyle;
+        style->setParent(m);
+        m->setStyle(style);
+    }
     m->clear();
     for (int i = 0; i < items.size(); ++i) {
         QAction* a = nullptr;
