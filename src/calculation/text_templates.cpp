@@ -161,8 +161,10 @@ class Expander {
 public:
     explicit Expander(Document& doc) : doc_(doc), d_(doc.definitions()) {}
 
-    // The scanner of a whole template.
-    void scanTemplate(QStringView t, QString& out)
+    // The scanner of a whole template (`inBlock` false), or the translation of a block's inner
+    // text into its body: value tokens "#id#" in place of the tags, table tokens "#$...$#" in
+    // place of the row parts, a nested block written out. A bracket error ends the scan.
+    void scan(QStringView t, QString& out, bool inBlock)
     {
         std::optional<BracketCounts> brackets;
         for (qsizetype i = 0; i < t.size(); ++i) {
@@ -170,24 +172,27 @@ public:
             if (ch == u'<') {
                 const TemplateTag tag = ReadTemplateTagName(i, t);
                 i = tag.end - 1;
-                out += topLevelTag(tag.name);
+                out += inBlock ? blockTag(tag.name) : topLevelTag(tag.name);
             } else if (ch == u'[') {
                 if (!brackets)
                     brackets.emplace(t);
-                const std::optional<qsizetype> next = block(t, i, *brackets, out, false);
+                const std::optional<qsizetype> next = block(t, i, *brackets, out, inBlock);
                 if (!next)
                     return;
                 i = *next - 1;
             } else if (ch == u'{') {
-                const RowPart part = readRowPart(t, i, QStringLiteral("#"));
+                const RowPart part = readRowPart(t, i, inBlock ? QStringLiteral("@@") : QStringLiteral("#"));
                 if (!part.closed)
                     continue;  // the "{" alone is dropped
-                if (part.tableRow < 0)
+                i = part.end - 1;
+                if (inBlock)
+                    out += part.tableRow < 0 ? QStringLiteral("Метки для таблицы неверны")
+                                             : QStringLiteral("#$") + part.rowText + QStringLiteral("$#");
+                else if (part.tableRow < 0)
                     out += QStringLiteral("Раздел \"") + part.sectionKey + QStringLiteral("\" с таблицей не добавлен");
                 else if (const FlexGrid* g = grid(part.copy, part.tableRow))
-                    writeRows(*g, part.rowText, QStringLiteral("#"), out);
-                i = part.end - 1;
-            } else if (ch != u']') {
+                    writeRows(*g, part.rowText, u"#", out);
+            } else if (inBlock || ch != u']') {
                 out += ch;
             }
         }
@@ -306,7 +311,9 @@ private:
         for (int r = 1; r < g.rows(); ++r) {
             for (size_t k = 0; k < p.pairs.size(); ++k) {
                 out += p.pairs[k].literal;
-                out += g.textMatrix(r, cols[k]);
+                // A column the table lacks gives nothing, not the row number of column 0.
+                if (cols[k] > 0)
+                    out += g.textMatrix(r, cols[k]);
             }
             out += p.tail;
         }
@@ -328,41 +335,10 @@ private:
         const qsizetype inner = t.indexOf(u'[', i + 1);
         if (inner >= 0 && inner < close)
             close = t.indexOf(u']', close + 1);
-        expandBlock(blockBody(t.sliced(i + 1, close - i - 1)), out, nested);
-        return close + 1;
-    }
-
-    // The block's inner text with value tokens "#id#" in place of its tags and table tokens
-    // "#$...$#" in place of its row parts; a nested block is written out in it.
-    QString blockBody(QStringView t)
-    {
         QString body;
-        std::optional<BracketCounts> brackets;
-        for (qsizetype i = 0; i < t.size(); ++i) {
-            const QChar ch = t[i];
-            if (ch == u'<') {
-                const TemplateTag tag = ReadTemplateTagName(i, t);
-                i = tag.end - 1;
-                body += blockTag(tag.name);
-            } else if (ch == u'{') {
-                const RowPart part = readRowPart(t, i, QStringLiteral("@@"));
-                if (!part.closed)
-                    continue;
-                body += part.tableRow < 0 ? QStringLiteral("Метки для таблицы неверны")
-                                          : QStringLiteral("#$") + part.rowText + QStringLiteral("$#");
-                i = part.end - 1;
-            } else if (ch == u'[') {
-                if (!brackets)
-                    brackets.emplace(t);
-                const std::optional<qsizetype> next = block(t, i, *brackets, body, true);
-                if (!next)
-                    return body;
-                i = *next - 1;
-            } else {
-                body += ch;
-            }
-        }
-        return body;
+        scan(t.sliced(i + 1, close - i - 1), body, true);
+        expandBlock(body, out, nested);
+        return close + 1;
     }
 
     QString blockTag(const QString& name)
@@ -488,7 +464,7 @@ private:
 QString ApplyTextTemplate(Document& doc, const QString& templateText)
 {
     QString out;
-    Expander(doc).scanTemplate(templateText, out);
+    Expander(doc).scan(templateText, out, false);
     return out;
 }
 

@@ -99,6 +99,7 @@ TEST_F(Templates, TheWorkedExamplesAndTheTopLevel)
         {"{<ЧастиБО><Нет>;}", S("1<Нет не найдена>;2<Нет не найдена>;")},
         // The first table has no copy: the later one's grid, read at each tag's own column.
         {"{<ИДокНаим>/<ЧастиБО>;}", S("1/1;2/2;")},
+        {"{<ЧастиБО>=<ИДокНаим>;}", S("1=;2=;")},  // a column of another table
         {"{<ЧастиБО>", S("1")},                    // no "}": the "{" dropped
         {"{<Нет>}", S("Раздел \"\" с таблицей не добавлен")},
         // Tags: trailing digits cut, fields without regard to case, columns exactly.
