@@ -87,7 +87,10 @@ TEST_F(TemplateMenus, AChosenTemplateIsExpandedAtTheCaret)
     QTextCursor cursor = zi->textCursor();
     cursor.movePosition(QTextCursor::End);
     zi->setTextCursor(cursor);
-    actions->menu(S("КРНаименование"))->actions()[1]->trigger();
+    // Both lines of the first template show: its item is taller than the one-line items.
+    QMenu* menu = actions->menu(S("КРНаименование"));
+    EXPECT_GT(menu->actionGeometry(menu->actions()[1]).height(), menu->actionGeometry(menu->actions()[2]).height() * 3 / 2);
+    menu->actions()[1]->trigger();
     EXPECT_EQ(text("ЗИ"), S("начало Объект: помещение 5\r\nконец"));
     actions->КРНаименование1_Click(2);
     EXPECT_EQ(text("ЗИ"), S("начало Объект: помещение 5\r\nконец<Нет метка не найдена>"));
