@@ -1,5 +1,6 @@
 // The Calculate command's table computations on a large project: every multi-copy section of
-// version 06 at 300 copies, the tables the computations read at 100 rows. Each computation runs
+// version 06 at 300 copies, the tables the computations read at 100 rows; the point copy
+// takes its source as the coordinate copy dialog would give it. Each computation runs
 // once per iteration on its target with "Да" answered; its processor time is its counter (ms).
 // The tables a computation wrote are put back between the runs, untimed.
 #include "bench_env.h"
@@ -26,6 +27,19 @@ struct CalculationProject : bench::LargeProject {
         fillTable(QStringLiteral("ХИДпомещения"), 100, {1},
                   [](int c, int r, int) { return QStringLiteral("77:%1:%2").arg(c).arg(r); });
         resetSources();
+        // 100 points in each coordinate table of every location copy, named apart, so the
+        // method and accuracy tables take every one: 60,000 rows.
+        const auto points = [](const char* prefix) {
+            return [prefix](int c, int r, int col) {
+                switch (col) {
+                case 1: return QStringLiteral("%1%2_%3").arg(QLatin1String(prefix)).arg(c).arg(r);
+                case 4: return QStringLiteral("0,0%1").arg(3 + r % 7); // a few accuracies
+                default: return QStringLiteral("%1,25").arg(1000 * col + r);
+                }
+            };
+        };
+        fillTable(QStringLiteral("МСвКоор"), 100, {1, 2, 3, 4}, points("m"));
+        fillTable(QStringLiteral("МсвХарГраниц"), 100, {1, 2, 3, 4}, points("g"));
     }
     // The source data's object list as it was made.
     void resetSources()
@@ -50,9 +64,13 @@ struct TableTarget {
     int copy;
 };
 const TableTarget Targets[] = {
-    {"one_copy_ms", "ХИДпомещения", 1}, // from the source data's one table
-    {"walk_300_ms", "ИДпомещения", 1},  // from every characteristics copy
+    {"one_copy_ms", "ХИДпомещения", 1},          // from the source data's one table
+    {"walk_300_ms", "ИДпомещения", 1},           // from every characteristics copy
+    {"accuracy_60000_ms", "ИРТочностьТочек", 1}, // from both coordinate tables of every location copy
+    {"point_copy_100_ms", "ЧУТочки", 1},         // the marks of the first location copy
 };
+// The targets emptied between the runs instead of asking.
+const char* const EmptiedTargets[] = {"ИРТочностьТочек", "ЧУТочки"};
 
 } // namespace
 
@@ -63,6 +81,9 @@ static void BM_CalculateAll(benchmark::State& state)
     calculation::CalculationContext ctx(*p.doc);
     std::vector<qint64> nanos(std::size(Targets), 0);
     std::vector<int> rows(std::size(Targets), 0);
+    drawing::CoordinateCopyChoice marks;
+    marks.CopySource = QStringLiteral("МСвКоор");
+    calculation::calculationServices().chooseCoordinateCopy = [&marks](int, bool) { return marks; };
     for (auto _ : state) {
         for (size_t i = 0; i < std::size(Targets); ++i) {
             const int row = p.defs.НомерЗакладки(QString::fromUtf8(Targets[i].fieldId));
@@ -81,8 +102,12 @@ static void BM_CalculateAll(benchmark::State& state)
         }
         state.PauseTiming();
         p.resetSources();
+        for (const char* id : EmptiedTargets)
+            p.doc->ОчиститьТаблицу(
+                p.doc->Элемент(document::elementCode(1, p.defs.НомерЗакладки(QString::fromUtf8(id)))));
         state.ResumeTiming();
     }
+    calculation::calculationServices().chooseCoordinateCopy = {};
     prompts.clear();
     for (size_t i = 0; i < std::size(Targets); ++i) {
         state.counters[Targets[i].name] = double(nanos[i]) / 1e6 / double(state.iterations());

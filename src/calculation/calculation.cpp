@@ -3,6 +3,7 @@
 #include "calculation/computations.h"
 #include "definitions/definition_store.h"
 #include "document/grid_emptiness.h"
+#include "document/grid_utilities.h"
 #include "document/section_copies.h"
 #include "frame/commands.h"
 #include "frame/program_window.h"
@@ -62,7 +63,7 @@ const std::vector<DispatchRow>& dispatchTable()
             return l;
         };
         return std::vector<DispatchRow>{
-            {1, ids({u"ИДСистемыКоординат"}), Gate::None, nullptr},
+            {1, ids({u"ИДСистемыКоординат"}), Gate::None, listCoordinateSystems},
             {2, ids({u"АктЗИСРО"}), Gate::NewerOnly, copySelfRegulatingOrganisation},
             {3, ids({u"ЗИСРО"}), Gate::NewerOnly, copySelfRegulatingOrganisation},
             {4, ids({u"ИДпомещения", u"ХИДпомещения"}), Gate::None, mergeObjectLists},
@@ -89,9 +90,9 @@ const std::vector<DispatchRow>& dispatchTable()
              Gate::None, nullptr},
             {16, ids({u"ХарактеристикиФ", u"ЧастиФ"}), Gate::None, numberPlanFiles},
             {17, ids({u"ЧУМасштаб", u"ПУМасштаб"}), Gate::None, handOverDrawingScale},
-            {18, ids({u"Чиное"}), Gate::VersionSixOnly, nullptr},
-            {19, ids({u"ИРМетод", u"ИРТочностьТочек"}), Gate::None, nullptr},
-            {20, ids({u"ИДДокументы", u"СДПриложения"}), Gate::None, nullptr},
+            {18, ids({u"Чиное"}), Gate::VersionSixOnly, composePartsLocation},
+            {19, ids({u"ИРМетод", u"ИРТочностьТочек"}), Gate::None, fillAccuracyTable},
+            {20, ids({u"ИДДокументы", u"СДПриложения"}), Gate::None, copyDocumentLists},
             {21, ids({u"ИДГеоОснова", u"ЧУТочки", u"ПУТочки", u"МСвКоор", u"МсвХарГраниц"}), Gate::None,
              copyPointTable},
             {22, ids({u"ЗИ"}), Gate::None, showFieldMenu},
@@ -261,6 +262,39 @@ void appendToFirstColumn(document::FlexGrid& grid, const QString& value)
     if (!document::IsGridRowEmpty(grid, grid.rows() - 1))
         grid.setRows(grid.rows() + 1);
     grid.setTextMatrix(grid.rows() - 1, 1, value);
+}
+
+Outcome finishAppendedList(Document& doc, document::FlexGrid& target, bool appended, CalculationContext& ctx)
+{
+    if (appended)
+        ctx.markModified();
+    if (doc.modified())
+        document::NumberGridRows(target, doc);
+    ctx.showStatus(DoneStatus);
+    return Outcome::Done;
+}
+
+QList<int> addedCopies(const Document& doc, int section)
+{
+    QList<int> copies;
+    for (int c : doc.sectionCopies().copiesWithPage(section))
+        if (doc.sectionCopies().added(section, c))
+            copies << c;
+    return copies;
+}
+
+bool clearOrKeep(Document& doc, document::FlexGrid& target, const QString& text, CalculationContext& ctx)
+{
+    if (document::IsGridEmpty(target))
+        return true;
+    const Answer a = askTableFill(ctx, text);
+    if (a == Answer::Cancel || a == Answer::None)
+        return false;
+    if (a == Answer::Yes) {
+        doc.ОчиститьТаблицу(&target);
+        ctx.markModified();
+    }
+    return true;
 }
 
 } // namespace kvx::calculation

@@ -19,6 +19,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -103,6 +104,9 @@ struct CalculationServices {
     // cancelled or had nothing to offer.
     std::function<std::optional<drawing::CoordinateCopyChoice>(int code, bool drawingTarget)>
         chooseCoordinateCopy;
+    // The remembered value list of the table column at `columnRow` (the settings' column lists);
+    // empty when there is none.
+    std::function<QStringList(int columnRow)> columnPickList;
 };
 CalculationServices& calculationServices();
 

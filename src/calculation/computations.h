@@ -32,7 +32,18 @@ Outcome numberPlanFiles(document::Document& doc, const CalculationTarget& t, Cal
 // Hand-overs to later subsystems.
 Outcome handOverDrawingScale(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
 Outcome handOverConnectionLines(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
+
+// The coordinate-system table from the coordinate systems of the location copies.
+Outcome listCoordinateSystems(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
+// A point table filled from another point table chosen in the coordinate copy dialog, or the
+// selected undesignated points numbered.
 Outcome copyPointTable(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
+// The plan's document list and appendix list, each filled from the other.
+Outcome copyDocumentLists(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
+// The method and accuracy tables from the coordinate tables of the location copies.
+Outcome fillAccuracyTable(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
+// The parts' location text from the parts table.
+Outcome composePartsLocation(document::Document& doc, const CalculationTarget& t, CalculationContext& ctx);
 
 // Shared steps.
 // "Расчет не выполнен." and "Сначала выберите показатель для расчета.".
@@ -44,5 +55,17 @@ void reportComputationNotAvailable(const document::Document& doc, const Calculat
 document::FlexGrid* gridOf(document::Document& doc, int fieldRow, int copyBase);
 // Puts `value` into column 1 of the last row, adding a row when the last one holds data.
 void appendToFirstColumn(document::FlexGrid& grid, const QString& value);
+// The end of a list filled by appending: rows written are a change; a changed project gets
+// the table numbered again; "Готово." in the status bar.
+Outcome finishAppendedList(document::Document& doc, document::FlexGrid& target, bool appended, CalculationContext& ctx);
+// The copies of a section in the order of their tabs that are part of the document.
+QList<int> addedCopies(const document::Document& doc, int section);
+// Asks `text` before a filled table is overwritten; false when the user cancelled. Yes empties
+// the table (a change).
+bool clearOrKeep(document::Document& doc, document::FlexGrid& target, const QString& text, CalculationContext& ctx);
+// The question of the tables that do not name themselves.
+inline const QString SelectedTableFillText = QStringLiteral(
+    "Выбранная таблица не пуста. Очистить таблицу? - \"Да\", добавить новые строки - \"Нет\", отменить расчет - "
+    "\"Отмена\".");
 
 } // namespace kvx::calculation

@@ -1,12 +1,9 @@
 // Computations another subsystem does: the drawing scale (printing) and the connection-lines
-// window (viewer), each behind its service, and point numbering (drawing data).
+// window (viewer), each behind its service.
 #include "calculation/computations.h"
 
 #include "definitions/definition_store.h"
-#include "drawing/point_numbering.h"
 #include "frame/dialog_state.h"
-
-#include <algorithm>
 
 namespace kvx::calculation {
 
@@ -35,26 +32,6 @@ Outcome handOverConnectionLines(Document& doc, const CalculationTarget& t, Calcu
     // The mode is the window's input only: a later dialog must not find the code there.
     frame::DialogMode() = 0;
     return Outcome::Done;
-}
-
-Outcome copyPointTable(Document& doc, const CalculationTarget& t, CalculationContext& ctx)
-{
-    // Several rows selected in the point-number column with one of them undesignated: those
-    // rows are numbered instead.
-    document::FlexGrid* g = doc.Элемент(t.code, 0).grid();
-    if (g && t.fieldId != u"ИДГеоОснова" && g->col() == 2 && g->row() != g->rowSel()) {
-        const int first = std::min(g->row(), g->rowSel());
-        const int last = std::max(g->row(), g->rowSel());
-        for (int r = first; r <= last; ++r) {
-            if (!g->textMatrix(r, 2).isEmpty())
-                continue;
-            if (drawing::NumberPoints(doc, t.fieldId, *g, first, last, doc.definitions().SectionKey.value(t.fieldRow)))
-                ctx.markModified();
-            return Outcome::Stopped;
-        }
-    }
-    // The copy from another point table comes with the coordinate import.
-    return Outcome::NotYet;
 }
 
 } // namespace kvx::calculation

@@ -16,26 +16,6 @@ using document::Document;
 using document::FlexGrid;
 using platform::Answer;
 
-namespace {
-
-// Asks before a filled table is overwritten; false when the user cancelled. Yes empties the
-// table (a change).
-bool clearOrKeep(Document& doc, FlexGrid& target, const QString& text, CalculationContext& ctx)
-{
-    if (document::IsGridEmpty(target))
-        return true;
-    const Answer a = askTableFill(ctx, text);
-    if (a == Answer::Cancel || a == Answer::None)
-        return false;
-    if (a == Answer::Yes) {
-        doc.ОчиститьТаблицу(&target);
-        ctx.markModified();
-    }
-    return true;
-}
-
-} // namespace
-
 Outcome mergeActLists(Document& doc, const CalculationTarget& t, CalculationContext& ctx)
 {
     FlexGrid* target = doc.Элемент(t.code, 0).grid();
@@ -104,12 +84,7 @@ Outcome mergeObjectLists(Document& doc, const CalculationTarget& t, CalculationC
             appended = true;
         }
     }
-    if (appended)
-        ctx.markModified();
-    if (doc.modified())
-        document::NumberGridRows(*target, doc);
-    ctx.showStatus(DoneStatus);
-    return Outcome::Done;
+    return finishAppendedList(doc, *target, appended, ctx);
 }
 
 Outcome numberPlanFiles(Document& doc, const CalculationTarget& t, CalculationContext& ctx)

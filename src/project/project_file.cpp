@@ -504,9 +504,17 @@ void Reader::applyCell(int line, Fields f, int row, int copy)
     if (!grid || !cellRow || *cellRow < 0)
         return;
     const int c = columnOf(row, f[4]);
-    if (c <= 0 || c >= grid->cols()) {
+    if (c <= 0) {
         unplaced(f, project::UnplacedValue::Why::NoColumn);
         return;
+    }
+    // A defined column the grid is not built with (one never shown, added by a calculation
+    // and saved with the table) comes back hidden.
+    if (c >= grid->cols()) {
+        const int shown = grid->cols();
+        grid->setCols(c + 1);
+        for (int col = shown; col <= c; ++col)
+            grid->setColWidth(col, 0);
     }
     if (grid->rows() < *cellRow + 1 || *cellRow >= MaxGridRows) {
         const int added = std::max(0, std::min(*cellRow, MaxGridRows) + 1 - grid->rows());

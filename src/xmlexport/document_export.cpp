@@ -105,7 +105,8 @@ public:
         for (const QString& name : defs_.ClassifierName)
             classifiers_.insert(name);
         replaceFullPaths_ = fields_.checked(QStringLiteral("XMLПутьЗаменить"));
-        const QString folder = fields_.clean(QStringLiteral("XMLВложПапка"));
+        // The act's files lie in the folder of the act's own package.
+        const QString folder = fields_.clean(act_ ? QStringLiteral("XMLВложПапкаАкт") : QStringLiteral("XMLВложПапка"));
         packagePrefix_ = (folder.isEmpty() ? QStringLiteral("Images") : folder) + u'\\';
     }
 
@@ -734,9 +735,12 @@ void DocumentWriter::finish()
         removeEmpty(c);
     if (act_) {
         // The placeholders of the act's prefixes become the authority's namespaces.
+        // Both sets: a record made for the other generation must still give a well-formed file
+        // (only the prefixes the text uses are declared; the schema check then names it).
         QString text = xml_.toString();
-        AddNamespaceDeclarations(text, ctx_.generation == 3 ? frame::NamespacePrefixSet::Documents7
-                                                            : frame::NamespacePrefixSet::Documents1);
+        const bool seven = ctx_.generation == 3;
+        AddNamespaceDeclarations(text, seven ? frame::NamespacePrefixSet::Documents7 : frame::NamespacePrefixSet::Documents1);
+        AddNamespaceDeclarations(text, seven ? frame::NamespacePrefixSet::Documents1 : frame::NamespacePrefixSet::Documents7);
         const XmlDocument declared = XmlDocument::parse(text);
         if (!declared.isNull())
             xml_ = declared;

@@ -5,6 +5,7 @@
 #include "frame/program_window.h"
 #include "project/project_file.h"
 #include "xmlexport/xml_export.h"
+#include "xmlexport/zip_package.h"
 
 #include <algorithm>
 
@@ -12,12 +13,16 @@ namespace kvx::xmlexport {
 
 namespace {
 
-void exportOf(int kind)
+// The act of the shown copy of "Акт", else of its first.
+int shownActCopy()
 {
     const frame::ProgramWindow& window = frame::programWindow();
-    const int actCopy = window.selectedSectionKey() == u"Акт" ? std::max(1, window.selectedSectionCopy()) : 1;
-    экспортXMLvibor(kind, document::document(), project::projectFileState().OpenedProjectPath, actCopy);
+    return window.selectedSectionKey() == u"Акт" ? std::max(1, window.selectedSectionCopy()) : 1;
 }
+
+QString projectPath() { return project::projectFileState().OpenedProjectPath; }
+
+void exportOf(int kind) { экспортXMLvibor(kind, document::document(), projectPath(), shownActCopy()); }
 
 } // namespace
 
@@ -26,6 +31,10 @@ void registerServices()
     for (const char* key : {"keyVTP", "all_InXML"})
         frame::registerCommand(QString::fromLatin1(key), [] { exportOf(0); });
     frame::registerCommand(QStringLiteral("keyVAct"), [] { exportOf(1); });
+    for (const char* key : {"keyZip", "keyZipTP"})
+        frame::registerCommand(QString::fromLatin1(key), [] { АрхивироватьXML(document::document(), projectPath()); });
+    frame::registerCommand(QStringLiteral("keyZipAct"),
+                           [] { АрхивироватьXMLАкт(document::document(), projectPath(), shownActCopy()); });
 }
 
 } // namespace kvx::xmlexport

@@ -75,4 +75,20 @@ protected:
     static QStringList shown() { return test::prompts().texts(); }
 };
 
+// Texts from UTF-8 literals: one row, or rows of cells as setRows takes them.
+inline QStringList utf8Texts(std::initializer_list<const char*> values)
+{
+    QStringList out;
+    for (const char* v : values)
+        out << QString::fromUtf8(v);
+    return out;
+}
+inline QList<QStringList> utf8Rows(std::initializer_list<std::initializer_list<const char*>> rows)
+{
+    QList<QStringList> out;
+    for (auto r : rows)
+        out << utf8Texts(r);
+    return out;
+}
+
 } // namespace kvx::test

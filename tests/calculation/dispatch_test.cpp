@@ -39,8 +39,8 @@ TEST_F(Dispatch, FieldIdAndVersionChooseTheComputation)
         {"ТЛКадНомер", 63, 13, Outcome::Default},
         {"ТЛКадНомер", 5, 13, Outcome::NotYet},
         {"Чиное", 63, 18, Outcome::Default},
-        {"Чиное", 6, 18, Outcome::NotYet},
-        {"ИДСистемыКоординат", 6, 1, Outcome::NotYet},
+        {"Чиное", 6, 18, Outcome::Done},
+        {"ИДСистемыКоординат", 6, 1, Outcome::Done},
         {"ХИДпомещения", 6, 4, Outcome::Done},
         {"ПУЛинии", 6, 5, Outcome::Done},
         {"ПутьККладр", 2, 6, Outcome::Done},
@@ -54,8 +54,8 @@ TEST_F(Dispatch, FieldIdAndVersionChooseTheComputation)
         {"Днаимен", 2, 15, Outcome::NotYet},
         {"ЧастиФ", 2, 16, Outcome::Done},
         {"ЧУМасштаб", 6, 17, Outcome::Done},
-        {"ИРТочностьТочек", 6, 19, Outcome::NotYet},
-        {"СДПриложения", 6, 20, Outcome::NotYet},
+        {"ИРТочностьТочек", 6, 19, Outcome::Done},
+        {"СДПриложения", 6, 20, Outcome::Done},
         {"МсвХарГраниц", 6, 21, Outcome::Done},
         {"ЗИ", 2, 22, Outcome::Done},
         {"КСАкт", 6, 23, Outcome::Done},
@@ -113,10 +113,11 @@ TEST_F(Dispatch, DefaultRefusalAndNotYetEndThroughTheCommonEnd)
     calculateOn(QStringLiteral("КИФФам"));
     EXPECT_EQ(shown(), QStringList{NoCalculation});
     EXPECT_EQ(hidden, 2); // before the dispatch and at the common end
-    // A row whose computation comes later says so, never the refusal.
+    // A computation waiting for another subsystem says so, never the refusal: the point
+    // copy without the coordinate copy dialog.
     test::prompts().clear();
     test::prompts().answer(Answer::Ok);
-    calculateOn(QStringLiteral("ИДДокументы"));
+    calculateOn(QStringLiteral("ИДГеоОснова"));
     ASSERT_EQ(shown().size(), 1);
     EXPECT_TRUE(shown()[0].endsWith(QStringLiteral("пока недоступна в этой версии программы.")))
         << shown()[0].toStdString();

@@ -238,4 +238,22 @@ TEST_F(NewProject, ShippedDefaultRowsFillTheRealTables)
     bool converted = false;
     ASSERT_TRUE(project::Открыть(d, path, converted).opened);
     EXPECT_EQ(project::writeProject(d, project::programTables()), first);
+
+    // A never-shown column that a calculation added and filled is saved and read back,
+    // not reported as a value without a place.
+    document::FlexGrid* bases = d.Элемент(real.НомерЗакладки("ИДГеоОснова")).grid();
+    ASSERT_TRUE(bases);
+    const int hidden = real.НомерГрафы("ИДГеоОснова", "ИДГНазвП");
+    ASSERT_EQ(hidden, bases->cols());
+    bases->setCols(hidden + 1);
+    bases->setTextMatrix(1, 1, "Пункт");
+    bases->setTextMatrix(1, hidden, "Пункт, центр");
+    ASSERT_TRUE(project::SaveProject(d, path).saved);
+    const project::OpenOutcome again = project::Открыть(d, path, converted);
+    ASSERT_TRUE(again.opened);
+    EXPECT_TRUE(again.read.unplaced.isEmpty());
+    bases = d.Элемент(real.НомерЗакладки("ИДГеоОснова")).grid();
+    ASSERT_GT(bases->cols(), hidden);
+    EXPECT_EQ(bases->textMatrix(1, hidden), "Пункт, центр");
+    EXPECT_EQ(bases->colWidth(hidden), 0);
 }

@@ -273,6 +273,16 @@ TEST_F(DocumentExport, InspectionActFollowsItsPaths)
     EXPECT_FALSE(family.namespaceUri().isEmpty());
     EXPECT_EQ(root.selectFirst(QStringLiteral("Contractor")).attribute(QStringLiteral("Date")), QStringLiteral("2020-02-03"));
     EXPECT_EQ(project::ProjectFields(doc()).raw(QStringLiteral("АктФайлXML"), 1), o.path);
+
+    // A source record made with the other generation's prefixes still gives a well-formed file.
+    ASSERT_TRUE(fill.setRows(QStringLiteral("АктИДДокументы"), {QStringLiteral("АктИДокНаим"), QStringLiteral("АктИДДокумXML")},
+                             {{QStringLiteral("Паспорт"), QStringLiteral("<Document><Doc1:CodeDocument>558101010000</Doc1:CodeDocument>"
+                                                                         "<Doc1:Name>Паспорт</Doc1:Name></Document>")}}));
+    const xmlexport::ExportOutcome other = run(ExportKind::Act, 1);
+    ASSERT_TRUE(other.written) << other.failure.toStdString();
+    const QByteArray written = *platform::Files().readBytes(other.path);
+    EXPECT_FALSE(platform::XmlDocument::parseBytes(written).isNull());
+    EXPECT_TRUE(written.contains("xmlns:Doc1=")) << written.left(600).toStdString();
 }
 
 } // namespace

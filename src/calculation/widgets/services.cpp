@@ -7,6 +7,7 @@
 #include "editor/pages/section_pages.h"
 #include "frame/dialog_state.h"
 #include "frame/widgets/choice_dialog.h"
+#include "settings/editor_links.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -60,6 +61,10 @@ void registerServices()
             const QPoint at = QCursor::pos();
             p->events().showFieldPopupMenu(code, at.x(), at.y());
         }
+    };
+    s.columnPickList = [](int columnRow) {
+        const settings::ColumnListEditors* lists = settings::editorLinks().columnLists;
+        return lists && lists->exists(columnRow) ? lists->items(columnRow) : QStringList();
     };
     editor::pages::addPagesConnector([](editor::pages::SectionPages& p) { shownPages() = &p; });
     registerTextTemplateMenus(editor::fields::fieldActions());

@@ -1,0 +1,205 @@
+#include "platform/zip.h"
+
+#include "platform/files.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace kvx::platform {
+namespace {
+
+QString errorText(zip_error_t* e) { return QString::fromLocal8Bit(zip_error_strerror(e)); }
+
+QString archiveError(zip_t* a) { return errorText(zip_get_error(a)); }
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+// Null, and why under the name the user knows, when the archive does not open.
+zip_t* openArchive(const QString& path, int flags, const QString& shownName, QString* error)
+{
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), flags, &code);
+    if (!archive) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        setError(error, shownName + QStringLiteral(": ") + errorText(&e));
+        zip_error_fini(&e);
+    }
+    return archive;
+}
+
+// Owns an archive opened for reading.
+struct ReadArchive {
+    explicit ReadArchive(const QString& path, QString* error) : archive(openArchive(path, ZIP_RDONLY, path, error)) {}
+    ~ReadArchive()
+    {
+        if (archive)
+            zip_discard(archive);
+    }
+    zip_t* archive = nullptr;
+};
+
+// Adds a source under the entry name, deflated or stored by its extension; the source is
+// the archive's once added, else freed here.
+bool addSource(zip_t* a, const QString& entryName, zip_source_t* source, const QString& sourceName, QString* error)
+{
+    if (!source) {
+        setError(error, sourceName + QStringLiteral(": ") + archiveError(a));
+        return false;
+    }
+    const zip_int64_t index = zip_file_add(a, entryName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        setError(error, entryName + QStringLiteral(": ") + archiveError(a));
+        return false;
+    }
+    const bool deflated = ZipWriter::deflates(entryName);
+    if (zip_set_file_compression(a, zip_uint64_t(index), deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0) != 0) {
+        setError(error, entryName + QStringLiteral(": ") + archiveError(a));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ZipWriter::ZipWriter(const QString& targetPath) : target_(targetPath) {}
+
+ZipWriter::~ZipWriter() { discard(); }
+
+bool ZipWriter::deflates(const QString& entryName)
+{
+    static const QSet<QString> compressed{QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                          QStringLiteral("png"), QStringLiteral("tif"), QStringLiteral("tiff"),
+                                          QStringLiteral("zip")};
+    return !compressed.contains(Files::extension(entryName).toLower());
+}
+
+bool ZipWriter::open(QString* error)
+{
+    if (archive_)
+        return true;
+    // The temporary file is made owner-only before anything is in it; libzip keeps the mode
+    // of the file it replaces.
+    QTemporaryFile file(Files::join(Files::parentFolder(target_), QStringLiteral(".") + Files::fileName(target_) +
+                                                                  QStringLiteral(".XXXXXX")));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        setError(error, Files::writeFailureText(target_, file.error()));
+        return false;
+    }
+    temporary_ = file.fileName();
+    file.close();
+    archive_ = openArchive(temporary_, ZIP_TRUNCATE, target_, error);
+    if (!archive_) {
+        QFile::remove(temporary_);
+        temporary_.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ZipWriter::addFile(const QString& entryName, const QString& sourcePath, QString* error)
+{
+    if (!open(error))
+        return false;
+    return addSource(archive_, entryName, zip_source_file(archive_, QFile::encodeName(sourcePath).constData(), 0, -1),
+                     sourcePath, error);
+}
+
+bool ZipWriter::addBytes(const QString& entryName, const QByteArray& bytes, QString* error)
+{
+    if (!open(error))
+        return false;
+    buffers_.append(bytes);
+    return addSource(archive_, entryName,
+                     zip_source_buffer(archive_, buffers_.last().constData(), zip_uint64_t(bytes.size()), 0), entryName,
+                     error);
+}
+
+bool ZipWriter::commit(QString* error)
+{
+    if (!open(error))
+        return false;
+    if (zip_close(archive_) != 0) {
+        setError(error, target_ + QStringLiteral(": ") + archiveError(archive_));
+        discard();
+        return false;
+    }
+    archive_ = nullptr;
+    buffers_.clear();
+    ::chmod(QFile::encodeName(temporary_).constData(), S_IRUSR | S_IWUSR);
+    if (std::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target_).constData()) != 0) {
+        setError(error, Files::writeFailureText(target_, QFileDevice::RenameError));
+        discard();
+        return false;
+    }
+    temporary_.clear();
+    return true;
+}
+
+void ZipWriter::discard()
+{
+    if (archive_) {
+        zip_discard(archive_);
+        archive_ = nullptr;
+    }
+    buffers_.clear();
+    if (!temporary_.isEmpty()) {
+        QFile::remove(temporary_);
+        temporary_.clear();
+    }
+}
+
+std::optional<QList<ZipEntry>> zipEntries(const QString& path, QString* error)
+{
+    ReadArchive a(path, error);
+    if (!a.archive)
+        return std::nullopt;
+    QList<ZipEntry> out;
+    const zip_int64_t n = zip_get_num_entries(a.archive, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(a.archive, zip_uint64_t(i), 0, &st) != 0)
+            continue;
+        ZipEntry e;
+        e.name = QString::fromUtf8(zip_get_name(a.archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
+        e.size = qint64(st.size);
+        e.compressedSize = qint64(st.comp_size);
+        e.stored = st.comp_method == ZIP_CM_STORE;
+        out.append(e);
+    }
+    return out;
+}
+
+std::optional<QByteArray> zipEntryBytes(const QString& path, const QString& entryName)
+{
+    ReadArchive a(path, nullptr);
+    if (!a.archive)
+        return std::nullopt;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(a.archive, entryName.toUtf8().constData(), ZIP_FL_ENC_GUESS, &st) != 0)
+        return std::nullopt;
+    zip_file_t* f = zip_fopen_index(a.archive, st.index, 0);
+    if (!f)
+        return std::nullopt;
+    QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
+    const zip_int64_t read = zip_fread(f, bytes.data(), st.size);
+    zip_fclose(f);
+    if (read != zip_int64_t(st.size))
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace kvx::platform

@@ -1,0 +1,446 @@
+#include "xmlexport/zip_package.h"
+
+#include "definitions/definition_store.h"
+#include "frame/names.h"
+#include "frame/protocol.h"
+#include "frame/text_normalisation.h"
+#include "platform/desktop.h"
+#include "platform/files.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "platform/xml.h"
+#include "platform/zip.h"
+#include "project/migration_fields.h"
+#include "xmlexport/xml_export.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace kvx::xmlexport {
+
+using platform::Files;
+
+namespace {
+
+QString quoted(const QString& s) { return u'"' + s + u'"'; }
+
+void record(const QString& text, int severity)
+{
+    frame::ProtocolKind kind = frame::ProtocolKind::Zip;
+    frame::WriteProtocol(false, text, frame::ProtocolFreeMessage, severity, false, {}, false, false, false, -1, kind);
+}
+void error(const QString& text) { record(text, frame::ProtocolError); }
+void warning(const QString& text) { record(text, frame::ProtocolWarning); }
+
+bool isFullPath(const QString& path)
+{
+    return path.startsWith(u'/') || path.startsWith(u'\\') ||
+           (path.size() >= 2 && path[1] == u':' && path[0].isLetter());
+}
+
+// A path of a field or row on this machine: Windows separators read, a relative one in the
+// program folder.
+QString localPath(const QString& stored)
+{
+    const QString p = Files::fromStoredPath(frame::trimSpaces(stored));
+    if (p.isEmpty() || isFullPath(p))
+        return p;
+    return Files::join(platform::ProgramFolder::path(), p);
+}
+
+// What the project says about one package.
+struct PackageFields {
+    QString documentField;  // its caption in the findings
+    QString document;       // the document's path as the field holds it
+    QString what;           // "технического плана", "акта обследования"
+    QStringList planRows;   // paths of the table's rows that go with the document
+    QStringList statementRows;
+    QString prefix;         // the package folder, "Images"
+    bool signatures = true;
+    QString target;
+    bool withStatement = false;
+    QString statement;
+};
+
+QString fieldCaption(document::Document& project, const QString& id)
+{
+    const int row = project.definitions().НомерЗакладки(id);
+    QString caption = row < 0 ? id : frame::trimSpaces(project.definitions().Caption.value(row));
+    for (const QLatin1String mark : {QLatin1String("! "), QLatin1String("* ")})
+        if (caption.startsWith(mark))
+            caption.remove(0, mark.size());
+    return caption;
+}
+
+PackageFields packageFields(document::Document& project, ExportKind kind, int actCopy)
+{
+    project::ProjectFields f(project);
+    const bool act = kind == ExportKind::Act;
+    PackageFields p;
+    const QString documentId = act ? QStringLiteral("АктФайлXML") : QStringLiteral("XMLПутьКФайлу");
+    p.documentField = fieldCaption(project, documentId);
+    p.document = frame::trimSpaces(f.raw(documentId, act ? actCopy : 1));
+    p.what = act ? QStringLiteral("акта обследования") : QStringLiteral("технического плана");
+    p.prefix = f.clean(act ? QStringLiteral("XMLВложПапкаАкт") : QStringLiteral("XMLВложПапка"));
+    if (p.prefix.isEmpty())
+        p.prefix = QStringLiteral("Images");
+    p.prefix = Files::fromStoredPath(p.prefix);
+    while (p.prefix.endsWith(u'/') || p.prefix.endsWith(u'\\'))
+        p.prefix.chop(1);
+    const QString signatureId = act ? QStringLiteral("XMLПодписьВключатьАкт") : QStringLiteral("XMLПодписьВключать");
+    p.signatures = project.definitions().НомерЗакладки(signatureId) < 0 || f.checked(signatureId);
+    p.withStatement = !act && packageWithStatement();
+    if (p.withStatement)
+        p.statement = frame::trimSpaces(f.raw(QStringLiteral("XMLПутьКФайлуЗаявления")));
+
+    const QString table = act ? QStringLiteral("XMLДопФайлыАкт") : QStringLiteral("XMLДопФайлы");
+    if (const document::FlexGrid* g = f.grid(table, act ? actCopy : 1)) {
+        const int pathColumn = f.column(table, act ? QStringLiteral("XMLФайликАкт") : QStringLiteral("XMLФайлик"));
+        const int kindColumn = act ? 0 : f.column(table, QStringLiteral("XMLФайликВид"));
+        for (int r = 1; r < g->rows(); ++r) {
+            const bool statement =
+                kindColumn > 0 && frame::trimSpaces(g->textMatrix(r, kindColumn)).toLower() == StatementFileKind;
+            // A cell may hold several paths joined by "|".
+            for (const QString& item : g->textMatrix(r, pathColumn > 0 ? pathColumn : 1).split(u'|')) {
+                const QString path = frame::trimSpaces(item);
+                if (!path.isEmpty() && path != u"-")
+                    (statement ? p.statementRows : p.planRows).append(path);
+            }
+        }
+    }
+    p.target = packagePath(project, kind, actCopy);
+    return p;
+}
+
+struct Entry {
+    QString name;
+    QString source;
+};
+
+// The entries of one archive as they are added: one file per entry name (compared without
+// regard to case, as the receiving side does), each source file once.
+class EntryList {
+public:
+    EntryList(QString prefix, bool signatures, QString target)
+        : prefix_(std::move(prefix)), signatures_(signatures), target_(QFileInfo(target).absoluteFilePath())
+    {
+    }
+
+    const QList<Entry>& entries() const { return entries_; }
+    bool contains(const QString& name) const { return byName_.contains(name.toLower()); }
+
+    // A file at the root, with its signature.
+    void addAtRoot(const QString& source) { addWithSignature(Files::fileName(source), source); }
+
+    // A row's file or the files of its folder (not its subfolders) under the package folder.
+    void addRow(const QString& stored)
+    {
+        const QString path = localPath(stored);
+        const Files files;
+        if (files.fileExists(path)) {
+            addWithSignature(prefix_ + u'/' + Files::fileName(path), path);
+            return;
+        }
+        if (!files.folderExists(path)) {
+            error(QStringLiteral("Файл или папка ") + quoted(stored) +
+                  QStringLiteral(", указанные в таблице \"Вложить файлы в ZIP-архив\", не существуют"));
+            return;
+        }
+        const QStringList inFolder = files.filesIn(path);
+        QSet<QString> names;
+        for (const QString& f : inFolder)
+            names.insert(Files::fileName(f).toLower());
+        int packed = 0;
+        for (const QString& f : inFolder) {
+            const QString name = Files::fileName(f);
+            // A signature goes with its file, and only when signatures are packed.
+            if (name.endsWith(QLatin1String(".sig"), Qt::CaseInsensitive) && names.contains(name.chopped(4).toLower()))
+                continue;
+            addWithSignature(prefix_ + u'/' + name, f);
+            ++packed;
+        }
+        if (packed == 0)
+            warning(QStringLiteral("Папка ") + quoted(stored) +
+                    QStringLiteral(", указанная в таблице \"Вложить файлы в ZIP-архив\", не содержит файлов"));
+    }
+
+    // A file made by the packing itself.
+    void addMade(const QString& name, const QString& source) { add(name, source); }
+
+private:
+    bool add(const QString& name, const QString& source)
+    {
+        const QString absolute = QFileInfo(source).absoluteFilePath();
+        if (absolute == target_) {
+            warning(QStringLiteral("Файл ") + quoted(source) +
+                    QStringLiteral(" - сам формируемый ZIP-архив - не включен в ZIP-архив"));
+            return false;
+        }
+        if (sources_.contains(absolute))
+            return false;
+        const auto it = byName_.constFind(name.toLower());
+        if (it != byName_.constEnd()) {
+            error(QStringLiteral("Файлы ") + quoted(entries_[*it].source) + QStringLiteral(" и ") + quoted(source) +
+                  QStringLiteral(" попадают в ZIP-архив под одним именем ") + quoted(name) +
+                  QStringLiteral(": второй файл не включен в ZIP-архив"));
+            return false;
+        }
+        byName_.insert(name.toLower(), int(entries_.size()));
+        sources_.insert(absolute);
+        entries_.append({name, source});
+        return true;
+    }
+
+    void addWithSignature(const QString& name, const QString& source)
+    {
+        if (!add(name, source) || !signatures_)
+            return;
+        const QString signature = source + QStringLiteral(".sig");
+        if (Files().fileExists(signature))
+            add(name + QStringLiteral(".sig"), signature);
+        else
+            warning(QStringLiteral("Не найден файл электронной подписи ") + quoted(signature) +
+                    QStringLiteral(": файл ") + quoted(Files::fileName(source)) +
+                    QStringLiteral(" включен в ZIP-архив без подписи"));
+    }
+
+    QString prefix_;
+    bool signatures_;
+    QString target_;
+    QList<Entry> entries_;
+    QHash<QString, int> byName_;
+    QSet<QString> sources_;
+};
+
+// Every file the document names (Image, AppliedFile and Plan by their attribute Name) must
+// be in the package: a relative path by its entry, a full path only as a warning.
+void checkNamedFiles(const platform::XmlDocument& xml, const EntryList& entries, const QString& what)
+{
+    const QList<platform::XmlNode> nodes =
+        xml.select(QStringLiteral("//*[local-name()='Image' or local-name()='AppliedFile' or local-name()='Plan']"));
+    QSet<QString> seen;
+    for (const platform::XmlNode& n : nodes) {
+        const QString name = frame::trimSpaces(n.attributeByLocalName(QStringLiteral("Name")).value_or(QString()));
+        if (name.isEmpty() || seen.contains(name))
+            continue;
+        seen.insert(name);
+        if (isFullPath(name)) {
+            warning(QStringLiteral("Электронный документ ") + what + QStringLiteral(" ссылается на файл по полному пути ") +
+                    quoted(name) +
+                    QStringLiteral(": рекомендуется заменять полные пути к файлам на пути, построенные от корневой папки "
+                                   "ZIP-архива"));
+            continue;
+        }
+        QString entry = QString(name).replace(u'\\', u'/');
+        while (entry.startsWith(QLatin1String("./")))
+            entry.remove(0, 2);
+        if (!entries.contains(entry))
+            error(QStringLiteral("Электронный документ ") + what + QStringLiteral(" ссылается на файл ") + quoted(name) +
+                  QStringLiteral(", которого нет в ZIP-архиве: добавьте его в таблицу \"Вложить файлы в ZIP-архив\""));
+    }
+}
+
+bool writeArchive(const QString& path, const QList<Entry>& entries, QString* failure)
+{
+    platform::ZipWriter zip(path);
+    for (const Entry& e : entries)
+        if (!zip.addFile(e.name, e.source, failure))
+            return false;
+    return zip.commit(failure);
+}
+
+// The document of a package: there and readable as XML.
+bool documentThere(const QString& stored, const QString& field, const QString& what, platform::XmlDocument* xml)
+{
+    const QString path = localPath(stored);
+    if (stored.isEmpty()) {
+        error(QStringLiteral("Не сформирован электронный документ ") + what + QStringLiteral(": поле ") + quoted(field) +
+              QStringLiteral(" не заполнено"));
+        return false;
+    }
+    if (!Files().fileExists(path)) {
+        error(QStringLiteral("Не найден электронный документ ") + what + u' ' + quoted(stored));
+        return false;
+    }
+    if (!xml)
+        return true;
+    const std::optional<QByteArray> bytes = Files().readBytes(path);
+    QList<platform::XmlError> errors;
+    *xml = bytes ? platform::XmlDocument::parseBytes(*bytes, &errors) : platform::XmlDocument();
+    if (xml->isNull()) {
+        error(QStringLiteral("Электронный документ ") + what + u' ' + quoted(stored) +
+              QStringLiteral(" не прочитан как XML-документ") +
+              (errors.isEmpty() ? QString() : QStringLiteral(": ") + errors.first().message));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool packageWithStatement()
+{
+    const QString v = frame::trimSpaces(
+        platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("Settings"), PackageWithStatementKey,
+                                     QStringLiteral("0")));
+    bool number = false;
+    const double d = v.toDouble(&number);
+    return number ? d != 0 : v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+}
+
+QString packagePath(document::Document& project, ExportKind kind, int actCopy)
+{
+    project::ProjectFields f(project);
+    const bool act = kind == ExportKind::Act;
+    if (!act) {
+        const QString zip = frame::trimSpaces(f.raw(QStringLiteral("XMLПутьКФайлуZIP")));
+        if (!zip.isEmpty() && zip != u"-")
+            return localPath(zip);
+    }
+    QString folder = f.clean(act ? QStringLiteral("XMLПапкаДляАрхиваАкт") : QStringLiteral("XMLПапкаДляАрхива"));
+    if (folder.isEmpty())
+        folder = QStringLiteral("Архив");
+    const QString document =
+        Files::fromStoredPath(f.raw(act ? QStringLiteral("АктФайлXML") : QStringLiteral("XMLПутьКФайлу"), act ? actCopy : 1));
+    const QString base = Files::baseName(frame::trimSpaces(document));
+    return Files::join(localPath(folder), (base.isEmpty() ? (act ? QStringLiteral("act") : QStringLiteral("GUOKS")) : base) +
+                                              QStringLiteral(".zip"));
+}
+
+PackageOutcome PackElectronicDocument(document::Document& project, ExportKind kind, int actCopy)
+{
+    const PackageFields p = packageFields(project, kind, actCopy);
+    PackageOutcome o;
+    o.path = p.target;
+    frame::ProtocolKind protocol = frame::ProtocolKind::Zip;
+    frame::WriteProtocol(true, {}, 0, 0, false, Files::fileName(p.target), false, false, false, -1, protocol);
+
+    platform::XmlDocument xml;
+    EntryList inner(p.prefix, p.signatures, p.target);
+    if (documentThere(p.document, p.documentField, p.what, &xml)) {
+        inner.addAtRoot(localPath(p.document));
+        for (const QString& row : p.planRows)
+            inner.addRow(row);
+        checkNamedFiles(xml, inner, p.what);
+    } else {
+        o.noDocument = true;
+    }
+
+    EntryList outer(p.prefix, p.signatures, p.target);
+    const QString innerName = Files::baseName(Files::fromStoredPath(p.document)) + QStringLiteral(".zip");
+    if (p.withStatement) {
+        if (documentThere(p.statement, fieldCaption(project, QStringLiteral("XMLПутьКФайлуЗаявления")),
+                          QStringLiteral("заявления"), nullptr))
+            outer.addAtRoot(localPath(p.statement));
+        for (const QString& row : p.statementRows)
+            outer.addRow(row);
+    } else {
+        for (const QString& row : p.statementRows)
+            warning(QStringLiteral("Файл ") + quoted(row) +
+                    QStringLiteral(" приложен к заявлению и не включен в ZIP-архив: пакет с заявлением не формируется"));
+    }
+
+    if (frame::ProtocolCounters(protocol).errors == 0) {
+        const Files files;
+        if (!files.createFolder(Files::parentFolder(p.target))) {
+            o.failure = Files::writeFailureText(p.target, QFileDevice::OpenError);
+        } else if (!p.withStatement) {
+            o.written = writeArchive(p.target, inner.entries(), &o.failure);
+        } else {
+            // The plan's own package is made apart and then packed like any file.
+            QTemporaryDir made;
+            const QString innerPath = Files::join(made.path(), innerName);
+            if (!made.isValid())
+                o.failure = Files::writeFailureText(innerPath, QFileDevice::OpenError);
+            else if (writeArchive(innerPath, inner.entries(), &o.failure)) {
+                outer.addMade(innerName, innerPath);
+                if (frame::ProtocolCounters(protocol).errors == 0)
+                    o.written = writeArchive(p.target, outer.entries(), &o.failure);
+            }
+        }
+        if (!o.written && !o.failure.isEmpty())
+            error(QStringLiteral("ZIP-архив ") + quoted(p.target) + QStringLiteral(" не записан: ") + o.failure);
+    }
+
+    if (o.written && kind == ExportKind::Plan) {
+        project::ProjectFields f(project);
+        if (f.raw(QStringLiteral("XMLПутьКФайлуZIP")) != p.target) {
+            f.write(QStringLiteral("XMLПутьКФайлуZIP"), 1, p.target);
+            project.setModified(true);
+        }
+    }
+    const frame::ErrorWarningCounters c = frame::ProtocolCounters(protocol);
+    o.errors = c.errors;
+    o.warnings = c.warnings;
+    o.protocolWhole = !c.writeFailed;
+    return o;
+}
+
+namespace {
+
+// Offers to write the missing document, then packs and tells what came of it.
+void packWithDialogue(document::Document& project, const QString& projectPath, ExportKind kind, int actCopy)
+{
+    platform::Prompts& prompts = platform::prompts();
+    const bool act = kind == ExportKind::Act;
+    project::ProjectFields f(project);
+    if (act && !f.presentCopies(QStringLiteral("Акт")).contains(actCopy)) {
+        prompts.warning(QStringLiteral("В проекте нет раздела \"Акт\": ZIP-архив акта обследования не сформирован."));
+        return;
+    }
+    const QString what = act ? QStringLiteral("акта обследования") : QStringLiteral("технического плана");
+    const QString document = f.raw(act ? QStringLiteral("АктФайлXML") : QStringLiteral("XMLПутьКФайлу"), act ? actCopy : 1);
+    if (frame::trimSpaces(document).isEmpty() || !Files().fileExists(localPath(document))) {
+        const platform::Answer a = prompts.question(
+            QStringLiteral("Электронный документ ") + what +
+                QStringLiteral(" еще не выгружен в XML. Выгрузить его сейчас, чтобы поместить в ZIP-архив?"),
+            platform::MessageButtons::YesNo, platform::Answer::Yes);
+        if (a != platform::Answer::Yes)
+            return;
+        экспортXMLvibor(act ? 1 : 0, project, projectPath, actCopy);
+    }
+
+    const PackageOutcome o = PackElectronicDocument(project, kind, actCopy);
+    const QString protocolPath = frame::ProtocolFilePath(frame::ProtocolKind::Zip);
+    auto offerProtocol = [&](const QString& text, platform::MessageIcon icon) {
+        if (!o.protocolWhole) {
+            prompts.message(text, icon, platform::MessageButtons::Ok, platform::Answer::Ok, {});
+            return;
+        }
+        if (prompts.message(text + QStringLiteral("\n\nОткрыть протокол?"), icon, platform::MessageButtons::YesNo,
+                            platform::Answer::Yes, {}) == platform::Answer::Yes)
+            platform::Desktop::openDocument(protocolPath);
+    };
+    if (!o.written) {
+        offerProtocol(QStringLiteral("ZIP-архив ") + what + QStringLiteral(" не сформирован: ошибок %1, предупреждений %2.")
+                              .arg(o.errors)
+                              .arg(o.warnings) +
+                          (Files().fileExists(o.path) ? QStringLiteral("\nРанее сформированный архив\n") + o.path +
+                                                            QStringLiteral("\nне изменен.")
+                                                      : QString()),
+                      platform::MessageIcon::Error);
+        return;
+    }
+    const QString text = QStringLiteral("ZIP-архив ") + what + QStringLiteral(" сформирован:\n") + o.path;
+    if (o.warnings == 0)
+        prompts.information(text);
+    else
+        offerProtocol(text + QStringLiteral("\n\nПредупреждений: %1.").arg(o.warnings), platform::MessageIcon::Warning);
+}
+
+} // namespace
+
+void АрхивироватьXML(document::Document& project, const QString& projectPath)
+{
+    packWithDialogue(project, projectPath, ExportKind::Plan, 1);
+}
+
+void АрхивироватьXMLАкт(document::Document& project, const QString& projectPath, int actCopy)
+{
+    packWithDialogue(project, projectPath, ExportKind::Act, actCopy);
+}
+
+} // namespace kvx::xmlexport

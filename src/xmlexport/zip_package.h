@@ -1,0 +1,53 @@
+#pragma once
+// The ZIP package of an electronic document: the document at the root, the files of its
+// table ("XMLДопФайлы" of the plan, "XMLДопФайлыАкт" of the act) under the package folder
+// by their file names, as the document names them, and, when asked for, each file's
+// signature "<name>.sig" beside it. With the package setting on, the plan's package goes into
+// an outer one with the statement's document and the files attached to the statement.
+//
+// The package is what the document says it is: a relative path the document names with no
+// entry, two files that would share one entry, and a listed file or folder that is not there
+// are errors, and with an error no archive is written (an earlier one stays). Findings go to
+// the ZIP protocol. Nothing but the listed files, their signatures and the documents is read.
+
+#include "document/document.h"
+#include "xmlexport/export_context.h"
+
+#include <QString>
+
+namespace kvx::xmlexport {
+
+// Settings store, section "Settings": the plan's package travels inside an outer package
+// with the statement (a number other than 0, or the word True).
+inline const QString PackageWithStatementKey = QStringLiteral("МПАрхивЗипВЗип");
+bool packageWithStatement();
+
+// The column-2 text of a row of "XMLДопФайлы" that goes with the statement.
+inline const QString StatementFileKind = QStringLiteral("заявлению");
+
+struct PackageOutcome {
+    bool written = false;
+    bool noDocument = false;  // the document to pack is not named or not there
+    QString path;             // the archive written, or that was to be
+    QString failure;          // why it could not be written
+    int errors = 0;
+    int warnings = 0;
+    bool protocolWhole = true;  // every finding reached the protocol
+};
+
+// The archive's path: for the plan "XMLПутьКФайлуZIP" when set, else the folder of
+// "XMLПапкаДляАрхива" (default "Архив") with the document's base name and ".zip"; for the
+// act the folder of "XMLПапкаДляАрхиваАкт" under the act document's name. A relative
+// folder lies in the program folder.
+QString packagePath(document::Document& project, ExportKind kind, int actCopy = 1);
+
+// Packs the document of `kind` (for the act, of its copy `actCopy`). The ZIP protocol is
+// started anew. The plan's archive path goes into "XMLПутьКФайлуZIP".
+PackageOutcome PackElectronicDocument(document::Document& project, ExportKind kind, int actCopy = 1);
+
+// `АрхивироватьXML` and `АрхивироватьXMLАкт`: the packing with its dialogue through the
+// platform's prompts. Without the document the user is offered to write it first.
+void АрхивироватьXML(document::Document& project, const QString& projectPath);
+void АрхивироватьXMLАкт(document::Document& project, const QString& projectPath, int actCopy = 1);
+
+} // namespace kvx::xmlexport

@@ -1,0 +1,322 @@
+#include "export_projects.h"
+#include "frame/names.h"
+#include "frame/protocol.h"
+#include "platform/files.h"
+#include "platform/program_folder.h"
+#include "platform/settings_store.h"
+#include "platform/zip.h"
+#include "project/migration_fields.h"
+#include "support/test_env.h"
+#include "support/texts.h"
+#include "support/zip_listing.h"
+#include "xmlexport/xml_export.h"
+#include "xmlexport/zip_package.h"
+
+#include <QDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace kvx;
+using platform::Files;
+using xmlexport::ExportKind;
+
+namespace {
+
+// A plan document that names its files as the row writer writes them.
+const QString PlanDocument = S(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><TP><Flat><Package><NewFlats><NewFlat><PositionInObject><Levels><Level>"
+    "<Position><Plans><Plan Name=\"Images\\этаж 3.jpg\" Scale=\"1:100\"/></Plans></Position></Level></Levels>"
+    "</PositionInObject></NewFlat></NewFlats></Package><Appendix><AppliedFiles><AppliedFile Kind=\"01\" "
+    "Name=\"Images\\разрешение.pdf\"/></AppliedFiles></Appendix><Documents><Document><Images><Image "
+    "Name=\"Images\\скан.tif\"/></Images></Document></Documents></Flat></TP>");
+
+class ZipPackage : public testing::Test {
+public:
+    static void SetUpTestSuite() { definitions::definitions().LoadDefinitionTables(); }
+
+    void SetUp() override
+    {
+        fill.open(6);
+        platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"),
+                                        xmlexport::PackageWithStatementKey);
+        platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"), xmlexport::SchemaFolderKey);
+        files = test::freshFolder(QStringLiteral("files"));
+        doc().setModified(false);
+    }
+
+    static document::Document& doc() { return document::document(); }
+    project::ProjectFields fields() const { return project::ProjectFields(doc()); }
+
+    // A file under the files folder, its bytes made from its name.
+    QString file(const QString& relative, QByteArray bytes = {})
+    {
+        const QString path = Files::join(files, relative);
+        Files().createFolder(Files::parentFolder(path));
+        if (bytes.isEmpty())
+            bytes = relative.toUtf8().repeated(50);
+        Files().writeBytesAtomically(path, bytes);
+        return path;
+    }
+    QString planDocument(const QString& text = PlanDocument)
+    {
+        const QString path = file(S("GUOKS_План 1.xml"), text.toUtf8());
+        fill.set(QStringLiteral("XMLПутьКФайлу"), path);
+        return path;
+    }
+    // The plan's table: a path and what it goes with.
+    void rows(const QList<QStringList>& r)
+    {
+        ASSERT_TRUE(fill.setRows(QStringLiteral("XMLДопФайлы"), {QStringLiteral("XMLФайлик"), QStringLiteral("XMLФайликВид")}, r));
+    }
+    // The files a plan package of PlanDocument needs, its table filled.
+    void fullPlan()
+    {
+        planDocument();
+        file(S("GUOKS_План 1.xml.sig"));
+        rows({{file(S("pdf/разрешение.pdf")), S("техническому плану")},
+              {Files::parentFolder(file(S("Сканы/скан.tif"))), QString()}});
+        file(S("pdf/разрешение.pdf.sig"));
+        file(S("Сканы/этаж 3.jpg"));
+        file(S("Сканы/скан.tif.sig"));
+        file(S("Сканы/вложенная/не в архив.pdf"));
+    }
+
+    static QString defaultTarget() { return Files::join(platform::ProgramFolder::path(), S("Архив/GUOKS_План 1.zip")); }
+    static QStringList names(const QString& archive)
+    {
+        QStringList out;
+        for (const platform::ZipEntry& e : platform::zipEntries(archive).value_or(QList<platform::ZipEntry>{}))
+            out << e.name;
+        return out;
+    }
+    static QString findings()
+    {
+        return Files().readTextLines(frame::ProtocolFilePath(frame::ProtocolKind::Zip)).value_or(QStringList{}).mid(3).join(u'\n');
+    }
+
+    test::ProjectFiller fill{doc()};
+    QString files;
+};
+
+TEST_F(ZipPackage, PlanPackageHoldsTheDocumentItsFilesAndTheirSignatures)
+{
+    fullPlan();
+    const xmlexport::PackageOutcome o = xmlexport::PackElectronicDocument(doc(), ExportKind::Plan);
+    ASSERT_TRUE(o.written) << findings().toStdString();
+    EXPECT_EQ(o.path, defaultTarget());
+    const QStringList expected{S("GUOKS_План 1.xml"),        S("GUOKS_План 1.xml.sig"),
+                               S("Images/разрешение.pdf"),   S("Images/разрешение.pdf.sig"),
+                               S("Images/скан.tif"),         S("Images/скан.tif.sig"),
+                               S("Images/этаж 3.jpg")};
+    EXPECT_EQ(names(o.path), expected);
+    EXPECT_EQ(test::unzipNames(o.path), expected);
+    EXPECT_TRUE(test::unzipTestPasses(o.path));
+    const QStringList sources{S("GUOKS_План 1.xml"),      S("GUOKS_План 1.xml.sig"), S("pdf/разрешение.pdf"),
+                              S("pdf/разрешение.pdf.sig"), S("Сканы/скан.tif"),       S("Сканы/скан.tif.sig"),
+                              S("Сканы/этаж 3.jpg")};
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(platform::zipEntryBytes(o.path, expected[i]), Files().readBytes(Files::join(files, sources[i])))
+            << expected[i].toStdString();
+    // The one file without a signature is a warning, not a reason to stop.
+    EXPECT_EQ(o.errors, 0);
+    EXPECT_EQ(o.warnings, 1);
+    EXPECT_TRUE(findings().contains(S("этаж 3.jpg.sig"))) << findings().toStdString();
+    EXPECT_EQ(fields().raw(QStringLiteral("XMLПутьКФайлуZIP")), o.path);
+    EXPECT_TRUE(doc().modified());
+
+    // Without signatures: none packed, none missed; the path kept in the field is the target.
+    const QString chosen = Files::join(test::freshFolder(), S("мой пакет.zip"));
+    fill.set(QStringLiteral("XMLПутьКФайлуZIP"), chosen);
+    fill.set(QStringLiteral("XMLПодписьВключать"), QStringLiteral("0"));
+    const xmlexport::PackageOutcome unsigned_ = xmlexport::PackElectronicDocument(doc(), ExportKind::Plan);
+    ASSERT_TRUE(unsigned_.written);
+    EXPECT_EQ(unsigned_.path, chosen);
+    EXPECT_EQ(unsigned_.warnings, 0);
+    EXPECT_EQ(names(chosen), (QStringList{S("GUOKS_План 1.xml"), S("Images/разрешение.pdf"), S("Images/скан.tif"),
+                                          S("Images/этаж 3.jpg")}));
+}
+
+// Each error leaves no archive: the one written before stays as it was.
+TEST_F(ZipPackage, ErrorsWriteNoArchiveAndKeepTheEarlierOne)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ZipPackage&)> spoil;
+        QString finding;
+        bool noDocument = false;
+    };
+    const QList<Case> cases = {
+        {"a listed file is missing",
+         [](ZipPackage& t) { t.rows({{Files::join(t.files, S("нет.pdf")), S("техническому плану")}}); },
+         S("нет.pdf\", указанные в таблице \"Вложить файлы в ZIP-архив\", не существуют")},
+        {"two files share one entry",
+         [](ZipPackage& t) {
+             t.rows({{t.file(S("pdf/разрешение.pdf")), QString()},
+                     {Files::parentFolder(t.file(S("Сканы/скан.tif"))), QString()},
+                     {t.file(S("копия/Разрешение.pdf")), QString()}});
+             t.file(S("Сканы/этаж 3.jpg"));
+         },
+         S("попадают в ZIP-архив под одним именем \"Images/Разрешение.pdf\"")},
+        {"the document names a file not listed",
+         [](ZipPackage& t) { t.rows({{t.file(S("pdf/разрешение.pdf")), QString()}}); },
+         S("ссылается на файл \"Images\\этаж 3.jpg\", которого нет в ZIP-архиве")},
+        {"no document yet", [](ZipPackage& t) { t.fill.set(QStringLiteral("XMLПутьКФайлу"), QString()); },
+         S("поле \"Имя файла электронного документа\" не заполнено"), true},
+        {"the document's file is gone",
+         [](ZipPackage& t) { QFile::remove(project::ProjectFields(doc()).raw(QStringLiteral("XMLПутьКФайлу"))); },
+         S("Не найден электронный документ технического плана"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        fullPlan();
+        QDir(Files::parentFolder(defaultTarget())).mkpath(QStringLiteral("."));
+        platform::ZipWriter earlier(defaultTarget());
+        ASSERT_TRUE(earlier.addBytes(QStringLiteral("earlier.txt"), "earlier"));
+        ASSERT_TRUE(earlier.commit());
+        const QByteArray before = *Files().readBytes(defaultTarget());
+        c.spoil(*this);
+
+        const xmlexport::PackageOutcome o = xmlexport::PackElectronicDocument(doc(), ExportKind::Plan);
+        EXPECT_FALSE(o.written);
+        EXPECT_GE(o.errors, 1);
+        EXPECT_EQ(o.noDocument, c.noDocument);
+        EXPECT_TRUE(findings().contains(c.finding)) << findings().toStdString();
+        EXPECT_EQ(Files().readBytes(defaultTarget()), before);
+        EXPECT_TRUE(fields().raw(QStringLiteral("XMLПутьКФайлуZIP")).isEmpty());
+        EXPECT_FALSE(doc().modified());
+    }
+}
+
+TEST_F(ZipPackage, WithTheSettingOnTheStatementTravelsInAnOuterPackage)
+{
+    fullPlan();
+    rows({{Files::join(files, S("pdf/разрешение.pdf")), S("техническому плану")},
+          {Files::join(files, S("Сканы")), QString()},
+          {file(S("заявление/паспорт.pdf")), S("заявлению")}});
+    const QString statement = file(S("заявление/req_1.xml"), "<StatementGKN/>");
+    fill.set(QStringLiteral("XMLПутьКФайлуЗаявления"), statement);
+    fill.set(QStringLiteral("XMLПодписьВключать"), QStringLiteral("0"));
+
+    // Off, the statement's file stays out and says so.
+    xmlexport::PackageOutcome o = xmlexport::PackElectronicDocument(doc(), ExportKind::Plan);
+    ASSERT_TRUE(o.written);
+    EXPECT_EQ(o.warnings, 1);
+    EXPECT_FALSE(names(o.path).join(u'|').contains(S("паспорт")));
+
+    platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), xmlexport::PackageWithStatementKey,
+                                  QStringLiteral("1"));
+    o = xmlexport::PackElectronicDocument(doc(), ExportKind::Plan);
+    ASSERT_TRUE(o.written) << findings().toStdString();
+    const QStringList outer{S("req_1.xml"), S("Images/паспорт.pdf"), S("GUOKS_План 1.zip")};
+    EXPECT_EQ(names(o.path), outer);
+    EXPECT_EQ(test::unzipNames(o.path), outer);
+    const QString inner = Files::join(test::freshFolder(), S("inner.zip"));
+    Files().writeBytesAtomically(inner, platform::zipEntryBytes(o.path, S("GUOKS_План 1.zip")).value_or(QByteArray()));
+    EXPECT_EQ(names(inner), (QStringList{S("GUOKS_План 1.xml"), S("Images/разрешение.pdf"), S("Images/скан.tif"),
+                                         S("Images/этаж 3.jpg")}));
+    EXPECT_EQ(platform::zipEntryBytes(o.path, S("req_1.xml")), QByteArray("<StatementGKN/>"));
+
+    // Without the statement's document there is no package to send.
+    QFile::remove(statement);
+    EXPECT_FALSE(xmlexport::PackElectronicDocument(doc(), ExportKind::Plan).written);
+    EXPECT_TRUE(findings().contains(S("Не найден электронный документ заявления"))) << findings().toStdString();
+}
+
+TEST_F(ZipPackage, PackageSettingReadsNumbersAndTrue)
+{
+    const std::pair<const char*, bool> cases[] = {{"1", true}, {"-1", true}, {"True", true}, {"true", true},
+                                                  {"0", false}, {"", false}, {"да", false}, {"False", false}};
+    for (const auto& [value, on] : cases) {
+        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), xmlexport::PackageWithStatementKey,
+                                      S(value));
+        EXPECT_EQ(xmlexport::packageWithStatement(), on) << value;
+    }
+}
+
+// As a user works: the document exported, its files listed, packed; every file the document
+// names is in the package under that name.
+TEST_F(ZipPackage, ExportedPlanAndActArePackedAsTheirDocumentsNameTheirFiles)
+{
+    fill.version06Title();
+    fill.version06Flat(1);
+    const QString exported = test::tempRoot() + QStringLiteral("/Проект.kvx");
+    const xmlexport::ExportOutcome plan = xmlexport::ExportElectronicDocument(doc(), ExportKind::Plan, 1, exported);
+    ASSERT_TRUE(plan.written);
+    rows({{file(S("Документы/разрешение.pdf")), QString()},
+          {file(S("Документы/декларация.xml")) + S(" | ") + file(S("Документы/проект.pdf")), QString()},
+          {file(S("Планы/этаж3.jpg")), QString()}});
+    fill.set(QStringLiteral("XMLПодписьВключать"), QStringLiteral("0"));
+    xmlexport::PackageOutcome o = xmlexport::PackElectronicDocument(doc(), ExportKind::Plan);
+    ASSERT_TRUE(o.written) << findings().toStdString();
+    EXPECT_EQ(o.path, Files::join(platform::ProgramFolder::path(), S("Архив/") + Files::baseName(plan.path) + S(".zip")));
+    QStringList named;
+    for (const platform::XmlNode& n : plan.document.select(QStringLiteral("//Plan|//AppliedFile|//Image")))
+        named << n.attribute(QStringLiteral("Name")).value_or(QString()).replace(u'\\', u'/');
+    named.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(named, (QStringList{S("Images/декларация.xml"), S("Images/проект.pdf"), S("Images/разрешение.pdf"),
+                                  S("Images/этаж3.jpg")}));
+    QStringList packed = test::unzipNames(o.path);
+    EXPECT_EQ(packed.takeFirst(), Files::fileName(plan.path));
+    packed.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(packed, (QStringList{S("Images/декларация.xml"), S("Images/проект.pdf"), S("Images/разрешение.pdf"),
+                                   S("Images/этаж3.jpg")}));
+
+    // The act: its files in its own folder of the package, the archive in its own folder.
+    fill.addCopy(QStringLiteral("Акт"));
+    fill.set(QStringLiteral("АктКИДатаИсп"), QStringLiteral("03.02.2020"));
+    fill.set(QStringLiteral("XMLВложПапкаАкт"), QStringLiteral("Акт"));
+    fill.set(QStringLiteral("XMLПодписьВключатьАкт"), QStringLiteral("0"));
+    const QString actFolder = test::freshFolder(QStringLiteral("acts"));
+    fill.set(QStringLiteral("XMLПапкаДляАрхиваАкт"), actFolder);
+    ASSERT_TRUE(fill.setRows(QStringLiteral("АктИДДокументы"), {QStringLiteral("АктИДокНаим"), QStringLiteral("АктИДДокумXML")},
+                             {{S("Паспорт"), S("<Document><Doc7:CodeDocument>558101010000</Doc7:CodeDocument>"
+                                              "<Doc7:AppliedFile Kind=\"01\" Name=\"C:\\Акты\\паспорт.pdf\"/></Document>")}}));
+    const xmlexport::ExportOutcome act = xmlexport::ExportElectronicDocument(doc(), ExportKind::Act, 1, exported);
+    ASSERT_TRUE(act.written);
+    ASSERT_TRUE(fill.setRows(QStringLiteral("XMLДопФайлыАкт"), {QStringLiteral("XMLФайликАкт")}, {{file(S("Акты/паспорт.pdf"))}}));
+    o = xmlexport::PackElectronicDocument(doc(), ExportKind::Act, 1);
+    ASSERT_TRUE(o.written) << findings().toStdString() << act.document.toString().toStdString();
+    EXPECT_EQ(o.path, Files::join(actFolder, Files::baseName(act.path) + S(".zip")));
+    EXPECT_EQ(test::unzipNames(o.path), (QStringList{Files::fileName(act.path), S("Акт/паспорт.pdf")}));
+}
+
+// The command offers to write a missing document first, and tells what came of the packing.
+TEST_F(ZipPackage, CommandOffersTheExportAndReportsTheOutcome)
+{
+    fill.version06Title();
+    fill.version06Flat(1);
+    fill.set(QStringLiteral("XMLПодписьВключать"), QStringLiteral("0"));
+    // Declined: nothing is written, nothing more is said.
+    test::prompts().answer(platform::Answer::No);
+    xmlexport::АрхивироватьXML(doc(), QString());
+    EXPECT_EQ(test::prompts().shown().size(), 1u);
+    EXPECT_TRUE(test::prompts().texts().value(0).contains(S("еще не выгружен в XML")));
+    EXPECT_TRUE(fields().raw(QStringLiteral("XMLПутьКФайлу")).isEmpty());
+    EXPECT_TRUE(fields().raw(QStringLiteral("XMLПутьКФайлуZIP")).isEmpty());
+
+    // Accepted: the export runs with its own report; the document names files nobody listed.
+    test::prompts().clear();
+    test::prompts().answer(platform::Answer::Yes);  // export it
+    test::prompts().answerFolder(std::nullopt);      // no schema folder
+    test::prompts().answer(platform::Answer::Ok);   // the export's report
+    test::prompts().answer(platform::Answer::No);   // the package's protocol
+    xmlexport::АрхивироватьXML(doc(), QString());
+    const QStringList texts = test::prompts().texts();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts.last().contains(S("ZIP-архив технического плана не сформирован"))) << texts.last().toStdString();
+    EXPECT_TRUE(texts.last().endsWith(S("Открыть протокол?")));
+
+    // Listed now: written, where it lies said.
+    test::prompts().clear();
+    rows({{file(S("разрешение.pdf")), QString()}, {file(S("декларация.xml")), QString()},
+          {file(S("проект.pdf")), QString()}, {file(S("этаж3.jpg")), QString()}});
+    test::prompts().answer(platform::Answer::Ok);
+    xmlexport::АрхивироватьXML(doc(), QString());
+    ASSERT_EQ(test::prompts().texts().size(), 1);
+    const QString zip = fields().raw(QStringLiteral("XMLПутьКФайлуZIP"));
+    EXPECT_EQ(test::prompts().texts().first(), S("ZIP-архив технического плана сформирован:\n") + zip);
+    EXPECT_TRUE(QFile::exists(zip));
+}
+
+} // namespace
