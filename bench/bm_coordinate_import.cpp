@@ -1,7 +1,13 @@
 #include "coordinate-import/dxf_reader.h"
+#include "coordinate-import/import_run.h"
 #include "coordinate-import/mif_reader.h"
+#include "coordinate-import/text_readers.h"
+#include "definitions/definition_store.h"
+#include "document/document.h"
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 using namespace kvx;
 
@@ -55,40 +61,145 @@ QByteArray largeDxf()
     return dxf;
 }
 
+// A version-6 project on the built-in definitions with "План" added and, with `points`, a
+// table of "Построения" holding that many designated points.
+struct Project {
+    definitions::DefinitionStore defs;
+    std::unique_ptr<document::Document> doc;
+    coordinate_import::ImportTarget target;
+
+    explicit Project(int points = 0)
+    {
+        defs.LoadDefinitionTables();
+        defs.applySchemaVersion(6);
+        doc = std::make_unique<document::Document>(defs);
+        target = add(QStringLiteral("ЧУТочки"));
+        if (points == 0)
+            return;
+        const coordinate_import::ImportTarget other = add(QStringLiteral("ПУТочки"));
+        document::FlexGrid& g = *doc->Элемент(other.code).grid();
+        g.setRows(points + 1);
+        for (int r = 1; r <= points; ++r) {
+            // Every tenth imported vertex lies on one of them.
+            const int i = (r - 1) * 10;
+            g.setTextMatrix(r, other.columns.name, QStringLiteral("п%1").arg(r));
+            g.setTextMatrix(r, other.columns.x, QString::number(north(i), 'f', 3));
+            g.setTextMatrix(r, other.columns.y, QString::number(east(i), 'f', 3));
+        }
+    }
+    coordinate_import::ImportTarget add(const QString& table)
+    {
+        const int row = defs.НомерЗакладки(table);
+        const int section = doc->sectionOfRow(row);
+        doc->sectionCopies().setAdded(section, 1, true);
+        doc->buildCopy(section, 1);
+        coordinate_import::ImportTarget t;
+        t.code = document::elementCode(1, row);
+        t.fieldId = table;
+        t.sectionKey = defs.SectionKey.value(row);
+        t.drawingSection = true;
+        for (const coordinate_import::ImportTargetTable& candidate : coordinate_import::importTargetTables(6))
+            if (candidate.fieldId == table)
+                t.columns = candidate.columns;
+        return t;
+    }
+    void clearTarget() { doc->ОчиститьТаблицу(doc->Элемент(target.code).grid()); }
+    int rows() { return doc->Элемент(target.code).grid()->rows(); }
+};
+
+// Writes the list into the plan's table with the default options, with the default styles
+// when asked; the rows.
+int writeToPlan(Project& project, coordinate_import::ImportPointList& list, const QString& extension,
+                bool oneNumber = false, bool styles = false)
+{
+    drawing::InsertionOptions options;
+    options.OneNumberForCoincident = oneNumber;
+    options.PrefixMode = 0;
+    const drawing::ImportedGeometryStyle style;
+    coordinate_import::ImportRun run(options, extension);
+    if (styles)
+        run.styles = &style;
+    coordinate_import::writeImportedPoints(*project.doc, project.target, list, run);
+    return project.rows();
+}
+
+// 1,000 closed contours of 100 lines "name;X;Y", the last line of each repeating its first,
+// every point unnamed but the first of each contour.
+QByteArray largeText()
+{
+    QByteArray text;
+    text.reserve(Vertices * 32);
+    for (int r = 0; r < Vertices / PerRegion; ++r)
+        for (int k = 0; k < PerRegion; ++k) {
+            const int i = r * PerRegion + (k == PerRegion - 1 ? 0 : k);
+            text += (k == 0 ? "k" + QByteArray::number(r) : QByteArray()) + ';' + QByteArray::number(north(i), 'f', 3) +
+                    ';' + QByteArray::number(east(i), 'f', 3) + '\n';
+        }
+    return text;
+}
+
 } // namespace
 
+// A delimited text of 100,000 lines read, split into contours, ordered, numbered with "Один
+// номер для всех совпадающих точек" against 10,000 points of the project, styled and written
+// into the plan's point table. Argument 1: every point styled as the styles dialog proposes.
+static void BM_ImportCoordinates(benchmark::State& state)
+{
+    const QByteArray text = largeText();
+    Project project(10000);
+    coordinate_import::TextImportSettings settings;
+    settings.TextSeparator = u';';
+    for (auto _ : state) {
+        state.PauseTiming();
+        project.clearTarget();
+        state.ResumeTiming();
+        coordinate_import::ImportPointList list = coordinate_import::readDelimitedText(text, settings);
+        if (list.points.size() != size_t(Vertices) || writeToPlan(project, list, QStringLiteral(".txt"), true, state.range(0) != 0) < Vertices)
+            state.SkipWithError("points not imported");
+    }
+}
+BENCHMARK(BM_ImportCoordinates)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // Reading a MIF of 100,000 region vertices with its attribute file, the contour names and
-// point names taken from it, and 1,000 points that name the vertices they lie on. Argument 1:
+// point names taken from it, and 1,000 points that name the vertices they lie on, then the
+// contours sorted, ordered, numbered and written into the plan's point table. Argument 1:
 // with OneNumberForCoincident, every point looked up among the project's points.
 static void BM_ImportMif(benchmark::State& state)
 {
     const auto [mif, mid] = largeMif();
     coordinate_import::MifChoices choices{2, 2, 0};
+    Project project;
     for (auto _ : state) {
+        state.PauseTiming();
+        project.clearTarget();
+        state.ResumeTiming();
         drawing::PointArray pool;
         coordinate_import::ReadContext context;
         context.ProgramPoints = &pool;
         context.OneNumberForCoincident = state.range(0) != 0;
-        const coordinate_import::ImportPointList list = coordinate_import::readMif(mif, mid, choices, context);
-        if (list.points.size() != size_t(Vertices))
+        coordinate_import::ImportPointList list = coordinate_import::readMif(mif, mid, choices, context);
+        if (list.points.size() != size_t(Vertices) || writeToPlan(project, list, QStringLiteral(".mif"), state.range(0) != 0) < Vertices)
             state.SkipWithError("wrong point count");
-        benchmark::DoNotOptimize(list);
     }
 }
 BENCHMARK(BM_ImportMif)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Reading a DXF of 100,000 lightweight polyline vertices.
+// Reading a DXF of 100,000 lightweight polyline vertices, then written into the plan's point
+// table as the MIF is.
 static void BM_ImportDxf(benchmark::State& state)
 {
     const QByteArray dxf = largeDxf();
+    Project project;
     for (auto _ : state) {
+        state.PauseTiming();
+        project.clearTarget();
+        state.ResumeTiming();
         drawing::PointArray pool;
         coordinate_import::ReadContext context;
         context.ProgramPoints = &pool;
-        const coordinate_import::DxfResult r = coordinate_import::readDxf(dxf, context);
-        if (r.list.points.size() != size_t(Vertices))
+        coordinate_import::DxfResult r = coordinate_import::readDxf(dxf, context);
+        if (r.list.points.size() != size_t(Vertices) || writeToPlan(project, r.list, QStringLiteral(".dxf")) < Vertices)
             state.SkipWithError("wrong point count");
-        benchmark::DoNotOptimize(r);
     }
 }
 BENCHMARK(BM_ImportDxf)->Unit(benchmark::kMillisecond);

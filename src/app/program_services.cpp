@@ -5,6 +5,7 @@
 #include "calculation/services.h"
 #include "calculation/widgets/services.h"
 #include "coordinate-import/services.h"
+#include "coordinate-import/widgets/services.h"
 #include "drawing/drawing_records.h"
 #include "editor/fields/services.h"
 #include "import/extracts/widgets/services.h"
@@ -45,6 +46,7 @@ void registerProgramServices()
     calculation::widgets::registerServices();
     address::registerServices();
     viewer::registerServices();
+    coordinate_import::widgets::registerServices();
     import_extracts::widgets::registerServices();
 }
 

@@ -26,6 +26,13 @@ struct FileRequest {
     QString defaultSuffix;  // save: added when the user types none
 };
 
+// The files an open dialog gave and the filter the user left it with (an index into the
+// request's filters; the request's own when the dialog does not tell).
+struct OpenedFiles {
+    QStringList files;  // empty when cancelled
+    int selectedFilterIndex = 0;
+};
+
 class Prompts {
 public:
     virtual ~Prompts();
@@ -38,6 +45,8 @@ public:
                                          const QString& defaultText) = 0;
     // Empty when cancelled.
     virtual QStringList openFiles(const FileRequest& request) = 0;
+    // The same with the filter chosen.
+    virtual OpenedFiles openFilesWithFilter(const FileRequest& request) { return {openFiles(request), request.filterIndex}; }
     virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
     virtual std::optional<QString> folder(const QString& title, const QString& startFolder) = 0;
     virtual std::optional<QColor> colour(const QColor& initial, const QString& title) = 0;

@@ -38,6 +38,11 @@ ScriptedPrompts::ScriptedPrompts()
 ScriptedPrompts& ScriptedPrompts::answer(Answer a) { queue_.push_back({PromptKind::Message, a}); return *this; }
 ScriptedPrompts& ScriptedPrompts::answerInput(std::optional<QString> t) { queue_.push_back({PromptKind::Input, std::move(t)}); return *this; }
 ScriptedPrompts& ScriptedPrompts::answerOpenFiles(QStringList f) { queue_.push_back({PromptKind::OpenFiles, std::move(f)}); return *this; }
+ScriptedPrompts& ScriptedPrompts::answerOpenFiles(QStringList f, int selectedFilterIndex)
+{
+    queue_.push_back({PromptKind::OpenFiles, std::move(f), selectedFilterIndex});
+    return *this;
+}
 ScriptedPrompts& ScriptedPrompts::answerSaveFile(std::optional<QString> p) { queue_.push_back({PromptKind::SaveFile, std::move(p)}); return *this; }
 ScriptedPrompts& ScriptedPrompts::answerFolder(std::optional<QString> p) { queue_.push_back({PromptKind::Folder, std::move(p)}); return *this; }
 ScriptedPrompts& ScriptedPrompts::answerColour(std::optional<QColor> c) { queue_.push_back({PromptKind::Colour, std::move(c)}); return *this; }
@@ -58,7 +63,7 @@ void ScriptedPrompts::clear()
     shown_.clear();
 }
 
-std::optional<ScriptedPrompts::Reply> ScriptedPrompts::take(PromptKind kind, const QString& what)
+std::optional<ScriptedPrompts::Reply> ScriptedPrompts::take(PromptKind kind, const QString& what, int* filterIndex)
 {
     if (queue_.empty() || queue_.front().kind != kind) {
         QString expected = queue_.empty() ? QStringLiteral("nothing") : QString::fromLatin1(kindName(queue_.front().kind));
@@ -66,6 +71,8 @@ std::optional<ScriptedPrompts::Reply> ScriptedPrompts::take(PromptKind kind, con
         return std::nullopt;
     }
     Reply r = std::move(queue_.front().reply);
+    if (filterIndex)
+        *filterIndex = queue_.front().filterIndex;
     queue_.pop_front();
     return r;
 }
@@ -114,6 +121,16 @@ QStringList ScriptedPrompts::openFiles(const FileRequest& request)
     shown_.push_back(s);
     auto r = take(PromptKind::OpenFiles, request.title);
     return r ? std::get<QStringList>(*r) : QStringList();
+}
+
+OpenedFiles ScriptedPrompts::openFilesWithFilter(const FileRequest& request)
+{
+    ShownPrompt s = shownOf(PromptKind::OpenFiles, request.title, request.title);
+    s.file = request;
+    shown_.push_back(s);
+    int filterIndex = -1;
+    auto r = take(PromptKind::OpenFiles, request.title, &filterIndex);
+    return {r ? std::get<QStringList>(*r) : QStringList(), filterIndex < 0 ? request.filterIndex : filterIndex};
 }
 
 std::optional<QString> ScriptedPrompts::saveFile(const FileRequest& request)

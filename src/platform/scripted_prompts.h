@@ -32,6 +32,8 @@ public:
     ScriptedPrompts& answer(Answer a);
     ScriptedPrompts& answerInput(std::optional<QString> text);
     ScriptedPrompts& answerOpenFiles(QStringList files);
+    // The files and the filter (an index into the request's filters) the user leaves.
+    ScriptedPrompts& answerOpenFiles(QStringList files, int selectedFilterIndex);
     ScriptedPrompts& answerSaveFile(std::optional<QString> path);
     ScriptedPrompts& answerFolder(std::optional<QString> path);
     ScriptedPrompts& answerColour(std::optional<QColor> c);
@@ -51,6 +53,7 @@ public:
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
     QStringList openFiles(const FileRequest& request) override;
+    OpenedFiles openFilesWithFilter(const FileRequest& request) override;
     std::optional<QString> saveFile(const FileRequest& request) override;
     std::optional<QString> folder(const QString& title, const QString& startFolder) override;
     std::optional<QColor> colour(const QColor& initial, const QString& title) override;
@@ -59,9 +62,9 @@ public:
 private:
     using Reply = std::variant<Answer, std::optional<QString>, QStringList, std::optional<QColor>,
                                std::optional<QFont>>;
-    struct Queued { PromptKind kind; Reply reply; };
+    struct Queued { PromptKind kind; Reply reply; int filterIndex = -1; };
 
-    std::optional<Reply> take(PromptKind kind, const QString& what);
+    std::optional<Reply> take(PromptKind kind, const QString& what, int* filterIndex = nullptr);
 
     std::deque<Queued> queue_;
     std::vector<ShownPrompt> shown_;

@@ -99,6 +99,7 @@ void registerServices()
         return lists && lists->exists(columnRow) ? lists->items(columnRow) : QStringList();
     };
     editor::pages::addPagesConnector([](editor::pages::SectionPages& p) { shownPages() = &p; });
+    registerTextTemplateMenus(editor::fields::fieldActions());
 }
 
 } // namespace kvx::calculation::widgets

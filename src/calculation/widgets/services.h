@@ -7,12 +7,20 @@
 
 class QDialog;
 
+namespace kvx::editor::fields {
+class FieldActions;
+}
+
 namespace kvx::calculation::widgets {
 
 // Fills the calculation services with the window's parts: the cell editors hidden, the choice
 // dialog of the declaration copy and the popup menus of the pages the main window shows. Run
 // once at start-up.
 void registerServices();
+
+// The template menus of the actions: the entries from the user's template files in the program
+// folder, the chosen template expanded over the actions' document.
+void registerTextTemplateMenus(editor::fields::FieldActions& actions);
 
 // The choice dialog of the declaration copy (frmInput, mode 99) over the items, the single item
 // preselected; `run` shows it (exec when empty). The copy chosen, -1 for OK with nothing chosen,

@@ -103,12 +103,7 @@ frmEx::frmEx(TableImportSettings& settings, bool parcelChoice, bool fromWord, St
     layout->addWidget(Frame2);
     layout->addStretch();
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    CancelButton = new QPushButton(QStringLiteral("Отмена"), this);
-    OKButton->setDefault(true);
-    layout->addLayout(buttonRow(OKButton, CancelButton));
-    connect(OKButton, &QPushButton::clicked, this, &frmEx::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &frmEx::CancelButton_Click);
+    addOkCancel(this, layout, &frmEx::OKButton_Click, &frmEx::CancelButton_Click);
     connect(O1[0], &QRadioButton::toggled, this, [this](bool on) { if (on) O1_Click(0); });
     connect(O1[1], &QRadioButton::toggled, this, [this](bool on) { if (on) O1_Click(1); });
 

@@ -31,13 +31,8 @@ frmMIF::frmMIF(MifDialogResults& results, QWidget* parent) : QDialog(parent), re
     layout->addWidget(Check1);
     combo(Label3, "Вставить примечания из столбца:", Combo3, "Combo3");
     layout->addSpacing(6);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    CancelButton = new QPushButton(QStringLiteral("Отмена"), this);
-    layout->addLayout(buttonRow(OKButton, CancelButton));
-    OKButton->setDefault(true);
+    addOkCancel(this, layout, &frmMIF::OKButton_Click, &frmMIF::CancelButton_Click);
     connect(Check1, &QCheckBox::clicked, this, &frmMIF::Check1_Click);
-    connect(OKButton, &QPushButton::clicked, this, &frmMIF::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &frmMIF::CancelButton_Click);
     setMinimumWidth(320);
 }
 

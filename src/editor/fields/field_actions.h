@@ -68,8 +68,9 @@ struct FieldActionServices {
     std::function<std::optional<QString>(const QString& font)> fontDialog;
     // The cause-of-works phrases of the menu "Техплан".
     std::function<QStringList()> causeOfWorks;
-    // The entries of a text-template file (kind empty: the plan's, else the act's), the
-    // expansion of one template, and the default conclusion into a field.
+    // The entries of a template menu (kind empty: the plan's, else the act's), templateMenuList
+    // of the kind's file (unset: of an empty one), the expansion of one template, and the
+    // default conclusion into a field.
     std::function<QStringList(const QString& kind)> templateEntries;
     std::function<QString(const QString& entry)> applyTextTemplate;
     std::function<void(int code)> fillEngineerConclusion;
@@ -195,6 +196,14 @@ private:
 // The normal form of a record kind: the five document kinds that copy onto each other all
 // give "Document"; any other kind is its own.
 QString NormalRecordKind(const QString& kind);
+
+// The template file of the plan ("temp.txt") or of the act ("tempAct.txt") in the program folder.
+QString templateFileName(bool act);
+// TemplateList of a template menu from its file's text: the templates, cut at every run of two
+// or more CR LF, then "-" and "Редактировать шаблон"; for the plan "Расчет по умолчанию" first.
+// An entry may be empty (a file that is empty or begins with an empty line); it keeps its
+// place and its menu item is hidden.
+QStringList templateMenuList(const QString& fileText, bool plan);
 
 // The attachment check lives with the definitions, where the electronic document reaches it.
 using definitions::IsAttachmentTypeAllowed;

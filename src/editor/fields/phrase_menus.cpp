@@ -3,6 +3,7 @@
 
 #include "definitions/definition_store.h"
 #include "editor/fields/field_actions.h"
+#include "editor/fields/template_menu_style.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 
@@ -20,8 +21,26 @@ const QString EditTemplate = QStringLiteral("Редактировать шабл
 const QString DefaultConclusion = QStringLiteral("Расчет по умолчанию");
 const QString PlanTemplates = QStringLiteral("temp.txt");
 const QString ActTemplates = QStringLiteral("tempAct.txt");
+const QString Crlf2 = QStringLiteral("\r\n\r\n");
 
 } // namespace
+
+QString templateFileName(bool act)
+{
+    return act ? ActTemplates : PlanTemplates;
+}
+
+QStringList templateMenuList(const QString& fileText, bool plan)
+{
+    QString text = fileText + Crlf2 + u'-' + Crlf2 + EditTemplate;
+    // Every run of two or more line ends becomes one separator.
+    const QString three = QStringLiteral("\r\n\r\n\r\n");
+    while (text.contains(three))
+        text.replace(three, Crlf2);
+    if (plan)
+        text = DefaultConclusion + Crlf2 + text;
+    return text.split(Crlf2);
+}
 
 QMenu* FieldActions::makeMenu(const QString& name)
 {
@@ -54,23 +73,32 @@ void FieldActions::fillMenu(QMenu* m, const QStringList& items)
 {
     if (!m)
         return;
+    if (!dynamic_cast<TemplateMenuStyle*>(m->style())) {
+        auto* style = new TemplateMenuStyle;
+        style->setParent(m);
+        m->setStyle(style);
+    }
     m->clear();
     for (int i = 0; i < items.size(); ++i) {
-        QAction* a = items[i] == QLatin1String("-") ? m->addSeparator() : m->addAction(items[i]);
+        QAction* a = nullptr;
+        if (items[i] == QLatin1String("-")) {
+            a = m->addSeparator();
+        } else {
+            // Every line of a template shows, and an "&" is no accelerator mark.
+            QString caption = items[i];
+            caption.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'&', QLatin1String("&&"));
+            a = m->addAction(caption);
+        }
         a->setData(i);
+        // An empty entry keeps its index, so the items after it still match theirs.
+        a->setVisible(!items[i].isEmpty());
     }
 }
 
 void FieldActions::LoadTemplateMenu(const QString& kind)
 {
     const bool plan = kind.isEmpty();
-    QStringList list;
-    if (plan)
-        list.append(DefaultConclusion);
-    if (services_.templateEntries)
-        list.append(services_.templateEntries(kind));
-    list << QStringLiteral("-") << EditTemplate;
-    TemplateList = list;
+    TemplateList = services_.templateEntries ? services_.templateEntries(kind) : templateMenuList(QString(), plan);
     fillMenu(plan ? planMenu_ : actMenu_, TemplateList);
 }
 

@@ -93,17 +93,27 @@ std::optional<QString> QtPrompts::input(const QString& prompt, const QString& ti
     return text;
 }
 
-QStringList QtPrompts::openFiles(const FileRequest& r)
+QStringList QtPrompts::openFiles(const FileRequest& r) { return openFilesWithFilter(r).files; }
+
+OpenedFiles QtPrompts::openFilesWithFilter(const FileRequest& r)
 {
     QString start = r.startFolder;
     if (!r.fileName.isEmpty())
         start = r.startFolder.isEmpty() ? r.fileName : r.startFolder + u'/' + r.fileName;
     const QString filter = r.filters.join(QLatin1String(";;"));
     QString selected = r.filters.value(r.filterIndex);
-    if (r.multiple)
-        return QFileDialog::getOpenFileNames(parentWindow(), titleOr(r.title), start, filter, &selected);
-    QString one = QFileDialog::getOpenFileName(parentWindow(), titleOr(r.title), start, filter, &selected);
-    return one.isEmpty() ? QStringList() : QStringList{one};
+    OpenedFiles out;
+    if (r.multiple) {
+        out.files = QFileDialog::getOpenFileNames(parentWindow(), titleOr(r.title), start, filter, &selected);
+    } else {
+        const QString one = QFileDialog::getOpenFileName(parentWindow(), titleOr(r.title), start, filter, &selected);
+        if (!one.isEmpty())
+            out.files = QStringList{one};
+    }
+    // Two filters may offer the same pattern; their captions tell them apart.
+    const qsizetype chosen = r.filters.indexOf(selected);
+    out.selectedFilterIndex = chosen >= 0 ? int(chosen) : r.filterIndex;
+    return out;
 }
 
 std::optional<QString> QtPrompts::saveFile(const FileRequest& r)

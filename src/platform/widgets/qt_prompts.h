@@ -12,6 +12,7 @@ public:
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
     QStringList openFiles(const FileRequest& request) override;
+    OpenedFiles openFilesWithFilter(const FileRequest& request) override;
     std::optional<QString> saveFile(const FileRequest& request) override;
     std::optional<QString> folder(const QString& title, const QString& startFolder) override;
     std::optional<QColor> colour(const QColor& initial, const QString& title) override;

@@ -2,6 +2,7 @@
 #include "coordinate-import/widgets/frm_mif.h"
 
 #include "support/test_env.h"
+#include "dialog_screenshot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,19 +19,6 @@ using namespace kvx::coordinate_import;
 
 namespace {
 
-// Under a real display (KVX_SCREENSHOT names a folder) the screen is saved as the user sees it.
-void screenshot(QWidget& window, const char* name)
-{
-    const QString folder = qEnvironmentVariable("KVX_SCREENSHOT");
-    if (folder.isEmpty())
-        return;
-    window.move(40, 40);
-    window.raise();
-    window.activateWindow();
-    QTest::qWait(400);
-    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                  folder + u'/' + QString::fromUtf8(name) + QStringLiteral(".png")});
-}
 
 struct Hints {
     QStringList shown;
@@ -45,7 +33,7 @@ TEST(TableDialog, WordVariantFiltersKeysAndKeepsValuesOnlyOnOk)
     Hints hints;
     frmEx dialog(settings, false, true, hints.hint());
     dialog.show();
-    screenshot(dialog, "frmEx_word");
+    kvx::test::screenshot(dialog, "frmEx_word");
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Импорт из Microsoft Word"));
     EXPECT_EQ(dialog.O1[0]->text(), QStringLiteral("до конца таблицы"));
     EXPECT_TRUE(dialog.T2[0]->isVisible());
@@ -85,7 +73,7 @@ TEST(TableDialog, ExcelVariantTakesLettersInCapitals)
     Hints hints;
     frmEx dialog(settings, false, false, hints.hint());
     dialog.show();
-    screenshot(dialog, "frmEx_excel");
+    kvx::test::screenshot(dialog, "frmEx_excel");
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Импорт из Microsoft Excel"));
     EXPECT_EQ(dialog.O1[0]->text(), QStringLiteral("до пустой строки"));
     EXPECT_TRUE(dialog.C1[0]->isVisible());
@@ -129,7 +117,7 @@ TEST(TableDialog, ParcelVariant)
     dialog.Cm1->addItem(QStringLiteral("Участок 7"), 7);
     dialog.Cm1->setCurrentIndex(0);
     dialog.show();
-    screenshot(dialog, "frmEx_parcel");
+    kvx::test::screenshot(dialog, "frmEx_parcel");
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Импорт из \"Сорвин\""));
     EXPECT_TRUE(dialog.Frame4->isVisible());
     EXPECT_FALSE(dialog.Frame1->isVisible());
@@ -149,7 +137,7 @@ TEST(MifDialog, ListsChecksAndResults)
         dialog.fill({QStringLiteral("Номер"), QStringLiteral("Контур"), QStringLiteral("3")}, false);
         dialog.koordIm = -1;
         dialog.show();
-        screenshot(dialog, "frmMIF");
+        kvx::test::screenshot(dialog, "frmMIF");
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Параметры импорта из MapInfo"));
         EXPECT_EQ(dialog.Combo1->count(), 4);
         EXPECT_EQ(dialog.Combo1->itemText(0), QStringLiteral("(нет)"));

@@ -22,7 +22,8 @@ struct PhraseMenus : test::ActionsFixture {
         ActionsFixture::SetUp();
         actions->services().causeOfWorks = [this] { return phrases; };
         actions->services().templateEntries = [](const QString& kind) {
-            return kind.isEmpty() ? QStringList({QStringLiteral("Шаблон плана")}) : QStringList({QStringLiteral("Шаблон акта")});
+            return editor::fields::templateMenuList(kind.isEmpty() ? QStringLiteral("Шаблон плана") : QStringLiteral("Шаблон акта"),
+                                                    kind.isEmpty());
         };
         actions->services().applyTextTemplate = [](const QString& entry) { return QStringLiteral("[") + entry + u']'; };
         actions->services().openTextFile = [this](const QString& path, bool fresh) {

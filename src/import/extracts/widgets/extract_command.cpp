@@ -65,14 +65,14 @@ ImportResult ImportCadastralExtract(editor::pages::SectionPages* pages, platform
         (u'0' + platform::SettingsStore::get(program, user, ImportFilterIndexKey, QStringLiteral("1"))).toInt();
     request.filterIndex = std::clamp(savedIndex - 1, 0, int(request.filters.size()) - 1);
     window.showStatus(ChooseFileStatus);
-    const std::optional<QString> chosen = prompts.openFile(request);
-    if (!chosen) {
+    const platform::OpenedFiles opened = prompts.openFilesWithFilter(request);
+    if (opened.files.isEmpty()) {
         window.showStatus(NotImportedStatus);
         document::BusyFlag() = false;
         return {};
     }
     window.showStatus(ImportingStatus);
-    const QString path = *chosen;
+    const QString path = opened.files.first();
     if (path.isEmpty()) {
         window.showStatus(NotImportedStatus);
         return {};
@@ -80,8 +80,7 @@ ImportResult ImportCadastralExtract(editor::pages::SectionPages* pages, platform
     const QString folder = QFileInfo(path).absolutePath();
     if (!folder.isEmpty())
         mainwindow::userPaths().sImpPath = folder;
-    // The index the dialog was left with is the request's until the prompts report it.
-    platform::SettingsStore::save(program, user, ImportFilterIndexKey, QString::number(request.filterIndex + 1));
+    platform::SettingsStore::save(program, user, ImportFilterIndexKey, QString::number(opened.selectedFilterIndex + 1));
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         window.showStatus(NotImportedStatus);

@@ -202,6 +202,13 @@ TEST_F(ImportCommand, TheDialogAndTheFile)
     EXPECT_EQ(test::prompts().texts(), QStringList{FileNotFoundMessage});
     EXPECT_EQ(window.statuses.back(), NotImportedStatus);
 
+    // The filter the user leaves the dialog on is the one kept.
+    test::prompts().clear();
+    test::prompts().answerOpenFiles({QDir(folder).filePath(QStringLiteral("нет.xml"))}, 0).answer(Answer::Ok);
+    ImportCadastralExtract(pages.get(), test::prompts());
+    EXPECT_EQ(platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"), ImportFilterIndexKey),
+              QStringLiteral("1"));
+
     test::prompts().clear();
     importFile(file("<KPOKS><Realty>"), Answer::Ok);
     ASSERT_EQ(test::prompts().texts().size(), 1);

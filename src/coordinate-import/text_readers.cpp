@@ -1,0 +1,181 @@
+#include "coordinate-import/text_readers.h"
+
+#include "frame/names.h"
+#include "frame/numbers.h"
+#include "frame/text_normalisation.h"
+#include "platform/settings_store.h"
+#include "platform/text_codec.h"
+
+#include <QStringList>
+
+namespace kvx::coordinate_import {
+
+namespace {
+
+const QString Section = QStringLiteral("User");
+
+QString stored(const QString& key) { return platform::SettingsStore::get(frame::ApplicationTitle, Section, key); }
+
+// A stored flag: any non-zero number is true; nothing stored keeps the default.
+bool storedFlag(const QString& key, bool fallback)
+{
+    const QString text = stored(key);
+    if (text.isEmpty())
+        return fallback;
+    return frame::LeadingNumber(text) != 0;
+}
+
+void appendPoint(ImportPointList& list, const QString& name, double x, double y)
+{
+    drawing::PointRecord p;
+    p.Designation = name;
+    p.X = x;
+    p.Y = y;
+    list.points.push_back(std::move(p));
+}
+
+bool blank(QStringView line)
+{
+    for (QChar c : line)
+        if (c != u' ')
+            return false;
+    return true;
+}
+
+// The total-station layouts: fields between single spaces (runs collapsed), the line not
+// trimmed, so a leading space gives an empty first field.
+ImportPointList readStationFile(QByteArrayView bytes, int nameField, int minFields)
+{
+    ImportPointList list;
+    const QString text = platform::TextCodec::decode(bytes);
+    const std::vector<QStringView> lines = platform::TextCodec::splitLineViews(text);
+    // A point record is large: room for a point per line, so a long file is not moved as it grows.
+    list.points.reserve(lines.size());
+    QString collapsed;
+    for (QStringView line : lines) {
+        if (blank(line) || !line.contains(u' '))
+            continue;
+        if (line.contains(u"  ")) {
+            collapsed = frame::CollapseSpaces(line.toString());
+            line = collapsed;
+        }
+        const QList<QStringView> fields = line.split(u' ');
+        if (fields.size() < minFields)
+            continue;
+        appendPoint(list, fields[nameField].toString(), frame::numberFromText(fields[nameField + 1]),
+                    frame::numberFromText(fields[nameField + 2]));
+    }
+    return list;
+}
+
+} // namespace
+
+TextImportSettings TextImportSettings::load(int mode)
+{
+    TextImportSettings s;
+    const QString m = QString::number(mode);
+    const QString separator = stored(QStringLiteral("sImT") + m);
+    if (!separator.isNull())
+        s.TextSeparator = separator.isEmpty() ? QChar(u' ') : separator.front();
+    else if (mode != 0)
+        s.TextSeparator = u'\t';
+    s.TextNamesColumnOn = storedFlag(QStringLiteral("bImTp0") + m, true);
+    s.TextTrimLeading = storedFlag(QStringLiteral("bImTp1") + m, true);
+    s.TextCollapseSpaces = storedFlag(QStringLiteral("bImTp2") + m, true);
+    for (int k = 0; k < 3; ++k) {
+        const QString text = stored(QStringLiteral("iImT") + QString::number(k) + m);
+        if (!text.isEmpty())
+            s.TextColumn[k] = int(frame::roundHalfToEven(frame::LeadingNumber(QStringLiteral("0") + text)));
+    }
+    return s;
+}
+
+void TextImportSettings::save(int mode) const
+{
+    const QString m = QString::number(mode);
+    const auto put = [](const QString& key, const QString& value) {
+        platform::SettingsStore::save(frame::ApplicationTitle, Section, key, value);
+    };
+    const auto flag = [](bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); };
+    put(QStringLiteral("sImT") + m, QString(TextSeparator));
+    put(QStringLiteral("bImTp0") + m, flag(TextNamesColumnOn));
+    put(QStringLiteral("bImTp1") + m, flag(TextTrimLeading));
+    put(QStringLiteral("bImTp2") + m, flag(TextCollapseSpaces));
+    for (int k = 0; k < 3; ++k)
+        put(QStringLiteral("iImT") + QString::number(k) + m, QString::number(TextColumn[k]));
+}
+
+ImportPointList readLeicaTob(QByteArrayView bytes) { return readStationFile(bytes, 0, 3); }
+
+ImportPointList read2TA5(QByteArrayView bytes) { return readStationFile(bytes, 2, 5); }
+
+ImportPointList readDelimitedText(QByteArrayView bytes, const TextImportSettings& s)
+{
+    ImportPointList list;
+    int minFields = 0;
+    for (int c : s.TextColumn)
+        minFields = std::max(minFields, c);
+    const QChar separator = s.TextSeparator;
+    const QString text = platform::TextCodec::decode(bytes);
+    const std::vector<QStringView> lines = platform::TextCodec::splitLineViews(text);
+    list.points.reserve(lines.size());
+    int taken = 0;
+    QString collapsed;
+    for (QStringView line : lines) {
+        // Views of the line as long as nothing is rewritten: a large file is read without a
+        // copy of every line.
+        if (s.TextTrimLeading)
+            while (!line.isEmpty() && line.front() == u' ')
+                line = line.mid(1);
+        if (s.TextCollapseSpaces && line.contains(u"  ")) {
+            collapsed = frame::CollapseSpaces(line.toString());
+            line = collapsed;
+        }
+        if (line.isEmpty() || !line.contains(separator))
+            continue;
+        const QList<QStringView> fields = line.split(separator);
+        if (fields.size() < minFields)
+            continue;
+        ++taken;
+        const auto field = [&fields](int column) {
+            const qsizetype i = std::max(column, 1) - 1;
+            return i < fields.size() ? fields[i] : QStringView();
+        };
+        QString name = s.TextNamesColumnOn ? field(s.TextColumn[0]).toString() : QString::number(taken);
+        if (name.size() > 1 && name.startsWith(u'"'))
+            name.remove(0, 1);
+        if (name.size() > 1 && name.endsWith(u'"'))
+            name.chop(1);
+        const auto coordinate = [&](int column) { return column < 1 ? 0.0 : frame::numberFromText(field(column)); };
+        appendPoint(list, frame::trimSpaces(name), coordinate(s.TextColumn[1]), coordinate(s.TextColumn[2]));
+    }
+    return list;
+}
+
+CsvResult readCsv(QByteArrayView bytes)
+{
+    CsvResult r;
+    const QString text = platform::TextCodec::decode(bytes);
+    QChar separator;
+    if (text.contains(u'\t'))
+        separator = u'\t';
+    else if (text.contains(u';'))
+        separator = u';';
+    else {
+        r.refusal = CsvNoSeparatorText;
+        return r;
+    }
+    const std::vector<QStringView> lines = platform::TextCodec::splitLineViews(text);
+    r.list.points.reserve(lines.size());
+    for (QStringView view : lines) {
+        if (view.isEmpty() || !view.contains(separator))
+            continue;
+        const QList<QStringView> fields = view.split(separator);
+        if (fields.size() < 2)
+            continue;
+        appendPoint(r.list, QString(), frame::numberFromText(fields[0]), frame::numberFromText(fields[1]));
+    }
+    return r;
+}
+
+} // namespace kvx::coordinate_import

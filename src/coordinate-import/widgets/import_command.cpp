@@ -1,0 +1,317 @@
+#include "coordinate-import/widgets/import_command.h"
+
+#include "coordinate-import/dxf_reader.h"
+#include "coordinate-import/import_run.h"
+#include "coordinate-import/mif_reader.h"
+#include "coordinate-import/table_import.h"
+#include "coordinate-import/text_readers.h"
+#include "coordinate-import/wfz_reader.h"
+#include "coordinate-import/widgets/frm_ex.h"
+#include "coordinate-import/widgets/frm_im_koor.h"
+#include "coordinate-import/widgets/frm_im_txt.h"
+#include "coordinate-import/widgets/frm_mif.h"
+#include "coordinate-import/widgets/frm_xml_dial.h"
+#include "definitions/definition_store.h"
+#include "document/document.h"
+#include "drawing/point_numbering.h"
+#include "editor/fields/table_rounding.h"
+#include "frame/names.h"
+#include "frame/numbers.h"
+#include "frame/program_window.h"
+#include "mainwindow/user_paths.h"
+#include "platform/files.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kvx::coordinate_import {
+
+namespace {
+
+const QString User = QStringLiteral("User");
+
+void status(const QString& text) { frame::programWindow().showStatus(text); }
+
+void refuse(const QString& message, const QString& statusText = NotImportedStatus)
+{
+    status(statusText);
+    platform::prompts().warning(message);
+}
+
+// The folder the file dialog opens in: the last import's, else the program folder's
+// "Импорт", else the program folder.
+QString startFolder()
+{
+    const QString last = mainwindow::userPaths().sImpPath;
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString program = platform::ProgramFolder::path();
+    const QString imports = platform::Files::join(program, QStringLiteral("Импорт"));
+    return QFileInfo(imports).isDir() ? imports : program;
+}
+
+std::optional<QByteArray> readBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
+}
+
+// What a reader hands to the post-processing; nothing when the run ends in the reader.
+struct ReadOutcome {
+    ImportPointList list;
+    bool mifAutoNumber = false;
+};
+
+class Run {
+public:
+    Run(QWidget* parent, const ImportTarget& target, const QString& path) : parent_(parent), path_(path)
+    {
+        context_.OneNumberForCoincident = options().OneNumberForCoincident;
+        context_.SkipPointsOnVertices = options().SkipPointsOnVertices;
+        context_.HasRadiusColumn = target.columns.radius > 0;
+        context_.HasNoteColumn = target.columns.note > 0;
+        context_.ProgramPoints = &pool_;
+    }
+
+    static drawing::InsertionOptions& options() { return mainwindow::importStartValues().insertion; }
+    void setPool(drawing::PointArray pool) { pool_ = std::move(pool); }
+
+    std::optional<ReadOutcome> read(ImportReader reader)
+    {
+        switch (reader) {
+        case ImportReader::None:
+            refuse(UnsupportedFormatText, NotImportedFormatStatus);
+            return std::nullopt;
+        case ImportReader::Doc:
+        case ImportReader::Xls: return readTable(reader == ImportReader::Doc);
+        default: break;
+        }
+        const std::optional<QByteArray> bytes = readBytes(path_);
+        if (!bytes) {
+            refuse(unreadableFileText(path_));
+            return std::nullopt;
+        }
+        ReadOutcome out;
+        switch (reader) {
+        case ImportReader::Mif: return readMifFile(*bytes);
+        case ImportReader::Dxf: {
+            DxfResult r = readDxf(*bytes, context_);
+            if (!r.refusal.isEmpty()) {
+                refuse(r.refusal);
+                return std::nullopt;
+            }
+            out.list = std::move(r.list);
+            break;
+        }
+        case ImportReader::Wfz: return readWfzFile(*bytes);
+        case ImportReader::Tob: out.list = readLeicaTob(*bytes); break;
+        case ImportReader::Ta5: out.list = read2TA5(*bytes); break;
+        case ImportReader::Text: {
+            const std::optional<TextImportSettings> s = ShowTextImportDialog(0, parent_);
+            if (!s) {
+                status(NotImportedStatus);
+                return std::nullopt;
+            }
+            out.list = readDelimitedText(*bytes, *s);
+            break;
+        }
+        case ImportReader::Csv: {
+            CsvResult r = readCsv(*bytes);
+            if (!r.refusal.isEmpty())
+                platform::prompts().warning(r.refusal);
+            out.list = std::move(r.list);
+            break;
+        }
+        default: break;
+        }
+        return out;
+    }
+
+private:
+    std::optional<ReadOutcome> readMifFile(const QByteArray& mif)
+    {
+        ReadOutcome out;
+        const QString midPath = findMidFile(path_);
+        QByteArray mid;
+        if (!midPath.isEmpty())
+            mid = readBytes(midPath).value_or(QByteArray());
+        const MifAttributes attributes = readMifAttributes(mif, mid, !midPath.isEmpty());
+        MifDialogResults& results = mifResults();
+        MifChoices choices{0, 0, 0};
+        if (attributes.present) {
+            if (!ShowMifColumns(attributes, context_.HasNoteColumn, results, parent_)) {
+                status(NotImportedStatus);
+                return std::nullopt;
+            }
+            choices = mifChoices(results);
+        } else {
+            results.MifAutoNumberContours = platform::prompts().question(QStringLiteral("Нумеровать контуры при импорте автоматически?"),
+                                                                        platform::MessageButtons::YesNo) == platform::Answer::Yes;
+        }
+        out.mifAutoNumber = results.MifAutoNumberContours;
+        out.list = readMif(mif, attributes.present ? QByteArrayView(mid) : QByteArrayView(), choices, context_);
+        return out;
+    }
+
+    std::optional<ReadOutcome> readWfzFile(const QByteArray& bytes)
+    {
+        const WfzParcels parcels = readWfzParcels(bytes);
+        if (!parcels.refusal.isEmpty()) {
+            refuse(parcels.refusal);
+            return std::nullopt;
+        }
+        int chosen = parcels.onlyParcel();
+        if (parcels.parcels.size() > 1 && !ShowParcelChoice(parcels.parcels, chosen, parent_)) {
+            status(NotImportedStatus);
+            return std::nullopt;
+        }
+        WfzPoints points = readWfzPoints(bytes, chosen);
+        if (!points.refusal.isEmpty()) {
+            refuse(points.refusal);
+            return std::nullopt;
+        }
+        ReadOutcome out;
+        out.list = std::move(points.list);
+        return out;
+    }
+
+    std::optional<ReadOutcome> readTable(bool fromWord)
+    {
+        TableImportSettings& settings = mainwindow::importStartValues().table;
+        if (!ShowTableImportDialog(fromWord, settings, status, parent_)) {
+            status(NotImportedStatus);
+            return std::nullopt;
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const platform::OfficeTableResult file = fromWord ? platform::OfficeTables::firstWordTable(path_)
+                                                          : platform::OfficeTables::firstSheet(path_);
+        QApplication::restoreOverrideCursor();
+        using Status = platform::OfficeTableResult::Status;
+        if (file.status == Status::Unreadable) {
+            refuse(unreadableFileText(path_));
+            return std::nullopt;
+        }
+        const QString failure = tableFileFailure(file.status, fromWord);
+        if (!failure.isEmpty()) {
+            status(NotImportedStatus);
+            platform::prompts().information(failure);
+            return std::nullopt;
+        }
+        TableReadResult r = fromWord ? readWordTable(file, settings) : readExcelSheet(file.table, settings);
+        if (!r.message.isEmpty())
+            platform::prompts().warning(r.message);
+        ReadOutcome out;
+        out.list = std::move(r.list);
+        return out;
+    }
+
+    static MifDialogResults& mifResults()
+    {
+        static MifDialogResults results;
+        return results;
+    }
+
+    QWidget* parent_;
+    QString path_;
+    ReadContext context_;
+    drawing::PointArray pool_;
+};
+
+} // namespace
+
+void ImportPointCoordinates() { ImportPointCoordinates(document::document(), QApplication::activeWindow()); }
+
+void ImportPointCoordinates(document::Document& doc, QWidget* parent)
+{
+    frame::ProgramWindow& w = frame::programWindow();
+    platform::Prompts& prompts = platform::prompts();
+    drawing::DrawingData& data = drawing::drawingData();
+    data.DrawingPointArray.clear();
+    data.ContourStartList.clear();
+
+    ImportFocus focus;
+    focus.sectionKey = w.selectedSectionKey();
+    focus.sectionCopy = w.selectedSectionCopy();
+    focus.controlName = w.activeControlName();
+    focus.controlCode = w.activeControlCode();
+    focus.editedGridCode = w.editedGridCode();
+    const TargetCheck check = findImportTarget(doc, focus);
+    if (!check.target) {
+        if (check.refusalStatus)
+            status(NotImportedStatus);
+        prompts.warning(check.refusal);
+        return;
+    }
+    const ImportTarget& target = *check.target;
+
+    const auto get = [](const char* key) {
+        return platform::SettingsStore::get(frame::ApplicationTitle, User, QString::fromUtf8(key));
+    };
+    const int storedFilter = int(frame::LeadingNumber(QStringLiteral("0") + get("iImpExt")));
+    const QStringList filters = importFileFilters();
+    platform::FileRequest request;
+    request.title = QStringLiteral("Импорт");
+    request.startFolder = startFolder();
+    request.filters = filters;
+    request.filterIndex = std::clamp(storedFilter < 1 ? 1 : storedFilter, 1, int(filters.size())) - 1;
+    status(ChooseFileStatus);
+    const platform::OpenedFiles opened = prompts.openFilesWithFilter(request);
+    if (opened.files.isEmpty() || opened.files.front().isEmpty()) {
+        status(NotImportedStatus);
+        return;
+    }
+    status(ImportingDataStatus);
+    const QString path = opened.files.front();
+    const int filter = opened.selectedFilterIndex + 1;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!folder.isEmpty())
+        mainwindow::userPaths().sImpPath = folder;
+    platform::SettingsStore::save(frame::ApplicationTitle, User, QStringLiteral("iImpExt"), QString::number(filter));
+    if (!QFileInfo(path).isFile()) {
+        refuse(FileNotFoundText);
+        return;
+    }
+
+    drawing::InsertionOptions& options = Run::options();
+    if (!ShowInsertionOptions(options, drawing::НомерТочкиБольш(doc), target.drawingSection, parent)) {
+        status(NotImportedStatus);
+        return;
+    }
+    Run run(parent, target, path);
+    if (options.OneNumberForCoincident)
+        run.setPool(programPointPool(doc, target.sectionKey));
+    status(ImportingCoordinatesStatus);
+
+    drawing::ImportedGeometryStyle& style = mainwindow::importStartValues().style;
+    bool stylesChosen = false;
+    if (target.drawingSection)
+        stylesChosen = ShowImportStyles(style, parent);
+
+    const QString extension = importExtension(path);
+    std::optional<ReadOutcome> read = run.read(readerFor(extension, filter));
+    if (!read)
+        return;
+
+    ImportRun post(options, extension);
+    post.styles = stylesChosen ? &style : nullptr;
+    post.mifAutoNumberContours = read->mifAutoNumber;
+    post.roundTable = [&doc](int code) { editor::fields::округлениеТаблиц(doc, code); };
+    const int count = writeImportedPoints(doc, target, read->list, post);
+    data.DrawingPointArray = read->list.points;
+    data.ContourStartList = read->list.contourStarts;
+    if (count == 0) {
+        status(NoPointsStatus);
+        return;
+    }
+    status(ImportedStatus + QString::number(count));
+    w.refreshCaption();
+}
+
+} // namespace kvx::coordinate_import

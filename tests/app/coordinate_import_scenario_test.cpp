@@ -1,0 +1,378 @@
+// "Импорт координат..." in the program as started: the refusals and cancels that leave the table
+// as it was, every file kind into the plan's point table, the geodetic base, a version-03
+// project, and the options the next run opens with.
+#include "app/program_fixture.h"
+#include "coordinate-import/widgets/frm_ex.h"
+#include "coordinate-import/widgets/frm_im_koor.h"
+#include "coordinate-import/widgets/frm_im_txt.h"
+#include "coordinate-import/widgets/frm_mif.h"
+#include "coordinate-import/widgets/frm_xml_dial.h"
+#include "mainwindow/user_paths.h"
+#include "support/office_files.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+using namespace kvx;
+using platform::Answer;
+using test::prompts;
+
+namespace import_scenario {
+
+using Step = std::function<void(QWidget&)>;
+
+void clickButton(QWidget& dialog, const char* text)
+{
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->text() == QString::fromUtf8(text) && b->isVisible()) {
+            b->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << text << " in " << dialog.objectName().toStdString();
+}
+
+Step ok(const char* dialogName)
+{
+    return [dialogName](QWidget& d) {
+        EXPECT_EQ(d.objectName(), QString::fromUtf8(dialogName));
+        clickButton(d, "OK");
+    };
+}
+Step cancel(const char* dialogName)
+{
+    return [dialogName](QWidget& d) {
+        EXPECT_EQ(d.objectName(), QString::fromUtf8(dialogName));
+        clickButton(d, "Отмена");
+    };
+}
+template <typename Dialog>
+Step with(std::function<void(Dialog&)> steps)
+{
+    return [steps](QWidget& w) {
+        auto* d = qobject_cast<Dialog*>(&w);
+        ASSERT_TRUE(d) << "shown: " << w.objectName().toStdString();
+        steps(*d);
+    };
+}
+
+// The delimited-text dialog set to ";" with its stored columns.
+Step semicolonColumns()
+{
+    return with<coordinate_import::frmImTxt>([](coordinate_import::frmImTxt& d) {
+        d.Option1[2]->click();
+        d.Text1->setText(QStringLiteral(";"));
+        d.OKButton->click();
+    });
+}
+
+class CoordinateImport : public test::ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        mainwindow::importStartValues() = {};
+        start();
+        files = test::freshFolder(QStringLiteral("imports"));
+    }
+
+    QString file(const char* name, const QByteArray& bytes)
+    {
+        const QString path = files + u'/' + QString::fromUtf8(name);
+        EXPECT_TRUE(test::writeFile(path, bytes));
+        return path;
+    }
+    static QByteArray ansi(const char* text) { return platform::TextCodec::encode(QString::fromUtf8(text)); }
+
+    int code(const char* tableId) const { return document::elementCode(1, row(tableId)); }
+    document::FlexGrid& grid(const char* tableId) const { return *doc().Элемент(code(tableId)).grid(); }
+
+    // Shows the table's section and puts the focus into its grid.
+    void focusTable(const char* tableId)
+    {
+        const QString key = doc().definitions().SectionKey.value(row(tableId));
+        showSection(key.toUtf8().constData());
+        // The page shows the rows from its scroll position on: the table's row first.
+        int first = row(tableId);
+        while (first > 0 && doc().definitions().SectionKey.value(first - 1) == key)
+            --first;
+        window->pages().VS1()->setValue(row(tableId) - first);
+        QApplication::processEvents();
+        auto* view = qobject_cast<QWidget*>(doc().widget(code(tableId), 0));
+        ASSERT_TRUE(view) << tableId;
+        view->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(window->activeControlCode(), code(tableId))
+            << tableId << " focus " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
+            << " visible " << view->isVisible();
+    }
+
+    // The menu item "Импорт координат...", the file dialog answered with `path` under the filter
+    // `filter` (from 1), and each modal dialog handled by the next step.
+    // `messages` message boxes are answered OK after the file dialog.
+    void runImport(const QString& path, std::vector<Step> steps, int filter = 11, int messages = 0)
+    {
+        if (!path.isNull())
+            prompts().answerOpenFiles(path.isEmpty() ? QStringList() : QStringList{path}, filter - 1);
+        for (int i = 0; i < messages; ++i)
+            prompts().answer(Answer::Ok);
+        std::deque<Step> queue(steps.begin(), steps.end());
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&queue] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || !m->isVisible() || m->property("kvxHandled").toBool())
+                return;
+            m->setProperty("kvxHandled", true);
+            if (queue.empty()) {
+                ADD_FAILURE() << "unexpected dialog " << m->objectName().toStdString();
+                clickButton(*m, "Отмена");
+                return;
+            }
+            const Step s = queue.front();
+            queue.pop_front();
+            s(*m);
+        });
+        poll.start();
+        QAction* item = nullptr;
+        for (QMenu* menu : window->findChildren<QMenu*>())
+            for (QAction* a : menu->actions())
+                if (a->data().toString() == u"ImpToch")
+                    item = a;
+        ASSERT_TRUE(item);
+        window->Toolbar1_ButtonMenuClick(item);
+        poll.stop();
+        EXPECT_TRUE(queue.empty()) << queue.size() << " dialogs not shown";
+        EXPECT_EQ(prompts().pending(), 0u);
+    }
+
+    QStringList columnOf(const char* tableId, int col) const
+    {
+        QStringList out;
+        const document::FlexGrid& g = grid(tableId);
+        for (int r = 1; r < g.rows(); ++r)
+            out << g.textMatrix(r, col);
+        return out;
+    }
+    QString status() const { return window->statusText(); }
+
+    QString files;
+};
+
+TEST_F(CoordinateImport, RefusalsAndCancelsLeaveTheTableAsItWas)
+{
+    focusTable("ЧУТочки");
+    grid("ЧУТочки").setTextMatrix(1, 2, QStringLiteral("н1"));
+    doc().setModified(false);
+    const QString caption = window->windowTitle();
+    const QString tob = file("a.tob", ansi("1 100 200\r\n2 110 200\r\n"));
+    const QString mif = file("a.mif", ansi("Version 300\nDelimiter \";\"\nColumns 1\n  Name Char(10)\nData\nPoint 1 2\n"));
+    file("a.mid", ansi("\"т1\"\n"));
+    const QString word = file("a.doc", test::docxWithTables({{{"1", "2", "3"}}}));
+    const QString wfz = file("a.wfz", ansi("СОРВИН\nОБРАТНАЯ\n\"УЧ\",5,\"a\"\nУчасток 5\n\"УЧ\",7,\"b\"\nУчасток 7\n"
+                                           "\"ТЧ\",7,0,30,40,0,н2\n"));
+    const QString unsupported = file("a.ods", "x");
+    const QString folder = files + QStringLiteral("/none.tob");
+
+    struct Case {
+        const char* what;
+        QString path;
+        std::vector<Step> steps;
+        QStringList messages;
+        const char* status;
+    };
+    const std::vector<Case> cases = {
+        {"file dialog cancelled", QString(""), {}, {}, "Импорт не выполнен."},
+        {"no such file", folder, {}, {"Файл не был найден."}, "Импорт не выполнен."},
+        {"options cancelled", tob, {cancel("frmImKoor")}, {}, "Импорт не выполнен."},
+        {"no reader", unsupported, {ok("frmImKoor"), ok("frmXMLDial")}, {"Импорт из файла такого формата не предусмотрен."},
+         "Импорт не был выполнен."},
+        {"text dialog cancelled", file("a.txt", "1 2 3\n"), {ok("frmImKoor"), ok("frmXMLDial"), cancel("frmImTxt")}, {},
+         "Импорт не выполнен."},
+        {"columns dialog cancelled", mif, {ok("frmImKoor"), ok("frmXMLDial"), cancel("frmMIF")}, {}, "Импорт не выполнен."},
+        {"table dialog: refused input, then cancelled", word,
+         {ok("frmImKoor"), ok("frmXMLDial"), with<coordinate_import::frmEx>([](coordinate_import::frmEx& d) {
+              d.T2[0]->clear();
+              prompts().answer(Answer::Ok);
+              d.OKButton->click();
+              EXPECT_TRUE(d.isVisible()) << "a refused input keeps the dialog open";
+              d.CancelButton->click();
+          })},
+         {"Не выбран столбец для ввода координаты X."}, "Импорт не выполнен."},
+        {"parcel choice cancelled", wfz, {ok("frmImKoor"), ok("frmXMLDial"), cancel("frmEx")}, {}, "Импорт не выполнен."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts().clear();
+        // The table dialog's refusal is answered by its step.
+        const bool ownAnswer = c.messages.value(0) == u"Не выбран столбец для ввода координаты X.";
+        runImport(c.path, c.steps, 11, ownAnswer ? 0 : int(c.messages.size()));
+        EXPECT_EQ(prompts().texts(), c.messages);
+        EXPECT_EQ(status(), QString::fromUtf8(c.status));
+        EXPECT_EQ(columnOf("ЧУТочки", 2), QStringList{"н1"});
+        EXPECT_FALSE(doc().modified());
+        EXPECT_EQ(window->windowTitle(), caption);
+    }
+
+    // The focus on a text field or a line table: refused before the file is asked for.
+    for (const char* id : {"ЧУЛинии", "ТЛКадНомер"}) {
+        prompts().clear();
+        if (std::string(id) == "ЧУЛинии") {
+            focusTable(id);
+        } else {
+            showSection("Титульный");
+            qobject_cast<QWidget*>(doc().widget(code(id), 0))->setFocus();
+        }
+        runImport(QString(), {}, 11, 1);
+        ASSERT_EQ(prompts().texts().size(), 1) << id;
+        EXPECT_TRUE(prompts().texts().front().startsWith(std::string(id) == "ЧУЛинии" ? QStringLiteral("В выбранную Вами")
+                                                                                   : QStringLiteral("Импорт можно")))
+            << prompts().texts().front().toStdString();
+        EXPECT_EQ(status(), QStringLiteral("Импорт не выполнен."));
+    }
+    EXPECT_FALSE(doc().modified());
+}
+
+TEST_F(CoordinateImport, TextFilesGoIntoThePlanWithTheirStyles)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int filter;
+        std::vector<Step> readerSteps;
+        QStringList designations;
+    };
+    const std::vector<Case> cases = {
+        {"a.tob", ansi("1 100,5 200\r\n2 110 200\r\n3 110 210\r\n"), 8, {}, {"2", "3", "1", "2"}},
+        // Unnamed points are numbered in the contour's new order.
+        {"b.txt", ansi("1 0 P1 100.5 200 5\n1 0 P2 110 200 5\n1 0 P3 110 210 5\n"), 9, {}, {"P2", "P3", "P1", "P2"}},
+        {"c.txt", ansi("A;100,5;200\nB;110;200\nC;110;210\n"), 4, {semicolonColumns()}, {"B", "C", "A", "B"}},
+        {"d.csv", ansi("100,5;200\r\n110;200\r\n110;210\r\n"), 5, {}, {"1", "2", "3", "1"}},
+    };
+    focusTable("ЧУТочки");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc().ОчиститьТаблицу(&grid("ЧУТочки"));
+        doc().setModified(false);
+        std::vector<Step> steps = {ok("frmImKoor"), with<coordinate_import::frmXMLDial>([](coordinate_import::frmXMLDial& d) {
+                                       d.ICm1->boxes[0]->setCurrentIndex(9);
+                                       d.OKButton->click();
+                                   })};
+        steps.insert(steps.end(), c.readerSteps.begin(), c.readerSteps.end());
+        runImport(file(c.name, c.bytes), steps, c.filter);
+        EXPECT_EQ(status(), QStringLiteral("Импортировано точек: 3"));
+        // Begun at the north-west point, clockwise, closed by its first point.
+        EXPECT_EQ(columnOf("ЧУТочки", 2), c.designations) << columnOf("ЧУТочки", 2).join(u'|').toStdString();
+        EXPECT_EQ(columnOf("ЧУТочки", 3), (QStringList{"110.00", "110.00", "100.50", "110.00"}));
+        EXPECT_EQ(columnOf("ЧУТочки", 5), (QStringList{"точка", "точка", "точка", "точка"}));
+        EXPECT_TRUE(doc().modified());
+        EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("* - ")));
+        EXPECT_EQ(platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("iImpExt")),
+                  QString::number(c.filter));
+    }
+    EXPECT_EQ(mainwindow::userPaths().sImpPath, files);
+}
+
+TEST_F(CoordinateImport, FigureAndTableFilesGoIntoThePlan)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::vector<Step> readerSteps;
+        int count;
+        QStringList designations;
+    };
+    const QByteArray mif = ansi("Version 300\r\nDelimiter \";\"\r\nColumns 1\r\n  Name Char(10)\r\nData\r\n"
+                                "Region 1\r\n 4\r\n200 100\r\n200 110\r\n210 110\r\n200 100\r\nPoint 200 110\r\n");
+    file("e.MID", ansi("\"к1\"\r\n\"т5\"\r\n"));
+    const QByteArray dxf = ansi("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLWPOLYLINE\r\n 90\r\n3\r\n 70\r\n     1\r\n"
+                                " 10\r\n200\r\n 20\r\n100\r\n 10\r\n200\r\n 20\r\n110\r\n 10\r\n210\r\n 20\r\n110\r\n"
+                                "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+    const QByteArray wfz = ansi("СОРВИН\r\nОБРАТНАЯ\r\n\"УЧ\",5,\"a\"\r\nУчасток 5\r\n\"УЧ\",7,\"b\"\r\nУчасток 7\r\n"
+                                "\"ТЧ\",5,0,1,2,0,чужая\r\n\"ТЧ\",7,0,100,200,0,w1\r\n\"ТЧ\",7,0,110,200,0,w2\r\n"
+                                "\"ТЧ\",7,0,110,210,0,w3\r\n");
+    const QList<QStringList> rows = {{"N", "X", "Y"}, {"", "", ""}, {"", "", ""},
+                                     {"t1", "100", "200"}, {"t2", "110", "200"}, {"t3", "110", "210"}};
+    const Step secondParcel = with<coordinate_import::frmEx>([](coordinate_import::frmEx& d) {
+        d.Cm1->setCurrentIndex(1);
+        d.OKButton->click();
+    });
+    const std::vector<Case> cases = {
+        // The point object names the vertex it lies on.
+        {"e.mif", mif, {ok("frmMIF")}, 4, {"т5", "1", "2", "т5"}},
+        {"f.dxf", dxf, {}, 3, {"1", "2", "3", "1"}},
+        {"g.wfz", wfz, {secondParcel}, 3, {"w2", "w3", "w1", "w2"}},
+        {"h.doc", test::docxWithTables({rows}), {ok("frmEx")}, 3, {"t2", "t3", "t1", "t2"}},
+        {"i.xls", test::xlsxWithSheet(rows), {ok("frmEx")}, 3, {"t2", "t3", "t1", "t2"}},
+    };
+    focusTable("ЧУТочки");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc().ОчиститьТаблицу(&grid("ЧУТочки"));
+        std::vector<Step> steps = {ok("frmImKoor"), ok("frmXMLDial")};
+        steps.insert(steps.end(), c.readerSteps.begin(), c.readerSteps.end());
+        runImport(file(c.name, c.bytes), steps);
+        EXPECT_EQ(status(), QStringLiteral("Импортировано точек: ") + QString::number(c.count));
+        EXPECT_EQ(columnOf("ЧУТочки", 2), c.designations) << columnOf("ЧУТочки", 2).join(u'|').toStdString();
+        EXPECT_EQ(columnOf("ЧУТочки", 5).first(), QStringLiteral("окружн."));
+    }
+}
+
+TEST_F(CoordinateImport, GeodeticBaseWithoutStylesAndAVersion03Project)
+{
+    focusTable("ИДГеоОснова");
+    // No styles dialog for a section that does not draw; cancelling the styles elsewhere still
+    // imports (below).
+    runImport(file("a.csv", ansi("100;200\n110;200\n")), {ok("frmImKoor")});
+    EXPECT_EQ(status(), QStringLiteral("Импортировано точек: 2"));
+    EXPECT_EQ(columnOf("ИДГеоОснова", 4), (QStringList{"110.00", "100.00", "110.00"}));
+
+    // The switch, the reminder of version 06 and the notice.
+    prompts().answer(Answer::Yes).answer(Answer::Ok).answer(Answer::Ok).answer(Answer::Ok);
+    for (QAction* a : window->Версия()->actions())
+        if (a->text() == u"Версия 03")
+            a->trigger();
+    prompts().clear();
+    ASSERT_EQ(doc().definitions().SchemaVersionCode, 3);
+    focusTable("ЧУТочки");
+    runImport(file("b.tob", ansi("1 100 200\n2 110 200\n")), {ok("frmImKoor"), cancel("frmXMLDial")}, 8);
+    EXPECT_EQ(status(), QStringLiteral("Импортировано точек: 2"));
+    EXPECT_EQ(columnOf("ЧУТочки", 2), (QStringList{"2", "1", "2"}));
+    EXPECT_EQ(columnOf("ЧУТочки", 5), (QStringList{"", "", ""})) << "the styles dialog cancelled";
+}
+
+TEST_F(CoordinateImport, OptionsAreRememberedAsTheDialogSays)
+{
+    focusTable("ЧУТочки");
+    const QString tob = file("a.tob", ansi("1 100 200\n2 110 200\n"));
+    runImport(tob, {with<coordinate_import::frmImKoor>([](coordinate_import::frmImKoor& d) {
+                        d.Check1[3]->click();
+                        d.Option4[2]->click();
+                        d.Check2->click();
+                        d.OKButton->click();
+                    }),
+                    ok("frmXMLDial")},
+              8);
+    EXPECT_TRUE(columnOf("ЧУТочки", 3).first().startsWith(u"200")) << "X and Y swapped";
+    runImport(tob, {with<coordinate_import::frmImKoor>([](coordinate_import::frmImKoor& d) {
+                        EXPECT_TRUE(d.Check1[3]->isChecked());
+                        EXPECT_TRUE(d.Option4[0]->isChecked()) << "the prefix starts afresh";
+                        EXPECT_TRUE(d.Check2->isChecked());
+                        EXPECT_EQ(d.Text1->text(), QStringLiteral("3"));
+                        d.CancelButton->click();
+                    })},
+              8);
+    EXPECT_EQ(platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("vil")),
+              QStringLiteral("1"));
+}
+
+} // namespace import_scenario
