@@ -6,6 +6,7 @@
 #include "editor/fields/template_menu_style.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
+#include "platform/prompts.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -131,8 +132,10 @@ void FieldActions::openTemplateFile(const QString& name, bool newWindow)
         files.writeBytesAtomically(path, QByteArray());
     if (services_.openTextFile)
         services_.openTextFile(path, newWindow);
-    else
-        platform::Desktop::openDocument(path);
+    else if (!platform::Desktop::openDocument(path))
+        // No editor is associated with text files: say where the file is rather than nothing.
+        platform::prompts().warning(QStringLiteral("Не удается открыть файл шаблона. Откройте его в текстовом редакторе: ")
+                                    + path);
 }
 
 void FieldActions::Техплан1_Click(int index)
