@@ -4,9 +4,11 @@
 #include "editor/pages/section_pages.h"
 #include "frame/commands.h"
 #include "import/extracts/widgets/extract_command.h"
+#include "import/extracts/widgets/vib_uch.h"
 #include "platform/prompts.h"
 
 #include <QPointer>
+#include <QTabBar>
 
 namespace kvx::import_extracts::widgets {
 
@@ -27,6 +29,9 @@ void registerServices()
         return;
     done = true;
     editor::pages::addPagesConnector([](editor::pages::SectionPages& p) { shownPages() = &p; });
+    choiceDialogHook() = [](ParcelChoiceGlobals& g) {
+        showParcelChoiceDialog(g, shownPages() ? int(shownPages()->TS1()->count()) : 0);
+    };
     frame::registerCommand(QStringLiteral("ImpXML"), [] { ImportCadastralExtract(shownPages(), platform::prompts()); });
 }
 
