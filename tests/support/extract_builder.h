@@ -331,4 +331,104 @@ inline QByteArray extractRoot(const QString& root, const QString& version = {},
     return x.bytes();
 }
 
+// A land document's parcels for the choice of what to import: under the root, each parcel
+// (or, in the newest plan, land record) with its number, its geometry or none, its parts and
+// members; then the offspring (forming) parcels.
+struct ChoiceParcelSpec {
+    QString number;             // empty: no number
+    bool geometry = true;       // an EntitySpatial of its own (a contour in the newest plan)
+    bool united = false;        // "Name" 02
+    bool nameAsChild = false;   // the "Name" as a child element, not an attribute
+    bool partWithGeometry = false;
+    bool memberWithGeometry = false;
+    int points = 4;             // ordinates of its contour
+};
+
+inline QByteArray choiceParcels(const QString& root, const QList<ChoiceParcelSpec>& parcels,
+                                const QList<ChoiceParcelSpec>& offspring = {}, bool newest = false)
+{
+    XmlText x;
+    auto spatial = [&x](const QString& name, int points) {
+        x.open(name);
+        x.open(QStringLiteral("SpatialElement"));
+        for (int i = 0; i < points; ++i)
+            x.leaf(QStringLiteral("SpelementUnit"), {},
+                   {{QStringLiteral("X"), QString::number(1000 + i, 'f', 2)},
+                    {QStringLiteral("Y"), QString::number(2000 + i, 'f', 2)}});
+        x.close(QStringLiteral("SpatialElement"));
+        x.close(name);
+    };
+    x.open(root);
+    x.open(newest ? QStringLiteral("cadastral_blocks") : QStringLiteral("Parcels"));
+    for (const ChoiceParcelSpec& p : parcels) {
+        if (newest) {
+            x.open(QStringLiteral("land_record"));
+            x.open(QStringLiteral("object"));
+            x.open(QStringLiteral("common_data"));
+            if (!p.number.isEmpty())
+                x.leaf(QStringLiteral("cad_number"), p.number);
+            x.close(QStringLiteral("common_data"));
+            x.close(QStringLiteral("object"));
+            if (p.geometry) {
+                x.open(QStringLiteral("contours_location"));
+                x.open(QStringLiteral("contours"));
+                x.open(QStringLiteral("contour"));
+                spatial(QStringLiteral("entity_spatial"), p.points);
+                x.close(QStringLiteral("contour"));
+                x.close(QStringLiteral("contours"));
+                x.close(QStringLiteral("contours_location"));
+            }
+            x.close(QStringLiteral("land_record"));
+            continue;
+        }
+        XmlText::Attributes a;
+        if (!p.number.isEmpty())
+            a.append({QStringLiteral("CadastralNumber"), p.number});
+        const QString name = p.united ? QStringLiteral("02") : QStringLiteral("01");
+        if (!p.nameAsChild)
+            a.append({QStringLiteral("Name"), name});
+        x.open(QStringLiteral("Parcel"), a);
+        if (p.nameAsChild)
+            x.leaf(QStringLiteral("Name"), name);
+        if (p.geometry)
+            spatial(QStringLiteral("EntitySpatial"), p.points);
+        if (p.partWithGeometry) {
+            x.open(QStringLiteral("SubParcels"));
+            x.open(QStringLiteral("SubParcel"), {{QStringLiteral("Number"), QStringLiteral("1")}});
+            spatial(QStringLiteral("Entity_Spatial"), 3);
+            x.close(QStringLiteral("SubParcel"));
+            x.close(QStringLiteral("SubParcels"));
+        }
+        if (p.memberWithGeometry) {
+            x.open(QStringLiteral("CompositionEZ"));
+            x.open(QStringLiteral("EntryParcel"));
+            spatial(QStringLiteral("EntitySpatial"), 3);
+            x.close(QStringLiteral("EntryParcel"));
+            x.close(QStringLiteral("CompositionEZ"));
+        }
+        x.close(QStringLiteral("Parcel"));
+    }
+    for (const ChoiceParcelSpec& q : offspring) {
+        if (newest) {
+            x.open(QStringLiteral("forming_parcel"));
+            if (!q.number.isEmpty())
+                x.leaf(QStringLiteral("nominal_number"), q.number);
+            if (q.geometry)
+                spatial(QStringLiteral("EntitySpatial"), q.points);
+            x.close(QStringLiteral("forming_parcel"));
+            continue;
+        }
+        XmlText::Attributes a;
+        if (!q.number.isEmpty())
+            a.append({QStringLiteral("CadastralNumber"), q.number});
+        x.open(QStringLiteral("OffspringParcel"), a);
+        if (q.geometry)
+            spatial(QStringLiteral("Entity_Spatial"), q.points);
+        x.close(QStringLiteral("OffspringParcel"));
+    }
+    x.close(newest ? QStringLiteral("cadastral_blocks") : QStringLiteral("Parcels"));
+    x.close(root);
+    return x.bytes();
+}
+
 } // namespace kvx::test
