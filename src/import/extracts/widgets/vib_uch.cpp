@@ -19,7 +19,7 @@ namespace kvx::import_extracts {
 namespace {
 
 constexpr int PerColumn = 15;
-constexpr int TitleBar = 390; // the window heights below include the caption bar
+constexpr int TitleBar = 300; // the window heights below include the caption bar
 constexpr int FrameTop = 120, FrameLeft = 75, FrameHeight = 5760;
 constexpr int RowTop = FrameTop + FrameHeight + 60, RowHeight = 330;
 
@@ -55,7 +55,7 @@ VibUch::VibUch(ParcelChoiceGlobals& g, int mainWindowTabs, QWidget* parent) : QD
     for (int i = 0; i < 3; ++i) {
         Option1[size_t(i)] = new QRadioButton(QString::fromUtf8(optionTexts[i]), Frame2);
         options->addButton(Option1[size_t(i)], i);
-        place(Option1[size_t(i)], 120, 270 + 270 * i, 4800, 255);
+        place(Option1[size_t(i)], 120, 300 + 240 * i, 3600, 255);
     }
     Check1 = new QCheckBox(QStringLiteral("Импорт ЗУ на разные вкладки"), this);
     Check2 = new QCheckBox(QStringLiteral("Импорт координат участка"), this);
@@ -121,9 +121,9 @@ VibUch::VibUch(ParcelChoiceGlobals& g, int mainWindowTabs, QWidget* parent) : QD
     place(Отметить[1], FrameLeft + 510, RowTop, 450, RowHeight);
     place(Отметить[0], FrameLeft + 1020, RowTop, 450, RowHeight);
     place(Cmd1[1], FrameLeft + frameWidth - 75 - 450, RowTop, 450, RowHeight);
-    place(Frame2, FrameLeft, RowTop + RowHeight + 60, frameWidth, 1110);
-    place(Check1, FrameLeft + 60, RowTop + RowHeight + 1230, frameWidth - 120, 285);
-    place(Check2, FrameLeft + 60, RowTop + RowHeight + 1530, frameWidth - 120, 285);
+    place(Frame2, FrameLeft, RowTop + RowHeight + 60, frameWidth, 1050);
+    place(Check1, FrameLeft + 60, RowTop + RowHeight + 1140, frameWidth - 120, 285);
+    place(Check2, FrameLeft + 60, RowTop + RowHeight + 1440, frameWidth - 120, 285);
     const int buttonWidth = (frameWidth - 240) / 3;
     place(OKButton, FrameLeft, buttonsTop, buttonWidth, 375);
     place(CancelButton, FrameLeft + buttonWidth + 120, buttonsTop, buttonWidth, 375);
