@@ -1,9 +1,10 @@
 // Any bytes as an extract: loading never expands an entity or crashes, recognition always
 // gives an outcome, and the passport readers of every form read whatever parses without
-// touching a project.
+// touching a project; the choice lists offer only nodes that exist.
 #include "definitions/definition_store.h"
 #include "fuzz_check.h"
 #include "import/extracts/extract_import.h"
+#include "import/extracts/parcel_choice.h"
 
 #include <cstdint>
 
@@ -24,6 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const ExtractRecognition kind = recogniseExtract(loaded.document);
     CHECK((kind.importer == ExtractImporter::Refused) != kind.refusal.isEmpty());
+    // Offers name nodes of their own, in strictly growing index order.
+    for (bool newest : {false, true}) {
+        int last = -1;
+        for (const ChoiceItem& item : listParcels(loaded.document, newest)) {
+            CHECK(!item.node.isNull() && item.index > last && !item.caption.isEmpty());
+            last = item.index;
+        }
+    }
+    const qsizetype children = loaded.document.root().childElements().size();
+    for (const ChoiceItem& item : listCadastralNumbers(loaded.document.root()))
+        CHECK(item.index >= 0 && item.index < children && !item.node.isNull());
     for (int version : {2, 3, 6}) {
         defs.applySchemaVersion(version);
         for (const PassportReading& r :
