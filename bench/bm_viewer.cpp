@@ -2,6 +2,7 @@
 #include "drawing/drawing_records.h"
 #include "platform/drawing_surface.h"
 #include "viewer/plan_pass.h"
+#include "viewer/selection.h"
 
 #include <QImage>
 #include <QPainter>
@@ -133,3 +134,24 @@ static void BM_DrawPlanLabels(benchmark::State& state)
 }
 BENCHMARK(BM_DrawPlanLabels)->Unit(benchmark::kMillisecond);
 
+
+// A press that hits nothing on the floor of 10,000 points and 10,000 lines: every point, line
+// and drawn contour segment is tried. The press lies beside the floor, 10 m off its corner.
+static void BM_PickElement(benchmark::State& state)
+{
+    Plan plan;
+    platform::PainterSurface surface;
+    surface.resize(QSize(1600, 1000));
+    viewer::PlanDrawing pass;
+    viewer::PassInput in;
+    viewer::PassResult out;
+    pass.DrawViewerContents(surface, plan.points, plan.lines, in, out);  // the contours' end indices
+    const double t = viewer::PickTolerance(surface.scaleRight() - surface.scaleLeft(), 1600, 1920);
+    const double h = 1990;
+    const double v = 4990;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(viewer::PickElement(plan.points, plan.lines, h, v, t));
+    if (viewer::PickElement(plan.points, plan.lines, h, v, t) != viewer::Selection{})
+        state.SkipWithError("the press hit something");
+}
+BENCHMARK(BM_PickElement)->Unit(benchmark::kMicrosecond);

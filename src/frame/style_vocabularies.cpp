@@ -59,6 +59,11 @@ qint32 ColorFromNameRgb(const QString& text)
     return red * 65536 + green * 256 + blue;
 }
 
+QString ColourNumberText(const QColor& colour)
+{
+    return QString::number(colour.red() + colour.green() * 256 + colour.blue() * 65536);
+}
+
 qint32 ContrastColor(qint32 colour)
 {
     const qint32 b = colour / 65536;

@@ -7,6 +7,7 @@
 // Colour values are in window order, 0x00BBGGRR (red in the low byte), as every colour
 // number stored in a cell is.
 
+#include <QColor>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -96,6 +97,10 @@ qint32 ColorFromName(const QString& text);
 // has its red and blue exchanged; a number of 0 or less comes back as it is (rounded to a
 // whole number).
 qint32 ColorFromNameRgb(const QString& text);
+
+// A colour chosen in the colour dialog as a cell stores it: its value in window order, in
+// decimal ("255" for red).
+QString ColourNumberText(const QColor& colour);
 
 // Black (0) for a background with two or three of its components above 127, else white
 // (0xFFFFFF).

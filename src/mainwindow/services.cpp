@@ -50,6 +50,8 @@ void registerServices()
         cellEditing().Редактирование(copy, settings, loginFocus);
     };
     m.УбратьКомбо = [] { cellEditing().УбратьКомбо(); };
+    // The width prompts of the cell editors and the viewer share the user's setting.
+    cellEditing().services().lineWidthText = []() -> QString& { return userPaths().sTxtLineW; };
     m.RunFieldButton = [](int code) { fieldActions().RunFieldButton(code); };
     m.CauseOfWorksClick = [](int index) { fieldActions().Техплан1_Click(index); };
 

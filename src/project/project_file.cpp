@@ -1054,6 +1054,15 @@ OpenOutcome Открыть(const QString& path, bool& converted2017, OpenMode mo
     return Открыть(document::document(), path, converted2017, mode);
 }
 
+QString ProjectDialogStartFolder()
+{
+    ProjectFileState& state = projectFileState();
+    const Files files;
+    if (!files.folderExists(state.openFolder))
+        state.openFolder = files.folderExists(plansFolder()) ? plansFolder() : platform::ProgramFolder::path();
+    return state.openFolder;
+}
+
 void ShowOpenDialog()
 {
     ProjectFileHooks& hooks = projectFileHooks();
@@ -1061,13 +1070,9 @@ void ShowOpenDialog()
         return;
     showProjectStatus(QStringLiteral("Выберите файл для открытия..."));
     ProjectFileState& state = projectFileState();
-    const Files files;
-    if (!files.folderExists(state.openFolder))
-        state.openFolder = files.folderExists(plansFolder()) ? plansFolder() : platform::ProgramFolder::path();
-
     platform::FileRequest request;
     request.title = QStringLiteral("Открыть");
-    request.startFolder = state.openFolder;
+    request.startFolder = ProjectDialogStartFolder();
     request.filters = {QStringLiteral("Dovadev evevedize (*.kvx *.KVX)"),
                        QStringLiteral("Dovadev evevedize XML-файл (*.xml *.XML)"), QStringLiteral("Все файлы (*)")};
     const std::optional<QString> chosen = platform::prompts().openFile(request);

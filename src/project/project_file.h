@@ -219,6 +219,11 @@ OpenOutcome Открыть(const QString& path, bool& converted2017, OpenMode mo
 // none, the one message that the command is not available yet).
 void ShowOpenDialog();
 
+// The folder a dialog for project files starts in: the remembered one (projectFileState's
+// openFolder, "sOpenPath"), put back on the plans folder, else the program folder, when it is
+// gone.
+QString ProjectDialogStartFolder();
+
 struct SaveOutcome {
     bool saved = false;
     QString path;

@@ -1,11 +1,16 @@
 #include "viewer/frm_view.h"
 
 #include "document/raster_record.h"
+#include "document/raster_registration.h"
 #include "frame/array_bounds.h"
 #include "frame/widgets/mouse_wheel.h"
 #include "frame/widgets/style_combos.h"
+#include "frame/numbers.h"
+#include "frame/style_vocabularies.h"
 #include "frame/widgets/window_placement.h"
+#include "mainwindow/user_paths.h"
 #include "platform/prompts.h"
+#include "viewer/selection.h"
 #include "viewer/viewer_icons.h"
 #include "viewer/viewer_window_rules.h"
 
@@ -17,8 +22,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -28,6 +35,8 @@
 namespace kvx::viewer {
 
 namespace {
+
+constexpr qint32 RegistrationCrossColour = 0x0000FF;  // red
 
 struct KeyRow {
     const char* key;
@@ -102,19 +111,19 @@ void ViewerPicture::paintEvent(QPaintEvent*)
 void ViewerPicture::mousePressEvent(QMouseEvent* e)
 {
     const QPointF at = view_.pointerPosition(e->position());
-    view_.Pic1_MouseDown(buttonsOf(e->button()), float(at.x()), float(at.y()));
+    view_.Pic1_MouseDown(buttonsOf(e->button()), at.x(), at.y());
 }
 
 void ViewerPicture::mouseMoveEvent(QMouseEvent* e)
 {
     const QPointF at = view_.pointerPosition(e->position());
-    view_.Pic1_MouseMove(buttonsOf(e->buttons()), float(at.x()), float(at.y()));
+    view_.Pic1_MouseMove(buttonsOf(e->buttons()), at.x(), at.y());
 }
 
 void ViewerPicture::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPointF at = view_.pointerPosition(e->position());
-    view_.Pic1_MouseUp(buttonsOf(e->button()), float(at.x()), float(at.y()));
+    view_.Pic1_MouseUp(buttonsOf(e->button()), at.x(), at.y());
 }
 
 // ---- frmView ----------------------------------------------------------------------------
@@ -154,6 +163,10 @@ void frmView::buildControls()
         icm1_[i] = new QComboBox(frame1_);
         icm1_[i]->setObjectName(QStringLiteral("ICm1_%1").arg(i));
         icm1_[i]->setEditable(true);
+        // A typed text is a value, never a new item: the last item keeps its meaning.
+        icm1_[i]->setInsertPolicy(QComboBox::NoInsert);
+        connect(icm1_[i], &QComboBox::activated, this, [this, i] { ICm1_Click(i); });
+        connect(icm1_[i]->lineEdit(), &QLineEdit::textEdited, this, [this, i] { ICm1_Change(i); });
     }
     combo1_ = new QComboBox(frame1_);
     combo1_->setObjectName(QStringLiteral("Combo1"));
@@ -185,6 +198,7 @@ void frmView::buildControls()
         panels_[i] = new QLabel(designTexts[i], sb2_);
         panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panels_[i]->setContentsMargins(3, 0, 3, 0);
+        panels_[i]->installEventFilter(this);
     }
 }
 
@@ -353,10 +367,15 @@ void frmView::Form_Resize()
     vs1_->setGeometry(toPixels(l.VS1));
     const QRect bar = toPixels(l.SB2);
     sb2_->setGeometry(0, bar.top(), width(), height() - bar.top());
-    const int readout = toPixelsX(ReadoutPanelWidth);
+    // A pointer panel holds a full read-out ("Y = 2200000,00 пиксел") in the font it has.
+    const int margins = panels_[0]->contentsMargins().left() + panels_[0]->contentsMargins().right() +
+                        2 * panels_[0]->frameWidth();
+    const int readout = std::max(toPixelsX(ReadoutPanelWidth),
+                                 panels_[0]->fontMetrics().horizontalAdvance(QStringLiteral("Y = 0000000,00 пиксел")) +
+                                     margins);
     panels_[0]->setGeometry(0, 0, readout, sb2_->height());
     panels_[1]->setGeometry(readout, 0, readout, sb2_->height());
-    panels_[2]->setGeometry(2 * readout, 0, toPixelsX(l.statusPanel3Width), sb2_->height());
+    panels_[2]->setGeometry(2 * readout, 0, std::max(0, width() - 2 * readout), sb2_->height());
     ОбновитьЧертеж();
 }
 
@@ -407,8 +426,78 @@ void frmView::ShowSheet(bool closing)
     ОбновитьЧертеж();
 }
 
+namespace {
+
+// The first item whose text equals `text`, letter case ignored; -1 for none.
+int findUpper(const QComboBox& c, const QString& text)
+{
+    const QString wanted = text.toUpper();
+    for (int i = 0; i < c.count(); ++i)
+        if (c.itemText(i).toUpper() == wanted)
+            return i;
+    return -1;
+}
+
+// A width in millimetres: "0" and the text, a comma read as a point, is a number above 0.
+bool isLineWidth(const QString& text)
+{
+    return frame::LeadingNumber(QString(u'0' + text).replace(u',', u'.')) > 0;
+}
+
+void showValue(QComboBox& c, const QString& text, bool isNumber)
+{
+    const int i = findUpper(c, text);
+    if (i >= 0) {
+        c.setCurrentIndex(i);
+    } else if (isNumber) {
+        c.setCurrentIndex(c.count() - 1);
+        c.setEditText(text);
+    }
+}
+
+void showColour(QComboBox& c, const QString& colour)
+{
+    c.setCurrentIndex(0);
+    showValue(c, colour, frame::LeadingNumber(colour) > 0);
+}
+
+} // namespace
+
+drawing::PointRecord* frmView::pickedPoint()
+{
+    return SelectedPoint >= 0 ? drawing::pointAt(data_.DrawingPointArray, SelectedPoint) : nullptr;
+}
+
+frmView::PickedLine frmView::pickedLine()
+{
+    const int P = int(data_.DrawingPointArray.size()) - 1;
+    if (SelectedLine < 0)
+        return {};
+    if (SelectedLine <= P) {
+        drawing::PointRecord& p = data_.DrawingPointArray[size_t(SelectedLine)];
+        return {&p.LineStyle, &p.LineColour, &p.Changed, nullptr};
+    }
+    const size_t j = size_t(SelectedLine - P - 1);
+    if (j >= data_.DrawingLineArray.size())
+        return {};
+    drawing::LineRecord& l = data_.DrawingLineArray[j];
+    return {&l.LineStyle, &l.LineColour, &l.Changed, &l};
+}
+
 void frmView::ShowSelectionStyle()
 {
+    // Showing a selection is no restyling: the pickers' own signals stay quiet meanwhile.
+    const QSignalBlocker b0(icm1_[0]), b1(icm1_[1]), b2(icm1_[2]);
+    const QSignalBlocker e0(icm1_[0]->lineEdit()), e1(icm1_[1]->lineEdit()), e2(icm1_[2]->lineEdit());
+    // Beside its picture a narrow picker shows the start of its text.
+    struct ShowStarts {
+        QComboBox* const* pickers;
+        ~ShowStarts()
+        {
+            for (int i = 0; i < 3; ++i)
+                pickers[i]->lineEdit()->home(false);
+        }
+    } starts{icm1_};
     for (QComboBox* c : icm1_)
         c->setEnabled(false);
     for (const char* k : {"keyMetr", "keyItalic", "keyUnder"}) {
@@ -416,6 +505,121 @@ void frmView::ShowSelectionStyle()
         a->setEnabled(false);
         a->setChecked(false);
     }
+    const bool editable =
+        WholeDrawingShown && host_.drawingEditable && host_.drawingEditable(data_.ViewerSection);
+    if (const PickedLine line = pickedLine(); line.style) {
+        if (line.connection) {
+            QAction* metr = key(QStringLiteral("keyMetr"));
+            metr->setEnabled(WholeDrawingShown);
+            metr->setChecked(line.connection->LabelLength);
+        }
+        showValue(*icm1_[2], *line.style, isLineWidth(*line.style));
+        icm1_[2]->setEnabled(editable);
+        showColour(*icm1_[1], *line.colour);
+        icm1_[1]->setEnabled(editable);
+    }
+    const drawing::PointRecord* p = pickedPoint();
+    if (!p)
+        return;
+    for (const char* k : {"keyItalic", "keyUnder"})
+        key(QString::fromLatin1(k))->setEnabled(WholeDrawingShown);
+    key(QStringLiteral("keyUnder"))->setChecked(p->LabelUnderline);
+    key(QStringLiteral("keyItalic"))->setChecked(p->LabelItalic);
+    const int symbol = findUpper(*icm1_[0], frame::ParsePointSymbol(p->Symbol).name);
+    if (symbol >= 0) {
+        icm1_[0]->setCurrentIndex(symbol);
+    } else {
+        icm1_[0]->setCurrentIndex(icm1_[0]->count() - 1);
+        icm1_[0]->setEditText(p->Symbol);
+    }
+    icm1_[0]->setEnabled(editable);
+    showColour(*icm1_[1], p->SymbolColour);
+    icm1_[1]->setEnabled(editable);
+}
+
+void frmView::restyled()
+{
+    data_.ViewerModified = true;
+    ЗаголовокОкна();
+    DrawViewerContents();
+    pic1_->update();
+}
+
+void frmView::ICm1_Click(int index)
+{
+    if (!WholeDrawingShown)
+        return;
+    QComboBox& c = *icm1_[index];
+    drawing::PointRecord* point = pickedPoint();
+    const PickedLine line = pickedLine();
+    // Only the element the picker serves is restyled; with none, nothing is marked.
+    if ((index == 0 && !point) || (index == 1 && !point && !line.style) || (index == 2 && !line.style))
+        return;
+    const bool last = c.currentIndex() == c.count() - 1;
+    QString value = c.currentText();
+    platform::Prompts& prompts = platform::prompts();
+    const QString title = platform::Prompts::applicationTitle();
+    if (last && index == 1) {
+        const std::optional<QColor> colour = prompts.colour(QColor(), QString());
+        if (!colour) {
+            ShowSelectionStyle();
+            return;
+        }
+        c.setEditText(frame::ColourNumberText(*colour));
+        value = c.currentText();
+    } else if (last) {
+        // A cancelled or empty answer changes nothing: the menu text is no style, and the
+        // default width stays for the next prompt.
+        QString& defaultWidth = mainwindow::userPaths().sTxtLineW;
+        const std::optional<QString> answer =
+            index == 0 ? prompts.input(QStringLiteral("Введите радиус окружности в метрах:"), title, QString())
+                       : prompts.input(QStringLiteral("Введите толщину линии в миллиметрах:"), title, defaultWidth);
+        if (!answer || answer->trimmed().isEmpty()) {
+            ShowSelectionStyle();
+            return;
+        }
+        if (index == 2)
+            defaultWidth = *answer;
+        value = *answer;
+        c.setEditText(*answer);
+    }
+    c.lineEdit()->home(false);
+    if (index == 0) {
+        point->Symbol = value;
+        point->Changed = true;
+    } else if (index == 1 && point) {
+        point->SymbolColour = value;
+        point->Changed = true;
+    } else {
+        *(index == 1 ? line.colour : line.style) = value;
+        *line.changed = true;
+    }
+    restyled();
+}
+
+void frmView::ICm1_Change(int index)
+{
+    if (!WholeDrawingShown)
+        return;
+    const QString value = icm1_[index]->currentText();
+    drawing::PointRecord* point = pickedPoint();
+    const PickedLine line = pickedLine();
+    const auto replace = [&value](QString* field, bool* changed) {
+        if (!field || *field == value)
+            return false;
+        *field = value;
+        *changed = true;
+        return true;
+    };
+    bool replaced = false;
+    if (index == 0)
+        replaced = point && replace(&point->Symbol, &point->Changed);
+    else if (index == 1)
+        replaced = point ? replace(&point->SymbolColour, &point->Changed) : replace(line.colour, line.changed);
+    else
+        replaced = isLineWidth(value) && replace(line.style, line.changed);
+    if (replaced)
+        restyled();
 }
 
 void frmView::ОбновитьЧертеж()
@@ -458,10 +662,89 @@ void frmView::DrawViewerContents()
 
 void frmView::DrawViewerRaster()
 {
-    // The raster alone, for its registration, comes with the registration itself.
     if (surface_.image().size() != pic1_->size())
         surface_.resize(pic1_->size());
     surface_.clear();
+    const double ph = picture_.height() == 0 ? 1 : picture_.height();
+    const double pw = picture_.width() == 0 ? 1 : picture_.width();
+    const document::RasterFit fit = document::fitRaster(pw, ph, surface_.widthTwips(), surface_.heightTwips());
+    const ViewWindow view =
+        applyViewRule(fit.centreH, fit.centreV, fit.width, fit.height, ZoomFactor, stateOf(hs1_), stateOf(vs1_));
+    ScrollSpanWidth = view.ScrollSpanWidth;
+    ScrollSpanHeight = view.ScrollSpanHeight;
+    surface_.setScale(view.left, view.top, view.right, view.bottom);
+    if (!picture_.isNull())
+        surface_.paintPicture(picture_, 0, ph, pw, 0);
+    // A red cross 100 twips across at each reference point clicked.
+    const double u = std::abs(view.right - view.left) / std::max(1.0, surface_.widthTwips()) * 50;
+    const document::RasterRecord* r = raster();
+    for (int i = 0; r && i < RegistrationClicks && i < 2; ++i) {
+        const double h = r->RefPictureH[size_t(i)];
+        const double v = r->RefPictureV[size_t(i)];
+        surface_.line(h - u, v, h + u, v, RegistrationCrossColour);
+        surface_.line(h, v - u, h, v + u, RegistrationCrossColour);
+    }
+    surface_.flush();
+}
+
+std::optional<double> frmView::askCoordinate(const QString& prompt)
+{
+    // An empty or unreadable answer is asked again: it would place the picture at 0.
+    for (;;) {
+        const std::optional<QString> answer =
+            platform::prompts().input(prompt, platform::Prompts::applicationTitle(), QString());
+        if (!answer)
+            return std::nullopt;
+        if (const std::optional<double> x = frame::readDecimalCommaNumber(answer->trimmed()))
+            return x;
+    }
+}
+
+void frmView::registrationClick(double h, double v)
+{
+    document::RasterRecord* r = raster();
+    if (!r)
+        return;
+    const std::optional<double> x = askCoordinate(QStringLiteral("Введите координату X точки:"));
+    if (!x)
+        return;
+    const std::optional<double> y = askCoordinate(QStringLiteral("Введите координату Y точки:"));
+    if (!y)
+        return;
+    const size_t k = size_t(RegistrationClicks);
+    r->RefPictureH[k] = h;
+    r->RefPictureV[k] = v;
+    r->RefWorldX[k] = *x;
+    r->RefWorldY[k] = *y;
+    ++RegistrationClicks;
+    ОбновитьЧертеж();
+    if (RegistrationClicks < 2)
+        return;
+    platform::Prompts& prompts = platform::prompts();
+    const platform::Answer a = prompts.question(
+        QStringLiteral("Завершить регистрацию растра (\"Да\"), повторить регистрацию растра - ответьте \"Нет\", "
+                       "отменить вставку растра - \"Отмена\"?"),
+        platform::MessageButtons::YesNoCancel);
+    if (a == platform::Answer::Yes) {
+        const document::RegistrationRefusal refusal = document::CheckRegistrationPair(*r);
+        if (refusal == document::RegistrationRefusal::None) {
+            data_.ViewerRasterMode = false;
+            document::ComputeRasterRegistration(*r);
+            if (host_.projectModified)
+                host_.projectModified();
+            key(QStringLiteral("keyABC"))->setEnabled(true);
+            key(QStringLiteral("keyClose"))->setEnabled(true);
+            SB2(3)->setText(QStringLiteral("Готово."));
+            ОбновитьЧертеж();
+            return;
+        }
+        prompts.warning(document::registrationRefusalText(refusal));
+    } else if (a != platform::Answer::No) {
+        close();
+        return;
+    }
+    RegistrationClicks = 0;
+    ОбновитьЧертеж();
 }
 
 void frmView::Увеличить()
@@ -503,6 +786,51 @@ void frmView::Toolbar1_ButtonClick(const QString& name)
         Уменьшить();
     else if (name == QLatin1String("keyABC"))
         ОбновитьЧертеж();
+    else if (name == QLatin1String("keyClose"))
+        deleteRaster();
+    else if (name == QLatin1String("keyItalic") || name == QLatin1String("keyUnder") ||
+             name == QLatin1String("keyMetr")) {
+        if (!WholeDrawingShown)
+            return;
+        const bool pressed = key(name)->isChecked();
+        drawing::PointRecord* point = pickedPoint();
+        drawing::LineRecord* connection = pickedLine().connection;
+        // Without the element the key serves nothing changes and nothing is marked.
+        if (name == QLatin1String("keyMetr")) {
+            if (!connection)
+                return;
+            connection->LabelLength = pressed;
+            connection->Changed = true;
+        } else {
+            if (!point)
+                return;
+            (name == QLatin1String("keyItalic") ? point->LabelItalic : point->LabelUnderline) = pressed;
+            point->Changed = true;
+        }
+        restyled();
+    }
+}
+
+void frmView::deleteRaster()
+{
+    platform::Prompts& prompts = platform::prompts();
+    const document::RasterRecord* r = raster();
+    if (WholeDrawingShown && r && r->Registered) {
+        if (prompts.message(QStringLiteral("Удалить растр из данного раздела?"), platform::MessageIcon::Question,
+                            platform::MessageButtons::YesNo, platform::Answer::No, {}) != platform::Answer::Yes)
+            return;
+        document::ClearRasterRecord(data_.ViewerSection, data_.ViewerCopy);
+        // The project changed, not the drawing: ViewerModified stays as it was.
+        if (host_.projectModified)
+            host_.projectModified();
+        ОбновитьЧертеж();
+    } else if (!WholeDrawingShown) {
+        prompts.warning(QStringLiteral("Выделен лист чертежа, поэтому функция удаления растра не выполнима. "
+                                       "Выберите в поле со списком \"Весь чертеж\"."));
+    } else {
+        prompts.warning(QStringLiteral("В этот раздел растр не был вставлен, поэтому функция удаления растра не "
+                                       "выполнима."));
+    }
 }
 
 QPointF frmView::pointerPosition(const QPointF& pixels) const
@@ -514,29 +842,65 @@ QPointF frmView::pointerPosition(const QPointF& pixels) const
             surface_.scaleTop() + pixels.y() / h * (surface_.scaleBottom() - surface_.scaleTop())};
 }
 
-void frmView::Pic1_MouseDown(int, float h, float v)
+void frmView::Pic1_MouseDown(int, double h, double v)
 {
     DragMoved = false;
     DragPending = true;
-    DragStartX = h;
-    DragStartY = v;
+    DragStartX = float(h);
+    DragStartY = float(v);
+    if (data_.ViewerRasterMode || pic1_->width() <= 0)
+        return;
+    SB2(3)->setText(QStringLiteral("Готово."));
+    const QScreen* screen = pic1_->screen() ? pic1_->screen() : QGuiApplication::primaryScreen();
+    const double screenWidth = screen ? screen->geometry().width() : pic1_->width();
+    const double t = PickTolerance(surface_.scaleRight() - surface_.scaleLeft(), pic1_->width(), screenWidth);
+    const Selection s = PickElement(data_.DrawingPointArray, data_.DrawingLineArray, h, v, t);
+    SelectedPoint = s.SelectedPoint;
+    SelectedLine = s.SelectedLine;
+    DrawViewerContents();
+    pic1_->update();
+    ShowSelectionStyle();
 }
 
-void frmView::Pic1_MouseMove(int button, float h, float v)
+void frmView::Pic1_MouseMove(int button, double h, double v)
 {
+    SB2(1)->setText(PointerReadout(QStringLiteral("X"), v, data_.ViewerRasterMode));
+    SB2(2)->setText(PointerReadout(QStringLiteral("Y"), h, data_.ViewerRasterMode));
     if (button != 0 && DragPending) {
         DragMoved = true;
-        PanByDrag(DragStartX, DragStartY, h, v, ScrollSpanHeight, ScrollSpanWidth);
+        PanByDrag(DragStartX, DragStartY, float(h), float(v), ScrollSpanHeight, ScrollSpanWidth);
     }
 }
 
-void frmView::Pic1_MouseUp(int, float h, float v)
+void frmView::Pic1_MouseUp(int, double h, double v)
 {
     DragPending = false;
     if (DragMoved) {
-        PanByDrag(DragStartX, DragStartY, h, v, ScrollSpanHeight, ScrollSpanWidth);
+        PanByDrag(DragStartX, DragStartY, float(h), float(v), ScrollSpanHeight, ScrollSpanWidth);
         DragMoved = false;
+    } else if (data_.ViewerRasterMode && RegistrationClicks < 2) {
+        registrationClick(h, v);
     }
+}
+
+void frmView::SB2_PanelClick(int panel)
+{
+    if (panel != 3 || (data_.DrawingPointArray.empty() && data_.DrawingLineArray.empty()))
+        return;
+    const Selection s =
+        StepSelection(data_.DrawingPointArray, data_.DrawingLineArray, {SelectedPoint, SelectedLine});
+    SelectedPoint = s.SelectedPoint;
+    SelectedLine = s.SelectedLine;
+    ОбновитьЧертеж();
+}
+
+bool frmView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        for (int i = 0; i < 3; ++i)
+            if (watched == panels_[i])
+                SB2_PanelClick(i + 1);
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmView::keyPressEvent(QKeyEvent* event)

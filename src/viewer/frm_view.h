@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -83,9 +84,15 @@ public:
     void Toolbar1_ButtonClick(const QString& key);
 
     // The pointer over `Pic1`, in its world coordinates (h across, v up).
-    void Pic1_MouseDown(int button, float h, float v);
-    void Pic1_MouseMove(int button, float h, float v);
-    void Pic1_MouseUp(int button, float h, float v);
+    void Pic1_MouseDown(int button, double h, double v);
+    void Pic1_MouseMove(int button, double h, double v);
+    void Pic1_MouseUp(int button, double h, double v);
+    // Panel 1 to 3 of `SB2` clicked: the third steps the selection.
+    void SB2_PanelClick(int panel);
+    // The style pickers: an item chosen, a text typed.
+    void ICm1_Click(int index);
+    void ICm1_Change(int index);
+    void ShowSelectionStyle();
     // A position on `Pic1` in the world coordinates of the last pass.
     QPointF pointerPosition(const QPointF& pixels) const;
 
@@ -139,8 +146,27 @@ private:
     bool Form_KeyPress(const QString& text);
     void FillSheetList();
     void ShowSheet(bool closing);
-    void ShowSelectionStyle();
     void DrawViewerContents();
+    // The picked point, or the style and colour of the picked line (a point's for its contour
+    // segment); nullptr for nothing picked or a pick outside the arrays.
+    drawing::PointRecord* pickedPoint();
+    struct PickedLine {
+        QString* style = nullptr;
+        QString* colour = nullptr;
+        bool* changed = nullptr;
+        drawing::LineRecord* connection = nullptr;  // for a connection line
+    };
+    PickedLine pickedLine();
+    // A restyle done: the modified mark, the caption and the drawing.
+    void restyled();
+    // "keyClose": the section copy's raster registration deleted, after the question.
+    void deleteRaster();
+    // A release in raster mode without a drag: a reference point and its typed coordinates;
+    // after the second, the question and the registration.
+    void registrationClick(double h, double v);
+    // A typed world coordinate; std::nullopt when the prompt was cancelled.
+    std::optional<double> askCoordinate(const QString& prompt);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void DrawViewerRaster();
     document::RasterRecord* raster() const;
     // Reads the picture of the raster record into `Pic0`; false with the reader's error.

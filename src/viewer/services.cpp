@@ -1,8 +1,11 @@
 #include "viewer/services.h"
 
+#include "calculation/calculation.h"
 #include "frame/commands.h"
 #include "frame/program_window.h"
 #include "mainwindow/form1.h"
+#include "viewer/frm_add_line.h"
+#include "viewer/raster_insertion.h"
 #include "viewer/view_command.h"
 
 namespace kvx::viewer {
@@ -14,6 +17,22 @@ void registerServices()
         if (auto* form = dynamic_cast<mainwindow::Form1*>(&frame::programWindow()))
             ViewSectionDrawing(*form);
     });
+    const auto onForm = [](void (*command)(mainwindow::Form1&)) {
+        return [command] {
+            if (auto* form = dynamic_cast<mainwindow::Form1*>(&frame::programWindow()))
+                command(*form);
+        };
+    };
+    frame::registerCommand(QStringLiteral("InsPic"), onForm(InsertSectionRaster));
+    frame::registerCommand(QStringLiteral("VstPic"), onForm(CopyRasterFromSection));
+    frame::registerCommand(QStringLiteral("VstMP"), onForm(CopyRasterFromProjectFile));
+    // Calculate on a line table opens the connection-line dialog over the main window.
+    calculation::calculationServices().openConnectionLines = [](int code) {
+        auto* form = dynamic_cast<mainwindow::Form1*>(&frame::programWindow());
+        frmAddLine dialog(form ? form->doc() : document::document(), code, form);
+        if (dialog.Form_Load())
+            dialog.exec();
+    };
 }
 
 } // namespace kvx::viewer

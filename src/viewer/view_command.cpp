@@ -40,6 +40,13 @@ ViewerHost hostOf(mainwindow::Form1& form)
 
 } // namespace
 
+void OpenViewer(mainwindow::Form1& form, drawing::DrawingData& data)
+{
+    frmView view(hostOf(form), data, &form);
+    if (view.Form_Load())
+        view.exec();
+}
+
 void ViewSectionDrawing(mainwindow::Form1& form)
 {
     document::Document& doc = form.doc();
@@ -65,11 +72,7 @@ void ViewSectionDrawing(mainwindow::Form1& form)
         return;
     }
     data.ViewerRasterMode = false;
-    {
-        frmView view(hostOf(form), data, &form);
-        if (view.Form_Load())
-            view.exec();
-    }
+    OpenViewer(form, data);
     if (doc.definitions().SectionHasDrawing.value(section, false) && data.ViewerModified &&
         prompts.message(QStringLiteral("В графическом окне были внесены изменения. Сохранить эти изменения в таблицах?"),
                         platform::MessageIcon::Warning, platform::MessageButtons::YesNo, platform::Answer::None,

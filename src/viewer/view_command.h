@@ -6,10 +6,17 @@
 namespace kvx::mainwindow {
 class Form1;
 }
+namespace kvx::drawing {
+struct DrawingData;
+}
 
 namespace kvx::viewer {
 
 // Run by the toolbar key "keyView" and by F5.
 void ViewSectionDrawing(mainwindow::Form1& form);
+
+// The viewer, modal over the main window, on the drawing arrays as they stand and the mode
+// ViewerRasterMode gives.
+void OpenViewer(mainwindow::Form1& form, drawing::DrawingData& data);
 
 } // namespace kvx::viewer

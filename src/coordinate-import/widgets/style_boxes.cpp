@@ -16,7 +16,7 @@ void ВыбратьСтроку(QComboBox& box, const QString& text)
     box.setCurrentIndex(i >= 0 ? i : (box.count() > 0 ? 0 : -1));
 }
 
-QString& sharedLineWidthText() { return editor::fields::cellEditing().LineWidthText; }
+QString& sharedLineWidthText() { return editor::fields::cellEditing().LineWidthText(); }
 
 StyleBoxes::StyleBoxes(QWidget* parent, int first) : QObject(parent)
 {

@@ -3,6 +3,7 @@
 #include "definitions/definition_store.h"
 #include "document/busy_flag.h"
 #include "document/grid_utilities.h"
+#include "drawing/connection_points.h"
 #include "editor/fields/cell_editing_p.h"
 #include "editor/fields/cell_styles.h"
 #include "editor/fields/grid_access.h"
@@ -387,29 +388,10 @@ void CellEditing::FG_EnterCell(int code)
 
 void CellEditing::fillPointList(int code, const FlexGrid& lineGrid)
 {
-    const definitions::DefinitionStore& d = doc_.definitions();
-    const QString lineTable = d.FieldId.value(document::fieldRowOf(code));
-    QString pointTable;
-    if (lineTable == QStringLiteral("ЧУЛинии"))
-        pointTable = QStringLiteral("ЧУТочки");
-    else if (lineTable == QStringLiteral("ПУЛинии") && d.SchemaVersionCode == 6)
-        pointTable = QStringLiteral("ПУТочки");
-    const int pointRow = pointTable.isEmpty() ? -1 : d.НомерЗакладки(pointTable);
-    const FlexGrid* points = pointRow < 0 ? nullptr : doc_.Элемент((code / 1000) * 1000 + pointRow, 0).grid();
     // An empty or missing point table offers no points (not those of another table).
     cmU2_->clear();
-    if (points) {
-        for (int r = 1; r < points->rows(); ++r) {
-            const QString x = points->textMatrix(r, 3).trimmed();
-            const QString y = points->textMatrix(r, 4).trimmed();
-            if (x.isEmpty() || y.isEmpty() || x == QLatin1String("-") || y == QLatin1String("-"))
-                continue;
-            const QString number = points->textMatrix(r, 2).trimmed();
-            cmU2_->addItem(number.isEmpty()
-                               ? QStringLiteral("Строка ") + points->textMatrix(r, 0).trimmed()
-                               : (points->textMatrix(r, 1).trimmed() + QStringLiteral(" | ") + number).trimmed());
-        }
-    }
+    if (const FlexGrid* points = drawing::connectionPointTable(doc_, code))
+        cmU2_->addItems(drawing::ConnectionPointLabels(*points));
     cmU2_->setCurrentIndex(-1);
     const QString cell = lineGrid.text();
     cmU2_->setEditText(cell);

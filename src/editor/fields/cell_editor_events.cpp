@@ -6,6 +6,7 @@
 #include "document/grid_utilities.h"
 #include "editor/fields/cell_editing_p.h"
 #include "frame/numbers.h"
+#include "frame/style_vocabularies.h"
 #include "platform/prompts.h"
 
 #include <QComboBox>
@@ -81,12 +82,12 @@ void CellEditing::ICm1_Click(int index)
     if (index == 3) {
         const std::optional<QColor> colour = p.colour(QColor(), QString());
         if (colour)
-            answer = QString::number(colour->red() + colour->green() * 256 + colour->blue() * 65536);
+            answer = frame::ColourNumberText(*colour);
     } else if (index == 2) {
-        answer = p.input(QStringLiteral("Введите толщину линии в миллиметрах:"), title, LineWidthText);
+        answer = p.input(QStringLiteral("Введите толщину линии в миллиметрах:"), title, LineWidthText());
         // A cancelled or empty answer keeps the width the imports and the next prompt use.
         if (answer && !answer->trimmed().isEmpty())
-            LineWidthText = *answer;
+            LineWidthText() = *answer;
     } else {
         answer = p.input(QStringLiteral("Введите радиус окружности в метрах:"), title, QString());
     }

@@ -35,6 +35,11 @@ class SectionPages;
 
 namespace kvx::editor::fields {
 
+// The folder a picture dialog starts in: the remembered one (sOpenRisPath) when it exists. A
+// remembered folder that is gone is put back on the program folder's "Растры", else on the
+// program folder, and the dialog starts there.
+QString RasterDialogStart(QString& remembered, const QString& programFolder);
+
 // A record of the project that a details copy may take: where it stands and its XML.
 struct DocumentSource {
     QString DisplayText;

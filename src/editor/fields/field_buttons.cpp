@@ -7,6 +7,7 @@
 #include "frame/dialog_state.h"
 #include "frame/names.h"
 #include "frame/numbers.h"
+#include "frame/style_vocabularies.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -112,7 +113,7 @@ void FieldActions::RunFieldButton(int code)
             status(QStringLiteral("Цвет не был выбран."));
             return;
         }
-        doc().Элемент(code, 0).setText(QString::number(c->red() + c->green() * 256 + c->blue() * 65536));
+        doc().Элемент(code, 0).setText(frame::ColourNumberText(*c));
     }
 }
 

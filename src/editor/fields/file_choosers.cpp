@@ -50,9 +50,7 @@ Answer askAddOrReplace()
 
 } // namespace
 
-// The remembered picture folder, put back on its fall-backs when it is gone; returns the
-// folder the dialog starts in (the remembered one as it was, when there was one).
-static QString rasterStart(QString& remembered, const QString& program)
+QString RasterDialogStart(QString& remembered, const QString& program)
 {
     const Files files;
     const QString rasters = Files::join(program, QStringLiteral("Растры"));
@@ -88,7 +86,7 @@ QString FieldActions::AttachFilesToCell(const QString& current, bool severalPerC
     const Files files;
     QString& remembered = folder(services_.rasterFolder, rasterFolder_);
     status(QStringLiteral("Выберите файл изображения..."));
-    const QString start = rasterStart(remembered, programFolder());
+    const QString start = RasterDialogStart(remembered, programFolder());
 
     platform::FileRequest request;
     if (selectedTag() == QStringLiteral("Приложение") && doc().definitions().SchemaVersionCode == 6) {
@@ -181,7 +179,7 @@ QString FieldActions::PickRasterFile(const QString& current, bool allowSeveral)
     platform::FileRequest request;
     request.title = QStringLiteral("Выбрать файл изображения");
     request.filters = {QStringLiteral("Графические файлы (*.tif *.tiff *.jpg *.dwg *.pdf)"), QStringLiteral("Все файлы (*)")};
-    request.startFolder = rasterStart(remembered, programFolder());
+    request.startFolder = RasterDialogStart(remembered, programFolder());
     request.multiple = allowSeveral;
     const QStringList picked = platform::prompts().openFiles(request);
     if (picked.isEmpty()) {
@@ -251,7 +249,7 @@ QString FieldActions::PickFolderSetting(const QString& current, bool, int code)
     } else {
         remembered = &folder(services_.rasterFolder, rasterFolder_);
         status(chooseText);
-        start = rasterStart(*remembered, program);
+        start = RasterDialogStart(*remembered, program);
     }
     const QString chosen = frame::BrowseForFolder(start);
     if (frame::DialogCancelled())
