@@ -4,12 +4,10 @@
 #include "document/copy_operations.h"
 #include "document/element_codes.h"
 #include "document/flex_grid.h"
-#include "drawing/contour_order.h"
 #include "drawing/point_grid_writer.h"
-#include "drawing/point_lists.h"
-#include "drawing/point_numbering.h"
 #include "frame/numbers.h"
 #include "frame/xml_node_path.h"
+#include "import/extracts/contour_writer.h"
 #include "import/extracts/extract_texts.h"
 #include "import/extracts/section_data.h"
 
@@ -122,12 +120,7 @@ bool ImportContourPoints(document::Document& doc, const XmlNode& object, const Q
     document::FlexGrid* grid = doc.Элемент(code).grid();
     if (!grid)
         return false;
-    if (run.options.SwapXY)
-        drawing::SwapPointXY(points);
-    drawing::ContourStarts& starts = drawing::drawingData().ContourStartList;
-    drawing::FindCoincidentPoints(points, starts);
-    drawing::OrderContours(points, starts, run.options);
-    drawing::NumberPointList(doc, points, starts, run.options, run.selectedSectionKey);
+    const drawing::ContourStarts& starts = PreparePointList(doc, points, run.options, run.selectedSectionKey);
     drawing::PointGridColumns c;
     c.name = columns.name;
     c.x = columns.x;

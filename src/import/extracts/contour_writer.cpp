@@ -29,6 +29,18 @@ ContourTargets landContourTargets(int schemaVersionCode, int sectionCopy)
     return t;
 }
 
+drawing::ContourStarts& PreparePointList(document::Document& doc, drawing::PointArray& points,
+                                         drawing::InsertionOptions& options, const QString& selectedSectionKey)
+{
+    if (options.SwapXY)
+        drawing::SwapPointXY(points);
+    drawing::ContourStarts& starts = drawing::drawingData().ContourStartList;
+    drawing::FindCoincidentPoints(points, starts);
+    drawing::OrderContours(points, starts, options);
+    drawing::NumberPointList(doc, points, starts, options, selectedSectionKey);
+    return starts;
+}
+
 bool PutImportedContoursIntoSection(document::Document& doc, ImportPointBuffer& buffer, const ContourTargets& targets,
                                     ContourWriting& run)
 {
@@ -45,12 +57,7 @@ bool PutImportedContoursIntoSection(document::Document& doc, ImportPointBuffer& 
     if (!grid)
         return false;
     grid->setRedraw(false);
-    if (run.options.SwapXY)
-        drawing::SwapPointXY(points);
-    drawing::ContourStarts& starts = drawing::drawingData().ContourStartList;
-    drawing::FindCoincidentPoints(points, starts);
-    drawing::OrderContours(points, starts, run.options);
-    drawing::NumberPointList(doc, points, starts, run.options, run.selectedSectionKey);
+    const drawing::ContourStarts& starts = PreparePointList(doc, points, run.options, run.selectedSectionKey);
     // A cancelled style dialog means no styles, as in the coordinate import.
     if (run.style.StyleConfirmedFlag) {
         for (drawing::PointRecord& p : points) {

@@ -32,6 +32,11 @@ struct ContourTargets {
 // "План" alone. X in column 3, Y in 4, the designation in 2.
 ContourTargets landContourTargets(int schemaVersionCode, int sectionCopy = 1);
 
+// The steps before a point list is written: the axis swap, the contour starts (into
+// ContourStartList, which it returns), the contour order and the numbering.
+drawing::ContourStarts& PreparePointList(document::Document& doc, drawing::PointArray& points,
+                                         drawing::InsertionOptions& options, const QString& selectedSectionKey);
+
 struct ContourWriting {
     drawing::InsertionOptions& options;
     const drawing::ImportedGeometryStyle& style;
