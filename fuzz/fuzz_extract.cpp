@@ -1,15 +1,58 @@
 // Any bytes as an extract: loading never expands an entity or crashes, recognition always
 // gives an outcome, and the passport readers of every form read whatever parses without
-// touching a project; the choice lists offer only nodes that exist.
+// touching a project; the ordinate readers of every vocabulary and the building contour's
+// reader only append, closing what they read; the choice lists offer only nodes that exist.
 #include "definitions/definition_store.h"
 #include "fuzz_check.h"
+#include "import/extracts/building_contour.h"
 #include "import/extracts/extract_import.h"
+#include "import/extracts/ordinate_readers.h"
 #include "import/extracts/parcel_choice.h"
 
 #include <cstdint>
 
 using namespace kvx;
 using namespace kvx::import_extracts;
+
+namespace {
+
+// The spatial descriptions of the document (and its root), at most a few dozen.
+QList<platform::XmlNode> containers(const platform::XmlDocument& doc)
+{
+    QList<platform::XmlNode> out = {doc.root()};
+    QList<platform::XmlNode> stack = {doc.root()};
+    while (!stack.isEmpty() && out.size() < 48) {
+        const platform::XmlNode n = stack.takeLast();
+        for (const platform::XmlNode& c : n.childElements()) {
+            const QString name = c.localName();
+            if (name == u"Entity_Spatial" || name == u"EntitySpatial" || name == u"entity_spatial")
+                out << c;
+            stack << c;
+        }
+    }
+    return out;
+}
+
+void readGeometry(const platform::XmlDocument& doc)
+{
+    for (const platform::XmlNode& c : containers(doc)) {
+        ImportPointBuffer buffer;
+        for (OrdinateVocabulary v : {OrdinateVocabulary::Spatial, OrdinateVocabulary::Newer, OrdinateVocabulary::LowerCase}) {
+            const qint32 before = buffer.ImportedPointCount();
+            ReadOrdinates(c, QStringLiteral("К"), v, buffer);
+            CHECK(buffer.ImportedPointCount() >= before);
+            for (qint32 i = before; i < buffer.ImportedPointCount(); ++i)
+                CHECK(buffer.DrawingPointArray[size_t(i)].ContourDesignation == u"К");
+        }
+        for (bool newNames : {true, false}) {
+            const qint32 before = buffer.ImportedPointCount();
+            ReadContourPoints(c, buildingContourPath(newNames), newNames, buffer);
+            CHECK(buffer.ImportedPointCount() >= before);
+        }
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CHECK(loaded.document.isNull() != loaded.error.isEmpty());
     if (loaded.document.isNull())
         return 0;
+    readGeometry(loaded.document);
     const ExtractRecognition kind = recogniseExtract(loaded.document);
     CHECK((kind.importer == ExtractImporter::Refused) != kind.refusal.isEmpty());
     // Offers name nodes of their own, in strictly growing index order.

@@ -306,6 +306,106 @@ inline QByteArray passportKP_OKS(const PassportSpec& p)
     return x.bytes();
 }
 
+// The spatial description of an object. An absent optional writes no attribute (or child);
+// the lower-case family writes "num_geopoint" for `number` and "ord_nmb" for `ordinal`.
+struct SpatialPoint {
+    QString x;
+    QString y;
+    std::optional<QString> number;     // NumGeopoint
+    std::optional<QString> prefix;     // PointPref
+    std::optional<QString> ordinal;    // OrdNmb
+    std::optional<QString> unitNumber; // SuNmb of the unit
+    std::optional<QString> delta;      // DeltaGeopoint
+    QString unitType = QStringLiteral("Точка");
+};
+using SpatialRing = QList<SpatialPoint>;
+
+enum class SpatialNames {
+    Camel,      // EntitySpatial/SpatialElement/SpelementUnit/Ordinate (common/_Spatial_v05.xsd)
+    Underscore, // Entity_Spatial/Spatial_Element/Spelement_Unit/Ordinate (STD_TP.xsd)
+    LowerCase,  // entity_spatial/spatials_elements/<element>/<container>/ordinate with x, y
+};
+
+// The element and attribute names a family writes, in the order: container, spatial element,
+// unit, ordinate, X, Y, number, prefix, ordinal, unit number, delta, unit type.
+inline QStringList spatialNames(SpatialNames names)
+{
+    switch (names) {
+    case SpatialNames::Camel:
+        return {QStringLiteral("EntitySpatial"), QStringLiteral("SpatialElement"), QStringLiteral("SpelementUnit"),
+                QStringLiteral("Ordinate"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("NumGeopoint"),
+                QStringLiteral("PointPref"), QStringLiteral("OrdNmb"), QStringLiteral("SuNmb"),
+                QStringLiteral("DeltaGeopoint"), QStringLiteral("TypeUnit")};
+    case SpatialNames::Underscore:
+        return {QStringLiteral("Entity_Spatial"), QStringLiteral("Spatial_Element"), QStringLiteral("Spelement_Unit"),
+                QStringLiteral("Ordinate"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Num_Geopoint"),
+                QStringLiteral("Point_Pref"), QStringLiteral("Ord_Nmb"), QStringLiteral("Su_Nmb"),
+                QStringLiteral("Delta_Geopoint"), QStringLiteral("Type_Unit")};
+    case SpatialNames::LowerCase:
+        break;
+    }
+    return {QStringLiteral("entity_spatial"), QStringLiteral("spatials_elements"), QStringLiteral("spatial_element"),
+            QStringLiteral("ordinate"), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("num_geopoint"),
+            {}, QStringLiteral("ord_nmb"), {}, {}, {}};
+}
+
+// Writes the container with one spatial element per ring (the lower-case family: one run of
+// them, each element's ordinates in a container "ordinates").
+inline void writeEntitySpatial(XmlText& x, SpatialNames names, const QList<SpatialRing>& rings)
+{
+    const QStringList n = spatialNames(names);
+    x.open(n[0]);
+    if (names == SpatialNames::LowerCase) {
+        x.open(n[1]);
+        for (const SpatialRing& ring : rings) {
+            x.open(n[2]);
+            x.open(QStringLiteral("ordinates"));
+            for (const SpatialPoint& p : ring) {
+                x.open(n[3]);
+                x.leaf(n[4], p.x);
+                x.leaf(n[5], p.y);
+                if (p.number)
+                    x.leaf(n[6], *p.number);
+                if (p.ordinal)
+                    x.leaf(n[8], *p.ordinal);
+                x.close(n[3]);
+            }
+            x.close(QStringLiteral("ordinates"));
+            x.close(n[2]);
+        }
+        x.close(n[1]);
+        x.close(n[0]);
+        return;
+    }
+    for (const SpatialRing& ring : rings) {
+        x.open(n[1]);
+        for (const SpatialPoint& p : ring) {
+            XmlText::Attributes unit = {{n[11], p.unitType}};
+            if (p.unitNumber)
+                unit.append({n[9], *p.unitNumber});
+            XmlText::Attributes o = {{n[4], p.x}, {n[5], p.y}};
+            for (const auto& [i, v] : {std::pair{6, p.number}, {7, p.prefix}, {8, p.ordinal}, {10, p.delta}})
+                if (v)
+                    o.append({n[i], *v});
+            x.open(n[2], unit);
+            x.leaf(n[3], {}, o);
+            x.close(n[2]);
+        }
+        x.close(n[1]);
+    }
+    x.close(n[0]);
+}
+
+// A document "Object" holding one spatial description.
+inline QByteArray entitySpatialDocument(SpatialNames names, const QList<SpatialRing>& rings)
+{
+    XmlText x;
+    x.open(QStringLiteral("Object"));
+    writeEntitySpatial(x, names, rings);
+    x.close(QStringLiteral("Object"));
+    return x.bytes();
+}
+
 // Any other root with an optional "Version" and an optional "eDocument" child of its own.
 inline QByteArray extractRoot(const QString& root, const QString& version = {},
                               const std::optional<QString>& eDocumentVersion = std::nullopt)
