@@ -13,7 +13,7 @@ namespace {
 // A passport of 200 parts, each with an encumbrance, and 50 floors of two plans each.
 QByteArray largePassport()
 {
-    test::PassportSpec p;
+    test::PassportContent p;
     p.parentFlat = QStringLiteral("77:01:0004012:3000");
     p.levels.clear();
     for (int i = 1; i <= 50; ++i)

@@ -10,9 +10,9 @@ using namespace kvx;
 // its contour, every tenth without a number.
 static void BM_ParcelChoiceList(benchmark::State& state)
 {
-    QList<test::ChoiceParcelSpec> parcels;
+    QList<test::ChoiceParcel> parcels;
     for (int i = 0; i < 5000; ++i) {
-        test::ChoiceParcelSpec p;
+        test::ChoiceParcel p;
         p.number = i % 10 ? QStringLiteral("77:01:0004012:%1").arg(i) : QString();
         p.points = 36;
         parcels.append(p);

@@ -30,7 +30,7 @@ struct PassportPart {
     bool encumbrance = false;
 };
 
-struct PassportSpec {
+struct PassportContent {
     QString version = QStringLiteral("02"); // of "KP_OKS": "01" or "02"
     bool flat = true;
     QString cadastralNumber = QStringLiteral("77:01:0004012:3315");
@@ -112,7 +112,7 @@ inline const QString DocumentNamespace =
     QStringLiteral("urn://x-artefacts-rosreestr-ru/commons/complex-types/document-output/4.0.1");
 
 // A passport with the new element names, root "KPOKS".
-inline QByteArray passportKPOKS(const PassportSpec& p)
+inline QByteArray passportKPOKS(const PassportContent& p)
 {
     XmlText x;
     x.open(QStringLiteral("KPOKS"), {{QStringLiteral("xmlns:adrOut4"), AddressNamespace},
@@ -220,7 +220,7 @@ inline QByteArray passportKPOKS(const PassportSpec& p)
 }
 
 // A passport with the old element names, root "KP_OKS" of version "01" or "02".
-inline QByteArray passportKP_OKS(const PassportSpec& p)
+inline QByteArray passportKP_OKS(const PassportContent& p)
 {
     const bool first = p.version == u"01";
     XmlText x;
@@ -434,7 +434,7 @@ inline QByteArray extractRoot(const QString& root, const QString& version = {},
 // A land document's parcels for the choice of what to import: under the root, each parcel
 // (or, in the newest plan, land record) with its number, its geometry or none, its parts and
 // members; then the offspring (forming) parcels.
-struct ChoiceParcelSpec {
+struct ChoiceParcel {
     QString number;             // empty: no number
     bool geometry = true;       // an EntitySpatial of its own (a contour in the newest plan)
     bool united = false;        // "Name" 02
@@ -444,8 +444,8 @@ struct ChoiceParcelSpec {
     int points = 4;             // ordinates of its contour
 };
 
-inline QByteArray choiceParcels(const QString& root, const QList<ChoiceParcelSpec>& parcels,
-                                const QList<ChoiceParcelSpec>& offspring = {}, bool newest = false)
+inline QByteArray choiceParcels(const QString& root, const QList<ChoiceParcel>& parcels,
+                                const QList<ChoiceParcel>& offspring = {}, bool newest = false)
 {
     XmlText x;
     auto spatial = [&x](const QString& name, int points) {
@@ -460,7 +460,7 @@ inline QByteArray choiceParcels(const QString& root, const QList<ChoiceParcelSpe
     };
     x.open(root);
     x.open(newest ? QStringLiteral("cadastral_blocks") : QStringLiteral("Parcels"));
-    for (const ChoiceParcelSpec& p : parcels) {
+    for (const ChoiceParcel& p : parcels) {
         if (newest) {
             x.open(QStringLiteral("land_record"));
             x.open(QStringLiteral("object"));
@@ -508,7 +508,7 @@ inline QByteArray choiceParcels(const QString& root, const QList<ChoiceParcelSpe
         }
         x.close(QStringLiteral("Parcel"));
     }
-    for (const ChoiceParcelSpec& q : offspring) {
+    for (const ChoiceParcel& q : offspring) {
         if (newest) {
             x.open(QStringLiteral("forming_parcel"));
             if (!q.number.isEmpty())

@@ -47,7 +47,7 @@ QString toModelText(const QString& t)
 }
 
 // The maximum length of a text field: only "Текст", "ИсправитьОКАТО" and "ТекстДата" keep one.
-int textLimit(const FieldSpec& def)
+int textLimit(const FieldTraits& def)
 {
     if (def.maxLength.isEmpty()
         || (def.kind != kinds::Text && def.kind != kinds::RecordOkato && def.kind != kinds::TextDate))
@@ -57,7 +57,7 @@ int textLimit(const FieldSpec& def)
 
 class LineTextBinding final : public FieldBinding {
 public:
-    LineTextBinding(document::Document& doc, int code, const FieldSpec& def, QWidget* parent)
+    LineTextBinding(document::Document& doc, int code, const FieldTraits& def, QWidget* parent)
         : FieldBinding(doc, code, ControlFamily::Text), edit_(new QLineEdit(parent))
     {
         if (const int n = textLimit(def))
@@ -86,7 +86,7 @@ private:
 
 class MultiTextBinding final : public FieldBinding {
 public:
-    MultiTextBinding(document::Document& doc, int code, const FieldSpec& def, QWidget* parent)
+    MultiTextBinding(document::Document& doc, int code, const FieldTraits& def, QWidget* parent)
         : FieldBinding(doc, code, ControlFamily::TextM), edit_(new QPlainTextEdit(parent)), limit_(textLimit(def))
     {
         edit_->setTabChangesFocus(true);
@@ -126,7 +126,7 @@ private:
 
 class ComboBinding final : public FieldBinding {
 public:
-    ComboBinding(document::Document& doc, int code, const FieldSpec& def, QWidget* parent)
+    ComboBinding(document::Document& doc, int code, const FieldTraits& def, QWidget* parent)
         : FieldBinding(doc, code, ControlFamily::Cm), combo_(new QComboBox(parent))
     {
         combo_->setEditable(true);
@@ -172,7 +172,7 @@ private:
 
 class DateTimeBinding final : public FieldBinding {
 public:
-    DateTimeBinding(document::Document& doc, int code, const FieldSpec& def, QWidget* parent)
+    DateTimeBinding(document::Document& doc, int code, const FieldTraits& def, QWidget* parent)
         : FieldBinding(doc, code, ControlFamily::DT), edit_(new QDateTimeEdit(parent))
     {
         const bool time = def.kind == kinds::Time;
@@ -225,7 +225,7 @@ private:
 // so what a command acts on is what the screen shows.
 class GridBinding final : public FieldBinding {
 public:
-    GridBinding(document::Document& doc, int code, const FieldSpec& def, QWidget* parent)
+    GridBinding(document::Document& doc, int code, const FieldTraits& def, QWidget* parent)
         : FieldBinding(doc, code, ControlFamily::FG), view_(new QTableView(parent)), tpp_(def.twipsPerPixel)
     {
         document::FlexGrid* grid = handle().grid();
@@ -589,7 +589,7 @@ bool FieldBinding::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-std::unique_ptr<FieldBinding> FieldBinding::create(document::Document& doc, int code, const FieldSpec& def,
+std::unique_ptr<FieldBinding> FieldBinding::create(document::Document& doc, int code, const FieldTraits& def,
                                                    QWidget* parent)
 {
     std::unique_ptr<FieldBinding> b;

@@ -21,7 +21,7 @@ class QWidget;
 namespace kvx::editor::pages {
 
 // What the wrapper of a field needs to know of its definition.
-struct FieldSpec {
+struct FieldTraits {
     QString kind;
     int sizeCurrent = 1;
     QString maxLength;      // item 10
@@ -34,7 +34,7 @@ class FieldBinding : public QObject {
 public:
     // The wrapper of the field `code`, its widget made as a hidden child of `parent`; nullptr
     // for kinds without a value control of their own ("Надпись", "Расчет" and unknown kinds).
-    static std::unique_ptr<FieldBinding> create(document::Document& doc, int code, const FieldSpec& def,
+    static std::unique_ptr<FieldBinding> create(document::Document& doc, int code, const FieldTraits& def,
                                                 QWidget* parent);
 
     ~FieldBinding() override;

@@ -386,7 +386,7 @@ SectionPages::Page& SectionPages::ensurePage(int section, int copy)
         const QString& kind = defs.FieldKind[row];
         const bool actionOne = defs.ActionCode[row] == u"1";
         const QString tip = services_.findHint ? services_.findHint(defs.FieldId[row]) : QString();
-        FieldSpec def{kind, defs.FieldSizeCurrent.value(row), defs.MaxLength[row], defs.Highlight[row] == u"1", tpp};
+        FieldTraits def{kind, defs.FieldSizeCurrent.value(row), defs.MaxLength[row], defs.Highlight[row] == u"1", tpp};
         f.binding = FieldBinding::create(doc_, f.code, def, page.container);
         if (f.binding) {
             QWidget* w = f.binding->widget();

@@ -275,7 +275,7 @@ TEST_F(BuiltInBuildingContourTest, WithoutTheTargetTablesTheStepDoesNothing)
         EXPECT_FALSE(HasBuildingContourTargets(doc().definitions())) << version;
         const int m = doc().definitions().НомерРаздела(QStringLiteral("Местоположение"));
         const int copies = m >= 0 ? doc().sectionCopies().copyCount(m) : 0;
-        test::PassportSpec p;
+        test::PassportContent p;
         p.contour = true;
         run(test::passportKPOKS(p));
         EXPECT_EQ(offered, 0) << version;

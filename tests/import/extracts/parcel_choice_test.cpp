@@ -9,7 +9,7 @@
 
 using namespace kvx;
 using namespace kvx::import_extracts;
-using test::ChoiceParcelSpec;
+using test::ChoiceParcel;
 
 namespace {
 
@@ -36,9 +36,9 @@ QList<int> indices(const QList<ChoiceItem>& items)
     return out;
 }
 
-ChoiceParcelSpec parcel(const char* number, bool geometry = true)
+ChoiceParcel parcel(const char* number, bool geometry = true)
 {
-    ChoiceParcelSpec p;
+    ChoiceParcel p;
     p.number = QString::fromUtf8(number);
     p.geometry = geometry;
     return p;
@@ -66,13 +66,13 @@ struct ScriptedDialog {
 
 TEST(ParcelChoiceList, OffersEachDocumentKindWithCaptionsAndIndices)
 {
-    ChoiceParcelSpec unnamed = parcel("");
-    ChoiceParcelSpec unitedUnnamed = parcel("");
+    ChoiceParcel unnamed = parcel("");
+    ChoiceParcel unitedUnnamed = parcel("");
     unitedUnnamed.united = true;
     unitedUnnamed.nameAsChild = true;
-    ChoiceParcelSpec partsOnly = parcel("77:01:0004012:5", false);
+    ChoiceParcel partsOnly = parcel("77:01:0004012:5", false);
     partsOnly.partWithGeometry = true;
-    ChoiceParcelSpec membersOnly = parcel("77:01:0004012:6", false);
+    ChoiceParcel membersOnly = parcel("77:01:0004012:6", false);
     membersOnly.memberWithGeometry = true;
     struct Case {
         const char* what;

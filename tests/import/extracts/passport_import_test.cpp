@@ -14,9 +14,9 @@ namespace {
 
 const QString Characteristics = QStringLiteral("Характеристики");
 
-test::PassportSpec withParts()
+test::PassportContent withParts()
 {
-    test::PassportSpec p;
+    test::PassportContent p;
     p.parentFlat = QStringLiteral("77:01:0004012:3000");
     p.parts = {{QStringLiteral("1"), QStringLiteral("10.5"), QStringLiteral("у окна"), true},
                {QStringLiteral("2"), QStringLiteral("4"), {}, false}};
@@ -33,7 +33,7 @@ TEST_F(Passport, EachRuleInEachGeneration)
         QByteArray passport;
         QList<std::pair<const char*, QString>> fields; // "=" prefix: the value starts so
     };
-    test::PassportSpec first;
+    test::PassportContent first;
     first.version = QStringLiteral("01");
     first.previous = {QStringLiteral("77:01:0004012:0999")};
     const QString slots16 =
@@ -115,7 +115,7 @@ TEST_F(Passport, EachRuleInEachGeneration)
 
 TEST_F(Passport, TablesPerGeneration)
 {
-    test::PassportSpec twoFloors = withParts();
+    test::PassportContent twoFloors = withParts();
     twoFloors.levels = {{QStringLiteral("1"),
                          QStringLiteral("01"),
                          QStringLiteral("5"),
@@ -143,7 +143,7 @@ TEST_F(Passport, TablesPerGeneration)
     EXPECT_EQ(get(QStringLiteral("Хобознач")), QStringLiteral("77:01:0004012:3315"));
 
     // The first version: a position under the flat after the floors, both parent lists.
-    test::PassportSpec first;
+    test::PassportContent first;
     first.version = QStringLiteral("01");
     first.previous = {QStringLiteral("77:01:0004012:0999")};
     begin(2);
@@ -166,7 +166,7 @@ TEST_F(Passport, TablesPerGeneration)
 
 TEST_F(Passport, CodesMissingFromTheDictionariesAreKept)
 {
-    test::PassportSpec p;
+    test::PassportContent p;
     p.assignationCode = QStringLiteral("999");
     p.assignationType = QStringLiteral("205009000000");
     p.emptyLevels = true;
@@ -181,7 +181,7 @@ TEST_F(Passport, CodesMissingFromTheDictionariesAreKept)
                     .startsWith(QStringLiteral("<PositionInObject><XMLTextNode>true</XMLTextNode>")));
 
     // The first version: an unknown purpose stands as its code.
-    test::PassportSpec first;
+    test::PassportContent first;
     first.version = QStringLiteral("01");
     first.assignationCode = QStringLiteral("205002000000");
     begin(3);
@@ -248,7 +248,7 @@ TEST_F(Passport, CancelRefusalAndNoPremisesLeaveTheProject)
     EXPECT_FALSE(doc().modified());
     EXPECT_TRUE(window.statuses.isEmpty());
 
-    test::PassportSpec building;
+    test::PassportContent building;
     building.flat = false;
     test::prompts().clear();
     test::prompts().answer(Answer::Ok);
@@ -284,7 +284,7 @@ TEST_F(Passport, TheFirstVersionClearsOnlyTheCopiesItFills)
     addCopy(Characteristics, 2);
     set(QStringLiteral("ХПлощадьЗд"), QStringLiteral("11"), 1);
     set(QStringLiteral("ХПлощадьЗд"), QStringLiteral("22"), 2);
-    test::PassportSpec first;
+    test::PassportContent first;
     first.version = QStringLiteral("01");
     test::prompts().answer(Answer::Yes);
     run(test::passportKP_OKS(first));

@@ -25,7 +25,7 @@ struct RecognitionCase {
 
 TEST(Recognition, EveryRootAndVersion)
 {
-    test::PassportSpec first;
+    test::PassportContent first;
     first.version = QStringLiteral("01");
     const RecognitionCase cases[] = {
         {"KP_OKS 01", test::passportKP_OKS(first), ExtractImporter::PassportFirstVersion},

@@ -42,7 +42,7 @@ TEST_F(SourceDocument, RowOneOnceWithTheOptionTicked)
     EXPECT_EQ(grid(table).rows(), 3);
 
     // A building's passport, a certificate without number, an escaped organisation.
-    test::PassportSpec building;
+    test::PassportContent building;
     building.flat = false;
     building.certificateNumber.clear();
     building.certificateOrganisation = QStringLiteral("Отдел <А & Б>");

@@ -112,9 +112,9 @@ TEST_F(ImportCommand, PassportsIntoVersion06WithEachAnswer)
     doc().Элемент(code("СведДокXML")).setChecked(true);
     select(QStringLiteral("Исходные"));
     const QString start = selectedTab();
-    test::PassportSpec spec;
-    spec.parts = {{QStringLiteral("1"), QStringLiteral("10.5"), QStringLiteral("у окна"), true}};
-    const QString kpoks = file(test::passportKPOKS(spec), QStringLiteral("kpoks.xml"));
+    test::PassportContent passport;
+    passport.parts = {{QStringLiteral("1"), QStringLiteral("10.5"), QStringLiteral("у окна"), true}};
+    const QString kpoks = file(test::passportKPOKS(passport), QStringLiteral("kpoks.xml"));
 
     ASSERT_TRUE(importFile(kpoks).succeeded());
     EXPECT_EQ(window.statuses, (QStringList{ChooseFileStatus, ImportingStatus, ImportSucceededStatus}));
@@ -139,7 +139,7 @@ TEST_F(ImportCommand, PassportsIntoVersion06WithEachAnswer)
     // KP_OKS 02 overwriting (Нет): what it does not fill stays; Отмена changes nothing.
     doc().Элемент(code("ХНаимОб")).setText(QStringLiteral("квартира"));
     test::prompts().clear();
-    test::PassportSpec second;
+    test::PassportContent second;
     second.area = QStringLiteral("60.1");
     ASSERT_TRUE(importFile(file(test::passportKP_OKS(second), QStringLiteral("kp02.xml")), Answer::No).succeeded());
     EXPECT_EQ(get("ХПлощадьЗд"), QStringLiteral("60.1"));
@@ -172,7 +172,7 @@ TEST_F(ImportCommand, PassportsIntoVersion06WithEachAnswer)
 TEST_F(ImportCommand, FirstVersionIntoVersion03)
 {
     open(3);
-    test::PassportSpec first;
+    test::PassportContent first;
     first.version = QStringLiteral("01");
     ASSERT_TRUE(importFile(file(test::passportKP_OKS(first))).succeeded());
     EXPECT_EQ(window.statuses.back(), ImportSucceededStatus);
