@@ -232,7 +232,7 @@ void installBuildingContour(BuildingChooser choose, drawing::InsertionOptions& o
     buildingContourHook() = [choose = std::move(choose), &options, roundTable = std::move(roundTable)](
                                 ImportContext& ctx, const XmlNode&, const XmlNode& cpl, bool newNames) {
         BuildingContourRun run{choose, options, roundTable};
-        ImportBuildingContour(ctx, cpl, newNames, run);
+        return ImportBuildingContour(ctx, cpl, newNames, run);
     };
 }
 

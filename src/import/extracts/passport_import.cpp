@@ -247,7 +247,7 @@ ImportResult ImportPremisesPassportNew(ImportContext& ctx, const platform::XmlDo
     }
     result.changed = applyReading(ctx, reading, targets) || result.changed;
     if (reading.conditionalPartsLinear && buildingContourHook())
-        buildingContourHook()(ctx, reading.root, reading.conditionalPartsLinear, newNames);
+        result.changed = buildingContourHook()(ctx, reading.root, reading.conditionalPartsLinear, newNames) || result.changed;
     if (ctx.copies.selectTab)
         ctx.copies.selectTab(ctx.start.key, ctx.start.copy);
     frame::programWindow().showStatus(ImportSucceededStatus);

@@ -75,8 +75,9 @@ ImportResult ImportPremisesPassportNew(ImportContext& ctx, const platform::XmlDo
 // A passport of the first version: each section's first copy.
 ImportResult ImportPremisesPassportOld(ImportContext& ctx, const platform::XmlDocument& passport);
 
-// The building contour of a passport's flat; empty until the contour import is there.
-using BuildingContourHook = std::function<void(ImportContext& ctx, const platform::XmlNode& root,
+// The building contour of a passport's flat; empty until the contour import is there. True
+// when it wrote something.
+using BuildingContourHook = std::function<bool(ImportContext& ctx, const platform::XmlNode& root,
                                                const platform::XmlNode& conditionalPartsLinear, bool newNames)>;
 BuildingContourHook& buildingContourHook();
 

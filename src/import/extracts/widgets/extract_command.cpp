@@ -4,6 +4,7 @@
 #include "document/busy_flag.h"
 #include "document/document.h"
 #include "editor/pages/section_pages.h"
+#include "frame/numbers.h"
 #include "frame/names.h"
 #include "frame/program_window.h"
 #include "mainwindow/user_paths.h"
@@ -62,7 +63,7 @@ ImportResult ImportCadastralExtract(editor::pages::SectionPages* pages, platform
     request.filters = {QStringLiteral("Файлы XML (*.xml *.XML)"), QStringLiteral("Все файлы (*)")};
     request.startFolder = startFolder();
     const int savedIndex =
-        (u'0' + platform::SettingsStore::get(program, user, ImportFilterIndexKey, QStringLiteral("1"))).toInt();
+        int(frame::LeadingNumber(u'0' + platform::SettingsStore::get(program, user, ImportFilterIndexKey, QStringLiteral("1"))));
     request.filterIndex = std::clamp(savedIndex - 1, 0, int(request.filters.size()) - 1);
     window.showStatus(ChooseFileStatus);
     const platform::OpenedFiles opened = prompts.openFilesWithFilter(request);
