@@ -188,7 +188,7 @@ ExportOutcome ExportElectronicDocument(document::Document& project, ExportKind k
             for (const XmlError& e : o.validity)
                 recordFinding(validityText(schemaName, e), false);
         }
-    } else {
+    } else if (o.schemaPath.isEmpty()) {
         recordNote(QStringLiteral("Проверка по XML-схеме не выполнена: схема ") + context.schemaName +
                    QStringLiteral(" не найдена."));
     }

@@ -17,15 +17,16 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include "xmldoc/findings.h"
+
 #include <QTemporaryDir>
 
 namespace kvx::xmlexport {
 
 using platform::Files;
+using xmldoc::quoted;
 
 namespace {
-
-QString quoted(const QString& s) { return u'"' + s + u'"'; }
 
 void record(const QString& text, int severity)
 {
