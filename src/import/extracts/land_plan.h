@@ -11,8 +11,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
-
 namespace kvx::import_extracts {
 
 // The four land entries; the entry decides the element family read, the refusal text and
@@ -51,20 +49,15 @@ struct LandImportPlan {
     }
 };
 
-// What the readers share while reading: the entry, the choice's module data (flags, the part
-// and member offers; the dialog through choiceDialogHook()) and the status line.
+// What the readers share while reading: the entry and the choice's module data (flags, the
+// part and member offers; the dialog through choiceDialogHook()). Status texts go to the
+// program window's status line.
 struct LandReading {
     LandEntry entry = LandEntry::Old;
     ParcelChoiceGlobals& choice;
-    std::function<void(const QString&)> status; // none: nothing shown
 
     bool lowerCase() const { return entry == LandEntry::Newest; }
     bool otherExtract() const { return entry == LandEntry::Other; }
-    void showStatus(const QString& text) const
-    {
-        if (status)
-            status(text);
-    }
 };
 
 } // namespace kvx::import_extracts

@@ -1,6 +1,7 @@
 #include "import/extracts/parcel_choice.h"
 
 #include "frame/names.h"
+#include "import/extracts/land_nodes.h"
 #include "frame/program_window.h"
 #include "platform/prompts.h"
 
@@ -27,14 +28,6 @@ bool isSpatial(const QString& name)
     return name == u"Entity_Spatial" || name == u"EntitySpatial";
 }
 
-XmlNode childByLocalName(const XmlNode& node, const QString& name)
-{
-    for (const XmlNode& c : node.childElements())
-        if (c.localName() == name)
-            return c;
-    return {};
-}
-
 // The elements of both lists in document order, in one walk.
 void collect(const XmlNode& node, const QString& first, const QString& second, QList<XmlNode>& a, QList<XmlNode>& b)
 {
@@ -46,21 +39,6 @@ void collect(const XmlNode& node, const QString& first, const QString& second, Q
             b.append(c);
         collect(c, first, second, a, b);
     }
-}
-
-QString attributeText(const XmlNode& node, const char* name)
-{
-    return node.attributeByLocalName(QString::fromLatin1(name)).value_or(QString());
-}
-
-QString pathText(XmlNode node, std::initializer_list<const char*> path)
-{
-    for (const char* step : path) {
-        node = childByLocalName(node, QString::fromLatin1(step));
-        if (node.isNull())
-            return {};
-    }
-    return node.text();
 }
 
 short finish(ParcelChoiceGlobals& g)

@@ -1,0 +1,98 @@
+#include "import/extracts/bound_zone_choice.h"
+
+#include "frame/program_window.h"
+#include "import/extracts/land_nodes.h"
+
+namespace kvx::import_extracts {
+
+using platform::XmlNode;
+
+BoundZoneChoiceGlobals& boundZoneChoice()
+{
+    static BoundZoneChoiceGlobals g;
+    return g;
+}
+
+BoundZoneDialogHook& boundZoneDialogHook()
+{
+    static BoundZoneDialogHook hook;
+    return hook;
+}
+
+namespace {
+
+struct ObjectKind {
+    const char* record;
+    std::initializer_list<const char*> number; // below the record
+};
+
+// The four boundary kinds of the newest plan, in the order they are offered.
+const ObjectKind NewestBoundaries[] = {
+    {"subject_boundary_record", {"b_object_subject_boundary", "b_object", "reg_numb_border"}},
+    {"municipal_boundary_record", {"b_object_municipal_boundary", "b_object", "reg_numb_border"}},
+    {"inhabited_locality_boundary_record", {"b_object_inhabited_locality_boundary", "b_object", "reg_numb_border"}},
+    {"coastline_record", {"b_object_coastline", "b_object", "reg_numb_border"}},
+};
+const ObjectKind NewestZones = {"zones_and_territories_record",
+                                {"b_object_zones_and_territories", "b_object", "reg_numb_border"}};
+const ObjectKind CamelBoundaries = {"Bound", {"AccountNumber"}};
+const ObjectKind CamelZones = {"Zone", {"AccountNumber"}};
+
+// Each object's caption comes from its own number element, so one without a number shifts
+// nothing; the running number counts every listed object of the call.
+void offer(const XmlNode& root, const ObjectKind& kind, const QString& generic, int& running, QList<ChoiceItem>& out)
+{
+    for (const XmlNode& object : descendantsByLocalName(root, QString::fromLatin1(kind.record))) {
+        const QString number = pathText(object, kind.number);
+        ++running;
+        out.append({number.isEmpty() ? generic + QString::number(running) : number, object, int(out.size())});
+    }
+}
+
+short choose(BoundZoneChoiceGlobals& g, const platform::XmlDocument& document, bool newFormat)
+{
+    listBoundsAndZones(g, document, newFormat);
+    g.DialogAccepted = false;
+    if (boundZoneDialogHook())
+        boundZoneDialogHook()(g);
+    if (g.BoundaryChoiceList.isEmpty() && g.ZoneChoiceList.isEmpty() && !g.ImportBlockBoundFlag)
+        return ChoseNothing;
+    return g.DialogAccepted ? ChoseSeveral : ChoseNothing;
+}
+
+} // namespace
+
+void listBoundsAndZones(BoundZoneChoiceGlobals& g, const platform::XmlDocument& document, bool newFormat)
+{
+    parcelChoice().SingleChoiceFlag = false;
+    g.BoundaryChoiceList.clear();
+    g.ZoneChoiceList.clear();
+    g.ImportBlockBoundFlag = false;
+    frame::programWindow().showStatus(QStringLiteral("Подождите..."));
+    if (document.isNull())
+        return;
+    const XmlNode root = document.node();
+    int running = 0;
+    const QString bound = QStringLiteral("Граница ");
+    const QString zone = QStringLiteral("Зона ");
+    if (newFormat) {
+        for (const ObjectKind& kind : NewestBoundaries)
+            offer(root, kind, bound, running, g.BoundaryChoiceList);
+        offer(root, NewestZones, zone, running, g.ZoneChoiceList);
+    } else {
+        offer(root, CamelBoundaries, bound, running, g.BoundaryChoiceList);
+        offer(root, CamelZones, zone, running, g.ZoneChoiceList);
+    }
+}
+
+short ChooseBoundsAndZones(BoundZoneChoiceGlobals& g, const platform::XmlDocument& document)
+{
+    return choose(g, document, false);
+}
+
+short ChooseBoundsAndZonesNewFormat(BoundZoneChoiceGlobals& g, const platform::XmlDocument& document)
+{
+    return choose(g, document, true);
+}
+
+} // namespace kvx::import_extracts

@@ -1,0 +1,50 @@
+#include "import/extracts/land_nodes.h"
+
+namespace kvx::import_extracts {
+
+using platform::XmlNode;
+
+XmlNode childByLocalName(const XmlNode& node, const QString& name)
+{
+    for (const XmlNode& c : node.childElements())
+        if (c.localName() == name)
+            return c;
+    return {};
+}
+
+QString attributeText(const XmlNode& node, const char* name)
+{
+    return node.attributeByLocalName(QString::fromLatin1(name)).value_or(QString());
+}
+
+QString pathText(XmlNode node, std::initializer_list<const char*> path)
+{
+    for (const char* step : path) {
+        node = childByLocalName(node, QString::fromLatin1(step));
+        if (node.isNull())
+            return {};
+    }
+    return node.text();
+}
+
+namespace {
+
+void collectNamed(const XmlNode& node, const QString& name, QList<XmlNode>& out)
+{
+    for (const XmlNode& c : node.childElements()) {
+        if (c.localName() == name)
+            out.append(c);
+        collectNamed(c, name, out);
+    }
+}
+
+} // namespace
+
+QList<XmlNode> descendantsByLocalName(const XmlNode& node, const QString& name)
+{
+    QList<XmlNode> out;
+    collectNamed(node, name, out);
+    return out;
+}
+
+} // namespace kvx::import_extracts
