@@ -1,6 +1,7 @@
 #include "document/other_file_rasters.h"
 
 #include "definitions/definition_store.h"
+#include "document/copy_operations.h"
 #include "frame/numbers.h"
 #include "frame/stored_text.h"
 #include "platform/text_codec.h"
@@ -79,10 +80,7 @@ QList<RasterCopyItem> RasterCopyItems(const definitions::DefinitionStore& defs, 
             const RasterRecord* r = rasters.find(s, c);
             if (!added(s, c) || !r || !r->Registered)
                 continue;
-            QString caption = defs.SectionTabCaptions.value(s);
-            if (c >= 2)
-                caption += QStringLiteral(" (") + QString::number(c) + u')';
-            items.append({caption, s, c});
+            items.append({withCopyNumber(defs.SectionTabCaptions.value(s), c), s, c});
         }
     }
     return items;
