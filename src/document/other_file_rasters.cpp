@@ -44,7 +44,7 @@ void ReadOtherProjectRasters(const QString& text, const definitions::DefinitionS
         }
         if (line.isEmpty())
             continue;
-        QStringList f = frame::SplitQuotedStrings(line);
+        const QStringList f = frame::SplitQuotedStrings(line);
         if (f.isEmpty())
             continue;
         if (f[0] == SectionKeyword) {
@@ -56,8 +56,6 @@ void ReadOtherProjectRasters(const QString& text, const definitions::DefinitionS
             for (int c = 1; c <= *count; ++c)
                 sections.OtherFileCopyAdded[size_t(s)][size_t(c)] = f.value(c + 2) == u"1";
         } else if (f[0] == RasterRecordKeyword) {
-            if (f.size() > 17)
-                f[17] = frame::DecodeStoredField(f[17]);
             const std::optional<RasterLine> r = parseRasterRecord(f, programFolder);
             if (!r)
                 continue;
