@@ -40,6 +40,8 @@ LandEntryRun landEntryRun(const ExtractRecognition& kind)
         run.entry = LandEntry::New;
         run.refusalTail = landKindTail(kind.landKind);
         run.united = UnitedRule::NameAttribute;
+        if (kind.landKind == LandKind::TerritoryPlan)
+            run.blockStep = ReadBlockBoundsZonesNew;
         break;
     case ExtractImporter::OtherExtract:
         run.entry = LandEntry::Other;
