@@ -176,4 +176,104 @@ inline QByteArray newestBlockPlan(const BlockContent& c)
     return x.bytes();
 }
 
+// A parcel of a block: its own geometry (one contour: an entity spatial of its own, several:
+// "Contours" numbered 1, 2, ...; lower-case: always contours_location with number_pp when
+// there are several), and the members of a united land use (camel-case only).
+struct BlockParcel {
+    QString number; // empty: no number
+    QList<BlockContour> contours;
+    QList<BlockContour> members; // a united land use ("Name" 02) with a member per contour
+    bool forming = false;        // lower-case: a forming parcel, not a land record
+};
+
+inline std::function<void(XmlText&)> camelParcels(const QList<BlockParcel>& parcels)
+{
+    return [parcels](XmlText& x) {
+        x.open(QStringLiteral("Parcels"));
+        for (const BlockParcel& p : parcels) {
+            XmlText::Attributes a;
+            if (!p.number.isEmpty())
+                a.append({QStringLiteral("CadastralNumber"), p.number});
+            a.append({QStringLiteral("Name"), p.members.isEmpty() ? QStringLiteral("01") : QStringLiteral("02")});
+            x.open(QStringLiteral("Parcel"), a);
+            if (p.contours.size() == 1) {
+                writeEntitySpatial(x, SpatialNames::Camel, {blockSquare(p.contours.first())});
+            } else if (!p.contours.isEmpty()) {
+                x.open(QStringLiteral("Contours"));
+                for (int k = 0; k < p.contours.size(); ++k) {
+                    x.open(QStringLiteral("Contour"), {{QStringLiteral("NumberRecord"), QString::number(k + 1)}});
+                    writeEntitySpatial(x, SpatialNames::Camel, {blockSquare(p.contours[k])});
+                    x.close(QStringLiteral("Contour"));
+                }
+                x.close(QStringLiteral("Contours"));
+            }
+            if (!p.members.isEmpty()) {
+                x.open(QStringLiteral("CompositionEZ"));
+                for (const BlockContour& m : p.members) {
+                    x.open(QStringLiteral("EntryParcel"));
+                    writeEntitySpatial(x, SpatialNames::Camel, {blockSquare(m)});
+                    x.close(QStringLiteral("EntryParcel"));
+                }
+                x.close(QStringLiteral("CompositionEZ"));
+            }
+            x.close(QStringLiteral("Parcel"));
+        }
+        x.close(QStringLiteral("Parcels"));
+    };
+}
+
+inline void writeLowerCaseParcelContours(XmlText& x, const QList<BlockContour>& contours)
+{
+    x.open(QStringLiteral("contours_location"));
+    x.open(QStringLiteral("contours"));
+    for (int k = 0; k < contours.size(); ++k) {
+        x.open(QStringLiteral("contour"));
+        writeEntitySpatial(x, SpatialNames::LowerCase, {blockSquare(contours[k])});
+        if (contours.size() > 1)
+            x.leaf(QStringLiteral("number_pp"), QString::number(k + 1));
+        x.close(QStringLiteral("contour"));
+    }
+    x.close(QStringLiteral("contours"));
+    x.close(QStringLiteral("contours_location"));
+}
+
+// The newest plan's record_data/base_data/land_records, then the forming parcels.
+inline std::function<void(XmlText&)> newestParcels(const QList<BlockParcel>& parcels)
+{
+    return [parcels](XmlText& x) {
+        x.open(QStringLiteral("record_data"));
+        x.open(QStringLiteral("base_data"));
+        x.open(QStringLiteral("land_records"));
+        for (const BlockParcel& p : parcels) {
+            if (p.forming)
+                continue;
+            x.open(QStringLiteral("land_record"));
+            x.open(QStringLiteral("object"));
+            x.open(QStringLiteral("common_data"));
+            if (!p.number.isEmpty())
+                x.leaf(QStringLiteral("cad_number"), p.number);
+            x.close(QStringLiteral("common_data"));
+            x.close(QStringLiteral("object"));
+            if (!p.contours.isEmpty())
+                writeLowerCaseParcelContours(x, p.contours);
+            x.close(QStringLiteral("land_record"));
+        }
+        x.close(QStringLiteral("land_records"));
+        x.close(QStringLiteral("base_data"));
+        x.close(QStringLiteral("record_data"));
+        x.open(QStringLiteral("forming_parcels"));
+        for (const BlockParcel& p : parcels) {
+            if (!p.forming)
+                continue;
+            x.open(QStringLiteral("forming_parcel"));
+            if (!p.number.isEmpty())
+                x.leaf(QStringLiteral("nominal_number"), p.number);
+            if (!p.contours.isEmpty())
+                writeLowerCaseParcelContours(x, p.contours);
+            x.close(QStringLiteral("forming_parcel"));
+        }
+        x.close(QStringLiteral("forming_parcels"));
+    };
+}
+
 } // namespace kvx::test
