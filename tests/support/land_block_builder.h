@@ -8,6 +8,7 @@
 #include "support/extract_builder.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
 
 namespace kvx::test {
@@ -17,6 +18,7 @@ struct BlockContour {
     double y = 0;
     bool geometry = true;           // an entity spatial of its own
     std::optional<QString> numberPp; // the lower-case contour's number_pp
+    int points = 4;                  // more: a polygon of that many corners inside the square
 };
 
 struct BlockObject {
@@ -38,6 +40,17 @@ struct BlockContent {
 inline SpatialRing blockSquare(const BlockContour& c)
 {
     SpatialRing ring;
+    if (c.points != 4) {
+        for (int i = 0; i < c.points; ++i) {
+            const double a = 2 * M_PI * i / c.points;
+            SpatialPoint p;
+            p.x = QString::number(c.x + 5 + 5 * std::cos(a), 'f', 2);
+            p.y = QString::number(c.y + 5 + 5 * std::sin(a), 'f', 2);
+            p.number = QString::number(i + 1);
+            ring << p;
+        }
+        return ring;
+    }
     const double dx[] = {0, 10, 10, 0};
     const double dy[] = {0, 0, 10, 10};
     for (int i = 0; i < 4; ++i) {
