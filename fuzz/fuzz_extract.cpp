@@ -9,6 +9,7 @@
 #include "import/extracts/ordinate_readers.h"
 #include "import/extracts/parcel_choice.h"
 #include "land_block_check.h"
+#include "land_new_plan_check.h"
 
 #include <cstdint>
 
@@ -79,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     checkBlockStep(loaded.document);
+    checkNewTerritoryPlan(loaded.document);
     const qsizetype children = loaded.document.root().childElements().size();
     for (const ChoiceItem& item : listCadastralNumbers(loaded.document.root()))
         CHECK(item.index >= 0 && item.index < children && !item.node.isNull());

@@ -11,7 +11,7 @@ namespace kvx::test {
 
 // A closed square of `side` metres with its corner numbers from `first` (the last point
 // repeats the first, as the authority writes it).
-inline SpatialRing squareRing(double x, double y, double side = 10.0, int first = 1)
+inline SpatialRing planSquare(double x, double y, double side = 10.0, int first = 1)
 {
     SpatialRing ring;
     const double xs[] = {x, x + side, x + side, x, x};
@@ -44,6 +44,8 @@ struct PlanZone {
 };
 
 struct TerritoryPlanContent {
+    QString root = QStringLiteral("Region_Cadastr"); // or a newer extract's root, nested alike
+    QString version = QStringLiteral("08");
     QString block = QStringLiteral("77:01:0004012");
     QList<PlanParcel> parcels;
     std::optional<QList<SpatialRing>> blockBound; // the block's "SpatialData"
@@ -56,7 +58,7 @@ struct TerritoryPlanContent {
 inline QByteArray territoryPlan08(const TerritoryPlanContent& c)
 {
     XmlText x;
-    x.open(QStringLiteral("Region_Cadastr"), {{QStringLiteral("Version"), QStringLiteral("08")}});
+    x.open(c.root, {{QStringLiteral("Version"), c.version}});
     const QStringList nest = {QStringLiteral("Package"), QStringLiteral("Federal"),
                               QStringLiteral("Cadastral_Regions"), QStringLiteral("Cadastral_Region"),
                               QStringLiteral("Cadastral_Districts"), QStringLiteral("Cadastral_District"),
@@ -114,7 +116,12 @@ inline QByteArray territoryPlan08(const TerritoryPlanContent& c)
     x.close(QStringLiteral("Cadastral_Block"));
     for (qsizetype i = nest.size() - 1; i >= 0; --i)
         x.close(nest[i]);
-    x.close(QStringLiteral("Region_Cadastr"));
+    x.open(QStringLiteral("Certification_Doc"));
+    x.leaf(QStringLiteral("Organization"), QStringLiteral("Отдел учета"));
+    x.leaf(QStringLiteral("Date"), QStringLiteral("2014-06-01"));
+    x.leaf(QStringLiteral("Number"), QStringLiteral("77/14-1001"));
+    x.close(QStringLiteral("Certification_Doc"));
+    x.close(c.root);
     return x.bytes();
 }
 

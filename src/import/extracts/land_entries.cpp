@@ -2,6 +2,7 @@
 // The readers plug in here as they come.
 #include "import/extracts/extract_import.h"
 #include "import/extracts/land_frame.h"
+#include "import/extracts/parcel_import.h"
 
 #include "frame/commands.h"
 
@@ -40,6 +41,7 @@ LandEntryRun landEntryRun(const ExtractRecognition& kind)
         run.entry = LandEntry::New;
         run.refusalTail = landKindTail(kind.landKind);
         run.united = UnitedRule::NameAttribute;
+        run.readParcel = ReadParcelContours;
         if (kind.landKind == LandKind::TerritoryPlan)
             run.blockStep = ReadBlockBoundsZonesNew;
         break;

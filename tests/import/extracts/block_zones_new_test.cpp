@@ -13,7 +13,7 @@ using namespace kvx;
 using namespace kvx::import_extracts;
 using test::PlanBound;
 using test::PlanZone;
-using test::squareRing;
+using test::planSquare;
 
 namespace {
 
@@ -41,13 +41,13 @@ QList<std::pair<QString, double>> contoursOf(const PlannedWrite& w)
 test::TerritoryPlanContent planWithEverything()
 {
     test::TerritoryPlanContent c;
-    c.parcels = {{QStringLiteral("77:01:0004012:1"), {squareRing(100, 0)}}};
-    c.blockBound = QList<test::SpatialRing>{squareRing(1000, 0, 500)};
-    c.bounds = {PlanBound{QStringLiteral("B1"), {{squareRing(2000, 0)}}},
-                PlanBound{std::nullopt, {{squareRing(2100, 0)}, {squareRing(2200, 0)}}},
-                PlanBound{QStringLiteral("B3"), {{squareRing(2300, 0)}}}};
-    c.zones = {PlanZone{std::nullopt, {squareRing(3000, 0)}}, PlanZone{QStringLiteral("Z2"), {}},
-               PlanZone{QStringLiteral("Z3"), {squareRing(3200, 0)}, true}};
+    c.parcels = {{QStringLiteral("77:01:0004012:1"), {planSquare(100, 0)}}};
+    c.blockBound = QList<test::SpatialRing>{planSquare(1000, 0, 500)};
+    c.bounds = {PlanBound{QStringLiteral("B1"), {{planSquare(2000, 0)}}},
+                PlanBound{std::nullopt, {{planSquare(2100, 0)}, {planSquare(2200, 0)}}},
+                PlanBound{QStringLiteral("B3"), {{planSquare(2300, 0)}}}};
+    c.zones = {PlanZone{std::nullopt, {planSquare(3000, 0)}}, PlanZone{QStringLiteral("Z2"), {}},
+               PlanZone{QStringLiteral("Z3"), {planSquare(3200, 0)}, true}};
     return c;
 }
 
@@ -121,7 +121,7 @@ TEST_F(BlockBoundsZonesNew, CancelledEmptyAndAbsentChoices)
         int shown, read, withoutPoints;
     };
     test::TerritoryPlanContent parcelsOnly;
-    parcelsOnly.parcels = {{QStringLiteral("77:01:0004012:1"), {squareRing(100, 0)}}};
+    parcelsOnly.parcels = {{QStringLiteral("77:01:0004012:1"), {planSquare(100, 0)}}};
     test::TerritoryPlanContent emptyBounds;
     emptyBounds.boundsElement = true;
     test::TerritoryPlanContent zoneWithoutGeometry;

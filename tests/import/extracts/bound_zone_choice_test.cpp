@@ -100,11 +100,11 @@ TEST(BoundZoneChoiceList, NewestPlanOffersTheFourBoundaryKindsInTheirOrder)
 TEST(BoundZoneChoice, ResultsOfTheDialog)
 {
     test::TerritoryPlanContent withObjects;
-    withObjects.blockBound = QList<test::SpatialRing>{test::squareRing(0, 0)};
+    withObjects.blockBound = QList<test::SpatialRing>{test::planSquare(0, 0)};
     withObjects.bounds = {PlanBound{account("1"), {}}};
     withObjects.zones = {PlanZone{account("2"), {}}};
     test::TerritoryPlanContent blockOnly;
-    blockOnly.blockBound = QList<test::SpatialRing>{test::squareRing(0, 0)};
+    blockOnly.blockBound = QList<test::SpatialRing>{test::planSquare(0, 0)};
     struct Case {
         const char* what;
         const test::TerritoryPlanContent& content;
@@ -141,7 +141,7 @@ TEST(BoundZoneChoice, ResultsOfTheDialog)
 TEST(BoundZoneChoice, WithoutADialogNothingIsChosen)
 {
     test::TerritoryPlanContent c;
-    c.blockBound = QList<test::SpatialRing>{test::squareRing(0, 0)};
+    c.blockBound = QList<test::SpatialRing>{test::planSquare(0, 0)};
     c.zones = {PlanZone{account("2"), {}}};
     BoundZoneChoiceGlobals g;
     g.BlockBoundAvailableFlag = true;
