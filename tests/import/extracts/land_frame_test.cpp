@@ -8,6 +8,7 @@
 #include "frame/program_window.h"
 #include "import/extracts/extract_import.h"
 #include "import/extracts/land_nodes.h"
+#include "import/extracts/land_choice_script.h"
 #include "support/extract_builder.h"
 #include "support/test_env.h"
 
@@ -116,10 +117,7 @@ protected:
         grid("ЧУТочки");
         frame::setProgramWindow(&window);
         test::prompts().clear();
-        options.StartNorthWest = false;
-        options.Clockwise = false;
-        options.NumberingMode = 0;
-        options.EmptyRowAfterContour = false;
+        test::keepContoursAsRead(options);
         dialogs.insertionOptions = [this](document::Document&, drawing::InsertionOptions&) {
             shown << QStringLiteral("frmImKoor");
             return insertionAccepted;

@@ -1,6 +1,6 @@
 // The newer territory plan ("Region_Cadastr" 08) imported from its bytes as the command does:
 // the parcels, then the block bound, zones and boundaries chosen in "Параметры импорта КПТ".
-#include "import/extracts/bound_zone_script.h"
+#include "import/extracts/land_choice_script.h"
 #include "import/extracts/import_fixture.h"
 #include "import/extracts/land_frame.h"
 
@@ -8,8 +8,6 @@
 
 using namespace kvx;
 using namespace kvx::import_extracts;
-using test::PlanBound;
-using test::PlanZone;
 using test::planSquare;
 
 namespace {
@@ -36,11 +34,11 @@ test::TerritoryPlanContent planContent()
     c.parcels = {{QStringLiteral("77:01:0004012:1"), {planSquare(100, 0)}},
                  {QStringLiteral("77:01:0004012:2"), {planSquare(200, 0)}}};
     c.blockBound = QList<test::SpatialRing>{planSquare(1000, 0, 500)};
-    c.bounds = {PlanBound{QStringLiteral("B1"), {{planSquare(2000, 0)}, {planSquare(2100, 0)}}},
-                PlanBound{std::nullopt, {{planSquare(2200, 0)}}},
-                PlanBound{QStringLiteral("B3"), {{planSquare(2300, 0)}}}};
-    c.zones = {PlanZone{QStringLiteral("Z1"), {planSquare(3000, 0)}}, PlanZone{std::nullopt, {planSquare(3100, 0)}},
-               PlanZone{QStringLiteral("Z3"), {planSquare(3200, 0)}}};
+    c.bounds = {test::PlanBound{QStringLiteral("B1"), {{planSquare(2000, 0)}, {planSquare(2100, 0)}}},
+                test::PlanBound{std::nullopt, {{planSquare(2200, 0)}}},
+                test::PlanBound{QStringLiteral("B3"), {{planSquare(2300, 0)}}}};
+    c.zones = {test::PlanZone{QStringLiteral("Z1"), {planSquare(3000, 0)}}, test::PlanZone{std::nullopt, {planSquare(3100, 0)}},
+               test::PlanZone{QStringLiteral("Z3"), {planSquare(3200, 0)}}};
     return c;
 }
 
@@ -53,8 +51,7 @@ protected:
     LandDialogs dialogs{options, style, {}, {}, {}, {}};
     test::ScriptedBoundZoneDialog bounds;
     QStringList offeredBoundaries, offeredZones;
-    QList<int> parcels = {0, 1}; // ticked in the parcel dialog
-    bool parcelsAccepted = true;
+    test::ScriptedParcelDialog parcels{{0, 1}};
     bool insertionAccepted = true;
     QStringList shown;
 
@@ -62,10 +59,7 @@ protected:
     {
         ImportTest::SetUp();
         fresh();
-        options.StartNorthWest = false;
-        options.Clockwise = false;
-        options.NumberingMode = 0;
-        options.EmptyRowAfterContour = false;
+        test::keepContoursAsRead(options);
         dialogs.insertionOptions = [this](document::Document&, drawing::InsertionOptions&) {
             shown << QStringLiteral("frmImKoor");
             return insertionAccepted;
@@ -74,15 +68,8 @@ protected:
         landImportHook() = [this](ImportContext& ctx, const platform::XmlDocument& d, const ExtractRecognition& k) {
             return ImportLandExtract(ctx, d, k, dialogs);
         };
-        choiceDialogHook() = [this](ParcelChoiceGlobals& g) {
-            shown << QStringLiteral("VibUch");
-            QList<ChoiceItem> chosen;
-            for (int i : parcels)
-                chosen << g.ParcelChoiceList.at(i);
-            if (parcelsAccepted)
-                g.ParcelChoiceList = chosen;
-            g.DialogAccepted = parcelsAccepted;
-        };
+        parcels.log = &shown;
+        parcels.install();
         bounds.install();
         const BoundZoneDialogHook script = boundZoneDialogHook();
         boundZoneDialogHook() = [this, script](BoundZoneChoiceGlobals& g) {
@@ -99,7 +86,6 @@ protected:
     void TearDown() override
     {
         landImportHook() = {};
-        choiceDialogHook() = {};
         ImportTest::TearDown();
     }
 
@@ -171,8 +157,8 @@ TEST_F(TerritoryPlanNew, WithoutParcelsTheObjectsGoIntoTheCurrentCopy)
     for (bool accepted : {true, false}) {
         SCOPED_TRACE(accepted);
         fresh();
-        parcels = {};
-        parcelsAccepted = accepted;
+        parcels.ticked = {};
+        parcels.ok = accepted;
         bounds.block = false;
         bounds.boundaries = {2};
         bounds.zones = {1};
@@ -206,7 +192,7 @@ TEST_F(TerritoryPlanNew, EachCancel)
         fresh();
             shown.clear();
         insertionAccepted = c.insertion;
-        parcels = c.parcels;
+        parcels.ticked = c.parcels;
         bounds.ok = c.boundsOk;
         const ImportResult result = run(test::territoryPlan08(planContent()));
         EXPECT_EQ(result.succeeded(), c.imported);
@@ -225,7 +211,7 @@ TEST_F(TerritoryPlanNew, TheNewerExtractsNeverOfferBoundsOrZones)
     for (const char* root : {"Region_Cadastr_Vidimus_KV", "Region_Cadastr_Vidimus_KP"}) {
         SCOPED_TRACE(root);
         fresh();
-        parcels = {0};
+        parcels.ticked = {0};
         test::TerritoryPlanContent c = planContent();
         c.root = QString::fromUtf8(root);
         c.version = root == std::string_view("Region_Cadastr_Vidimus_KV") ? QStringLiteral("05") : QStringLiteral("04");
