@@ -1,5 +1,6 @@
 #include "import/extracts/widgets/vib_nom.h"
 
+#include "definitions/definition_store.h"
 #include "frame/file_paths.h"
 #include "import/extracts/widgets/choice_boxes.h"
 
@@ -75,7 +76,7 @@ VibNom::VibNom(BoundZoneChoiceGlobals& g, int mainWindowTabs, QWidget* parent)
     connect(Отметить1[1], &QPushButton::clicked, this, [this] { markBoxes(Ch2, true); });
     connect(OKButton, &QPushButton::clicked, this, &VibNom::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &VibNom::CancelButton_Click);
-    connect(Комманда2, &QPushButton::clicked, this, [] { frame::OpenUserManual(0); });
+    connect(Комманда2, &QPushButton::clicked, this, [] { frame::OpenUserManual(definitions::definitions().SchemaVersionCode); });
 
     // Laid out once with an index that scrolls nothing.
     layOut(Ch1, BoundaryFirstColumn, 3);

@@ -2,6 +2,7 @@
 
 #include "import/extracts/widgets/choice_boxes.h"
 
+#include "definitions/definition_store.h"
 #include "frame/file_paths.h"
 #include "frame/names.h"
 #include "frame/widgets/window_placement.h"
@@ -132,7 +133,7 @@ VibUch::VibUch(ParcelChoiceGlobals& g, int mainWindowTabs, QWidget* parent) : QD
     connect(Отметить[0], &QPushButton::clicked, this, [this] { mark(false); });
     connect(OKButton, &QPushButton::clicked, this, &VibUch::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &VibUch::CancelButton_Click);
-    connect(Комманда2, &QPushButton::clicked, this, [] { frame::OpenUserManual(0); });
+    connect(Комманда2, &QPushButton::clicked, this, [] { frame::OpenUserManual(definitions::definitions().SchemaVersionCode); });
 
     layOutPage();
     guard_ = false;

@@ -1,6 +1,7 @@
 // The dialog "Параметры импорта КПТ" driven as the user does.
 #include "import/extracts/widgets/vib_nom.h"
 
+#include "definitions/definition_store.h"
 #include "import/extracts/widgets/screenshot.h"
 #include "support/test_env.h"
 
@@ -196,4 +197,18 @@ TEST(BoundZoneDialog, RefusesWhenOneMoreTabExceeds255)
     EXPECT_EQ(positions(g.BoundaryChoiceList), QList<int>{1}) << "a second OK maps the boxes to the offer still";
     d.CancelButton->click();
     EXPECT_FALSE(g.DialogAccepted);
+}
+
+TEST(BoundZoneDialog, HelpOpensTheManualOfTheProjectsVersion)
+{
+    definitions::definitions().LoadDefinitionTables();
+    definitions::definitions().applySchemaVersion(6);
+    BoundZoneChoiceGlobals g = offer({}, {});
+    VibNom d(g, 1);
+    test::prompts().answer(platform::Answer::Ok);
+    d.Комманда2->click();
+    ASSERT_EQ(test::prompts().texts().size(), 1);
+    EXPECT_TRUE(test::prompts().texts().first().contains(QStringLiteral("\"Руководство пользователя 2017.doc\"")))
+        << test::prompts().texts().first().toStdString();
+    test::prompts().clear();
 }
