@@ -65,6 +65,14 @@ VibNom::VibNom(BoundZoneChoiceGlobals& g, int mainWindowTabs, QWidget* parent)
 
     fill(Frame1, Label1, Ch1, boundaryOffer_, Cmd1);
     fill(Frame2, Label2, Ch2, zoneOffer_, Cmd2);
+    // The keyboard goes through the block box and the boxes of both frames before the buttons.
+    QList<QWidget*> order = {Check1};
+    order.append(QList<QWidget*>(Ch1.begin(), Ch1.end()));
+    order.append(QList<QWidget*>(Ch2.begin(), Ch2.end()));
+    order.append({Cmd1[0], Отметить[1], Отметить[0], Cmd1[1], Cmd2[0], Отметить1[1], Отметить1[0], Cmd2[1], OKButton,
+                  CancelButton, Комманда2});
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     connect(Cmd1[0], &QPushButton::clicked, this, [this] { layOut(Ch1, BoundaryFirstColumn, 0); });
     connect(Cmd1[1], &QPushButton::clicked, this, [this] { layOut(Ch1, BoundaryFirstColumn, 1); });
