@@ -7,10 +7,12 @@
 #include "editor/pages/section_pages.h"
 #include "editor/fields/table_rounding.h"
 #include "frame/commands.h"
+#include "import/extracts/bound_zone_choice.h"
 #include "import/extracts/building_contour.h"
 #include "import/extracts/land_frame.h"
 #include "import/extracts/parcel_choice.h"
 #include "import/extracts/widgets/extract_command.h"
+#include "import/extracts/widgets/vib_nom.h"
 #include "import/extracts/widgets/vib_uch.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/user_paths.h"
@@ -66,6 +68,9 @@ void registerServices()
     editor::pages::addPagesConnector([](editor::pages::SectionPages& p) { shownPages() = &p; });
     choiceDialogHook() = [](ParcelChoiceGlobals& g) {
         showParcelChoiceDialog(g, shownPages() ? int(shownPages()->TS1()->count()) : 0);
+    };
+    boundZoneDialogHook() = [](BoundZoneChoiceGlobals& g) {
+        showBoundZoneDialog(g, shownPages() ? int(shownPages()->TS1()->count()) : 0);
     };
     // The building contour of a passport: its cadastral numbers chosen in the same dialog, the
     // points inserted with the options last confirmed in the run.
