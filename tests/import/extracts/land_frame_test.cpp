@@ -103,7 +103,7 @@ protected:
     Window window;
     drawing::InsertionOptions options;
     drawing::ImportedGeometryStyle style;
-    LandDialogs dialogs{options, style, {}, {}, {}, {}};
+    LandDialogs dialogs{options, style, {}, {}, {}, {}, {}};
     QStringList shown;         // the dialogs in the order shown
     QList<int> ticked;         // positions in the offer
     bool separateTabs = false;
@@ -277,8 +277,9 @@ TEST_F(LandFrameTest, PointTableAnswerIsCarriedOutOnlyWhenWriting)
         EXPECT_TRUE(r.succeeded() && r.changed);
         EXPECT_EQ(contours(1), c.copy1);
         EXPECT_EQ(copyCount(), c.copy2.isEmpty() ? before.copies : 2);
-        if (!c.copy2.isEmpty())
+        if (!c.copy2.isEmpty()) {
             EXPECT_EQ(contours(2), c.copy2);
+        }
         EXPECT_TRUE(doc->modified());
     }
 }
