@@ -48,7 +48,7 @@ class TerritoryPlanNew : public test::ImportTest {
 protected:
     drawing::InsertionOptions options;
     drawing::ImportedGeometryStyle style;
-    LandDialogs dialogs{options, style, {}, {}, {}, {}};
+    LandDialogs dialogs{options, style, {}, {}, {}, {}, {}};
     test::ScriptedBoundZoneDialog bounds;
     QStringList offeredBoundaries, offeredZones;
     test::ScriptedParcelDialog parcels{{0, 1}};
