@@ -220,3 +220,20 @@ TEST_F(TerritoryPlanNew, TheNewerExtractsNeverOfferBoundsOrZones)
         EXPECT_EQ(runs(1), parcelRuns().mid(0, 1));
     }
 }
+
+TEST_F(TerritoryPlanNew, APlanWithoutBlockBoundsOrZonesShowsNoSecondDialog)
+{
+    test::TerritoryPlanContent c;
+    c.parcels = planContent().parcels;
+    for (bool withParcels : {true, false}) {
+        SCOPED_TRACE(withParcels);
+        fresh();
+        parcels.ticked = withParcels ? QList<int>{0, 1} : QList<int>{};
+        const ImportResult result = run(test::territoryPlan08(c));
+        EXPECT_EQ(result.succeeded(), withParcels) << "nothing taken, no success";
+        EXPECT_FALSE(shown.contains(QStringLiteral("VibNom")));
+        EXPECT_EQ(runs(1), withParcels ? parcelRuns() : QList<ContourRun>{});
+        EXPECT_EQ(firstSource().isEmpty(), !withParcels);
+        EXPECT_EQ(doc().modified(), withParcels);
+    }
+}
