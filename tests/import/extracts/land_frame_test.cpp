@@ -8,7 +8,6 @@
 #include "frame/program_window.h"
 #include "import/extracts/extract_import.h"
 #include "import/extracts/land_nodes.h"
-#include "import/extracts/land_choice_script.h"
 #include "support/extract_builder.h"
 #include "support/test_env.h"
 
@@ -117,7 +116,10 @@ protected:
         grid("ЧУТочки");
         frame::setProgramWindow(&window);
         test::prompts().clear();
-        test::keepContoursAsRead(options);
+        options.StartNorthWest = false;
+        options.Clockwise = false;
+        options.NumberingMode = 0;
+        options.EmptyRowAfterContour = false;
         dialogs.insertionOptions = [this](document::Document&, drawing::InsertionOptions&) {
             shown << QStringLiteral("frmImKoor");
             return insertionAccepted;
