@@ -16,7 +16,7 @@ namespace kvx::test {
 struct BlockContour {
     double x = 0; // the square's corner
     double y = 0;
-    bool geometry = true;           // an entity spatial of its own
+    bool geometry = true;           // an entity spatial of its own (a parcel without: an empty one)
     std::optional<QString> numberPp; // the lower-case contour's number_pp
     int points = 4;                  // more: a polygon of that many corners inside the square
 };
@@ -210,7 +210,9 @@ inline std::function<void(XmlText&)> camelParcels(const QList<BlockParcel>& parc
             a.append({QStringLiteral("Name"), p.members.isEmpty() ? QStringLiteral("01") : QStringLiteral("02")});
             x.open(QStringLiteral("Parcel"), a);
             if (p.contours.size() == 1) {
-                writeEntitySpatial(x, SpatialNames::Camel, {blockSquare(p.contours.first())});
+                const BlockContour& own = p.contours.first();
+                writeEntitySpatial(x, SpatialNames::Camel, own.geometry ? QList<SpatialRing>{blockSquare(own)}
+                                                                        : QList<SpatialRing>{});
             } else if (!p.contours.isEmpty()) {
                 x.open(QStringLiteral("Contours"));
                 for (int k = 0; k < p.contours.size(); ++k) {

@@ -5,6 +5,7 @@
 #include "import/extracts/bound_zone_choice.h"
 #include "import/extracts/extract_import.h"
 
+#include "block_zones_script.h"
 #include "import_fixture.h"
 #include "support/land_block_builder.h"
 
@@ -24,43 +25,6 @@ platform::XmlDocument parseBlockPlan(const QByteArray& bytes)
     EXPECT_FALSE(loaded.document.isNull()) << loaded.error.toStdString();
     return loaded.document;
 }
-
-// The dialog as the user leaves it: what it was offered, and what is ticked.
-struct ScriptedBoundZones {
-    QList<int> boundaries;
-    QList<int> zones;
-    bool block = false;
-    bool ok = true;
-    bool shown = false;
-    QStringList offeredBoundaries{};
-    QStringList offeredZones{};
-    bool blockAvailable = false;
-
-    void install()
-    {
-        boundZoneDialogHook() = [this](BoundZoneChoiceGlobals& g) {
-            shown = true;
-            blockAvailable = g.BlockBoundAvailableFlag;
-            for (const ChoiceItem& i : g.BoundaryChoiceList)
-                offeredBoundaries << i.caption;
-            for (const ChoiceItem& i : g.ZoneChoiceList)
-                offeredZones << i.caption;
-            auto pick = [](const QList<ChoiceItem>& offer, const QList<int>& ticked) {
-                QList<ChoiceItem> out;
-                for (int i : ticked)
-                    out << offer.at(i);
-                return out;
-            };
-            if (ok) {
-                g.BoundaryChoiceList = pick(g.BoundaryChoiceList, boundaries);
-                g.ZoneChoiceList = pick(g.ZoneChoiceList, zones);
-                g.ImportBlockBoundFlag = block;
-            }
-            g.DialogAccepted = ok;
-        };
-    }
-    ~ScriptedBoundZones() { boundZoneDialogHook() = {}; }
-};
 
 const char* copyName(WriteCopy c)
 {
@@ -168,7 +132,7 @@ TEST_F(BlockZonesTest, ReadsEachTickedObjectFromItsOwnNodeIntoTwoWrites)
         const char* what;
         QByteArray bytes;
         LandEntry entry;
-        ScriptedBoundZones dialog;
+        test::ScriptedBoundZones dialog;
         bool afterParcels;
         QStringList boundaries; // offered
         QStringList zones;
@@ -276,7 +240,7 @@ TEST_F(BlockZonesTest, NothingOfferedCancelledOrNothingTickedLeavesThePlan)
         const char* what;
         QByteArray bytes;
         LandEntry entry;
-        ScriptedBoundZones dialog;
+        test::ScriptedBoundZones dialog;
         BlockStep step;
         bool shown;
         bool blockAvailable;
@@ -312,7 +276,7 @@ TEST_F(BlockZonesTest, NothingOfferedCancelledOrNothingTickedLeavesThePlan)
 TEST_F(BlockZonesTest, StatusNamesEachObjectByItsPositionInTheOffer)
 {
     const platform::XmlDocument document = parseBlockPlan(test::newestBlockPlan(newestBlock()));
-    ScriptedBoundZones dialog{{2, 5}, {2}, true};
+    test::ScriptedBoundZones dialog{{2, 5}, {2}, true};
     dialog.install();
     LandReading reading{LandEntry::Newest, choice};
     LandImportPlan plan;
