@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 using namespace kvx;
 
 namespace {
@@ -62,23 +64,24 @@ BENCHMARK(BM_ImportPassport)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// The newest territory plan of about 10 MB: 2,000 land records, 200 zones and 50 boundaries
-// of the four kinds, with the block bound.
+// The newest territory plan of about 10 MB in UTF-8: 2,000 land records, 200 zones and 50
+// boundaries of the four kinds, with the block bound.
 QByteArray largeNewestPlan()
 {
     using test::BlockContour;
     test::BlockContent c;
     QList<test::BlockParcel> parcels;
     for (int i = 0; i < 2000; ++i)
-        parcels.append({QStringLiteral("77:01:0004012:%1").arg(i + 1), {{i * 20.0, 0, true, std::nullopt, 17}}, {},
-                        false});
+        parcels.append(
+            {QStringLiteral("77:01:0004012:%1").arg(i + 1), {{i * 20.0, 0, true, std::nullopt, 17}}, {}, false});
     c.parcels = test::newestParcels(parcels);
     c.bound = BlockContour{0, -1000, true, std::nullopt, 200};
     for (int i = 0; i < 200; ++i)
         c.zones.append({QStringLiteral("З%1").arg(i + 1), {{i * 30.0, 1000, true, QStringLiteral("1"), 20}}});
     for (int i = 0; i < 50; ++i)
-        c.boundaries[size_t(i % 4)].append({QStringLiteral("Г%1").arg(i + 1), {{i * 40.0, 2000, true, std::nullopt, 40}}});
-    return test::newestBlockPlan(c);
+        c.boundaries[size_t(i % 4)].append(
+            {QStringLiteral("Г%1").arg(i + 1), {{i * 40.0, 2000, true, std::nullopt, 40}}});
+    return test::newestBlockPlan(c, true);
 }
 
 } // namespace
@@ -108,6 +111,9 @@ static void BM_ImportExtractNewest(benchmark::State& state)
         return ImportLandExtract(ctx, d, k, dialogs);
     };
     int rows = 0;
+    double parse = 0;
+    double import = 0;
+    int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         doc.unload();
@@ -115,12 +121,17 @@ static void BM_ImportExtractNewest(benchmark::State& state)
         doc.sectionCopies().setAdded(plan, 1, true);
         doc.buildCopy(plan, 1);
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         const LoadedExtract loaded = loadExtract(bytes);
+        parse += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++runs;
         ImportContext ctx{doc, platform::prompts(), {}, {QStringLiteral("План"), 1}};
+        const auto read = std::chrono::steady_clock::now();
         if (!importLoadedExtract(ctx, loaded.document).succeeded()) {
             state.SkipWithError("not imported");
             break;
         }
+        import += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - read).count();
         rows = 0;
         for (int copy = 1; copy <= doc.sectionCopies().copyCount(plan); ++copy)
             rows += doc.Элемент(document::elementCode(copy, table)).grid()->rows() - 1;
@@ -130,5 +141,7 @@ static void BM_ImportExtractNewest(benchmark::State& state)
     boundZoneDialogHook() = {};
     state.counters["rows"] = rows;
     state.counters["MB"] = double(bytes.size()) / (1024 * 1024);
+    state.counters["parse_ms"] = runs ? parse / runs : 0;
+    state.counters["import_ms"] = runs ? import / runs : 0;
 }
 BENCHMARK(BM_ImportExtractNewest)->Unit(benchmark::kMillisecond);

@@ -1,44 +1,39 @@
 #pragma once
-// "Параметры импорта КПТ" as a test's user leaves it: what it was offered, and what is ticked.
+// The scripted bound and zone dialog that also keeps the captions it was offered.
 
-#include "import/extracts/bound_zone_choice.h"
+#include "bound_zone_script.h"
 
 namespace kvx::test {
 
-struct ScriptedBoundZones {
+struct BoundZoneTicks {
     QList<int> boundaries;
     QList<int> zones;
     bool block = false;
     bool ok = true;
-    bool shown = false;
-    QStringList offeredBoundaries{};
-    QStringList offeredZones{};
-    bool blockAvailable = false;
+};
 
-    void install()
+struct OfferRecordingDialog : ScriptedBoundZoneDialog {
+    QStringList offeredBoundaries;
+    QStringList offeredZones;
+
+    void install(const BoundZoneTicks& t)
     {
-        import_extracts::boundZoneDialogHook() = [this](import_extracts::BoundZoneChoiceGlobals& g) {
-            shown = true;
-            blockAvailable = g.BlockBoundAvailableFlag;
+        boundaries = t.boundaries;
+        zones = t.zones;
+        block = t.block;
+        ok = t.ok;
+        ScriptedBoundZoneDialog::install();
+        const import_extracts::BoundZoneDialogHook tick = import_extracts::boundZoneDialogHook();
+        import_extracts::boundZoneDialogHook() = [this, tick](import_extracts::BoundZoneChoiceGlobals& g) {
+            offeredBoundaries.clear();
+            offeredZones.clear();
             for (const import_extracts::ChoiceItem& i : g.BoundaryChoiceList)
                 offeredBoundaries << i.caption;
             for (const import_extracts::ChoiceItem& i : g.ZoneChoiceList)
                 offeredZones << i.caption;
-            auto pick = [](const QList<import_extracts::ChoiceItem>& offer, const QList<int>& ticked) {
-                QList<import_extracts::ChoiceItem> out;
-                for (int i : ticked)
-                    out << offer.at(i);
-                return out;
-            };
-            if (ok) {
-                g.BoundaryChoiceList = pick(g.BoundaryChoiceList, boundaries);
-                g.ZoneChoiceList = pick(g.ZoneChoiceList, zones);
-                g.ImportBlockBoundFlag = block;
-            }
-            g.DialogAccepted = ok;
+            tick(g);
         };
     }
-    ~ScriptedBoundZones() { import_extracts::boundZoneDialogHook() = {}; }
 };
 
 } // namespace kvx::test

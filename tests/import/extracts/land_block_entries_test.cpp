@@ -14,6 +14,7 @@
 
 using namespace kvx;
 using namespace kvx::import_extracts;
+using test::blockAt;
 using test::BlockContent;
 using test::BlockContour;
 using test::BlockObject;
@@ -30,11 +31,6 @@ struct EntriesWindow : frame::ProgramWindow {
     }
 };
 
-BlockContour at(double x, std::optional<QString> numberPp = std::nullopt)
-{
-    return {x, 5000, true, std::move(numberPp)};
-}
-
 QString u8(const char* s)
 {
     return QString::fromUtf8(s);
@@ -48,14 +44,14 @@ BlockContent otherPlan()
 {
     BlockContent c;
     c.parcels = test::camelParcels({
-        {u8("77:01:0004012:1"), {at(0)}, {}, false},
-        {u8("77:01:0004012:2"), {at(20)}, {at(40), at(50)}, false},
-        {{}, {at(60), at(70)}, {}, false},
+        {u8("77:01:0004012:1"), {blockAt(0)}, {}, false},
+        {u8("77:01:0004012:2"), {blockAt(20)}, {blockAt(40), blockAt(50)}, false},
+        {{}, {blockAt(60), blockAt(70)}, {}, false},
         {u8("77:01:0004012:4"), {{0, 0, false, std::nullopt}}, {}, false},
     });
-    c.bound = at(100);
-    c.boundaries[0] = {{u8("12"), {at(200), at(210)}}, {std::nullopt, {at(220)}}};
-    c.zones = {{std::nullopt, {at(300)}}, {u8("З-2"), {at(310)}}};
+    c.bound = blockAt(100);
+    c.boundaries[0] = {{u8("12"), {blockAt(200), blockAt(210)}}, {std::nullopt, {blockAt(220)}}};
+    c.zones = {{std::nullopt, {blockAt(300)}}, {u8("З-2"), {blockAt(310)}}};
     return c;
 }
 
@@ -66,16 +62,16 @@ BlockContent newestPlan()
 {
     BlockContent c;
     c.parcels = test::newestParcels({
-        {u8("77:01:0004012:1"), {at(0), at(10)}, {}, false},
-        {{}, {at(20), at(25)}, {}, false},
-        {u8(":ЗУ1"), {at(30)}, {}, true},
+        {u8("77:01:0004012:1"), {blockAt(0), blockAt(10)}, {}, false},
+        {{}, {blockAt(20), blockAt(25)}, {}, false},
+        {u8(":ЗУ1"), {blockAt(30)}, {}, true},
     });
-    c.bound = at(100);
-    c.boundaries[0] = {{u8("С1"), {at(200)}}};
-    c.boundaries[1] = {{std::nullopt, {at(210, u8("1")), at(220, u8("2"))}}};
-    c.boundaries[2] = {{u8("Н1"), {at(230)}}};
-    c.boundaries[3] = {{u8("Б1"), {at(240)}}};
-    c.zones = {{u8("З1"), {at(300)}}, {std::nullopt, {at(310, u8("1")), at(320, u8("2"))}}};
+    c.bound = blockAt(100);
+    c.boundaries[0] = {{u8("С1"), {blockAt(200)}}};
+    c.boundaries[1] = {{std::nullopt, {blockAt(210, u8("1")), blockAt(220, u8("2"))}}};
+    c.boundaries[2] = {{u8("Н1"), {blockAt(230)}}};
+    c.boundaries[3] = {{u8("Б1"), {blockAt(240)}}};
+    c.zones = {{u8("З1"), {blockAt(300)}}, {std::nullopt, {blockAt(310, u8("1")), blockAt(320, u8("2"))}}};
     return c;
 }
 
@@ -87,14 +83,15 @@ protected:
     drawing::InsertionOptions options;
     drawing::ImportedGeometryStyle style;
     LandDialogs dialogs{options, style, {}, {}, {}, {}};
-    QStringList shown; // the dialogs in the order shown
-    QList<int> ticked; // parcel positions in the offer
+    QStringList shown;  // the dialogs in the order shown
+    QList<int> ticked;  // parcel positions in the offer
     QList<int> members; // member positions in their offer
     QStringList memberOffer;
     bool separateTabs = false;
     bool choiceAccepted = true;
     bool insertionAccepted = true;
-    test::ScriptedBoundZones bounds;
+    test::OfferRecordingDialog bounds;
+    test::BoundZoneTicks ticks; // of the bound and zone dialog
     StartTab start{QStringLiteral("План"), 1};
 
     void SetUp() override
@@ -133,7 +130,6 @@ protected:
             }
             g.DialogAccepted = choiceAccepted;
         };
-        bounds.install();
         landImportHook() = [this](ImportContext& ctx, const platform::XmlDocument& d, const ExtractRecognition& kind) {
             return ImportLandExtract(ctx, d, kind, dialogs);
         };
@@ -147,10 +143,9 @@ protected:
 
     ImportResult import(const QByteArray& bytes)
     {
-        const LoadedExtract loaded = loadExtract(bytes);
-        EXPECT_FALSE(loaded.document.isNull());
+        bounds.install(ticks);
         ImportContext ctx{*doc, test::prompts(), {}, start};
-        return importLoadedExtract(ctx, loaded.document);
+        return importLoadedExtract(ctx, test::planDocument(bytes));
     }
 
     int planSection() const { return section("План"); }
@@ -202,9 +197,9 @@ TEST_F(LandBlockEntriesTest, OtherExtractWithUnitedLandUseAndSeparateTabs)
     ticked = {0, 1, 2, 3};
     separateTabs = true;
     members = {1}; // the second member alone: the import numbers it first
-    bounds.boundaries = {0, 1};
-    bounds.zones = {0, 1};
-    bounds.block = true;
+    ticks.boundaries = {0, 1};
+    ticks.zones = {0, 1};
+    ticks.block = true;
     const ImportResult r = import(test::camelBlockPlan(otherPlan()));
     ASSERT_TRUE(r.succeeded());
     EXPECT_TRUE(r.changed);
@@ -237,9 +232,9 @@ TEST_F(LandBlockEntriesTest, OtherExtractWithUnitedLandUseAndSeparateTabs)
 TEST_F(LandBlockEntriesTest, NewestPlanWithRecordsFormingParcelsZonesAndFourBoundaryKinds)
 {
     ticked = {0, 1, 2};
-    bounds.boundaries = {0, 1, 2, 3};
-    bounds.zones = {0, 1};
-    bounds.block = true;
+    ticks.boundaries = {0, 1, 2, 3};
+    ticks.zones = {0, 1};
+    ticks.block = true;
     ASSERT_TRUE(import(test::newestBlockPlan(newestPlan())).succeeded());
     EXPECT_EQ(bounds.offeredBoundaries, (QStringList{u8("С1"), u8("Граница 2"), u8("Н1"), u8("Б1")}));
     EXPECT_EQ(bounds.offeredZones, (QStringList{u8("З1"), u8("Зона 6")}));
@@ -259,9 +254,9 @@ TEST_F(LandBlockEntriesTest, ChosenPositionsReadTheirOwnObjects)
 {
     // A Bound and a record without a number in the middle: the one after it is still itself.
     BlockContent other = otherPlan();
-    other.boundaries[0].append({u8("14"), {at(230)}});
+    other.boundaries[0].append({u8("14"), {blockAt(230)}});
     BlockContent newest = newestPlan();
-    newest.boundaries[1].append({u8("М2"), {at(250)}});
+    newest.boundaries[1].append({u8("М2"), {blockAt(250)}});
     const struct {
         const char* what;
         QByteArray bytes;
@@ -270,19 +265,27 @@ TEST_F(LandBlockEntriesTest, ChosenPositionsReadTheirOwnObjects)
         QStringList contours;
         QStringList corners;
     } cases[] = {
-        {"other: the Bound after the unnumbered one", test::camelBlockPlan(other), {2}, {1}, {u8("З-2×5"), u8("14×5")},
+        {"other: the Bound after the unnumbered one",
+         test::camelBlockPlan(other),
+         {2},
+         {1},
+         {u8("З-2×5"), u8("14×5")},
          {u8("310"), u8("230")}},
-        {"newest: the municipal record after the unnumbered one", test::newestBlockPlan(newest), {2}, {1},
-         {u8("Зона 2(1)×5"), u8("Зона 2(2)×5"), u8("М2×5")}, {u8("310"), u8("320"), u8("250")}},
+        {"newest: the municipal record after the unnumbered one",
+         test::newestBlockPlan(newest),
+         {2},
+         {1},
+         {u8("Зона 2(1)×5"), u8("Зона 2(2)×5"), u8("М2×5")},
+         {u8("310"), u8("320"), u8("250")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         useVersion(6);
         grid("ЧУТочки");
         choiceAccepted = false; // no parcel: the objects go into the current copy
-        bounds.boundaries = c.boundaries;
-        bounds.zones = c.zones;
-        bounds.block = false;
+        ticks.boundaries = c.boundaries;
+        ticks.zones = c.zones;
+        ticks.block = false;
         ASSERT_TRUE(import(c.bytes).succeeded());
         EXPECT_EQ(copyCount(), 1);
         EXPECT_EQ(contours(1), c.contours);
@@ -305,7 +308,7 @@ TEST_F(LandBlockEntriesTest, RefusedOnATabThatIsNotGraphic)
                                    "Выберите графический раздел и повторите операцию.")});
     }
     EXPECT_TRUE(shown.isEmpty());
-    EXPECT_FALSE(bounds.shown);
+    EXPECT_EQ(bounds.shown, 0);
     EXPECT_EQ(copyCount(), 1);
     EXPECT_FALSE(doc->modified());
 }
@@ -330,12 +333,26 @@ TEST_F(LandBlockEntriesTest, EachCancel)
     } cases[] = {
         {"insertion options", test::camelBlockPlan(otherPlan()), false, true, true, true, false, false, {}},
         {"parcels and bounds", test::camelBlockPlan(otherPlan()), true, false, false, true, false, true, {}},
-        {"parcels, then the block bound taken", test::newestBlockPlan(newestPlan()), true, false, true, true, true,
-         true, {u8("77:01:0004012×5")}},
+        {"parcels, then the block bound taken",
+         test::newestBlockPlan(newestPlan()),
+         true,
+         false,
+         true,
+         true,
+         true,
+         true,
+         {u8("77:01:0004012×5")}},
         {"bounds after parcels: the parcels stay", test::camelBlockPlan(otherPlan()), true, true, false, true, true,
          true, first},
-        {"parcels in a plan without block data: nothing taken", test::camelBlockPlan(parcelsOnly), true, false,
-         true, true, false, false, {}},
+        {"parcels in a plan without block data: nothing taken",
+         test::camelBlockPlan(parcelsOnly),
+         true,
+         false,
+         true,
+         true,
+         false,
+         false,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -343,17 +360,17 @@ TEST_F(LandBlockEntriesTest, EachCancel)
         grid("ЧУТочки");
         doc->setModified(false);
         test::prompts().clear();
-        bounds.shown = false;
+        bounds.shown = 0;
         insertionAccepted = c.insertion;
         choiceAccepted = c.choice;
         ticked = {0};
-        bounds.ok = c.bounds;
-        bounds.block = c.block;
+        ticks.ok = c.bounds;
+        ticks.block = c.block;
         const ImportResult r = import(c.bytes);
         EXPECT_EQ(r.succeeded(), c.succeeded);
         EXPECT_EQ(r.changed, c.succeeded);
         EXPECT_EQ(doc->modified(), c.succeeded);
-        EXPECT_EQ(bounds.shown, c.boundsShown);
+        EXPECT_EQ(bounds.shown > 0, c.boundsShown);
         EXPECT_EQ(copyCount(), 1);
         EXPECT_EQ(contours(1), c.contours.isEmpty() ? QStringList{u8("×1")} : c.contours);
         if (c.succeeded)
@@ -367,7 +384,7 @@ TEST_F(LandBlockEntriesTest, AfterParcelsATableOfDashesTakesANewCopy)
 {
     fill("ЧУТочки", {{u8("-"), u8("-"), u8("-"), u8("-")}});
     ticked = {3}; // the parcel without points
-    bounds.zones = {1};
+    ticks.zones = {1};
     test::prompts().answer(platform::Answer::No);
     ASSERT_TRUE(import(test::camelBlockPlan(otherPlan())).succeeded());
     EXPECT_EQ(test::prompts().texts(), QStringList{PointTableQuestion});
