@@ -15,7 +15,7 @@
 namespace kvx::test {
 
 // A square of four corners at (x, y) with side 10, its points numbered from `first`.
-inline SpatialRing squareRing(double x, double y, int first = 1)
+inline SpatialRing parcelSquareRing(double x, double y, int first = 1)
 {
     SpatialRing ring;
     const double dx[] = {0, 10, 10, 0};
@@ -62,7 +62,7 @@ inline SpatialNames spatialFamily(const QString& element)
 inline void writeSpatialObject(XmlText& x, const QString& element, double at)
 {
     if (!element.isEmpty())
-        writeEntitySpatial(x, spatialFamily(element), {squareRing(at, 100)});
+        writeEntitySpatial(x, spatialFamily(element), {parcelSquareRing(at, 100)});
 }
 
 inline void writeLandParcel(XmlText& x, const LandParcel& p, bool newest)
