@@ -100,7 +100,7 @@ static void BM_ImportExtractNewest(benchmark::State& state)
     const int table = defs.НомерЗакладки(QStringLiteral("ЧУТочки"));
     drawing::InsertionOptions options;
     drawing::ImportedGeometryStyle style;
-    LandDialogs dialogs{options, style, {}, {}, {}, {}};
+    LandDialogs dialogs{options, style, {}, {}, {}, {}, {}};
     dialogs.styles = [](drawing::ImportedGeometryStyle& s) { s.StyleConfirmedFlag = true; };
     choiceDialogHook() = [](ParcelChoiceGlobals& g) { g.DialogAccepted = true; };
     boundZoneDialogHook() = [](BoundZoneChoiceGlobals& g) {

@@ -82,7 +82,7 @@ protected:
     EntriesWindow window;
     drawing::InsertionOptions options;
     drawing::ImportedGeometryStyle style;
-    LandDialogs dialogs{options, style, {}, {}, {}, {}};
+    LandDialogs dialogs{options, style, {}, {}, {}, {}, {}};
     QStringList shown;  // the dialogs in the order shown
     QList<int> ticked;  // parcel positions in the offer
     QList<int> members; // member positions in their offer
@@ -373,8 +373,9 @@ TEST_F(LandBlockEntriesTest, EachCancel)
         EXPECT_EQ(bounds.shown > 0, c.boundsShown);
         EXPECT_EQ(copyCount(), 1);
         EXPECT_EQ(contours(1), c.contours.isEmpty() ? QStringList{u8("×1")} : c.contours);
-        if (c.succeeded)
+        if (c.succeeded) {
             EXPECT_EQ(window.statuses.last(), ImportSucceededStatus);
+        }
     }
 }
 
