@@ -110,28 +110,44 @@ static void BM_ImportExtractNewest(benchmark::State& state)
     landImportHook() = [&dialogs](ImportContext& ctx, const platform::XmlDocument& d, const ExtractRecognition& k) {
         return ImportLandExtract(ctx, d, k, dialogs);
     };
-    int rows = 0;
-    double parse = 0;
-    double import = 0;
-    int runs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    auto resetDocument = [&] {
         doc.unload();
         doc.buildCopies();
         doc.sectionCopies().setAdded(plan, 1, true);
         doc.buildCopy(plan, 1);
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
+    };
+    using Clock = std::chrono::steady_clock;
+    double parse = 0;
+    double import = 0;
+    // The choice's module data hold nodes of the extract: they are let go, as the next
+    // import would, so that one import's document does not outlive it.
+    auto importOnce = [&]() {
+        const auto start = Clock::now();
         const LoadedExtract loaded = loadExtract(bytes);
-        parse += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        ++runs;
+        const auto read = Clock::now();
         ImportContext ctx{doc, platform::prompts(), {}, {QStringLiteral("План"), 1}};
-        const auto read = std::chrono::steady_clock::now();
-        if (!importLoadedExtract(ctx, loaded.document).succeeded()) {
+        const bool ok = importLoadedExtract(ctx, loaded.document).succeeded();
+        parcelChoice() = {};
+        boundZoneChoice() = {};
+        parse += std::chrono::duration<double, std::milli>(read - start).count();
+        import += std::chrono::duration<double, std::milli>(Clock::now() - read).count();
+        return ok;
+    };
+    // One import before the timing: the figures are those of a warm process.
+    resetDocument();
+    importOnce();
+    parse = import = 0;
+    int rows = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetDocument();
+        state.ResumeTiming();
+        ++runs;
+        if (!importOnce()) {
             state.SkipWithError("not imported");
             break;
         }
-        import += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - read).count();
         rows = 0;
         for (int copy = 1; copy <= doc.sectionCopies().copyCount(plan); ++copy)
             rows += doc.Элемент(document::elementCode(copy, table)).grid()->rows() - 1;
