@@ -227,6 +227,19 @@ TEST_F(LandBlockEntriesTest, OtherExtractWithUnitedLandUseAndSeparateTabs)
     EXPECT_EQ(window.statuses.last(), ImportSucceededStatus + WithoutCoordinatesStatus + u8("1"));
     EXPECT_TRUE(window.statuses.contains(u8("Импорт границ субъектов 2")));
     EXPECT_TRUE(doc->modified());
+
+    // Without separate tabs the parcel import takes the members after the parcel's own
+    // contour, and the block's objects go into the one new copy after the parcels.
+    useVersion(6);
+    grid("ЧУТочки");
+    separateTabs = false;
+    members = {0, 1};
+    ASSERT_TRUE(import(test::camelBlockPlan(otherPlan())).succeeded());
+    ASSERT_EQ(copyCount(), 2);
+    EXPECT_EQ(contours(1), (QStringList{u8("77:01:0004012:1×5"), u8("77:01:0004012:2×5"), u8("ЗУ1×5"), u8("ЗУ2×5"),
+                                        u8("(1)×5"), u8("(2)×5")}));
+    EXPECT_EQ(corners(1), (QStringList{u8("0"), u8("20"), u8("40"), u8("50"), u8("60"), u8("70")}));
+    EXPECT_EQ(contours(2), copies[4].contours);
 }
 
 TEST_F(LandBlockEntriesTest, NewestPlanWithRecordsFormingParcelsZonesAndFourBoundaryKinds)
