@@ -81,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     checkBlockStep(loaded.document);
     checkNewTerritoryPlan(loaded.document);
+    checkLandEntries(defs, loaded.document);
     const qsizetype children = loaded.document.root().childElements().size();
     for (const ChoiceItem& item : listCadastralNumbers(loaded.document.root()))
         CHECK(item.index >= 0 && item.index < children && !item.node.isNull());

@@ -3,6 +3,7 @@
 #include "import/extracts/extract_import.h"
 #include "import/extracts/land_frame.h"
 #include "import/extracts/parcel_import.h"
+#include "import/extracts/united_members.h"
 
 #include "frame/commands.h"
 
@@ -49,12 +50,15 @@ LandEntryRun landEntryRun(const ExtractRecognition& kind)
         run.entry = LandEntry::Other;
         run.refusalTail = refusalTail(QStringLiteral("импорт сведений из XML-файла выписки, паспорта на ЗУ, КПТ"));
         run.united = UnitedRule::CompositionAfter;
+        run.readParcel = ReadParcelSpatial;
+        run.readComposition = ReadCompositionIfUnited;
         run.blockStep = ImportBlockAndZones;
         break;
     case ExtractImporter::TerritoryPlanNewest:
         run.entry = LandEntry::Newest;
         run.refusalTail = refusalTail(QStringLiteral("импорт сведений из XML-файла выписки, паспорта на ЗУ, КПТ"));
         run.united = UnitedRule::None;
+        run.readParcel = ReadParcelSpatial;
         run.blockStep = ImportBlockAndZones;
         break;
     default: break;
