@@ -33,14 +33,14 @@ struct PlanParcel {
 };
 
 struct PlanBound {
-    std::optional<QString> account;          // none: no "AccountNumber" element
-    QList<QList<SpatialRing>> boundaries;    // one "Boundary" per entry, each with its rings
+    std::optional<QString> account;       // none: no "AccountNumber" element
+    QList<QList<SpatialRing>> boundaries; // one "Boundary" per entry, each with its rings
 };
 
 struct PlanZone {
     std::optional<QString> account;
-    QList<SpatialRing> rings;                // none: a zone without geometry
-    bool camel = false;                      // "EntitySpatial" in place of "Entity_Spatial"
+    QList<SpatialRing> rings; // none: a zone without geometry
+    bool camel = false;       // "EntitySpatial" in place of "Entity_Spatial"
 };
 
 struct TerritoryPlanContent {
@@ -59,9 +59,12 @@ inline QByteArray territoryPlan08(const TerritoryPlanContent& c)
 {
     XmlText x;
     x.open(c.root, {{QStringLiteral("Version"), c.version}});
-    const QStringList nest = {QStringLiteral("Package"), QStringLiteral("Federal"),
-                              QStringLiteral("Cadastral_Regions"), QStringLiteral("Cadastral_Region"),
-                              QStringLiteral("Cadastral_Districts"), QStringLiteral("Cadastral_District"),
+    const QStringList nest = {QStringLiteral("Package"),
+                              QStringLiteral("Federal"),
+                              QStringLiteral("Cadastral_Regions"),
+                              QStringLiteral("Cadastral_Region"),
+                              QStringLiteral("Cadastral_Districts"),
+                              QStringLiteral("Cadastral_District"),
                               QStringLiteral("Cadastral_Blocks")};
     for (const QString& n : nest)
         x.open(n);
@@ -69,8 +72,8 @@ inline QByteArray territoryPlan08(const TerritoryPlanContent& c)
     if (!c.parcels.isEmpty()) {
         x.open(QStringLiteral("Parcels"));
         for (const PlanParcel& p : c.parcels) {
-            x.open(QStringLiteral("Parcel"), {{QStringLiteral("CadastralNumber"), p.number},
-                                              {QStringLiteral("Name"), QStringLiteral("01")}});
+            x.open(QStringLiteral("Parcel"),
+                   {{QStringLiteral("CadastralNumber"), p.number}, {QStringLiteral("Name"), QStringLiteral("01")}});
             if (!p.rings.isEmpty())
                 writeEntitySpatial(x, SpatialNames::Underscore, p.rings);
             x.close(QStringLiteral("Parcel"));
@@ -128,7 +131,7 @@ inline QByteArray territoryPlan08(const TerritoryPlanContent& c)
 // The newest plan's boundary records of one kind ("subject_boundary_record" ...) and zones,
 // each numbered or not, under one cadastral block.
 struct NewestRecord {
-    QString kind;                 // the record's element name
+    QString kind; // the record's element name
     std::optional<QString> number;
 };
 

@@ -12,8 +12,8 @@
 using namespace kvx;
 using namespace kvx::import_extracts;
 using test::PlanBound;
-using test::PlanZone;
 using test::planSquare;
+using test::PlanZone;
 
 namespace {
 
@@ -83,16 +83,16 @@ TEST_F(BlockBoundsZonesNew, ReadsEachChosenObjectFromItsOwnNodeIntoOneNewCopy)
     EXPECT_EQ(plan.writes[0].copy, WriteCopy::New);
     using C = std::pair<QString, double>;
     EXPECT_EQ(contoursOf(plan.writes[0]), (QList<C>{{QStringLiteral("77:01:0004012"), 1000},
-                                                   {QString(), 3000},
-                                                   {QStringLiteral("Z3"), 3200},
-                                                   {QStringLiteral("(1)"), 2100},
-                                                   {QStringLiteral("(2)"), 2200},
-                                                   {QStringLiteral("B3"), 2300}}));
-    EXPECT_EQ(window.statuses,
-              (QStringList{QStringLiteral("Подождите..."), QStringLiteral("Импорт границы кадастрового квартала..."),
-                           QStringLiteral("Импорт зон 1"), QStringLiteral("Импорт зон 2"),
-                           QStringLiteral("Импорт зон 3"), QStringLiteral("Импорт границ субъектов 2"),
-                           QStringLiteral("Импорт границ субъектов 3")}));
+                                                    {QString(), 3000},
+                                                    {QStringLiteral("Z3"), 3200},
+                                                    {QStringLiteral("(1)"), 2100},
+                                                    {QStringLiteral("(2)"), 2200},
+                                                    {QStringLiteral("B3"), 2300}}));
+    EXPECT_EQ(
+        window.statuses,
+        (QStringList{QStringLiteral("Подождите..."), QStringLiteral("Импорт границы кадастрового квартала..."),
+                     QStringLiteral("Импорт зон 1"), QStringLiteral("Импорт зон 2"), QStringLiteral("Импорт зон 3"),
+                     QStringLiteral("Импорт границ субъектов 2"), QStringLiteral("Импорт границ субъектов 3")}));
     EXPECT_EQ(plan.objectsRead, 6);
     EXPECT_EQ(plan.objectsWithoutPoints, 1) << "the zone without geometry";
     EXPECT_EQ(plan.writes[0].buffer.ImportedPointCount(), 5 * 6) << "closed squares get no closing copy";

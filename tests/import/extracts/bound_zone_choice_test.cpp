@@ -53,9 +53,8 @@ TEST(BoundZoneChoiceList, CaptionsComeFromEachObjectsOwnNumber)
     const platform::XmlDocument doc = test::planDocument(test::territoryPlan08(c));
     BoundZoneChoiceGlobals g;
     listBoundsAndZones(g, doc, false);
-    EXPECT_EQ(captionsOf(g.BoundaryChoiceList),
-              (QStringList{QStringLiteral("1"), QStringLiteral("Граница 2"), QStringLiteral("Граница 3"),
-                           QStringLiteral("77.01.2.3")}))
+    EXPECT_EQ(captionsOf(g.BoundaryChoiceList), (QStringList{QStringLiteral("1"), QStringLiteral("Граница 2"),
+                                                             QStringLiteral("Граница 3"), QStringLiteral("77.01.2.3")}))
         << "a Bound without a number takes no other Bound's number";
     EXPECT_EQ(captionsOf(g.ZoneChoiceList),
               (QStringList{QStringLiteral("Зона 5"), QStringLiteral("77.01.2.15"), QStringLiteral("Зона 7")}))

@@ -1,7 +1,8 @@
 // The newer territory plan ("Region_Cadastr" 08) imported from its bytes as the command does:
 // the parcels, then the block bound, zones and boundaries chosen in "Параметры импорта КПТ".
-#include "import/extracts/land_choice_script.h"
+#include "import/extracts/block_zones_script.h"
 #include "import/extracts/import_fixture.h"
+#include "import/extracts/land_choice_script.h"
 #include "import/extracts/land_frame.h"
 
 #include "support/land_bounds_builder.h"
@@ -37,7 +38,8 @@ test::TerritoryPlanContent planContent()
     c.bounds = {test::PlanBound{QStringLiteral("B1"), {{planSquare(2000, 0)}, {planSquare(2100, 0)}}},
                 test::PlanBound{std::nullopt, {{planSquare(2200, 0)}}},
                 test::PlanBound{QStringLiteral("B3"), {{planSquare(2300, 0)}}}};
-    c.zones = {test::PlanZone{QStringLiteral("Z1"), {planSquare(3000, 0)}}, test::PlanZone{std::nullopt, {planSquare(3100, 0)}},
+    c.zones = {test::PlanZone{QStringLiteral("Z1"), {planSquare(3000, 0)}},
+               test::PlanZone{std::nullopt, {planSquare(3100, 0)}},
                test::PlanZone{QStringLiteral("Z3"), {planSquare(3200, 0)}}};
     return c;
 }
@@ -49,8 +51,7 @@ protected:
     drawing::InsertionOptions options;
     drawing::ImportedGeometryStyle style;
     LandDialogs dialogs{options, style, {}, {}, {}, {}, {}};
-    test::ScriptedBoundZoneDialog bounds;
-    QStringList offeredBoundaries, offeredZones;
+    test::OfferRecordingDialog bounds;
     test::ScriptedParcelDialog parcels{{0, 1}};
     bool insertionAccepted = true;
     QStringList shown;
@@ -70,18 +71,7 @@ protected:
         };
         parcels.log = &shown;
         parcels.install();
-        bounds.install();
-        const BoundZoneDialogHook script = boundZoneDialogHook();
-        boundZoneDialogHook() = [this, script](BoundZoneChoiceGlobals& g) {
-            shown << QStringLiteral("VibNom");
-            offeredBoundaries.clear();
-            offeredZones.clear();
-            for (const ChoiceItem& i : g.BoundaryChoiceList)
-                offeredBoundaries << i.caption;
-            for (const ChoiceItem& i : g.ZoneChoiceList)
-                offeredZones << i.caption;
-            script(g);
-        };
+        bounds.install({{}, {}, true, true});
     }
     void TearDown() override
     {
@@ -99,6 +89,7 @@ protected:
         doc().setModified(false);
         window.statuses.clear();
         shown.clear();
+        bounds.shown = 0;
     }
 
     int planCopies() const { return doc().sectionCopies().copyCount(defs().НомерРаздела(QStringLiteral("План"))); }
@@ -131,19 +122,21 @@ TEST_F(TerritoryPlanNew, ParcelsThenEveryChosenObjectIntoOneNewCopy)
     bounds.boundaries = {0, 1, 2};
     bounds.zones = {0, 1, 2};
     ASSERT_TRUE(run(test::territoryPlan08(planContent())).succeeded());
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("frmImKoor"), QStringLiteral("VibUch"), QStringLiteral("VibNom")}));
-    EXPECT_EQ(offeredBoundaries, (QStringList{QStringLiteral("B1"), QStringLiteral("Граница 2"), QStringLiteral("B3")}));
-    EXPECT_EQ(offeredZones, (QStringList{QStringLiteral("Z1"), QStringLiteral("Зона 5"), QStringLiteral("Z3")}));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("frmImKoor"), QStringLiteral("VibUch")}));
+    EXPECT_EQ(bounds.shown, 1);
+    EXPECT_EQ(bounds.offeredBoundaries,
+              (QStringList{QStringLiteral("B1"), QStringLiteral("Граница 2"), QStringLiteral("B3")}));
+    EXPECT_EQ(bounds.offeredZones, (QStringList{QStringLiteral("Z1"), QStringLiteral("Зона 5"), QStringLiteral("Z3")}));
     EXPECT_EQ(planCopies(), 2);
     EXPECT_EQ(runs(1), parcelRuns());
     EXPECT_EQ(runs(2), (QList<ContourRun>{{QStringLiteral("77:01:0004012"), 5, 1000},
-                                   {QStringLiteral("Z1"), 5, 3000},
-                                   {QString(), 5, 3100},
-                                   {QStringLiteral("Z3"), 5, 3200},
-                                   {QStringLiteral("B1(1)"), 5, 2000},
-                                   {QStringLiteral("B1(2)"), 5, 2100},
-                                   {QString(), 5, 2200},
-                                   {QStringLiteral("B3"), 5, 2300}}));
+                                          {QStringLiteral("Z1"), 5, 3000},
+                                          {QString(), 5, 3100},
+                                          {QStringLiteral("Z3"), 5, 3200},
+                                          {QStringLiteral("B1(1)"), 5, 2000},
+                                          {QStringLiteral("B1(2)"), 5, 2100},
+                                          {QString(), 5, 2200},
+                                          {QStringLiteral("B3"), 5, 2300}}));
     for (const char* status : {"Импорт границы кадастрового квартала...", "Импорт зон 2", "Импорт границ субъектов 3"})
         EXPECT_TRUE(window.statuses.contains(QString::fromUtf8(status))) << status;
     EXPECT_EQ(window.statuses.last(), QStringLiteral("Импорт успешно завершен."));
@@ -163,7 +156,8 @@ TEST_F(TerritoryPlanNew, WithoutParcelsTheObjectsGoIntoTheCurrentCopy)
         bounds.boundaries = {2};
         bounds.zones = {1};
         ASSERT_TRUE(run(test::territoryPlan08(planContent())).succeeded());
-        EXPECT_EQ(shown.last(), QStringLiteral("VibNom"));
+        EXPECT_EQ(shown.last(), QStringLiteral("VibUch"));
+        EXPECT_EQ(bounds.shown, 1);
         EXPECT_EQ(planCopies(), 1);
         EXPECT_EQ(runs(1), (QList<ContourRun>{{QString(), 5, 3100}, {QStringLiteral("B3"), 5, 2300}}));
         EXPECT_TRUE(window.statuses.contains(QStringLiteral("Импорт зон 2")));
@@ -180,23 +174,35 @@ TEST_F(TerritoryPlanNew, EachCancel)
         bool boundsOk;
         bool imported;
         QStringList shown;
+        int boundDialogs;
     } cases[] = {
-        {"options cancelled", false, {0, 1}, true, false, {QStringLiteral("frmImKoor")}},
-        {"bounds cancelled after parcels: the parcels stay imported", true, {0, 1}, false, true,
-         {QStringLiteral("frmImKoor"), QStringLiteral("VibUch"), QStringLiteral("VibNom")}},
-        {"bounds cancelled without parcels", true, {}, false, false,
-         {QStringLiteral("frmImKoor"), QStringLiteral("VibUch"), QStringLiteral("VibNom")}},
+        {"options cancelled", false, {0, 1}, true, false, {QStringLiteral("frmImKoor")}, 0},
+        {"bounds cancelled after parcels: the parcels stay imported",
+         true,
+         {0, 1},
+         false,
+         true,
+         {QStringLiteral("frmImKoor"), QStringLiteral("VibUch")},
+         1},
+        {"bounds cancelled without parcels",
+         true,
+         {},
+         false,
+         false,
+         {QStringLiteral("frmImKoor"), QStringLiteral("VibUch")},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fresh();
-            shown.clear();
+        shown.clear();
         insertionAccepted = c.insertion;
         parcels.ticked = c.parcels;
         bounds.ok = c.boundsOk;
         const ImportResult result = run(test::territoryPlan08(planContent()));
         EXPECT_EQ(result.succeeded(), c.imported);
         EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(bounds.shown, c.boundDialogs);
         EXPECT_EQ(planCopies(), 1) << "no copy for the objects";
         EXPECT_EQ(runs(1), c.imported ? parcelRuns() : QList<ContourRun>{});
         EXPECT_EQ(doc().modified(), c.imported);
@@ -216,7 +222,7 @@ TEST_F(TerritoryPlanNew, TheNewerExtractsNeverOfferBoundsOrZones)
         c.root = QString::fromUtf8(root);
         c.version = root == std::string_view("Region_Cadastr_Vidimus_KV") ? QStringLiteral("05") : QStringLiteral("04");
         ASSERT_TRUE(run(test::territoryPlan08(c)).succeeded());
-        EXPECT_FALSE(shown.contains(QStringLiteral("VibNom")));
+        EXPECT_EQ(bounds.shown, 0);
         EXPECT_EQ(runs(1), parcelRuns().mid(0, 1));
     }
 }
@@ -231,7 +237,7 @@ TEST_F(TerritoryPlanNew, APlanWithoutBlockBoundsOrZonesShowsNoSecondDialog)
         parcels.ticked = withParcels ? QList<int>{0, 1} : QList<int>{};
         const ImportResult result = run(test::territoryPlan08(c));
         EXPECT_EQ(result.succeeded(), withParcels) << "nothing taken, no success";
-        EXPECT_FALSE(shown.contains(QStringLiteral("VibNom")));
+        EXPECT_EQ(bounds.shown, 0);
         EXPECT_EQ(runs(1), withParcels ? parcelRuns() : QList<ContourRun>{});
         EXPECT_EQ(firstSource().isEmpty(), !withParcels);
         EXPECT_EQ(doc().modified(), withParcels);

@@ -12,12 +12,21 @@ namespace kvx::import_extracts {
 
 namespace {
 
-int px(double twips, double perPixel) { return int(std::lround(twips / perPixel)); }
+int px(double twips, double perPixel)
+{
+    return int(std::lround(twips / perPixel));
+}
 
 } // namespace
 
-int twipsToPixelsX(int twips) { return px(twips, frame::twipsPerPixelX()); }
-int twipsToPixelsY(int twips) { return px(twips, frame::twipsPerPixelY()); }
+int twipsToPixelsX(int twips)
+{
+    return px(twips, frame::twipsPerPixelX());
+}
+int twipsToPixelsY(int twips)
+{
+    return px(twips, frame::twipsPerPixelY());
+}
 
 void placeInTwips(QWidget* w, int left, int top, int width, int height)
 {
@@ -33,7 +42,8 @@ void markBoxes(const std::vector<QCheckBox*>& boxes, bool all)
 void refuseTabLimit()
 {
     platform::prompts().message(
-        QStringLiteral("Невозможно добавить разделы, т.к. это превысит максимально допустимое количество разделов: 255."),
+        QStringLiteral(
+            "Невозможно добавить разделы, т.к. это превысит максимально допустимое количество разделов: 255."),
         platform::MessageIcon::Warning, platform::MessageButtons::Ok, platform::Answer::Ok, frame::ApplicationTitle);
 }
 

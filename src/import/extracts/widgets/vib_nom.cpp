@@ -84,7 +84,8 @@ VibNom::VibNom(BoundZoneChoiceGlobals& g, int mainWindowTabs, QWidget* parent)
     connect(Отметить1[1], &QPushButton::clicked, this, [this] { markBoxes(Ch2, true); });
     connect(OKButton, &QPushButton::clicked, this, &VibNom::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &VibNom::CancelButton_Click);
-    connect(Комманда2, &QPushButton::clicked, this, [] { frame::OpenUserManual(definitions::definitions().SchemaVersionCode); });
+    connect(Комманда2, &QPushButton::clicked, this,
+            [] { frame::OpenUserManual(definitions::definitions().SchemaVersionCode); });
 
     // Laid out once with an index that scrolls nothing.
     layOut(Ch1, BoundaryFirstColumn, 3);

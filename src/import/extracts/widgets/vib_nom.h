@@ -29,8 +29,8 @@ public:
     QGroupBox* Frame2 = nullptr;
     std::vector<QCheckBox*> Ch2;
     QLabel* Label2 = nullptr;
-    std::array<QPushButton*, 2> Cmd1{};      // 0 "<", 1 ">"
-    std::array<QPushButton*, 2> Отметить{};  // 0 "--", 1 "+"
+    std::array<QPushButton*, 2> Cmd1{};     // 0 "<", 1 ">"
+    std::array<QPushButton*, 2> Отметить{}; // 0 "--", 1 "+"
     std::array<QPushButton*, 2> Cmd2{};
     std::array<QPushButton*, 2> Отметить1{};
     QPushButton* OKButton = nullptr;

@@ -18,7 +18,7 @@ inline void screenshot(QWidget& window, const char* name)
     window.move(40, 40);
     QTest::qWait(400);
     QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                  folder + u'/' + QString::fromUtf8(name) + QStringLiteral(".png")});
+                                                 folder + u'/' + QString::fromUtf8(name) + QStringLiteral(".png")});
 }
 
 } // namespace kvx::test

@@ -172,8 +172,8 @@ TEST(BoundZoneDialog, MarkingSparesUnitedLandUsesAndOkReturnsTheTickedPositions)
 
 TEST(BoundZoneDialog, RefusesWhenOneMoreTabExceeds255)
 {
-    const QString refusal =
-        QStringLiteral("Невозможно добавить разделы, т.к. это превысит максимально допустимое количество разделов: 255.");
+    const QString refusal = QStringLiteral(
+        "Невозможно добавить разделы, т.к. это превысит максимально допустимое количество разделов: 255.");
     {
         BoundZoneChoiceGlobals g = offer(named("Граница ", 3), {});
         VibNom d(g, 254);
