@@ -8,6 +8,7 @@
 #include "import/extracts/extract_import.h"
 #include "import/extracts/ordinate_readers.h"
 #include "import/extracts/parcel_choice.h"
+#include "land_block_check.h"
 
 #include <cstdint>
 
@@ -77,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             last = item.index;
         }
     }
+    checkBlockStep(loaded.document);
     const qsizetype children = loaded.document.root().childElements().size();
     for (const ChoiceItem& item : listCadastralNumbers(loaded.document.root()))
         CHECK(item.index >= 0 && item.index < children && !item.node.isNull());

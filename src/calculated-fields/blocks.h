@@ -28,8 +28,10 @@ void writeStore(project::ProjectFields& f, const QString& fieldId, int copy, con
 // A source value counts as absent when it is exactly "" or "-" (no trimming).
 inline bool isAbsent(const QString& text) { return text.isEmpty() || text == u"-"; }
 
-// One entry of a list of earlier numbers: the number and, when its date or organisation is
-// present, " (" the present ones joined by ", " ")". Empty when the number is absent.
+// The number and, when its date or organisation is present, " (" the present ones joined by
+// ", " ")".
+QString NumberWithDetails(const QString& number, const QString& date, const QString& organisation);
+// One entry of a list of earlier numbers: NumberWithDetails; empty when the number is absent.
 QString PreviousNumberEntry(const QString& number, const QString& date, const QString& organisation);
 // The entries of a table's rows joined by ", "; the columns are grid columns (0: not there).
 QString PreviousNumberList(const document::FlexGrid* grid, int numberCol, int dateCol, int organisationCol);

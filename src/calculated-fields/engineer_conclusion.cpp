@@ -30,16 +30,8 @@ const document::FlexGrid* usedTable(const ProjectFields& f, const QString& id)
 QString numberList(const document::FlexGrid& g)
 {
     QString s;
-    for (int r = 1; r < g.rows(); ++r) {
-        const QString date = g.textMatrix(r, 3);
-        const QString organisation = g.textMatrix(r, 4);
-        s += Crlf + g.textMatrix(r, 1) + u' ' + g.textMatrix(r, 2);
-        if (isAbsent(date) && isAbsent(organisation))
-            continue;
-        s += QStringLiteral(" (") + (isAbsent(date) ? QString() : date)
-             + (!isAbsent(date) && !isAbsent(organisation) ? QStringLiteral(", ") : QString())
-             + (isAbsent(organisation) ? QString() : organisation) + u')';
-    }
+    for (int r = 1; r < g.rows(); ++r)
+        s += Crlf + g.textMatrix(r, 1) + u' ' + NumberWithDetails(g.textMatrix(r, 2), g.textMatrix(r, 3), g.textMatrix(r, 4));
     return s;
 }
 

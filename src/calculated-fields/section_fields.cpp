@@ -143,8 +143,11 @@ void writeStore(ProjectFields& f, const QString& fieldId, int copy, const QStrin
 
 QString PreviousNumberEntry(const QString& number, const QString& date, const QString& organisation)
 {
-    if (isAbsent(number))
-        return {};
+    return isAbsent(number) ? QString() : NumberWithDetails(number, date, organisation);
+}
+
+QString NumberWithDetails(const QString& number, const QString& date, const QString& organisation)
+{
     QString bracket;
     if (!isAbsent(date))
         bracket = date;

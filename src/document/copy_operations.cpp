@@ -25,10 +25,14 @@ void say(const StatusText& status, const QString& text)
 
 } // namespace
 
+QString withCopyNumber(const QString& caption, int copy)
+{
+    return copy <= 1 ? caption : caption + QStringLiteral(" (") + QString::number(copy) + u')';
+}
+
 QString sectionTabCaption(const Document& doc, int section, int copy)
 {
-    const QString caption = doc.definitions().SectionTabCaptions.value(section);
-    return copy <= 1 ? caption : caption + QStringLiteral(" (%1)").arg(copy);
+    return withCopyNumber(doc.definitions().SectionTabCaptions.value(section), copy);
 }
 
 int sectionTabCount(const Document& doc)

@@ -21,7 +21,9 @@ using StatusText = std::function<void(const QString& text)>;
 // Copies with a page of all sections together: each has a tab.
 inline constexpr int MaxSectionTabs = 255;
 
-// The caption of a copy's tab: the section's tab caption, with " (c)" after it from copy 2 on.
+// A caption for copy `copy`: as it is for the first copy, with " (c)" after it from copy 2 on.
+QString withCopyNumber(const QString& caption, int copy);
+// The caption of a copy's tab: the section's tab caption with its copy number.
 QString sectionTabCaption(const Document& doc, int section, int copy);
 
 // The number of tabs the pages show: the copies with a page of every section.

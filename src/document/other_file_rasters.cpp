@@ -1,6 +1,7 @@
 #include "document/other_file_rasters.h"
 
 #include "definitions/definition_store.h"
+#include "document/copy_operations.h"
 #include "frame/numbers.h"
 #include "frame/stored_text.h"
 #include "platform/text_codec.h"
@@ -43,7 +44,7 @@ void ReadOtherProjectRasters(const QString& text, const definitions::DefinitionS
         }
         if (line.isEmpty())
             continue;
-        QStringList f = frame::SplitQuotedStrings(line);
+        const QStringList f = frame::SplitQuotedStrings(line);
         if (f.isEmpty())
             continue;
         if (f[0] == SectionKeyword) {
@@ -55,8 +56,6 @@ void ReadOtherProjectRasters(const QString& text, const definitions::DefinitionS
             for (int c = 1; c <= *count; ++c)
                 sections.OtherFileCopyAdded[size_t(s)][size_t(c)] = f.value(c + 2) == u"1";
         } else if (f[0] == RasterRecordKeyword) {
-            if (f.size() > 17)
-                f[17] = frame::DecodeStoredField(f[17]);
             const std::optional<RasterLine> r = parseRasterRecord(f, programFolder);
             if (!r)
                 continue;
@@ -79,10 +78,7 @@ QList<RasterCopyItem> RasterCopyItems(const definitions::DefinitionStore& defs, 
             const RasterRecord* r = rasters.find(s, c);
             if (!added(s, c) || !r || !r->Registered)
                 continue;
-            QString caption = defs.SectionTabCaptions.value(s);
-            if (c >= 2)
-                caption += QStringLiteral(" (") + QString::number(c) + u')';
-            items.append({caption, s, c});
+            items.append({withCopyNumber(defs.SectionTabCaptions.value(s), c), s, c});
         }
     }
     return items;

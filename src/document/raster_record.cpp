@@ -1,6 +1,7 @@
 #include "document/raster_record.h"
 
 #include "frame/numbers.h"
+#include "frame/stored_text.h"
 #include "platform/files.h"
 
 #include <QDir>
@@ -106,7 +107,7 @@ std::optional<RasterLine> parseRasterRecord(const QStringList& values, const QSt
             return std::nullopt;
         *numbers[size_t(i)] = *v;
     }
-    line.record.FileName = completeRasterFileName(values[3 + NumberCount], programFolder);
+    line.record.FileName = completeRasterFileName(frame::DecodeStoredField(values[3 + NumberCount]), programFolder);
     line.record.Registered = true;
     return line;
 }

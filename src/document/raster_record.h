@@ -80,7 +80,7 @@ struct RasterLine {
     RasterRecord record;  // registered
 };
 
-// The record's values, already split and with the file name decoded. std::nullopt when the
+// The record's values, split, the file name as stored (decoded here). std::nullopt when the
 // first value is not the keyword, a value is missing, the copy is outside 0 ... 300, or any of
 // the fourteen numbers does not read: a damaged registration is never taken for a valid one.
 // A bare file name is completed in `programFolder` (completeRasterFileName).

@@ -382,10 +382,10 @@ bool OfficeTables::convertWithLibreOffice(const QString& path, const QString& ex
 
 namespace {
 
-// A file in one of two forms: a package is read by `package`, anything else by `legacy`
-// from its path.
-template <typename Package, typename Legacy>
-OfficeTableResult readEitherForm(const QString& path, const Package& package, const Legacy& legacy)
+// A file in one of two forms: a package is read by `package` from its bytes; anything else is
+// converted into the package form `extension` first.
+template <typename Package>
+OfficeTableResult readEitherForm(const QString& path, const Package& package, const QString& extension)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -395,33 +395,24 @@ OfficeTableResult readEitherForm(const QString& path, const Package& package, co
         return package(file.readAll());
     }
     file.close();
-    return legacy();
+    if (OfficeTables::converterProgram().isEmpty())
+        return failed(Status::NoConverter);
+    QByteArray converted;
+    if (!OfficeTables::convertWithLibreOffice(path, extension, converted) || !isZip(converted))
+        return failed(Status::Unreadable);
+    return package(converted);
 }
 
 } // namespace
 
 OfficeTableResult OfficeTables::firstWordTable(const QString& path)
 {
-    return readEitherForm(path, docxFirstTable, [&] {
-        if (converterProgram().isEmpty())
-            return failed(Status::NoConverter);
-        QByteArray docx;
-        if (!convertWithLibreOffice(path, QStringLiteral("docx"), docx) || !isZip(docx))
-            return failed(Status::Unreadable);
-        return docxFirstTable(docx);
-    });
+    return readEitherForm(path, docxFirstTable, QStringLiteral("docx"));
 }
 
 OfficeTableResult OfficeTables::firstSheet(const QString& path)
 {
-    return readEitherForm(path, xlsxFirstSheet, [&] {
-        if (converterProgram().isEmpty())
-            return failed(Status::NoConverter);
-        QByteArray xlsx;
-        if (!convertWithLibreOffice(path, QStringLiteral("xlsx"), xlsx) || !isZip(xlsx))
-            return failed(Status::Unreadable);
-        return xlsxFirstSheet(xlsx);
-    });
+    return readEitherForm(path, xlsxFirstSheet, QStringLiteral("xlsx"));
 }
 
 } // namespace kvx::platform

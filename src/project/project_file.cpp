@@ -427,14 +427,7 @@ void Reader::applySection(Fields f)
 
 void Reader::applyRaster(Fields f)
 {
-    const std::optional<document::RasterLine> line = document::parseRasterRecord(
-        [&] {
-            QStringList v = toStringList(f);
-            if (v.size() > 17)
-                v[17] = frame::DecodeStoredField(v[17]);
-            return v;
-        }(),
-        programFolder_);
+    const std::optional<document::RasterLine> line = document::parseRasterRecord(toStringList(f), programFolder_);
     if (!line)
         return;
     const int s = defs_.НомерРаздела(line->sectionKey);

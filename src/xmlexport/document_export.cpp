@@ -1,13 +1,14 @@
 #include "xmlexport/document_export.h"
 
 #include "definitions/definition_store.h"
-#include "project/migration_fields.h"
+#include "document/copy_operations.h"
 #include "document/grid_emptiness.h"
 #include "frame/names.h"
 #include "frame/protocol.h"
 #include "frame/text_normalisation.h"
 #include "frame/xml_node_path.h"
 #include "platform/files.h"
+#include "project/migration_fields.h"
 #include "xmldoc/address_nodes.h"
 #include "xmldoc/cell_values.h"
 #include "xmldoc/findings.h"
@@ -91,8 +92,7 @@ bool isXmlFileName(const QString& name) { return name.trimmed().toLower().endsWi
 // the first copy.
 QString sectionCaption(const definitions::DefinitionStore& defs, int s, int copy)
 {
-    const QString caption = defs.SectionTabCaptions.value(s);
-    return copy > 1 ? caption + QStringLiteral(" (") + QString::number(copy) + u')' : caption;
+    return document::withCopyNumber(defs.SectionTabCaptions.value(s), copy);
 }
 
 class DocumentWriter {

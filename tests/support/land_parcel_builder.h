@@ -16,7 +16,7 @@
 namespace kvx::test {
 
 // A square of four corners at (x, y) with side 10, its points numbered from `first`.
-inline SpatialRing squareRing(double x, double y, int first = 1)
+inline SpatialRing parcelSquareRing(double x, double y, int first = 1)
 {
     SpatialRing ring;
     const double dx[] = {0, 10, 10, 0};
@@ -36,7 +36,7 @@ inline SpatialRing squareRing(double x, double y, int first = 1)
 inline SpatialRing landRing(double x, double y, int points)
 {
     if (points == 4)
-        return squareRing(x, y);
+        return parcelSquareRing(x, y);
     SpatialRing ring;
     for (int i = 0; i < points; ++i) {
         const double t = 2 * 3.14159265358979 * i / points;

@@ -2,6 +2,7 @@
 
 #include "coordinate-import/widgets/dialog_frame.h"
 #include "definitions/definition_store.h"
+#include "document/copy_operations.h"
 #include "document/grid_emptiness.h"
 #include "frame/file_paths.h"
 #include "frame/numbers.h"
@@ -118,10 +119,7 @@ frmImDial::frmImDial(document::Document& doc, bool drawingTarget, CopyDialogMemo
             const document::FlexGrid* grid = doc_.Элемент(document::elementCode(c, row)).grid();
             if (!grid || document::IsGridEmpty(grid))
                 continue;
-            QString caption = QString::fromUtf16(tables[size_t(i)].caption);
-            if (c > 1)
-                caption += QStringLiteral(" (") + QString::number(c) + u')';
-            Cm1->addItem(caption, i);
+            Cm1->addItem(document::withCopyNumber(QString::fromUtf16(tables[size_t(i)].caption), c), i);
         }
     }
     if (Cm1->count() == 0) {

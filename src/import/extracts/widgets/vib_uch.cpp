@@ -1,5 +1,7 @@
 #include "import/extracts/widgets/vib_uch.h"
 
+#include "import/extracts/widgets/choice_boxes.h"
+
 #include "frame/file_paths.h"
 #include "frame/names.h"
 #include "frame/widgets/window_placement.h"
@@ -23,17 +25,11 @@ constexpr int TitleBar = 300; // the window heights below include the caption ba
 constexpr int FrameTop = 120, FrameLeft = 75, FrameHeight = 5760;
 constexpr int RowTop = FrameTop + FrameHeight + 60, RowHeight = 330;
 
-const QString TabLimitMessage =
-    QStringLiteral("Невозможно добавить разделы, т.к. это превысит максимально допустимое количество разделов: 255.");
-
-int px(double twips, double perPixel) { return int(std::lround(twips / perPixel)); }
-
 } // namespace
 
 void VibUch::place(QWidget* w, int left, int top, int width, int height)
 {
-    const double tx = frame::twipsPerPixelX(), ty = frame::twipsPerPixelY();
-    w->setGeometry(px(left, tx), px(top, ty), px(width, tx), px(height, ty));
+    placeInTwips(w, left, top, width, height);
 }
 
 VibUch::VibUch(ParcelChoiceGlobals& g, int mainWindowTabs, QWidget* parent) : QDialog(parent), g_(g), tabs_(mainWindowTabs)
@@ -128,8 +124,7 @@ VibUch::VibUch(ParcelChoiceGlobals& g, int mainWindowTabs, QWidget* parent) : QD
     place(OKButton, FrameLeft, buttonsTop, buttonWidth, 375);
     place(CancelButton, FrameLeft + buttonWidth + 120, buttonsTop, buttonWidth, 375);
     place(Комманда2, FrameLeft + 2 * (buttonWidth + 120), buttonsTop, buttonWidth, 375);
-    setFixedSize(px(windowWidth - 150 + 2 * FrameLeft, frame::twipsPerPixelX()),
-                 px(height - TitleBar, frame::twipsPerPixelY()));
+    setFixedSize(twipsToPixelsX(windowWidth - 150 + 2 * FrameLeft), twipsToPixelsY(height - TitleBar));
 
     connect(Cmd1[0], &QPushButton::clicked, this, [this] { scroll(-1); });
     connect(Cmd1[1], &QPushButton::clicked, this, [this] { scroll(1); });
@@ -167,8 +162,7 @@ void VibUch::scroll(int step)
 void VibUch::mark(bool all)
 {
     guard_ = true;
-    for (QCheckBox* box : Ch1)
-        box->setChecked(all && !box->text().contains(QStringLiteral("(ЕЗП)")));
+    markBoxes(Ch1, all);
     guard_ = false;
 }
 
@@ -190,10 +184,7 @@ void VibUch::boxClicked(QCheckBox* clicked)
 
 void VibUch::OKButton_Click()
 {
-    auto refuse = [] {
-        platform::prompts().message(TabLimitMessage, platform::MessageIcon::Warning, platform::MessageButtons::Ok,
-                                    platform::Answer::Ok, frame::ApplicationTitle);
-    };
+    auto refuse = [] { refuseTabLimit(); };
     if (partMode()) {
         QList<int> chosen;
         for (size_t i = 0; i < Ch1.size(); ++i)

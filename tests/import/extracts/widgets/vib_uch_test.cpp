@@ -1,14 +1,13 @@
 // The dialog "Параметры импорта" driven as the user does, in its three modes.
 #include "import/extracts/widgets/vib_uch.h"
 
+#include "import/extracts/widgets/screenshot.h"
 #include "support/test_env.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -59,18 +58,6 @@ QList<int> chosenIndices(const ParcelChoiceGlobals& g)
     return out;
 }
 
-void screenshot(QWidget& window, const char* name)
-{
-    const QString folder = qEnvironmentVariable("KVX_SCREENSHOT");
-    if (folder.isEmpty())
-        return;
-    window.show();
-    window.move(40, 40);
-    QTest::qWait(400);
-    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                  folder + u'/' + QString::fromUtf8(name) + QStringLiteral(".png")});
-}
-
 } // namespace
 
 TEST(ParcelChoiceDialog, PagesColumnsOfFifteen)
@@ -110,7 +97,7 @@ TEST(ParcelChoiceDialog, UnitedLandUsesAreExclusiveAndMarkingSparesThem)
     ParcelChoiceGlobals g = offer({QStringLiteral("1"), QStringLiteral("(ЕЗП) 2"), QStringLiteral("3--x")});
     VibUch d(g, 1);
     d.show();
-    screenshot(d, "VibUch-parcels");
+    test::screenshot(d, "VibUch-parcels");
     auto ticks = [&d] {
         QList<bool> out;
         for (QCheckBox* b : d.Ch1)
@@ -182,7 +169,7 @@ TEST(ParcelChoiceDialog, NumberAndPartModesShowNoOptions)
     numbers.NumberChoiceMode = true;
     VibUch n(numbers, 1);
     n.show();
-    screenshot(n, "VibUch-numbers");
+    test::screenshot(n, "VibUch-numbers");
     EXPECT_EQ(n.Frame1->title(), QStringLiteral("Выбор"));
     EXPECT_FALSE(n.Frame2->isVisible());
     EXPECT_FALSE(n.Check1->isVisible());
@@ -195,7 +182,7 @@ TEST(ParcelChoiceDialog, NumberAndPartModesShowNoOptions)
     {
         VibUch d(parts, 1);
         d.show();
-        screenshot(d, "VibUch-parts");
+        test::screenshot(d, "VibUch-parts");
         EXPECT_EQ(d.Frame1->title(), QStringLiteral("Выбор ЧЗУ (77:01:0004012:1):"));
         EXPECT_FALSE(d.Frame2->isVisible());
         EXPECT_TRUE(d.Ch1[1]->isChecked()) << "parts all start ticked";
