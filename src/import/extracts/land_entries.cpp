@@ -2,6 +2,8 @@
 // The readers plug in here as they come.
 #include "import/extracts/extract_import.h"
 #include "import/extracts/land_frame.h"
+#include "import/extracts/parcel_import.h"
+#include "import/extracts/united_members.h"
 
 #include "frame/commands.h"
 
@@ -35,23 +37,28 @@ LandEntryRun landEntryRun(const ExtractRecognition& kind)
         run.entry = LandEntry::Old;
         run.refusalTail = landKindTail(kind.landKind);
         run.united = UnitedRule::NameAttribute;
+        run.readParcel = ReadParcelSpatial;
         break;
     case ExtractImporter::LandNew:
         run.entry = LandEntry::New;
         run.refusalTail = landKindTail(kind.landKind);
         run.united = UnitedRule::NameAttribute;
+        run.readParcel = ReadParcelContours;
         break;
     case ExtractImporter::OtherExtract:
         run.entry = LandEntry::Other;
         run.refusalTail = refusalTail(QStringLiteral("импорт сведений из XML-файла выписки, паспорта на ЗУ, КПТ"));
         run.united = UnitedRule::CompositionAfter;
         run.blockStep = ImportBlockAndZones;
+        run.readParcel = ReadParcelSpatial;
+        run.readComposition = ReadCompositionIfUnited;
         break;
     case ExtractImporter::TerritoryPlanNewest:
         run.entry = LandEntry::Newest;
         run.refusalTail = refusalTail(QStringLiteral("импорт сведений из XML-файла выписки, паспорта на ЗУ, КПТ"));
         run.united = UnitedRule::None;
         run.blockStep = ImportBlockAndZones;
+        run.readParcel = ReadParcelSpatial;
         break;
     default: break;
     }

@@ -372,8 +372,9 @@ TEST_F(LandFrameTest, AnEntryWithoutItsParcelReaderIsNotAvailable)
     ImportContext ctx{*doc, test::prompts(), {}, start};
     test::prompts().answer(platform::Answer::Ok);
     const LoadedExtract loaded = loadExtract(territoryPlan({square(1, 0)}));
+    // Every land entry has its reader: a kind no entry serves stands for one without.
     const ImportResult r = ImportLandExtract(
-        ctx, loaded.document, {ExtractImporter::LandOld, false, LandKind::TerritoryPlan, {}}, dialogs);
+        ctx, loaded.document, {ExtractImporter::PassportLater, false, LandKind::TerritoryPlan, {}}, dialogs);
     EXPECT_FALSE(r.succeeded());
     ASSERT_EQ(test::prompts().texts().size(), 1);
     EXPECT_TRUE(test::prompts().texts().first().contains(LandImportCaption));
