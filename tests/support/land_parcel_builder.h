@@ -145,7 +145,8 @@ inline void writeLandParcel(XmlText& x, const LandParcel& p, bool newest)
 }
 
 // The land roots by entry: the older ones carry their version on "eDocument", the newer on
-// the root; another root carries none; the newest plan holds land records.
+// the root; another root carries none; the newest plan holds land records. The older roots
+// end with their certificate, as the source-document row reads it.
 struct LandRoot {
     QString root;
     QString version;          // the root's own
@@ -176,6 +177,13 @@ inline QByteArray landParcels(const LandRoot& r, const QList<LandParcel>& parcel
     for (const LandParcel& p : parcels)
         writeLandParcel(x, p, newest);
     x.close(list);
+    if (!newest) {
+        x.open(QStringLiteral("Certification_Doc"));
+        x.leaf(QStringLiteral("Organization"), QStringLiteral("Отдел учета"));
+        x.leaf(QStringLiteral("Date"), QStringLiteral("2014-06-01"));
+        x.leaf(QStringLiteral("Number"), QStringLiteral("77/14-1001"));
+        x.close(QStringLiteral("Certification_Doc"));
+    }
     x.close(r.root);
     return x.bytes();
 }
