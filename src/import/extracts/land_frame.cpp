@@ -154,6 +154,8 @@ ImportResult RunLandImportFrame(ImportContext& ctx, const platform::XmlDocument&
         return {ImportEnd::Refused, false};
     }
     target.copyMissing = !ctx.doc.sectionCopies().added(section, target.targets.SectionCopy);
+    if (dialogs.hideCellEditors)
+        dialogs.hideCellEditors();
     g.GraphicSectionFlag = true; // both target sections are graphic in every section set
     target.answer = askAboutPointTable(ctx, target);
 
@@ -178,18 +180,16 @@ ImportResult RunLandImportFrame(ImportContext& ctx, const platform::XmlDocument&
         if (run.united == UnitedRule::NameAttribute)
             g.UnitedLandUseFlag = parcel.attributeByLocalName(QStringLiteral("Name")).value_or(QString()) == u"02";
         showStatus(OneParcelStatus);
-        if (parcel && !readParcel(run, parcel, reading, WriteCopy::Current, plan))
-            return {ImportEnd::Cancelled, false};
-        parcelsRead = true;
+        // A parcel whose part choice is cancelled is left out; the import goes on without it.
+        parcelsRead = parcel && readParcel(run, parcel, reading, WriteCopy::Current, plan);
     } else if (choice == ChoseSeveral && run.readParcel) {
         const WriteCopy copy = g.SeparateTabsFlag ? WriteCopy::NewAfterWritten : WriteCopy::Current;
         const QList<ChoiceItem> chosen = g.ParcelChoiceList;
         for (const ChoiceItem& item : chosen) {
             showStatus(ParcelStatus + QString::number(item.index + 1));
-            if (item.node && !readParcel(run, item.node, reading, copy, plan))
-                return {ImportEnd::Cancelled, false};
+            if (item.node && readParcel(run, item.node, reading, copy, plan))
+                parcelsRead = true;
         }
-        parcelsRead = !chosen.isEmpty();
     }
 
     // Nothing offered or chosen ends silently: the choices showed their own messages. A
@@ -203,6 +203,8 @@ ImportResult RunLandImportFrame(ImportContext& ctx, const platform::XmlDocument&
     }
 
     if (!WriteLandImportPlan(ctx, plan, target, dialogs)) {
+        if (plan.objectsRead == 0)
+            return {ImportEnd::Cancelled, false};
         showStatus(NoPointsToImport);
         ctx.prompts.warning(NoPointsToImport);
         return {ImportEnd::Cancelled, false};

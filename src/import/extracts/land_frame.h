@@ -29,7 +29,11 @@ enum class UnitedRule {
 struct LandEntryRun {
     LandEntry entry = LandEntry::Old;
     QString refusalTail; // follows "В данный раздел \"" and the tab's caption
+    // Reads one chosen parcel into the plan; false when the user cancelled a dialog of it (its
+    // part or member choice), which ends the import with nothing changed.
     std::function<bool(const platform::XmlNode& parcel, LandReading&, WriteCopy, LandImportPlan&)> readParcel;
+    // What follows the parcels (territory plans): after ChoiceResult 2 with afterParcels
+    // false, after the parcels with true. Chosen is needed to go on without parcels.
     std::function<BlockStep(const platform::XmlDocument&, LandReading&, bool afterParcels, LandImportPlan&)> blockStep;
     UnitedRule united = UnitedRule::None;
     // The members of a united land use read with separate tabs (UnitedRule::CompositionAfter).
@@ -47,6 +51,7 @@ struct LandDialogs {
     std::function<void(drawing::ImportedGeometryStyle&)> styles;
     std::function<void()> recentFiles;   // ПоследнийФайл
     std::function<void(int code)> roundTable; // the point table to its columns' precision
+    std::function<void()> hideCellEditors; // УбратьКомбо, before the first question
 };
 
 // The answer to the point-table question, carried out just before the first write.

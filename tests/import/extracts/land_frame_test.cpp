@@ -102,7 +102,7 @@ protected:
     Window window;
     drawing::InsertionOptions options;
     drawing::ImportedGeometryStyle style;
-    LandDialogs dialogs{options, style, {}, {}, {}, {}};
+    LandDialogs dialogs{options, style, {}, {}, {}, {}, {}};
     QStringList shown;         // the dialogs in the order shown
     QList<int> ticked;         // positions in the offer
     bool separateTabs = false;
@@ -279,8 +279,9 @@ TEST_F(LandFrameTest, PointTableAnswerIsCarriedOutOnlyWhenWriting)
         EXPECT_TRUE(r.succeeded() && r.changed);
         EXPECT_EQ(contours(1), c.copy1);
         EXPECT_EQ(copyCount(), c.copy2.isEmpty() ? before.copies : 2);
-        if (!c.copy2.isEmpty())
+        if (!c.copy2.isEmpty()) {
             EXPECT_EQ(contours(2), c.copy2);
+        }
         EXPECT_TRUE(doc->modified());
     }
 }
@@ -339,6 +340,25 @@ TEST_F(LandFrameTest, SeveralParcelsInOneCopyOrSeparateTabs)
     ASSERT_TRUE(import(plan).succeeded());
     EXPECT_EQ(contours(1), second + third);
     EXPECT_EQ(copyCount(), 1);
+}
+
+TEST_F(LandFrameTest, AParcelWhoseOwnChoiceIsCancelledIsLeftOut)
+{
+    // The reader stands for a parcel whose part choice the user cancelled: it plans nothing.
+    const QString cancelled = QStringLiteral("77:01:1:1");
+    run.readParcel = [&](const platform::XmlNode& parcel, LandReading& r, WriteCopy copy, LandImportPlan& plan) {
+        return attributeText(parcel, "CadastralNumber") != cancelled && readOwnSpatial(parcel, r, copy, plan);
+    };
+    const QByteArray plan = territoryPlan({square(1, 0), square(5, 50)});
+    const Snapshot before = snapshot();
+    ticked = {0};
+    EXPECT_EQ(import(plan).end, ImportEnd::Cancelled);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(test::prompts().texts().isEmpty()); // no "no points" message after a cancel
+
+    ticked = {0, 1};
+    ASSERT_TRUE(import(plan).succeeded());
+    EXPECT_EQ(contours(), QStringList(SquareRows, QStringLiteral("77:01:1:2")));
 }
 
 TEST_F(LandFrameTest, NothingGatheredIsNoSuccess)

@@ -41,12 +41,16 @@ QWidget* dialogParent()
 ImportResult importLand(ImportContext& ctx, const platform::XmlDocument& extract, const ExtractRecognition& kind)
 {
     mainwindow::ImportStartValues& values = mainwindow::importStartValues();
-    LandDialogs dialogs{values.insertion, values.style, {}, {}, {}, {}};
+    LandDialogs dialogs{values.insertion, values.style, {}, {}, {}, {}, {}};
     dialogs.insertionOptions = [](document::Document& doc, drawing::InsertionOptions& options) {
         return coordinate_import::ShowInsertionOptions(options, drawing::НомерТочкиБольш(doc), true, dialogParent());
     };
     dialogs.styles = [](drawing::ImportedGeometryStyle& style) {
         coordinate_import::ShowImportStyles(style, dialogParent());
+    };
+    dialogs.hideCellEditors = [] {
+        if (shownPages() && shownPages()->services().hideCellEditors)
+            shownPages()->services().hideCellEditors();
     };
     dialogs.recentFiles = [] {
         if (auto* form = dynamic_cast<mainwindow::Form1*>(&frame::programWindow()))
