@@ -265,6 +265,7 @@ TEST_F(LandImportOld, ParcelsPartsAndMembersIntoTheirCopies)
         {"all parts", {3}, false, 0, {}, {{P3, P3 + "/1", P3 + "/чзу2"}}, {}},
         {"chosen parts", {3}, false, 1, {QList<int>{1}}, {{P3, P3 + "/чзу2"}}, {"parts " + P3}},
         {"no parts", {3}, false, 2, {}, {{P3}}, {}},
+        {"a cancelled part choice leaves its parcel out", {1, 3}, false, 1, {std::nullopt}, {{P1}}, {"parts " + P3}},
         {"united land use with its members",
          {4},
          false,
@@ -288,7 +289,8 @@ TEST_F(LandImportOld, ParcelsPartsAndMembersIntoTheirCopies)
                 got << contoursOf(tableRows(copy));
             EXPECT_EQ(got, c.copies);
             EXPECT_EQ(shown.mid(3), c.dialogs);
-            EXPECT_EQ(statuses().first(), c.ticked.size() == 1 ? OneParcelStatus : ParcelStatus + "1");
+            EXPECT_EQ(statuses().first(),
+                      c.ticked.size() == 1 ? OneParcelStatus : ParcelStatus + QString::number(c.ticked.first() + 1));
         }
     }
 }
@@ -346,10 +348,10 @@ TEST_F(LandImportOld, EachCancelAndAnImportWithoutPointsLeaveTheProjectUnchanged
     const QList<Case> cases = {
         {"insertion options cancelled", false, true, {3}, 1, {"frmImKoor"}, {}},
         {"parcel choice cancelled", true, false, {3}, 1, {"frmImKoor", "frmXMLDial", "VibUch"}, {}},
-        {"part choice cancelled",
+        {"the only parcel's part choice cancelled",
          true,
          true,
-         {1, 3},
+         {3},
          1,
          {"frmImKoor", "frmXMLDial", "VibUch", "parts " + number(3)},
          {}},
