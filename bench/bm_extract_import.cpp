@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 using namespace kvx;
 
 namespace {
@@ -27,6 +29,26 @@ QByteArray largePassport()
     return test::passportKPOKS(p);
 }
 
+// A document of the built-in definitions of a version, made new between iterations.
+struct FreshDocument {
+    definitions::DefinitionStore defs;
+    std::unique_ptr<document::Document> doc;
+    explicit FreshDocument(int version)
+    {
+        defs.LoadDefinitionTables();
+        defs.applySchemaVersion(version);
+        doc = std::make_unique<document::Document>(defs);
+    }
+    // Outside the timing: a new project of the version.
+    void renew(benchmark::State& state)
+    {
+        state.PauseTiming();
+        doc->unload();
+        doc->buildCopies();
+        state.ResumeTiming();
+    }
+};
+
 } // namespace
 
 // Loading, reading and applying a KPOKS passport of 200 parts and 50 floors into a new
@@ -34,16 +56,12 @@ QByteArray largePassport()
 static void BM_ImportPassport(benchmark::State& state)
 {
     const QByteArray bytes = largePassport();
-    definitions::DefinitionStore defs;
-    defs.LoadDefinitionTables();
-    defs.applySchemaVersion(6);
-    document::Document doc(defs);
+    FreshDocument fresh(6);
+    document::Document& doc = *fresh.doc;
+    const definitions::DefinitionStore& defs = fresh.defs;
     int parts = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        doc.unload();
-        doc.buildCopies();
-        state.ResumeTiming();
+        fresh.renew(state);
         const import_extracts::LoadedExtract loaded = import_extracts::loadExtract(bytes);
         import_extracts::ImportContext ctx{doc, platform::prompts(), {}, {}};
         if (!import_extracts::importLoadedExtract(ctx, loaded.document).succeeded()) {
@@ -95,26 +113,21 @@ QByteArray largeTerritoryPlan()
 static void BM_ImportExtract(benchmark::State& state)
 {
     const QByteArray bytes = largeTerritoryPlan();
-    definitions::DefinitionStore defs;
-    defs.LoadDefinitionTables();
-    defs.applySchemaVersion(6);
-    document::Document doc(defs);
+    FreshDocument fresh(6);
+    document::Document& doc = *fresh.doc;
     drawing::InsertionOptions options;
     drawing::ImportedGeometryStyle style;
-    import_extracts::LandDialogs dialogs{options, style, {}, {}, {}, {}};
+    import_extracts::LandDialogs dialogs{options, style, {}, {}, {}, {}, {}};
     // Every parcel offered stays ticked.
     import_extracts::choiceDialogHook() = [](import_extracts::ParcelChoiceGlobals& g) { g.DialogAccepted = true; };
     import_extracts::landImportHook() = [&dialogs](import_extracts::ImportContext& ctx, const platform::XmlDocument& d,
                                                    const import_extracts::ExtractRecognition& kind) {
         return import_extracts::ImportLandExtract(ctx, d, kind, dialogs);
     };
-    const int table = defs.НомерЗакладки(QStringLiteral("ЧУТочки"));
+    const int table = fresh.defs.НомерЗакладки(QStringLiteral("ЧУТочки"));
     int rows = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        doc.unload();
-        doc.buildCopies();
-        state.ResumeTiming();
+        fresh.renew(state);
         const import_extracts::LoadedExtract loaded = import_extracts::loadExtract(bytes);
         import_extracts::ImportContext ctx{doc, platform::prompts(), {}, {QStringLiteral("План"), 1}};
         if (!import_extracts::importLoadedExtract(ctx, loaded.document).succeeded()) {

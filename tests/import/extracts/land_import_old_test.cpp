@@ -3,6 +3,7 @@
 // every dialog scripted; the rows checked cell by cell and after saving and reopening.
 #include "import/extracts/bound_zone_choice.h"
 #include "import/extracts/import_fixture.h"
+#include "import/extracts/land_dialog_script.h"
 #include "import/extracts/land_frame.h"
 #include "import/extracts/source_document.h"
 #include "project/project_file.h"
@@ -98,58 +99,16 @@ QStringList contoursOf(const QList<QStringList>& rows)
 
 } // namespace
 
-class LandImportOld : public test::ImportTest {
+class LandImportOld : public test::ImportTest, protected test::LandDialogScript {
 protected:
-    drawing::InsertionOptions options;
-    drawing::ImportedGeometryStyle style;
-    LandDialogs dialogs{options, style, {}, {}, {}, {}};
-    QStringList shown;
-    // The parcel choice as the user leaves it, then the part and member choices in turn.
-    QList<int> ticked;
-    bool separateTabs = false;
-    short partOption = 0;
-    bool choiceAccepted = true;
-    bool insertionAccepted = true;
-    QList<std::optional<QList<int>>> partAnswers;
-    LandTarget target = Targets[0];
+    QString tableId; // the point table of the target section
 
     void SetUp() override
     {
         ImportTest::SetUp();
-        options.StartNorthWest = false;
-        options.Clockwise = false;
-        options.NumberingMode = 0;
-        options.EmptyRowAfterContour = false;
         style.pointSymbol = QStringLiteral("крест");
         style.lineColour = QStringLiteral("красный");
-        dialogs.insertionOptions = [this](document::Document&, drawing::InsertionOptions&) {
-            shown << QStringLiteral("frmImKoor");
-            return insertionAccepted;
-        };
-        dialogs.styles = [this](drawing::ImportedGeometryStyle& s) {
-            shown << QStringLiteral("frmXMLDial");
-            s.StyleConfirmedFlag = true;
-        };
-        choiceDialogHook() = [this](ParcelChoiceGlobals& g) {
-            if (g.PartChoiceMode) {
-                shown << (g.MemberChoiceMode ? QStringLiteral("members ") : QStringLiteral("parts ")) + g.ChoiceSubject;
-                const std::optional<QList<int>> a = partAnswers.isEmpty() ? std::nullopt : partAnswers.takeFirst();
-                g.DialogAccepted = a.has_value();
-                g.PartChoicePositions = a.value_or(QList<int>{});
-                return;
-            }
-            shown << QStringLiteral("VibUch");
-            QList<ChoiceItem> chosen;
-            for (int i : ticked)
-                chosen << g.ParcelChoiceList.at(i);
-            if (choiceAccepted) {
-                g.ParcelChoiceList = chosen;
-                g.SeparateTabsFlag = separateTabs;
-                g.PartOption = partOption;
-                g.ImportCoordinatesFlag = true;
-            }
-            g.DialogAccepted = choiceAccepted;
-        };
+        scriptChoices();
         boundZoneDialogHook() = [this](BoundZoneChoiceGlobals&) { shown << QStringLiteral("VibNom"); };
         landImportHook() = [this](ImportContext& ctx, const platform::XmlDocument& d, const ExtractRecognition& k) {
             return ImportLandExtract(ctx, d, k, dialogs);
@@ -167,7 +126,7 @@ protected:
     // section's first copy selected.
     void beginIn(const LandTarget& t)
     {
-        target = t;
+        tableId = QString::fromUtf8(t.table);
         begin(t.version);
         set(QStringLiteral("СведДокXML"), QStringLiteral("1"));
         addCopy(QString::fromUtf8(t.section));
@@ -182,7 +141,7 @@ protected:
         return run(test::landParcels(root, parcels));
     }
 
-    QString table() const { return QString::fromUtf8(target.table); }
+    QString table() const { return tableId; }
     int copies() const { return doc().sectionCopies().copyCount(defs().НомерРаздела(start.key)); }
     QList<QStringList> tableRows(int copy = 1)
     {
