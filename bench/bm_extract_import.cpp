@@ -1,12 +1,17 @@
 #include "definitions/definition_store.h"
 #include "document/document.h"
+#include "document/element_codes.h"
+#include "import/extracts/bound_zone_choice.h"
 #include "import/extracts/extract_import.h"
 #include "import/extracts/land_frame.h"
 #include "platform/prompts.h"
+#include "support/extract_builder.h"
+#include "support/land_block_builder.h"
 #include "support/land_parcel_builder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 using namespace kvx;
@@ -77,9 +82,29 @@ BENCHMARK(BM_ImportPassport)->Unit(benchmark::kMillisecond);
 
 namespace {
 
+// The newest territory plan of about 10 MB in UTF-8: 2,000 land records, 200 zones and 50
+// boundaries of the four kinds, with the block bound.
+QByteArray largeNewestPlan()
+{
+    using test::BlockContour;
+    test::BlockContent c;
+    QList<test::BlockParcel> parcels;
+    for (int i = 0; i < 2000; ++i)
+        parcels.append(
+            {QStringLiteral("77:01:0004012:%1").arg(i + 1), {{i * 20.0, 0, true, std::nullopt, 17}}, {}, false});
+    c.parcels = test::newestParcels(parcels);
+    c.bound = BlockContour{0, -1000, true, std::nullopt, 200};
+    for (int i = 0; i < 200; ++i)
+        c.zones.append({QStringLiteral("З%1").arg(i + 1), {{i * 30.0, 1000, true, QStringLiteral("1"), 20}}});
+    for (int i = 0; i < 50; ++i)
+        c.boundaries[size_t(i % 4)].append(
+            {QStringLiteral("Г%1").arg(i + 1), {{i * 40.0, 2000, true, std::nullopt, 40}}});
+    return test::newestBlockPlan(c, true);
+}
+
 // A first-generation territory plan ("Region_Cadastr" "07") of 3,000 parcels with a contour
 // of 33 corners each, every tenth a parcel of three contours of 11 corners (about 100,000
-// ordinates, about 10 MB).
+// ordinates, about 14 MB as the builder indents them).
 QByteArray largeTerritoryPlan()
 {
     QList<test::LandParcel> parcels;
@@ -105,40 +130,94 @@ QByteArray largeTerritoryPlan()
     return test::landParcels(test::OldTerritoryPlan, parcels);
 }
 
-} // namespace
-
-// The older territory plan of 3,000 parcels through the import-from-XML command: loading,
-// the land frame with every parcel chosen, the readers and the writing into ЧУТочки of a new
-// version-06 document, without pages.
-static void BM_ImportExtract(benchmark::State& state)
+// An extract's land import with every dialog answered at once (each offer taken as it is, the
+// styles confirmed) into the rows of ЧУТочки of a version-06 document without pages, timed
+// in a warm process, the parse and the import apart.
+void benchLandImport(benchmark::State& state, const QByteArray& bytes)
 {
-    const QByteArray bytes = largeTerritoryPlan();
-    FreshDocument fresh(6);
-    document::Document& doc = *fresh.doc;
+    using namespace import_extracts;
+    definitions::DefinitionStore defs;
+    defs.LoadDefinitionTables();
+    defs.applySchemaVersion(6);
+    document::Document doc(defs);
+    const int plan = defs.НомерРаздела(QStringLiteral("План"));
+    const int table = defs.НомерЗакладки(QStringLiteral("ЧУТочки"));
     drawing::InsertionOptions options;
     drawing::ImportedGeometryStyle style;
-    import_extracts::LandDialogs dialogs{options, style, {}, {}, {}, {}, {}};
-    // Every parcel offered stays ticked.
-    import_extracts::choiceDialogHook() = [](import_extracts::ParcelChoiceGlobals& g) { g.DialogAccepted = true; };
-    import_extracts::landImportHook() = [&dialogs](import_extracts::ImportContext& ctx, const platform::XmlDocument& d,
-                                                   const import_extracts::ExtractRecognition& kind) {
-        return import_extracts::ImportLandExtract(ctx, d, kind, dialogs);
+    LandDialogs dialogs{options, style, {}, {}, {}, {}, {}};
+    dialogs.styles = [](drawing::ImportedGeometryStyle& s) { s.StyleConfirmedFlag = true; };
+    choiceDialogHook() = [](ParcelChoiceGlobals& g) { g.DialogAccepted = true; };
+    boundZoneDialogHook() = [](BoundZoneChoiceGlobals& g) {
+        g.ImportBlockBoundFlag = true;
+        g.DialogAccepted = true;
     };
-    const int table = fresh.defs.НомерЗакладки(QStringLiteral("ЧУТочки"));
+    landImportHook() = [&dialogs](ImportContext& ctx, const platform::XmlDocument& d, const ExtractRecognition& k) {
+        return ImportLandExtract(ctx, d, k, dialogs);
+    };
+    auto resetDocument = [&] {
+        doc.unload();
+        doc.buildCopies();
+        doc.sectionCopies().setAdded(plan, 1, true);
+        doc.buildCopy(plan, 1);
+    };
+    using Clock = std::chrono::steady_clock;
+    double parse = 0;
+    double import = 0;
+    // The choice's module data hold nodes of the extract: they are let go, as the next
+    // import would, so that one import's document does not outlive it.
+    auto importOnce = [&]() {
+        const auto start = Clock::now();
+        const LoadedExtract loaded = loadExtract(bytes);
+        const auto read = Clock::now();
+        ImportContext ctx{doc, platform::prompts(), {}, {QStringLiteral("План"), 1}};
+        const bool ok = importLoadedExtract(ctx, loaded.document).succeeded();
+        parcelChoice() = {};
+        boundZoneChoice() = {};
+        parse += std::chrono::duration<double, std::milli>(read - start).count();
+        import += std::chrono::duration<double, std::milli>(Clock::now() - read).count();
+        return ok;
+    };
+    // One import before the timing: the figures are those of a warm process.
+    resetDocument();
+    importOnce();
+    parse = import = 0;
     int rows = 0;
+    int runs = 0;
     for (auto _ : state) {
-        fresh.renew(state);
-        const import_extracts::LoadedExtract loaded = import_extracts::loadExtract(bytes);
-        import_extracts::ImportContext ctx{doc, platform::prompts(), {}, {QStringLiteral("План"), 1}};
-        if (!import_extracts::importLoadedExtract(ctx, loaded.document).succeeded()) {
+        state.PauseTiming();
+        resetDocument();
+        state.ResumeTiming();
+        ++runs;
+        if (!importOnce()) {
             state.SkipWithError("not imported");
             break;
         }
-        rows = doc.Элемент(document::elementCode(1, table)).grid()->rows() - 1;
+        rows = 0;
+        for (int copy = 1; copy <= doc.sectionCopies().copyCount(plan); ++copy)
+            rows += doc.Элемент(document::elementCode(copy, table)).grid()->rows() - 1;
     }
-    import_extracts::choiceDialogHook() = {};
-    import_extracts::landImportHook() = {};
+    landImportHook() = {};
+    choiceDialogHook() = {};
+    boundZoneDialogHook() = {};
     state.counters["rows"] = rows;
-    state.counters["MB"] = double(bytes.size()) / 1e6;
+    state.counters["MB"] = double(bytes.size()) / (1024 * 1024);
+    state.counters["parse_ms"] = runs ? parse / runs : 0;
+    state.counters["import_ms"] = runs ? import / runs : 0;
+}
+
+} // namespace
+
+// Loading a newest territory plan of 10 MB and importing everything it offers.
+static void BM_ImportExtractNewest(benchmark::State& state)
+{
+    benchLandImport(state, largeNewestPlan());
+}
+BENCHMARK(BM_ImportExtractNewest)->Unit(benchmark::kMillisecond);
+
+// Loading an older territory plan of 3,000 parcels and 100,000 ordinates and importing every
+// parcel.
+static void BM_ImportExtract(benchmark::State& state)
+{
+    benchLandImport(state, largeTerritoryPlan());
 }
 BENCHMARK(BM_ImportExtract)->Unit(benchmark::kMillisecond);

@@ -81,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     checkBlockStep(loaded.document);
+    checkLandEntries(defs, loaded.document);
     land_import_check::check(loaded.document, bytes);
     const qsizetype children = loaded.document.root().childElements().size();
     for (const ChoiceItem& item : listCadastralNumbers(loaded.document.root()))

@@ -454,6 +454,47 @@ QList<XmlNode> XmlNode::childElements() const
     return r;
 }
 
+QList<XmlNode> XmlNode::descendantElements(const QStringList& localNames, qsizetype limit) const
+{
+    QList<XmlNode> r;
+    if (!isContainer(node_) || limit == 0)
+        return r;
+    QList<QByteArray> wanted;
+    for (const QString& n : localNames)
+        wanted.append(n.toUtf8());
+    auto matches = [&wanted](xmlNodePtr c) {
+        const char* name = reinterpret_cast<const char*>(c->name);
+        if (!nodeNs(c))
+            if (const char* colon = std::strchr(name, ':'); colon && colon != name)
+                name = colon + 1;  // an undeclared prefix kept in the name
+        for (const QByteArray& w : wanted)
+            if (std::strcmp(name, w.constData()) == 0)
+                return true;
+        return false;
+    };
+    xmlNodePtr c = node_->children;
+    while (c) {
+        if (c->type == XML_ELEMENT_NODE) {
+            if (matches(c)) {
+                r.append(wrap(c));
+                if (limit > 0 && r.size() >= limit)
+                    return r;
+            }
+            if (c->children) {
+                c = c->children;
+                continue;
+            }
+        }
+        while (!c->next) {
+            c = c->parent;
+            if (!c || c == node_)
+                return r;
+        }
+        c = c->next;
+    }
+    return r;
+}
+
 XmlNode XmlNode::firstChildElement(const QString& name) const
 {
     if (isContainer(node_))

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -85,6 +86,9 @@ public:
     QList<XmlNode> children() const;        // every child node, in document order
     QList<XmlNode> childElements() const;
     XmlNode firstChildElement(const QString& name = {}) const;  // by qualified name
+    // The elements below the node whose local name is one of the names, in document order; at
+    // most `limit` of them (all when negative). Walks the tree itself: fast on large documents.
+    QList<XmlNode> descendantElements(const QStringList& localNames, qsizetype limit = -1) const;
     bool hasChildNodes() const;
 
     // Attributes of an element in document order; namespace declarations are not attributes.

@@ -291,3 +291,30 @@ TEST(Xml, ValidatesAgainstAPublishedSchema)
     EXPECT_TRUE(XmlSchema::load(writeFile(folder, QStringLiteral("bad.xsd"), "<xs:schema"), &errors).isNull());
     EXPECT_FALSE(errors.isEmpty());
 }
+
+TEST(Xml, DescendantElementsByLocalNameInDocumentOrder)
+{
+    // Matches nested in matches, prefixes of declared and of built namespaces, the start node
+    // itself never counted.
+    XmlDocument d = parsed("<a:R xmlns:a=\"urn:a\"><B><a:C id=\"1\"><C id=\"2\"/></a:C></B><D><C id=\"3\"/>"
+                           "<B/></D>text<C id=\"4\"/></a:R>");
+    XmlNode built = d.root().appendElement(QStringLiteral("x:C"));
+    built.setAttribute(QStringLiteral("id"), QStringLiteral("5"));
+    auto ids = [](const QList<XmlNode>& nodes) {
+        QStringList out;
+        for (const XmlNode& n : nodes)
+            out << n.attribute(QStringLiteral("id")).value_or(n.localName());
+        return out;
+    };
+    const QStringList c = {QStringLiteral("C")};
+    EXPECT_EQ(ids(d.node().descendantElements(c)), (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(ids(d.node().descendantElements(c, 2)), (QStringList{"1", "2"}));
+    EXPECT_EQ(ids(d.node().descendantElements({QStringLiteral("B"), QStringLiteral("C")})),
+              (QStringList{"B", "1", "2", "3", "B", "4", "5"}));
+    const XmlNode first = d.node().descendantElements(c, 1).value(0);
+    EXPECT_EQ(ids(first.descendantElements(c)), QStringList{"2"});
+    EXPECT_TRUE(d.node().descendantElements({QStringLiteral("R")}).size() == 1);
+    EXPECT_TRUE(d.node().descendantElements({QStringLiteral("a:C")}).isEmpty());
+    EXPECT_TRUE(d.node().descendantElements(c, 0).isEmpty());
+    EXPECT_TRUE(XmlNode().descendantElements(c).isEmpty());
+}

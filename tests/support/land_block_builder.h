@@ -16,10 +16,16 @@ namespace kvx::test {
 struct BlockContour {
     double x = 0; // the square's corner
     double y = 0;
-    bool geometry = true;           // an entity spatial of its own
+    bool geometry = true;            // an entity spatial of its own (a parcel without: an empty one)
     std::optional<QString> numberPp; // the lower-case contour's number_pp
     int points = 4;                  // more: a polygon of that many corners inside the square
 };
+
+// A square contour with its corner at (x, 5000).
+inline BlockContour blockAt(double x, std::optional<QString> numberPp = std::nullopt)
+{
+    return {x, 5000, true, std::move(numberPp)};
+}
 
 struct BlockObject {
     std::optional<QString> number; // AccountNumber / reg_numb_border; none: no element
@@ -143,8 +149,9 @@ inline void writeLowerCaseRecord(XmlText& x, const QString& record, const QStrin
 }
 
 // Lower-case: extract_cadastral_plan_territory/cadastral_blocks/cadastral_block with its
-// cadastral_number, the parcels' record_data, spatial_data and the boundary and zone lists.
-inline QByteArray newestBlockPlan(const BlockContent& c)
+// cadastral_number, the parcels' record_data, spatial_data and the boundary and zone lists;
+// in UTF-8 with `utf8`, as the authority writes its newest plans.
+inline QByteArray newestBlockPlan(const BlockContent& c, bool utf8 = false)
 {
     XmlText x;
     x.open(QStringLiteral("extract_cadastral_plan_territory"));
@@ -163,8 +170,7 @@ inline QByteArray newestBlockPlan(const BlockContent& c)
     static const char* kinds[4][3] = {
         {"subject_boundaries", "subject_boundary_record", "b_object_subject_boundary"},
         {"municipal_boundaries", "municipal_boundary_record", "b_object_municipal_boundary"},
-        {"inhabited_locality_boundaries", "inhabited_locality_boundary_record",
-         "b_object_inhabited_locality_boundary"},
+        {"inhabited_locality_boundaries", "inhabited_locality_boundary_record", "b_object_inhabited_locality_boundary"},
         {"coastline_boundaries", "coastline_record", "b_object_coastline"},
     };
     for (int k = 0; k < 4; ++k) {
@@ -186,7 +192,11 @@ inline QByteArray newestBlockPlan(const BlockContent& c)
     x.close(QStringLiteral("cadastral_block"));
     x.close(QStringLiteral("cadastral_blocks"));
     x.close(QStringLiteral("extract_cadastral_plan_territory"));
-    return x.bytes();
+    if (!utf8)
+        return x.bytes();
+    return platform::TextCodec::decode(x.bytes())
+        .replace(QStringLiteral("encoding=\"windows-1251\""), QStringLiteral("encoding=\"UTF-8\""))
+        .toUtf8();
 }
 
 // A parcel of a block: its own geometry (one contour: an entity spatial of its own, several:
@@ -210,7 +220,9 @@ inline std::function<void(XmlText&)> camelParcels(const QList<BlockParcel>& parc
             a.append({QStringLiteral("Name"), p.members.isEmpty() ? QStringLiteral("01") : QStringLiteral("02")});
             x.open(QStringLiteral("Parcel"), a);
             if (p.contours.size() == 1) {
-                writeEntitySpatial(x, SpatialNames::Camel, {blockSquare(p.contours.first())});
+                const BlockContour& own = p.contours.first();
+                writeEntitySpatial(x, SpatialNames::Camel,
+                                   own.geometry ? QList<SpatialRing>{blockSquare(own)} : QList<SpatialRing>{});
             } else if (!p.contours.isEmpty()) {
                 x.open(QStringLiteral("Contours"));
                 for (int k = 0; k < p.contours.size(); ++k) {

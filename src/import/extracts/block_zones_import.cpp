@@ -8,8 +8,6 @@
 #include "import/extracts/bound_zone_choice.h"
 #include "import/extracts/land_nodes.h"
 
-#include <QSet>
-
 namespace kvx::import_extracts {
 
 using platform::XmlNode;
@@ -17,11 +15,11 @@ using platform::XmlNode;
 namespace {
 
 struct Family {
-    QStringList presence;       // any of them present: the choice is offered
-    QString blockContainer;     // the block bound's container
-    QStringList blocks;         // the block elements that carry its number
-    QString zonesContainer;     // zones are read only when it is present
-    QString boundsContainer;    // boundaries likewise; empty: always
+    QStringList presence;    // any of them present: the choice is offered
+    QString blockContainer;  // the block bound's container
+    QStringList blocks;      // the block elements that carry its number
+    QString zonesContainer;  // zones are read only when it is present
+    QString boundsContainer; // boundaries likewise; empty: always
 };
 
 const Family& camelFamily()
@@ -46,22 +44,10 @@ const Family& lowerFamily()
     return f;
 }
 
-// The first element below the node (in document order) whose local name is one of the names;
-// the walk stops there.
-XmlNode firstDescendant(const XmlNode& node, const QSet<QString>& names)
-{
-    for (const XmlNode& c : node.childElements()) {
-        if (names.contains(c.localName()))
-            return c;
-        if (XmlNode found = firstDescendant(c, names))
-            return found;
-    }
-    return {};
-}
-
+// The first element below the node, in document order, of that local name.
 XmlNode firstDescendant(const XmlNode& node, const QString& name)
 {
-    return firstDescendant(node, QSet<QString>{name});
+    return node.descendantElements({name}, 1).value(0);
 }
 
 bool isSpatialName(const QString& name, bool lowerCase)
@@ -122,8 +108,8 @@ QString recordNumber(const XmlNode& record)
 // with its own number_pp suffix.
 void readLowerCaseContours(const XmlNode& record, const QString& designation, ImportPointBuffer& buffer)
 {
-    const XmlNode contours = childByLocalName(childByLocalName(record, QStringLiteral("b_contours_location")),
-                                              QStringLiteral("contours"));
+    const XmlNode contours =
+        childByLocalName(childByLocalName(record, QStringLiteral("b_contours_location")), QStringLiteral("contours"));
     for (const XmlNode& contour : contours.childElements()) {
         const XmlNode spatial = childByLocalName(contour, QStringLiteral("entity_spatial"));
         if (spatial)
@@ -141,8 +127,7 @@ void readCamelBound(const XmlNode& bound, ImportPointBuffer& buffer)
         const QList<XmlNode> kids = boundaries[k].childElements();
         if (kids.isEmpty())
             continue;
-        const QString designation =
-            boundaries.size() > 1 ? number + u'(' + QString::number(k + 1) + u')' : number;
+        const QString designation = boundaries.size() > 1 ? number + u'(' + QString::number(k + 1) + u')' : number;
         ReadSpatialElements(kids.first(), designation, buffer);
     }
 }
@@ -170,9 +155,17 @@ BlockStep ImportBlockAndZones(const platform::XmlDocument& document, LandReading
     const bool lower = reading.lowerCase();
     const Family& f = lower ? lowerFamily() : camelFamily();
     const XmlNode root = document.node();
-    if (!firstDescendant(root, QSet<QString>(f.presence.begin(), f.presence.end())))
+    // One walk finds every container the step asks about.
+    const QList<XmlNode> containers = root.descendantElements(f.presence);
+    if (containers.isEmpty())
         return BlockStep::NothingOffered;
-    const XmlNode container = firstDescendant(root, f.blockContainer);
+    auto first = [&containers](const QString& name) {
+        for (const XmlNode& c : containers)
+            if (c.localName() == name)
+                return c;
+        return XmlNode();
+    };
+    const XmlNode container = first(f.blockContainer);
     g.BlockBoundAvailableFlag = !container.isNull();
 
     const short result = lower ? ChooseBoundsAndZonesNewFormat(g, document) : ChooseBoundsAndZones(g, document);
@@ -187,12 +180,12 @@ BlockStep ImportBlockAndZones(const platform::XmlDocument& document, LandReading
             const XmlNode spatial = firstSpatialChild(container, true);
             if (spatial) {
                 const QString designation = blockDesignation(root, container, f, lower);
-                ReadOrdinates(spatial, designation,
-                              lower ? OrdinateVocabulary::LowerCase : OrdinateVocabulary::Newer, blockAndZones);
+                ReadOrdinates(spatial, designation, lower ? OrdinateVocabulary::LowerCase : OrdinateVocabulary::Newer,
+                              blockAndZones);
             }
         });
     }
-    if (!g.ZoneChoiceList.isEmpty() && firstDescendant(root, f.zonesContainer)) {
+    if (!g.ZoneChoiceList.isEmpty() && first(f.zonesContainer)) {
         for (const ChoiceItem& zone : g.ZoneChoiceList) {
             const int p = zone.index;
             window.showStatus(QStringLiteral("Импорт зон ") + QString::number(p + 1));
@@ -209,7 +202,7 @@ BlockStep ImportBlockAndZones(const platform::XmlDocument& document, LandReading
         }
     }
     ImportPointBuffer boundaries;
-    if (!g.BoundaryChoiceList.isEmpty() && (lower || firstDescendant(root, f.boundsContainer))) {
+    if (!g.BoundaryChoiceList.isEmpty() && (lower || first(f.boundsContainer))) {
         for (const ChoiceItem& bound : g.BoundaryChoiceList) {
             window.showStatus(QStringLiteral("Импорт границ субъектов ") + QString::number(bound.index + 1));
             readObject(boundaries, plan, [&] {

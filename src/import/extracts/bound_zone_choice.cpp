@@ -39,10 +39,15 @@ const ObjectKind CamelBoundaries = {"Bound", {"AccountNumber"}};
 const ObjectKind CamelZones = {"Zone", {"AccountNumber"}};
 
 // Each object's caption comes from its own number element, so one without a number shifts
-// nothing; the running number counts every listed object of the call.
-void offer(const XmlNode& root, const ObjectKind& kind, const QString& generic, int& running, QList<ChoiceItem>& out)
+// nothing; the running number counts every listed object of the call. The objects of a kind
+// are those of `all` (one walk over the document) with its record name.
+void offer(const QList<XmlNode>& all, const ObjectKind& kind, const QString& generic, int& running,
+           QList<ChoiceItem>& out)
 {
-    for (const XmlNode& object : descendantsByLocalName(root, QString::fromLatin1(kind.record))) {
+    const QString record = QString::fromLatin1(kind.record);
+    for (const XmlNode& object : all) {
+        if (object.localName() != record)
+            continue;
         const QString number = pathText(object, kind.number);
         ++running;
         out.append({number.isEmpty() ? generic + QString::number(running) : number, object, int(out.size())});
@@ -76,12 +81,19 @@ void listBoundsAndZones(BoundZoneChoiceGlobals& g, const platform::XmlDocument& 
     const QString bound = QStringLiteral("Граница ");
     const QString zone = QStringLiteral("Зона ");
     if (newFormat) {
+        QStringList records;
         for (const ObjectKind& kind : NewestBoundaries)
-            offer(root, kind, bound, running, g.BoundaryChoiceList);
-        offer(root, NewestZones, zone, running, g.ZoneChoiceList);
+            records << QString::fromLatin1(kind.record);
+        records << QString::fromLatin1(NewestZones.record);
+        const QList<XmlNode> all = root.descendantElements(records);
+        for (const ObjectKind& kind : NewestBoundaries)
+            offer(all, kind, bound, running, g.BoundaryChoiceList);
+        offer(all, NewestZones, zone, running, g.ZoneChoiceList);
     } else {
-        offer(root, CamelBoundaries, bound, running, g.BoundaryChoiceList);
-        offer(root, CamelZones, zone, running, g.ZoneChoiceList);
+        const QList<XmlNode> all = root.descendantElements(
+            {QString::fromLatin1(CamelBoundaries.record), QString::fromLatin1(CamelZones.record)});
+        offer(all, CamelBoundaries, bound, running, g.BoundaryChoiceList);
+        offer(all, CamelZones, zone, running, g.ZoneChoiceList);
     }
 }
 

@@ -49,16 +49,16 @@ LandEntryRun landEntryRun(const ExtractRecognition& kind)
         run.entry = LandEntry::Other;
         run.refusalTail = refusalTail(QStringLiteral("импорт сведений из XML-файла выписки, паспорта на ЗУ, КПТ"));
         run.united = UnitedRule::CompositionAfter;
-        run.blockStep = ImportBlockAndZones;
         run.readParcel = ReadParcelSpatial;
         run.readComposition = ReadCompositionIfUnited;
+        run.blockStep = ImportBlockAndZones;
         break;
     case ExtractImporter::TerritoryPlanNewest:
         run.entry = LandEntry::Newest;
         run.refusalTail = refusalTail(QStringLiteral("импорт сведений из XML-файла выписки, паспорта на ЗУ, КПТ"));
         run.united = UnitedRule::None;
-        run.blockStep = ImportBlockAndZones;
         run.readParcel = ReadParcelSpatial;
+        run.blockStep = ImportBlockAndZones;
         break;
     default: break;
     }

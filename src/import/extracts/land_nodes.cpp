@@ -27,24 +27,9 @@ QString pathText(XmlNode node, std::initializer_list<const char*> path)
     return node.text();
 }
 
-namespace {
-
-void collectNamed(const XmlNode& node, const QString& name, QList<XmlNode>& out)
-{
-    for (const XmlNode& c : node.childElements()) {
-        if (c.localName() == name)
-            out.append(c);
-        collectNamed(c, name, out);
-    }
-}
-
-} // namespace
-
 QList<XmlNode> descendantsByLocalName(const XmlNode& node, const QString& name)
 {
-    QList<XmlNode> out;
-    collectNamed(node, name, out);
-    return out;
+    return node.descendantElements({name});
 }
 
 } // namespace kvx::import_extracts

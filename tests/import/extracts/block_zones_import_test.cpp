@@ -5,6 +5,7 @@
 #include "import/extracts/bound_zone_choice.h"
 #include "import/extracts/extract_import.h"
 
+#include "block_zones_script.h"
 #include "import_fixture.h"
 #include "support/land_block_builder.h"
 
@@ -12,67 +13,20 @@
 
 using namespace kvx;
 using namespace kvx::import_extracts;
+using test::blockAt;
 using test::BlockContent;
 using test::BlockContour;
 using test::BlockObject;
 
 namespace {
 
-platform::XmlDocument parseBlockPlan(const QByteArray& bytes)
-{
-    LoadedExtract loaded = loadExtract(bytes);
-    EXPECT_FALSE(loaded.document.isNull()) << loaded.error.toStdString();
-    return loaded.document;
-}
-
-// The dialog as the user leaves it: what it was offered, and what is ticked.
-struct ScriptedBoundZones {
-    QList<int> boundaries;
-    QList<int> zones;
-    bool block = false;
-    bool ok = true;
-    bool shown = false;
-    QStringList offeredBoundaries{};
-    QStringList offeredZones{};
-    bool blockAvailable = false;
-
-    void install()
-    {
-        boundZoneDialogHook() = [this](BoundZoneChoiceGlobals& g) {
-            shown = true;
-            blockAvailable = g.BlockBoundAvailableFlag;
-            for (const ChoiceItem& i : g.BoundaryChoiceList)
-                offeredBoundaries << i.caption;
-            for (const ChoiceItem& i : g.ZoneChoiceList)
-                offeredZones << i.caption;
-            auto pick = [](const QList<ChoiceItem>& offer, const QList<int>& ticked) {
-                QList<ChoiceItem> out;
-                for (int i : ticked)
-                    out << offer.at(i);
-                return out;
-            };
-            if (ok) {
-                g.BoundaryChoiceList = pick(g.BoundaryChoiceList, boundaries);
-                g.ZoneChoiceList = pick(g.ZoneChoiceList, zones);
-                g.ImportBlockBoundFlag = block;
-            }
-            g.DialogAccepted = ok;
-        };
-    }
-    ~ScriptedBoundZones() { boundZoneDialogHook() = {}; }
-};
-
 const char* copyName(WriteCopy c)
 {
     switch (c) {
-    case WriteCopy::Current:
-        return "Current";
-    case WriteCopy::NewAfterWritten:
-        return "NewAfterWritten";
-    case WriteCopy::New:
-        return "New";
-    case WriteCopy::NewUnlessEmpty:
-        return "NewUnlessEmpty";
+    case WriteCopy::Current: return "Current";
+    case WriteCopy::NewAfterWritten: return "NewAfterWritten";
+    case WriteCopy::New: return "New";
+    case WriteCopy::NewUnlessEmpty: return "NewUnlessEmpty";
     }
     return "?";
 }
@@ -98,11 +52,6 @@ QStringList describe(const LandImportPlan& plan)
     return out;
 }
 
-BlockContour at(double x, std::optional<QString> numberPp = std::nullopt)
-{
-    return {x, 5000, true, std::move(numberPp)};
-}
-
 BlockContour noGeometry()
 {
     return {0, 0, false, std::nullopt};
@@ -123,10 +72,11 @@ QString text(const char* s)
 BlockContent camelBlock()
 {
     BlockContent c;
-    c.bound = at(0);
-    c.boundaries[0] = {object(text("12"), {at(100), at(110), at(120)}), object(std::nullopt, {at(200)}),
-                       object(text("14"), {noGeometry()}), object(text("15"), {at(250)})};
-    c.zones = {object(std::nullopt, {at(300)}), object(text("З-2"), {at(400)})};
+    c.bound = blockAt(0);
+    c.boundaries[0] = {object(text("12"), {blockAt(100), blockAt(110), blockAt(120)}),
+                       object(std::nullopt, {blockAt(200)}), object(text("14"), {noGeometry()}),
+                       object(text("15"), {blockAt(250)})};
+    c.zones = {object(std::nullopt, {blockAt(300)}), object(text("З-2"), {blockAt(400)})};
     return c;
 }
 
@@ -136,14 +86,14 @@ BlockContent camelBlock()
 BlockContent newestBlock()
 {
     BlockContent c;
-    c.bound = at(0);
-    c.boundaries[0] = {object(text("С1"), {at(10)}), object(text("С2"), {at(20)})};
-    c.boundaries[1] = {object(text("М1"), {at(30)}), object(std::nullopt, {at(40, text("1"))}),
-                       object(text("М3"), {at(50)})};
-    c.boundaries[2] = {object(text("Н1"), {at(60, text("1")), at(70, text("2"))})};
+    c.bound = blockAt(0);
+    c.boundaries[0] = {object(text("С1"), {blockAt(10)}), object(text("С2"), {blockAt(20)})};
+    c.boundaries[1] = {object(text("М1"), {blockAt(30)}), object(std::nullopt, {blockAt(40, text("1"))}),
+                       object(text("М3"), {blockAt(50)})};
+    c.boundaries[2] = {object(text("Н1"), {blockAt(60, text("1")), blockAt(70, text("2"))})};
     c.boundaries[3] = {object(text("Б1"), {})};
-    c.zones = {object(text("З1"), {at(300)}), object(text("З2"), {noGeometry()}),
-               object(std::nullopt, {at(500, text("1")), at(510, text("2"))})};
+    c.zones = {object(text("З1"), {blockAt(300)}), object(text("З2"), {noGeometry()}),
+               object(std::nullopt, {blockAt(500, text("1")), blockAt(510, text("2"))})};
     return c;
 }
 
@@ -161,14 +111,14 @@ protected:
 TEST_F(BlockZonesTest, ReadsEachTickedObjectFromItsOwnNodeIntoTwoWrites)
 {
     BlockContent boundOnly;
-    boundOnly.bound = at(0);
+    boundOnly.bound = blockAt(0);
     BlockContent noBlockNumber = camelBlock();
     noBlockNumber.blockNumber.clear();
     struct Case {
         const char* what;
         QByteArray bytes;
         LandEntry entry;
-        ScriptedBoundZones dialog;
+        test::BoundZoneTicks ticks;
         bool afterParcels;
         QStringList boundaries; // offered
         QStringList zones;
@@ -251,15 +201,16 @@ TEST_F(BlockZonesTest, ReadsEachTickedObjectFromItsOwnNodeIntoTwoWrites)
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const platform::XmlDocument document = parseBlockPlan(c.bytes);
-        c.dialog.install();
+        const platform::XmlDocument document = test::planDocument(c.bytes);
+        test::OfferRecordingDialog dialog;
+        dialog.install(c.ticks);
         LandReading reading{c.entry, choice};
         LandImportPlan plan;
         EXPECT_EQ(ImportBlockAndZones(document, reading, c.afterParcels, plan), BlockStep::Chosen);
-        EXPECT_TRUE(c.dialog.shown);
-        EXPECT_TRUE(c.dialog.blockAvailable);
-        EXPECT_EQ(c.dialog.offeredBoundaries, c.boundaries);
-        EXPECT_EQ(c.dialog.offeredZones, c.zones);
+        EXPECT_EQ(dialog.shown, 1);
+        EXPECT_TRUE(dialog.blockAvailableSeen);
+        EXPECT_EQ(dialog.offeredBoundaries, c.boundaries);
+        EXPECT_EQ(dialog.offeredZones, c.zones);
         EXPECT_EQ(describe(plan), c.writes);
         EXPECT_EQ(plan.objectsRead, c.read);
         EXPECT_EQ(plan.objectsWithoutPoints, c.withoutPoints);
@@ -271,38 +222,69 @@ TEST_F(BlockZonesTest, NothingOfferedCancelledOrNothingTickedLeavesThePlan)
     BlockContent parcelsOnly;
     parcelsOnly.parcels = [](test::XmlText& x) { x.leaf(QStringLiteral("Parcels"), {}); };
     BlockContent zonesOnly;
-    zonesOnly.zones = {object(text("З1"), {at(300)})};
+    zonesOnly.zones = {object(text("З1"), {blockAt(300)})};
     struct Case {
         const char* what;
         QByteArray bytes;
         LandEntry entry;
-        ScriptedBoundZones dialog;
+        test::BoundZoneTicks ticks;
         BlockStep step;
         bool shown;
         bool blockAvailable;
     } cases[] = {
-        {"camel: no container of the family", test::camelBlockPlan(parcelsOnly), LandEntry::Other, {},
-         BlockStep::NothingOffered, false, false},
-        {"the other entry reads camel-case names only", test::newestBlockPlan(newestBlock()), LandEntry::Other,
-         {}, BlockStep::NothingOffered, false, false},
-        {"the newest entry reads lower-case names only", test::camelBlockPlan(camelBlock()), LandEntry::Newest,
-         {}, BlockStep::NothingOffered, false, false},
-        {"cancelled", test::camelBlockPlan(camelBlock()), LandEntry::Other, {{0}, {0}, true, false},
-         BlockStep::Cancelled, true, true},
-        {"OK with nothing ticked", test::newestBlockPlan(newestBlock()), LandEntry::Newest, {{}, {}, false},
-         BlockStep::Cancelled, true, true},
-        {"zones without a block bound: its box unavailable", test::newestBlockPlan(zonesOnly), LandEntry::Newest,
-         {{}, {}, false}, BlockStep::Cancelled, true, false},
+        {"camel: no container of the family",
+         test::camelBlockPlan(parcelsOnly),
+         LandEntry::Other,
+         {},
+         BlockStep::NothingOffered,
+         false,
+         false},
+        {"the other entry reads camel-case names only",
+         test::newestBlockPlan(newestBlock()),
+         LandEntry::Other,
+         {},
+         BlockStep::NothingOffered,
+         false,
+         false},
+        {"the newest entry reads lower-case names only",
+         test::camelBlockPlan(camelBlock()),
+         LandEntry::Newest,
+         {},
+         BlockStep::NothingOffered,
+         false,
+         false},
+        {"cancelled",
+         test::camelBlockPlan(camelBlock()),
+         LandEntry::Other,
+         {{0}, {0}, true, false},
+         BlockStep::Cancelled,
+         true,
+         true},
+        {"OK with nothing ticked",
+         test::newestBlockPlan(newestBlock()),
+         LandEntry::Newest,
+         {{}, {}, false},
+         BlockStep::Cancelled,
+         true,
+         true},
+        {"zones without a block bound: its box unavailable",
+         test::newestBlockPlan(zonesOnly),
+         LandEntry::Newest,
+         {{}, {}, false},
+         BlockStep::Cancelled,
+         true,
+         false},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const platform::XmlDocument document = parseBlockPlan(c.bytes);
-        c.dialog.install();
+        const platform::XmlDocument document = test::planDocument(c.bytes);
+        test::OfferRecordingDialog dialog;
+        dialog.install(c.ticks);
         boundZoneChoice().BlockBoundAvailableFlag = true;
         LandReading reading{c.entry, choice};
         LandImportPlan plan;
         EXPECT_EQ(ImportBlockAndZones(document, reading, true, plan), c.step);
-        EXPECT_EQ(c.dialog.shown, c.shown);
+        EXPECT_EQ(dialog.shown > 0, c.shown);
         EXPECT_EQ(boundZoneChoice().BlockBoundAvailableFlag, c.blockAvailable);
         EXPECT_TRUE(plan.writes.isEmpty());
         EXPECT_EQ(plan.objectsRead, 0);
@@ -311,13 +293,13 @@ TEST_F(BlockZonesTest, NothingOfferedCancelledOrNothingTickedLeavesThePlan)
 
 TEST_F(BlockZonesTest, StatusNamesEachObjectByItsPositionInTheOffer)
 {
-    const platform::XmlDocument document = parseBlockPlan(test::newestBlockPlan(newestBlock()));
-    ScriptedBoundZones dialog{{2, 5}, {2}, true};
-    dialog.install();
+    const platform::XmlDocument document = test::planDocument(test::newestBlockPlan(newestBlock()));
+    test::OfferRecordingDialog dialog;
+    dialog.install({{2, 5}, {2}, true});
     LandReading reading{LandEntry::Newest, choice};
     LandImportPlan plan;
     ImportBlockAndZones(document, reading, false, plan);
-    EXPECT_EQ(window.statuses, (QStringList{text("Подождите..."), text("Импорт границы кадастрового квартала..."),
-                                            text("Импорт зон 3"), text("Импорт границ субъектов 3"),
-                                            text("Импорт границ субъектов 6")}));
+    EXPECT_EQ(window.statuses,
+              (QStringList{text("Подождите..."), text("Импорт границы кадастрового квартала..."), text("Импорт зон 3"),
+                           text("Импорт границ субъектов 3"), text("Импорт границ субъектов 6")}));
 }
