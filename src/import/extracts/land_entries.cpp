@@ -1,5 +1,6 @@
 // The four land entries: each one's refusal text, readers and united rule for the frame.
 // The readers plug in here as they come.
+#include "import/extracts/bound_zone_choice.h"
 #include "import/extracts/extract_import.h"
 #include "import/extracts/land_frame.h"
 #include "import/extracts/parcel_import.h"
@@ -73,7 +74,12 @@ ImportResult ImportLandExtract(ImportContext& ctx, const platform::XmlDocument& 
         frame::reportNotAvailable(LandImportCaption);
         return {};
     }
-    return RunLandImportFrame(ctx, document, run, dialogs);
+    const ImportResult result = RunLandImportFrame(ctx, document, run, dialogs);
+    // The offers hold nodes of the extract: let it go with the import.
+    parcelChoice().ParcelChoiceList.clear();
+    boundZoneChoice().BoundaryChoiceList.clear();
+    boundZoneChoice().ZoneChoiceList.clear();
+    return result;
 }
 
 } // namespace kvx::import_extracts
