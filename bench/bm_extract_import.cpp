@@ -7,10 +7,12 @@
 #include "platform/prompts.h"
 #include "support/extract_builder.h"
 #include "support/land_block_builder.h"
+#include "support/land_parcel_builder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 
 using namespace kvx;
 
@@ -32,6 +34,26 @@ QByteArray largePassport()
     return test::passportKPOKS(p);
 }
 
+// A document of the built-in definitions of a version, made new between iterations.
+struct FreshDocument {
+    definitions::DefinitionStore defs;
+    std::unique_ptr<document::Document> doc;
+    explicit FreshDocument(int version)
+    {
+        defs.LoadDefinitionTables();
+        defs.applySchemaVersion(version);
+        doc = std::make_unique<document::Document>(defs);
+    }
+    // Outside the timing: a new project of the version.
+    void renew(benchmark::State& state)
+    {
+        state.PauseTiming();
+        doc->unload();
+        doc->buildCopies();
+        state.ResumeTiming();
+    }
+};
+
 } // namespace
 
 // Loading, reading and applying a KPOKS passport of 200 parts and 50 floors into a new
@@ -39,16 +61,12 @@ QByteArray largePassport()
 static void BM_ImportPassport(benchmark::State& state)
 {
     const QByteArray bytes = largePassport();
-    definitions::DefinitionStore defs;
-    defs.LoadDefinitionTables();
-    defs.applySchemaVersion(6);
-    document::Document doc(defs);
+    FreshDocument fresh(6);
+    document::Document& doc = *fresh.doc;
+    const definitions::DefinitionStore& defs = fresh.defs;
     int parts = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        doc.unload();
-        doc.buildCopies();
-        state.ResumeTiming();
+        fresh.renew(state);
         const import_extracts::LoadedExtract loaded = import_extracts::loadExtract(bytes);
         import_extracts::ImportContext ctx{doc, platform::prompts(), {}, {}};
         if (!import_extracts::importLoadedExtract(ctx, loaded.document).succeeded()) {
@@ -84,14 +102,40 @@ QByteArray largeNewestPlan()
     return test::newestBlockPlan(c, true);
 }
 
-} // namespace
+// A first-generation territory plan ("Region_Cadastr" "07") of 3,000 parcels with a contour
+// of 33 corners each, every tenth a parcel of three contours of 11 corners (about 100,000
+// ordinates, about 14 MB as the builder indents them).
+QByteArray largeTerritoryPlan()
+{
+    QList<test::LandParcel> parcels;
+    for (int i = 0; i < 3000; ++i) {
+        test::LandParcel p;
+        p.number = QStringLiteral("77:01:0004012:%1").arg(i + 1);
+        p.x = 1000 + 30 * (i % 100);
+        if (i % 10 == 9) {
+            for (int c = 0; c < 3; ++c) {
+                test::LandObject contour;
+                contour.numbers = {{QStringLiteral("Number_PP"), QString::number(c + 1)}};
+                contour.spatial = QStringLiteral("EntitySpatial");
+                contour.x = p.x + 10 * c;
+                contour.points = 11;
+                p.contours.append(contour);
+            }
+        } else {
+            p.ownSpatial = QStringLiteral("EntitySpatial");
+            p.points = 33;
+        }
+        parcels.append(p);
+    }
+    return test::landParcels(test::OldTerritoryPlan, parcels);
+}
 
-// Loading a newest territory plan of 10 MB and importing everything it offers, every dialog
-// answered at once, into the rows of ЧУТочки of a version-06 document without pages.
-static void BM_ImportExtractNewest(benchmark::State& state)
+// An extract's land import with every dialog answered at once (each offer taken as it is, the
+// styles confirmed) into the rows of ЧУТочки of a version-06 document without pages, timed
+// in a warm process, the parse and the import apart.
+void benchLandImport(benchmark::State& state, const QByteArray& bytes)
 {
     using namespace import_extracts;
-    const QByteArray bytes = largeNewestPlan();
     definitions::DefinitionStore defs;
     defs.LoadDefinitionTables();
     defs.applySchemaVersion(6);
@@ -160,4 +204,20 @@ static void BM_ImportExtractNewest(benchmark::State& state)
     state.counters["parse_ms"] = runs ? parse / runs : 0;
     state.counters["import_ms"] = runs ? import / runs : 0;
 }
+
+} // namespace
+
+// Loading a newest territory plan of 10 MB and importing everything it offers.
+static void BM_ImportExtractNewest(benchmark::State& state)
+{
+    benchLandImport(state, largeNewestPlan());
+}
 BENCHMARK(BM_ImportExtractNewest)->Unit(benchmark::kMillisecond);
+
+// Loading an older territory plan of 3,000 parcels and 100,000 ordinates and importing every
+// parcel.
+static void BM_ImportExtract(benchmark::State& state)
+{
+    benchLandImport(state, largeTerritoryPlan());
+}
+BENCHMARK(BM_ImportExtract)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // Any bytes as an extract: loading never expands an entity or crashes, recognition always
 // gives an outcome, and the passport readers of every form read whatever parses without
 // touching a project; the ordinate readers of every vocabulary and the building contour's
-// reader only append, closing what they read; the choice lists offer only nodes that exist.
+// reader only append, closing what they read; the choice lists offer only nodes that exist;
+// the parcel readers and the first-generation land import run end to end with scripted choices.
 #include "definitions/definition_store.h"
 #include "fuzz_check.h"
 #include "import/extracts/building_contour.h"
@@ -10,6 +11,7 @@
 #include "import/extracts/parcel_choice.h"
 #include "land_block_check.h"
 #include "land_new_plan_check.h"
+#include "land_import_check.h"
 
 #include <cstdint>
 
@@ -82,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkBlockStep(loaded.document);
     checkNewTerritoryPlan(loaded.document);
     checkLandEntries(defs, loaded.document);
+    land_import_check::check(loaded.document, bytes);
     const qsizetype children = loaded.document.root().childElements().size();
     for (const ChoiceItem& item : listCadastralNumbers(loaded.document.root()))
         CHECK(item.index >= 0 && item.index < children && !item.node.isNull());

@@ -56,7 +56,9 @@ void ensureInit()
     });
 }
 
-constexpr int SafeParseOptions = XML_PARSE_NONET;  // never NOENT, DTDLOAD, DTDATTR or HUGE
+// Never NOENT, DTDLOAD, DTDATTR or HUGE. NOBLANKS only spares building the indentation's text
+// nodes that dropBlankText removes anyway (it keeps what xml:space preserves, as that does).
+constexpr int SafeParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
 
 template <typename T, void (*Free)(T*)>
 struct Deleter {
@@ -530,11 +532,46 @@ std::optional<QString> XmlNode::attribute(const QString& name) const
     return std::nullopt;
 }
 
+namespace {
+
+// Whether a UTF-8 name equals the text: ASCII compared in place, anything else decoded.
+bool equalsName(const char* utf8, const QString& text)
+{
+    const QChar* t = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; utf8[i]; ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x80)
+            return QAnyStringView::equal(QUtf8StringView(utf8), text);
+        if (i >= n || t[i].unicode() != c)
+            return false;
+    }
+    return i == n;
+}
+
+} // namespace
+
 std::optional<QString> XmlNode::attributeByLocalName(const QString& localName) const
 {
-    for (const XmlAttribute& a : attributes())
-        if (a.localName == localName)
-            return a.value;
+    if (!isElement())
+        return std::nullopt;
+    // Compared on the tree itself: the readers of large extracts ask this for every ordinate,
+    // and building the attribute list each time cost most of their time.
+    for (xmlAttrPtr a = node_->properties; a; a = a->next) {
+        const char* name = reinterpret_cast<const char*>(a->name);
+        if (!a->ns) {
+            const char* colon = std::strchr(name, ':'); // an undeclared prefix kept in the name
+            if (colon && colon != name)
+                name = colon + 1;
+        }
+        if (!equalsName(name, localName))
+            continue;
+        const xmlNode* value = a->children;
+        if (value && !value->next && value->type == XML_TEXT_NODE)
+            return fromXml(value->content);
+        return takeXml(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a)));
+    }
     return std::nullopt;
 }
 

@@ -125,6 +125,14 @@ TEST(Xml, NamesPrefixesNamespacesAndAttributesInDocumentOrder)
     EXPECT_EQ(r.attribute(QStringLiteral("Doc4:a")), QStringLiteral("2"));
     EXPECT_FALSE(r.attribute(QStringLiteral("a")).has_value());  // qualified names are exact
     EXPECT_EQ(r.attributeByLocalName(QStringLiteral("a")), QStringLiteral("2"));
+    // A name that begins another, Cyrillic names, references and an empty value.
+    const XmlNode e = parsed("<e NumGeopoint=\"7\" Имя=\"&lt;ы&#x44b;&gt;\" Num=\"\"/>").root();
+    EXPECT_EQ(e.attributeByLocalName(QStringLiteral("Num")), QString());
+    EXPECT_TRUE(e.attributeByLocalName(QStringLiteral("Num")).has_value());
+    EXPECT_EQ(e.attributeByLocalName(QStringLiteral("Имя")), QStringLiteral("<ыы>"));
+    EXPECT_EQ(e.attributeByLocalName(QStringLiteral("NumGeopoint")), QStringLiteral("7"));
+    EXPECT_FALSE(e.attributeByLocalName(QStringLiteral("NumGeo")).has_value());
+    EXPECT_FALSE(e.attributeByLocalName(QStringLiteral("Им")).has_value());
 
     const XmlNode child = r.firstChildElement();
     EXPECT_EQ(child.name(), QStringLiteral("Child"));

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
 #include <optional>
 
 namespace kvx::test {
@@ -30,6 +31,24 @@ inline SpatialRing parcelSquareRing(double x, double y, int first = 1)
     return ring;
 }
 
+// A ring of `points` corners starting at (x, y): the square for four, else a polygon on a
+// circle of radius 10 east of that start.
+inline SpatialRing landRing(double x, double y, int points)
+{
+    if (points == 4)
+        return parcelSquareRing(x, y);
+    SpatialRing ring;
+    for (int i = 0; i < points; ++i) {
+        const double t = 2 * 3.14159265358979 * i / points;
+        SpatialPoint p;
+        p.x = QString::number(x + 10 - 10 * std::cos(t), 'f', 2);
+        p.y = QString::number(y + 10 * std::sin(t), 'f', 2);
+        p.number = QString::number(i + 1);
+        ring.append(p);
+    }
+    return ring;
+}
+
 // One spatial object of a parcel: a contour, a part or a member. `spatial` names its spatial
 // element ("Entity_Spatial", "EntitySpatial", "entity_spatial"); empty writes none.
 struct LandObject {
@@ -38,6 +57,7 @@ struct LandObject {
     double x = 0;                       // where its square lies
     std::optional<QString> objectEntry; // a part's Object_Entry/@CadastralNumber
     std::optional<QString> numberPP;    // the newest plan's "number_pp" of a contour
+    int points = 4;
 };
 
 struct LandParcel {
@@ -46,6 +66,7 @@ struct LandParcel {
     bool united = false;           // Name "02"
     QString ownSpatial;            // the parcel's own spatial element, empty for none
     double x = 0;
+    int points = 4;
     QList<LandObject> contours, parts, members;
     // The order of the children: "own", "Contours", "SubParcels", "CompositionEZ".
     QStringList order = {QStringLiteral("own"), QStringLiteral("Contours"), QStringLiteral("SubParcels"),
@@ -59,10 +80,10 @@ inline SpatialNames spatialFamily(const QString& element)
     return element == u"entity_spatial" ? SpatialNames::LowerCase : SpatialNames::Underscore;
 }
 
-inline void writeSpatialObject(XmlText& x, const QString& element, double at)
+inline void writeSpatialObject(XmlText& x, const QString& element, double at, int points = 4)
 {
     if (!element.isEmpty())
-        writeEntitySpatial(x, spatialFamily(element), {parcelSquareRing(at, 100)});
+        writeEntitySpatial(x, spatialFamily(element), {landRing(at, 100, points)});
 }
 
 inline void writeLandParcel(XmlText& x, const LandParcel& p, bool newest)
@@ -80,7 +101,7 @@ inline void writeLandParcel(XmlText& x, const LandParcel& p, bool newest)
             x.open(QStringLiteral("contours"));
             for (const LandObject& c : p.contours) {
                 x.open(QStringLiteral("contour"));
-                writeSpatialObject(x, c.spatial, c.x);
+                writeSpatialObject(x, c.spatial, c.x, c.points);
                 if (c.numberPP)
                     x.leaf(QStringLiteral("number_pp"), *c.numberPP);
                 x.close(QStringLiteral("contour"));
@@ -105,14 +126,14 @@ inline void writeLandParcel(XmlText& x, const LandParcel& p, bool newest)
             x.open(item, attributes);
             if (o.objectEntry)
                 x.leaf(QStringLiteral("Object_Entry"), {}, {{QStringLiteral("CadastralNumber"), *o.objectEntry}});
-            writeSpatialObject(x, o.spatial, o.x);
+            writeSpatialObject(x, o.spatial, o.x, o.points);
             x.close(item);
         }
         x.close(list);
     };
     for (const QString& child : p.order) {
         if (child == u"own")
-            writeSpatialObject(x, p.ownSpatial, p.x);
+            writeSpatialObject(x, p.ownSpatial, p.x, p.points);
         else if (child == u"Contours")
             objects(child, QStringLiteral("Contour"), p.contours);
         else if (child == u"SubParcels")
@@ -124,7 +145,8 @@ inline void writeLandParcel(XmlText& x, const LandParcel& p, bool newest)
 }
 
 // The land roots by entry: the older ones carry their version on "eDocument", the newer on
-// the root; another root carries none; the newest plan holds land records.
+// the root; another root carries none; the newest plan holds land records. The older roots
+// end with their certificate, as the source-document row reads it.
 struct LandRoot {
     QString root;
     QString version;          // the root's own
@@ -155,6 +177,13 @@ inline QByteArray landParcels(const LandRoot& r, const QList<LandParcel>& parcel
     for (const LandParcel& p : parcels)
         writeLandParcel(x, p, newest);
     x.close(list);
+    if (!newest) {
+        x.open(QStringLiteral("Certification_Doc"));
+        x.leaf(QStringLiteral("Organization"), QStringLiteral("Отдел учета"));
+        x.leaf(QStringLiteral("Date"), QStringLiteral("2014-06-01"));
+        x.leaf(QStringLiteral("Number"), QStringLiteral("77/14-1001"));
+        x.close(QStringLiteral("Certification_Doc"));
+    }
     x.close(r.root);
     return x.bytes();
 }

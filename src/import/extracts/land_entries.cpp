@@ -38,6 +38,7 @@ LandEntryRun landEntryRun(const ExtractRecognition& kind)
         run.entry = LandEntry::Old;
         run.refusalTail = landKindTail(kind.landKind);
         run.united = UnitedRule::NameAttribute;
+        run.readParcel = ReadParcelSpatial;
         break;
     case ExtractImporter::LandNew:
         run.entry = LandEntry::New;

@@ -35,23 +35,26 @@ QString attributeDesignation(const XmlNode& unit, const XmlNode& ordinate, bool 
 {
     struct Source {
         bool onUnit;
-        const char16_t* number;
-        const char16_t* prefix;
+        QString number;
+        QString prefix;
     };
     static const Source sources[] = {
-        {false, u"Num_Geopoint", u"Point_Pref"}, {false, u"NumGeopoint", u"PointPref"},
-        {true, u"Su_Nmb", u"Point_Pref"},        {true, u"SuNmb", u"PointPref"},
-        {false, u"Ord_Nmb", u"Point_Pref"},      {false, u"OrdNmb", u"PointPref"},
+        {false, QStringLiteral("Num_Geopoint"), QStringLiteral("Point_Pref")},
+        {false, QStringLiteral("NumGeopoint"), QStringLiteral("PointPref")},
+        {true, QStringLiteral("Su_Nmb"), QStringLiteral("Point_Pref")},
+        {true, QStringLiteral("SuNmb"), QStringLiteral("PointPref")},
+        {false, QStringLiteral("Ord_Nmb"), QStringLiteral("Point_Pref")},
+        {false, QStringLiteral("OrdNmb"), QStringLiteral("PointPref")},
     };
     for (size_t i = 0; i < std::size(sources); ++i) {
         if (!ordinals && i >= 4)
             break;
         const Source& s = sources[i];
-        const std::optional<QString> number =
-            (s.onUnit ? unit : ordinate).attributeByLocalName(QString::fromUtf16(s.number));
+        const std::optional<QString> number = (s.onUnit ? unit : ordinate).attributeByLocalName(s.number);
         if (!number)
             continue;
-        return ordinate.attributeByLocalName(QString::fromUtf16(s.prefix)).value_or(QString()) + *number;
+        std::optional<QString> prefix = ordinate.attributeByLocalName(s.prefix);
+        return prefix ? *prefix + *number : *number;
     }
     return {};
 }

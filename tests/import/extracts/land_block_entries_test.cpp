@@ -9,6 +9,7 @@
 #include "drawing/point_tables.h"
 #include "frame/program_window.h"
 #include "import/extracts/extract_import.h"
+#include "import/extracts/land_dialog_script.h"
 #include "support/land_block_builder.h"
 #include "support/test_env.h"
 
@@ -77,19 +78,11 @@ BlockContent newestPlan()
 
 } // namespace
 
-class LandBlockEntriesTest : public test::PointTables {
+class LandBlockEntriesTest : public test::PointTables, protected test::LandDialogScript {
 protected:
     EntriesWindow window;
-    drawing::InsertionOptions options;
-    drawing::ImportedGeometryStyle style;
-    LandDialogs dialogs{options, style, {}, {}, {}, {}, {}};
-    QStringList shown;  // the dialogs in the order shown
-    QList<int> ticked;  // parcel positions in the offer
     QList<int> members; // member positions in their offer
     QStringList memberOffer;
-    bool separateTabs = false;
-    bool choiceAccepted = true;
-    bool insertionAccepted = true;
     test::OfferRecordingDialog bounds;
     test::BoundZoneTicks ticks; // of the bound and zone dialog
     StartTab start{QStringLiteral("План"), 1};
@@ -100,18 +93,7 @@ protected:
         grid("ЧУТочки");
         frame::setProgramWindow(&window);
         test::prompts().clear();
-        options.StartNorthWest = false;
-        options.Clockwise = false;
-        options.NumberingMode = 0;
-        options.EmptyRowAfterContour = false;
-        dialogs.insertionOptions = [this](document::Document&, drawing::InsertionOptions&) {
-            shown << QStringLiteral("frmImKoor");
-            return insertionAccepted;
-        };
-        dialogs.styles = [this](drawing::ImportedGeometryStyle& s) {
-            shown << QStringLiteral("frmXMLDial");
-            s.StyleConfirmedFlag = true;
-        };
+        // The parcel choice of these tests records the member offer.
         choiceDialogHook() = [this](ParcelChoiceGlobals& g) {
             if (g.MemberChoiceMode) {
                 shown << QStringLiteral("VibUch members");

@@ -7,6 +7,7 @@
 #include "drawing/point_tables.h"
 #include "frame/program_window.h"
 #include "import/extracts/extract_import.h"
+#include "import/extracts/land_dialog_script.h"
 #include "import/extracts/land_nodes.h"
 #include "support/extract_builder.h"
 #include "support/test_env.h"
@@ -97,16 +98,9 @@ ImportPointBuffer points(const char* contour, int n)
 
 } // namespace
 
-class LandFrameTest : public test::PointTables {
+class LandFrameTest : public test::PointTables, protected test::LandDialogScript {
 protected:
     Window window;
-    drawing::InsertionOptions options;
-    drawing::ImportedGeometryStyle style;
-    LandDialogs dialogs{options, style, {}, {}, {}, {}, {}};
-    QStringList shown;         // the dialogs in the order shown
-    QList<int> ticked;         // positions in the offer
-    bool separateTabs = false;
-    bool choiceAccepted = true;
     LandEntryRun run;
     StartTab start{QStringLiteral("План"), 1};
 
@@ -116,29 +110,7 @@ protected:
         grid("ЧУТочки");
         frame::setProgramWindow(&window);
         test::prompts().clear();
-        options.StartNorthWest = false;
-        options.Clockwise = false;
-        options.NumberingMode = 0;
-        options.EmptyRowAfterContour = false;
-        dialogs.insertionOptions = [this](document::Document&, drawing::InsertionOptions&) {
-            shown << QStringLiteral("frmImKoor");
-            return insertionAccepted;
-        };
-        dialogs.styles = [this](drawing::ImportedGeometryStyle& s) {
-            shown << QStringLiteral("frmXMLDial");
-            s.StyleConfirmedFlag = true;
-        };
-        choiceDialogHook() = [this](ParcelChoiceGlobals& g) {
-            shown << QStringLiteral("VibUch");
-            QList<ChoiceItem> chosen;
-            for (int i : ticked)
-                chosen << g.ParcelChoiceList.at(i);
-            if (choiceAccepted) {
-                g.ParcelChoiceList = chosen;
-                g.SeparateTabsFlag = separateTabs;
-            }
-            g.DialogAccepted = choiceAccepted;
-        };
+        scriptChoices();
         run = landEntryRun({ExtractImporter::LandOld, false, LandKind::TerritoryPlan, {}});
         run.readParcel = readOwnSpatial;
     }
@@ -147,8 +119,6 @@ protected:
         choiceDialogHook() = {};
         frame::setProgramWindow(nullptr);
     }
-
-    bool insertionAccepted = true;
 
     ImportResult import(const QByteArray& bytes)
     {
@@ -392,8 +362,9 @@ TEST_F(LandFrameTest, AnEntryWithoutItsParcelReaderIsNotAvailable)
     ImportContext ctx{*doc, test::prompts(), {}, start};
     test::prompts().answer(platform::Answer::Ok);
     const LoadedExtract loaded = loadExtract(territoryPlan({square(1, 0)}));
+    // Every land entry has its reader: a kind no entry serves stands for one without.
     const ImportResult r = ImportLandExtract(
-        ctx, loaded.document, {ExtractImporter::LandOld, false, LandKind::TerritoryPlan, {}}, dialogs);
+        ctx, loaded.document, {ExtractImporter::PassportLater, false, LandKind::TerritoryPlan, {}}, dialogs);
     EXPECT_FALSE(r.succeeded());
     ASSERT_EQ(test::prompts().texts().size(), 1);
     EXPECT_TRUE(test::prompts().texts().first().contains(LandImportCaption));

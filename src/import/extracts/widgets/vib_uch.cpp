@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +26,7 @@ constexpr int PerColumn = 15;
 constexpr int TitleBar = 300; // the window heights below include the caption bar
 constexpr int FrameTop = 120, FrameLeft = 75, FrameHeight = 5760;
 constexpr int RowTop = FrameTop + FrameHeight + 60, RowHeight = 330;
+constexpr int NarrowFrame = 3975, WideFrame = 5460;
 
 } // namespace
 
@@ -109,10 +111,15 @@ VibUch::VibUch(ParcelChoiceGlobals& g, int mainWindowTabs, QWidget* parent) : QD
         Cmd1[1]->setEnabled(false);
     }
 
-    // Width: a second box column needs the wide window.
-    const bool wide = Ch1.size() > 14;
-    const int frameWidth = wide ? 5460 : 3975;
-    const int windowWidth = wide ? 5610 : 4125;
+    // Width: a second box column needs the wide window, and so does a frame caption or a box
+    // caption (a part's number and designation) that the narrow one would cut.
+    const QFontMetrics metrics(font());
+    bool fits = metrics.horizontalAdvance(Frame1->title()) + 16 <= twipsToPixelsX(NarrowFrame);
+    for (QCheckBox* box : Ch1)
+        fits = fits && box->sizeHint().width() <= twipsToPixelsX(NarrowFrame - 300);
+    wide_ = Ch1.size() > 14 || !fits;
+    const int frameWidth = wide_ ? WideFrame : NarrowFrame;
+    const int windowWidth = frameWidth + 150;
     place(Frame1, FrameLeft, FrameTop, frameWidth, FrameHeight);
     place(Cmd1[0], FrameLeft, RowTop, 450, RowHeight);
     place(Отметить[1], FrameLeft + 510, RowTop, 450, RowHeight);
@@ -144,10 +151,14 @@ void VibUch::layOutPage()
     for (QCheckBox* box : Ch1)
         box->hide();
     const int n = int(Ch1.size());
-    const int frameWidth = n > 14 ? 5460 : 3975;
-    for (int i = PerColumn * firstColumn_, j = 0; i < std::min(n, PerColumn * (firstColumn_ + 2)); ++i, ++j) {
+    const int frameWidth = wide_ ? WideFrame : NarrowFrame;
+    const int end = std::min(n, PerColumn * (firstColumn_ + 2));
+    // A page of one column gives its boxes the frame's whole width.
+    const bool twoColumns = end - PerColumn * firstColumn_ > PerColumn;
+    for (int i = PerColumn * firstColumn_, j = 0; i < end; ++i, ++j) {
         const int left = j < PerColumn ? 240 : 2880;
-        place(Ch1[size_t(i)], left, 240 + 360 * (j % PerColumn), std::min(2580, frameWidth - left - 60), 300);
+        const int width = twoColumns ? std::min(2580, frameWidth - left - 60) : frameWidth - left - 60;
+        place(Ch1[size_t(i)], left, 240 + 360 * (j % PerColumn), width, 300);
         Ch1[size_t(i)]->show();
     }
 }

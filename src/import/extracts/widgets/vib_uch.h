@@ -51,6 +51,7 @@ private:
     ParcelChoiceGlobals& g_;
     int tabs_ = 0;
     int firstColumn_ = 0;
+    bool wide_ = false;
     bool guard_ = false;
 };
 

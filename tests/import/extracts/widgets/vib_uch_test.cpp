@@ -178,7 +178,8 @@ TEST(ParcelChoiceDialog, NumberAndPartModesShowNoOptions)
     ParcelChoiceGlobals parts;
     parts.PartChoiceMode = true;
     parts.ChoiceSubject = QStringLiteral("77:01:0004012:1");
-    parts.PartChoiceList = {QStringLiteral("1 (часть)"), QStringLiteral("2 (часть)"), QStringLiteral("3")};
+    parts.PartChoiceList = {QStringLiteral("1 (77:01:0004012:1/чзу1)"), QStringLiteral("2 (77:01:0004012:1/12)"),
+                            QStringLiteral("3")};
     {
         VibUch d(parts, 1);
         d.show();
@@ -186,6 +187,8 @@ TEST(ParcelChoiceDialog, NumberAndPartModesShowNoOptions)
         EXPECT_EQ(d.Frame1->title(), QStringLiteral("Выбор ЧЗУ (77:01:0004012:1):"));
         EXPECT_FALSE(d.Frame2->isVisible());
         EXPECT_TRUE(d.Ch1[1]->isChecked()) << "parts all start ticked";
+        for (const QCheckBox* box : d.Ch1)
+            EXPECT_GE(box->width(), box->sizeHint().width()) << "cut: " << box->text().toStdString();
         d.Ch1[0]->click();
         d.OKButton->click();
         EXPECT_EQ(parts.PartChoicePositions, (QList<int>{1, 2}));
@@ -193,6 +196,7 @@ TEST(ParcelChoiceDialog, NumberAndPartModesShowNoOptions)
     parts.MemberChoiceMode = true;
     VibUch m(parts, 1);
     EXPECT_EQ(m.Frame1->title(), QStringLiteral("Выбор ЗУ, входящих в состав 77:01:0004012:1:"));
+    EXPECT_GT(m.Frame1->width(), m.fontMetrics().horizontalAdvance(m.Frame1->title())) << "the caption fits";
 }
 
 TEST(ParcelChoiceDialog, RefusesMoreThan255Tabs)
