@@ -1,7 +1,7 @@
 #pragma once
 // The scripted bound and zone dialog that also keeps the captions it was offered.
 
-#include "import/extracts/land_choice_script.h"
+#include "bound_zone_script.h"
 
 namespace kvx::test {
 

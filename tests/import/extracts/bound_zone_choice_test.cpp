@@ -3,7 +3,7 @@
 #include "import/extracts/bound_zone_choice.h"
 
 #include "frame/program_window.h"
-#include "import/extracts/land_choice_script.h"
+#include "import/extracts/bound_zone_script.h"
 #include "support/land_bounds_builder.h"
 #include "support/test_env.h"
 

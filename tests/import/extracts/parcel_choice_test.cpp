@@ -2,7 +2,6 @@
 #include "import/extracts/extract_import.h"
 #include "import/extracts/parcel_choice.h"
 
-#include "import/extracts/land_choice_script.h"
 #include "support/extract_builder.h"
 #include "support/test_env.h"
 
@@ -44,6 +43,24 @@ ChoiceParcel parcel(const char* number, bool geometry = true)
     p.geometry = geometry;
     return p;
 }
+
+// The dialog as the user leaves it: ticks the items at `ticked` (or cancels).
+struct ScriptedDialog {
+    QList<int> ticked;
+    bool ok = true;
+    void install()
+    {
+        choiceDialogHook() = [this](ParcelChoiceGlobals& g) {
+            QList<ChoiceItem> chosen;
+            for (int i : ticked)
+                chosen << g.ParcelChoiceList.at(i);
+            if (ok)
+                g.ParcelChoiceList = chosen;
+            g.DialogAccepted = ok;
+        };
+    }
+    ~ScriptedDialog() { choiceDialogHook() = {}; }
+};
 
 } // namespace
 
@@ -114,7 +131,7 @@ TEST(ParcelChoiceList, ResultsOfTheChoice)
     } cases[] = {{{1}, true, ChoseOne, true}, {{0, 2}, true, ChoseSeveral, false}, {{}, true, ChoseNothing, false},
                  {{0}, false, ChoseNothing, false}};
     for (const Case& c : cases) {
-        test::ScriptedParcelDialog dialog{c.ticked, c.ok};
+        ScriptedDialog dialog{c.ticked, c.ok};
         dialog.install();
         EXPECT_EQ(ChooseParcelsToImport(g, doc, false), c.result);
         EXPECT_EQ(g.ChoiceResult, c.result);
@@ -122,7 +139,7 @@ TEST(ParcelChoiceList, ResultsOfTheChoice)
         EXPECT_FALSE(g.PartChoiceMode);
     }
     // The one chosen item holding "--" is its own node.
-    test::ScriptedParcelDialog dialog{{1}, true};
+    ScriptedDialog dialog{{1}, true};
     dialog.install();
     ASSERT_EQ(ChooseParcelsToImport(g, doc, false), ChoseOne);
     EXPECT_EQ(g.ParcelChoiceList.first().node.attribute(QStringLiteral("CadastralNumber")).value_or(QString()),

@@ -2,7 +2,7 @@
 // the parcels, then the block bound, zones and boundaries chosen in "Параметры импорта КПТ".
 #include "import/extracts/block_zones_script.h"
 #include "import/extracts/import_fixture.h"
-#include "import/extracts/land_choice_script.h"
+#include "import/extracts/land_dialog_script.h"
 #include "import/extracts/land_frame.h"
 
 #include "support/land_bounds_builder.h"
@@ -46,31 +46,19 @@ test::TerritoryPlanContent planContent()
 
 } // namespace
 
-class TerritoryPlanNew : public test::ImportTest {
+class TerritoryPlanNew : public test::ImportTest, protected test::LandDialogScript {
 protected:
-    drawing::InsertionOptions options;
-    drawing::ImportedGeometryStyle style;
-    LandDialogs dialogs{options, style, {}, {}, {}, {}, {}};
     test::OfferRecordingDialog bounds;
-    test::ScriptedParcelDialog parcels{{0, 1}};
-    bool insertionAccepted = true;
-    QStringList shown;
 
     void SetUp() override
     {
         ImportTest::SetUp();
         fresh();
-        test::keepContoursAsRead(options);
-        dialogs.insertionOptions = [this](document::Document&, drawing::InsertionOptions&) {
-            shown << QStringLiteral("frmImKoor");
-            return insertionAccepted;
-        };
-        dialogs.styles = [](drawing::ImportedGeometryStyle& s) { s.StyleConfirmedFlag = true; };
+        ticked = {0, 1};
+        scriptChoices();
         landImportHook() = [this](ImportContext& ctx, const platform::XmlDocument& d, const ExtractRecognition& k) {
             return ImportLandExtract(ctx, d, k, dialogs);
         };
-        parcels.log = &shown;
-        parcels.install();
         bounds.install({{}, {}, true, true});
     }
     void TearDown() override
@@ -122,7 +110,8 @@ TEST_F(TerritoryPlanNew, ParcelsThenEveryChosenObjectIntoOneNewCopy)
     bounds.boundaries = {0, 1, 2};
     bounds.zones = {0, 1, 2};
     ASSERT_TRUE(run(test::territoryPlan08(planContent())).succeeded());
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("frmImKoor"), QStringLiteral("VibUch")}));
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("frmImKoor"), QStringLiteral("frmXMLDial"), QStringLiteral("VibUch")}));
     EXPECT_EQ(bounds.shown, 1);
     EXPECT_EQ(bounds.offeredBoundaries,
               (QStringList{QStringLiteral("B1"), QStringLiteral("Граница 2"), QStringLiteral("B3")}));
@@ -150,8 +139,8 @@ TEST_F(TerritoryPlanNew, WithoutParcelsTheObjectsGoIntoTheCurrentCopy)
     for (bool accepted : {true, false}) {
         SCOPED_TRACE(accepted);
         fresh();
-        parcels.ticked = {};
-        parcels.ok = accepted;
+        ticked = {};
+        choiceAccepted = accepted;
         bounds.block = false;
         bounds.boundaries = {2};
         bounds.zones = {1};
@@ -167,6 +156,8 @@ TEST_F(TerritoryPlanNew, WithoutParcelsTheObjectsGoIntoTheCurrentCopy)
 
 TEST_F(TerritoryPlanNew, EachCancel)
 {
+    const QStringList upToParcels = {QStringLiteral("frmImKoor"), QStringLiteral("frmXMLDial"),
+                                     QStringLiteral("VibUch")};
     struct Case {
         const char* what;
         bool insertion;
@@ -177,27 +168,15 @@ TEST_F(TerritoryPlanNew, EachCancel)
         int boundDialogs;
     } cases[] = {
         {"options cancelled", false, {0, 1}, true, false, {QStringLiteral("frmImKoor")}, 0},
-        {"bounds cancelled after parcels: the parcels stay imported",
-         true,
-         {0, 1},
-         false,
-         true,
-         {QStringLiteral("frmImKoor"), QStringLiteral("VibUch")},
-         1},
-        {"bounds cancelled without parcels",
-         true,
-         {},
-         false,
-         false,
-         {QStringLiteral("frmImKoor"), QStringLiteral("VibUch")},
-         1},
+        {"bounds cancelled after parcels: the parcels stay imported", true, {0, 1}, false, true, upToParcels, 1},
+        {"bounds cancelled without parcels", true, {}, false, false, upToParcels, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fresh();
         shown.clear();
         insertionAccepted = c.insertion;
-        parcels.ticked = c.parcels;
+        ticked = c.parcels;
         bounds.ok = c.boundsOk;
         const ImportResult result = run(test::territoryPlan08(planContent()));
         EXPECT_EQ(result.succeeded(), c.imported);
@@ -217,7 +196,7 @@ TEST_F(TerritoryPlanNew, TheNewerExtractsNeverOfferBoundsOrZones)
     for (const char* root : {"Region_Cadastr_Vidimus_KV", "Region_Cadastr_Vidimus_KP"}) {
         SCOPED_TRACE(root);
         fresh();
-        parcels.ticked = {0};
+        ticked = {0};
         test::TerritoryPlanContent c = planContent();
         c.root = QString::fromUtf8(root);
         c.version = root == std::string_view("Region_Cadastr_Vidimus_KV") ? QStringLiteral("05") : QStringLiteral("04");
@@ -234,7 +213,7 @@ TEST_F(TerritoryPlanNew, APlanWithoutBlockBoundsOrZonesShowsNoSecondDialog)
     for (bool withParcels : {true, false}) {
         SCOPED_TRACE(withParcels);
         fresh();
-        parcels.ticked = withParcels ? QList<int>{0, 1} : QList<int>{};
+        ticked = withParcels ? QList<int>{0, 1} : QList<int>{};
         const ImportResult result = run(test::territoryPlan08(c));
         EXPECT_EQ(result.succeeded(), withParcels) << "nothing taken, no success";
         EXPECT_EQ(bounds.shown, 0);

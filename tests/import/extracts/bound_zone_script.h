@@ -1,11 +1,9 @@
 #pragma once
-// The land import's choices as the user leaves them: the parcel dialog, the bound and zone
-// dialog, and the insertion options that keep contours as they were read.
+// The bound and zone dialog as the user leaves it, for the tests of what a territory plan
+// offers besides its parcels and of what is read from the choice.
 
-#include "drawing/insertion_options.h"
 #include "import/extracts/bound_zone_choice.h"
 #include "import/extracts/extract_import.h"
-#include "import/extracts/parcel_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -17,36 +15,6 @@ inline platform::XmlDocument planDocument(const QByteArray& bytes)
     EXPECT_FALSE(loaded.document.isNull()) << loaded.error.toStdString();
     return loaded.document;
 }
-
-// No start or direction change, no numbering, no empty row: the rows follow the file.
-inline void keepContoursAsRead(drawing::InsertionOptions& options)
-{
-    options.StartNorthWest = false;
-    options.Clockwise = false;
-    options.NumberingMode = 0;
-    options.EmptyRowAfterContour = false;
-}
-
-// The parcel dialog: ticks the items at `ticked` (or cancels); notes each showing in `log`.
-struct ScriptedParcelDialog {
-    QList<int> ticked;
-    bool ok = true;
-    QStringList* log = nullptr;
-    void install()
-    {
-        import_extracts::choiceDialogHook() = [this](import_extracts::ParcelChoiceGlobals& g) {
-            if (log)
-                *log << QStringLiteral("VibUch");
-            QList<import_extracts::ChoiceItem> chosen;
-            for (int i : ticked)
-                chosen << g.ParcelChoiceList.at(i);
-            if (ok)
-                g.ParcelChoiceList = chosen;
-            g.DialogAccepted = ok;
-        };
-    }
-    ~ScriptedParcelDialog() { import_extracts::choiceDialogHook() = {}; }
-};
 
 // Ticks the offered items at the positions given (and the block bound when it is offered), or
 // cancels; counts its showings.
