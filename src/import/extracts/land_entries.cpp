@@ -39,6 +39,7 @@ LandEntryRun landEntryRun(const ExtractRecognition& kind)
         run.refusalTail = landKindTail(kind.landKind);
         run.united = UnitedRule::NameAttribute;
         run.readParcel = ReadParcelSpatial;
+        run.readComposition = ReadCompositionIfUnited;
         break;
     case ExtractImporter::LandNew:
         run.entry = LandEntry::New;

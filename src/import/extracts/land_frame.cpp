@@ -125,11 +125,12 @@ bool readParcel(const LandEntryRun& run, const XmlNode& parcel, LandReading& rea
         g.UnitedLandUseFlag = false;
     if (!run.readParcel(parcel, reading, copy, plan))
         return false;
-    if (run.united == UnitedRule::CompositionAfter) {
+    if (run.united == UnitedRule::CompositionAfter)
         g.UnitedLandUseFlag = IsUnitedLandUse(parcel);
-        if (g.UnitedLandUseFlag && g.SeparateTabsFlag && run.readComposition)
-            run.readComposition(parcel, reading, plan);
-    }
+    // With separate tabs the parcel's reading passes its members over: they follow it, each
+    // into a copy of its own, rather than being lost.
+    if (run.united != UnitedRule::None && g.SeparateTabsFlag && IsUnitedLandUse(parcel) && run.readComposition)
+        run.readComposition(parcel, reading, plan);
     return true;
 }
 

@@ -36,7 +36,7 @@ struct LandEntryRun {
     // false, after the parcels with true. Chosen is needed to go on without parcels.
     std::function<BlockStep(const platform::XmlDocument&, LandReading&, bool afterParcels, LandImportPlan&)> blockStep;
     UnitedRule united = UnitedRule::None;
-    // The members of a united land use read with separate tabs (UnitedRule::CompositionAfter).
+    // The members of a united land use read with separate tabs, after the parcel; none: not read.
     std::function<void(const platform::XmlNode& parcel, LandReading&, LandImportPlan&)> readComposition;
 };
 

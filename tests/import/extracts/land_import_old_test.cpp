@@ -232,7 +232,13 @@ TEST_F(LandImportOld, ParcelsPartsAndMembersIntoTheirCopies)
          {QList<int>{1, 0}},
          {{P4, "ЗУ1", number(41)}},
          {"members " + P4}},
-        {"united land use with separate tabs: its members are passed over", {4}, true, 0, {}, {{P4}}, {}},
+        {"united land use with separate tabs: each chosen member into a copy of its own",
+         {4},
+         true,
+         0,
+         {QList<int>{1, 0}},
+         {{P4}, {"ЗУ1"}, {number(41)}},
+         {"members " + P4}},
     };
     for (const LandTarget& t : Targets) {
         for (const Case& c : cases) {
