@@ -44,25 +44,6 @@ const Family& lowerFamily()
     return f;
 }
 
-// The first element below the node, in document order, of that local name.
-XmlNode firstDescendant(const XmlNode& node, const QString& name)
-{
-    return node.descendantElements({name}, 1).value(0);
-}
-
-bool isSpatialName(const QString& name, bool lowerCase)
-{
-    return name == u"Entity_Spatial" || name == u"EntitySpatial" || (lowerCase && name == u"entity_spatial");
-}
-
-XmlNode firstSpatialChild(const XmlNode& node, bool lowerCase)
-{
-    for (const XmlNode& c : node.childElements())
-        if (isSpatialName(c.localName(), lowerCase))
-            return c;
-    return {};
-}
-
 QString blockNumberOf(const XmlNode& block, bool lowerCase)
 {
     return lowerCase ? pathText(block, {"cadastral_number"}) : attributeText(block, "CadastralNumber");
@@ -81,7 +62,7 @@ QString blockDesignation(const XmlNode& root, const XmlNode& container, const Fa
         }
     }
     for (const QString& name : f.blocks) {
-        const QString number = blockNumberOf(firstDescendant(root, name), lowerCase);
+        const QString number = blockNumberOf(firstDescendantByLocalName(root, name), lowerCase);
         if (!number.isEmpty())
             return number;
     }
@@ -91,7 +72,7 @@ QString blockDesignation(const XmlNode& root, const XmlNode& container, const Fa
 // "(" + number_pp + ")" of a lower-case contour that holds one, else nothing.
 QString contourSuffix(const XmlNode& contour)
 {
-    const XmlNode number = firstDescendant(contour, QStringLiteral("number_pp"));
+    const XmlNode number = firstDescendantByLocalName(contour, QStringLiteral("number_pp"));
     return number ? u'(' + number.text() + u')' : QString();
 }
 

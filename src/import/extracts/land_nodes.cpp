@@ -32,4 +32,22 @@ QList<XmlNode> descendantsByLocalName(const XmlNode& node, const QString& name)
     return node.descendantElements({name});
 }
 
+XmlNode firstDescendantByLocalName(const XmlNode& node, const QString& name)
+{
+    return node.descendantElements({name}, 1).value(0);
+}
+
+bool isSpatialName(const QString& name, bool lowerCaseToo)
+{
+    return name == u"Entity_Spatial" || name == u"EntitySpatial" || (lowerCaseToo && name == u"entity_spatial");
+}
+
+XmlNode firstSpatialChild(const XmlNode& node, bool lowerCaseToo)
+{
+    for (const XmlNode& c : node.childElements())
+        if (isSpatialName(c.localName(), lowerCaseToo))
+            return c;
+    return {};
+}
+
 } // namespace kvx::import_extracts

@@ -17,6 +17,13 @@ platform::XmlNode childByLocalName(const platform::XmlNode& node, const QString&
 QString attributeText(const platform::XmlNode& node, const char* name);
 // The text of the element the child steps lead to; empty when a step is missing.
 QString pathText(platform::XmlNode node, std::initializer_list<const char*> path);
+// The first element below the node of that local name, in document order; null for none.
+platform::XmlNode firstDescendantByLocalName(const platform::XmlNode& node, const QString& name);
+// A spatial description's element: "Entity_Spatial" or "EntitySpatial", with `lowerCaseToo`
+// also "entity_spatial".
+bool isSpatialName(const QString& name, bool lowerCaseToo = false);
+// The first child element of a spatial name, or null.
+platform::XmlNode firstSpatialChild(const platform::XmlNode& node, bool lowerCaseToo = false);
 // Every element below the node of that local name, in document order ("//name").
 QList<platform::XmlNode> descendantsByLocalName(const platform::XmlNode& node, const QString& name);
 

@@ -23,11 +23,6 @@ ChoiceDialogHook& choiceDialogHook()
 
 namespace {
 
-bool isSpatial(const QString& name)
-{
-    return name == u"Entity_Spatial" || name == u"EntitySpatial";
-}
-
 // The elements of both lists in document order, in one walk.
 void collect(const XmlNode& node, const QString& first, const QString& second, QList<XmlNode>& a, QList<XmlNode>& b)
 {
@@ -75,7 +70,7 @@ void showDialog(ParcelChoiceGlobals& g)
 bool HasEntitySpatial(const XmlNode& node)
 {
     for (const XmlNode& c : node.childElements())
-        if (isSpatial(c.localName()))
+        if (isSpatialName(c.localName()))
             return true;
     return false;
 }
@@ -89,7 +84,7 @@ bool HasSpatialData(const XmlNode& node)
 {
     for (const XmlNode& c : node.childElements()) {
         const QString name = c.localName();
-        if (isSpatial(name))
+        if (isSpatialName(name))
             return true;
         if (name != u"Contours" && name != u"contours_location")
             continue;
@@ -99,7 +94,7 @@ bool HasSpatialData(const XmlNode& node)
             continue;
         for (const XmlNode& contour : container.childElements())
             for (const XmlNode& e : contour.childElements())
-                if (isSpatial(e.localName()) || e.localName() == u"entity_spatial")
+                if (isSpatialName(e.localName(), true))
                     return true;
     }
     return false;

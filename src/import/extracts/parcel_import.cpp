@@ -11,11 +11,6 @@ using platform::XmlNode;
 
 namespace {
 
-bool isEntitySpatial(const QString& name)
-{
-    return name == u"Entity_Spatial" || name == u"EntitySpatial";
-}
-
 // The first of the attributes present, even when empty: presence decides, not content.
 std::optional<QString> firstPresent(const XmlNode& node, const QStringList& names)
 {
@@ -23,27 +18,6 @@ std::optional<QString> firstPresent(const XmlNode& node, const QStringList& name
         if (auto v = node.attributeByLocalName(n))
             return v;
     return std::nullopt;
-}
-
-XmlNode firstDescendant(const XmlNode& node, QStringView name)
-{
-    for (const XmlNode& c : node.childElements()) {
-        if (c.localName() == name)
-            return c;
-        if (XmlNode d = firstDescendant(c, name); !d.isNull())
-            return d;
-    }
-    return {};
-}
-
-XmlNode firstSpatialChild(const XmlNode& node, bool lowerCaseToo)
-{
-    for (const XmlNode& c : node.childElements()) {
-        const QString name = c.localName();
-        if (isEntitySpatial(name) || (lowerCaseToo && name == u"entity_spatial"))
-            return c;
-    }
-    return {};
 }
 
 // One parcel's walk. The older, camel-case and lower-case names (`newer` clear) or the newer
@@ -71,7 +45,7 @@ public:
             } else if (name == u"Contours" || (!newer_ && name == u"contours_location")) {
                 if (g_.ImportCoordinatesFlag)
                     readContours(name == u"Contours" ? child : child.childElements().value(0));
-            } else if (isEntitySpatial(name)) {
+            } else if (isSpatialName(name)) {
                 if (g_.ImportCoordinatesFlag)
                     read(child, number_);
             } else if (name == u"CompositionEZ" && !newer_ && !g_.SeparateTabsFlag) {
@@ -106,7 +80,7 @@ private:
     {
         std::optional<QString> n;
         if (reading_.lowerCase()) {
-            if (const XmlNode e = firstDescendant(contour, u"number_pp"); !e.isNull())
+            if (const XmlNode e = firstDescendantByLocalName(contour, QStringLiteral("number_pp")); !e.isNull())
                 n = e.text();
         } else {
             n = firstPresent(contour, numberAttributes());
