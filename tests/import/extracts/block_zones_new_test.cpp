@@ -15,12 +15,12 @@ using test::PlanBound;
 using test::planSquare;
 using test::PlanZone;
 
-namespace {
-
-struct StatusTrail : frame::ProgramWindow {
+struct BlockStatusTrail : frame::ProgramWindow {
     QStringList statuses;
     void showStatus(const QString& text) override { statuses << text; }
 };
+
+namespace {
 
 // Each contour of a write: its designation and the X of its first point (every object of the
 // fixture lies at an X of its own).
@@ -51,9 +51,11 @@ test::TerritoryPlanContent planWithEverything()
     return c;
 }
 
+} // namespace
+
 class BlockBoundsZonesNew : public ::testing::Test {
 protected:
-    StatusTrail window;
+    BlockStatusTrail window;
     ParcelChoiceGlobals choice;
     LandReading reading{LandEntry::New, choice};
     LandImportPlan plan;
@@ -71,8 +73,6 @@ protected:
         return ReadBlockBoundsZonesNew(test::planDocument(test::territoryPlan08(c)), reading, afterParcels, plan);
     }
 };
-
-} // namespace
 
 TEST_F(BlockBoundsZonesNew, ReadsEachChosenObjectFromItsOwnNodeIntoOneNewCopy)
 {

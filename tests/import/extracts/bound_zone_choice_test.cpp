@@ -65,10 +65,12 @@ TEST(BoundZoneChoiceList, CaptionsComeFromEachObjectsOwnNumber)
     const QList<platform::XmlNode> zones = doc.select(QStringLiteral("//Zone"));
     ASSERT_EQ(bounds.size(), 4);
     ASSERT_EQ(zones.size(), 3);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(g.BoundaryChoiceList[i].node == bounds[i]) << i;
-    for (int i = 0; i < 3; ++i)
+    }
+    for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(g.ZoneChoiceList[i].node == zones[i]) << i;
+    }
 }
 
 TEST(BoundZoneChoiceList, NewestPlanOffersTheFourBoundaryKindsInTheirOrder)
@@ -132,8 +134,9 @@ TEST(BoundZoneChoice, ResultsOfTheDialog)
         EXPECT_EQ(dialog.shown, 1) << "shown even when both lists are empty";
         EXPECT_TRUE(dialog.blockAvailableSeen) << "the caller's flag reaches the dialog";
         EXPECT_EQ(window.statuses, QStringList{QStringLiteral("Подождите...")});
-        if (c.ok && c.result == ChoseSeveral)
+        if (c.ok && c.result == ChoseSeveral) {
             EXPECT_EQ(positionsOf(g.ZoneChoiceList), c.zones);
+        }
     }
 }
 

@@ -108,8 +108,9 @@ TEST(BuildingContourPoints, ReadingOfUnitsAndClosing)
         // The other family's attributes are not read.
         ImportPointBuffer other;
         ReadContourPoints(frame::XmlNodePathEx(doc.root(), path, 0).parent(), path, !c.newNames, other);
-        for (const drawing::PointRecord& p : other.DrawingPointArray)
+        for (const drawing::PointRecord& p : other.DrawingPointArray) {
             EXPECT_TRUE(p.Designation.isEmpty()) << c.what;
+        }
     }
 }
 
@@ -279,8 +280,9 @@ TEST_F(BuiltInBuildingContourTest, WithoutTheTargetTablesTheStepDoesNothing)
         p.contour = true;
         run(test::passportKPOKS(p));
         EXPECT_EQ(offered, 0) << version;
-        if (m >= 0)
+        if (m >= 0) {
             EXPECT_EQ(doc().sectionCopies().copyCount(m), copies) << version;
+        }
     }
     buildingContourHook() = {};
 }

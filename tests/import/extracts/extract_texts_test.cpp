@@ -10,9 +10,9 @@
 using namespace kvx;
 using namespace kvx::import_extracts;
 
-namespace {
-
 class SectionData : public test::ProjectTest {};
+
+namespace {
 
 platform::XmlNode parsed(const char* xml)
 {

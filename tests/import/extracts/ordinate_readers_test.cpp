@@ -128,8 +128,9 @@ TEST(OrdinateReaders, ClosingOfEachVocabulary)
         EXPECT_EQ(described(spatial), c.spatial) << c.what;
         EXPECT_EQ(described(newer), c.newer) << c.what;
         EXPECT_EQ(described(lower), c.spatial) << c.what;  // the lower-case schema closes as the older one
-        for (const drawing::PointRecord& p : spatial.DrawingPointArray)
+        for (const drawing::PointRecord& p : spatial.DrawingPointArray) {
             EXPECT_EQ(p.ContourDesignation, QStringLiteral("К")) << c.what;
+        }
     }
 }
 
@@ -214,9 +215,12 @@ TEST(ExtractBuilder, SpatialNamesAreDeclaredInTheSchemas)
         return text.contains(QStringLiteral("name=\"") + name + u'"');
     };
     EXPECT_TRUE(has(container, camel[0]));
-    for (int i = 1; i < camel.size(); ++i)
+    for (int i = 1; i < camel.size(); ++i) {
         EXPECT_TRUE(has(spatial, camel[i])) << camel[i].toStdString();
-    for (const QString& n : underscore)
-        if (n != u"Ord_Nmb")  // read by the older extracts, not declared by this schema
+    }
+    for (const QString& n : underscore) {
+        if (n != u"Ord_Nmb") { // read by the older extracts, not declared by this schema
             EXPECT_TRUE(has(std, n)) << n.toStdString();
+        }
+    }
 }

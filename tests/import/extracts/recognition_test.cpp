@@ -77,10 +77,12 @@ TEST(Recognition, EveryRootAndVersion)
         const ExtractRecognition r = recogniseExtract(loaded.document);
         EXPECT_EQ(r.importer, c.importer);
         EXPECT_EQ(r.refusal, c.refusal);
-        if (c.importer == ExtractImporter::PassportLater)
+        if (c.importer == ExtractImporter::PassportLater) {
             EXPECT_EQ(r.newNames, c.newNames);
-        if (c.importer == ExtractImporter::LandOld || c.importer == ExtractImporter::LandNew)
+        }
+        if (c.importer == ExtractImporter::LandOld || c.importer == ExtractImporter::LandNew) {
             EXPECT_EQ(r.landKind, c.kind);
+        }
     }
 }
 

@@ -126,8 +126,9 @@ TEST_F(TerritoryPlanNew, ParcelsThenEveryChosenObjectIntoOneNewCopy)
                                           {QStringLiteral("B1(2)"), 5, 2100},
                                           {QString(), 5, 2200},
                                           {QStringLiteral("B3"), 5, 2300}}));
-    for (const char* status : {"Импорт границы кадастрового квартала...", "Импорт зон 2", "Импорт границ субъектов 3"})
+    for (const char* status : {"Импорт границы кадастрового квартала...", "Импорт зон 2", "Импорт границ субъектов 3"}) {
         EXPECT_TRUE(window.statuses.contains(QString::fromUtf8(status))) << status;
+    }
     EXPECT_EQ(window.statuses.last(), QStringLiteral("Импорт успешно завершен."));
     EXPECT_TRUE(doc().modified());
     EXPECT_FALSE(firstSource().isEmpty());
@@ -186,8 +187,9 @@ TEST_F(TerritoryPlanNew, EachCancel)
         EXPECT_EQ(runs(1), c.imported ? parcelRuns() : QList<ContourRun>{});
         EXPECT_EQ(doc().modified(), c.imported);
         EXPECT_EQ(firstSource().isEmpty(), !c.imported) << "a source document only after a write";
-        if (c.imported)
+        if (c.imported) {
             EXPECT_EQ(window.statuses.last(), QStringLiteral("Импорт успешно завершен."));
+        }
     }
 }
 
