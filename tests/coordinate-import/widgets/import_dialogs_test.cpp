@@ -1,8 +1,8 @@
 #include "coordinate-import/widgets/frm_ex.h"
 #include "coordinate-import/widgets/frm_mif.h"
 
+#include "support/screenshot.h"
 #include "support/test_env.h"
-#include "dialog_screenshot.h"
 
 #include <QCheckBox>
 #include <QComboBox>

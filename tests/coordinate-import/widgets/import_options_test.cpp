@@ -8,8 +8,8 @@
 #include "drawing/point_tables.h"
 #include "frame/names.h"
 #include "platform/settings_store.h"
+#include "support/screenshot.h"
 #include "support/test_env.h"
-#include "dialog_screenshot.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include "import/extracts/widgets/vib_nom.h"
 
 #include "definitions/definition_store.h"
-#include "import/extracts/widgets/screenshot.h"
+#include "support/screenshot.h"
 #include "support/test_env.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The dialog "Параметры импорта" driven as the user does, in its three modes.
 #include "import/extracts/widgets/vib_uch.h"
 
-#include "import/extracts/widgets/screenshot.h"
+#include "support/screenshot.h"
 #include "support/test_env.h"
 
 #include <QCheckBox>
