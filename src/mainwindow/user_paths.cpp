@@ -2,7 +2,10 @@
 
 #include "frame/names.h"
 #include "platform/files.h"
+#include "platform/program_folder.h"
 #include "platform/settings_store.h"
+
+#include <QFileInfo>
 
 namespace kvx::mainwindow {
 namespace {
@@ -70,6 +73,16 @@ ImportStartValues& importStartValues()
 {
     static ImportStartValues v;
     return v;
+}
+
+QString importStartFolder()
+{
+    const QString last = userPaths().sImpPath;
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString program = platform::ProgramFolder::path();
+    const QString imports = platform::Files::join(program, QStringLiteral("Импорт"));
+    return QFileInfo(imports).isDir() ? imports : program;
 }
 
 } // namespace kvx::mainwindow

@@ -31,6 +31,10 @@ struct UserPathSettings {
 };
 UserPathSettings& userPaths();
 
+// The folder the import file dialogs open in: the last import's, else the program folder's
+// "Импорт", else the program folder.
+QString importStartFolder();
+
 // The style the importers give imported geometry.
 using ImportedGeometryStyle = drawing::ImportedGeometryStyle;
 

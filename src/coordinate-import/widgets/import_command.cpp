@@ -43,18 +43,6 @@ void refuse(const QString& message, const QString& statusText = NotImportedStatu
     platform::prompts().warning(message);
 }
 
-// The folder the file dialog opens in: the last import's, else the program folder's
-// "Импорт", else the program folder.
-QString startFolder()
-{
-    const QString last = mainwindow::userPaths().sImpPath;
-    if (!last.isEmpty() && QFileInfo(last).isDir())
-        return last;
-    const QString program = platform::ProgramFolder::path();
-    const QString imports = platform::Files::join(program, QStringLiteral("Импорт"));
-    return QFileInfo(imports).isDir() ? imports : program;
-}
-
 std::optional<QByteArray> readBytes(const QString& path)
 {
     QFile f(path);
@@ -258,7 +246,7 @@ void ImportPointCoordinates(document::Document& doc, QWidget* parent)
     const QStringList filters = importFileFilters();
     platform::FileRequest request;
     request.title = QStringLiteral("Импорт");
-    request.startFolder = startFolder();
+    request.startFolder = mainwindow::importStartFolder();
     request.filters = filters;
     request.filterIndex = std::clamp(storedFilter < 1 ? 1 : storedFilter, 1, int(filters.size())) - 1;
     status(ChooseFileStatus);

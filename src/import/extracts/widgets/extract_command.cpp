@@ -18,22 +18,6 @@
 
 namespace kvx::import_extracts::widgets {
 
-namespace {
-
-QString startFolder()
-{
-    QString folder = mainwindow::userPaths().sImpPath;
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        folder = platform::ProgramFolder::filePath(QStringLiteral("Импорт"));
-        if (!QFileInfo(folder).isDir())
-            folder = platform::ProgramFolder::path();
-        mainwindow::userPaths().sImpPath = folder;
-    }
-    return folder;
-}
-
-} // namespace
-
 CopyActions pageCopyActions(editor::pages::SectionPages& pages)
 {
     CopyActions a;
@@ -61,7 +45,7 @@ ImportResult ImportCadastralExtract(editor::pages::SectionPages* pages, platform
     platform::FileRequest request;
     request.title = QStringLiteral("Импорт");
     request.filters = {QStringLiteral("Файлы XML (*.xml *.XML)"), QStringLiteral("Все файлы (*)")};
-    request.startFolder = startFolder();
+    request.startFolder = mainwindow::importStartFolder();
     const int savedIndex =
         int(frame::LeadingNumber(u'0' + platform::SettingsStore::get(program, user, ImportFilterIndexKey, QStringLiteral("1"))));
     request.filterIndex = std::clamp(savedIndex - 1, 0, int(request.filters.size()) - 1);
