@@ -20,12 +20,10 @@
 #include "frame/program_window.h"
 #include "mainwindow/user_paths.h"
 #include "platform/files.h"
-#include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 

@@ -8,11 +8,9 @@
 #include "frame/names.h"
 #include "frame/program_window.h"
 #include "mainwindow/user_paths.h"
-#include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
