@@ -228,6 +228,17 @@ xmlNsPtr nodeNs(xmlNodePtr n)
     return nullptr;
 }
 
+// The local name of an element or attribute, in the tree's UTF-8: without a namespace an
+// undeclared prefix stays part of the name, and is skipped here.
+const char* rawLocalName(const xmlChar* name, bool inNamespace)
+{
+    const char* n = reinterpret_cast<const char*>(name);
+    if (!inNamespace)
+        if (const char* colon = std::strchr(n, ':'); colon && colon != n)
+            return colon + 1;
+    return n;
+}
+
 QString qualifiedName(xmlNodePtr n)
 {
     const QString local = fromXml(n->name);
@@ -366,11 +377,7 @@ QString XmlNode::localName() const
 {
     if (kind() != Kind::Element && kind() != Kind::Attribute)
         return {};
-    const QString n = fromXml(node_->name);
-    if (nodeNs(node_))
-        return n;
-    const qsizetype colon = n.indexOf(u':');  // an undeclared prefix kept in the name
-    return colon > 0 ? n.mid(colon + 1) : n;
+    return QString::fromUtf8(rawLocalName(node_->name, nodeNs(node_) != nullptr));
 }
 
 QString XmlNode::prefix() const
@@ -463,10 +470,7 @@ QList<XmlNode> XmlNode::descendantElements(const QStringList& localNames, qsizet
     for (const QString& n : localNames)
         wanted.append(n.toUtf8());
     auto matches = [&wanted](xmlNodePtr c) {
-        const char* name = reinterpret_cast<const char*>(c->name);
-        if (!nodeNs(c))
-            if (const char* colon = std::strchr(name, ':'); colon && colon != name)
-                name = colon + 1;  // an undeclared prefix kept in the name
+        const char* name = rawLocalName(c->name, nodeNs(c) != nullptr);
         for (const QByteArray& w : wanted)
             if (std::strcmp(name, w.constData()) == 0)
                 return true;
@@ -559,13 +563,7 @@ std::optional<QString> XmlNode::attributeByLocalName(const QString& localName) c
     // Compared on the tree itself: the readers of large extracts ask this for every ordinate,
     // and building the attribute list each time cost most of their time.
     for (xmlAttrPtr a = node_->properties; a; a = a->next) {
-        const char* name = reinterpret_cast<const char*>(a->name);
-        if (!a->ns) {
-            const char* colon = std::strchr(name, ':'); // an undeclared prefix kept in the name
-            if (colon && colon != name)
-                name = colon + 1;
-        }
-        if (!equalsName(name, localName))
+        if (!equalsName(rawLocalName(a->name, a->ns != nullptr), localName))
             continue;
         const xmlNode* value = a->children;
         if (value && !value->next && value->type == XML_TEXT_NODE)
