@@ -104,18 +104,6 @@ PointTableAnswer askAboutPointTable(ImportContext& ctx, const LandWriteTarget& t
 
 void showStatus(const QString& text) { frame::programWindow().showStatus(text); }
 
-// The parcel the single choice names: the chosen item, else the first one offered.
-XmlNode singleParcel(const ParcelChoiceGlobals& g, const platform::XmlDocument& document, bool newest)
-{
-    if (!g.ParcelChoiceList.isEmpty() && g.SingleChoiceFlag)
-        return g.ParcelChoiceList.first().node;
-    const QList<ChoiceItem> offer = listParcels(document, newest);
-    for (const ChoiceItem& item : offer)
-        if (item.index == 0)
-            return item.node;
-    return {};
-}
-
 // One parcel with the entry's united rule; false when the user cancelled a dialog of it.
 bool readParcel(const LandEntryRun& run, const XmlNode& parcel, LandReading& reading, WriteCopy copy,
                 LandImportPlan& plan)
@@ -177,7 +165,8 @@ ImportResult RunLandImportFrame(ImportContext& ctx, const platform::XmlDocument&
     LandImportPlan plan;
     bool parcelsRead = false;
     if (choice == ChoseOne && run.readParcel) {
-        const XmlNode parcel = singleParcel(g, document, newest);
+        // A single choice is a list of one (the choice says so through SingleChoiceFlag).
+        const XmlNode parcel = g.ParcelChoiceList.value(0).node;
         if (run.united == UnitedRule::NameAttribute)
             g.UnitedLandUseFlag = parcel.attributeByLocalName(QStringLiteral("Name")).value_or(QString()) == u"02";
         showStatus(OneParcelStatus);
