@@ -28,6 +28,12 @@ QString landKindTail(LandKind kind)
     return {};
 }
 
+// The other extracts and the newest plan share one text.
+QString ExtractsRefusalTail()
+{
+    return refusalTail(QStringLiteral("импорт сведений из XML-файла выписки, паспорта на ЗУ, КПТ"));
+}
+
 } // namespace
 
 LandEntryRun landEntryRun(const ExtractRecognition& kind)
@@ -51,7 +57,7 @@ LandEntryRun landEntryRun(const ExtractRecognition& kind)
         break;
     case ExtractImporter::OtherExtract:
         run.entry = LandEntry::Other;
-        run.refusalTail = refusalTail(QStringLiteral("импорт сведений из XML-файла выписки, паспорта на ЗУ, КПТ"));
+        run.refusalTail = ExtractsRefusalTail();
         run.united = UnitedRule::CompositionAfter;
         run.readParcel = ReadParcelSpatial;
         run.readComposition = ReadCompositionIfUnited;
@@ -59,7 +65,7 @@ LandEntryRun landEntryRun(const ExtractRecognition& kind)
         break;
     case ExtractImporter::TerritoryPlanNewest:
         run.entry = LandEntry::Newest;
-        run.refusalTail = refusalTail(QStringLiteral("импорт сведений из XML-файла выписки, паспорта на ЗУ, КПТ"));
+        run.refusalTail = ExtractsRefusalTail();
         run.united = UnitedRule::None;
         run.readParcel = ReadParcelSpatial;
         run.blockStep = ImportBlockAndZones;
