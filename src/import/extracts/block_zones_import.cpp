@@ -69,13 +69,6 @@ QString blockDesignation(const XmlNode& root, const XmlNode& container, const Fa
     return {};
 }
 
-// "(" + number_pp + ")" of a lower-case contour that holds one, else nothing.
-QString contourSuffix(const XmlNode& contour)
-{
-    const XmlNode number = firstDescendantByLocalName(contour, QStringLiteral("number_pp"));
-    return number ? u'(' + number.text() + u')' : QString();
-}
-
 // A lower-case record's own number: b_object_<kind>/b_object/reg_numb_border.
 QString recordNumber(const XmlNode& record)
 {
@@ -94,7 +87,7 @@ void readLowerCaseContours(const XmlNode& record, const QString& designation, Im
     for (const XmlNode& contour : contours.childElements()) {
         const XmlNode spatial = childByLocalName(contour, QStringLiteral("entity_spatial"));
         if (spatial)
-            ReadExtractOrdinates(spatial, designation + contourSuffix(contour), buffer);
+            ReadExtractOrdinates(spatial, designation + numberPpSuffix(contour), buffer);
     }
 }
 

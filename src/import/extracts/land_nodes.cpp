@@ -37,6 +37,12 @@ XmlNode firstDescendantByLocalName(const XmlNode& node, const QString& name)
     return node.descendantElements({name}, 1).value(0);
 }
 
+QString numberPpSuffix(const XmlNode& contour)
+{
+    const XmlNode number = firstDescendantByLocalName(contour, QStringLiteral("number_pp"));
+    return number ? u'(' + number.text() + u')' : QString();
+}
+
 bool isSpatialName(const QString& name, bool lowerCaseToo)
 {
     return name == u"Entity_Spatial" || name == u"EntitySpatial" || (lowerCaseToo && name == u"entity_spatial");

@@ -24,6 +24,9 @@ platform::XmlNode firstDescendantByLocalName(const platform::XmlNode& node, cons
 bool isSpatialName(const QString& name, bool lowerCaseToo = false);
 // The first child element of a spatial name, or null.
 platform::XmlNode firstSpatialChild(const platform::XmlNode& node, bool lowerCaseToo = false);
+// "(" + number + ")" of a lower-case contour after the text of its first "number_pp"; empty
+// when it holds none.
+QString numberPpSuffix(const platform::XmlNode& contour);
 // Every element below the node of that local name, in document order ("//name").
 QList<platform::XmlNode> descendantsByLocalName(const platform::XmlNode& node, const QString& name);
 

@@ -78,13 +78,9 @@ private:
 
     QString contourDesignation(const XmlNode& contour) const
     {
-        std::optional<QString> n;
-        if (reading_.lowerCase()) {
-            if (const XmlNode e = firstDescendantByLocalName(contour, QStringLiteral("number_pp")); !e.isNull())
-                n = e.text();
-        } else {
-            n = firstPresent(contour, numberAttributes());
-        }
+        if (reading_.lowerCase())
+            return number_ + numberPpSuffix(contour);
+        const std::optional<QString> n = firstPresent(contour, numberAttributes());
         return n ? number_ + u'(' + *n + u')' : number_;
     }
 
