@@ -37,8 +37,8 @@ const QString SettingsSection = QStringLiteral("Settings");
 // Twips across (X) and down (Y), and back to pixels.
 int twX(int pixels) { return int(std::lround(pixels * frame::twipsPerPixelX())); }
 int twY(int pixels) { return int(std::lround(pixels * frame::twipsPerPixelY())); }
-int pxX(int twips) { return int(std::lround(twips / frame::twipsPerPixelX())); }
-int pxY(int twips) { return int(std::lround(twips / frame::twipsPerPixelY())); }
+int pxX(int twips) { return frame::twipsToPixelsX(twips); }
+int pxY(int twips) { return frame::twipsToPixelsY(twips); }
 
 QString setting(const QString& key)
 {

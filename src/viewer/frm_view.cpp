@@ -58,19 +58,12 @@ constexpr KeyRow Keys[] = {
     {"keyMetr", u"Расстояние", true},
 };
 
-int toPixelsX(int twips)
-{
-    return int(std::lround(twips / frame::twipsPerPixelX()));
-}
-
-int toPixelsY(int twips)
-{
-    return int(std::lround(twips / frame::twipsPerPixelY()));
-}
+using frame::twipsToPixelsX;
+using frame::twipsToPixelsY;
 
 QRect toPixels(const TwipRect& r)
 {
-    return {toPixelsX(r.left), toPixelsY(r.top), toPixelsX(r.width), toPixelsY(r.height)};
+    return {twipsToPixelsX(r.left), twipsToPixelsY(r.top), twipsToPixelsX(r.width), twipsToPixelsY(r.height)};
 }
 
 ScrollBarState stateOf(const QScrollBar* bar)
@@ -173,12 +166,12 @@ void frmView::buildControls()
     combo1_->setPlaceholderText(QStringLiteral("Просмотр листа"));
     connect(combo1_, &QComboBox::activated, this, [this] { ShowSheet(false); });
     const int comboHeight = icm1_[0]->sizeHint().height();
-    const auto place = [&](QWidget* w, const TwipRect& r) { w->setGeometry(toPixelsX(r.left), 0, toPixelsX(r.width), comboHeight); };
+    const auto place = [&](QWidget* w, const TwipRect& r) { w->setGeometry(twipsToPixelsX(r.left), 0, twipsToPixelsX(r.width), comboHeight); };
     place(icm1_[0], SymbolPickerPlace);
     place(icm1_[2], LineStylePickerPlace);
     place(icm1_[1], ColourPickerPlace);
     place(combo1_, SheetListPlace);
-    frame1_->resize(toPixelsX(SheetListPlace.left + SheetListPlace.width), comboHeight);
+    frame1_->resize(twipsToPixelsX(SheetListPlace.left + SheetListPlace.width), comboHeight);
 
     pic1_ = new ViewerPicture(*this);
     pic1_->setObjectName(QStringLiteral("Pic1"));
@@ -222,8 +215,8 @@ void frmView::placeFrame1()
         return;
     const double tx = frame::twipsPerPixelX();
     const int left = frame1Left(int(std::lround(metr->x() * tx)), int(std::lround(metr->width() * tx)));
-    const int rowHeight = toPixelsY(ToolbarHeight);
-    frame1_->move(toPixelsX(left), std::max(0, (rowHeight - frame1_->height()) / 2));
+    const int rowHeight = twipsToPixelsY(ToolbarHeight);
+    frame1_->move(twipsToPixelsX(left), std::max(0, (rowHeight - frame1_->height()) / 2));
     frame1_->raise();
 }
 
@@ -361,7 +354,7 @@ void frmView::Form_Resize()
     const ViewerLayout l = viewerLayout(int(std::lround(width() * frame::twipsPerPixelX())),
                                         int(std::lround(height() * frame::twipsPerPixelY())));
     placeFrame1();
-    toolbar_->setGeometry(0, 0, std::max(toolbar_->sizeHint().width(), frame1_->x()), toPixelsY(ToolbarHeight));
+    toolbar_->setGeometry(0, 0, std::max(toolbar_->sizeHint().width(), frame1_->x()), twipsToPixelsY(ToolbarHeight));
     pic1_->setGeometry(toPixels(l.Pic1));
     hs1_->setGeometry(toPixels(l.HS1));
     vs1_->setGeometry(toPixels(l.VS1));
@@ -370,7 +363,7 @@ void frmView::Form_Resize()
     // A pointer panel holds a full read-out ("Y = 2200000,00 пиксел") in the font it has.
     const int margins = panels_[0]->contentsMargins().left() + panels_[0]->contentsMargins().right() +
                         2 * panels_[0]->frameWidth();
-    const int readout = std::max(toPixelsX(ReadoutPanelWidth),
+    const int readout = std::max(twipsToPixelsX(ReadoutPanelWidth),
                                  panels_[0]->fontMetrics().horizontalAdvance(QStringLiteral("Y = 0000000,00 пиксел")) +
                                      margins);
     panels_[0]->setGeometry(0, 0, readout, sb2_->height());

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-#include <cmath>
 
 namespace kvx::coordinate_import {
 
@@ -20,7 +19,7 @@ QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel)
 
 void fixSizeInTwips(QWidget* window, int width, int height)
 {
-    window->setFixedSize(int(std::lround(width / frame::twipsPerPixelX())), int(std::lround(height / frame::twipsPerPixelY())));
+    window->setFixedSize(frame::twipsToPixelsX(width), frame::twipsToPixelsY(height));
 }
 
 } // namespace kvx::coordinate_import

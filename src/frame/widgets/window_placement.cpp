@@ -64,6 +64,8 @@ QRect workArea(const QScreen* screen)
 
 double twipsPerPixelX() { return twipsPerPixel(true); }
 double twipsPerPixelY() { return twipsPerPixel(false); }
+int twipsToPixelsX(int twips) { return int(std::lround(twips / twipsPerPixelX())); }
+int twipsToPixelsY(int twips) { return int(std::lround(twips / twipsPerPixelY())); }
 
 TwipsArea PixelRectToTwips(const QRect& px, double tppX, double tppY)
 {

@@ -30,6 +30,9 @@ struct TwipsArea {
 // Twips per pixel of the screens (1440 / logical dots per inch).
 double twipsPerPixelX();
 double twipsPerPixelY();
+// A length in twips as whole pixels of the screens, across and down.
+int twipsToPixelsX(int twips);
+int twipsToPixelsY(int twips);
 
 // Left and right times the horizontal twips per pixel, top and bottom times the vertical,
 // rounded to whole twips.

@@ -6,31 +6,13 @@
 
 #include <QCheckBox>
 
-#include <cmath>
 
 namespace kvx::import_extracts {
 
-namespace {
-
-int px(double twips, double perPixel)
-{
-    return int(std::lround(twips / perPixel));
-}
-
-} // namespace
-
-int twipsToPixelsX(int twips)
-{
-    return px(twips, frame::twipsPerPixelX());
-}
-int twipsToPixelsY(int twips)
-{
-    return px(twips, frame::twipsPerPixelY());
-}
-
 void placeInTwips(QWidget* w, int left, int top, int width, int height)
 {
-    w->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width), twipsToPixelsY(height));
+    w->setGeometry(frame::twipsToPixelsX(left), frame::twipsToPixelsY(top), frame::twipsToPixelsX(width),
+                   frame::twipsToPixelsY(height));
 }
 
 void markBoxes(const std::vector<QCheckBox*>& boxes, bool all)

@@ -11,8 +11,6 @@ namespace kvx::import_extracts {
 
 // Moves the control to a place given in twips (left, top, width, height).
 void placeInTwips(QWidget* w, int left, int top, int width, int height);
-int twipsToPixelsX(int twips);
-int twipsToPixelsY(int twips);
 
 // "+" (`all`) ticks every box except those whose caption carries "(ЕЗП)"; "--" unticks all.
 void markBoxes(const std::vector<QCheckBox*>& boxes, bool all);

@@ -2,6 +2,7 @@
 
 #include "definitions/definition_store.h"
 #include "frame/file_paths.h"
+#include "frame/widgets/window_placement.h"
 #include "import/extracts/widgets/choice_boxes.h"
 
 #include <QApplication>
@@ -61,7 +62,7 @@ VibNom::VibNom(BoundZoneChoiceGlobals& g, int mainWindowTabs, QWidget* parent)
     placeInTwips(OKButton, 7200, 4080, 1215, 315);
     placeInTwips(CancelButton, 8520, 4080, 1215, 315);
     placeInTwips(Комманда2, 9840, 4080, 1215, 315);
-    setFixedSize(twipsToPixelsX(11160), twipsToPixelsY(WindowHeight - TitleBar));
+    setFixedSize(frame::twipsToPixelsX(11160), frame::twipsToPixelsY(WindowHeight - TitleBar));
 
     fill(Frame1, Label1, Ch1, boundaryOffer_, Cmd1);
     fill(Frame2, Label2, Ch2, zoneOffer_, Cmd2);

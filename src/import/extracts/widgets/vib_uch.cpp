@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <cmath>
 
 namespace kvx::import_extracts {
 
@@ -114,9 +113,9 @@ VibUch::VibUch(ParcelChoiceGlobals& g, int mainWindowTabs, QWidget* parent) : QD
     // Width: a second box column needs the wide window, and so does a frame caption or a box
     // caption (a part's number and designation) that the narrow one would cut.
     const QFontMetrics metrics(font());
-    bool fits = metrics.horizontalAdvance(Frame1->title()) + 16 <= twipsToPixelsX(NarrowFrame);
+    bool fits = metrics.horizontalAdvance(Frame1->title()) + 16 <= frame::twipsToPixelsX(NarrowFrame);
     for (QCheckBox* box : Ch1)
-        fits = fits && box->sizeHint().width() <= twipsToPixelsX(NarrowFrame - 300);
+        fits = fits && box->sizeHint().width() <= frame::twipsToPixelsX(NarrowFrame - 300);
     wide_ = Ch1.size() > 14 || !fits;
     const int frameWidth = wide_ ? WideFrame : NarrowFrame;
     const int windowWidth = frameWidth + 150;
@@ -132,7 +131,7 @@ VibUch::VibUch(ParcelChoiceGlobals& g, int mainWindowTabs, QWidget* parent) : QD
     place(OKButton, FrameLeft, buttonsTop, buttonWidth, 375);
     place(CancelButton, FrameLeft + buttonWidth + 120, buttonsTop, buttonWidth, 375);
     place(Комманда2, FrameLeft + 2 * (buttonWidth + 120), buttonsTop, buttonWidth, 375);
-    setFixedSize(twipsToPixelsX(windowWidth - 150 + 2 * FrameLeft), twipsToPixelsY(height - TitleBar));
+    setFixedSize(frame::twipsToPixelsX(windowWidth - 150 + 2 * FrameLeft), frame::twipsToPixelsY(height - TitleBar));
 
     connect(Cmd1[0], &QPushButton::clicked, this, [this] { scroll(-1); });
     connect(Cmd1[1], &QPushButton::clicked, this, [this] { scroll(1); });
