@@ -16,6 +16,23 @@
 #include "import/extracts/land_frame.h"
 #include "platform/prompts.h"
 
+// What every block step leaves in its plan: nothing unless something was chosen, at most
+// `maxWrites` writes, each holding points with its copy rule, and no more objects counted
+// than were offered.
+inline void checkBlockPlan(kvx::import_extracts::BlockStep step, const kvx::import_extracts::LandImportPlan& plan,
+                           int offered, qsizetype maxWrites, kvx::import_extracts::WriteCopy first)
+{
+    using namespace kvx::import_extracts;
+    CHECK(step == BlockStep::Chosen || (plan.writes.isEmpty() && plan.objectsRead == 0));
+    CHECK(plan.writes.size() <= maxWrites);
+    CHECK(plan.objectsWithoutPoints >= 0 && plan.objectsWithoutPoints <= plan.objectsRead);
+    CHECK(plan.objectsRead <= offered);
+    for (qsizetype i = 0; i < plan.writes.size(); ++i) {
+        CHECK(!plan.writes[i].buffer.DrawingPointArray.empty());
+        CHECK(plan.writes[i].copy == (i == 0 ? first : WriteCopy::Current));
+    }
+}
+
 inline void checkBlockStep(const kvx::platform::XmlDocument& document)
 {
     using namespace kvx::import_extracts;
@@ -32,15 +49,7 @@ inline void checkBlockStep(const kvx::platform::XmlDocument& document)
             LandReading reading{entry, choice};
             LandImportPlan plan;
             const BlockStep step = ImportBlockAndZones(document, reading, afterParcels, plan);
-            CHECK(step == BlockStep::Chosen || (plan.writes.isEmpty() && plan.objectsRead == 0));
-            CHECK(plan.writes.size() <= 2);
-            CHECK(plan.objectsWithoutPoints >= 0 && plan.objectsWithoutPoints <= plan.objectsRead);
-            CHECK(plan.objectsRead <= offered);
-            for (qsizetype i = 0; i < plan.writes.size(); ++i) {
-                CHECK(!plan.writes[i].buffer.DrawingPointArray.empty());
-                const WriteCopy first = afterParcels ? WriteCopy::NewUnlessEmpty : WriteCopy::Current;
-                CHECK(plan.writes[i].copy == (i == 0 ? first : WriteCopy::Current));
-            }
+            checkBlockPlan(step, plan, offered, 2, afterParcels ? WriteCopy::NewUnlessEmpty : WriteCopy::Current);
         }
     }
     boundZoneDialogHook() = {};

@@ -11,6 +11,7 @@
 #include "import/extracts/bound_zone_choice.h"
 #include "import/extracts/extract_import.h"
 #include "import/extracts/land_frame.h"
+#include "land_block_check.h"
 #include "platform/prompts.h"
 
 inline void checkNewTerritoryPlan(const kvx::platform::XmlDocument& document)
@@ -29,14 +30,7 @@ inline void checkNewTerritoryPlan(const kvx::platform::XmlDocument& document)
         LandReading reading{LandEntry::New, choice};
         LandImportPlan plan;
         const BlockStep step = ReadBlockBoundsZonesNew(document, reading, afterParcels, plan);
-        CHECK(step == BlockStep::Chosen || (plan.writes.isEmpty() && plan.objectsRead == 0));
-        CHECK(plan.writes.size() <= 1);
-        CHECK(plan.objectsWithoutPoints >= 0 && plan.objectsWithoutPoints <= plan.objectsRead);
-        CHECK(plan.objectsRead <= offered);
-        for (const PlannedWrite& w : plan.writes) {
-            CHECK(!w.buffer.DrawingPointArray.empty());
-            CHECK(w.copy == (afterParcels ? WriteCopy::New : WriteCopy::Current));
-        }
+        checkBlockPlan(step, plan, offered, 1, afterParcels ? WriteCopy::New : WriteCopy::Current);
     }
 
     const ExtractRecognition kind = recogniseExtract(document);
