@@ -69,6 +69,17 @@ protected:
         return out;
     }
 
+    // Column `col` of a table of a copy, read without building or adding the copy: empty for a
+    // copy not in the document.
+    QStringList addedColumn(const char* tableId, int copy, int col) const
+    {
+        const int row = defs->НомерЗакладки(QString::fromUtf8(tableId));
+        if (row < 0 || !doc->sectionCopies().added(doc->sectionOfRow(row), copy))
+            return {};
+        const document::FlexGrid* g = doc->Элемент(document::elementCode(copy, row)).grid();
+        return g ? column(*g, col) : QStringList();
+    }
+
     definitions::DefinitionStore* defs = nullptr;
     std::unique_ptr<document::Document> doc;
 };

@@ -132,14 +132,7 @@ protected:
 
     int planSection() const { return section("План"); }
     int copyCount() const { return doc->sectionCopies().copyCount(planSection()); }
-    QStringList tableColumn(int copy, int col) const
-    {
-        const int row = defs->НомерЗакладки(QStringLiteral("ЧУТочки"));
-        if (!doc->sectionCopies().added(planSection(), copy))
-            return {};
-        const document::FlexGrid* g = doc->Элемент(document::elementCode(copy, row)).grid();
-        return g ? column(*g, col) : QStringList();
-    }
+    QStringList tableColumn(int copy, int col) const { return addedColumn("ЧУТочки", copy, col); }
     // Column 1 of a copy as runs: "77:01:0004012:1×5" (a square and its closing point).
     QStringList contours(int copy) const
     {

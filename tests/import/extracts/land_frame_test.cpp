@@ -131,14 +131,7 @@ protected:
     int planSection() const { return section("План"); }
     int copyCount() const { return doc->sectionCopies().copyCount(planSection()); }
     // A column of ЧУТочки of a copy, read without building or adding the copy.
-    QStringList tableColumn(int copy, int col) const
-    {
-        const int row = defs->НомерЗакладки(QStringLiteral("ЧУТочки"));
-        if (!doc->sectionCopies().added(planSection(), copy))
-            return {};
-        const document::FlexGrid* g = doc->Элемент(document::elementCode(copy, row)).grid();
-        return g ? column(*g, col) : QStringList();
-    }
+    QStringList tableColumn(int copy, int col) const { return addedColumn("ЧУТочки", copy, col); }
     QStringList contours(int copy = 1) const { return tableColumn(copy, 1); }
 
     // What a cancelled or refused run must leave as it was.
