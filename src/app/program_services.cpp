@@ -14,6 +14,7 @@
 #include "settings/services.h"
 #include "viewer/services.h"
 #include "xmlexport/services.h"
+#include "xmltools/widgets/services.h"
 
 #include <QFileInfo>
 
@@ -48,6 +49,7 @@ void registerProgramServices()
     viewer::registerServices();
     coordinate_import::widgets::registerServices();
     import_extracts::widgets::registerServices();
+    xmltools::widgets::registerServices();
 }
 
 } // namespace kvx::app

@@ -7,10 +7,8 @@
 #include <QStyle>
 
 namespace kvx::mainwindow {
-namespace {
 
-// A small badge: a rounded square of `colour` with a short white label.
-QIcon badge(const QString& label, const QColor& colour)
+QIcon badgeIcon(const QString& label, const QColor& colour)
 {
     constexpr int size = 20;
     QPixmap pm(size, size);
@@ -28,6 +26,8 @@ QIcon badge(const QString& label, const QColor& colour)
     p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, label);
     return QIcon(pm);
 }
+
+namespace {
 
 QIcon standard(QStyle::StandardPixmap sp) { return QApplication::style()->standardIcon(sp); }
 
@@ -61,13 +61,13 @@ QIcon toolbarIcon(const QString& key)
     if (key == QLatin1String("Undo"))
         return standard(QStyle::SP_ArrowBack);
     if (key == QLatin1String("Help"))
-        return badge(QStringLiteral("?"), QColor(0x2e7d32));
+        return badgeIcon(QStringLiteral("?"), QColor(0x2e7d32));
     if (key == QLatin1String("keyChange"))
         return versionIcon(6);
     const auto it = badges.find(key);
     if (it == badges.end())
         return {};
-    return badge(QString::fromUtf8(it->label), QColor::fromRgb(it->colour));
+    return badgeIcon(QString::fromUtf8(it->label), QColor::fromRgb(it->colour));
 }
 
 QIcon versionIcon(int code)
@@ -79,7 +79,7 @@ QIcon versionIcon(int code)
         label = QStringLiteral("05");
     else if (code == 2)
         label = QStringLiteral("02");
-    return badge(label, QColor(0x1565c0));
+    return badgeIcon(label, QColor(0x1565c0));
 }
 
 } // namespace kvx::mainwindow

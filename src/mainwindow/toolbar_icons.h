@@ -1,11 +1,14 @@
 #pragma once
 // The pictures of the toolbar buttons (the image list `imlToolbarIcons`).
 
+#include <QColor>
 #include <QIcon>
 #include <QString>
 
 namespace kvx::mainwindow {
 
+// A small badge: a rounded square of the colour with a short white label.
+QIcon badgeIcon(const QString& label, const QColor& colour);
 // The icon of a button key; an empty icon for a key without one.
 QIcon toolbarIcon(const QString& key);
 // The picture of "keyChange" for a schema version code: "06" for 6 and above (not 33), "05"

@@ -794,7 +794,7 @@ QString XmlDocument::toString(bool withDeclaration, const QString& encodingName)
     return QString::fromUtf8(out);
 }
 
-QByteArray XmlDocument::toBytes(const QString& encodingName) const
+QByteArray XmlDocument::toBytes(const QString& encodingName, Layout layout) const
 {
     if (!state_)
         return {};
@@ -806,7 +806,8 @@ QByteArray XmlDocument::toBytes(const QString& encodingName) const
     xmlCharEncCloseFunc(handler);
     ErrorSink ignored;
     ScopedErrors scope(&ignored);
-    xmlSaveCtxtPtr save = buf ? xmlSaveToBuffer(buf.get(), enc.constData(), XML_SAVE_AS_XML) : nullptr;
+    const int options = XML_SAVE_AS_XML | (layout == Layout::Indented ? XML_SAVE_FORMAT : 0);
+    xmlSaveCtxtPtr save = buf ? xmlSaveToBuffer(buf.get(), enc.constData(), options) : nullptr;
     if (!save)
         return {};
     const long written = xmlSaveDoc(save, state_->doc);
@@ -814,6 +815,35 @@ QByteArray XmlDocument::toBytes(const QString& encodingName) const
     if (written < 0)
         return {};
     return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buf.get())), xmlBufferLength(buf.get()));
+}
+
+QStringList XmlDocument::declaredNamespaces() const
+{
+    QStringList uris;
+    if (!state_)
+        return uris;
+    xmlNodePtr top = reinterpret_cast<xmlNodePtr>(state_->doc);
+    xmlNodePtr c = top->children;
+    while (c) {
+        if (c->type == XML_ELEMENT_NODE) {
+            for (xmlNsPtr ns = c->nsDef; ns; ns = ns->next) {
+                const QString uri = fromXml(ns->href);
+                if (!uris.contains(uri))
+                    uris.append(uri);
+            }
+            if (c->children) {
+                c = c->children;
+                continue;
+            }
+        }
+        while (!c->next) {
+            c = c->parent;
+            if (!c || c == top)
+                return uris;
+        }
+        c = c->next;
+    }
+    return uris;
 }
 
 // ---- XmlSchema -----------------------------------------------------------------------------
