@@ -286,6 +286,30 @@ xmlNodePtr newElement(xmlDocPtr doc, xmlNodePtr scope, const QString& qualified,
 
 bool isContainer(xmlNodePtr n) { return n && (n->type == XML_ELEMENT_NODE || n->type == XML_DOCUMENT_NODE); }
 
+// Visits the elements below `top` in document order, without recursion, until `visit` says
+// false.
+template <typename Visit>
+void forEachElementBelow(xmlNodePtr top, Visit visit)
+{
+    xmlNodePtr c = top->children;
+    while (c) {
+        if (c->type == XML_ELEMENT_NODE) {
+            if (!visit(c))
+                return;
+            if (c->children) {
+                c = c->children;
+                continue;
+            }
+        }
+        while (!c->next) {
+            c = c->parent;
+            if (!c || c == top)
+                return;
+        }
+        c = c->next;
+    }
+}
+
 // The parsed document, or null with the errors that say why.
 Doc parseMemory(const QByteArray& data, const char* encoding, int options, QList<XmlError>* errors)
 {
@@ -476,26 +500,11 @@ QList<XmlNode> XmlNode::descendantElements(const QStringList& localNames, qsizet
                 return true;
         return false;
     };
-    xmlNodePtr c = node_->children;
-    while (c) {
-        if (c->type == XML_ELEMENT_NODE) {
-            if (matches(c)) {
-                r.append(wrap(c));
-                if (limit > 0 && r.size() >= limit)
-                    return r;
-            }
-            if (c->children) {
-                c = c->children;
-                continue;
-            }
-        }
-        while (!c->next) {
-            c = c->parent;
-            if (!c || c == node_)
-                return r;
-        }
-        c = c->next;
-    }
+    forEachElementBelow(node_, [&](xmlNodePtr c) {
+        if (matches(c))
+            r.append(wrap(c));
+        return limit < 0 || r.size() < limit;
+    });
     return r;
 }
 
@@ -822,27 +831,14 @@ QStringList XmlDocument::declaredNamespaces() const
     QStringList uris;
     if (!state_)
         return uris;
-    xmlNodePtr top = reinterpret_cast<xmlNodePtr>(state_->doc);
-    xmlNodePtr c = top->children;
-    while (c) {
-        if (c->type == XML_ELEMENT_NODE) {
-            for (xmlNsPtr ns = c->nsDef; ns; ns = ns->next) {
-                const QString uri = fromXml(ns->href);
-                if (!uris.contains(uri))
-                    uris.append(uri);
-            }
-            if (c->children) {
-                c = c->children;
-                continue;
-            }
+    forEachElementBelow(reinterpret_cast<xmlNodePtr>(state_->doc), [&uris](xmlNodePtr c) {
+        for (xmlNsPtr ns = c->nsDef; ns; ns = ns->next) {
+            const QString uri = fromXml(ns->href);
+            if (!uris.contains(uri))
+                uris.append(uri);
         }
-        while (!c->next) {
-            c = c->parent;
-            if (!c || c == top)
-                return uris;
-        }
-        c = c->next;
-    }
+        return true;
+    });
     return uris;
 }
 

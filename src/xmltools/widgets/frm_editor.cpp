@@ -174,7 +174,8 @@ void frmEditor::Form_Load()
     LastSearchText.clear();
     showText(DocumentText);
     Заголовок();
-    if (IsPlainText)
+    // Nor has a window without a file a document to check, sign or pack.
+    if (IsPlainText || filePath().isEmpty())
         ShowButtons(false);
     UpdateLineStatus();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
