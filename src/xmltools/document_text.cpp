@@ -2,6 +2,8 @@
 
 #include "platform/text_codec.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 
 namespace kvx::xmltools {
@@ -56,9 +58,11 @@ QString declaredEncoding(QByteArrayView bytes)
 
 DecodedText decodeDocumentBytes(QByteArrayView bytes)
 {
-    // Qt drops the mark when it decodes: it is put back, as the file holds it.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return {QChar(0xFEFF) + QString::fromUtf8(bytes.sliced(3)), true};
+    // The mark is kept as the file holds it (Qt's plain decoding drops it).
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return {utf8(bytes), true};
+    }
     if (bytes.isValidUtf8()) {
         const QString encoding = declaredEncoding(bytes);
         const bool utf8 = encoding.isEmpty() ? !isAscii(bytes) || looksLikeXml(bytes)

@@ -19,13 +19,15 @@ TEST(DocumentText, DecodingChoosesTheEncodingAndWritesTheBytesBack)
         const char* why;
         QByteArray bytes;
         bool utf8;
-        const char* text;  // without the mark
+        const char* text;  // without the marks
+        int marks = 0;     // byte-order marks before it
     };
     const Case cases[] = {
         {"a byte-order mark", "\xEF\xBB\xBF<?xml version=\"1.0\"?><a>\xD0\x81\xD0\xB6</a>", true,
-         "<?xml version=\"1.0\"?><a>Ёж</a>"},
+         "<?xml version=\"1.0\"?><a>Ёж</a>", 1},
+        {"two marks", "\xEF\xBB\xBF\xEF\xBB\xBF" "a", true, "a", 2},
         {"a mark before a declaration of windows-1251", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1251\"?><a/>",
-         true, "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a/>"},
+         true, "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a/>", 1},
         {"UTF-8 in capitals", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xD0\x81\xD0\xB6</a>", true,
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Ёж</a>"},
         {"utf-8 in single quotes", "<?xml version='1.0' encoding = 'utf-8'?><a>\xD0\x81</a>", true,
@@ -47,8 +49,7 @@ TEST(DocumentText, DecodingChoosesTheEncodingAndWritesTheBytesBack)
     for (const Case& c : cases) {
         const DecodedText d = decodeDocumentBytes(c.bytes);
         EXPECT_EQ(d.isUtf8, c.utf8) << c.why;
-        const bool mark = c.bytes.startsWith("\xEF\xBB\xBF");
-        EXPECT_EQ(d.text, (mark ? QString(QChar(0xFEFF)) : QString()) + S(c.text)) << c.why;
+        EXPECT_EQ(d.text, QString(c.marks, QChar(0xFEFF)) + S(c.text)) << c.why;
         EXPECT_EQ(encodeDocumentText(d.text, d.isUtf8), c.bytes) << c.why;
     }
     EXPECT_EQ(declaredEncoding("<?xml-stylesheet href=\"encoding='utf-8'\"?><a/>"), QString());
