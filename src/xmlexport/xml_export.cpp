@@ -49,8 +49,8 @@ const QList<SchemaChoice>& SchemaChoiceTable()
     static const QList<SchemaChoice> table = [] {
         const QString xml = QStringLiteral("xml") + frame::ProductShortCode;
         return QList<SchemaChoice>{
-            {1, QStringLiteral("xml02") + frame::ProductShortCode + QStringLiteral("/STD_TP.xsd"), QStringLiteral("STD_TP"),
-             QStringLiteral(" v.02")},
+            {1, QStringLiteral("xml02") + frame::ProductShortCode + QStringLiteral("/STD_TP.xsd"),
+             QStringLiteral("STD_TP"), QStringLiteral(" v.02")},
             {2, QStringLiteral("Заявление/Requests_GZK_Realty.xsd"), QStringLiteral("Requests_GZK_Realty"), {}},
             {3, xml + QStringLiteral("/STD_TP.xsd"), QStringLiteral("STD_TP"), QStringLiteral(" v.01")},
             {9, xml + QStringLiteral("/InspectionAct_v01/InspectionAct/InspectionAct_v01.xsd"),
@@ -180,9 +180,9 @@ SchemaCheck checkAgainstSchema(const platform::XmlDocument& document, const QStr
     QList<XmlError> loadErrors;
     const XmlSchema schema = loadedSchema(schemaPath, &loadErrors);
     if (schema.isNull()) {
-        recordFinding(QStringLiteral("Возможно, электронный документ не соответствует XML-схеме: схема ") +
-                          quoted(schemaPath) + QStringLiteral(" не загружена (") + loadErrors.value(0).message +
-                          QStringLiteral("), проверка не выполнена"),
+        recordFinding(QStringLiteral("Возможно, электронный документ не соответствует XML-схеме: схема ")
+                          + quoted(schemaPath) + QStringLiteral(" не загружена (") + loadErrors.value(0).message
+                          + QStringLiteral("), проверка не выполнена"),
                       true);
         return check;
     }
@@ -199,12 +199,13 @@ QString checkSummary(const SchemaCheck& check, const QString& schemaPath, const 
     const frame::ErrorWarningCounters c = frame::ProtocolCounters(frame::ProtocolKind::XmlExport);
     QString text = QStringLiteral("Ошибок: %1, предупреждений: %2.").arg(c.errors).arg(c.warnings);
     if (check.validated)
-        text += QStringLiteral("\nПроверка по XML-схеме ") + Files::fileName(schemaPath) +
-                (check.validity.isEmpty() ? QStringLiteral(": документ соответствует схеме.")
-                                          : QStringLiteral(": несоответствий схеме - %1.").arg(check.validity.size()));
+        text +=
+            QStringLiteral("\nПроверка по XML-схеме ") + Files::fileName(schemaPath)
+            + (check.validity.isEmpty() ? QStringLiteral(": документ соответствует схеме.")
+                                        : QStringLiteral(": несоответствий схеме - %1.").arg(check.validity.size()));
     else
-        text += QStringLiteral("\nДокумент не проверен по XML-схеме: схема ") + schemaName +
-                QStringLiteral(" не найдена.");
+        text +=
+            QStringLiteral("\nДокумент не проверен по XML-схеме: схема ") + schemaName + QStringLiteral(" не найдена.");
     return text;
 }
 
@@ -268,8 +269,8 @@ ExportOutcome ExportElectronicDocument(document::Document& project, ExportKind k
         o.validity = check.validity;
         o.validityErrors = int(o.validity.size());
     } else if (o.schemaPath.isEmpty()) {
-        recordProtocolNote(QStringLiteral("Проверка по XML-схеме не выполнена: схема ") + context.schemaName +
-                           QStringLiteral(" не найдена."));
+        recordProtocolNote(QStringLiteral("Проверка по XML-схеме не выполнена: схема ") + context.schemaName
+                           + QStringLiteral(" не найдена."));
     }
     const frame::ErrorWarningCounters c = frame::ProtocolCounters(frame::ProtocolKind::XmlExport);
     o.errors = c.errors;
@@ -310,8 +311,8 @@ void экспортXMLvibor(int kind, document::Document& project, const QString
     SchemaCheck check;
     check.validated = o.validated;
     check.validity = o.validity;
-    showCheckSummary(what + QStringLiteral(" сохранен в файл\n") + o.path + QStringLiteral("\n\n") +
-                     checkSummary(check, o.schemaPath, context.schemaName));
+    showCheckSummary(what + QStringLiteral(" сохранен в файл\n") + o.path + QStringLiteral("\n\n")
+                     + checkSummary(check, o.schemaPath, context.schemaName));
 }
 
 } // namespace kvx::xmlexport

@@ -24,9 +24,9 @@ inline const QString LastDocumentKey = QStringLiteral("LastFileXML");
 // the analyser find their schemas here.
 struct SchemaChoice {
     int choice = 0;
-    QString path;           // "xmlKVX/TP_v06/TP_v06.xsd"
-    QString rootName;       // "TP"
-    QString captionSuffix;  // " v.06", or empty
+    QString path;          // "xmlKVX/TP_v06/TP_v06.xsd"
+    QString rootName;      // "TP"
+    QString captionSuffix; // " v.06", or empty
 };
 const QList<SchemaChoice>& SchemaChoiceTable();
 // The row of a choice number; nullptr for a number the table lacks.

@@ -383,8 +383,8 @@ PackageOutcome PackElectronicDocument(document::Document& project, ExportKind ki
 QString packedDocumentPath(document::Document& project, ExportKind kind, int actCopy)
 {
     const bool act = kind == ExportKind::Act;
-    return localPath(project::ProjectFields(project).raw(act ? QStringLiteral("АктФайлXML") : QStringLiteral("XMLПутьКФайлу"),
-                                                         act ? actCopy : 1));
+    return localPath(project::ProjectFields(project).raw(
+        act ? QStringLiteral("АктФайлXML") : QStringLiteral("XMLПутьКФайлу"), act ? actCopy : 1));
 }
 
 namespace {

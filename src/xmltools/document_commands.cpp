@@ -14,7 +14,8 @@ namespace kvx::xmltools {
 namespace {
 
 // The namespace of the document types the later act (and the plan of generation 3) writes.
-const QString Documents7Namespace = QStringLiteral("urn://x-artefacts-rosreestr-ru/commons/complex-types/document/7.0.1");
+const QString Documents7Namespace =
+    QStringLiteral("urn://x-artefacts-rosreestr-ru/commons/complex-types/document/7.0.1");
 
 bool samePath(const QString& a, const QString& b)
 {
@@ -32,22 +33,14 @@ bool samePath(const QString& a, const QString& b)
 int schemaChoiceOfDocument(const DocumentFacts& facts)
 {
     switch (facts.kind) {
-    case kinds::Statement:
-        return 13;
-    case kinds::Request:
-        return 2;
-    case kinds::StdTechnicalPlan:
-        return facts.version == u"02" ? 1 : 3;
-    case kinds::InspectionAct2:
-        return 17;
-    case kinds::InspectionAct:
-        return facts.namespaces.contains(Documents7Namespace) ? 17 : 9;
-    case kinds::TechnicalPlan06:
-        return 18;
-    case kinds::TechnicalPlan:
-        return facts.version == u"03" ? 12 : 0;
-    default:
-        return 0;
+    case kinds::Statement: return 13;
+    case kinds::Request: return 2;
+    case kinds::StdTechnicalPlan: return facts.version == u"02" ? 1 : 3;
+    case kinds::InspectionAct2: return 17;
+    case kinds::InspectionAct: return facts.namespaces.contains(Documents7Namespace) ? 17 : 9;
+    case kinds::TechnicalPlan06: return 18;
+    case kinds::TechnicalPlan: return facts.version == u"03" ? 12 : 0;
+    default: return 0;
     }
 }
 
@@ -58,8 +51,9 @@ void checkDocumentText(const QString& text, const QString& filePath)
     const platform::XmlDocument document = platform::XmlDocument::parse(text, &errors);
     if (document.isNull()) {
         const platform::XmlError e = errors.value(0);
-        prompts.warning(QStringLiteral("Текст не является XML-документом (строка %1, позиция %2): ").arg(e.line).arg(e.column) +
-                        e.message + QStringLiteral("\nПроверка по XML-схеме не выполнена."));
+        prompts.warning(
+            QStringLiteral("Текст не является XML-документом (строка %1, позиция %2): ").arg(e.line).arg(e.column)
+            + e.message + QStringLiteral("\nПроверка по XML-схеме не выполнена."));
         return;
     }
     const DocumentFacts facts = recogniseDocument(document);
@@ -71,9 +65,9 @@ void checkDocumentText(const QString& text, const QString& filePath)
     }
     const QString schemaPath = xmlexport::findSchemaFile(*row);
     if (schemaPath.isEmpty()) {
-        prompts.warning(QStringLiteral("Не найдена XML-схема электронного документа:\n") +
-                        xmlexport::schemaFileCandidates(*row).join(u'\n') +
-                        QStringLiteral("\nПроверка по XML-схеме не выполнена."));
+        prompts.warning(QStringLiteral("Не найдена XML-схема электронного документа:\n")
+                        + xmlexport::schemaFileCandidates(*row).join(u'\n')
+                        + QStringLiteral("\nПроверка по XML-схеме не выполнена."));
         return;
     }
     frame::ProtocolKind protocol = frame::ProtocolKind::XmlExport;
@@ -81,8 +75,8 @@ void checkDocumentText(const QString& text, const QString& filePath)
     const QString shown = filePath.isEmpty() ? QStringLiteral("новый документ") : filePath;
     xmlexport::recordProtocolNote(QStringLiteral("Проверка электронного документа ") + shown);
     const xmlexport::SchemaCheck check = xmlexport::checkAgainstSchema(document, schemaPath);
-    xmlexport::showCheckSummary(QStringLiteral("Электронный документ проверен\n") + shown + QStringLiteral("\n\n") +
-                                xmlexport::checkSummary(check, schemaPath, platform::Files::baseName(row->path)));
+    xmlexport::showCheckSummary(QStringLiteral("Электронный документ проверен\n") + shown + QStringLiteral("\n\n")
+                                + xmlexport::checkSummary(check, schemaPath, platform::Files::baseName(row->path)));
 }
 
 std::optional<ProjectDocument> projectDocumentOf(document::Document& project, const QString& path)
@@ -97,11 +91,12 @@ std::optional<ProjectDocument> projectDocumentOf(document::Document& project, co
 
 QString notProjectDocumentText(document::Document& project, const QString& path)
 {
-    return QStringLiteral("ZIP-архив создается для электронного документа открытого проекта: файла, указанного в поле \"") +
-           xmlexport::fieldCaption(project, QStringLiteral("XMLПутьКФайлу")) + QStringLiteral("\" или \"") +
-           xmlexport::fieldCaption(project, QStringLiteral("АктФайлXML")) +
-           (path.isEmpty() ? QStringLiteral("\". Текст окна не сохранен в файл.")
-                           : QStringLiteral("\". Файл\n") + path + QStringLiteral("\nв них не указан."));
+    return QStringLiteral(
+               "ZIP-архив создается для электронного документа открытого проекта: файла, указанного в поле \"")
+           + xmlexport::fieldCaption(project, QStringLiteral("XMLПутьКФайлу")) + QStringLiteral("\" или \"")
+           + xmlexport::fieldCaption(project, QStringLiteral("АктФайлXML"))
+           + (path.isEmpty() ? QStringLiteral("\". Текст окна не сохранен в файл.")
+                             : QStringLiteral("\". Файл\n") + path + QStringLiteral("\nв них не указан."));
 }
 
 void packProjectDocument(document::Document& project, const ProjectDocument& which, const QString& projectPath)

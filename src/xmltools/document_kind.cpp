@@ -11,15 +11,25 @@ namespace {
 const QStringList& characteristicNames()
 {
     static const QStringList names{
-        QStringLiteral("StatementGKN"),      QStringLiteral("Requests_GZK_Realty"),  QStringLiteral("STD_TP"),
-        QStringLiteral("InspectionAct"),     QStringLiteral("TP"),                   QStringLiteral("NewAllLinear"),
-        QStringLiteral("ExistAllLinear"),    QStringLiteral("SubConstructions"),     QStringLiteral("NewConditionalPart"),
-        QStringLiteral("ExistConditionalPart"), QStringLiteral("ExistSubConstruction"),
+        QStringLiteral("StatementGKN"),
+        QStringLiteral("Requests_GZK_Realty"),
+        QStringLiteral("STD_TP"),
+        QStringLiteral("InspectionAct"),
+        QStringLiteral("TP"),
+        QStringLiteral("NewAllLinear"),
+        QStringLiteral("ExistAllLinear"),
+        QStringLiteral("SubConstructions"),
+        QStringLiteral("NewConditionalPart"),
+        QStringLiteral("ExistConditionalPart"),
+        QStringLiteral("ExistSubConstruction"),
     };
     return names;
 }
 
-bool isLocal(const platform::XmlNode& n, QLatin1String name) { return n && n.isElement() && n.localName() == name; }
+bool isLocal(const platform::XmlNode& n, QLatin1String name)
+{
+    return n && n.isElement() && n.localName() == name;
+}
 
 // "TPLinear/Package/SubConstructions": the element with those two above it.
 bool isLinearSubConstructions(const platform::XmlNode& n)
@@ -50,7 +60,9 @@ DocumentFacts recogniseDocument(const platform::XmlDocument& document)
         if (!first.contains(name))
             first.insert(name, e);
     }
-    auto version = [](const platform::XmlNode& e) { return e.attribute(QStringLiteral("Version")).value_or(QString()); };
+    auto version = [](const platform::XmlNode& e) {
+        return e.attribute(QStringLiteral("Version")).value_or(QString());
+    };
     if (first.contains(QStringLiteral("StatementGKN"))) {
         facts.kind = kinds::Statement;
     } else if (first.contains(QStringLiteral("Requests_GZK_Realty"))) {
@@ -63,12 +75,12 @@ DocumentFacts recogniseDocument(const platform::XmlDocument& document)
     } else if (first.contains(QStringLiteral("TP"))) {
         facts.version = version(first.value(QStringLiteral("TP")));
         facts.kind = facts.version == u"06" ? kinds::TechnicalPlan06 : kinds::TechnicalPlan;
-    } else if (first.contains(QStringLiteral("NewAllLinear")) || first.contains(QStringLiteral("ExistAllLinear")) ||
-               linear) {
+    } else if (first.contains(QStringLiteral("NewAllLinear")) || first.contains(QStringLiteral("ExistAllLinear"))
+               || linear) {
         facts.kind = kinds::LinearObject;
-    } else if (first.contains(QStringLiteral("NewConditionalPart")) ||
-               first.contains(QStringLiteral("ExistConditionalPart")) ||
-               first.contains(QStringLiteral("ExistSubConstruction"))) {
+    } else if (first.contains(QStringLiteral("NewConditionalPart"))
+               || first.contains(QStringLiteral("ExistConditionalPart"))
+               || first.contains(QStringLiteral("ExistSubConstruction"))) {
         facts.kind = kinds::ConditionalPart;
     }
     return facts;
@@ -93,19 +105,15 @@ QString kindCaptionPrefix(XmlDocumentKind kind)
 {
     switch (kind) {
     case kinds::Statement:
-    case kinds::Request:
-        return QStringLiteral("Заявление: ");
+    case kinds::Request: return QStringLiteral("Заявление: ");
     case kinds::InspectionAct:
-    case kinds::InspectionAct2:
-        return QStringLiteral("Акт обследования: ");
+    case kinds::InspectionAct2: return QStringLiteral("Акт обследования: ");
     case kinds::StdTechnicalPlan:
     case kinds::TechnicalPlan:
     case kinds::TechnicalPlan06:
     case kinds::LinearObject:
-    case kinds::ConditionalPart:
-        return QStringLiteral("Технический план: ");
-    default:
-        return {};
+    case kinds::ConditionalPart: return QStringLiteral("Технический план: ");
+    default: return {};
     }
 }
 

@@ -10,7 +10,10 @@ namespace kvx::xmltools {
 
 namespace {
 
-bool isXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isXmlBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 bool isAscii(QByteArrayView bytes)
 {
@@ -66,8 +69,8 @@ DecodedText decodeDocumentBytes(QByteArrayView bytes)
     if (bytes.isValidUtf8()) {
         const QString encoding = declaredEncoding(bytes);
         const bool utf8 = encoding.isEmpty() ? !isAscii(bytes) || looksLikeXml(bytes)
-                                             : encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0 ||
-                                                   encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
+                                             : encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0
+                                                   || encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
         if (utf8)
             return {QString::fromUtf8(bytes), true};
     }

@@ -6,4 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
-inline QByteArray S1251(const char* utf8) { return kvx::platform::TextCodec::encode(QString::fromUtf8(utf8)); }
+inline QByteArray S1251(const char* utf8)
+{
+    return kvx::platform::TextCodec::encode(QString::fromUtf8(utf8));
+}

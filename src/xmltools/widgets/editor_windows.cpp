@@ -44,10 +44,10 @@ void OpenXmlEditor()
     const QString choose = QStringLiteral("выбрать файл открываемого документа");
     const QString empty = QStringLiteral("открыть пустое окно редактора");
     const QString legend =
-        lastThere ? QStringLiteral("\"Да\" - открыть последний сформированный электронный документ, \"Нет\" - ") + choose +
-                        QStringLiteral(", \"Отмена\" - ") + empty + u'.'
-                  : QStringLiteral("\"Да\" - ") + choose + QStringLiteral(", \"Нет\" - ") + empty +
-                        QStringLiteral(", \"Отмена\" - не открывать.");
+        lastThere ? QStringLiteral("\"Да\" - открыть последний сформированный электронный документ, \"Нет\" - ")
+                        + choose + QStringLiteral(", \"Отмена\" - ") + empty + u'.'
+                  : QStringLiteral("\"Да\" - ") + choose + QStringLiteral(", \"Нет\" - ") + empty
+                        + QStringLiteral(", \"Отмена\" - не открывать.");
     const platform::Answer a = platform::prompts().message(
         QStringLiteral("Нажмите для открытия редактора электронных документов: \n") + legend,
         platform::MessageIcon::Question, platform::MessageButtons::YesNoCancel, platform::Answer::No, {});

@@ -81,7 +81,7 @@ platform::FileAccess accessFor(const QString& path)
         return platform::FileAccess::OwnerOnly;
     const QFileDevice::Permissions p = QFile::permissions(path);
     return p & (QFileDevice::ReadGroup | QFileDevice::ReadOther) ? platform::FileAccess::Shared
-                                                                  : platform::FileAccess::OwnerOnly;
+                                                                 : platform::FileAccess::OwnerOnly;
 }
 
 const QStringList& fileFilters()
@@ -340,8 +340,8 @@ void frmEditor::Открыть()
     request.filters = fileFilters();
     request.startFolder = FileFolder;
     if (request.startFolder.isEmpty()) {
-        const QString last = platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"),
-                                                          xmlexport::LastDocumentKey);
+        const QString last =
+            platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"), xmlexport::LastDocumentKey);
         request.startFolder = last.isEmpty() ? platform::ProgramFolder::path() : Files::parentFolder(last);
     }
     const std::optional<QString> chosen = platform::prompts().openFile(request);
@@ -357,16 +357,17 @@ bool frmEditor::writeTo(const QString& path)
     const QString text = differsBeyondLineEnds(shown, DocumentText) ? withLineEnds(shown, lineEnd_) : DocumentText;
     QString missing;
     const QByteArray bytes = encodeDocumentText(text, IsUtf8, &missing);
-    if (!missing.isEmpty() &&
-        platform::prompts().message(QStringLiteral("В тексте есть символы, которых нет в кодировке windows-1251: ") +
-                                        missing + QStringLiteral(". В файле они будут заменены знаком \"?\". Сохранить файл?"),
-                                    platform::MessageIcon::Warning, platform::MessageButtons::YesNo,
-                                    platform::Answer::No, {}) != platform::Answer::Yes)
+    if (!missing.isEmpty()
+        && platform::prompts().message(
+               QStringLiteral("В тексте есть символы, которых нет в кодировке windows-1251: ") + missing
+                   + QStringLiteral(". В файле они будут заменены знаком \"?\". Сохранить файл?"),
+               platform::MessageIcon::Warning, platform::MessageButtons::YesNo, platform::Answer::No, {})
+               != platform::Answer::Yes)
         return false;
     QString failure;
     if (!Files().writeBytesAtomically(path, bytes, {}, &failure, accessFor(path))) {
-        platform::prompts().error(QStringLiteral("Не удалось сохранить файл ") + path + QStringLiteral(". Ошибка: ") +
-                                  failure);
+        platform::prompts().error(QStringLiteral("Не удалось сохранить файл ") + path + QStringLiteral(". Ошибка: ")
+                                  + failure);
         return false;
     }
     DocumentText = text;
@@ -575,8 +576,8 @@ bool isWindowKey(const QKeyEvent* e)
         return mods != Qt::ControlModifier;
     if (mods != Qt::ControlModifier)
         return false;
-    for (const QKeySequence::StandardKey k : {QKeySequence::New, QKeySequence::Open, QKeySequence::Save,
-                                              QKeySequence::Find, QKeySequence::SelectAll})
+    for (const QKeySequence::StandardKey k :
+         {QKeySequence::New, QKeySequence::Open, QKeySequence::Save, QKeySequence::Find, QKeySequence::SelectAll})
         if (e->matches(k))
             return true;
     return false;

@@ -15,8 +15,8 @@
 #include "platform/prompts.h"
 #include "xmltools/document_kind.h"
 
-#include <QWidget>
 #include <QString>
+#include <QWidget>
 
 #include <optional>
 
@@ -35,7 +35,7 @@ public:
     ~frmEditor() override;
 
     // ---- Public data, set by the openers before the window is shown ----
-    QString DocumentText;  // what the text box receives at load; the saved state of the change mark
+    QString DocumentText; // what the text box receives at load; the saved state of the change mark
     bool IsPlainText = false;
     QString FileFolder;
     QString FileName;
@@ -115,7 +115,7 @@ private:
     void setFile(const QString& path);
 
     bool loaded_ = false;
-    bool showing_ = false;  // the text box is being filled: no change to mark
+    bool showing_ = false; // the text box is being filled: no change to mark
     QString LastSearchText;
     QString lineEnd_ = QStringLiteral("\r\n");
     // What the recognition found in the shown file's bytes, until the file changes.
