@@ -11,6 +11,7 @@
 #include "settings/editor_links.h"
 #include "support/screenshot.h"
 #include "support/texts.h"
+#include "support/typing.h"
 #include "xmlexport/export_projects.h"
 #include "xmlexport/xml_export.h"
 #include "xmltools/widgets/editor_windows.h"
@@ -55,13 +56,7 @@ protected:
         return found;
     }
     void openEdit() { window->Toolbar1_ButtonMenuClick(window->menuItem(QStringLiteral("Open"), QStringLiteral("OpenEdit"))); }
-    static void type(frmEditor& w, const QString& text)
-    {
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(w.Text1, &press);
-        }
-    }
+    static void type(frmEditor& w, const QString& text) { test::typeText(w.Text1, text); }
 };
 
 TEST_F(EditorOpeners, OpenEditAsksWhatToOpen)

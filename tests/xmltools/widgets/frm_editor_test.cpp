@@ -6,6 +6,7 @@
 #include "support/test_env.h"
 #include "support/cp1251.h"
 #include "support/texts.h"
+#include "support/typing.h"
 #include "xmltools/document_commands.h"
 #include "xmltools/widgets/frm_editor.h"
 
@@ -58,20 +59,7 @@ protected:
         return open(file(name, bytes));
     }
     void key(int k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(w->Text1, Qt::Key(k), m); }
-    // Typed as a keyboard of any layout types it (QTest's clicks take Latin letters only).
-    void type(const QString& text)
-    {
-        for (const QChar c : text) {
-            if (c == u'\n') {
-                key(Qt::Key_Return);
-                continue;
-            }
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(w->Text1, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(w->Text1, &release);
-        }
-    }
+    void type(const QString& text) { test::typeText(w->Text1, text); }
     void toEnd() { w->Text1->moveCursor(QTextCursor::End); }
     QByteArray saved(const QString& path) const { return Files().readBytes(path).value_or(QByteArray()); }
     QString selection() const { return w->Text1->textCursor().selectedText(); }
