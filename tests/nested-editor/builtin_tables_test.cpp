@@ -1,8 +1,8 @@
-// The nested-record editor's built-in tables (resources/nested-editor/), read as the program
-// reads its table texts: the records of every kind, the references between them and the lists.
+// The nested-record editor's built-in tables (resources/nested-editor/) as the program loads
+// them: the records of every kind, the references between them and the lists.
 
-#include "definitions/definition_tables.h"
-#include "support/test_env.h"
+#include "nested-editor/record_kinds.h"
+#include "nested-editor/record_tables.h"
 #include "support/texts.h"
 
 #include <QFile>
@@ -18,35 +18,34 @@ using kvx::definitions::ParsedTable;
 
 namespace {
 
-constexpr int NestedFieldWidth = 17;
-constexpr int NestedColumnWidth = 11;
-constexpr int NestedListWidth = 4;
+namespace nested = kvx::nested_editor;
+using namespace nested::field;
+using nested::column::ICmm;
+using nested::column::idCSTM;
+using nested::column::iWtM;
+using nested::column::sItM;
+using nested::column::sRtM;
+using nested::column::sZtM;
 
+// A built-in file as it is compiled in.
 QByteArray nestedTableFile(const char* name)
 {
-    QFile f(kvx::test::sourceDir() + QStringLiteral("/resources/nested-editor/") + QLatin1String(name));
+    QFile f(nested::BuiltInRecordTableFolder + u'/' + QLatin1String(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-ParsedTable nestedTable(const char* name, int width)
+const ParsedTable& fieldTable()
 {
-    return kvx::definitions::parseTableText(kvx::definitions::tableTextFromFile(nestedTableFile(name)), width);
+    return nested::builtInRecordTables().fields;
 }
-
-// Field table columns (0-based) as the editor reads them.
-enum FieldItem {
-    FKey = 0,
-    FId = 1,
-    FCaption = 2,
-    FHint = 3,
-    FKind = 4,
-    FHeight = 5,
-    FReadOnly = 7,
-    FMax = 11,
-    FRef = 12,
-    FNumber = 16
-};
-enum ColumnItem { CKey = 0, CTable = 1, CId = 2, CWidth = 4, CEditor = 5, CRef = 8 };
+const ParsedTable& columnTable()
+{
+    return nested::builtInRecordTables().columns;
+}
+const ParsedTable& listTable()
+{
+    return nested::builtInRecordTables().lists;
+}
 
 // The record kinds with their built-in field and column records, then the settings tabs.
 struct KindCount {
@@ -107,11 +106,12 @@ TEST(NestedBuiltinTables, EveryLineIsOneRecordOfItsWidth)
 {
     const struct {
         const char* file;
+        const ParsedTable& table;
         int width;
         int records;
-    } tables[] = {{"fields.txt", NestedFieldWidth, 383},
-                  {"columns.txt", NestedColumnWidth, 53},
-                  {"lists.txt", NestedListWidth, 1582}};
+    } tables[] = {{"fields.txt", fieldTable(), nested::field::Width, 383},
+                  {"columns.txt", columnTable(), nested::column::Width, 53},
+                  {"lists.txt", listTable(), nested::list::Width, 1582}};
     for (const auto& t : tables) {
         SCOPED_TRACE(t.file);
         const QByteArray bytes = nestedTableFile(t.file);
@@ -125,33 +125,35 @@ TEST(NestedBuiltinTables, EveryLineIsOneRecordOfItsWidth)
             EXPECT_TRUE(line.endsWith('\'')) << line.toStdString();
             EXPECT_FALSE(QString::fromUtf8(line).contains(u'¶')) << line.toStdString();
         }
-        const ParsedTable p = nestedTable(t.file, t.width);
-        EXPECT_EQ(p.records, t.records);
-        EXPECT_EQ(p.items, p.records * t.width + 1);
+        EXPECT_EQ(t.table.records, t.records);
+        EXPECT_TRUE(t.table.whole());
     }
 }
 
 TEST(NestedBuiltinTables, RecordsOfEveryKindInTheKindOrder)
 {
-    const ParsedTable f = nestedTable("fields.txt", NestedFieldWidth);
-    const ParsedTable c = nestedTable("columns.txt", NestedColumnWidth);
+    const ParsedTable& f = fieldTable();
+    const ParsedTable& c = columnTable();
+    QStringList keys;
     std::vector<std::pair<QString, int>> fieldRuns, columnRuns;
     for (const KindCount& k : NestedKinds) {
+        keys.append(QString::fromUtf8(k.key));
         if (k.fields > 0)
             fieldRuns.emplace_back(QString::fromUtf8(k.key), k.fields);
         if (k.columns > 0)
             columnRuns.emplace_back(QString::fromUtf8(k.key), k.columns);
     }
+    EXPECT_EQ(keys, nested::recordKindTable(false).key + nested::recordKindTable(true).key);
     // Kinds without records have none; the settings tabs close the table, "Настройки" first.
-    EXPECT_EQ(keyRuns(f.columns[FKey]), fieldRuns);
-    EXPECT_EQ(keyRuns(c.columns[CKey]), columnRuns);
+    EXPECT_EQ(keyRuns(f.columns[sRM]), fieldRuns);
+    EXPECT_EQ(keyRuns(c.columns[sZtM]), columnRuns);
 }
 
 TEST(NestedBuiltinTables, FieldKindsAsTheKindsListThem)
 {
-    const ParsedTable f = nestedTable("fields.txt", NestedFieldWidth);
+    const ParsedTable& f = fieldTable();
     std::map<QString, int> kinds;
-    for (const QString& k : f.columns[FKind])
+    for (const QString& k : f.columns[sEM])
         ++kinds[k];
     const std::map<QString, int> want = {
         {QString(), 1},
@@ -169,54 +171,51 @@ TEST(NestedBuiltinTables, FieldKindsAsTheKindsListThem)
     };
     EXPECT_EQ(kinds, want);
     // The one record without a kind is the request's bare caption, its first record.
-    const qsizetype bare = f.columns[FKind].indexOf(QString());
-    EXPECT_EQ(f.columns[FKey].value(bare), S("Requests_GZK_Realty"));
-    EXPECT_EQ(f.columns[FKey].indexOf(QStringLiteral("Requests_GZK_Realty")), bare);
-    EXPECT_EQ(f.columns[FCaption].value(bare), S("! Сведения об отправителе"));
-    EXPECT_EQ(f.columns[FId].value(bare) + f.columns[FHeight].value(bare), QString());
+    const qsizetype bare = f.columns[sEM].indexOf(QString());
+    EXPECT_EQ(f.columns[sRM].value(bare), S("Requests_GZK_Realty"));
+    EXPECT_EQ(f.columns[sRM].indexOf(QStringLiteral("Requests_GZK_Realty")), bare);
+    EXPECT_EQ(f.columns[sCM].value(bare), S("! Сведения об отправителе"));
+    EXPECT_EQ(f.columns[sIM].value(bare) + f.columns[iHM].value(bare), QString());
 }
 
 TEST(NestedBuiltinTables, IdsAreUniquePerKindIgnoringCase)
 {
-    const ParsedTable f = nestedTable("fields.txt", NestedFieldWidth);
+    const ParsedTable& f = fieldTable();
     QSet<QString> seen;
-    for (qsizetype i = 0; i < f.columns[FId].size(); ++i) {
-        const QString& id = f.columns[FId][i];
+    for (qsizetype i = 0; i < f.columns[sIM].size(); ++i) {
+        const QString& id = f.columns[sIM][i];
         if (id.isEmpty())
             continue; // separators and labels without a value
-        const QString key = f.columns[FKey][i] + u'\n' + id.toLower();
-        EXPECT_FALSE(seen.contains(key)) << f.columns[FKey][i].toStdString() << " " << id.toStdString();
+        const QString key = f.columns[sRM][i] + u'\n' + id.toLower();
+        EXPECT_FALSE(seen.contains(key)) << f.columns[sRM][i].toStdString() << " " << id.toStdString();
         seen.insert(key);
     }
-    const ParsedTable c = nestedTable("columns.txt", NestedColumnWidth);
+    const ParsedTable& c = columnTable();
     seen.clear();
-    for (qsizetype i = 0; i < c.columns[CId].size(); ++i) {
-        const QString key = c.columns[CKey][i] + u'\n' + c.columns[CId][i].toLower();
-        EXPECT_FALSE(c.columns[CId][i].isEmpty());
-        EXPECT_FALSE(seen.contains(key)) << c.columns[CId][i].toStdString();
+    for (qsizetype i = 0; i < c.columns[sItM].size(); ++i) {
+        const QString key = c.columns[sZtM][i] + u'\n' + c.columns[sItM][i].toLower();
+        EXPECT_FALSE(c.columns[sItM][i].isEmpty());
+        EXPECT_FALSE(seen.contains(key)) << c.columns[sItM][i].toStdString();
         seen.insert(key);
     }
 }
 
 TEST(NestedBuiltinTables, ListsKindsAndTablesThatRecordsNameExist)
 {
-    const ParsedTable f = nestedTable("fields.txt", NestedFieldWidth);
-    const ParsedTable c = nestedTable("columns.txt", NestedColumnWidth);
-    const ParsedTable l = nestedTable("lists.txt", NestedListWidth);
+    const ParsedTable& f = fieldTable();
+    const ParsedTable& c = columnTable();
+    const ParsedTable& l = listTable();
     const QSet<QString> lists(l.columns[0].cbegin(), l.columns[0].cend());
-    QSet<QString> nestedKinds;
-    for (const KindCount& k : NestedKinds)
-        nestedKinds.insert(QString::fromUtf8(k.key));
-    nestedKinds.remove(QStringLiteral("Настройки"));
-    nestedKinds.remove(QStringLiteral("Отправка"));
+    const QStringList recordKinds = nested::recordKindTable(false).key;
+    QSet<QString> nestedKinds(recordKinds.cbegin(), recordKinds.cend());
     for (const char* a : AddressKinds)
         nestedKinds.insert(QString::fromUtf8(a));
 
     QSet<QString> tables; // kind + table id of every table field
     for (qsizetype i = 0; i < f.records; ++i) {
-        const QString& kind = f.columns[FKind][i];
-        const QString& ref = f.columns[FRef][i];
-        const std::string where = (f.columns[FKey][i] + u' ' + f.columns[FId][i]).toStdString();
+        const QString& kind = f.columns[sEM][i];
+        const QString& ref = f.columns[idCSM][i];
+        const std::string where = (f.columns[sRM][i] + u' ' + f.columns[sIM][i]).toStdString();
         if (kind == S("Комбо") && !ref.isEmpty()) {
             EXPECT_TRUE(lists.contains(ref)) << where << " names the list " << ref.toStdString();
         }
@@ -224,15 +223,15 @@ TEST(NestedBuiltinTables, ListsKindsAndTablesThatRecordsNameExist)
             EXPECT_TRUE(nestedKinds.contains(ref)) << where << " opens " << ref.toStdString();
         }
         if (kind == S("Таблица"))
-            tables.insert(f.columns[FKey][i] + u'\n' + f.columns[FId][i]);
+            tables.insert(f.columns[sRM][i] + u'\n' + f.columns[sIM][i]);
     }
     // The document kinds take their columns under the common key "Document".
     QSet<QString> tablesWithColumns;
     for (qsizetype i = 0; i < c.records; ++i) {
-        const QString& editor = c.columns[CEditor][i];
-        const QString& ref = c.columns[CRef][i];
-        const std::string where = c.columns[CId][i].toStdString();
-        const QString table = c.columns[CKey][i] + u'\n' + c.columns[CTable][i];
+        const QString& editor = c.columns[ICmm][i];
+        const QString& ref = c.columns[idCSTM][i];
+        const std::string where = c.columns[sItM][i].toStdString();
+        const QString table = c.columns[sZtM][i] + u'\n' + c.columns[sRtM][i];
         EXPECT_TRUE(tables.contains(table)) << where << " belongs to no table field of its kind";
         tablesWithColumns.insert(table);
         if (editor == u"10" && !ref.isEmpty()) {
@@ -243,14 +242,14 @@ TEST(NestedBuiltinTables, ListsKindsAndTablesThatRecordsNameExist)
         }
         if (editor.isEmpty() && !ref.isEmpty()) {
             // A hidden column keeps the record that a visible column of its table shows.
-            EXPECT_EQ(c.columns[CWidth][i], S("0")) << where;
+            EXPECT_EQ(c.columns[iWtM][i], S("0")) << where;
             qsizetype shown = 0;
             while (
                 shown < c.records
-                && (c.columns[CId][shown] != ref || c.columns[CKey][shown] + u'\n' + c.columns[CTable][shown] != table))
+                && (c.columns[sItM][shown] != ref || c.columns[sZtM][shown] + u'\n' + c.columns[sRtM][shown] != table))
                 ++shown;
             ASSERT_LT(shown, c.records) << where << " is shown by no column of its table";
-            EXPECT_EQ(c.columns[CEditor][shown], S("20")) << where;
+            EXPECT_EQ(c.columns[ICmm][shown], S("20")) << where;
         }
     }
     EXPECT_EQ(tablesWithColumns, tables);
@@ -258,7 +257,7 @@ TEST(NestedBuiltinTables, ListsKindsAndTablesThatRecordsNameExist)
 
 TEST(NestedBuiltinTables, EveryNestedFieldIsFollowedByItsReadOnlyMirror)
 {
-    const ParsedTable f = nestedTable("fields.txt", NestedFieldWidth);
+    const ParsedTable& f = fieldTable();
     // The mirrors whose id is not the nested field's id followed by "/XMLText".
     const QHash<QString, QString> otherMirrors = {
         {QStringLiteral("Requests_GZK_Realty/Declarant"), QStringLiteral("Requests_GZK_Realty/ReqЗаявительСвед")},
@@ -268,28 +267,28 @@ TEST(NestedBuiltinTables, EveryNestedFieldIsFollowedByItsReadOnlyMirror)
     };
     int nested = 0;
     for (qsizetype i = 0; i < f.records; ++i) {
-        if (f.columns[FKind][i] != S("Исправить"))
+        if (f.columns[sEM][i] != S("Исправить"))
             continue;
         ++nested;
-        const QString& id = f.columns[FId][i];
+        const QString& id = f.columns[sIM][i];
         ASSERT_LT(i + 1, f.records) << id.toStdString();
-        EXPECT_EQ(f.columns[FKey][i + 1], f.columns[FKey][i]) << id.toStdString();
-        EXPECT_EQ(f.columns[FId][i + 1], otherMirrors.value(id, id + QStringLiteral("/XMLText")));
-        EXPECT_EQ(f.columns[FKind][i + 1], S("Текст")) << id.toStdString();
-        EXPECT_EQ(f.columns[FReadOnly][i + 1], S("1")) << id.toStdString();
-        EXPECT_EQ(f.columns[FRef][i + 1], id);
+        EXPECT_EQ(f.columns[sRM][i + 1], f.columns[sRM][i]) << id.toStdString();
+        EXPECT_EQ(f.columns[sIM][i + 1], otherMirrors.value(id, id + QStringLiteral("/XMLText")));
+        EXPECT_EQ(f.columns[sEM][i + 1], S("Текст")) << id.toStdString();
+        EXPECT_EQ(f.columns[redM][i + 1], S("1")) << id.toStdString();
+        EXPECT_EQ(f.columns[idCSM][i + 1], id);
     }
     EXPECT_EQ(nested, 27);
 }
 
 TEST(NestedBuiltinTables, SettingsIdsAreTheSettingsKeys)
 {
-    const ParsedTable f = nestedTable("fields.txt", NestedFieldWidth);
+    const ParsedTable& f = fieldTable();
     QStringList settings[2];
     for (qsizetype i = 0; i < f.records; ++i) {
-        const int tab = f.columns[FKey][i] == S("Настройки") ? 0 : f.columns[FKey][i] == S("Отправка") ? 1 : -1;
+        const int tab = f.columns[sRM][i] == S("Настройки") ? 0 : f.columns[sRM][i] == S("Отправка") ? 1 : -1;
         if (tab >= 0)
-            settings[tab].append(f.columns[FId][i]);
+            settings[tab].append(f.columns[sIM][i]);
     }
     EXPECT_EQ(settings[0], QStringList({"МПАрхивЗипВЗип", "МПЗаявление", "МПЗаявлениеВерсия", "МПЗаявлениеВАрхив",
                                         "МПЗаявлениеОКУ", "МПЗаявительСведXML", "МПЗаявительСвед", "МПОтправительКод",
@@ -302,10 +301,10 @@ TEST(NestedBuiltinTables, SettingsIdsAreTheSettingsKeys)
 // A few records whose texts and limits are easy to get wrong.
 TEST(NestedBuiltinTables, TellingFieldsKeepTheirTextsAndLimits)
 {
-    const ParsedTable f = nestedTable("fields.txt", NestedFieldWidth);
+    const ParsedTable& f = fieldTable();
     auto row = [&](const char* kind, const char* id) {
         for (qsizetype i = 0; i < f.records; ++i)
-            if (f.columns[FKey][i] == QString::fromUtf8(kind) && f.columns[FId][i] == QString::fromUtf8(id))
+            if (f.columns[sRM][i] == QString::fromUtf8(kind) && f.columns[sIM][i] == QString::fromUtf8(id))
                 return i;
         return qsizetype(-1);
     };
@@ -315,21 +314,21 @@ TEST(NestedBuiltinTables, TellingFieldsKeepTheirTextsAndLimits)
         int item;
         const char* value;
     } cases[] = {
-        {"Requests_GZK_Realty", "Requests_GZK_Realty/Organization_RR/KPP_RR", FMax, "9="},
-        {"Requests_GZK_Realty", "Requests_GZK_Realty/Organization_RR/OGRN_RR", FMax, "13="},
-        {"Requests_GZK_Realty", "Requests_GZK_Realty/Address", FCaption,
+        {"Requests_GZK_Realty", "Requests_GZK_Realty/Organization_RR/KPP_RR", kolSimvM, "9="},
+        {"Requests_GZK_Realty", "Requests_GZK_Realty/Organization_RR/OGRN_RR", kolSimvM, "13="},
+        {"Requests_GZK_Realty", "Requests_GZK_Realty/Address", sCM,
          "Адрес доставки (почтовый адрес или адрес  электронной почты)"},
-        {"Requests_GZK_Realty", "Requests_GZK_Realty/ReqЗаявительСвед", FHint,
+        {"Requests_GZK_Realty", "Requests_GZK_Realty/ReqЗаявительСвед", shm,
          "(обязательно заполняется, чтобы заполнить по умолчанию, нажмите кнопку \"Расчет\")"},
-        {"Notary", "Notary/Not1:INN", FMax, "10"},
-        {"GroupSnils", "GroupSnils/SNILS", FNumber, "-1"},
-        {"GroupSnils06", "GroupSnils/SNILS", FNumber, ""},
-        {"Настройки", "ShowOnStart", FCaption, "Показывать окно \"Знаете ли Вы, что…\" при запуске"},
-        {"Отправка", "МППароль", FKind, "Пароль"},
-        {"Отправка", "МПСертификат", FKind, "Выбор"},
-        {"Отправка", "МПРегионПакет", FRef, "dRegionsRF"},
-        {"Declarant03", "Declarant/GKN1:Person/Person2:Document", 15, "008001"},
-        {"DocumentAct02", "Document/Doc1:AppliedFile/@Name", FReadOnly, "pxz"},
+        {"Notary", "Notary/Not1:INN", kolSimvM, "10"},
+        {"GroupSnils", "GroupSnils/SNILS", sOkrM, "-1"},
+        {"GroupSnils06", "GroupSnils/SNILS", sOkrM, ""},
+        {"Настройки", "ShowOnStart", sCM, "Показывать окно \"Знаете ли Вы, что…\" при запуске"},
+        {"Отправка", "МППароль", sEM, "Пароль"},
+        {"Отправка", "МПСертификат", sEM, "Выбор"},
+        {"Отправка", "МПРегионПакет", idCSM, "dRegionsRF"},
+        {"Declarant03", "Declarant/GKN1:Person/Person2:Document", sFiltrM, "008001"},
+        {"DocumentAct02", "Document/Doc1:AppliedFile/@Name", redM, "pxz"},
     };
     for (const auto& c : cases) {
         const qsizetype i = row(c.kind, c.id);
@@ -341,18 +340,18 @@ TEST(NestedBuiltinTables, TellingFieldsKeepTheirTextsAndLimits)
                            "StatementGKN/Consent/ConfirmationReliability/XMLTextNode"}) {
         const qsizetype i = row("StatementGKN", id);
         ASSERT_GE(i, 0) << id;
-        EXPECT_EQ(f.columns[FKind][i] + f.columns[FReadOnly][i], S("ГалочкаДа1")) << id;
+        EXPECT_EQ(f.columns[sEM][i] + f.columns[redM][i], S("ГалочкаДа1")) << id;
     }
     for (qsizetype i = 0; i < f.records; ++i) {
-        if (f.columns[FKey][i] == u"Flat") {
-            EXPECT_EQ(f.columns[FKind][i], S("ГалочкаДа")) << f.columns[FId][i].toStdString();
+        if (f.columns[sRM][i] == u"Flat") {
+            EXPECT_EQ(f.columns[sEM][i], S("ГалочкаДа")) << f.columns[sIM][i].toStdString();
         }
     }
 }
 
 TEST(NestedBuiltinTables, ListsStandTogetherWithUniqueCodesAndTexts)
 {
-    const ParsedTable l = nestedTable("lists.txt", NestedListWidth);
+    const ParsedTable& l = listTable();
     // The lists in table order with the rows shipped: every row of the short lists, the drawn
     // classifiers whole, and groups "008" and "555" of the act's edition of the documents.
     const std::vector<std::pair<QString, int>> want = {
@@ -412,7 +411,7 @@ TEST(NestedBuiltinTables, ListsStandTogetherWithUniqueCodesAndTexts)
 
 TEST(NestedBuiltinTables, TellingListRowsKeepTheirOrderAndLetters)
 {
-    const ParsedTable l = nestedTable("lists.txt", NestedListWidth);
+    const ParsedTable& l = listTable();
     auto text = [&](const char* list, const char* code) {
         for (qsizetype i = 0; i < l.records; ++i)
             if (l.columns[0][i] == QString::fromUtf8(list) && l.columns[1][i] == QString::fromUtf8(code))
