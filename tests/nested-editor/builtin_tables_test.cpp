@@ -147,6 +147,30 @@ TEST(NestedBuiltinTables, RecordsOfEveryKindInTheKindOrder)
     // Kinds without records have none; the settings tabs close the table, "Настройки" first.
     EXPECT_EQ(keyRuns(f.columns[sRM]), fieldRuns);
     EXPECT_EQ(keyRuns(c.columns[sZtM]), columnRuns);
+
+    // Within a kind, the columns of one table stand together.
+    QStringList tables;
+    for (int i = 0; i < c.records; ++i)
+        tables.append(c.columns[sZtM][i] + u' ' + c.columns[sRtM][i]);
+    const std::vector<std::pair<QString, int>> perTable = {
+        {"Document Document/AppliedFiles", 2},
+        {"Documents Documents", 2},
+        {"Requests_GZK_Realty Requests_GZK_Realty/ReqДокументы", 2},
+        {"Requests_GZK_Realty Requests_GZK_Realty/Current_Changes", 4},
+        {"Applied_Document Applied_Document/Images", 2},
+        {"Applied_Document Applied_Document/AppliedFiles", 2},
+        {"Clients Clients/Person", 5},
+        {"Clients Clients/Organization", 5},
+        {"PositionInObject PositionInObject/Position/Plans", 2},
+        {"PositionInObject PositionInObject/Levels", 4},
+        {"Position Position/Plans", 2},
+        {"StatementGKN StatementGKN/Declarants", 2},
+        {"StatementGKN StatementGKN/AppliedDocuments", 2},
+        {"Clients2017 Clients/Person", 5},
+        {"Clients2017 Clients/Organization", 10},
+        {"PositionInObjectCar PositionInObject/Position/Plans", 2},
+    };
+    EXPECT_EQ(keyRuns(tables), perTable);
 }
 
 TEST(NestedBuiltinTables, FieldKindsAsTheKindsListThem)
