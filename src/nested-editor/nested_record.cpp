@@ -15,15 +15,6 @@ namespace {
 
 const QString PrintedTextHint = QStringLiteral("(обязательно заполняется, только для печатного документа)");
 
-QList<int> wholeNumbers(const QStringList& texts)
-{
-    QList<int> out;
-    out.reserve(texts.size());
-    for (const QString& t : texts)
-        out.append(frame::readWholeNumber(t).value_or(0));
-    return out;
-}
-
 NestedRecordView& silentView()
 {
     static NestedRecordView v;
@@ -209,7 +200,7 @@ bool NestedRecord::DefineRecordKinds()
     t.Caption = std::move(f.c[field::sCM]);
     t.Hint = std::move(f.c[field::shm]);
     t.FieldKind = std::move(f.c[field::sEM]);
-    t.FieldSizeCurrent = wholeNumbers(f.c[field::iHM]);
+    t.FieldSizeCurrent = definitions::wholeNumbers(f.c[field::iHM]);
     t.FieldSizeDefault = t.FieldSizeCurrent;
     t.FieldLayoutSize = t.FieldSizeCurrent;
     t.TableFirstColumnRow = QList<int>(t.FieldSizeCurrent.size(), -1);

@@ -3,7 +3,7 @@
 // `DefinitionStore` of its own, filled by DefineRecordKinds with the fields and columns of the
 // kind, its kind row as the section set and every list row as the classifier dictionary) and
 // a `Document` on them that holds the values. The main editor's element codes, `Элемент`,
-// grids, lookups and flags serve it unchanged; the Part's column arrays are the store's
+// grids, lookups and flags serve it unchanged; the window's column arrays are the store's
 // columns under the window's names (`sIM`() is the store's FieldId ...), and the few columns
 // the main tables have no place for are kept beside.
 //

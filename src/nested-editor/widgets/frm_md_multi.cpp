@@ -6,6 +6,7 @@
 #include "frame/names.h"
 #include "frame/numbers.h"
 #include "frame/text_normalisation.h"
+#include "frame/widgets/mouse_wheel.h"
 #include "frame/widgets/window_placement.h"
 #include "mainwindow/toolbar_icons.h"
 #include "nested-editor/nested_editor_services.h"
@@ -15,7 +16,6 @@
 #include "settings/classifier_picker.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -151,6 +151,8 @@ frmMDMulti::frmMDMulti(NestedEditorParameters parameters, QWidget* parent, const
     sb1_->addWidget(status_, 1);
     layout->addWidget(sb1_);
 
+    wheel_ = std::make_unique<editor::pages::PageWheel>(record_.document(), *this, *ts1_, *vs1_,
+                                                        [this] { return record_.FGIndexM; });
     resize(760, 560);
 }
 
@@ -225,7 +227,7 @@ bool frmMDMulti::Form_Load()
     TS1_Click();
     doc.setLoading(wasLoading);
     loadCompleted_ = true;
-    frame::HookMultiWheel(this, this);
+    frame::HookMultiWheel(this, wheel_.get());
     wheelHooked_ = true;
     return true;
 }
@@ -479,69 +481,6 @@ void frmMDMulti::showStatus(const QString& text)
 QString frmMDMulti::statusText() const
 {
     return status_->text();
-}
-
-// ---- The mouse wheel -------------------------------------------------------------------------
-
-QString frmMDMulti::activeControlName() const
-{
-    const QWidget* f = QApplication::focusWidget();
-    if (!f || f->window() != this)
-        return {};
-    for (const QWidget* w = f; w; w = w->parentWidget())
-        if (record_.document().ЭлементНомер(w) >= 0)
-            return w->objectName();
-    return f->objectName();
-}
-
-document::FlexGrid* frmMDMulti::gridOfControl(const QString& name) const
-{
-    document::Document& doc = const_cast<NestedRecord&>(record_).document();
-    if (name.startsWith(QLatin1String("FG"))) {
-        for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-            if (const int code = doc.ЭлементНомер(w); code >= 0)
-                return doc.Элемент(code, 0).grid();
-        return nullptr;
-    }
-    return doc.Элемент(record_.FGIndexM, 0).grid();
-}
-
-bool frmMDMulti::wheelGrid(int& rows, int& currentRow) const
-{
-    wheelGrid_ = gridOfControl(activeControlName());
-    if (!wheelGrid_)
-        return false;
-    rows = wheelGrid_->rows();
-    currentRow = wheelGrid_->row();
-    return true;
-}
-
-void frmMDMulti::setWheelGridRow(int row)
-{
-    if (wheelGrid_)
-        wheelGrid_->setRow(row);
-}
-
-void frmMDMulti::focusTabStrip()
-{
-    ts1_->setFocus();
-}
-
-int frmMDMulti::pageScrollValue() const
-{
-    return vs1_->value();
-}
-int frmMDMulti::pageScrollMinimum() const
-{
-    return vs1_->minimum();
-}
-int frmMDMulti::pageScrollMaximum() const
-{
-    return vs1_->maximum();
-}
-void frmMDMulti::setPageScrollValue(int value)
-{
-    vs1_->setValue(value);
 }
 
 } // namespace kvx::nested_editor

@@ -12,13 +12,15 @@
 // the settings close without a question. The window keeps its place in the settings store
 // under "MainM", and each window has its own mouse wheel.
 
-#include "frame/widgets/mouse_wheel.h"
+#include "editor/pages/page_wheel.h"
 #include "nested-editor/nested_editor_parameters.h"
 #include "nested-editor/nested_record.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QList>
+
+#include <memory>
 
 class QAction;
 class QGroupBox;
@@ -33,7 +35,7 @@ class QToolButton;
 
 namespace kvx::nested_editor {
 
-class frmMDMulti : public QDialog, private NestedRecordView, public frame::WheelTarget {
+class frmMDMulti : public QDialog, private NestedRecordView {
     Q_OBJECT
 public:
     explicit frmMDMulti(NestedEditorParameters parameters, QWidget* parent = nullptr,
@@ -95,22 +97,12 @@ private:
     // NestedRecordView
     void setCaption(const QString& caption) override;
     void showStatus(const QString& text) override;
-    // WheelTarget
-    QString activeControlName() const override;
-    bool wheelGrid(int& rows, int& currentRow) const override;
-    void setWheelGridRow(int row) override;
-    void focusTabStrip() override;
-    int pageScrollValue() const override;
-    int pageScrollMinimum() const override;
-    int pageScrollMaximum() const override;
-    void setPageScrollValue(int value) override;
 
     void buildToolbar();
     void buildDeclarantMenu();
     void showKindButtons();
     void rebuildTabs();
     void Form_Unload();
-    document::FlexGrid* gridOfControl(const QString& name) const;
 
     NestedRecord record_;
     QToolBar* toolbar_ = nullptr;
@@ -135,7 +127,7 @@ private:
     bool byCancelButton_ = false;
     bool unloaded_ = false;
     bool accepted_ = false;
-    mutable document::FlexGrid* wheelGrid_ = nullptr;
+    std::unique_ptr<editor::pages::PageWheel> wheel_;
 };
 
 // The innermost nested editor open now; null when none is. When an inner level closes, the
