@@ -7,8 +7,10 @@
 #include <QStyle>
 
 namespace kvx::mainwindow {
+namespace {
 
-QIcon badgeIcon(const QString& label, const QColor& colour)
+// A small badge: a rounded square of `colour` with a short white label.
+QIcon badge(const QString& label, const QColor& colour)
 {
     constexpr int size = 20;
     QPixmap pm(size, size);
@@ -26,8 +28,6 @@ QIcon badgeIcon(const QString& label, const QColor& colour)
     p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, label);
     return QIcon(pm);
 }
-
-namespace {
 
 QIcon standard(QStyle::StandardPixmap sp) { return QApplication::style()->standardIcon(sp); }
 
@@ -61,13 +61,13 @@ QIcon toolbarIcon(const QString& key)
     if (key == QLatin1String("Undo"))
         return standard(QStyle::SP_ArrowBack);
     if (key == QLatin1String("Help"))
-        return badgeIcon(QStringLiteral("?"), QColor(0x2e7d32));
+        return badge(QStringLiteral("?"), QColor(0x2e7d32));
     if (key == QLatin1String("keyChange"))
         return versionIcon(6);
     const auto it = badges.find(key);
     if (it == badges.end())
         return {};
-    return badgeIcon(QString::fromUtf8(it->label), QColor::fromRgb(it->colour));
+    return badge(QString::fromUtf8(it->label), QColor::fromRgb(it->colour));
 }
 
 QIcon badgeIcon(const QString& label, QRgb colour)
@@ -84,7 +84,7 @@ QIcon versionIcon(int code)
         label = QStringLiteral("05");
     else if (code == 2)
         label = QStringLiteral("02");
-    return badgeIcon(label, QColor(0x1565c0));
+    return badge(label, QColor(0x1565c0));
 }
 
 } // namespace kvx::mainwindow

@@ -7,8 +7,6 @@
 
 namespace kvx::mainwindow {
 
-// A small badge: a rounded square of the colour with a short white label.
-QIcon badgeIcon(const QString& label, const QColor& colour);
 // The icon of a button key; an empty icon for a key without one.
 QIcon toolbarIcon(const QString& key);
 // A small badge of the toolbar's kind: a rounded square of `colour` with a short white label.

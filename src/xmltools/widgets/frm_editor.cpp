@@ -61,13 +61,13 @@ QIcon findIcon()
 QIcon editorIcon(const QString& key)
 {
     if (key == u"Macro")
-        return mainwindow::badgeIcon(QStringLiteral("✓"), QColor(0x2e7d32));
+        return mainwindow::badgeIcon(QStringLiteral("✓"), 0x2e7d32);
     if (key == u"keySign")
         return mainwindow::toolbarIcon(QStringLiteral("keyEDS1"));
     if (key == u"keyUp")
-        return mainwindow::badgeIcon(QStringLiteral("A+"), QColor(0x455a64));
+        return mainwindow::badgeIcon(QStringLiteral("A+"), 0x455a64);
     if (key == u"keyDown")
-        return mainwindow::badgeIcon(QStringLiteral("A−"), QColor(0x455a64));
+        return mainwindow::badgeIcon(QStringLiteral("A−"), 0x455a64);
     if (key == u"keyFind")
         return findIcon();
     return mainwindow::toolbarIcon(key);
