@@ -10,6 +10,7 @@
 #include "editor/fields/services.h"
 #include "import/extracts/widgets/services.h"
 #include "mainwindow/services.h"
+#include "printing/services.h"
 #include "project/services.h"
 #include "settings/services.h"
 #include "viewer/services.h"
@@ -40,6 +41,7 @@ void registerProgramServices()
     calculation::registerServices();
     calculated_fields::registerServices();
     coordinate_import::registerServices();
+    printing::registerServices();
     editor::fields::registerServices();
     settings::registerServices();
     mainwindow::registerServices();
