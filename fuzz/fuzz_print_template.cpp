@@ -1,7 +1,8 @@
 // Random bytes as a document template's package, filled with a copy of a small project of
 // version 06 (fields, a three-row table) and written again: nothing crashes, what is read stays
 // within the reader's limits, and what is written is a package within them too, "mimetype"
-// first and stored, without a macro library.
+// first and stored, without a macro library. Bytes that are no ZIP file are taken as the
+// template's content.xml (a mutated part would fail its package's checksum).
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "platform/office_documents.h"
@@ -56,7 +57,13 @@ State& state()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (!bytes.startsWith("PK")) {
+        platform::OfficePackage p;
+        p.setEntry(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text-template");
+        p.setEntry(QStringLiteral("content.xml"), bytes);
+        bytes = p.toBytes();
+    }
     std::optional<printing::OdfDocument> templ = printing::OdfDocument::fromBytes(bytes, Limits);
     if (!templ)
         return 0;
