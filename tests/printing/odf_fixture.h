@@ -5,18 +5,10 @@
 #include "platform/office_documents.h"
 #include "platform/xml.h"
 #include "printing/odf_document.h"
-#include "support/test_env.h"
+#include "support/office_files.h"
 
 #include <QByteArray>
 #include <QString>
-
-// LibreOffice for the tests that need it; setup installs it, so only a local run may lack it.
-#define KVX_REQUIRE_LIBREOFFICE()                                                                                      \
-    if (!::kvx::platform::OfficeDocuments::converterProgram().isEmpty()) {                                             \
-    } else if (::kvx::test::underCi())                                                                                 \
-        FAIL() << "LibreOffice (soffice) is not installed";                                                            \
-    else                                                                                                               \
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed: libreoffice-writer-nogui, libreoffice-calc-nogui"
 
 namespace kvx::test {
 
