@@ -84,12 +84,17 @@ TemplateChoice findTemplate(document::Document& doc, int section, int copy, Prin
         row < 0 ? QString()
                 : Files::fromStoredPath(frame::trimSpaces(doc.Элемент(document::elementCode(copy, row)).text()));
     if (!named.trimmed().isEmpty()) {
-        QString path = folder.filePath(named); // a bare or relative name lies in the templates folder
-        if (Files::extension(named).isEmpty())
-            path += u'.' + templateExtension(application);
-        candidates << path;
-        if (application == PrintApplication::Word)
-            candidates << writerTemplateFor(path);
+        const QString kind = Files::extension(named).isEmpty() ? u'.' + templateExtension(application) : QString();
+        // A bare or relative name lies in the templates folder; a path of another machine (a
+        // project made on Windows) is looked for there by its file name as well.
+        QStringList paths{folder.filePath(named) + kind};
+        if (Files::fileName(named) != named)
+            paths << folder.filePath(Files::fileName(named)) + kind;
+        for (const QString& path : paths) {
+            candidates << path;
+            if (application == PrintApplication::Word)
+                candidates << writerTemplateFor(path);
+        }
     } else {
         for (const QString& name : standardTemplateNames(defs, section, application))
             candidates << folder.filePath(name);

@@ -1,7 +1,8 @@
 #pragma once
 // Which document template prints a section copy. The copy's field "ШБ" + the section's short
 // caption names it (a bare name lies in the templates folder, a name without an extension gets
-// the kind's); an empty field means the standard template of the section: its key (for Excel
+// the kind's, a path that is not there is looked for in the templates folder by its name); an
+// empty field means the standard template of the section: its key (for Excel
 // and a drawing section "ЧертежА2"), first with "2017" in schema versions 6 and 63, then
 // without. Files are found whatever the letter case of their names. Word takes a Writer
 // template of the same name when there is no Word template, so the program's own templates

@@ -96,8 +96,9 @@ TEST_F(Lookup, TheCopysTemplateField)
         {S("Мой.xlt"), PrintApplication::Word, {}, S("-Мой.xlt")},
         {S("Мой"), PrintApplication::Excel, {S("Мой.ott")}, S("-Мой.xlt")},
         {outside, PrintApplication::Writer, {}, outside},
-        // A path written on Windows.
+        // A path of another machine: looked for by its file name in the templates folder too.
         {S("подпапка\\Мой.ott"), PrintApplication::Writer, {}, S("-подпапка/Мой.ott")},
+        {S("C:\\Program Files\\Шаблоны КВХ\\Мой"), PrintApplication::Word, {S("Мой.dot")}, S("Мой.dot")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(find(6, "Титульный", c.app, c.files, c.field), c.found) << c.field.toStdString();
