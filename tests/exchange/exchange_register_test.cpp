@@ -30,7 +30,6 @@ const QString FailureB = QStringLiteral(
     "Поврежден файл модуля отправки. Функции отправки запросов на портал Росреестра недоступны.\r\nПопробуйте "
     "закрыть и снова открыть программу.");
 
-
 } // namespace
 
 class RegisterTest : public ::testing::Test {

@@ -30,23 +30,9 @@ using platform::PromptKind;
 
 namespace {
 
-struct ReceivedKeys {
-    test::TestKey rsa, gost, other;
-    ReceivedKeys()
-    {
-        const QString folder = test::freshFolder(QStringLiteral("keys"));
-        rsa = test::makeTestKey(test::KeyKind::Rsa, folder, QStringLiteral("rsa"), QStringLiteral("Инженер Иванов"),
-                                QStringLiteral("пароль"));
-        gost = test::makeTestKey(test::KeyKind::Gost2012, folder, QStringLiteral("gost"),
-                                 QStringLiteral("Инженер Сидорова"), QStringLiteral("гост-2012"));
-        other = test::makeTestKey(test::KeyKind::Rsa, folder, QStringLiteral("other"),
-                                  QStringLiteral("Другой получатель"), QStringLiteral("другой"));
-    }
-};
-
-const ReceivedKeys& keys()
+const test::TestKeys& keys()
 {
-    static ReceivedKeys k;
+    static const test::TestKeys k = test::makeTestKeys(test::freshFolder(QStringLiteral("keys")));
     return k;
 }
 
@@ -107,7 +93,6 @@ struct Received {
     }
     QString at(const QString& name) const { return folder + u'/' + name; }
 };
-
 
 // A folder that refuses new files for the test's span, also for root: by its mode, else by
 // its immutable flag, else (a file system without one) by a file size limit of 0.

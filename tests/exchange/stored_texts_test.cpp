@@ -27,11 +27,11 @@ TEST(StoredTexts, ComeBackAsTheyWere_AndAsPrintableText)
     for (const QString& text : {QStringLiteral("Пароль портала №1 «секрет»"), QStringLiteral("p"),
                                 QStringLiteral("  пробелы\r\nи строки  "), QString(5000, u'я')}) {
         const QString stored = EncryptText(text);
-        EXPECT_FALSE(stored.contains(text.trimmed().left(3)));
-        EXPECT_EQ(
-            QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors).decodingStatus,
-            QByteArray::Base64DecodingStatus::Ok)
-            << "base64, which the settings store keeps byte for byte";
+        const auto sealed = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        ASSERT_TRUE(sealed) << "base64, which the settings store keeps byte for byte";
+        if (text.size() > 3) {
+            EXPECT_FALSE(sealed.decoded.contains(text.toUtf8())) << "never in the clear";
+        }
         EXPECT_EQ(DecryptText(stored), text);
     }
     EXPECT_NE(EncryptText(QStringLiteral("один")), EncryptText(QStringLiteral("один")));

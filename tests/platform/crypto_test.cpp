@@ -24,24 +24,10 @@ mode_t modeOf(const QString& path)
     return st.st_mode & 0777;
 }
 
-// The keys of the run, made once: two RSA, one GOST.
-struct CryptoKeys {
-    test::TestKey rsa, otherRsa, gost;
-    CryptoKeys()
-    {
-        const QString folder = test::freshFolder(QStringLiteral("keys"));
-        rsa = test::makeTestKey(test::KeyKind::Rsa, folder, QStringLiteral("rsa"), QStringLiteral("Иванов Иван"),
-                                QStringLiteral("пароль-1"));
-        otherRsa = test::makeTestKey(test::KeyKind::Rsa, folder, QStringLiteral("other"), QStringLiteral("Петров"),
-                                     QStringLiteral("x"));
-        gost = test::makeTestKey(test::KeyKind::Gost2012, folder, QStringLiteral("gost"),
-                                 QStringLiteral("Сидорова Анна"), QStringLiteral("ГОСТ пароль"));
-    }
-};
-
-const CryptoKeys& keys()
+// The keys of the run, made once.
+const test::TestKeys& keys()
 {
-    static CryptoKeys k;
+    static const test::TestKeys k = test::makeTestKeys(test::freshFolder(QStringLiteral("keys")));
     return k;
 }
 
@@ -149,7 +135,7 @@ TEST(EnvelopedMessage, DecryptsForItsRecipientInEveryEncoding)
     for (int i = 0; i < content.size(); ++i)
         content[i] = char(i * 7);
     ASSERT_TRUE(platform::Files().writeBytesAtomically(folder + QStringLiteral("/plain.bin"), content));
-    const PersonalKey other = load(keys().otherRsa);
+    const PersonalKey other = load(keys().other);
     for (const test::TestKey* k : {&keys().rsa, &keys().gost}) {
         SCOPED_TRACE(k->commonName.toStdString());
         const QString enc = folder + u'/' + k->commonName + QStringLiteral(".enc");

@@ -94,4 +94,18 @@ inline bool envelopeFile(const QString& input, const QString& output, const Test
     return runOpenssl(args);
 }
 
+// The usual three: an RSA and a GOST recipient, and another RSA key that is no recipient.
+struct TestKeys {
+    TestKey rsa, gost, other;
+};
+inline TestKeys makeTestKeys(const QString& folder)
+{
+    return {makeTestKey(KeyKind::Rsa, folder, QStringLiteral("rsa"), QStringLiteral("Иванов Иван"),
+                        QStringLiteral("пароль")),
+            makeTestKey(KeyKind::Gost2012, folder, QStringLiteral("gost"), QStringLiteral("Сидорова Анна"),
+                        QStringLiteral("гост-2012")),
+            makeTestKey(KeyKind::Rsa, folder, QStringLiteral("other"), QStringLiteral("Другой получатель"),
+                        QStringLiteral("другой"))};
+}
+
 } // namespace kvx::test

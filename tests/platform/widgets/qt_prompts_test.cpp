@@ -43,7 +43,7 @@ TEST(QtPrompts, PasswordIsTypedUnseen)
             auto* edit = dialog->findChild<QLineEdit*>();
             ASSERT_NE(edit, nullptr);
             EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
-            edit->insert("секрет 1");  // as typed: keyClicks takes Latin letters only
+            edit->insert("секрет 1"); // as typed: keyClicks takes Latin letters only
             kvx::test::screenshot(*dialog, "password-prompt");
             checked = true;
             accept ? dialog->accept() : dialog->reject();
