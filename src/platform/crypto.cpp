@@ -106,13 +106,111 @@ void setError(CryptoError* error, const char* fallback)
         *error = e;
 }
 
-bool isGostKeyAlgorithm(const X509_ALGOR* algorithm)
+bool isGostAlgorithm(const X509_ALGOR* algorithm)
 {
     const ASN1_OBJECT* oid = nullptr;
     X509_ALGOR_get0(&oid, nullptr, nullptr, algorithm);
     char text[64] = {};
     OBJ_obj2txt(text, sizeof text, oid, 1);
     return QByteArrayView(text).startsWith("1.2.643.");
+}
+
+// One element of DER: its header read, `content` and `length` its content. False at the end
+// or on a broken header.
+struct DerReader {
+    const unsigned char* at;
+    long left;
+
+    bool next(int wantTag, int wantClass, const unsigned char*& content, long& length,
+              const unsigned char** start = nullptr)
+    {
+        if (left <= 0)
+            return false;
+        const unsigned char* p = at;
+        int tag = 0, cls = 0;
+        const int flags = ASN1_get_object(&p, &length, &tag, &cls, left);
+        if ((flags & 0x80) || (flags & 0x01) || tag != wantTag || cls != wantClass)
+            return false;
+        if (start)
+            *start = at;
+        content = p;
+        left -= long(p - at) + length;
+        at = p + length;
+        return left >= 0;
+    }
+    bool next(int wantTag, int wantClass = V_ASN1_UNIVERSAL)
+    {
+        const unsigned char* content = nullptr;
+        long length = 0;
+        return next(wantTag, wantClass, content, length);
+    }
+    bool peek(int wantTag, int wantClass) const
+    {
+        DerReader copy = *this;
+        return copy.next(wantTag, wantClass);
+    }
+    DerReader inside(int wantTag, int wantClass = V_ASN1_UNIVERSAL)
+    {
+        const unsigned char* content = nullptr;
+        long length = 0;
+        if (!next(wantTag, wantClass, content, length))
+            return {nullptr, 0};
+        return {content, length};
+    }
+};
+
+// The GOST engine decodes the parameters of its content ciphers and uses the result without
+// looking whether it decoded: a damaged message must not reach it. True when the content
+// cipher is no GOST one, or its parameters are GOST 28147-89's SEQUENCE { iv OCTET STRING (8),
+// paramSet OBJECT IDENTIFIER } or GOST R 34.12-2015's SEQUENCE { ukm OCTET STRING }.
+bool contentCipherParametersSound(const QByteArray& der)
+{
+    // ContentInfo { contentType, [0] EnvelopedData { version, [0] originatorInfo OPTIONAL,
+    // recipientInfos SET, encryptedContentInfo { contentType, contentEncryptionAlgorithm ...
+    DerReader r{bytesOf(der), long(der.size())};
+    DerReader info = r.inside(V_ASN1_SEQUENCE);
+    if (!info.next(V_ASN1_OBJECT))
+        return false;
+    DerReader explicitContent = info.inside(0, V_ASN1_CONTEXT_SPECIFIC);
+    DerReader enveloped = explicitContent.inside(V_ASN1_SEQUENCE);
+    if (!enveloped.next(V_ASN1_INTEGER))
+        return false;
+    if (enveloped.peek(0, V_ASN1_CONTEXT_SPECIFIC))
+        enveloped.next(0, V_ASN1_CONTEXT_SPECIFIC);
+    if (!enveloped.next(V_ASN1_SET))
+        return false;
+    DerReader encrypted = enveloped.inside(V_ASN1_SEQUENCE);
+    if (!encrypted.next(V_ASN1_OBJECT))
+        return false;
+    const unsigned char* start = nullptr;
+    const unsigned char* content = nullptr;
+    long length = 0;
+    if (!encrypted.next(V_ASN1_SEQUENCE, V_ASN1_UNIVERSAL, content, length, &start))
+        return false;
+    const unsigned char* p = start;
+    X509_ALGOR* algorithm = d2i_X509_ALGOR(nullptr, &p, long(content + length - start));
+    if (!algorithm)
+        return false;
+    const int nid = OBJ_obj2nid(algorithm->algorithm);
+    const bool gost89 = nid == NID_id_Gost28147_89;
+    const bool gost2015 = nid == NID_magma_ctr_acpkm || nid == NID_magma_ctr_acpkm_omac
+                          || nid == NID_kuznyechik_ctr_acpkm || nid == NID_kuznyechik_ctr_acpkm_omac;
+    bool sound = !gost89 && !gost2015 && !isGostAlgorithm(algorithm);
+    if (gost89 || gost2015) {
+        const ASN1_TYPE* parameter = algorithm->parameter;
+        if (parameter && parameter->type == V_ASN1_SEQUENCE) {
+            // The whole encoding, its header included.
+            const ASN1_STRING* sequence = parameter->value.sequence;
+            DerReader whole{sequence->data, sequence->length};
+            DerReader fields = whole.inside(V_ASN1_SEQUENCE);
+            const unsigned char* iv = nullptr;
+            long ivLength = 0;
+            sound = fields.next(V_ASN1_OCTET_STRING, V_ASN1_UNIVERSAL, iv, ivLength)
+                    && (gost89 ? ivLength == 8 && fields.next(V_ASN1_OBJECT) : true) && fields.left == 0;
+        }
+    }
+    X509_ALGOR_free(algorithm);
+    return sound;
 }
 
 std::optional<QByteArray> readKeyFile(const QString& path)
@@ -375,6 +473,18 @@ EnvelopedMessage EnvelopedMessage::parse(QByteArrayView bytes, CryptoError* erro
         setError(error, "not enveloped data");
         return {};
     }
+    // Kept as DER of definite lengths, whatever form it came in.
+    unsigned char* encoded = nullptr;
+    const int encodedLength = i2d_CMS_ContentInfo(cms, &encoded);
+    der = encodedLength > 0 ? QByteArray(reinterpret_cast<const char*>(encoded), encodedLength) : QByteArray();
+    OPENSSL_free(encoded);
+    if (der.isEmpty() || !contentCipherParametersSound(der)) {
+        CMS_ContentInfo_free(cms);
+        ERR_clear_error();
+        if (error)
+            *error = {-1, QStringLiteral("unsound content cipher parameters")};
+        return {};
+    }
     ERR_clear_error();
     EnvelopedMessage out;
     out.state_ = std::make_shared<detail::EnvelopedMessageState>();
@@ -415,11 +525,10 @@ bool EnvelopedMessage::hasGostRecipient() const
         X509_ALGOR* algorithm = nullptr;
         if (CMS_RecipientInfo_type(r) == CMS_RECIPINFO_TRANS
             && CMS_RecipientInfo_ktri_get0_algs(r, nullptr, nullptr, &algorithm) == 1 && algorithm
-            && isGostKeyAlgorithm(algorithm))
+            && isGostAlgorithm(algorithm))
             return true;
         if (CMS_RecipientInfo_type(r) == CMS_RECIPINFO_AGREE
-            && CMS_RecipientInfo_kari_get0_alg(r, &algorithm, nullptr) == 1 && algorithm
-            && isGostKeyAlgorithm(algorithm))
+            && CMS_RecipientInfo_kari_get0_alg(r, &algorithm, nullptr) == 1 && algorithm && isGostAlgorithm(algorithm))
             return true;
     }
     ERR_clear_error();

@@ -159,7 +159,14 @@ TEST(EnvelopedMessage, DecryptsForItsRecipientInEveryEncoding)
             EXPECT_FALSE(e.reason.isEmpty());
         }
     }
-    for (const QByteArray& junk : {QByteArray(), QByteArray("plain text"), QByteArray("\x30\x03\x02\x01\x00", 5)}) {
+    // The GOST engine would read a broken parameter set of its content cipher as nothing and
+    // crash: such a message is refused before it gets there.
+    const QByteArray gost = *platform::Files().readBytes(folder + u'/' + keys().gost.commonName + QStringLiteral(".enc"));
+    const QByteArray paramSet = QByteArray::fromHex("06092a8503070102050101");  // the TC26 parameter set
+    ASSERT_TRUE(gost.contains(paramSet));
+    QByteArray broken = gost;
+    broken[broken.lastIndexOf(paramSet)] = 0x6e;  // the content cipher's, after the recipients
+    for (const QByteArray& junk : {broken, QByteArray(), QByteArray("plain text"), QByteArray("\x30\x03\x02\x01\x00", 5)}) {
         platform::CryptoError e;
         EXPECT_TRUE(EnvelopedMessage::parse(junk, &e).isNull());
         EXPECT_LT(e.number, 0);
