@@ -1,5 +1,6 @@
 // Any bytes as a received enveloped file: as they are (first byte 0), or written over a real
-// message for the target's own RSA (1) or GOST (2) key at the offset the next two bytes give.
+// message for the target's own keys at the offset the next two bytes give: RSA with AES (1),
+// GOST with GOST 28147-89 (2), with Kuznyechik (3), with Kuznyechik and its MAC (4).
 // Parsing never crashes; DER and its base64 read alike; a message decrypts only for a key it
 // is addressed to, and every refusal has its negative number and reason.
 #include "fuzz_check.h"
@@ -20,7 +21,7 @@ namespace {
 
 struct Recipient {
     PersonalKey key;
-    QByteArray message; // a real envelope for the key
+    QList<QByteArray> messages; // real envelopes for the key
 };
 
 // The target's own keys and one message for each, made by openssl once.
@@ -34,14 +35,21 @@ const QList<Recipient>& recipients()
         for (test::KeyKind kind : {test::KeyKind::Rsa, test::KeyKind::Gost2012}) {
             const test::TestKey k = test::makeTestKey(kind, folder.path(), QString::number(int(kind)),
                                                       QStringLiteral("Получатель"), QStringLiteral("пароль"));
-            const QString enc = folder.path() + QStringLiteral("/m") + QString::number(int(kind));
-            if (k.pkcs12.isEmpty() || !test::envelopeFile(plain, enc, k)) {
-                std::fprintf(stderr, "openssl could not make the keys\n");
-                std::abort();
+            Recipient r{
+                PersonalKey::fromPkcs12(platform::Files().readBytes(k.pkcs12).value_or(QByteArray()), k.password), {}};
+            const QStringList ciphers = kind == test::KeyKind::Rsa
+                                            ? QStringList{QString()}
+                                            : QStringList{QString(), QStringLiteral("kuznyechik-ctr-acpkm"),
+                                                          QStringLiteral("kuznyechik-ctr-acpkm-omac")};
+            for (const QString& cipher : ciphers) {
+                const QString enc = folder.path() + QStringLiteral("/m") + QString::number(int(kind)) + cipher;
+                if (r.key.isNull() || !test::envelopeFile(plain, enc, k, cipher)) {
+                    std::fprintf(stderr, "openssl could not make the keys and messages\n");
+                    std::abort();
+                }
+                r.messages.append(*platform::Files().readBytes(enc));
             }
-            out.append({PersonalKey::fromPkcs12(*platform::Files().readBytes(k.pkcs12), k.password),
-                        *platform::Files().readBytes(enc)});
-            CHECK(!out.last().key.isNull());
+            out.append(r);
         }
         return out;
     }();
@@ -56,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     QByteArray bytes(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
-    const int mode = data[0] % 3;
+    const int mode = data[0] % 5;
     if (mode > 0 && bytes.size() >= 2) {
-        QByteArray message = own[mode - 1].message;
+        QByteArray message = mode == 1 ? own[0].messages[0] : own[1].messages[mode - 2];
         const qsizetype at = (uchar(bytes[0]) << 8 | uchar(bytes[1])) % message.size();
         const QByteArray patch = bytes.mid(2);
         message.replace(at, std::min(patch.size(), message.size() - at), patch);

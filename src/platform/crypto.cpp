@@ -159,10 +159,31 @@ struct DerReader {
     }
 };
 
+// A GOST 28147-89 parameter set the engine has (it takes an unknown one for none and crashes).
+bool knownGost89ParameterSet(DerReader& fields)
+{
+    const unsigned char* start = fields.at;
+    const unsigned char* content = nullptr;
+    long length = 0;
+    if (!fields.next(V_ASN1_OBJECT, V_ASN1_UNIVERSAL, content, length))
+        return false;
+    const unsigned char* p = start;
+    ASN1_OBJECT* oid = d2i_ASN1_OBJECT(nullptr, &p, long(content + length - start));
+    const int nid = oid ? OBJ_obj2nid(oid) : NID_undef;
+    ASN1_OBJECT_free(oid);
+    for (int known : {NID_id_Gost28147_89_CryptoPro_A_ParamSet, NID_id_Gost28147_89_CryptoPro_B_ParamSet,
+                      NID_id_Gost28147_89_CryptoPro_C_ParamSet, NID_id_Gost28147_89_CryptoPro_D_ParamSet,
+                      NID_id_tc26_gost_28147_param_Z, NID_id_Gost28147_89_TestParamSet})
+        if (nid == known)
+            return true;
+    return false;
+}
+
 // The GOST engine decodes the parameters of its content ciphers and uses the result without
 // looking whether it decoded: a damaged message must not reach it. True when the content
 // cipher is no GOST one, or its parameters are GOST 28147-89's SEQUENCE { iv OCTET STRING (8),
-// paramSet OBJECT IDENTIFIER } or GOST R 34.12-2015's SEQUENCE { ukm OCTET STRING }.
+// paramSet OBJECT IDENTIFIER of a set the engine has } or GOST R 34.12-2015's
+// SEQUENCE { ukm OCTET STRING }.
 bool contentCipherParametersSound(const QByteArray& der)
 {
     // ContentInfo { contentType, [0] EnvelopedData { version, [0] originatorInfo OPTIONAL,
@@ -206,7 +227,7 @@ bool contentCipherParametersSound(const QByteArray& der)
             const unsigned char* iv = nullptr;
             long ivLength = 0;
             sound = fields.next(V_ASN1_OCTET_STRING, V_ASN1_UNIVERSAL, iv, ivLength)
-                    && (gost89 ? ivLength == 8 && fields.next(V_ASN1_OBJECT) : true) && fields.left == 0;
+                    && (!gost89 || (ivLength == 8 && knownGost89ParameterSet(fields))) && fields.left == 0;
         }
     }
     X509_ALGOR_free(algorithm);

@@ -126,7 +126,8 @@ TEST(PersonalKey, OpensAPkcs12FileWithItsPasswordOnly)
     EXPECT_EQ(load(keys().gost).subjectName(), QStringLiteral("Сидорова Анна"));
 }
 
-// DER, PEM and base64 of one message; decrypted by its recipient only, RSA and GOST alike.
+// DER, PEM and base64 of one message; decrypted by its recipient only, RSA and GOST alike
+// (GOST 28147-89 and Kuznyechik content).
 TEST(EnvelopedMessage, DecryptsForItsRecipientInEveryEncoding)
 {
     ASSERT_TRUE(Crypto::gostAvailable()) << "the GOST engine (libengine-gost-openssl) is not installed";
@@ -136,10 +137,12 @@ TEST(EnvelopedMessage, DecryptsForItsRecipientInEveryEncoding)
         content[i] = char(i * 7);
     ASSERT_TRUE(platform::Files().writeBytesAtomically(folder + QStringLiteral("/plain.bin"), content));
     const PersonalKey other = load(keys().other);
-    for (const test::TestKey* k : {&keys().rsa, &keys().gost}) {
-        SCOPED_TRACE(k->commonName.toStdString());
-        const QString enc = folder + u'/' + k->commonName + QStringLiteral(".enc");
-        ASSERT_TRUE(test::envelopeFile(folder + QStringLiteral("/plain.bin"), enc, *k));
+    const std::pair<const test::TestKey*, QString> messages[] = {
+        {&keys().rsa, QString()}, {&keys().gost, QString()}, {&keys().gost, QStringLiteral("kuznyechik-ctr-acpkm")}};
+    for (const auto& [k, cipher] : messages) {
+        SCOPED_TRACE((k->commonName + u' ' + cipher).toStdString());
+        const QString enc = folder + u'/' + k->commonName + cipher + QStringLiteral(".enc");
+        ASSERT_TRUE(test::envelopeFile(folder + QStringLiteral("/plain.bin"), enc, *k, cipher));
         const QByteArray der = *platform::Files().readBytes(enc);
         const QByteArray pem = "-----BEGIN CMS-----\n" + der.toBase64() + "\n-----END CMS-----\n";
         QByteArray base64 = der.toBase64();
@@ -161,12 +164,14 @@ TEST(EnvelopedMessage, DecryptsForItsRecipientInEveryEncoding)
     }
     // The GOST engine would read a broken parameter set of its content cipher as nothing and
     // crash: such a message is refused before it gets there.
-    const QByteArray gost = *platform::Files().readBytes(folder + u'/' + keys().gost.commonName + QStringLiteral(".enc"));
-    const QByteArray paramSet = QByteArray::fromHex("06092a8503070102050101");  // the TC26 parameter set
+    const QByteArray gost =
+        *platform::Files().readBytes(folder + u'/' + keys().gost.commonName + QStringLiteral(".enc"));
+    const QByteArray paramSet = QByteArray::fromHex("06092a8503070102050101"); // the TC26 parameter set
     ASSERT_TRUE(gost.contains(paramSet));
     QByteArray broken = gost;
-    broken[broken.lastIndexOf(paramSet)] = 0x6e;  // the content cipher's, after the recipients
-    for (const QByteArray& junk : {broken, QByteArray(), QByteArray("plain text"), QByteArray("\x30\x03\x02\x01\x00", 5)}) {
+    broken[broken.lastIndexOf(paramSet)] = 0x6e; // the content cipher's, after the recipients
+    for (const QByteArray& junk :
+         {broken, QByteArray(), QByteArray("plain text"), QByteArray("\x30\x03\x02\x01\x00", 5)}) {
         platform::CryptoError e;
         EXPECT_TRUE(EnvelopedMessage::parse(junk, &e).isNull());
         EXPECT_LT(e.number, 0);

@@ -79,15 +79,16 @@ inline TestKey makeTestKey(KeyKind kind, const QString& folder, const QString& n
     return k;
 }
 
-// The file enveloped (CMS, DER) for the recipient: GOST 28147-89 content for a GOST key,
-// AES-256 for an RSA one.
-inline bool envelopeFile(const QString& input, const QString& output, const TestKey& recipient)
+// The file enveloped (CMS, DER) for the recipient with the content cipher named as openssl
+// names it ("kuznyechik-ctr-acpkm"); by default GOST 28147-89 for a GOST key, AES-256 for RSA.
+inline bool envelopeFile(const QString& input, const QString& output, const TestKey& recipient,
+                         const QString& cipher = {})
 {
     QStringList args{QStringLiteral("cms")};
-    if (recipient.kind == KeyKind::Gost2012)
-        args << QStringLiteral("-engine") << QStringLiteral("gost") << QStringLiteral("-gost89");
-    else
-        args << QStringLiteral("-aes256");
+    const bool gost = recipient.kind == KeyKind::Gost2012;
+    if (gost)
+        args << QStringLiteral("-engine") << QStringLiteral("gost");
+    args << u'-' + (!cipher.isEmpty() ? cipher : gost ? QStringLiteral("gost89") : QStringLiteral("aes256"));
     args << QStringLiteral("-encrypt") << QStringLiteral("-binary") << QStringLiteral("-outform")
          << QStringLiteral("DER") << QStringLiteral("-in") << input << QStringLiteral("-out") << output
          << recipient.certificate;
