@@ -10,6 +10,7 @@
 #include "editor/fields/services.h"
 #include "import/extracts/widgets/services.h"
 #include "mainwindow/services.h"
+#include "nested-editor/widgets/services.h"
 #include "project/services.h"
 #include "settings/services.h"
 #include "viewer/services.h"
@@ -48,6 +49,7 @@ void registerProgramServices()
     viewer::registerServices();
     coordinate_import::widgets::registerServices();
     import_extracts::widgets::registerServices();
+    nested_editor::registerWidgetServices();
 }
 
 } // namespace kvx::app
