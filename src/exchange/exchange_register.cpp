@@ -90,17 +90,6 @@ void fail(Failure failure, FileIdentity file, const QByteArray& bytes = {})
                            "Росреестра недоступны.\r\nПопробуйте закрыть и снова открыть программу."));
 }
 
-// The first element of that name in document order, the node itself included.
-XmlNode firstElementNamed(const XmlNode& node, const QString& name)
-{
-    if (node.isElement() && node.name() == name)
-        return node;
-    for (const XmlNode& c : node.childElements())
-        if (XmlNode found = firstElementNamed(c, name))
-            return found;
-    return {};
-}
-
 // A version attribute as a number: its leading numeric part to the nearest whole number
 // (halves to even), 0 when it is missing.
 double versionNumber(const XmlNode& header, const QString& name)
@@ -220,7 +209,7 @@ void ReadRegisterHeader()
     const XmlDocument& d = reg().document;
     if (d.isNull())
         return;
-    XmlNode header = firstElementNamed(d.root(), RootName);
+    XmlNode header = d.node().firstElementNamed(RootName);
     if (header.isNull())
         return;
     const auto stored =
