@@ -8,11 +8,13 @@
 #include "project/project_file.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace kvx::exchange::widgets {
 namespace {
@@ -25,17 +27,21 @@ QPointer<frmPortal>& currentPanel()
 
 } // namespace
 
-frmPortal::frmPortal(QWidget* parent) : QGroupBox(QStringLiteral("Обмен информацией с Росреестром:"), parent)
+frmPortal::frmPortal(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmPortal"));
     currentPanel() = this;
+    frame = new QGroupBox(QStringLiteral("Обмен информацией с Росреестром:"), this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 8, 0, 0);
+    outer->addWidget(frame);
     auto label = [this](const char* name, const QString& text) {
-        auto* l = new QLabel(text, this);
+        auto* l = new QLabel(text, frame);
         l->setObjectName(QString::fromLatin1(name));
         return l;
     };
     auto button = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
+        auto* b = new QPushButton(text, frame);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
         return b;
@@ -50,7 +56,7 @@ frmPortal::frmPortal(QWidget* parent) : QGroupBox(QStringLiteral("Обмен и�
     btnRefresh = button("btnRefresh", QStringLiteral("Обновить все"));
     btnSend = button("btnSend", QStringLiteral("Отправить"));
 
-    auto* grid = new QGridLayout(this);
+    auto* grid = new QGridLayout(frame);
     grid->setContentsMargins(8, 2, 8, 4);
     grid->setVerticalSpacing(2);
     grid->addWidget(stLbl, 0, 0);
@@ -62,7 +68,7 @@ frmPortal::frmPortal(QWidget* parent) : QGroupBox(QStringLiteral("Обмен и�
     for (QPushButton* b : {btnSend, btnRefresh, btnInfo, btnHelp, btnMinPan})
         buttons->addWidget(b);
     grid->addLayout(buttons, 0, 2, 2, 1, Qt::AlignVCenter);
-    resize(width(), 75); // the pages keep its height
+    resize(width(), 84); // the pages keep its height
 
     connect(btnHelp, &QPushButton::clicked, this,
             [] { frame::OpenUserManual(definitions::definitions().SchemaVersionCode); });

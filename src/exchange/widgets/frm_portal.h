@@ -1,20 +1,23 @@
 #pragma once
 // The main window's portal panel "Обмен информацией с Росреестром:": the send status of the
 // open project, its package counts and the exchange commands. The pages place it while the
-// main toolbar's keyPortal is pressed.
+// main toolbar's keyPortal is pressed, just below the toolbar: the frame keeps a few pixels
+// free above its caption, which a toolbar taller than the design's would otherwise hide.
 
-#include <QGroupBox>
+#include <QWidget>
 
+class QGroupBox;
 class QLabel;
 class QPushButton;
 
 namespace kvx::exchange::widgets {
 
-class frmPortal : public QGroupBox {
+class frmPortal : public QWidget {
     Q_OBJECT
 public:
     explicit frmPortal(QWidget* parent = nullptr);
 
+    QGroupBox* frame = nullptr; // the captioned frame
     QLabel* stLbl = nullptr;
     QLabel* status = nullptr;
     QLabel* lblUpd = nullptr;

@@ -111,7 +111,7 @@ TEST_F(ExchangeWindow, PanelStatusAndTheWindowOnTheProjectsPackages)
     EXPECT_EQ(panel()->status->text(), QStringLiteral("успешно."));
     EXPECT_EQ(panel()->lblSendUpd->text(), QStringLiteral("2 / 1"));
     EXPECT_TRUE(panel()->lblSendUpd->font().bold());
-    EXPECT_EQ(panel()->title(), QStringLiteral("Обмен информацией с Росреестром:"));
+    EXPECT_EQ(panel()->frame->title(), QStringLiteral("Обмен информацией с Росреестром:"));
     test::screenshot(*window, "portal-panel");
 
     press("keyMail");
