@@ -546,8 +546,11 @@ bool frmExchange::eventFilter(QObject* watched, QEvent* e)
             continue;
         if (e->type() == QEvent::MouseButtonPress && tree == trFiles) {
             auto* m = static_cast<QMouseEvent*>(e);
-            if (m->button() == Qt::RightButton)
+            // The right button selects only the nodes that get the menu.
+            if (m->button() == Qt::RightButton) {
                 ShowTreeContextMenu(tree, m->position().toPoint());
+                return true;
+            }
         } else if (e->type() == QEvent::MouseMove) {
             auto* m = static_cast<QMouseEvent*>(e);
             if (m->buttons() == Qt::NoButton)

@@ -135,9 +135,10 @@ TEST_F(ExchangeWindow, PanelStatusAndTheWindowOnTheProjectsPackages)
     EXPECT_EQ(w->trFiles->toolTip(), QStringLiteral("/архив/Второй.zip"));
     hover(w->trFiles, QPoint(5, w->trFiles->viewport()->height() - 3));
     EXPECT_EQ(w->trFiles->toolTip(), QString());
-    // A right click on a package (a top-level node) shows no menu.
-    w->ShowTreeContextMenu(w->trFiles, w->trFiles->visualItemRect(second).center());
+    // A right click on a package (a top-level node) shows no menu and selects nothing.
+    QTest::mouseClick(w->trFiles->viewport(), Qt::RightButton, {}, w->trFiles->visualItemRect(second).center());
     EXPECT_FALSE(w->gr->isVisible());
+    EXPECT_EQ(w->trFiles->currentItem(), w->trFiles->topLevelItem(0));
 
     // The user's own activation changes only the status line.
     w->trFiles->setCurrentItem(second);
