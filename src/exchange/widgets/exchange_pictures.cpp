@@ -1,6 +1,7 @@
 #include "exchange/widgets/exchange_pictures.h"
 
 #include "exchange/exchange_trees.h"
+#include "mainwindow/toolbar_icons.h"
 
 #include <QApplication>
 #include <QHash>
@@ -16,24 +17,6 @@ QPixmap blank()
 {
     QPixmap pm(Size, Size);
     pm.fill(Qt::transparent);
-    return pm;
-}
-
-// A rounded square of a colour with a short white label, as the main toolbar draws its badges.
-QPixmap badge(const QString& label, QRgb colour)
-{
-    QPixmap pm = blank();
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(colour));
-    p.drawRoundedRect(QRectF(0.5, 0.5, Size - 1, Size - 1), 3, 3);
-    QFont f = QApplication::font();
-    f.setBold(true);
-    f.setPixelSize(label.size() > 1 ? 7 : 10);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, Size, Size), Qt::AlignCenter, label);
     return pm;
 }
 
@@ -84,17 +67,25 @@ QPixmap disc(QRgb colour, const QString& label)
     return pm;
 }
 
+// The toolbar's pictures are badges of the main toolbar's kind.
+QIcon toolbarBadge(int index)
+{
+    switch (index) {
+    case 4: return mainwindow::badgeIcon(QStringLiteral("?"), 0x1565c0);
+    case 12: return mainwindow::badgeIcon(QStringLiteral("⚙"), 0x546e7a);
+    case 14: return mainwindow::badgeIcon(QStringLiteral("↻"), 0x2e7d32);
+    case 19: return mainwindow::badgeIcon(QStringLiteral("−"), 0x6d4c41);
+    case 20: return mainwindow::badgeIcon(QStringLiteral("+"), 0x6d4c41);
+    case 21: return mainwindow::badgeIcon(QStringLiteral("→"), 0x0277bd);
+    case 22: return mainwindow::badgeIcon(QStringLiteral("О"), 0x8d6e63);
+    case 26: return mainwindow::badgeIcon(QStringLiteral("×"), 0xc62828);
+    default: return {};
+    }
+}
+
 QPixmap make(int index)
 {
     switch (index) {
-    case 4: return badge(QStringLiteral("?"), 0x1565c0);
-    case 12: return badge(QStringLiteral("⚙"), 0x546e7a);
-    case 14: return badge(QStringLiteral("↻"), 0x2e7d32);
-    case 19: return badge(QStringLiteral("−"), 0x6d4c41);
-    case 20: return badge(QStringLiteral("+"), 0x6d4c41);
-    case 21: return badge(QStringLiteral("→"), 0x0277bd);
-    case 22: return badge(QStringLiteral("О"), 0x8d6e63);
-    case 26: return badge(QStringLiteral("×"), 0xc62828);
     case pictures::ExpandedRoot: return folder(true);
     case pictures::Root: return folder(false);
     case pictures::Plan: return sheet();
@@ -113,7 +104,7 @@ QIcon exchangePicture(int index)
     auto it = cache.find(index);
     if (it == cache.end()) {
         const QPixmap pm = make(index);
-        it = cache.insert(index, pm.isNull() ? QIcon() : QIcon(pm));
+        it = cache.insert(index, pm.isNull() ? toolbarBadge(index) : QIcon(pm));
     }
     return *it;
 }
