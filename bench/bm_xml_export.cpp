@@ -104,14 +104,14 @@ static void BM_OpenPlanXml(benchmark::State& state)
         xmlexport::BuildElectronicDocument(*p.doc, xmlexport::exportContext(*p.doc, xmlexport::ExportKind::Plan))
             .xml.toBytes(QStringLiteral("UTF-8"));
     definitions::definitions().LoadDefinitionTables();
-    const QString path = bench::tempRoot() + QStringLiteral("/Документы/План.xml");
+    const QString path = bench::tempRoot() + QStringLiteral("/План.xml");
     auto scripted = std::make_unique<platform::ScriptedPrompts>();
     platform::ScriptedPrompts* prompts = scripted.get();
     std::unique_ptr<platform::Prompts> previous = platform::installPrompts(std::move(scripted));
     int notCarried = 0;
+    prompts->onUnexpected = [](const QString&) {}; // whatever the closing message asks
     for (auto _ : state) {
         prompts->clear();
-        prompts->answer(platform::Answer::Ok);
         const xmlexport::PlanOpenOutcome o = xmlexport::OpenTechnicalPlanXml(document::document(), bytes, path);
         notCarried = o.notCarried;
         benchmark::DoNotOptimize(o.opened);

@@ -181,7 +181,8 @@ void FillFieldsFromSettings(Document& doc, const QString& sectionKey, const QStr
 void BuildNewProject(Document& doc, int code)
 {
     DefinitionStore& defs = doc.definitions();
-    if (code != defs.SchemaVersionCode)
+    // A store only loaded has generation 1 active whatever its code says.
+    if (code != defs.SchemaVersionCode || defs.activeGeneration() != definitions::generationFor(code))
         defs.applySchemaVersion(code);
     doc.unload();
     // Nothing calculated for the previous project may show through in the new one.

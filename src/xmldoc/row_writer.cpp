@@ -35,6 +35,20 @@ QString attributeOf(const QString& path)
     return at < 0 ? QString() : path.mid(at + 1);
 }
 
+// The path of column row k in this table's context: the first of its paths under `stroka`,
+// with its place in the list; empty when it has none.
+QString columnPathOf(const ExportValues& values, qint32 k, const QString& stroka, qsizetype* at)
+{
+    const QString pathList = values.ColumnXmlDescriptors.PathList.value(k);
+    if (k < 0 || pathList.isEmpty())
+        return {};
+    const QStringList paths = pathList.split(u' ');
+    for (*at = 0; *at < paths.size(); ++*at)
+        if (paths[*at].contains(stroka))
+            return paths[*at];
+    return {};
+}
+
 } // namespace
 
 namespace detail {
@@ -110,16 +124,10 @@ void AddStroka(const QString& stroka, const document::FlexGrid& tabl, qint32 j, 
 
     for (int i = tabl.cols() - 1; i >= 1; --i) {
         const qint32 k = FindColumnDescriptor(num, i, defs);
-        const QString pathList = values.ColumnXmlDescriptors.PathList.value(k);
-        if (k < 0 || pathList.isEmpty())
-            continue;
-        const QStringList paths = pathList.split(u' ');
         qsizetype at = 0;
-        while (at < paths.size() && !paths[at].contains(stroka))
-            ++at;
-        if (at == paths.size())
+        const QString path = columnPathOf(values, k, stroka, &at);
+        if (path.isEmpty())
             continue;
-        const QString& path = paths[at];
         const bool required = values.ColumnXmlDescriptors.RequiredList.value(k).split(u' ').value(at) == u"1";
         const QString column = quoted(w.columnCaption(k));
         const QString inRow = QStringLiteral(" в строке ") + QString::number(j);
@@ -310,16 +318,10 @@ void ReadStroka(const QString& stroka, document::FlexGrid& tabl, qint32 j, const
     // Left to right: a factor's code is read through the column before it.
     for (int i = 1; i < tabl.cols(); ++i) {
         const qint32 k = FindColumnDescriptor(num, i, defs);
-        const QString pathList = values.ColumnXmlDescriptors.PathList.value(k);
-        if (k < 0 || pathList.isEmpty())
-            continue;
-        const QStringList paths = pathList.split(u' ');
         qsizetype at = 0;
-        while (at < paths.size() && !paths[at].contains(stroka))
-            ++at;
-        if (at == paths.size())
+        const QString path = columnPathOf(values, k, stroka, &at);
+        if (path.isEmpty())
             continue;
-        const QString& path = paths[at];
         if ((stroka == appendix && (i == 13 || i == 14)) || (otherDocuments && (i == 12 || i == 13))) {
             const XmlNode images = row.descendantElements({QStringLiteral("Images")}, 1).value(0);
             tabl.setTextMatrix(j, i, detail::readDocumentFiles(images, i == (stroka == appendix ? 13 : 12), reading));

@@ -25,6 +25,7 @@
 namespace kvx::xmlexport {
 
 using namespace xmldoc;
+using detail::Characteristics;
 using detail::splitAttribute;
 
 using document::Document;
@@ -40,7 +41,6 @@ std::function<void(Document&)>& calculatedFieldsHook()
     return hook;
 }
 
-const QString Characteristics = QStringLiteral("Характеристики");
 const QStringList PseudoNodes{QStringLiteral("XMLText"), QStringLiteral("XMLTextAddr"), QStringLiteral("XMLTextNode")};
 
 bool flagAt(const QString& flags, int index)

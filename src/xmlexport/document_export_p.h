@@ -18,6 +18,8 @@
 
 namespace kvx::xmlexport::detail {
 
+inline const QString Characteristics = QStringLiteral("Характеристики");
+
 // The elements a field of section copy (key, copy) at `path` goes under: the root for a path
 // outside the object's element; for "Характеристики" its copy's object; for "Части" and
 // "Местоположение" the object the copy names, or the only one; for other sections every object.

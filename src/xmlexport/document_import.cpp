@@ -21,15 +21,12 @@
 namespace kvx::xmlexport {
 
 using namespace xmldoc;
+using detail::Characteristics;
 using detail::splitAttribute;
-using document::Document;
-using document::FlexGrid;
 using platform::XmlDocument;
 using platform::XmlNode;
 
 namespace {
-
-const QString Characteristics = QStringLiteral("Характеристики");
 
 // Which kind of document a root names, for the refusal.
 struct RootKind {
@@ -69,29 +66,6 @@ PlanDocumentKind refused(const QString& what)
     return {0, QStringLiteral("Файл содержит ") + what + QStringLiteral(". ") + OnlyPlans};
 }
 
-// The node's place for the protocol: "/TP/Flat/.../NewFlat[2]/Area", a position where the
-// element has siblings of its name.
-QString placeOf(const XmlNode& element, const QString& attribute = {})
-{
-    QStringList steps;
-    for (XmlNode e = element; e.isElement(); e = e.parent()) {
-        const QString name = e.name();
-        int position = 0;
-        int same = 0;
-        for (const XmlNode& sibling : e.parent().childElements())
-            if (sibling.name() == name) {
-                ++same;
-                if (sibling == e)
-                    position = same;
-            }
-        steps.prepend(same > 1 ? name + u'[' + QString::number(position) + u']' : name);
-    }
-    QString path = u'/' + steps.join(u'/');
-    if (!attribute.isEmpty())
-        path += QStringLiteral("/@") + attribute;
-    return path;
-}
-
 // The elements a relative element path reaches: every child of each step's name.
 QList<XmlNode> reachAll(const XmlNode& from, QStringView relative)
 {
@@ -119,7 +93,7 @@ QString pageDate(const QString& v)
 
 class DocumentReader {
 public:
-    DocumentReader(Document& doc, const XmlDocument& xml, int version, const QString& path)
+    DocumentReader(document::Document& doc, const XmlDocument& xml, int version, const QString& path)
         : doc_(doc), defs_(doc.definitions()), fields_(doc), xml_(xml), ctx_(documentContext(xml.root(), version)),
           order_(XmlElementOrder::builtIn(ctx_.schemaName)), writer_(order_, true),
           folder_(platform::Files::parentFolder(path)), path_(path)
@@ -142,10 +116,39 @@ private:
     {
         out_.notCarried.append({placeOf(e, attribute), value, reason});
     }
+    // The node's place for the protocol: "/TP/Flat/.../NewFlat[2]/Area", a position where the
+    // element has siblings of its name. The steps of a parent's children are made at once, so
+    // that many lines under one parent cost no more than one.
+    QString placeOf(const XmlNode& element, const QString& attribute)
+    {
+        QStringList steps;
+        for (XmlNode e = element; e.isElement(); e = e.parent()) {
+            auto it = steps_.constFind(e);
+            if (it == steps_.cend()) {
+                const QList<XmlNode> siblings = e.parent().childElements();
+                QHash<QString, int> count;
+                for (const XmlNode& s : siblings)
+                    ++count[s.name()];
+                QHash<QString, int> seen;
+                for (const XmlNode& s : siblings) {
+                    const QString name = s.name();
+                    steps_.insert(s, count.value(name) > 1 ? name + u'[' + QString::number(++seen[name]) + u']' : name);
+                }
+                it = steps_.constFind(e);
+            }
+            steps.prepend(*it);
+        }
+        QString path = u'/' + steps.join(u'/');
+        if (!attribute.isEmpty())
+            path += QStringLiteral("/@") + attribute;
+        return path;
+    }
     void addFile(const QString& path)
     {
-        if (!path.isEmpty() && !files_.contains(path))
+        if (!path.isEmpty() && !fileSet_.contains(path)) {
+            fileSet_.insert(path);
             files_ << path;
+        }
     }
     PlacedElement placed(const XmlNode& e) const { return writer_.placed(root_, e); }
 
@@ -164,7 +167,7 @@ private:
     void reportUnread(const XmlNode& element, const XmlTypeRule* rule, bool known);
     void fillDisplayFields();
 
-    Document& doc_;
+    document::Document& doc_;
     definitions::DefinitionStore& defs_;
     project::ProjectFields fields_;
     XmlDocument xml_;
@@ -180,6 +183,9 @@ private:
     ReadMarks marks_;
     RowReading reading_;
     QStringList files_;
+    QSet<QString> fileSet_;
+    QHash<QString, QStringList> except_; // by a record's path, what other fields hold below it
+    QHash<XmlNode, QString> steps_;      // the protocol's step of each element named there
     PlanReading out_;
 };
 
@@ -503,12 +509,16 @@ void DocumentReader::readRecord(int row, int code, const QList<PlacedElement>& a
 // A record of the document as the nested-record editor keeps it, without what other fields hold.
 QString DocumentReader::recordText(const XmlNode& element, const QString& path)
 {
-    QStringList except;
-    const QString head = path + u'/';
-    for (const QString& p : claimed_)
-        if (p.startsWith(head))
-            except << p.mid(head.size());
-    XmlDocument record = ungraft(element, element.name(), except, marks_);
+    auto it = except_.constFind(path);
+    if (it == except_.cend()) {
+        QStringList except;
+        const QString head = path + u'/';
+        for (const QString& p : claimed_)
+            if (p.startsWith(head))
+                except << p.mid(head.size());
+        it = except_.insert(path, except);
+    }
+    XmlDocument record = ungraft(element, element.name(), *it, marks_);
     detail::unconformRecord(record.root());
     detail::recordFilesFromPackage(record.root(), folder_, [this](const QString& f) { addFile(f); });
     return record.root().toString();
@@ -518,7 +528,7 @@ QString DocumentReader::recordText(const XmlNode& element, const QString& path)
 // the row where it names one.
 void DocumentReader::readTable(int row, int copy, const QList<PlacedElement>& anchors, const QString& stroka)
 {
-    FlexGrid* grid = doc_.Элемент(document::elementCode(copy, row)).grid();
+    document::FlexGrid* grid = doc_.Элемент(document::elementCode(copy, row)).grid();
     if (!grid)
         return;
     doc_.ОчиститьТаблицу(grid);
@@ -613,7 +623,7 @@ void DocumentReader::readPackageFields()
         replace.setChecked(!full);
     if (!folder.isEmpty() && folder != u"Images")
         fields_.write(QStringLiteral("XMLВложПапка"), 1, folder);
-    FlexGrid* grid = fields_.grid(QStringLiteral("XMLДопФайлы"));
+    document::FlexGrid* grid = fields_.grid(QStringLiteral("XMLДопФайлы"));
     if (!grid || files_.isEmpty())
         return;
     const int path = fields_.column(QStringLiteral("XMLДопФайлы"), QStringLiteral("XMLФайлик"));
@@ -704,7 +714,8 @@ PlanDocumentKind recognisePlanDocument(const XmlDocument& xml)
     return refused(QStringLiteral("XML-документ неизвестного вида (корневой элемент ") + quoted(root.name()) + u')');
 }
 
-PlanReading ReadPlanDocument(Document& project, const XmlDocument& xml, int schemaVersion, const QString& documentPath)
+PlanReading ReadPlanDocument(document::Document& project, const XmlDocument& xml, int schemaVersion,
+                             const QString& documentPath)
 {
     return DocumentReader(project, xml, schemaVersion, documentPath).run();
 }

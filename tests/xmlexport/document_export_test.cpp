@@ -1,14 +1,14 @@
-#include "xmldoc/export_fixture.h"
-#include "export_projects.h"
-#include "support/texts.h"
+#include "frame/names.h"
 #include "frame/protocol.h"
+#include "plan_document_test.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
-#include "support/test_env.h"
-#include "frame/names.h"
 #include "project/migration_fields.h"
-#include "xmlexport/document_export.h"
+#include "support/test_env.h"
+#include "support/texts.h"
 #include "xmldoc/element_order.h"
+#include "xmldoc/export_fixture.h"
+#include "xmlexport/document_export.h"
 #include "xmlexport/xml_export.h"
 
 #include <QDir>
@@ -22,19 +22,8 @@ using xmlexport::ExportKind;
 
 namespace {
 
-class DocumentExport : public testing::Test {
+class DocumentExport : public test::PlanDocumentTest {
 protected:
-    static void SetUpTestSuite() { definitions::definitions().LoadDefinitionTables(); }
-
-    void SetUp() override
-    {
-        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), xmlexport::SchemaFolderKey,
-                                      test::referenceDir() + QStringLiteral("/schemas"));
-    }
-
-    static document::Document& doc() { return document::document(); }
-    test::ProjectFiller fill{doc()};
-
     // The findings of the last export: the protocol's lines after its heading and the context.
     static QStringList findings()
     {

@@ -1,7 +1,7 @@
-#include "export_projects.h"
 #include "frame/names.h"
 #include "frame/numbers.h"
 #include "frame/text_normalisation.h"
+#include "plan_document_test.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
 #include "project/migration_fields.h"
@@ -19,6 +19,7 @@
 #include "xmlexport/xml_export.h"
 #include "xmlexport/zip_package.h"
 
+#include <QFile>
 #include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
@@ -185,16 +186,8 @@ QByteArray canonical(const XmlDocument& doc)
     return out;
 }
 
-class PlanXmlOpen : public testing::Test {
+class PlanXmlOpen : public test::PlanDocumentTest {
 protected:
-    static void SetUpTestSuite() { definitions::definitions().LoadDefinitionTables(); }
-    void SetUp() override
-    {
-        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), xmlexport::SchemaFolderKey,
-                                      test::referenceDir() + QStringLiteral("/schemas"));
-    }
-
-    static document::Document& doc() { return document::document(); }
     xmlexport::ExportOutcome exportPlan()
     {
         return xmlexport::ExportElectronicDocument(doc(), xmlexport::ExportKind::Plan, 1,
@@ -205,7 +198,6 @@ protected:
         return platform::Files().readTextLines(o.protocolPath).value_or(QStringList{}).join(u'\n');
     }
 
-    test::ProjectFiller fill{doc()};
     test::ScopedTypeWords typeWords; // version 02 splits the type words off the address levels
 };
 
@@ -340,6 +332,13 @@ TEST_F(PlanXmlOpen, OtherDocumentsAreRefusedAndChangeNothing)
         {"a plan of another version", "<TP Version=\"05\"><Flat/></TP>",
          "Файл содержит технический план версии \"05\" XML-схемы TP."},
         {"a text file", "Технический план квартиры 5", "не является XML-документом"},
+        {"a document declaring an entity", "<!DOCTYPE TP [<!ENTITY e \"x\">]><TP Version=\"06\"><Flat>&e;</Flat></TP>",
+         "не является XML-документом"},
+        {"a document nested deeper than the parser goes",
+         "<TP Version=\"06\"><Flat>" + QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300)
+             + "</Flat></TP>",
+         "не является XML-документом"},
+        {"a file larger than a plan's document", {}, "слишком велик"},
     };
     fill.open(3);
     planFixtures()[5].fill(fill);
@@ -350,6 +349,8 @@ TEST_F(PlanXmlOpen, OtherDocumentsAreRefusedAndChangeNothing)
         SCOPED_TRACE(c.name);
         const QString path = test::freshFolder(QStringLiteral("other")) + QStringLiteral("/Документ.xml");
         ASSERT_TRUE(platform::Files().writeBytesAtomically(path, c.bytes));
+        if (c.bytes.isEmpty())
+            ASSERT_TRUE(QFile::resize(path, xmlexport::MaxPlanDocumentBytes + 1)); // sparse: nothing is written
         test::prompts().clear();
         test::prompts().answer(Answer::Ok);
         const xmlexport::PlanOpenOutcome o = xmlexport::OpenTechnicalPlanXml(doc(), path);
@@ -357,7 +358,7 @@ TEST_F(PlanXmlOpen, OtherDocumentsAreRefusedAndChangeNothing)
         ASSERT_EQ(test::prompts().texts().size(), 1u);
         const QString said = test::prompts().texts()[0];
         EXPECT_TRUE(said.contains(S(c.says))) << said.toStdString();
-        if (!QByteArray(c.says).contains("XML-документом"))
+        if (QByteArray(c.says).startsWith("Файл содержит"))
             EXPECT_TRUE(said.contains(QStringLiteral("Открыть можно только электронный документ технического плана")));
         EXPECT_EQ(doc().definitions().SchemaVersionCode, 3);
         EXPECT_EQ(writtenValues(doc()), before);
