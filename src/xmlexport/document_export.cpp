@@ -481,7 +481,9 @@ void DocumentWriter::writeAddressList(int row, const PlacedElement& target, cons
                               QStringLiteral(" не найден, в электронный документ записан код ") + quoted(code),
                           true);
     }
-    CleanAddressNodes(element, parts, true);
+    // An address of nothing goes alone: its parent is the object, which other fields fill.
+    if (!CleanAddressNodes(element, parts, false))
+        element.remove();
 }
 
 void DocumentWriter::writeTable(int row, int copy, const QList<PlacedElement>& anchors, const QString& stroka,
@@ -743,21 +745,30 @@ void conformRecord(XmlNode root)
                 if (c.localName() == name)
                     c.remove();
     };
-    const QList<XmlNode> holders = elementsNamed(root);
-    for (const XmlNode& h : holders) {
+    // From the root down, each element's children taken after its own drop: an element inside
+    // a dropped part is gone and is never looked at.
+    std::function<void(XmlNode)> visit = [&](XmlNode h) {
         const QString name = h.localName();
-        const std::optional<bool> on = flag(h);
-        if (!on)
-            continue;
-        if (name == u"PositionInObject")
-            drop(h, *on ? QStringList{QStringLiteral("Levels"), QStringLiteral("Level")} : QStringList{QStringLiteral("Position")});
-        else if (name == u"GroupSnils")
-            drop(h, *on ? QStringList{QStringLiteral("Address"), QStringLiteral("Document")} : QStringList{QStringLiteral("SNILS")});
-        else if (name == u"AdditionalMap" && !*on) {
-            XmlNode gone = h;
-            gone.remove();
+        if (const std::optional<bool> on = flag(h)) {
+            if (name == u"PositionInObject")
+                drop(h, *on ? QStringList{QStringLiteral("Levels"), QStringLiteral("Level")}
+                            : QStringList{QStringLiteral("Position")});
+            else if (name == u"GroupSnils")
+                drop(h, *on ? QStringList{QStringLiteral("Address"), QStringLiteral("Document")}
+                            : QStringList{QStringLiteral("SNILS")});
+            else if (name == u"AdditionalMap" && !*on) {
+                if (!(h == root)) {
+                    h.remove();
+                    return;
+                }
+                for (XmlNode c : h.childElements())
+                    c.remove(); // the record itself stays, holding nothing
+            }
         }
-    }
+        for (const XmlNode& c : h.childElements())
+            visit(c);
+    };
+    visit(root);
     // A customer organisation's element is named by its kind ("dClient").
     for (XmlNode organisation : elementsNamed(root, {QStringLiteral("Organization")})) {
         if (organisation.parent().isNull() || organisation.parent().localName() != u"Clients")

@@ -236,6 +236,47 @@ TEST_F(DocumentExport, MissingAndUnknownValuesGiveFindings)
     }
 }
 
+// A record field holding a list of empty address parts, or a text that only looks like one,
+// writes nothing of its own and leaves the object it stands in whole.
+TEST_F(DocumentExport, AnEmptyAddressListLeavesItsObject)
+{
+    for (const char* field : {"ЧАдресXML", "НомерБезЭтажаXML"}) {
+        SCOPED_TRACE(field);
+        fill.open(6);
+        fill.version06Title();
+        fill.version06Flat(1);
+        fill.set(QString::fromUtf8(field), QString(14, u'\''));
+        const xmlexport::ExportOutcome o = run();
+        ASSERT_TRUE(o.written);
+        EXPECT_FALSE(o.document.select(QStringLiteral("/TP/Flat/Package/NewFlats/NewFlat[Area='45.3'][CadastralBlock]"))
+                         .isEmpty())
+            << o.document.toString().toStdString();
+    }
+}
+
+// A record's check boxes keep their part and drop the other; what stood in a dropped part is
+// gone with it, check boxes of its own included.
+TEST(ConformRecord, DroppedPartsGoWithWhatTheyHold)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"<Person><GroupSnils><XMLTextNode>Нет</XMLTextNode><SNILS>1</SNILS><Address>x</Address></GroupSnils></Person>",
+         "<Person><Address>x</Address></Person>"},
+        {"<Document><AdditionalMap><XMLTextNode>Нет</XMLTextNode><AdditionalMap><XMLTextNode>Да</XMLTextNode>"
+         "<Scale>1</Scale></AdditionalMap></AdditionalMap><Name>a</Name></Document>",
+         "<Document><Name>a</Name></Document>"},
+        {"<PositionInObject><XMLTextNode>Да</XMLTextNode><Position "
+         "NumberOnPlan=\"1\"/><Levels><Level><PositionInObject>"
+         "<XMLTextNode>Нет</XMLTextNode><Position/></PositionInObject></Level></Levels></PositionInObject>",
+         "<PositionInObject><Position NumberOnPlan=\"1\"/></PositionInObject>"},
+        {"<AdditionalMap><XMLTextNode>Нет</XMLTextNode><Scale>1</Scale></AdditionalMap>", "<AdditionalMap/>"},
+    };
+    for (const auto& [record, conformed] : cases) {
+        const XmlDocument d = XmlDocument::parse(QString::fromUtf8(record));
+        xmlexport::conformRecord(d.root());
+        EXPECT_EQ(d.root().toString(), QString::fromUtf8(conformed)) << record;
+    }
+}
+
 // The inspection act: no schema at hand, its elements in the order of their paths, the
 // prefixes of its paths bound to the authority's namespaces; its file is kept in its copy.
 TEST_F(DocumentExport, InspectionActFollowsItsPaths)
