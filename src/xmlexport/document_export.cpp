@@ -814,13 +814,18 @@ void detail::unconformRecord(XmlNode root)
             unwrap(client);
     for (XmlNode customer : root.localName() == u"Clients" ? root.childElements() : QList<XmlNode>{}) {
         const QString name = customer.localName();
-        if (name != u"Governance" && name != u"ForeignOrganization")
+        // The kind by "dClient": a Russian organisation, a public authority, a foreign one.
+        const QString kind = name == u"Organization"          ? QStringLiteral("2")
+                             : name == u"Governance"          ? QStringLiteral("3")
+                             : name == u"ForeignOrganization" ? QStringLiteral("4")
+                                                              : QString();
+        if (kind.isEmpty() || !customer.firstChildElement(QStringLiteral("XMLText")).isNull())
             continue;
         customer.rename(QStringLiteral("Organization"));
-        PrependElement(customer, QStringLiteral("XMLText"),
-                       name == u"Governance" ? QStringLiteral("3") : QStringLiteral("4"));
+        PrependElement(customer, QStringLiteral("XMLText"), kind);
+        // A foreign organisation's address is the text the table shows.
         if (XmlNode address = customer.firstChildElement(QStringLiteral("Address"));
-            address && address.childElements().isEmpty()) {
+            kind == u"4" && address && address.childElements().isEmpty()) {
             XmlNode location = address.insertElementBefore(QStringLiteral("Location"));
             location.appendElement(QStringLiteral("XMLTextAddr"), address.text());
             address.remove();

@@ -14,6 +14,7 @@
 #include "xmldoc/export_fixture.h"
 #include "xmldoc/row_writer.h"
 #include "xmlexport/document_export.h"
+#include "xmlexport/document_export_p.h"
 #include "xmlexport/export_context.h"
 #include "xmlexport/plan_xml_open.h"
 #include "xmlexport/xml_export.h"
@@ -231,6 +232,49 @@ TEST_F(PlanXmlOpen, ExportedPlansOpenAsTheyWereWritten)
         ASSERT_TRUE(second.written) << second.failure.toStdString();
         EXPECT_EQ(canonical(second.document), canonical(first.document)) << second.document.toString().toStdString();
         EXPECT_EQ(test::prompts().pending(), 0u);
+    }
+}
+
+// The document's records back in the form the nested-record editor keeps them, which the
+// export conforms to the same element again.
+TEST_F(PlanXmlOpen, RecordsComeBackInTheEditorsForm)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"<Clients><Client><Person><FamilyName>Петров</FamilyName><SNILS>1</SNILS></Person></Client></Clients>",
+         "<Clients><Person><FamilyName>Петров</FamilyName><GroupSnils><XMLTextNode>Да</XMLTextNode><SNILS>1</SNILS>"
+         "</GroupSnils></Person></Clients>"},
+        {"<Clients><Client><Person><FamilyName>Петров</FamilyName><Address>г. "
+         "Москва</Address><Document><Number>1</Number>"
+         "</Document></Person></Client></Clients>",
+         "<Clients><Person><FamilyName>Петров</FamilyName><GroupSnils><XMLTextNode>Нет</XMLTextNode><Address>г. "
+         "Москва</Address>"
+         "<Document><Number>1</Number></Document></GroupSnils></Person></Clients>"},
+        {"<Clients><Client><Organization><Name>ООО</Name></Organization></Client><Client><Governance><Name>Мэрия</Name>"
+         "</Governance></Client><Client><ForeignOrganization><Name>Ltd</Name><Address>London</Address>"
+         "</ForeignOrganization></Client></Clients>",
+         "<Clients><Organization><XMLText>2</XMLText><Name>ООО</Name></Organization><Organization><XMLText>3</XMLText>"
+         "<Name>Мэрия</Name></Organization><Organization><XMLText>4</XMLText><Name>Ltd</Name><Location>"
+         "<XMLTextAddr>London</XMLTextAddr></Location></Organization></Clients>"},
+        {"<PositionInObject><Levels><Level Number=\"3\"/></Levels></PositionInObject>",
+         "<PositionInObject><XMLTextNode>Нет</XMLTextNode><Levels><Level Number=\"3\"/></Levels></PositionInObject>"},
+        {"<PositionInObject><Position NumberOnPlan=\"1\"/></PositionInObject>",
+         "<PositionInObject><XMLTextNode>Да</XMLTextNode><Position NumberOnPlan=\"1\"/></PositionInObject>"},
+        {"<Document><Name>План</Name><AdditionalMap><Scale>1:500</Scale></AdditionalMap></Document>",
+         "<Document><Name>План</Name><AdditionalMap><XMLTextNode>Да</XMLTextNode><Scale>1:500</Scale></AdditionalMap>"
+         "</Document>"},
+        {"<Address><Region>65</Region></Address>", "<Address><Region>65!Сахалинская область</Region></Address>"},
+    };
+    for (const auto& [document, editor] : cases) {
+        SCOPED_TRACE(document);
+        const XmlDocument record = XmlDocument::parse(QString::fromUtf8(document));
+        const QString written = XmlDocument::parse(QString::fromUtf8(document)).root().toString();
+        xmlexport::detail::unconformRecord(record.root());
+        EXPECT_EQ(record.root().toString(), QString::fromUtf8(editor));
+        // The export's conforming gives the document's element back (its customers without the
+        // "Client" the writer puts around each).
+        xmlexport::conformRecord(record.root());
+        EXPECT_EQ(record.root().toString(),
+                  QString(written).remove(QStringLiteral("<Client>")).remove(QStringLiteral("</Client>")));
     }
 }
 
