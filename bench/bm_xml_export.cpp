@@ -6,14 +6,12 @@
 // new project of its version and made the open project).
 #include "bench_env.h"
 #include "definitions/definition_store.h"
-#include "document/document.h"
-#include "plan_points.h"
+#include "export_project.h"
 #include "platform/files.h"
 #include "platform/scripted_prompts.h"
 #include "platform/xml.h"
 #include "xmlexport/document_export.h"
 #include "xmlexport/export_context.h"
-#include "xmlexport/export_projects.h"
 #include "xmlexport/plan_xml_open.h"
 
 #include <QElapsedTimer>
@@ -25,30 +23,9 @@ using namespace kvx;
 
 namespace {
 
-struct ExportProject {
-    definitions::DefinitionStore defs;
-    std::unique_ptr<document::Document> doc;
+using bench::ExportProject;
 
-    ExportProject()
-    {
-        defs.LoadDefinitionTables();
-        defs.applySchemaVersion(6);
-        doc = std::make_unique<document::Document>(defs);
-        bench::addPlanCopiesWithPoints(*doc, 100);
-        test::ProjectFiller fill(*doc);
-        fill.version06Title();
-        for (int c = 1; c <= 300; ++c) {
-            fill.version06Flat(c, QString::number(30 + c % 50) + QStringLiteral(",5"));
-            fill.version06Parts(c, c, 5);
-        }
-    }
-};
-
-ExportProject& project()
-{
-    static ExportProject p;
-    return p;
-}
+ExportProject& project() { return bench::exportProject(); }
 
 QString referenceDir()
 {
@@ -65,7 +42,7 @@ static void BM_ExportXml(benchmark::State& state)
     qsizetype bytes = 0;
     for (auto _ : state) {
         const xmlexport::BuiltDocument built = xmlexport::BuildElectronicDocument(*p.doc, context);
-        bytes = built.xml.toBytes(QStringLiteral("UTF-8")).size();
+        bytes = built.xml.toBytes(QStringLiteral("UTF-8"), platform::XmlDocument::Layout::Indented).size();
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["document_kb"] = double(bytes) / 1024;
@@ -102,7 +79,7 @@ static void BM_OpenPlanXml(benchmark::State& state)
     ExportProject& p = project();
     const QByteArray bytes =
         xmlexport::BuildElectronicDocument(*p.doc, xmlexport::exportContext(*p.doc, xmlexport::ExportKind::Plan))
-            .xml.toBytes(QStringLiteral("UTF-8"));
+            .xml.toBytes(QStringLiteral("UTF-8"), platform::XmlDocument::Layout::Indented);
     definitions::definitions().LoadDefinitionTables();
     const QString path = bench::tempRoot() + QStringLiteral("/План.xml");
     auto scripted = std::make_unique<platform::ScriptedPrompts>();
