@@ -7,6 +7,7 @@
 #include "printing/template_frames.h"
 
 #include "fuzz_check.h"
+#include "template_input.h"
 
 #include <cmath>
 #include <cstdint>
@@ -26,14 +27,8 @@ bool sizeIsSound(double v)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    if (!bytes.startsWith("PK")) {
-        platform::OfficePackage p;
-        p.setEntry(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text-template");
-        p.setEntry(QStringLiteral("content.xml"), bytes);
-        p.setEntry(QStringLiteral("settings.xml"), bytes);
-        bytes = p.toBytes();
-    }
+    const QByteArray bytes =
+        templatePackageOf(data, size, {QStringLiteral("content.xml"), QStringLiteral("settings.xml")});
     const std::optional<printing::OdfDocument> d = printing::OdfDocument::fromBytes(bytes, Limits);
     if (!d)
         return 0;
