@@ -498,6 +498,16 @@ QList<XmlNode> XmlNode::childElements() const
     return r;
 }
 
+XmlNode XmlNode::firstElementNamed(const QString& qualifiedName) const
+{
+    if (isElement() && name() == qualifiedName)
+        return *this;
+    for (const XmlNode& c : childElements())
+        if (XmlNode found = c.firstElementNamed(qualifiedName))
+            return found;
+    return {};
+}
+
 QList<XmlNode> XmlNode::descendantElements(const QStringList& localNames, qsizetype limit) const
 {
     QList<XmlNode> r;

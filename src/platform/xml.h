@@ -88,6 +88,8 @@ public:
     XmlNode nextSibling() const;
     QList<XmlNode> childElements() const;
     XmlNode firstChildElement(const QString& name = {}) const;  // by qualified name
+    // The first element of that qualified name in document order, this node included.
+    XmlNode firstElementNamed(const QString& qualifiedName) const;
     // The elements below the node whose local name is one of the names, in document order; at
     // most `limit` of them (all when negative). Walks the tree itself: fast on large documents.
     QList<XmlNode> descendantElements(const QStringList& localNames, qsizetype limit = -1) const;

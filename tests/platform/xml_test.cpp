@@ -338,3 +338,16 @@ TEST(Xml, DescendantElementsByLocalNameInDocumentOrder)
     EXPECT_TRUE(d.node().descendantElements(c, 0).isEmpty());
     EXPECT_TRUE(XmlNode().descendantElements(c).isEmpty());
 }
+
+// By qualified name, depth first, the node itself first.
+TEST(Xml, FirstElementNamedInDocumentOrder_ItselfIncluded)
+{
+    XmlDocument d = parsed("<a:R xmlns:a=\"urn:a\"><B><a:C id=\"1\"><C id=\"2\"/></a:C></B><C id=\"3\"/></a:R>");
+    auto id = [](const XmlNode& n) { return n.isNull() ? QStringLiteral("-") : n.attribute("id").value_or(n.name()); };
+    EXPECT_EQ(id(d.node().firstElementNamed("C")), "2");
+    EXPECT_EQ(id(d.node().firstElementNamed("a:C")), "1");
+    EXPECT_EQ(id(d.node().firstElementNamed("a:R")), "a:R");
+    EXPECT_EQ(id(d.root().firstChildElement("C").firstElementNamed("C")), "3");
+    EXPECT_EQ(id(d.node().firstElementNamed("R")), "-");
+    EXPECT_EQ(id(XmlNode().firstElementNamed("C")), "-");
+}
