@@ -48,6 +48,14 @@ QByteArray twentyFrames()
                                       "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
                                       "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\"");
     p.setEntry(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text-template");
+    // LibreOffice converts only a package with its manifest.
+    p.setEntry(QStringLiteral("META-INF/manifest.xml"),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest:manifest "
+               "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.3\">"
+               "<manifest:file-entry manifest:full-path=\"/\" "
+               "manifest:media-type=\"application/vnd.oasis.opendocument.text-template\"/>"
+               "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+               "</manifest:manifest>");
     p.setEntry(QStringLiteral("content.xml"),
                (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content ") + ns
                 + QStringLiteral("><office:body><office:text><text:p>План</text:p><text:p>") + frames
