@@ -229,6 +229,18 @@ bool TextCodec::isCyrillicUtf8(QByteArrayView bytes)
     return cyrillic;
 }
 
+bool TextCodec::isUtf8Text(QByteArrayView bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") || isCyrillicUtf8(bytes);
+}
+
+QString TextCodec::decodeText(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.sliced(3));
+    return isCyrillicUtf8(bytes) ? QString::fromUtf8(bytes) : decode(bytes);
+}
+
 std::vector<QStringView> TextCodec::splitLineViews(QStringView text)
 {
     std::vector<QStringView> lines;

@@ -220,7 +220,7 @@ NewProjectOutcome СоздатьФайл(Document& doc)
     const QString tableFile = defaultTableFileName(code);
     if (!tableFile.isEmpty()) {
         if (const auto bytes = Files().readBytes(platform::ProgramFolder::filePath(tableFile)))
-            applyDefaultTableContents(doc, platform::TextCodec::decode(*bytes));
+            applyDefaultTableContents(doc, platform::TextCodec::decodeText(*bytes));
     }
 
     applyColumnWidthSetting(doc);

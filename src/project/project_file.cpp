@@ -910,9 +910,9 @@ QStringList droppedRecords(const ReadOutcome& read)
 // A project file that another program saved in UTF-8: read so, its first record is a project's.
 bool isUtf8Project(QByteArrayView bytes)
 {
-    if (!platform::TextCodec::isCyrillicUtf8(bytes))
+    if (!platform::TextCodec::isUtf8Text(bytes))
         return false;
-    const QString text = QString::fromUtf8(bytes);
+    const QString text = platform::TextCodec::decodeText(bytes);
     frame::QuotedFields fields;
     for (QStringView line : platform::TextCodec::splitLineViews(text)) {
         fields.split(line);
