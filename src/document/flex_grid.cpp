@@ -91,7 +91,7 @@ bool FlexGrid::setTextArray(int index, const QString& text)
 
 bool FlexGrid::setRows(int rows)
 {
-    if (rows < 1)
+    if (rows < 1 || rows > MaxRows)
         return false;
     const int old = this->rows();
     if (rows > old) {
@@ -141,7 +141,7 @@ bool FlexGrid::addItem(const QString& text, int index)
 {
     if (index == -1)
         index = rows();
-    if (index < FixedRows || index > rows())
+    if (index < FixedRows || index > rows() || rows() >= MaxRows)
         return false;
     RowData r = makeRow();
     if (!text.isEmpty()) {

@@ -68,6 +68,9 @@ TEST(FlexGrid, RowAndColumnCountsAppendAndDropAtTheEnd)
     ASSERT_TRUE(g.setCols(1));
     EXPECT_EQ(g.cols(), 1);
     EXPECT_EQ(g.textMatrix(1, 1), "");
+    // Beyond the bound of every table nothing is added.
+    EXPECT_FALSE(g.setRows(FlexGrid::MaxRows + 1));
+    EXPECT_EQ(g.rows(), 3);
 }
 
 TEST(FlexGrid, OutOfRangeAccessChangesNothing)
