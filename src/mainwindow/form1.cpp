@@ -644,8 +644,12 @@ bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
             run("Copy", "Copy");
             return true;
         case Qt::Key_V:
-            runOrReport(s.Вставить, tip("Paste"), false);
-            return true;
+            if (!s.Вставить) {
+                reportNotAvailable(tip("Paste"));
+                return true;
+            }
+            // The keystroke goes on to the focused text box when that box is to paste itself.
+            return !s.Вставить(false);
         case Qt::Key_P:
             run("PrintOne", "Print");
             return true;

@@ -521,8 +521,14 @@ TEST(CellEditing, PasteAndCopyOnFields)
     EXPECT_EQ(line.text(), "1a b4");
     EXPECT_EQ(line.cursorPosition(), 4);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "a\r\nb");
-    t.e.Вставить(false);  // Ctrl+V: the box pastes by itself
-    EXPECT_EQ(line.text(), "1a b4");
+    // Ctrl+V: lines to be joined are put in here, the keystroke goes no further; one line is
+    // left to the box's own paste.
+    line.setCursorPosition(1);
+    EXPECT_FALSE(t.e.Вставить(false));
+    EXPECT_EQ(line.text(), "1a ba b4");
+    QGuiApplication::clipboard()->setText(QStringLiteral("c"));
+    EXPECT_TRUE(t.e.Вставить(false));
+    EXPECT_EQ(line.text(), "1a ba b4");
     EXPECT_EQ(t.statuses.back(), "Вставка успешно выполнена.");
 
     QDateTimeEdit date;
