@@ -203,6 +203,11 @@ CellEditing::TablePaste CellEditing::pasteIntoTable(FlexGrid& g, QObject* target
         }
         return pasted ? TablePaste::Pasted : TablePaste::Refused;
     }
+    // The display cell of a record takes no text of its own: it changes with its record.
+    if (QLineEdit* le = lineEditOf(target); le && le->isReadOnly()) {
+        status(PasteNotDone);
+        return TablePaste::Refused;
+    }
     auto busy = std::make_unique<document::BusyScope>();
     g.setRedraw(false);
     const FlexGrid::Block b = g.selection();

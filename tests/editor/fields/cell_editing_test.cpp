@@ -500,6 +500,17 @@ TEST(CellEditing, CopyABlockAndPasteItElsewhereAndIntoASelection)
     EXPECT_EQ(t.statuses.back(), "Вставка не выполнена.");
     EXPECT_EQ(g.textMatrix(1, 1), "1");
 
+    // The display cell of a record, its editor read-only, takes nothing, by either key.
+    QGuiApplication::clipboard()->setText(QStringLiteral("y"));
+    t.click(g, 1, 1);
+    t.e.txtEdit()->setReadOnly(true);
+    for (bool insertItself : {true, false}) {
+        EXPECT_FALSE(t.e.Вставить(insertItself));
+        EXPECT_EQ(t.statuses.back(), "Вставка не выполнена.");
+        EXPECT_EQ(g.textMatrix(1, 1), "1");
+    }
+    t.e.txtEdit()->setReadOnly(false);
+
     QGuiApplication::clipboard()->clear();
     t.e.Вставить(true);
     EXPECT_EQ(t.statuses.back(), "Буфер обмена пуст. Вставка не выполнена.");
