@@ -125,6 +125,8 @@ TEST(TextCodec, TellsUtf8WithCyrillicLetters)
         {QByteArray("ascii only"), false},
         {QStringLiteral("Été").toUtf8(), false},           // UTF-8, but no Cyrillic letter
         {QByteArray("\xD0"), false},                      // cut in the middle of a letter
+        {QStringLiteral("План").toUtf8() + "\xE0\x80\xAF", false},  // an overlong "/"
+        {QStringLiteral("План").toUtf8() + "\xED\xA0\x80", false},  // a surrogate
         {QByteArray(), false},
     };
     for (const auto& [bytes, expected] : cases)
