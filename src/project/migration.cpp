@@ -298,9 +298,9 @@ MigrationProtocol MigrateProjectVersion(document::Document& doc, int source, con
         characteristicsTo06(f);
     if (source == 6 && (target == 3 || target == 2))
         characteristicsTo03(f, unplaced);
-    if (isVersion06Family(source) && isVersion03Family(target))
+    if (source == 6 && target == 3)
         engineerNumbersTo03(f);
-    if (isVersion03Family(source) && isVersion06Family(target))
+    if (source == 3 && target == 6)
         engineerNumbersTo06(f);
     if (source == 2 && isVersion03Family(target))
         MigrateFromVersion02(f);
