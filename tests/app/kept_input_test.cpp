@@ -203,6 +203,18 @@ TEST_F(KeptInput, AFreshProjectStaysUnmodifiedAcrossTenStarts)
         // Whatever the window does once shown, activated and laid out.
         QTest::qWait(50);
         EXPECT_FALSE(doc().modified());
+        if (i == 0) {
+            // Looking at every page changes nothing either (a section not added stays so).
+            QTabBar* tabs = window->pages().TS1();
+            for (int t = 0; t < tabs->count(); ++t) {
+                prompts().clear();
+                prompts().answer(Answer::No);
+                tabs->setCurrentIndex(t);  // as a click on the tab
+                QApplication::processEvents();
+                EXPECT_FALSE(doc().modified()) << tabs->tabText(t).toStdString();
+            }
+            prompts().clear();
+        }
         EXPECT_FALSE(window->windowTitle().contains(QStringLiteral("*")));
         prompts().clear();
         EXPECT_TRUE(window->close());
