@@ -73,12 +73,18 @@ def generated_lines(reference):
     return lines
 
 
-def main():
+def reference_parser(doc):
+    """An argument parser with --reference: $KVX_REFERENCE_DIR, else ../shared/reference."""
     here = os.path.dirname(os.path.abspath(__file__))
     default_ref = os.environ.get('KVX_REFERENCE_DIR') or os.path.normpath(
         os.path.join(here, '..', '..', 'shared', 'reference'))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
     parser.add_argument('--reference', default=default_ref)
+    return parser
+
+
+def main():
+    parser = reference_parser(__doc__)
     parser.add_argument('--update', metavar='FILE')
     args = parser.parse_args()
 

@@ -33,10 +33,12 @@ Usage:
     tools/xml_element_order.py [--reference DIR] --update   write resources/xml-order/
     tools/xml_element_order.py [--reference DIR] --check    exit 1 when the files differ
 """
-import argparse
 import os
 import sys
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from classifier_rows import reference_parser  # noqa: E402
 
 XS = '{http://www.w3.org/2001/XMLSchema}'
 
@@ -288,10 +290,7 @@ def table_text(reference, rel, root):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    default_ref = os.environ.get('KVX_REFERENCE_DIR') or os.path.normpath(
-        os.path.join(here, '..', '..', 'shared', 'reference'))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument('--reference', default=default_ref)
+    parser = reference_parser(__doc__)
     parser.add_argument('--out', default=os.path.join(here, '..', 'resources', 'xml-order'))
     action = parser.add_mutually_exclusive_group()
     action.add_argument('--update', action='store_true')

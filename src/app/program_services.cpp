@@ -10,6 +10,8 @@
 #include "editor/fields/services.h"
 #include "import/extracts/widgets/services.h"
 #include "mainwindow/services.h"
+#include "nested-editor/widgets/services.h"
+#include "printing/services.h"
 #include "project/services.h"
 #include "settings/services.h"
 #include "viewer/services.h"
@@ -40,6 +42,7 @@ void registerProgramServices()
     calculation::registerServices();
     calculated_fields::registerServices();
     coordinate_import::registerServices();
+    printing::registerServices();
     editor::fields::registerServices();
     settings::registerServices();
     mainwindow::registerServices();
@@ -48,6 +51,7 @@ void registerProgramServices()
     viewer::registerServices();
     coordinate_import::widgets::registerServices();
     import_extracts::widgets::registerServices();
+    nested_editor::registerWidgetServices();
 }
 
 } // namespace kvx::app

@@ -155,9 +155,13 @@ void DefinitionStore::LoadUserFieldSizes()
 {
     const std::optional<QStringList> lines =
         frame::SharedFileSystem().readTextLines(gridSettingsFilePath(SchemaVersionCode));
-    if (!lines)
-        return;
-    for (const QString& line : *lines) {
+    if (lines)
+        applyFieldSizeLines(*lines);
+}
+
+void DefinitionStore::applyFieldSizeLines(const QStringList& lines)
+{
+    for (const QString& line : lines) {
         // An empty line is passed over: the lines after it still count.
         const QStringList f = frame::SplitQuotedStrings(line);
         if (f.size() < 3 || f[0] != u"Размер")
@@ -168,6 +172,21 @@ void DefinitionStore::LoadUserFieldSizes()
         if (row >= 0 && size)
             FieldSizeCurrent[row] = *size;
     }
+}
+
+void DefinitionStore::setActiveTables(FieldDefinitionTable fields, TableColumnTable columns,
+                                      ClassifierDictionary classifiers, SectionSet sections)
+{
+    static_cast<SectionSet&>(*this) = std::move(sections);
+    indexSections();
+    static_cast<FieldDefinitionTable&>(*this) = std::move(fields);
+    indexFields();
+    BuildSectionFirstFieldRow();
+    static_cast<TableColumnTable&>(*this) = std::move(columns);
+    ColumnWidthDefault = ColumnWidthPercent;
+    indexColumns();
+    static_cast<ClassifierDictionary&>(*this) = std::move(classifiers);
+    indexClassifiers();
 }
 
 void DefinitionStore::BuildTableFirstColumnRow(bool resetFirst)

@@ -74,6 +74,13 @@ public:
     // becomes the size rounded to a whole number (halves to even). Empty lines are passed over;
     // a field that is not in the active table and a size that is not a number change nothing.
     void LoadUserFieldSizes();
+    // The same for lines already read (a grid-size file of another window's tables).
+    void applyFieldSizeLines(const QStringList& lines);
+    // Makes tables of the caller's own the active slot, indexed as a generation is: a store
+    // of a window of its own (the nested-record editor's). The built-in widths are taken and
+    // the first field rows of the sections built; the generation slots stay empty.
+    void setActiveTables(FieldDefinitionTable fields, TableColumnTable columns, ClassifierDictionary classifiers,
+                         SectionSet sections);
     // -1 for every row that is not of kind "Таблица", the first row of its columns for every
     // table field (-1 when the table has no columns). `resetFirst` is kept for the callers'
     // sake: the lookup it resets no longer depends on its previous hit.

@@ -25,6 +25,8 @@ int lastRecordIndex(int upperBound, int width)
     return q;
 }
 
+} // namespace
+
 QList<int> wholeNumbers(const QStringList& texts)
 {
     QList<int> out;
@@ -33,8 +35,6 @@ QList<int> wholeNumbers(const QStringList& texts)
         out.append(frame::readWholeNumber(t).value_or(0));
     return out;
 }
-
-} // namespace
 
 ParsedTable parseTableText(QStringView text, int width)
 {

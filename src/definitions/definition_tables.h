@@ -109,6 +109,9 @@ ParsedTable parseTableText(QStringView text, int width);
 
 // The table text of a definition file (UTF-8 bytes in the line format above).
 QString tableTextFromFile(const QByteArray& utf8);
+// The items of a size or width column as whole numbers (halves to even); 0 for an item that
+// is not a number.
+QList<int> wholeNumbers(const QStringList& texts);
 
 FieldDefinitionTable fieldTableFromText(QStringView text);
 TableColumnTable columnTableFromText(QStringView text);

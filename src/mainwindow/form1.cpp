@@ -418,7 +418,7 @@ void Form1::ЗаголовокОкна()
 
 QString Form1::activeControlName() const
 {
-    return static_cast<const frame::WheelTarget&>(*pages_).activeControlName();
+    return pages_->wheel().activeControlName();
 }
 
 int Form1::activeControlCode() const

@@ -70,6 +70,11 @@ QIcon toolbarIcon(const QString& key)
     return badge(QString::fromUtf8(it->label), QColor::fromRgb(it->colour));
 }
 
+QIcon badgeIcon(const QString& label, QRgb colour)
+{
+    return badge(label, QColor::fromRgb(colour));
+}
+
 QIcon versionIcon(int code)
 {
     QString label = QStringLiteral("03");

@@ -28,6 +28,7 @@
 
 #include "address/address_dialog_request.h"
 #include "document/document.h"
+#include "nested-editor/nested_editor_parameters.h"
 
 #include <QObject>
 #include <QPointer>
@@ -51,19 +52,9 @@ class SectionPages;
 
 namespace kvx::editor::fields {
 
-// What the nested-record editor is opened with.
-struct NestedEditorParameters {
-    QString sRVers;    // the record kind, or "Настройки"
-    QString formname;  // the window title
-    bool rejim = false;  // settings mode
-    int qMain = -1;    // the record field, or the table field's row
-    int kMain = -1;    // the display field, or the table's element code
-    int rowMain = -1;  // the table row
-    QString isOwner;   // the caption of the opening window
-    QString filtrDoc;
-    bool itsCopy = false;
-    bool setFocusOnLogin = false;
-};
+// What the nested-record editor is opened with, and what the opener learns.
+using NestedEditorParameters = nested_editor::NestedEditorParameters;
+using NestedEditorOutcome = nested_editor::NestedEditorOutcome;
 
 // The other parts of the program that the cell editors and table commands call. Each is
 // registered at start-up; until then the call does nothing (and a dialog counts as cancelled).
@@ -85,8 +76,8 @@ struct CellEditingServices {
     // The address dialog: the edit command's modes 1, 2 and 5, mode 0 from the field buttons and
     // the address cells; nothing when cancelled.
     address::AddressDialog addressDialog;
-    // The nested-record editor, modal; true when it closed accepted.
-    std::function<bool(const NestedEditorParameters&)> nestedEditor;
+    // The nested-record editor, modal: whether it opened, and whether it closed accepted.
+    std::function<NestedEditorOutcome(const NestedEditorParameters&)> nestedEditor;
     // The XML of the source entry that a document-details copy chose.
     std::function<QString()> copySourceXml;
     // The captions of the main window and of its selected tab.

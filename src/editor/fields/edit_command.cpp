@@ -44,8 +44,9 @@ void CellEditing::Редактирование(bool& copy, bool settings, bool f
 {
     const definitions::DefinitionStore& d = doc_.definitions();
     const QString owner = frame::CleanStars(caption(services_.mainCaption));
-    const auto openEditor = [this](const NestedEditorParameters& p) {
-        return services_.nestedEditor && services_.nestedEditor(p);
+    const auto openEditor = [this](NestedEditorParameters p) {
+        p.parentDocument = &doc_;
+        return services_.nestedEditor ? services_.nestedEditor(p) : NestedEditorOutcome{};
     };
     if (settings) {
         NestedEditorParameters p;
@@ -107,7 +108,7 @@ void CellEditing::Редактирование(bool& copy, bool settings, bool f
         p.kMain = EditedDisplayCode;
         p.isOwner = owner;
         p.itsCopy = copy;
-        if (openEditor(p))
+        if (openEditor(p).accepted)
             УбратьКомбо();
         return;
     }
@@ -153,7 +154,11 @@ void CellEditing::Редактирование(bool& copy, bool settings, bool f
     p.rowMain = g->row();
     p.isOwner = owner;
     p.itsCopy = copy;
-    if (openEditor(p))
+    // A kind the nested editor does not edit opens nothing.
+    const NestedEditorOutcome outcome = openEditor(p);
+    if (!outcome.opened)
+        refuse();
+    else if (outcome.accepted)
         УбратьКомбо();
 }
 

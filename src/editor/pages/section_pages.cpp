@@ -128,6 +128,8 @@ SectionPages::SectionPages(document::Document& doc, QWidget* parent)
     text11_->setObjectName(QStringLiteral("Text11"));
     text11_->setReadOnly(true);
 
+    wheel_ = std::make_unique<PageWheel>(doc_, *this, *ts1_, *vs1_, [this] { return EditedGridCode; });
+
     connect(ts1_, &QTabBar::currentChanged, this, &SectionPages::onTabChanged);
     connect(vs1_, &QScrollBar::valueChanged, this, [this] { LayoutShownPage(); });
     connect(vsfg_, &QScrollBar::valueChanged, this, [this] { VSFg_Change(); });
@@ -892,59 +894,9 @@ void SectionPages::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!hookedWindow_) {
         hookedWindow_ = window();
-        frame::HookFormWheel(hookedWindow_, this);
+        frame::HookFormWheel(hookedWindow_, wheel_.get());
     }
 }
-
-// ---- The wheel ----------------------------------------------------------------------------
-
-QString SectionPages::activeControlName() const
-{
-    const QWidget* f = QApplication::focusWidget();
-    if (!f || f->window() != window())
-        return {};
-    for (const QWidget* w = f; w; w = w->parentWidget())
-        if (doc_.ЭлементНомер(w) >= 0)
-            return w->objectName();
-    return f->objectName();
-}
-
-document::FlexGrid* SectionPages::gridOfControl(const QString& name) const
-{
-    if (name.startsWith(QLatin1String("FG"))) {
-        for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-            if (const int code = doc_.ЭлементНомер(w); code >= 0)
-                return doc_.Элемент(code, 0).grid();
-        return nullptr;
-    }
-    return doc_.Элемент(EditedGridCode, 0).grid();
-}
-
-bool SectionPages::wheelGrid(int& rows, int& currentRow) const
-{
-    wheelGrid_ = gridOfControl(activeControlName());
-    if (!wheelGrid_)
-        return false;
-    rows = wheelGrid_->rows();
-    currentRow = wheelGrid_->row();
-    return true;
-}
-
-void SectionPages::setWheelGridRow(int row)
-{
-    if (wheelGrid_)
-        wheelGrid_->setRow(row);
-}
-
-void SectionPages::focusTabStrip()
-{
-    ts1_->setFocus();
-}
-
-int SectionPages::pageScrollValue() const { return vs1_->value(); }
-int SectionPages::pageScrollMinimum() const { return vs1_->minimum(); }
-int SectionPages::pageScrollMaximum() const { return vs1_->maximum(); }
-void SectionPages::setPageScrollValue(int value) { vs1_->setValue(value); }
 
 namespace {
 std::vector<std::function<void(SectionPages&)>>& pagesConnectors()

@@ -22,7 +22,7 @@
 #include "document/document.h"
 #include "editor/pages/page_layout.h"
 #include "editor/pages/page_services.h"
-#include "frame/widgets/mouse_wheel.h"
+#include "editor/pages/page_wheel.h"
 
 #include <QWidget>
 
@@ -57,7 +57,7 @@ private:
     double tpp_;
 };
 
-class SectionPages : public QWidget, private document::DocumentObserver, public frame::WheelTarget {
+class SectionPages : public QWidget, private document::DocumentObserver {
     Q_OBJECT
 public:
     explicit SectionPages(QWidget* parent = nullptr);  // on the program's document
@@ -172,6 +172,9 @@ public:
     QGroupBox* Frm2() const { return frm2_; }
     QPlainTextEdit* Text11() const { return text11_; }
 
+    // What the window's mouse wheel works on.
+    frame::WheelTarget& wheel() const { return *wheel_; }
+
     // Twips per pixel of this widget's screen.
     double twipsPerPixel() const;
     // Whether the widgets of a section copy's page were made.
@@ -199,15 +202,6 @@ private:
 
     // DocumentObserver
     void valueChanged(int code) override;
-    // WheelTarget
-    QString activeControlName() const override;
-    bool wheelGrid(int& rows, int& currentRow) const override;
-    void setWheelGridRow(int row) override;
-    void focusTabStrip() override;
-    int pageScrollValue() const override;
-    int pageScrollMinimum() const override;
-    int pageScrollMaximum() const override;
-    void setPageScrollValue(int value) override;
 
     void onTabChanged(int index);
     void TS1_BeforeClick();
@@ -227,7 +221,6 @@ private:
     QRect toPixels(const TwipRect& r) const;
     int clientWidthTwips() const;
     int clientHeightTwips() const;
-    document::FlexGrid* gridOfControl(const QString& name) const;
 
     document::Document& doc_;
     PageServices services_;
@@ -252,7 +245,7 @@ private:
     QHash<int, double> gridWidths_;
     double defaultGridWidth_ = 0;
     FrameLayout frame_;            // the page area as last laid out, in twips
-    mutable document::FlexGrid* wheelGrid_ = nullptr;
+    std::unique_ptr<PageWheel> wheel_;
     QWidget* hookedWindow_ = nullptr;
 };
 

@@ -328,7 +328,7 @@ TEST(CellEditing, RecordCellsOpenTheEditCommandAndClearTheirRow)
     std::vector<editor::fields::NestedEditorParameters> opened;
     t.e.services().nestedEditor = [&](const editor::fields::NestedEditorParameters& p) {
         opened.push_back(p);
-        return false;
+        return editor::fields::NestedEditorOutcome{true, false};
     };
     t.e.services().tabCaption = [] { return QStringLiteral("Исходные данные"); };
     t.click(g, 3, 2);
@@ -356,6 +356,26 @@ TEST(CellEditing, RecordCellsOpenTheEditCommandAndClearTheirRow)
     t.key(8);
     EXPECT_EQ(test::prompts().texts().back(), "Очистить сведения для печатного и электронного документа в данной строке?");
     EXPECT_EQ(test::CellsFixture::rowsOf(g), (QStringList{"a\tb\tc\t<xml/>", "\t\tf\t", "g\th\ti\t<xml/>"}));
+}
+
+// The opener hands itself to the nested editor; a record cell whose window does not open (a
+// kind the editor does not edit) is refused.
+TEST(CellEditing, RecordCellNotOpenedIsRefused)
+{
+    Cells t;
+    document::FlexGrid& g = t.grid("ИДДокументы");
+    t.fill(g, {"a\tb\tc\t<xml/>"});
+    const document::Document* parent = nullptr;
+    t.e.services().nestedEditor = [&](const editor::fields::NestedEditorParameters& p) {
+        parent = p.parentDocument;
+        return editor::fields::NestedEditorOutcome{};
+    };
+    t.click(g, 1, 2);
+    test::prompts().answer(Answer::Ok);
+    t.key('X', 1);
+    EXPECT_EQ(parent, t.doc.get());
+    EXPECT_EQ(test::prompts().texts(),
+              QStringList{"Извините, но для данного показателя редактирование не предусмотрено."});
 }
 
 TEST(CellEditing, InsertingAndDeletingRowsAndCells)
@@ -595,7 +615,7 @@ TEST(CellEditing, EditCommandOfRecordFields)
     QStringList kinds;
     t.e.services().nestedEditor = [&](const editor::fields::NestedEditorParameters& p) {
         kinds.append(p.sRVers);
-        return true;
+        return editor::fields::NestedEditorOutcome{true, true};
     };
     t.e.EditedRecordCode = t.code("XMLЗаявлениеXML");
     t.e.EditedDisplayCode = t.code("XMLЗаявление");

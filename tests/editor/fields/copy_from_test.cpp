@@ -251,7 +251,7 @@ struct Details : Copying {
         editing->services().nestedEditor = [this](const editor::fields::NestedEditorParameters& p) {
             edited << p;
             xmlHanded = editing->services().copySourceXml();
-            return true;
+            return editor::fields::NestedEditorOutcome{true, true};
         };
     }
     void putRow(const char* table, int copy, int r, const QString& name, const QString& xml)

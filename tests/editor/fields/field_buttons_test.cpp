@@ -182,7 +182,7 @@ TEST_F(FieldButtons, RecordFieldsOpenTheEditorWithTheirDisplayField)
     QList<editor::fields::NestedEditorParameters> opened;
     editing->services().nestedEditor = [&](const editor::fields::NestedEditorParameters& p) {
         opened << p;
-        return true;
+        return editor::fields::NestedEditorOutcome{true, true};
     };
     press("XMLЗаявлениеXML");
     ASSERT_EQ(opened.size(), 1);

@@ -1,0 +1,48 @@
+#pragma once
+// What the nested-record editor's window calls in the subsystems that read, save and edit its
+// record. Each is a hook that a later library fills from its registration function at
+// start-up; the routine of the same name runs the hook, or what the window does without it:
+//
+//   LoadRecord, СоздатьФайл   the values of an empty record
+//   SaveRecord                nothing is written (false)
+//   AskToSave                 the question on closing; "Да" saves through SaveRecord, and
+//                             without that hook says the command is not available and keeps
+//                             the window open
+//   ЗаголовокОкна             the title, " *" after it while the record has changes
+//   ClearAllFields, ЗагрузитьНастройкиТаблиц   nothing
+
+#include "platform/prompts.h"
+
+#include <functional>
+
+namespace kvx::nested_editor {
+
+class NestedRecord;
+
+struct NestedEditorServices {
+    // Builds the record's values and fills them from its parent, or from the settings store.
+    std::function<void(NestedRecord&)> LoadRecord;
+    // Replaces the record by an empty one.
+    std::function<void(NestedRecord&)> СоздатьФайл;
+    // Writes the record into its parent (or the settings store); true when it was written.
+    std::function<bool(NestedRecord&, bool close)> SaveRecord;
+    // Asks whether to save a record with changes: Yes (saved), No, or Cancel (the window stays
+    // open, also when the save failed).
+    std::function<platform::Answer(NestedRecord&)> AskToSave;
+    std::function<void(NestedRecord&)> ЗаголовокОкна;
+    // Mode -1 a new record, 0 the fields of the printed document, 1 those of the XML document.
+    std::function<void(NestedRecord&, int mode)> ClearAllFields;
+    // The user's column widths of the record's tables.
+    std::function<void(NestedRecord&)> ЗагрузитьНастройкиТаблиц;
+};
+
+NestedEditorServices& services();
+
+void LoadRecord(NestedRecord& record);
+void СоздатьФайл(NestedRecord& record);
+bool SaveRecord(NestedRecord& record, bool close);
+platform::Answer AskToSave(NestedRecord& record);
+void ЗаголовокОкна(NestedRecord& record);
+void ClearAllFields(NestedRecord& record, int mode);
+
+} // namespace kvx::nested_editor

@@ -1,0 +1,180 @@
+#pragma once
+// The record a nested-record editor window edits, as data: the window's definitions (a
+// `DefinitionStore` of its own, filled by DefineRecordKinds with the fields and columns of the
+// kind, its kind row as the section set and every list row as the classifier dictionary) and
+// a `Document` on them that holds the values. The main editor's element codes, `Элемент`,
+// grids, lookups and flags serve it unchanged; the window's column arrays are the store's
+// columns under the window's names (`sIM`() is the store's FieldId ...), and the few columns
+// the main tables have no place for are kept beside.
+//
+//     NestedRecord record(parameters);
+//     if (record.DefineRecordKinds())   // the kind is not one the editor edits
+//         return;
+//     record.buildEmptyRecord();        // the values of a new record
+//     record.document().Элемент(record.НомерЗакладки(id)).setText(value);
+
+#include "definitions/definition_store.h"
+#include "document/document.h"
+#include "nested-editor/nested_editor_parameters.h"
+#include "nested-editor/record_kinds.h"
+#include "nested-editor/record_tables.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace kvx::nested_editor {
+
+// What the record tells its window; a record without a window tells nobody.
+class NestedRecordView {
+public:
+    virtual ~NestedRecordView() = default;
+    virtual void setCaption(const QString& /*caption*/) {}
+    // The first panel of the status bar.
+    virtual void showStatus(const QString& /*text*/) {}
+};
+
+// The grid-size file of the editor in the program folder ("iniMkvx.txt").
+QString nestedGridSizeFilePath();
+
+class NestedRecord {
+public:
+    explicit NestedRecord(NestedEditorParameters parameters, const RecordTables& tables = builtInRecordTables());
+    ~NestedRecord();
+    NestedRecord(const NestedRecord&) = delete;
+    NestedRecord& operator=(const NestedRecord&) = delete;
+
+    NestedEditorParameters& parameters() { return p_; }
+    const NestedEditorParameters& parameters() const { return p_; }
+    bool settingsMode() const { return p_.rejim; }
+    const RecordTables& tables() const { return tables_; }
+
+    // Decides what the window edits: true when the kind is not in the table (the window then
+    // unloads itself), false otherwise. Run once, before anything reads the record.
+    bool DefineRecordKinds();
+    // The values of a new record: every section with its one copy, in its initial state.
+    void buildEmptyRecord();
+
+    definitions::DefinitionStore& definitions() { return *defs_; }
+    const definitions::DefinitionStore& definitions() const { return *defs_; }
+    document::Document& document() { return *doc_; }
+    const document::Document& document() const { return *doc_; }
+
+    // ---- Record kinds (the section set of the window) ----------------------------------------
+
+    const QStringList& kindKeys() const { return defs_->SectionKeys; }
+    const QStringList& kindTitles() const { return defs_->SectionTitles; }
+    const QStringList& kindTabCaptions() const { return defs_->SectionTabCaptions; }
+    const QList<bool>& kindMandatory() const { return defs_->SectionRequired; }
+    const QList<bool>& kindSeveralCopies() const { return defs_->SectionMultiCopy; }
+    const QList<bool>& kindTemplateExemption() const { return templateExemption_; }
+    const QList<bool>& kindSpare() const { return spare_; }
+    // The kind of the table that `sRVers` named, before its key changed; empty before
+    // DefineRecordKinds or when none matched.
+    const QString& pickedKind() const { return pickedKind_; }
+    // The first field row of each section, the entry after the last section the row count.
+    const auto& SectionFirstFieldRow() const { return defs_->SectionFirstFieldRow; }
+
+    // ---- The field table of the window ------------------------------------------------------
+
+    const QStringList& sRM() const { return defs_->SectionKey; }
+    const QStringList& sIM() const { return defs_->FieldId; }
+    const QStringList& sCM() const { return defs_->Caption; }
+    const QStringList& shm() const { return defs_->Hint; }
+    const QStringList& sEM() const { return defs_->FieldKind; }
+    QList<int>& iHM() { return defs_->FieldSizeCurrent; }
+    const QList<int>& iHM() const { return defs_->FieldSizeCurrent; }
+    const QList<int>& iHrM() const { return defs_->FieldSizeDefault; }
+    QList<int>& iHtM() { return defs_->FieldLayoutSize; }
+    const QList<int>& iItM() const { return defs_->TableFirstColumnRow; }
+    const QStringList& iCcM() const { return defs_->Highlight; }
+    const QStringList& redM() const { return defs_->ActionCode; }
+    const QStringList& sXMLM() const { return defs_->XmlPath; }
+    QStringList& sXMLOM() { return defs_->XmlMandatory; }
+    const QStringList& sXMLOM() const { return defs_->XmlMandatory; }
+    const QStringList& iorM() const { return defs_->ShadeRecordColumns; }
+    const QStringList& kolSimvM() const { return defs_->MaxLength; }
+    const QStringList& idCSM() const { return defs_->ListName; }
+    const QStringList& VXMLM() const { return VXMLM_; }
+    const QStringList& sFCadNM() const { return sFCadNM_; }
+    const QStringList& sFiltrM() const { return sFiltrM_; }
+    const QStringList& sOkrM() const { return defs_->NumberFormat; }
+
+    // ---- The column table -------------------------------------------------------------------
+
+    const QStringList& sZtM() const { return defs_->ColumnSectionKey; }
+    const QStringList& sRtM() const { return defs_->TableId; }
+    const QStringList& sItM() const { return defs_->ColumnId; }
+    const QStringList& sCtM() const { return defs_->ColumnCaption; }
+    QList<int>& iWtM() { return defs_->ColumnWidthPercent; }
+    const QList<int>& iWtM() const { return defs_->ColumnWidthPercent; }
+    const QList<int>& iWtStartM() const { return defs_->ColumnWidthDefault; }
+    const QStringList& ICmm() const { return defs_->ColumnKindCode; }
+    const QStringList& iNmM() const { return defs_->ColumnNumberFormat; }
+    const QStringList& kolSimvTM() const { return defs_->ColumnMaxLength; }
+    const QStringList& idCSTM() const { return defs_->ColumnListName; }
+    const QStringList& sXMLOTM() const { return defs_->ColumnXmlMandatory; }
+    const QStringList& sFCadNTM() const { return sFCadNTM_; }
+
+    // ---- The list rows ----------------------------------------------------------------------
+
+    const QStringList& sIdSprM() const { return defs_->ClassifierName; }
+    const QStringList& sKodXMLM() const { return defs_->ClassifierCode; }
+    const QStringList& sTSprM() const { return defs_->ClassifierText; }
+    const QStringList& sKTM() const { return defs_->ClassifierShowCode; }
+
+    // ---- Lookups (-1 for none, 0 for a column number) -----------------------------------------
+
+    int НомерЗакладки(const QString& fieldId) const { return defs_->НомерЗакладки(fieldId); }
+    int НомерНачальныйТаблицы(const QString& tableId) const { return defs_->НомерНачальныйТаблицы(tableId); }
+    int НомерГрафы(const QString& tableId, const QString& columnId) const
+    {
+        return defs_->НомерГрафы(tableId, columnId);
+    }
+
+    // ---- State ------------------------------------------------------------------------------
+
+    // The nested editor that opened this one; null when the main window did.
+    NestedRecord* ParentEditor = nullptr;
+    // The opener's table that holds the record's row; null for a record held in a field.
+    document::FlexGrid* ParentGrid = nullptr;
+    // The opener's document (the main window's or the parent editor's); null in settings mode.
+    document::Document* parentDocument() const { return p_.parentDocument; }
+    bool IsDeclarant03 = false;
+    // The declarant kind chosen in the menu of "keyDeclarant": 0 a person, 1 an organisation,
+    // 2 a public authority, 3 a foreign organisation.
+    int declarantKind = 0;
+    // The table whose cell was entered last (its element code); 0 for none.
+    int FGIndexM = 0;
+    // "keyRed" is shown: a picked field is of kind "Исправить" or its table holds records.
+    bool editButtonShown() const { return editButtonShown_; }
+
+    // The record has changes not saved yet: the document's modified flag.
+    bool NoSaveM() const { return doc_->modified(); }
+    void setNoSaveM(bool on) { doc_->setModified(on); }
+
+    NestedRecordView& view() const;
+    void setView(NestedRecordView* view) { view_ = view; }
+
+private:
+    struct PickedFields;
+    void pickParentFields(PickedFields& f) const;
+
+    NestedEditorParameters p_;
+    const RecordTables& tables_;
+    std::unique_ptr<definitions::DefinitionStore> defs_;
+    std::unique_ptr<document::Document> doc_;
+    QList<bool> templateExemption_;
+    QList<bool> spare_;
+    QStringList VXMLM_;
+    QStringList sFCadNM_;
+    QStringList sFiltrM_;
+    QStringList sFCadNTM_;
+    QString pickedKind_;
+    bool editButtonShown_ = false;
+    NestedRecordView* view_ = nullptr;
+};
+
+} // namespace kvx::nested_editor

@@ -1,0 +1,486 @@
+#include "nested-editor/widgets/frm_md_multi.h"
+
+#include "editor/fields/cell_editing.h"
+#include "frame/commands.h"
+#include "frame/dialog_state.h"
+#include "frame/names.h"
+#include "frame/numbers.h"
+#include "frame/text_normalisation.h"
+#include "frame/widgets/mouse_wheel.h"
+#include "frame/widgets/window_placement.h"
+#include "mainwindow/toolbar_icons.h"
+#include "nested-editor/nested_editor_services.h"
+#include "nested-editor/toolbar_buttons.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "settings/classifier_picker.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <vector>
+
+namespace kvx::nested_editor {
+namespace {
+
+std::vector<QPointer<frmMDMulti>>& openEditors()
+{
+    static std::vector<QPointer<frmMDMulti>> editors;
+    return editors;
+}
+
+const QString PlacementPrefix = QStringLiteral("MainM");
+
+// The window's own pictures where the main toolbar has none for a key.
+QIcon buttonIcon(const QString& key, int declarantKind)
+{
+    if (key == u"keyDeclarant") {
+        static const char* const labels[] = {"ФЛ", "ЮЛ", "ОВ", "ИО"};
+        return mainwindow::badgeIcon(QString::fromUtf8(labels[std::clamp(declarantKind, 0, 3)]), 0x6a1b9a);
+    }
+    if (key == u"Clear")
+        return mainwindow::badgeIcon(QStringLiteral("Оч"), 0xc62828);
+    if (key == u"SaveClose")
+        return mainwindow::badgeIcon(QStringLiteral("С×"), 0x1565c0);
+    return mainwindow::toolbarIcon(key);
+}
+
+} // namespace
+
+frmMDMulti* CurrentNestedEditor()
+{
+    auto& editors = openEditors();
+    while (!editors.empty() && !editors.back())
+        editors.pop_back();
+    return editors.empty() ? nullptr : editors.back().data();
+}
+
+frmMDMulti::frmMDMulti(NestedEditorParameters parameters, QWidget* parent, const RecordTables& tables)
+    : QDialog(parent), record_(std::move(parameters), tables)
+{
+    setObjectName(QStringLiteral("frmMDMulti"));
+    setModal(true);
+    setSizeGripEnabled(true);
+    record_.setView(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->setSpacing(2);
+
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setIconSize(QSize(20, 20));
+    layout->addWidget(toolbar_);
+    buildToolbar();
+
+    ts1_ = new QTabBar(this);
+    ts1_->setObjectName(QStringLiteral("TS1"));
+    ts1_->setExpanding(false);
+    ts1_->setDrawBase(true);
+    layout->addWidget(ts1_);
+    connect(ts1_, &QTabBar::currentChanged, this, [this](int) {
+        if (loadCompleted_)
+            TS1_Click();
+    });
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(2);
+    frame1_ = new QGroupBox(this);
+    frame1_->setObjectName(QStringLiteral("Frame1"));
+    frame1_->setMinimumSize(320, 160);
+    body->addWidget(frame1_, 1);
+    auto* bars = new QVBoxLayout;
+    vs1_ = new QScrollBar(Qt::Vertical, this);
+    vs1_->setObjectName(QStringLiteral("VS1"));
+    vs1_->setRange(0, 0);
+    bars->addWidget(vs1_, 1);
+    vsfg_ = new QScrollBar(Qt::Vertical, this);
+    vsfg_->setObjectName(QStringLiteral("VSFg"));
+    vsfg_->setRange(0, 32767);
+    vsfg_->setValue(16384);
+    vsfg_->setFixedHeight(36);
+    vsfg_->hide(); // shown beside a table field by the page layout
+    bars->addWidget(vsfg_);
+    body->addLayout(bars);
+    layout->addLayout(body, 1);
+
+    frm2_ = new QGroupBox(QStringLiteral("Панель информации:"), this);
+    frm2_->setObjectName(QStringLiteral("Frm2"));
+    frm2_->hide();
+    layout->addWidget(frm2_);
+
+    buttonRow_ = new QWidget(this);
+    auto* buttons = new QHBoxLayout(buttonRow_);
+    buttons->setContentsMargins(0, 4, 0, 4);
+    buttons->addStretch(1);
+    okButton_ = new QPushButton(QStringLiteral("OK"), buttonRow_);
+    okButton_->setObjectName(QStringLiteral("OKButton"));
+    cancelButton_ = new QPushButton(QStringLiteral("Отмена"), buttonRow_);
+    cancelButton_->setObjectName(QStringLiteral("CancelButton"));
+    helpButton_ = new QPushButton(QStringLiteral("Помощь"), buttonRow_);
+    helpButton_->setObjectName(QStringLiteral("Комманда2"));
+    for (QPushButton* b : {okButton_, cancelButton_, helpButton_}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(90);
+        buttons->addWidget(b);
+    }
+    buttonRow_->hide();
+    layout->addWidget(buttonRow_);
+    connect(okButton_, &QPushButton::clicked, this, [this] { SaveAndClose(true); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] {
+        byCancelButton_ = true;
+        reject();
+    });
+    connect(helpButton_, &QPushButton::clicked, this, [] { frame::RunHelpCommand(); });
+
+    sb1_ = new QStatusBar(this);
+    sb1_->setObjectName(QStringLiteral("SB1"));
+    sb1_->setSizeGripEnabled(false);
+    status_ = new QLabel(QStringLiteral("Готово."), sb1_);
+    sb1_->addWidget(status_, 1);
+    layout->addWidget(sb1_);
+
+    wheel_ = std::make_unique<editor::pages::PageWheel>(record_.document(), *this, *ts1_, *vs1_,
+                                                        [this] { return record_.FGIndexM; });
+    resize(760, 560);
+}
+
+frmMDMulti::~frmMDMulti()
+{
+    if (!unloaded_ && loadCompleted_)
+        Form_Unload();
+    record_.setView(nullptr);
+}
+
+NestedEditorOutcome frmMDMulti::open(NestedEditorParameters parameters, QWidget* opener, const RecordTables& tables)
+{
+    frmMDMulti window(std::move(parameters), opener, tables);
+    NestedEditorOutcome outcome;
+    if (!window.Form_Load()) {
+        frame::DialogAccepted() = false;
+        return outcome;
+    }
+    outcome.opened = true;
+    window.exec();
+    outcome.accepted = window.accepted();
+    frame::DialogAccepted() = outcome.accepted;
+    return outcome;
+}
+
+NestedEditorOutcome frmMDMulti::openNestedEditor(NestedEditorParameters parameters)
+{
+    parameters.parentRecord = &record_;
+    parameters.parentDocument = &record_.document();
+    parameters.isOwner = frame::CleanStars(windowTitle());
+    return open(std::move(parameters), this, record_.tables());
+}
+
+bool frmMDMulti::Form_Load()
+{
+    const NestedEditorParameters& p = record_.parameters();
+    settings::classifierPickerRequest().classifier.clear();
+    openEditors().push_back(this);
+    frame::RestoreFormPlacement(this, PlacementPrefix);
+    if (p.rejim) {
+        toolbar_->hide();
+        sb1_->hide();
+        buttonRow_->show();
+    }
+    editor::fields::cellEditing().LineWidthText() = platform::SettingsStore::get(
+        frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("sTxtLineW"), QStringLiteral("0,25"));
+    record_.setNoSaveM(false);
+    ЗаголовокОкна(record_);
+
+    document::Document& doc = record_.document();
+    const bool wasLoading = doc.loading();
+    doc.setLoading(true);
+    bool refused = record_.DefineRecordKinds();
+    // A record is written into the window that opened it: without one there is nowhere to go.
+    if (!refused && !p.rejim && !record_.parentDocument()) {
+        platform::prompts().warning(
+            QStringLiteral("Не найдено окно, в котором хранятся эти сведения. Редактирование невозможно."));
+        refused = true;
+    }
+    if (refused) {
+        doc.setLoading(wasLoading);
+        Form_Unload();
+        return false;
+    }
+    if (!record_.sRM().isEmpty() && record_.sRM().first() == u"Declarant")
+        buildDeclarantMenu();
+    showKindButtons();
+    LoadRecord(record_);
+    rebuildTabs();
+    if (p.setFocusOnLogin && ts1_->count() > 1)
+        ts1_->setCurrentIndex(1);
+    TS1_Click();
+    doc.setLoading(wasLoading);
+    loadCompleted_ = true;
+    frame::HookMultiWheel(this, wheel_.get());
+    wheelHooked_ = true;
+    return true;
+}
+
+void frmMDMulti::done(int result)
+{
+    if (unloaded_) {
+        QDialog::done(result);
+        return;
+    }
+    // Settings never ask; a record with changes asks whether to save it.
+    if (record_.settingsMode())
+        record_.setNoSaveM(false);
+    if (!record_.NoSaveM()) {
+        accepted_ = !byCancelButton_;
+    } else {
+        const platform::Answer answer = AskToSave(record_);
+        if (answer == platform::Answer::Cancel) {
+            byCancelButton_ = false;
+            return;
+        }
+        // Only a record that was saved comes back accepted.
+        accepted_ = answer == platform::Answer::Yes;
+    }
+    Form_Unload();
+    QDialog::done(result);
+}
+
+void frmMDMulti::showEvent(QShowEvent* event)
+{
+    shownOnce_ = true;
+    QDialog::showEvent(event);
+}
+
+void frmMDMulti::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    if (shownOnce_)
+        frame::SaveFormPlacement(this, PlacementPrefix);
+    auto& editors = openEditors();
+    std::erase_if(editors, [this](const QPointer<frmMDMulti>& w) { return !w || w == this; });
+    record_.ParentEditor = nullptr;
+    if (wheelHooked_) {
+        frame::UnhookFormWheel(this);
+        wheelHooked_ = false;
+    }
+}
+
+// ---- Toolbar --------------------------------------------------------------------------------
+
+void frmMDMulti::buildToolbar()
+{
+    for (const ToolbarButton& b : toolbarButtons()) {
+        const QString key = QString::fromUtf16(b.key);
+        QAction* action = nullptr;
+        if (b.style == ButtonStyle::Separator) {
+            action = toolbar_->addSeparator();
+        } else {
+            const QString tip = QString::fromUtf16(b.toolTip);
+            action = toolbar_->addAction(buttonIcon(key, 0), tip);
+            action->setToolTip(tip);
+            action->setCheckable(b.style == ButtonStyle::Toggle);
+            toolTips_.insert(key, tip);
+            if (key == u"Clear") {
+                auto* menu = new QMenu(this);
+                for (const MenuItem& item : clearMenuItems()) {
+                    if (item.key[0] == u'\0') {
+                        menu->addSeparator();
+                        continue;
+                    }
+                    QAction* a = menu->addAction(QString::fromUtf16(item.caption));
+                    a->setObjectName(QString::fromUtf16(item.key));
+                    const int mode =
+                        a->objectName() == u"keyClear" ? -1 : (a->objectName() == u"keyClearPrint" ? 0 : 1);
+                    connect(a, &QAction::triggered, this, [this, mode, caption = a->text()] {
+                        if (services().ClearAllFields)
+                            ClearAllFields(record_, mode);
+                        else
+                            frame::reportNotAvailable(caption);
+                    });
+                }
+                action->setMenu(menu);
+            }
+            connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+        }
+        if (!key.isEmpty()) {
+            action->setObjectName(key);
+            actions_.insert(key, action);
+        }
+        action->setVisible(b.shown);
+        if (QToolButton* tb = qobject_cast<QToolButton*>(toolbar_->widgetForAction(action))) {
+            if (!key.isEmpty())
+                tb->setObjectName(key);
+            if (b.style == ButtonStyle::DropDown)
+                tb->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
+}
+
+QToolButton* frmMDMulti::button(const QString& key) const
+{
+    QAction* a = actions_.value(key);
+    return a ? qobject_cast<QToolButton*>(toolbar_->widgetForAction(a)) : nullptr;
+}
+
+bool frmMDMulti::buttonShown(const QString& key) const
+{
+    QAction* a = actions_.value(key);
+    return a && a->isVisible();
+}
+
+void frmMDMulti::showKindButtons()
+{
+    const QSet<QString> shown = shownButtons(record_);
+    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it)
+        it.value()->setVisible(shown.contains(it.key()));
+}
+
+void frmMDMulti::buildDeclarantMenu()
+{
+    opfMenu_ = new QMenu(this);
+    opfMenu_->setObjectName(QStringLiteral("ОПФ"));
+    const QStringList captions = declarantKindCaptions(record_.IsDeclarant03);
+    for (int i = 0; i < int(captions.size()); ++i) {
+        QAction* item = opfMenu_->addAction(captions[i]);
+        item->setObjectName(QStringLiteral("ОПФ1"));
+        item->setCheckable(true);
+        item->setChecked(i == record_.declarantKind);
+        connect(item, &QAction::triggered, this, [this, i] { ОПФ1_Click(i); });
+        opfItems_.append(item);
+    }
+    if (QAction* a = actions_.value(QStringLiteral("keyDeclarant"))) {
+        a->setMenu(opfMenu_);
+        a->setIcon(buttonIcon(a->objectName(), record_.declarantKind));
+        if (QToolButton* tb = button(QStringLiteral("keyDeclarant")))
+            tb->setPopupMode(QToolButton::InstantPopup);
+    }
+}
+
+void frmMDMulti::ОПФ1_Click(int index)
+{
+    if (index < 0 || index >= int(opfItems_.size()))
+        return;
+    if (index == record_.declarantKind) {
+        opfItems_[index]->setChecked(true);
+        return;
+    }
+    record_.declarantKind = index;
+    for (int i = 0; i < int(opfItems_.size()); ++i)
+        opfItems_[i]->setChecked(i == index);
+    if (QAction* a = actions_.value(QStringLiteral("keyDeclarant")))
+        a->setIcon(buttonIcon(a->objectName(), index));
+    LastVisibleFieldCode = 0;
+    vs1_->setValue(0);
+    TS1_Click();
+}
+
+void frmMDMulti::Toolbar1_ButtonClick(const QString& key)
+{
+    if (key == u"Save") {
+        SaveAndClose(false);
+    } else if (key == u"SaveClose") {
+        SaveAndClose(true);
+    } else if (key == u"New") {
+        document::Document& doc = record_.document();
+        const bool wasLoading = doc.loading();
+        doc.setLoading(true);
+        СоздатьФайл(record_);
+        doc.setLoading(wasLoading);
+        rebuildTabs();
+        TS1_Click();
+    } else if (key == u"Clear") {
+        if (services().ClearAllFields)
+            ClearAllFields(record_, -1);
+        else
+            frame::reportNotAvailable(toolTips_.value(key));
+    } else if (key == u"Help") {
+        frame::RunHelpCommand();
+    } else if (key == u"keyPod") {
+        frm2_->setVisible(actions_.value(key)->isChecked());
+    } else if (key == u"keyDeclarant") {
+        if (QToolButton* tb = button(key); tb && opfMenu_)
+            opfMenu_->popup(tb->mapToGlobal(QPoint(0, tb->height())));
+    } else if (key == u"Print" || key == u"keyV" || key == u"keyZip" || key == u"keyView" || key == u"keyCopyFrom"
+               || !toolTips_.contains(key)) {
+        // These buttons have no command in this window.
+    } else {
+        frame::reportNotAvailable(toolTips_.value(key));
+    }
+}
+
+void frmMDMulti::SaveAndClose(bool close)
+{
+    if (!services().SaveRecord) {
+        frame::reportNotAvailable(QStringLiteral("Сохранить"));
+        return;
+    }
+    if (!SaveRecord(record_, close))
+        return;
+    record_.setNoSaveM(false);
+    ЗаголовокОкна(record_);
+    if (close)
+        accept();
+}
+
+// ---- Tabs -----------------------------------------------------------------------------------
+
+void frmMDMulti::rebuildTabs()
+{
+    const QSignalBlocker quiet(ts1_);
+    while (ts1_->count() > 0)
+        ts1_->removeTab(0);
+    const document::SectionCopyTables& copies = record_.document().sectionCopies();
+    for (int s = 0; s < int(record_.kindKeys().size()); ++s) {
+        for (const int c : copies.copiesWithPage(s)) {
+            QString caption = record_.kindTabCaptions()[s];
+            if (c > 1)
+                caption += QStringLiteral(" (") + QString::number(c) + u')';
+            const int tab = ts1_->addTab(caption);
+            ts1_->setTabData(tab, record_.kindKeys()[s]);
+            ts1_->setTabToolTip(tab, record_.kindTitles()[s]);
+        }
+    }
+}
+
+void frmMDMulti::TS1_Click()
+{
+    const int tab = ts1_->currentIndex();
+    if (tab < 0)
+        return;
+    ShownSectionKey = ts1_->tabData(tab).toString();
+    ShownSectionCopy = std::max(1, int(frame::DigitsValue(ts1_->tabText(tab))));
+    const int s = int(record_.kindKeys().indexOf(ShownSectionKey));
+    frame1_->setTitle(s >= 0 ? record_.kindTitles()[s] : QString());
+}
+
+// ---- What the record tells the window ------------------------------------------------------
+
+void frmMDMulti::setCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void frmMDMulti::showStatus(const QString& text)
+{
+    status_->setText(text);
+}
+
+QString frmMDMulti::statusText() const
+{
+    return status_->text();
+}
+
+} // namespace kvx::nested_editor

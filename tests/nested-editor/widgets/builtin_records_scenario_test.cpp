@@ -1,0 +1,153 @@
+// The built-in records in the started program, as a new user meets them: the settings from the
+// toolbar, the "Заполнить" of the record fields of a version-06 plan and a record cell of the
+// source documents each open a window whose rows are their kind's records, in order.
+#include "app/program_fixture.h"
+#include "modal_script.h"
+#include "support/screenshot.h"
+#include "support/texts.h"
+
+#include <QAbstractButton>
+
+using namespace kvx;
+using nested_editor::frmMDMulti;
+namespace field = nested_editor::field;
+namespace column = nested_editor::column;
+
+namespace {
+
+// The rows of some kinds in a built-in table, one item of each, kind after kind.
+QStringList kindItems(const definitions::ParsedTable& t, int keyItem, const QStringList& kinds, int item)
+{
+    QStringList out;
+    for (const QString& kind : kinds)
+        for (int r = 0; r < t.records; ++r)
+            if (t.columns[keyItem][r] == kind)
+                out.append(t.columns[item][r]);
+    return out;
+}
+
+// The window holds, after `header` rows of printed text, exactly the field and column records
+// of its kinds, in table order.
+void expectKindRecords(const nested_editor::NestedRecord& r, const QStringList& kinds, int header)
+{
+    const nested_editor::RecordTables& t = r.tables();
+    EXPECT_EQ(r.pickedKind(), kinds.first());
+    for (const auto& [item, window] :
+         {std::pair{field::sIM, &r.sIM()}, std::pair{field::sCM, &r.sCM()}, std::pair{field::sEM, &r.sEM()},
+          std::pair{field::shm, &r.shm()}, std::pair{field::idCSM, &r.idCSM()}})
+        EXPECT_EQ(window->mid(header), kindItems(t.fields, field::sRM, kinds, item))
+            << kinds.first().toStdString() << " item " << item;
+    EXPECT_EQ(r.sItM(),
+              kindItems(t.columns, column::sZtM, {nested_editor::firstKeyChange(kinds.first())}, column::sItM))
+        << kinds.first().toStdString();
+}
+
+} // namespace
+
+struct NestedRecordsProgram : test::ProgramTest {
+    QAbstractButton* fillButton(const char* id) const
+    {
+        return qobject_cast<QAbstractButton*>(doc().widget(document::elementCode(1, row(id)), 3));
+    }
+    // The id of the main window's field that shows a record field's text.
+    QString shownBy(const char* id) const
+    {
+        const definitions::DefinitionStore& d = doc().definitions();
+        for (int r = row(id) + 1; r < d.fieldRowCount(); ++r)
+            if (d.ListName[r] == QString::fromUtf8(id))
+                return d.FieldId[r];
+        return {};
+    }
+};
+
+TEST_F(NestedRecordsProgram, SettingsShowTheirElevenAndFourteenFields)
+{
+    mainwindow::Form1& w = start();
+    bool seen = false;
+    test::whenShown([&](frmMDMulti& settings) {
+        seen = true;
+        const nested_editor::NestedRecord& r = settings.record();
+        EXPECT_EQ(r.sRM(), QStringList(11, QStringLiteral("Настройки")) + QStringList(14, QStringLiteral("Отправка")));
+        expectKindRecords(r, {QStringLiteral("Настройки"), QStringLiteral("Отправка")}, 0);
+        EXPECT_EQ(r.sIdSprM().count(QStringLiteral("dRegionsRF")), 87);
+        test::screenshot(settings, "nested_builtin_settings");
+        test::pressEscape(settings);
+    });
+    w.Toolbar1_ButtonClick(QStringLiteral("keyParameters"));
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(test::prompts().texts().isEmpty());
+}
+
+TEST_F(NestedRecordsProgram, RecordFieldsOfAVersion06PlanOpenTheirKindsRecords)
+{
+    start();
+    ASSERT_EQ(doc().definitions().SchemaVersionCode, 6);
+    const struct {
+        const char* section;
+        const char* objectKind; // "ХВидОбъекта" chosen first, when given
+        const char* field;
+        const char* kind;
+        int header; // printed-text rows before the kind's own
+        int columns;
+    } cases[] = {
+        {"Титульный", nullptr, "XMLЗаявлениеXML", "Requests_GZK_Realty", 0, 6},
+        {"Титульный", nullptr, "ТЛЗаказчикXML", "Clients2017", 3, 15},
+        {"Характеристики", nullptr, "НомерБезЭтажаXML", "PositionInObject", 3, 6},
+        {"Характеристики", "Машино-место", "НомерБезЭтажаММXML", "PositionInObjectCar", 3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        showSection(c.section); // may ask to add the section
+        if (c.objectKind)
+            ASSERT_TRUE(
+                doc().Элемент(document::elementCode(1, row("ХВидОбъекта"))).setText(QString::fromUtf8(c.objectKind)));
+        QAbstractButton* fill = fillButton(c.field);
+        ASSERT_NE(fill, nullptr);
+        ASSERT_TRUE(fill->isEnabled());
+        const qsizetype prompted = test::prompts().texts().size();
+        bool seen = false;
+        test::whenShown([&](frmMDMulti& window) {
+            seen = true;
+            const nested_editor::NestedRecord& r = window.record();
+            expectKindRecords(r, {QString::fromUtf8(c.kind)}, c.header);
+            EXPECT_EQ(r.sItM().size(), c.columns);
+            if (c.header > 0) {
+                // The printed text is the main window's field that shows the record.
+                EXPECT_EQ(r.sCM().first(), "Поля для печатного документа");
+                EXPECT_EQ(r.sIM()[1], "NotXML_" + shownBy(c.field));
+            } else {
+                // The request begins with its bare caption: no id, no kind.
+                EXPECT_EQ(r.sCM().first(), "! Сведения об отправителе");
+                EXPECT_EQ(r.sIM().first() + r.sEM().first(), QString());
+            }
+            test::screenshot(window, c.kind);
+            test::pressEscape(window);
+        });
+        fill->click();
+        ASSERT_TRUE(seen); // a window that never came would leave its step waiting
+        EXPECT_EQ(test::prompts().texts().mid(prompted), QStringList());
+    }
+}
+
+TEST_F(NestedRecordsProgram, ARecordCellOfTheSourceDocumentsOpensItsKind)
+{
+    mainwindow::Form1& w = start();
+    showSection("Исходные");
+    const int table = document::elementCode(1, row("ИДДокументы"));
+    ASSERT_NE(view(table), nullptr);
+    clickCell(table, 1, 1);
+    bool seen = false;
+    test::whenShown([&](frmMDMulti& window) {
+        seen = true;
+        const nested_editor::NestedRecord& r = window.record();
+        // One printed-text field per record column of the table between the two separators.
+        expectKindRecords(r, {QStringLiteral("InputData/Documents/Document06")}, 4);
+        EXPECT_EQ(r.sIM().mid(0, 4), (QStringList{"", "NotXML_ИДокНаим", "NotXML_ИДДРеквДокумента", ""}));
+        EXPECT_TRUE(window.windowTitle().contains(" - строка 1 - ")) << window.windowTitle().toStdString();
+        test::pressEscape(window);
+    });
+    const qsizetype prompted = test::prompts().texts().size();
+    w.Toolbar1_ButtonClick(QStringLiteral("keyRed"));
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(test::prompts().texts().mid(prompted), QStringList());
+}

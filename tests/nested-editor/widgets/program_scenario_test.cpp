@@ -1,0 +1,113 @@
+// The nested-record editor in the started program, as a new user meets it: the settings from
+// the toolbar, the "Заполнить" of a record field of a version-06 plan, and a second level
+// opened over the first.
+#include "app/program_fixture.h"
+#include "frame/text_normalisation.h"
+#include "modal_script.h"
+#include "support/screenshot.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolBar>
+
+using namespace kvx;
+using nested_editor::frmMDMulti;
+
+using test::tabsOf;
+
+struct NestedProgram : test::ProgramTest {
+    // The "Заполнить" button of a record field on the selected page.
+    QAbstractButton* fillButton(const char* id) const
+    {
+        return qobject_cast<QAbstractButton*>(doc().widget(document::elementCode(1, row(id)), 3));
+    }
+};
+
+TEST_F(NestedProgram, SettingsOpenModallyAndReopenWhereTheyWere)
+{
+    mainwindow::Form1& w = start();
+    QRect left;
+    test::whenShown([&](frmMDMulti& settings) {
+        EXPECT_EQ(QApplication::activeModalWidget(), &settings);
+        EXPECT_EQ(settings.parentWidget(), &w);
+        EXPECT_EQ(settings.windowTitle(), "Настройки");
+        EXPECT_EQ(tabsOf(settings.TS1()), (QStringList{"Настройки", "Отправка"}));
+        EXPECT_FALSE(settings.Toolbar1()->isVisible());
+        EXPECT_TRUE(settings.OKButton()->isVisible());
+        EXPECT_TRUE(settings.CancelButton()->isVisible());
+        EXPECT_TRUE(settings.Комманда2()->isVisible());
+        settings.move(settings.pos() + QPoint(23, 19));
+        left = settings.geometry();
+        test::pressEscape(settings);
+    });
+    w.Toolbar1_ButtonClick(QStringLiteral("keyParameters"));
+    EXPECT_TRUE(left.isValid());
+    EXPECT_EQ(nested_editor::CurrentNestedEditor(), nullptr);
+
+    QRect again;
+    test::whenShown([&](frmMDMulti& settings) {
+        again = settings.geometry();
+        test::pressEscape(settings);
+    });
+    w.Toolbar1_ButtonClick(QStringLiteral("keyParameters"));
+    EXPECT_EQ(again, left);
+    EXPECT_TRUE(test::prompts().texts().isEmpty());
+}
+
+// "Заполнить" of the title page's statement field opens its record titled by the tab and the
+// field; a second level opened through the first's interface closes back to it, and the first
+// window's wheel still scrolls its own page.
+TEST_F(NestedProgram, RecordFieldOpensItsRecordAndASecondLevel)
+{
+    mainwindow::Form1& w = start();
+    ASSERT_EQ(doc().definitions().SchemaVersionCode, 6);
+    showSection("Титульный");
+    QAbstractButton* fill = fillButton("XMLЗаявлениеXML");
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->text(), "Заполнить");
+    const definitions::DefinitionStore& defs = doc().definitions();
+    const QString title = frame::CleanStars(w.pages().TS1()->tabText(w.pages().TS1()->currentIndex())
+                                            + QStringLiteral(" - ") + defs.Caption[row("XMLЗаявлениеXML")]);
+    bool innerSeen = false;
+    test::whenShown([&](frmMDMulti& request) {
+        EXPECT_EQ(request.windowTitle(), title);
+        EXPECT_EQ(QApplication::activeModalWidget(), &request);
+        EXPECT_EQ(tabsOf(request.TS1()), QStringList{"Заявление"});
+        EXPECT_EQ(request.Frame1()->title(), "Заявление");
+        EXPECT_TRUE(request.Toolbar1()->isVisible());
+        // The request copies from another document once it has its fields.
+        EXPECT_EQ(request.buttonShown("keyCopyXML"), !request.record().sRM().isEmpty());
+        EXPECT_EQ(request.record().parentDocument(), &doc());
+        test::screenshot(request, "nested_program_request");
+
+        request.VS1()->setRange(0, 3); // as the page layout sets it for a long page
+        test::whenShown(
+            [&](frmMDMulti& declarant) {
+                innerSeen = true;
+                EXPECT_EQ(QApplication::activeModalWidget(), &declarant);
+                EXPECT_EQ(declarant.windowTitle(), "Заявление - Заявитель");
+                EXPECT_EQ(declarant.record().ParentEditor, &request.record());
+                EXPECT_TRUE(declarant.buttonShown("keyDeclarant"));
+                test::pressEscape(declarant);
+            },
+            &request);
+        nested_editor::NestedEditorParameters p;
+        p.sRVers = QStringLiteral("Declarant");
+        p.formname = QStringLiteral("Заявление - Заявитель");
+        const nested_editor::NestedEditorOutcome inner = request.openNestedEditor(p);
+        EXPECT_TRUE(inner.opened);
+        EXPECT_TRUE(inner.accepted);
+        EXPECT_EQ(nested_editor::CurrentNestedEditor(), &request);
+        EXPECT_EQ(QApplication::activeModalWidget(), &request);
+        test::wheel(request.Frame1(), -1);
+        test::wheel(request.Frame1(), -1);
+        EXPECT_EQ(request.VS1()->value(), 2);
+        test::pressEscape(request);
+    });
+    fill->click();
+    EXPECT_TRUE(innerSeen);
+    EXPECT_EQ(nested_editor::CurrentNestedEditor(), nullptr);
+    EXPECT_TRUE(test::prompts().texts().isEmpty());
+}
