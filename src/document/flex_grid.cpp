@@ -21,9 +21,7 @@ FlexGrid::FlexGrid(int rows, int cols)
 
 FlexGrid::RowData FlexGrid::makeRow() const
 {
-    RowData r;
-    r.cells.resize(size_t(cols_));
-    return r;
+    return {};  // its texts are made as far as the last one written
 }
 
 template <typename F> void FlexGrid::notify(F f)
@@ -60,14 +58,21 @@ QString FlexGrid::textMatrix(int row, int col) const
 {
     if (!contains(row, col))
         return {};
-    return rows_[size_t(row)].cells[size_t(col)];
+    const std::vector<QString>& cells = rows_[size_t(row)].cells;
+    return size_t(col) < cells.size() ? cells[size_t(col)] : QString();
 }
 
 bool FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
     if (!contains(row, col))
         return false;
-    QString& cell = rows_[size_t(row)].cells[size_t(col)];
+    std::vector<QString>& cells = rows_[size_t(row)].cells;
+    if (size_t(col) >= cells.size()) {
+        if (text.isEmpty())
+            return true;
+        cells.resize(size_t(col) + 1);
+    }
+    QString& cell = cells[size_t(col)];
     if (cell == text)
         return true;
     cell = text;
@@ -128,7 +133,8 @@ bool FlexGrid::setCols(int cols)
     cols_ = cols;
     colWidths_.resize(size_t(cols), DefaultColumnWidth);
     for (RowData& r : rows_) {
-        r.cells.resize(size_t(cols));
+        if (r.cells.size() > size_t(cols))
+            r.cells.resize(size_t(cols));
         if (!r.styles.empty())
             r.styles.resize(size_t(cols));
     }
@@ -146,6 +152,7 @@ bool FlexGrid::addItem(const QString& text, int index)
     RowData r = makeRow();
     if (!text.isEmpty()) {
         const QStringList parts = text.split(u'\t');
+        r.cells.resize(size_t(std::min<qsizetype>(cols_, parts.size())));
         for (int c = 0; c < cols_ && c < parts.size(); ++c)
             r.cells[size_t(c)] = parts[c];
     }

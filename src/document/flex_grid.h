@@ -170,7 +170,7 @@ private:
         quint32 foreColor = 0;
     };
     struct RowData {
-        std::vector<QString> cells;
+        std::vector<QString> cells;     // as far as the last text written: none in an empty row
         std::vector<CellStyle> styles;  // empty while every cell of the row has the default style
         int height = DefaultRowHeight;
     };
