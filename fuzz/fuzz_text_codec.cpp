@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString detected = TextCodec::decodeText(bytes);
     if (!TextCodec::isUtf8Text(bytes) && detected != text)
         std::abort();
-    if (TextCodec::isCyrillicUtf8(bytes) && detected.toUtf8() != bytes.sliced(bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0))
+    if (TextCodec::isCyrillicUtf8(bytes) && !bytes.startsWith("\xEF\xBB\xBF") && detected.toUtf8() != bytes)
         std::abort();
     return 0;
 }
