@@ -70,7 +70,8 @@ bool FlexGrid::setTextMatrix(int row, int col, const QString& text)
     if (size_t(col) >= cells.size()) {
         if (text.isEmpty())
             return true;
-        cells.resize(size_t(col) + 1);
+        // A row's number alone takes one text; any other text makes them all at once.
+        cells.resize(col == 0 ? size_t(1) : size_t(cols_));
     }
     QString& cell = cells[size_t(col)];
     if (cell == text)
