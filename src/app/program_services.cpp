@@ -11,6 +11,7 @@
 #include "import/extracts/widgets/services.h"
 #include "mainwindow/services.h"
 #include "nested-editor/widgets/services.h"
+#include "printing/services.h"
 #include "project/services.h"
 #include "settings/services.h"
 #include "viewer/services.h"
@@ -41,6 +42,7 @@ void registerProgramServices()
     calculation::registerServices();
     calculated_fields::registerServices();
     coordinate_import::registerServices();
+    printing::registerServices();
     editor::fields::registerServices();
     settings::registerServices();
     mainwindow::registerServices();

@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <utility>
+
 namespace kvx::platform {
 namespace {
 
@@ -148,9 +150,26 @@ bool Desktop::registerFileType(const FileTypeRegistration& r)
     return ok;
 }
 
+namespace {
+
+Desktop::DocumentOpener& documentOpener()
+{
+    static Desktop::DocumentOpener opener;
+    return opener;
+}
+
+} // namespace
+
 bool Desktop::openDocument(const QString& path)
 {
+    if (const DocumentOpener& opener = documentOpener())
+        return opener(path);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+Desktop::DocumentOpener Desktop::setDocumentOpener(DocumentOpener opener)
+{
+    return std::exchange(documentOpener(), std::move(opener));
 }
 
 bool Desktop::openWebAddress(const QString& address)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kvx::platform {
 
 struct FileTypeRegistration {
@@ -29,6 +31,10 @@ public:
 
     // Opens a file with the program the desktop associates with it.
     static bool openDocument(const QString& path);
+    // What openDocument does instead, until set back to an empty function (tests record the
+    // files they would open). Returns the one in place before.
+    using DocumentOpener = std::function<bool(const QString& path)>;
+    static DocumentOpener setDocumentOpener(DocumentOpener opener);
     // Opens a web address (http or https) in the user's browser; other addresses are refused.
     static bool openWebAddress(const QString& address);
 

@@ -1,18 +1,12 @@
 #include "platform/office_tables.h"
 
-#include "platform/processes.h"
+#include "platform/office_documents.h"
 #include "platform/xml.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QUrl>
 
-#include <zip.h>
-
-#include <memory>
 #include <optional>
 
 namespace kvx::platform {
@@ -51,63 +45,8 @@ OfficeTableResult failed(Status status)
 
 bool isZip(const QByteArray& bytes) { return bytes.startsWith("PK\x03\x04"); }
 
-// The entries of a package held in memory. An entry is read at most up to a limit, whatever
-// size its header claims.
-class Package {
-public:
-    explicit Package(const QByteArray& bytes) : bytes_(bytes)
-    {
-        zip_error_t error;
-        zip_error_init(&error);
-        zip_source_t* source = zip_source_buffer_create(bytes_.constData(), zip_uint64_t(bytes_.size()), 0, &error);
-        if (source) {
-            archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
-            if (!archive_)
-                zip_source_free(source);
-        }
-        zip_error_fini(&error);
-    }
-    ~Package()
-    {
-        if (archive_)
-            zip_discard(archive_);
-    }
-    Package(const Package&) = delete;
-    Package& operator=(const Package&) = delete;
-
-    bool isOpen() const { return archive_ != nullptr; }
-
-    std::optional<QByteArray> entry(const QString& name) const
-    {
-        if (!archive_)
-            return std::nullopt;
-        const zip_int64_t index = zip_name_locate(archive_, name.toUtf8().constData(), ZIP_FL_NOCASE);
-        if (index < 0)
-            return std::nullopt;
-        zip_file_t* file = zip_fopen_index(archive_, zip_uint64_t(index), 0);
-        if (!file)
-            return std::nullopt;
-        QByteArray out;
-        char buffer[65536];
-        constexpr qsizetype Limit = qsizetype(512) * 1024 * 1024;
-        for (;;) {
-            const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
-            if (n < 0 || out.size() + n > Limit) {
-                zip_fclose(file);
-                return std::nullopt;
-            }
-            if (n == 0)
-                break;
-            out.append(buffer, qsizetype(n));
-        }
-        zip_fclose(file);
-        return out;
-    }
-
-private:
-    QByteArray bytes_;
-    zip_t* archive_ = nullptr;
-};
+// The parts of a package are read up to this size, whatever size their headers claim.
+constexpr qint64 PartLimit = qint64(512) * 1024 * 1024;
 
 // Depth-first walk over elements by local name, without building lists of the whole tree.
 template <typename F>
@@ -182,20 +121,10 @@ QString packageTarget(const QString& base, const QString& target)
     return QDir::cleanPath(base + target);
 }
 
-QString findProgram(const QStringList& names)
-{
-    for (const QString& name : names) {
-        const QString found = QStandardPaths::findExecutable(name);
-        if (!found.isEmpty())
-            return found;
-    }
-    return {};
-}
-
 // A part of the package parsed; null when it is missing or is no XML document.
-XmlDocument packagePart(const Package& package, const QString& name)
+XmlDocument packagePart(const OfficePackageReader& package, const QString& name)
 {
-    const std::optional<QByteArray> bytes = package.entry(name);
+    const std::optional<QByteArray> bytes = package.entry(name, PartLimit, true);
     if (!bytes)
         return {};
     XmlDocument doc = XmlDocument::parseBytes(*bytes);
@@ -206,7 +135,7 @@ XmlDocument packagePart(const Package& package, const QString& name)
 
 OfficeTableResult OfficeTables::docxFirstTable(const QByteArray& docx)
 {
-    const Package package(docx);
+    const OfficePackageReader package(docx);
     const XmlDocument doc = packagePart(package, QStringLiteral("word/document.xml"));
     if (doc.isNull())
         return failed(Status::Unreadable);
@@ -240,7 +169,7 @@ OfficeTableResult OfficeTables::docxFirstTable(const QByteArray& docx)
 
 OfficeTableResult OfficeTables::xlsxFirstSheet(const QByteArray& xlsx)
 {
-    const Package package(xlsx);
+    const OfficePackageReader package(xlsx);
     const XmlDocument workbook = packagePart(package, QStringLiteral("xl/workbook.xml"));
     if (workbook.isNull())
         return failed(Status::Unreadable);
@@ -343,41 +272,16 @@ OfficeTableResult OfficeTables::xlsxFirstSheet(const QByteArray& xlsx)
 
 QString OfficeTables::converterProgram()
 {
-    const QString named = qEnvironmentVariable("KVX_SOFFICE");
-    if (!named.isEmpty())
-        return QFileInfo(named).isExecutable() ? named : QString();
-    return findProgram({QStringLiteral("soffice"), QStringLiteral("libreoffice")});
+    return OfficeDocuments::converterProgram();
 }
 
 bool OfficeTables::convertWithLibreOffice(const QString& path, const QString& extension, QByteArray& out, int timeLimitMs)
 {
-    const QString program = converterProgram();
-    if (program.isEmpty())
+    const OfficeConversion conversion = OfficeDocuments::convert({path}, extension, timeLimitMs);
+    if (!conversion.ran() || !conversion.outputs.value(0))
         return false;
-    QTemporaryDir work;
-    if (!work.isValid())
-        return false;
-    // The chosen file is copied first: LibreOffice then writes nothing (no lock file) beside
-    // the original, and the profile is its own, so a running office and its settings are
-    // left alone.
-    const QString input = work.filePath(QStringLiteral("in/source.") + QFileInfo(path).suffix().toLower());
-    QDir().mkpath(work.filePath(QStringLiteral("in")));
-    if (!QFile::copy(path, input))
-        return false;
-    const QString outFolder = work.filePath(QStringLiteral("out"));
-    const QStringList arguments{
-        QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
-        QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--nologo"),
-        QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"), QStringLiteral("--nodefault"),
-        QStringLiteral("--convert-to"), extension, QStringLiteral("--outdir"), outFolder, input};
-    const ProcessOutcome outcome = Processes::RunWithTimeLimit(program, arguments, timeLimitMs, work.path());
-    if (!outcome.succeeded() || outcome.exitCode != 0)
-        return false;
-    QFile result(QDir(outFolder).filePath(QStringLiteral("source.") + extension));
-    if (!result.open(QIODevice::ReadOnly))
-        return false;
-    out = result.readAll();
-    return !out.isEmpty();
+    out = *conversion.outputs[0];
+    return true;
 }
 
 namespace {

@@ -56,9 +56,11 @@ void ensureInit()
     });
 }
 
-// Never NOENT, DTDLOAD, DTDATTR or HUGE. NOBLANKS only spares building the indentation's text
-// nodes that dropBlankText removes anyway (it keeps what xml:space preserves, as that does).
-constexpr int SafeParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
+// Never NOENT, DTDLOAD, DTDATTR or HUGE. NOBLANKS, with blank text dropped, only spares building
+// the indentation's text nodes that dropBlankText removes anyway (it keeps what xml:space
+// preserves, as that does).
+constexpr int SafeParseOptions = XML_PARSE_NONET;
+constexpr int DropBlanksOption = XML_PARSE_NOBLANKS;
 
 template <typename T, void (*Free)(T*)>
 struct Deleter {
@@ -287,8 +289,11 @@ xmlNodePtr newElement(xmlDocPtr doc, xmlNodePtr scope, const QString& qualified,
 bool isContainer(xmlNodePtr n) { return n && (n->type == XML_ELEMENT_NODE || n->type == XML_DOCUMENT_NODE); }
 
 // The parsed document, or null with the errors that say why.
-Doc parseMemory(const QByteArray& data, const char* encoding, int options, QList<XmlError>* errors)
+Doc parseMemory(const QByteArray& data, const char* encoding, int options, QList<XmlError>* errors,
+                XmlBlankText blankText = XmlBlankText::Drop)
 {
+    if (blankText == XmlBlankText::Drop)
+        options |= DropBlanksOption;
     ensureInit();
     ErrorSink sink;
     auto finish = [&](Doc doc, const char* reason) {
@@ -317,7 +322,8 @@ Doc parseMemory(const QByteArray& data, const char* encoding, int options, QList
     }
     if (!xmlDocGetRootElement(doc.get()))
         return finish(nullptr, "Document has no root element");
-    dropBlankText(doc.get());
+    if (blankText == XmlBlankText::Drop)
+        dropBlankText(doc.get());
     return finish(std::move(doc), "");
 }
 
@@ -449,6 +455,13 @@ QList<XmlNode> XmlNode::children() const
         for (xmlNodePtr c = node_->children; c; c = c->next)
             r.append(wrap(c));
     return r;
+}
+
+XmlNode XmlNode::nextSibling() const
+{
+    if (!node_ || kind() == Kind::Attribute || kind() == Kind::Document)
+        return {};
+    return wrap(node_->next);
 }
 
 QList<XmlNode> XmlNode::childElements() const
@@ -620,6 +633,25 @@ XmlNode XmlNode::insertElementBefore(const QString& qualifiedName, const QString
     return wrap(xmlAddPrevSibling(node_, el));
 }
 
+XmlNode XmlNode::appendText(const QString& text)
+{
+    if (!isElement())
+        return {};
+    const QByteArray t = xmlUtf8(text);
+    xmlNodePtr n = xmlNewDocTextLen(doc_->doc, toXml(t), static_cast<int>(t.size()));
+    return n ? wrap(xmlAddChild(node_, n)) : XmlNode();
+}
+
+XmlNode XmlNode::insertTextBefore(const QString& text)
+{
+    if (!node_ || kind() == Kind::Attribute || kind() == Kind::Document || !node_->parent
+        || node_->parent->type != XML_ELEMENT_NODE)
+        return {};
+    const QByteArray t = xmlUtf8(text);
+    xmlNodePtr n = xmlNewDocTextLen(doc_->doc, toXml(t), static_cast<int>(t.size()));
+    return n ? wrap(xmlAddPrevSibling(node_, n)) : XmlNode();
+}
+
 namespace {
 
 // A copy of the source that may stand under the parent, or null.
@@ -766,10 +798,18 @@ XmlDocument XmlDocument::parse(const QString& text, QList<XmlError>* errors)
     return d ? XmlDocument(std::make_shared<detail::XmlDocState>(d.release())) : XmlDocument();
 }
 
-XmlDocument XmlDocument::parseBytes(const QByteArray& bytes, QList<XmlError>* errors)
+XmlDocument XmlDocument::parseBytes(const QByteArray& bytes, QList<XmlError>* errors, XmlBlankText blankText)
 {
-    Doc d = parseMemory(bytes, nullptr, 0, errors);
+    Doc d = parseMemory(bytes, nullptr, 0, errors, blankText);
     return d ? XmlDocument(std::make_shared<detail::XmlDocState>(d.release())) : XmlDocument();
+}
+
+XmlDocument XmlDocument::clone() const
+{
+    if (!state_)
+        return {};
+    xmlDocPtr copy = xmlCopyDoc(state_->doc, 1);
+    return copy ? XmlDocument(std::make_shared<detail::XmlDocState>(copy)) : XmlDocument();
 }
 
 XmlNode XmlDocument::node() const

@@ -84,6 +84,8 @@ public:
     XmlNode documentElement() const;
 
     QList<XmlNode> children() const;        // every child node, in document order
+    // The node after this one under the same parent, of any kind; null at the end.
+    XmlNode nextSibling() const;
     QList<XmlNode> childElements() const;
     XmlNode firstChildElement(const QString& name = {}) const;  // by qualified name
     // The elements below the node whose local name is one of the names, in document order; at
@@ -106,6 +108,10 @@ public:
     XmlNode appendElement(const QString& qualifiedName, const QString& text = {});
     // A new element placed right before this node, under the same parent.
     XmlNode insertElementBefore(const QString& qualifiedName, const QString& text = {});
+    // A text node appended to an element, or placed right before this node. It may merge
+    // with a text neighbour, which then holds the text (and is what comes back).
+    XmlNode appendText(const QString& text);
+    XmlNode insertTextBefore(const QString& text);
     // Deep copies (of a node of any document).
     XmlNode appendCopy(const XmlNode& source);
     XmlNode insertCopyBefore(const XmlNode& source);
@@ -132,6 +138,10 @@ private:
     _xmlNode* node_ = nullptr;
 };
 
+// What a parse does with text nodes of blanks only: dropped (the data formats, where they are
+// indentation), or kept (office documents, where a blank between two runs is a word space).
+enum class XmlBlankText { Drop, Keep };
+
 class XmlDocument {
 public:
     XmlDocument() = default;  // null
@@ -141,7 +151,10 @@ public:
     // Gives a null document when it does not parse; the errors say why.
     static XmlDocument parse(const QString& text, QList<XmlError>* errors = nullptr);
     // Parses bytes in the encoding their byte-order mark or declaration names (UTF-8 else).
-    static XmlDocument parseBytes(const QByteArray& bytes, QList<XmlError>* errors = nullptr);
+    static XmlDocument parseBytes(const QByteArray& bytes, QList<XmlError>* errors = nullptr,
+                                  XmlBlankText blankText = XmlBlankText::Drop);
+    // A deep copy that shares nothing with this document; null for a null document.
+    XmlDocument clone() const;
 
     bool isNull() const { return state_ == nullptr; }
     explicit operator bool() const { return state_ != nullptr; }

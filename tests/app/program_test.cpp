@@ -161,6 +161,6 @@ TEST(Program, EveryToolbarKeyHasAButtonAndACommand)
     // What the program serves today runs from the registry.
     for (const char* key : {"New", "Open", "Save", "SaveAs", "RAdd", "RDel", "Help", "Calculate", "keyRed", "keySim",
                             "RowAdd", "RowDel", "Copy", "Paste", "keyParameters", "keyCopyFrom", "keyCopyXML",
-                            "keyChange"})
+                            "keyChange", "PrintOne", "PrintOneOO", "PrintOneEx"})
         EXPECT_TRUE(frame::hasCommand(QString::fromLatin1(key))) << key;
 }

@@ -17,14 +17,6 @@ using Status = OfficeTableResult::Status;
 
 namespace {
 
-// LibreOffice makes the legacy files; setup installs it, so only a local run may lack it.
-#define KVX_REQUIRE_LIBREOFFICE()                                                                        \
-    if (!OfficeTables::converterProgram().isEmpty()) {                                                   \
-    } else if (kvx::test::underCi())                                                                     \
-        FAIL() << "LibreOffice (soffice) is not installed";                                              \
-    else                                                                                                 \
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed: libreoffice-writer-nogui, libreoffice-calc-nogui"
-
 QString texts(const kvx::platform::OfficeTable& t)
 {
     QStringList rows;

@@ -2,12 +2,23 @@
 // Small word-processor and spreadsheet packages written by the tests: a document with one
 // table and a workbook with one sheet, from rows of cell texts.
 
+#include "platform/office_documents.h"
+#include "support/test_env.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <utility>
+
+// LibreOffice for the tests that need it; setup installs it, so only a local run may lack it.
+#define KVX_REQUIRE_LIBREOFFICE()                                                                        \
+    if (!::kvx::platform::OfficeDocuments::converterProgram().isEmpty()) {                               \
+    } else if (::kvx::test::underCi())                                                                   \
+        FAIL() << "LibreOffice (soffice) is not installed";                                              \
+    else                                                                                                 \
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed: libreoffice-writer-nogui, libreoffice-calc-nogui"
 
 namespace kvx::test {
 

@@ -1,0 +1,95 @@
+// Printing a section at its 300-copy limit: every copy of "Характеристики" of a large version 06
+// project filled into the program's template and written as an OpenDocument (BM_PrintDocument),
+// and 30 such documents converted into Word documents by one LibreOffice run
+// (BM_ConvertPrintedDocuments; skipped without LibreOffice).
+#include "bench_env.h"
+#include "large_project.h"
+#include "platform/files.h"
+#include "platform/office_documents.h"
+#include "printing/printed_documents.h"
+#include "printing/template_lookup.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace kvx;
+
+namespace {
+
+bench::LargeProject& printProject()
+{
+    static bench::LargeProject p = [] {
+        bench::LargeProject lp({QStringLiteral("Характеристики")}, 300);
+        const definitions::DefinitionStore& d = lp.defs;
+        for (int c = 1; c <= 300; ++c) {
+            auto set = [&](const char* id, const QString& v) {
+                lp.doc->Элемент(document::elementCode(c, d.НомерЗакладки(QString::fromUtf8(id)))).setText(v);
+            };
+            set("ХКадНомер", QStringLiteral("77:01:0004012:%1").arg(c));
+            set("ХАдресЗд", QStringLiteral("г. Москва, ул. Тверская, д. %1, кв. %2").arg(c % 40).arg(c));
+            set("ХПлощадьЗд", QStringLiteral("%1,5").arg(30 + c % 50));
+            set("ХНомерЭтаж", QString::number(1 + c % 9));
+        }
+        lp.fillTable(QStringLiteral("ХРанееНомер"), 3, {1, 2, 3, 4}, [](int copy, int row, int column) {
+            return QStringLiteral("%1-%2-%3").arg(copy).arg(row).arg(column);
+        });
+        return lp;
+    }();
+    return p;
+}
+
+QList<std::pair<int, int>> copies(int count)
+{
+    const int s = printProject().defs.НомерРаздела(QStringLiteral("Характеристики"));
+    QList<std::pair<int, int>> out;
+    for (int c = 1; c <= count; ++c)
+        out.append({s, c});
+    return out;
+}
+
+} // namespace
+
+static void BM_PrintDocument(benchmark::State& state)
+{
+    bench::LargeProject& p = printProject();
+    const QList<std::pair<int, int>> all = copies(300);
+    QTemporaryDir out(bench::tempRoot() + QStringLiteral("/print-XXXXXX"));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const printing::PrintOutcome o = printing::printCopies(*p.doc, printing::PrintApplication::Writer, all,
+                                                               QStringLiteral("Проект"), out.path());
+        if (o.written.size() != all.size()) {
+            state.SkipWithError("not every copy was written");
+            return;
+        }
+        bytes = platform::Files().fileSize(o.written.last()).value_or(0);
+    }
+    state.counters["documents"] = double(all.size());
+    state.counters["document_kb"] = double(bytes) / 1024;
+}
+BENCHMARK(BM_PrintDocument)->Unit(benchmark::kMillisecond);
+
+static void BM_ConvertPrintedDocuments(benchmark::State& state)
+{
+    if (platform::OfficeDocuments::converterProgram().isEmpty()) {
+        state.SkipWithError("LibreOffice (soffice) is not installed");
+        return;
+    }
+    QTemporaryDir out(bench::tempRoot() + QStringLiteral("/convert-XXXXXX"));
+    const printing::PrintOutcome o = printing::printCopies(*printProject().doc, printing::PrintApplication::Writer,
+                                                           copies(30), QStringLiteral("Проект"), out.path());
+    for (auto _ : state) {
+        const platform::OfficeConversion c =
+            platform::OfficeDocuments::convert(o.written, QStringLiteral("doc"), 600000);
+        int converted = 0;
+        for (const auto& d : c.outputs)
+            converted += d.has_value();
+        if (converted != o.written.size()) {
+            state.SkipWithError("not every document was converted");
+            return;
+        }
+    }
+    state.counters["documents"] = double(o.written.size());
+}
+BENCHMARK(BM_ConvertPrintedDocuments)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,0 +1,172 @@
+#include "printing/odf_document.h"
+
+namespace kvx::printing {
+
+using platform::OfficePackage;
+using platform::XmlBlankText;
+using platform::XmlDocument;
+using platform::XmlNode;
+
+namespace {
+
+const QString ContentPart = QStringLiteral("content.xml");
+const QString StylesPart = QStringLiteral("styles.xml");
+const QString ManifestPart = QStringLiteral("META-INF/manifest.xml");
+const QString ScriptNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:script:1.0");
+const QString XlinkNamespace = QStringLiteral("http://www.w3.org/1999/xlink");
+
+// Where a package keeps its macro libraries and dialogs.
+const QStringList MacroFolders{QStringLiteral("Basic/"), QStringLiteral("Scripts/"), QStringLiteral("Dialogs/")};
+
+XmlDocument parsePart(const OfficePackage& package, const QString& name, XmlBlankText blanks)
+{
+    const std::optional<QByteArray> bytes = package.entry(name);
+    return bytes ? XmlDocument::parseBytes(*bytes, nullptr, blanks) : XmlDocument();
+}
+
+template <typename F>
+void forEachElement(const XmlNode& node, const F& visit)
+{
+    for (XmlNode child : node.childElements())
+        if (visit(child))
+            forEachElement(child, visit);
+}
+
+bool isMacroAddress(const QString& href)
+{
+    const QString h = href.trimmed().toLower();
+    return h.startsWith(QLatin1String("vnd.sun.star.script:")) || h.startsWith(QLatin1String("macro:"));
+}
+
+// Everything that binds an event or a link to a script: the document's script settings, the
+// event bindings of shapes, controls and the document, links that call a macro.
+void removeScriptBindings(const XmlDocument& part)
+{
+    if (part.isNull())
+        return;
+    QList<XmlNode> gone;
+    forEachElement(part.root(), [&](XmlNode& e) {
+        const QString local = e.localName();
+        const QString ns = e.namespaceUri();
+        if ((ns == OdfOfficeNamespace && (local == u"scripts" || local == u"event-listeners"))
+            || (ns == ScriptNamespace && local == u"event-listener")) {
+            gone << e;
+            return false;
+        }
+        for (const platform::XmlAttribute& a : e.attributes())
+            if (a.namespaceUri == XlinkNamespace && a.localName == u"href" && isMacroAddress(a.value))
+                e.removeAttribute(a.name);
+        return true;
+    });
+    for (XmlNode& e : gone)
+        e.remove();
+}
+
+bool underMacroFolder(const QString& path)
+{
+    for (const QString& folder : MacroFolders)
+        if (path.startsWith(folder) || path.startsWith(u'/' + folder))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<OdfDocument> OdfDocument::fromBytes(const QByteArray& bytes, const platform::OfficePackageLimits& limits)
+{
+    std::optional<OfficePackage> package = OfficePackage::read(bytes, limits);
+    if (!package)
+        return std::nullopt;
+    return fromPackage(std::move(*package));
+}
+
+std::optional<OdfDocument> OdfDocument::fromPackage(OfficePackage package)
+{
+    OdfDocument d;
+    d.content_ = parsePart(package, ContentPart, XmlBlankText::Keep);
+    if (d.content_.isNull())
+        return std::nullopt;
+    const XmlNode root = d.content_.root();
+    if (root.localName() != u"document-content" || root.namespaceUri() != OdfOfficeNamespace)
+        return std::nullopt;
+    // The body tells the kind; a "mimetype" that says otherwise is not believed.
+    bool known = false;
+    for (const XmlNode& part : root.childElements()) {
+        if (part.localName() != u"body" || part.namespaceUri() != OdfOfficeNamespace)
+            continue;
+        for (const XmlNode& body : part.childElements()) {
+            if (body.namespaceUri() != OdfOfficeNamespace)
+                continue;
+            if (body.localName() == u"text") {
+                d.kind_ = OdfKind::Text;
+                known = true;
+            } else if (body.localName() == u"spreadsheet") {
+                d.kind_ = OdfKind::Spreadsheet;
+                known = true;
+            }
+        }
+    }
+    if (!known)
+        return std::nullopt;
+    if (package.contains(StylesPart)) {
+        d.styles_ = parsePart(package, StylesPart, XmlBlankText::Keep);
+        if (d.styles_.isNull())
+            return std::nullopt;
+    }
+
+    package.removeEntriesUnder(MacroFolders);
+    removeScriptBindings(d.content_);
+    removeScriptBindings(d.styles_);
+    d.package_ = std::move(package);
+    return d;
+}
+
+QString OdfDocument::documentMimeType() const
+{
+    return kind_ == OdfKind::Text ? QStringLiteral("application/vnd.oasis.opendocument.text")
+                                  : QStringLiteral("application/vnd.oasis.opendocument.spreadsheet");
+}
+
+QString OdfDocument::documentExtension() const
+{
+    return kind_ == OdfKind::Text ? QStringLiteral("odt") : QStringLiteral("ods");
+}
+
+OdfDocument OdfDocument::clone() const
+{
+    OdfDocument d;
+    d.package_ = package_;
+    d.content_ = content_.clone();
+    d.styles_ = styles_.clone();
+    d.kind_ = kind_;
+    return d;
+}
+
+QByteArray OdfDocument::toBytes() const
+{
+    OfficePackage out = package_;
+    out.setEntry(QStringLiteral("mimetype"), documentMimeType().toUtf8());
+    out.setEntry(ContentPart, content_.toBytes());
+    if (!styles_.isNull())
+        out.setEntry(StylesPart, styles_.toBytes());
+    // The manifest names the document's type and no part that is gone.
+    if (const XmlDocument manifest = parsePart(out, ManifestPart, XmlBlankText::Drop)) {
+        QList<XmlNode> gone;
+        for (XmlNode entry : manifest.root().childElements()) {
+            const QString path = entry.attributeByLocalName(QStringLiteral("full-path")).value_or(QString());
+            if (path == u"/") {
+                for (const platform::XmlAttribute& a : entry.attributes())
+                    if (a.localName == u"media-type")
+                        entry.setAttribute(a.name, documentMimeType());
+            } else if (underMacroFolder(path)) {
+                gone << entry;
+            }
+        }
+        for (XmlNode& e : gone)
+            e.remove();
+        out.setEntry(ManifestPart, manifest.toBytes());
+    }
+    return out.toBytes();
+}
+
+} // namespace kvx::printing

@@ -1,0 +1,64 @@
+#pragma once
+// An OpenDocument text or spreadsheet as the printing works on it: the package with its two
+// parts that hold text (content.xml and styles.xml, parsed the safe way with every blank kept,
+// since in a document a blank between two runs is a word space), the rest of the package kept
+// as it came. What it writes is always a document, never a template, and carries no macro.
+//
+//     std::optional<OdfDocument> t = OdfDocument::fromBytes(templateBytes);
+//     OdfDocument d = t->clone();                 // one per printed copy
+//     fill(d.content()); fill(d.styles());
+//     QByteArray odt = d.toBytes();
+
+#include "platform/office_documents.h"
+#include "platform/xml.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace kvx::printing {
+
+inline const QString OdfOfficeNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+inline const QString OdfTextNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+inline const QString OdfTableNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+inline const QString OdfDrawNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:drawing:1.0");
+
+enum class OdfKind { Text, Spreadsheet };
+
+class OdfDocument {
+public:
+    // nullopt when the bytes are no package within the limits, when the package is no text
+    // document or spreadsheet (or template of one), or when a part does not parse.
+    static std::optional<OdfDocument> fromBytes(const QByteArray& bytes,
+                                                const platform::OfficePackageLimits& limits = {});
+    static std::optional<OdfDocument> fromPackage(platform::OfficePackage package);
+
+    OdfKind kind() const { return kind_; }
+    // "application/vnd.oasis.opendocument.text" or "...spreadsheet": what toBytes writes.
+    QString documentMimeType() const;
+    // The extension of a document of this kind: "odt" or "ods".
+    QString documentExtension() const;
+
+    platform::XmlDocument& content() { return content_; }
+    platform::XmlDocument& styles() { return styles_; }
+    const platform::XmlDocument& content() const { return content_; }
+    const platform::XmlDocument& styles() const { return styles_; }
+
+    // A copy that shares nothing that can change.
+    OdfDocument clone() const;
+
+    // The package of a document: the parts as they stand now, the document's own media type
+    // in "mimetype" and the manifest, no macro library, script or event binding left.
+    QByteArray toBytes() const;
+
+private:
+    OdfDocument() = default;
+
+    platform::OfficePackage package_;
+    platform::XmlDocument content_;
+    platform::XmlDocument styles_; // null when the package has none
+    OdfKind kind_ = OdfKind::Text;
+};
+
+} // namespace kvx::printing

@@ -1,0 +1,337 @@
+#include "printing/printed_documents.h"
+
+#include "calculated-fields/calculated_fields.h"
+#include "definitions/definition_store.h"
+#include "document/document.h"
+#include "frame/file_paths.h"
+#include "frame/names.h"
+#include "frame/program_window.h"
+#include "platform/desktop.h"
+#include "platform/files.h"
+#include "platform/office_documents.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "printing/odf_document.h"
+#include "printing/standard_templates.h"
+#include "printing/template_filling.h"
+#include "project/project_file.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QHash>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <optional>
+
+namespace kvx::printing {
+
+using platform::Files;
+using platform::OfficeDocuments;
+
+namespace {
+
+// A template file larger than this is not read.
+constexpr qint64 MaxTemplateBytes = qint64(256) * 1024 * 1024;
+// LibreOffice's time for one run, and for every further document in it.
+constexpr int ConversionTimeMs = 120000;
+constexpr int ConversionTimePerDocumentMs = 5000;
+
+const QString Contents = QStringLiteral("Содержание");
+
+void warn(const QString& text)
+{
+    platform::prompts().warning(text);
+}
+void status(const QString& text)
+{
+    frame::programWindow().showStatus(text);
+}
+
+QString unreadableTemplateText(const QString& path)
+{
+    return QStringLiteral("Невозможно прочитать файл шаблона: ") + path + u'.';
+}
+
+// Without LibreOffice: what to install, as the table import says it.
+QString noConverterText(PrintApplication application)
+{
+    switch (application) {
+    case PrintApplication::Word:
+        return QStringLiteral("Для печати в формате Microsoft Word (*.doc) нужна программа LibreOffice Writer. "
+                              "Установите пакет libreoffice-writer-nogui и повторите печать.");
+    case PrintApplication::Excel:
+        return QStringLiteral("Для печати в формате Microsoft Excel (*.xls) нужна программа LibreOffice Calc. "
+                              "Установите пакет libreoffice-calc-nogui и повторите печать.");
+    case PrintApplication::Writer: break;
+    }
+    return QStringLiteral("Для печати по шаблону Microsoft Word (*.dot) нужна программа LibreOffice Writer. "
+                          "Установите пакет libreoffice-writer-nogui и повторите печать.");
+}
+
+QString notSavedText(const QString& path, const QString& why)
+{
+    return QStringLiteral("Не удалось сохранить документ: ") + path + QStringLiteral(". Ошибка: ") + why;
+}
+
+int timeLimitFor(qsizetype documents)
+{
+    return ConversionTimeMs + int(documents) * ConversionTimePerDocumentMs;
+}
+
+// The templates of one print, each read (and converted) once.
+class TemplateLoader {
+public:
+    enum class Outcome { Ready, Unreadable, NoConverter };
+
+    explicit TemplateLoader(PrintApplication application) : application_(application) {}
+
+    Outcome load(const QString& path, const OdfDocument*& out)
+    {
+        auto it = loaded_.find(path);
+        if (it == loaded_.end())
+            it = loaded_.insert(path, read(path));
+        out = it->document ? &*it->document : nullptr;
+        return it->outcome;
+    }
+
+private:
+    struct Loaded {
+        Outcome outcome = Outcome::Unreadable;
+        std::optional<OdfDocument> document;
+    };
+
+    OdfKind wantedKind() const
+    {
+        return application_ == PrintApplication::Excel ? OdfKind::Spreadsheet : OdfKind::Text;
+    }
+
+    Loaded read(const QString& path) const
+    {
+        Loaded r;
+        const Files files;
+        const std::optional<qint64> size = files.fileSize(path);
+        if (!size || *size > MaxTemplateBytes)
+            return r;
+        const std::optional<QByteArray> bytes = files.readBytes(path);
+        if (!bytes)
+            return r;
+        std::optional<OdfDocument> d = OdfDocument::fromBytes(*bytes);
+        if (!d) {
+            // A template of Word or Excel (or any other that is no OpenDocument) is converted first.
+            if (OfficeDocuments::converterProgram().isEmpty()) {
+                r.outcome = Outcome::NoConverter;
+                return r;
+            }
+            if (const std::optional<QByteArray> converted = convertedTemplate(path, *bytes))
+                d = OdfDocument::fromBytes(*converted);
+        }
+        if (d && d->kind() == wantedKind()) {
+            r.outcome = Outcome::Ready;
+            r.document = std::move(d);
+        }
+        return r;
+    }
+
+    // The template in OpenDocument, kept in the user's cache under the hash of its bytes, so
+    // a template is converted once and not at every print.
+    std::optional<QByteArray> convertedTemplate(const QString& path, const QByteArray& bytes) const
+    {
+        const QString extension = wantedKind() == OdfKind::Spreadsheet ? QStringLiteral("ods") : QStringLiteral("odt");
+        const QString cache = Files::join(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
+                                          QStringLiteral("kvx/print-templates"));
+        const QString cached =
+            Files::join(cache, QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())
+                                   + u'.' + extension);
+        const Files files;
+        if (const std::optional<QByteArray> kept = files.readBytes(cached); kept && OdfDocument::fromBytes(*kept))
+            return kept;
+        const platform::OfficeConversion conversion = OfficeDocuments::convert({path}, extension, timeLimitFor(1));
+        if (!conversion.ran() || !conversion.outputs.value(0))
+            return std::nullopt;
+        if (files.createFolder(cache))
+            files.writeBytesAtomically(cached, *conversion.outputs[0], {}, nullptr, platform::FileAccess::OwnerOnly);
+        return conversion.outputs[0];
+    }
+
+    PrintApplication application_;
+    QHash<QString, Loaded> loaded_;
+};
+
+struct Filled {
+    QString target; // the printed document's path
+    QByteArray odf; // its OpenDocument
+};
+
+// Writes the documents; a Word or Excel print converts them all in one run first.
+QStringList writeDocuments(const QList<Filled>& filled, PrintApplication application)
+{
+    QStringList written;
+    const Files files;
+    auto write = [&](const QString& path, const QByteArray& bytes) {
+        QString error;
+        if (files.writeBytesAtomically(path, bytes, {}, &error, platform::FileAccess::OwnerOnly)) {
+            written << path;
+            status(QStringLiteral("Документ сохранен: ") + path);
+        } else {
+            warn(notSavedText(path, error));
+        }
+    };
+    if (application == PrintApplication::Writer) {
+        for (const Filled& f : filled)
+            write(f.target, f.odf);
+        return written;
+    }
+    QTemporaryDir work;
+    QStringList inputs;
+    const QString odfExtension =
+        application == PrintApplication::Excel ? QStringLiteral(".ods") : QStringLiteral(".odt");
+    for (qsizetype i = 0; i < filled.size(); ++i) {
+        const QString input = work.filePath(QString::number(i + 1) + odfExtension);
+        if (!work.isValid() || !files.writeBytesAtomically(input, filled[i].odf)) {
+            warn(notSavedText(filled[i].target, Files::writeFailureText(input, QFileDevice::WriteError)));
+            return written;
+        }
+        inputs << input;
+    }
+    const platform::OfficeConversion conversion =
+        OfficeDocuments::convert(inputs, printedExtension(application), timeLimitFor(inputs.size()));
+    for (qsizetype i = 0; i < filled.size(); ++i) {
+        if (conversion.ran() && conversion.outputs.value(i))
+            write(filled[i].target, *conversion.outputs[i]);
+        else
+            warn(notSavedText(filled[i].target, conversion.ran()
+                                                    ? QStringLiteral("LibreOffice не преобразовал документ")
+                                                    : conversion.failure));
+    }
+    return written;
+}
+
+} // namespace
+
+QString documentsFolder()
+{
+    return Files::join(platform::ProgramFolder::path(), frame::DocumentsFolderName);
+}
+
+QString templatesFolder()
+{
+    return Files::join(platform::ProgramFolder::path(), frame::TemplatesFolderName);
+}
+
+QString printedDocumentName(const QString& projectName, const definitions::DefinitionStore& defs, int section, int copy,
+                            const QString& extension)
+{
+    QString name = projectName.isEmpty() ? QString() : projectName + u' ';
+    name += defs.SectionTabCaptions.value(section);
+    if (copy >= 2)
+        name += u' ' + QString::number(copy);
+    return name + u'.' + extension;
+}
+
+QList<std::pair<int, int>> markedCopies(const document::Document& doc, const project::SectionCopyPrintFlags& flags)
+{
+    const definitions::DefinitionStore& defs = doc.definitions();
+    const document::SectionCopyTables& t = doc.sectionCopies();
+    QList<std::pair<int, int>> copies;
+    for (int s = 0; s < defs.sectionCount() && s < project::SectionCopyPrintFlags::Sections; ++s) {
+        if (defs.SectionKeys[s] == Contents)
+            continue;
+        for (int c = 1; c <= std::max(1, t.copyCount(s)); ++c)
+            if (flags.chosen(s, c) && t.added(s, c))
+                copies.append({s, c});
+    }
+    return copies;
+}
+
+QString printedExtension(PrintApplication application)
+{
+    switch (application) {
+    case PrintApplication::Word: return QStringLiteral("doc");
+    case PrintApplication::Writer: return QStringLiteral("odt");
+    case PrintApplication::Excel: break;
+    }
+    return QStringLiteral("xls");
+}
+
+PrintOutcome printCopies(document::Document& doc, PrintApplication application,
+                         const QList<std::pair<int, int>>& copies, const QString& projectName, const QString& folder)
+{
+    PrintOutcome outcome;
+    if (copies.isEmpty())
+        return outcome;
+    if (application != PrintApplication::Writer && OfficeDocuments::converterProgram().isEmpty()) {
+        warn(noConverterText(application));
+        return outcome;
+    }
+    status(QStringLiteral("Идет печать раздела..."));
+    calculated_fields::ComputeAllCalculatedFields(doc);
+    installStandardTemplates(templatesFolder());
+
+    TemplateLoader loader(application);
+    TemplateValues values(doc);
+    QSet<QString> reported;
+    QList<Filled> filled;
+    for (const auto& [section, copy] : copies) {
+        const TemplateChoice choice = findTemplate(doc, section, copy, application, templatesFolder());
+        const OdfDocument* templateDocument = nullptr;
+        const TemplateLoader::Outcome loaded =
+            choice.found ? loader.load(choice.path, templateDocument) : TemplateLoader::Outcome::Unreadable;
+        if (!templateDocument) {
+            if (!reported.contains(choice.path))
+                warn(loaded == TemplateLoader::Outcome::NoConverter ? noConverterText(application)
+                                                                    : unreadableTemplateText(choice.path));
+            reported << choice.path;
+            continue;
+        }
+        OdfDocument document = templateDocument->clone();
+        values.setCopy(section, copy);
+        fillTemplate(document, values);
+        filled.append({Files::join(folder, printedDocumentName(projectName, doc.definitions(), section, copy,
+                                                               printedExtension(application))),
+                       document.toBytes()});
+    }
+    if (filled.isEmpty()) {
+        status(QStringLiteral("Готово."));
+        return outcome;
+    }
+    if (!Files().createFolder(folder)) {
+        warn(notSavedText(filled.first().target,
+                          Files::writeFailureText(filled.first().target, QFileDevice::OpenError)));
+        return outcome;
+    }
+    outcome.written = writeDocuments(filled, application);
+    return outcome;
+}
+
+namespace {
+
+void printMarked(PrintApplication application)
+{
+    document::Document& doc = document::document();
+    const QString projectName = frame::DisplayFileName(project::projectFileState().TextFile.trimmed());
+    const PrintOutcome outcome = printCopies(doc, application, markedCopies(doc, project::SectionCopyPrintFlag()),
+                                             projectName, documentsFolder());
+    for (const QString& path : outcome.written)
+        platform::Desktop::openDocument(path);
+}
+
+} // namespace
+
+// The choice of copies for a print of the whole document (currentOnly False) comes with the
+// print-selection dialog; until then every generator prints what PrintSelection marks.
+void PrintDocumentWord(bool /*currentOnly*/)
+{
+    printMarked(PrintApplication::Word);
+}
+void PrintDocumentWriter(bool /*currentOnly*/)
+{
+    printMarked(PrintApplication::Writer);
+}
+void PrintDocumentExcel(bool /*currentOnly*/)
+{
+    printMarked(PrintApplication::Excel);
+}
+
+} // namespace kvx::printing

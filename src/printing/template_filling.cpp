@@ -1,0 +1,385 @@
+#include "printing/template_filling.h"
+
+#include "calculation/text_templates.h"
+#include "definitions/definition_store.h"
+#include "frame/names.h"
+#include "printing/odf_document.h"
+
+#include <QList>
+
+#include <algorithm>
+
+namespace kvx::printing {
+
+using document::FlexGrid;
+using platform::XmlDocument;
+using platform::XmlNode;
+
+// ---- Values ---------------------------------------------------------------------------------
+
+TemplateValues::TemplateValues(document::Document& doc) : doc_(doc)
+{
+    const definitions::DefinitionStore& d = doc.definitions();
+    for (int r = int(d.ColumnId.size()) - 1; r >= 0; --r)
+        columnRows_.insert(d.ColumnId[r], r);
+}
+
+void TemplateValues::setCopy(int section, int copy)
+{
+    section_ = section;
+    copy_ = copy;
+}
+
+int TemplateValues::copyOfSection(int section)
+{
+    if (section == section_)
+        return copy_;
+    if (!document::SectionCopyTables::isSection(section))
+        return 0;
+    const auto it = firstAddedCopy_.constFind(section);
+    if (it != firstAddedCopy_.cend())
+        return *it;
+    const document::SectionCopyTables& t = doc_.sectionCopies();
+    int first = 0;
+    for (int c = 1; c <= std::max(1, t.copyCount(section)) && !first; ++c)
+        if (t.added(section, c))
+            first = c;
+    firstAddedCopy_.insert(section, first);
+    return first;
+}
+
+QString TemplateValues::shownValue(int copy, int row)
+{
+    const QString& kind = doc_.definitions().FieldKind.value(row);
+    const document::ElementHandle field = doc_.Элемент(document::elementCode(copy, row));
+    if (kind == document::kinds::CheckYes || kind == document::kinds::CheckNo)
+        return field.checked() ? QStringLiteral("Да") : QStringLiteral("Нет");
+    return field.grid() ? QString() : field.text();
+}
+
+FlexGrid* TemplateValues::tableOf(int columnRow)
+{
+    const definitions::DefinitionStore& d = doc_.definitions();
+    const int tableRow = d.НомерЗакладки(d.TableId.value(columnRow));
+    if (tableRow < 0)
+        return nullptr;
+    const int copy = copyOfSection(doc_.sectionOfRow(tableRow));
+    return copy ? doc_.Элемент(document::elementCode(copy, tableRow)).grid() : nullptr;
+}
+
+QString TemplateValues::tableIdOf(int columnRow) const
+{
+    return doc_.definitions().TableId.value(columnRow);
+}
+
+QString TemplateValues::value(const QString& name, const QString& tableId, const FlexGrid* grid, int dataRow)
+{
+    const definitions::DefinitionStore& d = doc_.definitions();
+    if (grid)
+        if (const int column = d.НомерГрафы(tableId, name); column > 0)
+            return dataRow > 0 ? withFormulaSymbols(grid->textMatrix(dataRow, column)) : QString();
+    if (const int row = d.НомерЗакладки(name); row >= 0) {
+        const int copy = copyOfSection(doc_.sectionOfRow(row));
+        return copy ? withFormulaSymbols(shownValue(copy, row)) : QString();
+    }
+    if (const int c = columnRow(name); c >= 0)
+        if (const FlexGrid* g = tableOf(c))
+            return withFormulaSymbols(g->textMatrix(1, d.НомерГрафы(d.TableId[c], name)));
+    return {};
+}
+
+QString withFormulaSymbols(QString text)
+{
+    if (!text.contains(u'<'))
+        return text;
+    for (const frame::FormulaSymbol& s : frame::FormulaSymbolTable)
+        text.replace(u'<' + QString::fromUtf16(s.tag) + u'>', QString::fromUcs4(&s.codePoint, 1));
+    return text;
+}
+
+// ---- Text of the parts ----------------------------------------------------------------------
+
+namespace {
+
+bool isText(const XmlNode& e, const char16_t* local)
+{
+    return e.localName() == local && e.namespaceUri() == OdfTextNamespace;
+}
+
+bool isParagraph(const XmlNode& e)
+{
+    const QString local = e.localName();
+    return (local == u"p" || local == u"h") && e.namespaceUri() == OdfTextNamespace;
+}
+
+// The text runs of a paragraph in their order, down through its spans and links but not into
+// what holds paragraphs of its own (frames, notes, comments), which are filled on their own.
+struct Run {
+    XmlNode node;
+    QString text;
+};
+
+void collectRuns(const XmlNode& parent, QList<Run>& runs)
+{
+    for (const XmlNode& c : parent.children()) {
+        if (c.kind() == XmlNode::Kind::Text) {
+            runs.append({c, c.text()});
+        } else if (c.isElement() && c.namespaceUri() == OdfTextNamespace && !isParagraph(c) && !isText(c, u"note")) {
+            collectRuns(c, runs);
+        }
+    }
+}
+
+// A tag: "<" and a name without blanks or angle brackets, then ">".
+struct Tag {
+    qsizetype start = 0;
+    qsizetype end = 0; // after the ">"
+    QString name;
+};
+
+QList<Tag> findTags(const QString& text)
+{
+    QList<Tag> tags;
+    for (qsizetype i = text.indexOf(u'<'); i >= 0; i = text.indexOf(u'<', i + 1)) {
+        qsizetype j = i + 1;
+        while (j < text.size() && text[j] != u'>' && text[j] != u'<' && !text[j].isSpace())
+            ++j;
+        if (j >= text.size() || text[j] != u'>' || j == i + 1)
+            continue;
+        const calculation::TemplateTag tag = calculation::ReadTemplateTagName(i, text);
+        if (tag.name.isEmpty())
+            continue; // "<2>" is a formula's square, no tag
+        tags.append({i, j + 1, tag.name});
+        i = j;
+    }
+    return tags;
+}
+
+// Writes a value after a run: its text as it stands, line breaks, tabs and runs of blanks as
+// the elements a document shows them with (in a paragraph they would collapse to one blank).
+class ValueWriter {
+public:
+    // The value's first plain piece goes into the run's own text; the rest, and `tail`, after it.
+    static void write(XmlNode& run, const QString& head, const QString& value, const QString& tail)
+    {
+        if (!needsElements(value)) {
+            run.setText(head + value + tail);
+            return;
+        }
+        qsizetype i = 0;
+        QString first;
+        while (i < value.size() && !special(value, i))
+            first += value[i++];
+        run.setText(head + first);
+        XmlNode anchor = run.nextSibling();
+        XmlNode parent = run.parent();
+        auto place = [&](const QString& name, const QString& text) {
+            return anchor ? anchor.insertElementBefore(name, text) : parent.appendElement(name, text);
+        };
+        QString piece;
+        auto flush = [&] {
+            if (!piece.isEmpty())
+                place(QStringLiteral("text:span"), piece);
+            piece.clear();
+        };
+        while (i < value.size()) {
+            const QChar c = value[i];
+            if (c == u'\r' || c == u'\n') {
+                flush();
+                place(QStringLiteral("text:line-break"), {});
+                i += (c == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n') ? 2 : 1;
+            } else if (c == u'\t') {
+                flush();
+                place(QStringLiteral("text:tab"), {});
+                ++i;
+            } else if (c == u' ' && i + 1 < value.size() && value[i + 1] == u' ') {
+                qsizetype n = 0;
+                while (i + n < value.size() && value[i + n] == u' ')
+                    ++n;
+                piece += u' ';
+                flush();
+                place(QStringLiteral("text:s"), {}).setAttribute(QStringLiteral("text:c"), QString::number(n - 1));
+                i += n;
+            } else {
+                piece += c;
+                ++i;
+            }
+        }
+        piece += tail;
+        flush();
+    }
+
+private:
+    static bool special(const QString& v, qsizetype i)
+    {
+        const QChar c = v[i];
+        return c == u'\r' || c == u'\n' || c == u'\t' || (c == u' ' && i + 1 < v.size() && v[i + 1] == u' ');
+    }
+    static bool needsElements(const QString& v)
+    {
+        for (qsizetype i = 0; i < v.size(); ++i)
+            if (special(v, i))
+                return true;
+        return false;
+    }
+};
+
+// What a row of a table is filled with.
+struct RowContext {
+    QString tableId;
+    const FlexGrid* grid = nullptr;
+    int dataRow = 0;
+};
+
+class PartFiller {
+public:
+    explicit PartFiller(TemplateValues& values) : values_(values) {}
+
+    void fill(const XmlDocument& part)
+    {
+        if (part.isNull())
+            return;
+        QList<std::pair<XmlNode, int>> templateRows;
+        QList<XmlNode> rest;
+        collect(part.root(), templateRows, rest);
+        for (XmlNode& p : rest)
+            fillParagraph(p, {});
+        for (auto& [row, column] : templateRows)
+            repeatRow(row, column);
+    }
+
+private:
+    static bool isTableRow(const XmlNode& e)
+    {
+        return e.localName() == u"table-row" && e.namespaceUri() == OdfTableNamespace;
+    }
+
+    static QList<XmlNode> paragraphs(const XmlNode& under)
+    {
+        QList<XmlNode> all = under.descendantElements({QStringLiteral("p"), QStringLiteral("h")});
+        all.removeIf([](const XmlNode& e) { return e.namespaceUri() != OdfTextNamespace; });
+        return all;
+    }
+
+    static QString paragraphText(const QList<Run>& runs)
+    {
+        QString text;
+        for (const Run& r : runs)
+            text += r.text;
+        return text;
+    }
+
+    // The column row of the paragraph's first column tag, -1 when it has none.
+    int firstColumn(const XmlNode& paragraph)
+    {
+        QList<Run> runs;
+        collectRuns(paragraph, runs);
+        const QString text = paragraphText(runs);
+        if (text.contains(u'<'))
+            for (const Tag& t : findTags(text))
+                if (const int c = values_.columnRow(t.name); c >= 0)
+                    return c;
+        return -1;
+    }
+
+    // The rows that repeat (those whose cells hold a column tag, with the column of the first),
+    // and the paragraphs outside them, in one walk. A row inside a repeated row is filled with
+    // each of its copies and not repeated itself, so nested tables cannot multiply a document
+    // beyond the rows of its tables. Returns the first column tag's column row under the node.
+    int collect(const XmlNode& node, QList<std::pair<XmlNode, int>>& rows, QList<XmlNode>& rest)
+    {
+        const qsizetype rowsBefore = rows.size(), restBefore = rest.size();
+        int column = -1;
+        if (isParagraph(node)) {
+            column = firstColumn(node);
+            rest << node;
+        }
+        for (const XmlNode& child : node.childElements()) {
+            const int c = collect(child, rows, rest);
+            if (column < 0)
+                column = c;
+        }
+        if (column >= 0 && isTableRow(node)) {
+            rows.resize(rowsBefore);
+            rest.resize(restBefore);
+            rows.append({node, column});
+        }
+        return column;
+    }
+
+    void repeatRow(XmlNode& row, int column)
+    {
+        RowContext context;
+        context.tableId = values_.tableIdOf(column);
+        context.grid = values_.tableOf(column);
+        const int rows = context.grid ? std::max(1, context.grid->rows() - 1) : 1;
+        for (int r = 1; r <= rows; ++r) {
+            XmlNode copy = row.insertCopyBefore(row);
+            copy.removeAttribute(QStringLiteral("table:number-rows-repeated"));
+            context.dataRow = context.grid && r < context.grid->rows() ? r : 0;
+            for (XmlNode& p : paragraphs(copy))
+                fillParagraph(p, context);
+        }
+        row.remove();
+    }
+
+    void fillParagraph(XmlNode& paragraph, const RowContext& context)
+    {
+        QList<Run> runs;
+        collectRuns(paragraph, runs);
+        const QString text = paragraphText(runs);
+        if (!text.contains(u'<'))
+            return;
+        const QList<Tag> tags = findTags(text);
+        if (tags.isEmpty())
+            return;
+        // Where each run starts in the paragraph's text.
+        QList<qsizetype> starts;
+        qsizetype at = 0;
+        for (const Run& r : runs) {
+            starts << at;
+            at += r.text.size();
+        }
+        auto runAt = [&](qsizetype position) {
+            const auto it = std::upper_bound(starts.cbegin(), starts.cend(), position);
+            return qsizetype(it - starts.cbegin()) - 1;
+        };
+        // From the last tag back, so the positions of the earlier ones stay.
+        for (qsizetype k = tags.size() - 1; k >= 0; --k) {
+            const Tag& t = tags[k];
+            const QString v = values_.value(t.name, context.tableId, context.grid, context.dataRow);
+            const qsizetype first = runAt(t.start);
+            const qsizetype last = runAt(t.end - 1);
+            Run& a = runs[first];
+            const QString head = a.text.left(t.start - starts[first]);
+            if (first == last) {
+                const QString tail = a.text.mid(t.end - starts[first]);
+                ValueWriter::write(a.node, head, v, tail);
+                a.text = a.node.text(); // what an earlier tag of the run reads as its tail
+                continue;
+            }
+            Run& b = runs[last];
+            b.text = b.text.mid(t.end - starts[last]);
+            b.node.setText(b.text);
+            for (qsizetype m = first + 1; m < last; ++m) {
+                runs[m].text.clear();
+                runs[m].node.setText({});
+            }
+            ValueWriter::write(a.node, head, v, {});
+            a.text = a.node.text();
+        }
+    }
+
+    TemplateValues& values_;
+};
+
+} // namespace
+
+void fillTemplate(OdfDocument& document, TemplateValues& values)
+{
+    PartFiller filler(values);
+    filler.fill(document.content());
+    filler.fill(document.styles());
+}
+
+} // namespace kvx::printing

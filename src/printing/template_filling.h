@@ -1,0 +1,63 @@
+#pragma once
+// Filling a document template with the values of one section copy. The tags are those of the
+// program's text templates (the tag reader of calculation/text_templates.h): "<id>" anywhere in
+// the text is a field's value as its page shows it, in the copy printed when the field is of
+// the printed section, else in the first added copy of its section; a column id gives that
+// column's cell of the table's first data row. A table row whose cells hold column tags is
+// written once per data row of the table its first column tag names, each time with that row's
+// cells. A tag may be split over runs of differently formatted text. An unknown tag prints
+// empty, and a value is never read as a template itself.
+//
+//     TemplateValues values(doc);
+//     values.setCopy(section, copy);
+//     fillTemplate(odf, values);
+
+#include "document/document.h"
+
+#include <QHash>
+#include <QString>
+
+namespace kvx::printing {
+
+class OdfDocument;
+
+// The values the tags stand for, for one copy at a time.
+class TemplateValues {
+public:
+    explicit TemplateValues(document::Document& doc);
+
+    void setCopy(int section, int copy);
+    int section() const { return section_; }
+    int copy() const { return copy_; }
+
+    // A field's value as its page shows it: texts and combos their text, dates "dd.MM.yyyy",
+    // check boxes "Да" or "Нет", a calculated field its stored text; a table none.
+    QString shownValue(int copy, int row);
+    // The value of a tag name (its trailing digits already cut); empty for an unknown name. In a
+    // row of `grid` (of the table `tableId`) a column of that table gives the row's cell.
+    QString value(const QString& name, const QString& tableId = {}, const document::FlexGrid* grid = nullptr,
+                  int dataRow = 0);
+
+    // The first column row of a column id (compared exactly), -1 for none.
+    int columnRow(const QString& columnId) const { return columnRows_.value(columnId, -1); }
+    // The table of a column row, in the copy its section is read in; null when none is added.
+    document::FlexGrid* tableOf(int columnRow);
+    QString tableIdOf(int columnRow) const;
+
+private:
+    int copyOfSection(int section);
+
+    document::Document& doc_;
+    QHash<QString, int> columnRows_;
+    QHash<int, int> firstAddedCopy_;
+    int section_ = -1;
+    int copy_ = 0;
+};
+
+// Fills the template's text (body, headers, footers, frames, table cells) in place.
+void fillTemplate(OdfDocument& document, TemplateValues& values);
+
+// A formula's tags ("<sqrt>", "<2>" ...) as the characters they stand for.
+QString withFormulaSymbols(QString text);
+
+} // namespace kvx::printing

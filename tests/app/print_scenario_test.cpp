@@ -1,0 +1,154 @@
+// Printing the current section in the program as started: Ctrl+P on the title page writes the
+// Word document and opens it, the Writer command refuses a copy not added and "Настройки",
+// and a Word template of the user's (a ".dot" made here by LibreOffice) serves, converted once.
+
+#include "program_fixture.h"
+
+#include "frame/file_paths.h"
+#include "platform/desktop.h"
+#include "platform/files.h"
+#include "platform/office_documents.h"
+#include "printing/odf_fixture.h"
+#include "project/project_file.h"
+#include "support/office_files.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace kvx;
+using kvx::test::S;
+using platform::Answer;
+
+namespace {
+
+// The bytes of a text as Word documents keep it.
+QByteArray utf16(const QString& text)
+{
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+class PrintScenario : public test::ProgramTest {
+protected:
+    QStringList opened;
+    platform::Desktop::DocumentOpener previous;
+
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        previous = platform::Desktop::setDocumentOpener([this](const QString& path) {
+            opened << path;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        platform::Desktop::setDocumentOpener(previous);
+        qunsetenv("KVX_SOFFICE");
+        ProgramTest::TearDown();
+    }
+    QString documents() const { return programFolder + S("/Документы КВХ"); }
+    QString projectName() const { return frame::DisplayFileName(project::projectFileState().TextFile.trimmed()); }
+};
+
+TEST_F(PrintScenario, CtrlPOnTheTitlePageWritesTheWordDocument)
+{
+    KVX_REQUIRE_LIBREOFFICE();
+    start();
+    doc().Элемент(row("ТЛКадНомер")).setText(S("77:01:0004012:1234"));
+    showSection("Титульный");
+    test::prompts().answer(Answer::Yes);
+    key(Qt::Key_P, Qt::ControlModifier);
+
+    ASSERT_EQ(test::prompts().texts(), QStringList{S("Печатать текущий раздел?")});
+    const QString path = documents() + u'/' + projectName() + S(" Титульный.doc");
+    EXPECT_FALSE(projectName().isEmpty());
+    EXPECT_EQ(opened, QStringList{path});
+    const QByteArray doc = platform::Files().readBytes(path).value_or(QByteArray());
+    EXPECT_TRUE(doc.startsWith("\xD0\xCF\x11\xE0"));
+    EXPECT_TRUE(doc.contains(utf16(S("Кадастровый номер помещения (машино-места): 77:01:0004012:1234"))));
+    EXPECT_EQ(window->statusText(), S("Документ сохранен: ") + path);
+}
+
+TEST_F(PrintScenario, TheWriterCommandRefusesWhatIsNotPrinted)
+{
+    start();
+    // "Характеристики" shown, not added: the tab's question answered No.
+    editor::pages::SectionPages& pages = window->pages();
+    test::prompts().answer(Answer::No);
+    pages.TS1()->setCurrentIndex(pages.tabIndexOf(S("Характеристики"), 1));
+    QApplication::processEvents();
+    ASSERT_EQ(window->selectedSectionKey(), S("Характеристики"));
+    ASSERT_FALSE(doc().sectionCopies().added(doc().definitions().НомерРаздела(S("Характеристики")), 1));
+    test::prompts().clear();
+    test::prompts().answer(Answer::Ok);
+    window->Toolbar1_ButtonMenuClick(window->menuItem(S("Print"), S("PrintOneOO")));
+    EXPECT_EQ(
+        test::prompts().texts(),
+        QStringList{S("Данный раздел невозможно распечатать, так как он не добавлен в технический план помещения. "
+                      "Нажмите кнопку \"Добавить раздел\" на панели инструментов, заполните раздел, затем "
+                      "выполните печать.")});
+
+    showSection("Содержание");
+    ASSERT_EQ(window->pages().TS1()->tabText(window->pages().TS1()->currentIndex()), S("Настройки"));
+    test::prompts().clear();
+    test::prompts().answer(Answer::Ok);
+    window->Toolbar1_ButtonMenuClick(window->menuItem(S("Print"), S("PrintOneOO")));
+    EXPECT_EQ(test::prompts().texts(), QStringList{S("Данный раздел не предназначен для печати.")});
+    EXPECT_FALSE(QDir(documents()).exists() && !QDir(documents()).isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(PrintScenario, AWordTemplateOfTheUsersServesConvertedOnce)
+{
+    KVX_REQUIRE_LIBREOFFICE();
+    start();
+    // The user's template, made in a word processor: a ".dot" with a tag and a table row of tags.
+    const QString folder = test::freshFolder();
+    const QString ott = folder + S("/Заказ.ott");
+    ASSERT_TRUE(test::writeFile(
+        ott, test::textTemplate(S("<text:p>Заказ на &lt;ХКадНомер&gt;</text:p><table:table><table:table-column/>"
+                                  "<table:table-column/><table:table-row><table:table-cell><text:p>&lt;ХТип&gt;"
+                                  "</text:p></table:table-cell><table:table-cell><text:p>&lt;ХНомер&gt;</text:p>"
+                                  "</table:table-cell></table:table-row></table:table>"))));
+    const platform::OfficeConversion made = platform::OfficeDocuments::convert({ott}, S("dot"), 120000);
+    ASSERT_TRUE(made.ran() && made.outputs.value(0));
+    ASSERT_TRUE(QDir().mkpath(programFolder + S("/Шаблоны КВХ")));
+    ASSERT_TRUE(test::writeFile(programFolder + S("/Шаблоны КВХ/Заказ.dot"), *made.outputs[0]));
+
+    // LibreOffice as the program finds it, counting its runs.
+    const QString runs = folder + S("/runs");
+    const QString wrapper = folder + S("/soffice");
+    ASSERT_TRUE(test::writeFile(wrapper, ("#!/bin/sh\necho run >> '" + runs + "'\nexec '"
+                                          + platform::OfficeDocuments::converterProgram() + "' \"$@\"\n")
+                                             .toUtf8()));
+    QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("KVX_SOFFICE", wrapper.toLocal8Bit());
+
+    showSection("Характеристики"); // added on the question
+    doc().Элемент(row("ШБХарактеристики")).setText(S("Заказ"));
+    doc().Элемент(row("ХКадНомер")).setText(S("77:01:0004012:555"));
+    document::FlexGrid* numbers = doc().Элемент(row("ХРанееНомер")).grid();
+    ASSERT_NE(numbers, nullptr);
+    numbers->setRows(3);
+    numbers->setTextMatrix(1, 1, S("Инвентарный"));
+    numbers->setTextMatrix(1, 2, S("11-Б"));
+    numbers->setTextMatrix(2, 1, S("Условный"));
+    numbers->setTextMatrix(2, 2, S("22-В"));
+
+    const QString path = documents() + u'/' + projectName() + S(" Характеристики.doc");
+    for (int print = 1; print <= 2; ++print) {
+        test::prompts().clear();
+        test::prompts().answer(Answer::Yes);
+        window->Toolbar1_ButtonClick(S("Print"));
+        EXPECT_EQ(test::prompts().texts(), QStringList{S("Печатать текущий раздел?")});
+        const QByteArray doc = platform::Files().readBytes(path).value_or(QByteArray());
+        EXPECT_TRUE(doc.startsWith("\xD0\xCF\x11\xE0"));
+        for (const char* text : {"Заказ на 77:01:0004012:555", "Инвентарный", "11-Б", "Условный", "22-В"})
+            EXPECT_TRUE(doc.contains(utf16(S(text)))) << text;
+        // The template is converted at the first print only, the documents in one run each time.
+        EXPECT_EQ(platform::Files().readTextLines(runs).value_or(QStringList()).size(), print + 1) << print;
+    }
+    EXPECT_EQ(opened, (QStringList{path, path}));
+}
+
+} // namespace
