@@ -3,48 +3,22 @@
 // purpose, floor) and 300 of "Части" with 5 parts each; and that document validated against
 // the published TP_v06.xsd, loaded once (its load time is the counter "schema_load_ms").
 #include "bench_env.h"
-#include "plan_points.h"
-#include "definitions/definition_store.h"
-#include "document/document.h"
+#include "export_project.h"
 #include "platform/files.h"
 #include "platform/xml.h"
 #include "xmlexport/document_export.h"
 #include "xmlexport/export_context.h"
-#include "xmlexport/export_projects.h"
 
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 using namespace kvx;
 
 namespace {
 
-struct ExportProject {
-    definitions::DefinitionStore defs;
-    std::unique_ptr<document::Document> doc;
+using bench::ExportProject;
 
-    ExportProject()
-    {
-        defs.LoadDefinitionTables();
-        defs.applySchemaVersion(6);
-        doc = std::make_unique<document::Document>(defs);
-        bench::addPlanCopiesWithPoints(*doc, 100);
-        test::ProjectFiller fill(*doc);
-        fill.version06Title();
-        for (int c = 1; c <= 300; ++c) {
-            fill.version06Flat(c, QString::number(30 + c % 50) + QStringLiteral(",5"));
-            fill.version06Parts(c, c, 5);
-        }
-    }
-};
-
-ExportProject& project()
-{
-    static ExportProject p;
-    return p;
-}
+ExportProject& project() { return bench::exportProject(); }
 
 QString referenceDir()
 {
@@ -61,7 +35,7 @@ static void BM_ExportXml(benchmark::State& state)
     qsizetype bytes = 0;
     for (auto _ : state) {
         const xmlexport::BuiltDocument built = xmlexport::BuildElectronicDocument(*p.doc, context);
-        bytes = built.xml.toBytes(QStringLiteral("UTF-8")).size();
+        bytes = built.xml.toBytes(QStringLiteral("UTF-8"), platform::XmlDocument::Layout::Indented).size();
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["document_kb"] = double(bytes) / 1024;

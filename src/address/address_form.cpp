@@ -86,12 +86,7 @@ QString RegionNameOfFragmentText(const QString& text, const RegionNameLookup& re
 
 XmlNode FirstElementNamed(const XmlNode& from, const QString& qualifiedName)
 {
-    if (from.isElement() && from.name() == qualifiedName)
-        return from;
-    for (const XmlNode& c : from.childElements())
-        if (XmlNode found = FirstElementNamed(c, qualifiedName))
-            return found;
-    return {};
+    return from.firstElementNamed(qualifiedName);
 }
 
 NameAndType SplitAtLastBlank(const QString& text)

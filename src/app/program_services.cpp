@@ -16,6 +16,7 @@
 #include "settings/services.h"
 #include "viewer/services.h"
 #include "xmlexport/services.h"
+#include "xmltools/widgets/services.h"
 
 #include <QFileInfo>
 
@@ -52,6 +53,7 @@ void registerProgramServices()
     coordinate_import::widgets::registerServices();
     import_extracts::widgets::registerServices();
     nested_editor::registerWidgetServices();
+    xmltools::widgets::registerServices();
 }
 
 } // namespace kvx::app

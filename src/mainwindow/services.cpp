@@ -5,6 +5,7 @@
 #include "editor/fields/cell_editing.h"
 #include "editor/fields/field_actions.h"
 #include "editor/pages/section_pages.h"
+#include "exchange/received_files.h"
 #include "frame/commands.h"
 #include "frame/file_paths.h"
 #include "frame/program_window.h"
@@ -52,6 +53,8 @@ void registerServices()
     m.УбратьКомбо = [] { cellEditing().УбратьКомбо(); };
     // The width prompts of the cell editors and the viewer share the user's setting.
     cellEditing().services().lineWidthText = []() -> QString& { return userPaths().sTxtLineW; };
+    // The received-file dialog starts in the user's XML folder and moves it.
+    exchange::receivedFileServices().xmlFolder = []() -> QString& { return userPaths().sOpenXMLPath; };
     m.RunFieldButton = [](int code) { fieldActions().RunFieldButton(code); };
     m.CauseOfWorksClick = [](int index) { fieldActions().Техплан1_Click(index); };
 

@@ -47,6 +47,12 @@ std::unique_ptr<Prompts>& current()
 
 Prompts::~Prompts() = default;
 
+std::optional<QString> Prompts::password(const QString& prompt, const QString&)
+{
+    qWarning("%s", qUtf8Printable(prompt));
+    return std::nullopt;
+}
+
 void Prompts::setApplicationTitle(const QString& title) { titleStore() = title; }
 QString Prompts::applicationTitle() { return titleStore(); }
 

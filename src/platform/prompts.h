@@ -43,6 +43,9 @@ public:
     // std::nullopt when the user cancels (an empty text is a real answer).
     virtual std::optional<QString> input(const QString& prompt, const QString& title,
                                          const QString& defaultText) = 0;
+    // A secret typed unseen (a key's password). Nothing ever logs or records the answer;
+    // std::nullopt when the user cancels, and where nobody can answer.
+    virtual std::optional<QString> password(const QString& prompt, const QString& title);
     // Empty when cancelled.
     virtual QStringList openFiles(const FileRequest& request) = 0;
     // The same with the filter chosen.

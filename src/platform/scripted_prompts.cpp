@@ -10,6 +10,7 @@ const char* kindName(PromptKind k)
     switch (k) {
     case PromptKind::Message: return "message";
     case PromptKind::Input: return "input box";
+    case PromptKind::Password: return "password box";
     case PromptKind::OpenFiles: return "open-file dialog";
     case PromptKind::SaveFile: return "save-file dialog";
     case PromptKind::Folder: return "folder dialog";
@@ -37,6 +38,7 @@ ScriptedPrompts::ScriptedPrompts()
 
 ScriptedPrompts& ScriptedPrompts::answer(Answer a) { queue_.push_back({PromptKind::Message, a}); return *this; }
 ScriptedPrompts& ScriptedPrompts::answerInput(std::optional<QString> t) { queue_.push_back({PromptKind::Input, std::move(t)}); return *this; }
+ScriptedPrompts& ScriptedPrompts::answerPassword(std::optional<QString> t) { queue_.push_back({PromptKind::Password, std::move(t)}); return *this; }
 ScriptedPrompts& ScriptedPrompts::answerOpenFiles(QStringList f) { queue_.push_back({PromptKind::OpenFiles, std::move(f)}); return *this; }
 ScriptedPrompts& ScriptedPrompts::answerOpenFiles(QStringList f, int selectedFilterIndex)
 {
@@ -52,7 +54,7 @@ QStringList ScriptedPrompts::texts() const
 {
     QStringList out;
     for (const auto& s : shown_)
-        if (s.kind == PromptKind::Message || s.kind == PromptKind::Input)
+        if (s.kind == PromptKind::Message || s.kind == PromptKind::Input || s.kind == PromptKind::Password)
             out.append(s.text);
     return out;
 }
@@ -111,6 +113,13 @@ std::optional<QString> ScriptedPrompts::input(const QString& prompt, const QStri
     s.file.fileName = defaultText;
     shown_.push_back(s);
     auto r = take(PromptKind::Input, prompt);
+    return r ? std::get<std::optional<QString>>(*r) : std::nullopt;
+}
+
+std::optional<QString> ScriptedPrompts::password(const QString& prompt, const QString& title)
+{
+    shown_.push_back(shownOf(PromptKind::Password, prompt, title.isEmpty() ? applicationTitle() : title));
+    auto r = take(PromptKind::Password, prompt);
     return r ? std::get<std::optional<QString>>(*r) : std::nullopt;
 }
 

@@ -11,7 +11,7 @@
 
 namespace kvx::platform {
 
-enum class PromptKind { Message, Input, OpenFiles, SaveFile, Folder, Colour, Font };
+enum class PromptKind { Message, Input, Password, OpenFiles, SaveFile, Folder, Colour, Font };
 
 struct ShownPrompt {
     PromptKind kind;
@@ -31,6 +31,8 @@ public:
     // Queue answers in the order the prompts are expected.
     ScriptedPrompts& answer(Answer a);
     ScriptedPrompts& answerInput(std::optional<QString> text);
+    // The answer to a password prompt; it is handed over, never kept among the shown prompts.
+    ScriptedPrompts& answerPassword(std::optional<QString> secret);
     ScriptedPrompts& answerOpenFiles(QStringList files);
     // The files and the filter (an index into the request's filters) the user leaves.
     ScriptedPrompts& answerOpenFiles(QStringList files, int selectedFilterIndex);
@@ -40,7 +42,7 @@ public:
     ScriptedPrompts& answerFont(std::optional<QFont> f);
 
     const std::vector<ShownPrompt>& shown() const { return shown_; }
-    QStringList texts() const;  // texts of the messages and input prompts, in order
+    QStringList texts() const;  // texts of the messages, input and password prompts, in order
     size_t pending() const { return queue_.size(); }
     void clear();
 
@@ -52,6 +54,7 @@ public:
                    Answer defaultButton, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
+    std::optional<QString> password(const QString& prompt, const QString& title) override;
     QStringList openFiles(const FileRequest& request) override;
     OpenedFiles openFilesWithFilter(const FileRequest& request) override;
     std::optional<QString> saveFile(const FileRequest& request) override;

@@ -288,6 +288,30 @@ xmlNodePtr newElement(xmlDocPtr doc, xmlNodePtr scope, const QString& qualified,
 
 bool isContainer(xmlNodePtr n) { return n && (n->type == XML_ELEMENT_NODE || n->type == XML_DOCUMENT_NODE); }
 
+// Visits the elements below `top` in document order, without recursion, until `visit` says
+// false.
+template <typename Visit>
+void forEachElementBelow(xmlNodePtr top, Visit visit)
+{
+    xmlNodePtr c = top->children;
+    while (c) {
+        if (c->type == XML_ELEMENT_NODE) {
+            if (!visit(c))
+                return;
+            if (c->children) {
+                c = c->children;
+                continue;
+            }
+        }
+        while (!c->next) {
+            c = c->parent;
+            if (!c || c == top)
+                return;
+        }
+        c = c->next;
+    }
+}
+
 // The parsed document, or null with the errors that say why.
 Doc parseMemory(const QByteArray& data, const char* encoding, int options, QList<XmlError>* errors,
                 XmlBlankText blankText = XmlBlankText::Drop)
@@ -474,6 +498,16 @@ QList<XmlNode> XmlNode::childElements() const
     return r;
 }
 
+XmlNode XmlNode::firstElementNamed(const QString& qualifiedName) const
+{
+    if (isElement() && name() == qualifiedName)
+        return *this;
+    for (const XmlNode& c : childElements())
+        if (XmlNode found = c.firstElementNamed(qualifiedName))
+            return found;
+    return {};
+}
+
 QList<XmlNode> XmlNode::descendantElements(const QStringList& localNames, qsizetype limit) const
 {
     QList<XmlNode> r;
@@ -489,26 +523,11 @@ QList<XmlNode> XmlNode::descendantElements(const QStringList& localNames, qsizet
                 return true;
         return false;
     };
-    xmlNodePtr c = node_->children;
-    while (c) {
-        if (c->type == XML_ELEMENT_NODE) {
-            if (matches(c)) {
-                r.append(wrap(c));
-                if (limit > 0 && r.size() >= limit)
-                    return r;
-            }
-            if (c->children) {
-                c = c->children;
-                continue;
-            }
-        }
-        while (!c->next) {
-            c = c->parent;
-            if (!c || c == node_)
-                return r;
-        }
-        c = c->next;
-    }
+    forEachElementBelow(node_, [&](xmlNodePtr c) {
+        if (matches(c))
+            r.append(wrap(c));
+        return limit < 0 || r.size() < limit;
+    });
     return r;
 }
 
@@ -834,7 +853,7 @@ QString XmlDocument::toString(bool withDeclaration, const QString& encodingName)
     return QString::fromUtf8(out);
 }
 
-QByteArray XmlDocument::toBytes(const QString& encodingName) const
+QByteArray XmlDocument::toBytes(const QString& encodingName, Layout layout) const
 {
     if (!state_)
         return {};
@@ -846,7 +865,8 @@ QByteArray XmlDocument::toBytes(const QString& encodingName) const
     xmlCharEncCloseFunc(handler);
     ErrorSink ignored;
     ScopedErrors scope(&ignored);
-    xmlSaveCtxtPtr save = buf ? xmlSaveToBuffer(buf.get(), enc.constData(), XML_SAVE_AS_XML) : nullptr;
+    const int options = XML_SAVE_AS_XML | (layout == Layout::Indented ? XML_SAVE_FORMAT : 0);
+    xmlSaveCtxtPtr save = buf ? xmlSaveToBuffer(buf.get(), enc.constData(), options) : nullptr;
     if (!save)
         return {};
     const long written = xmlSaveDoc(save, state_->doc);
@@ -854,6 +874,22 @@ QByteArray XmlDocument::toBytes(const QString& encodingName) const
     if (written < 0)
         return {};
     return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buf.get())), xmlBufferLength(buf.get()));
+}
+
+QStringList XmlDocument::declaredNamespaces() const
+{
+    QStringList uris;
+    if (!state_)
+        return uris;
+    forEachElementBelow(reinterpret_cast<xmlNodePtr>(state_->doc), [&uris](xmlNodePtr c) {
+        for (xmlNsPtr ns = c->nsDef; ns; ns = ns->next) {
+            const QString uri = fromXml(ns->href);
+            if (!uris.contains(uri))
+                uris.append(uri);
+        }
+        return true;
+    });
+    return uris;
 }
 
 // ---- XmlSchema -----------------------------------------------------------------------------

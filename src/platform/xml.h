@@ -88,6 +88,8 @@ public:
     XmlNode nextSibling() const;
     QList<XmlNode> childElements() const;
     XmlNode firstChildElement(const QString& name = {}) const;  // by qualified name
+    // The first element of that qualified name in document order, this node included.
+    XmlNode firstElementNamed(const QString& qualifiedName) const;
     // The elements below the node whose local name is one of the names, in document order; at
     // most `limit` of them (all when negative). Walks the tree itself: fast on large documents.
     QList<XmlNode> descendantElements(const QStringList& localNames, qsizetype limit = -1) const;
@@ -168,7 +170,14 @@ public:
     QString toString(bool withDeclaration = false, const QString& encodingName = QStringLiteral("UTF-8")) const;
     // The document as bytes in the encoding, with a declaration naming it; characters the
     // encoding lacks become character references. Empty for an encoding libxml2 lacks.
-    QByteArray toBytes(const QString& encodingName = QStringLiteral("UTF-8")) const;
+    // Indented puts every element of element-only content on a line of its own, indented by
+    // its depth (libxml2's format): text editors lay such a file out fast, and no value changes,
+    // since an element holding text keeps its content as it is.
+    enum class Layout { Compact, Indented };
+    QByteArray toBytes(const QString& encodingName = QStringLiteral("UTF-8"), Layout layout = Layout::Compact) const;
+
+    // The namespace URIs declared anywhere in the document, each once, in document order.
+    QStringList declaredNamespaces() const;
 
     QList<XmlNode> select(const QString& xpath, const XmlNamespaces& namespaces = {}) const
     {

@@ -34,13 +34,6 @@ QString userSchemaFolder()
     return platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("Settings"), SchemaFolderKey);
 }
 
-// A line of the protocol that names, not counts.
-void recordNote(const QString& text)
-{
-    Files().appendBytes(frame::ProtocolFilePath(frame::ProtocolKind::XmlExport),
-                        platform::TextCodec::encode(text + QStringLiteral("\r\n")));
-}
-
 QString validityText(const QString& schema, const XmlError& e)
 {
     QString text = QStringLiteral("Электронный документ не соответствует XML-схеме ") + quoted(schema);
@@ -51,33 +44,73 @@ QString validityText(const QString& schema, const XmlError& e)
 
 } // namespace
 
+const QList<SchemaChoice>& SchemaChoiceTable()
+{
+    static const QList<SchemaChoice> table = [] {
+        const QString xml = QStringLiteral("xml") + frame::ProductShortCode;
+        return QList<SchemaChoice>{
+            {1, QStringLiteral("xml02") + frame::ProductShortCode + QStringLiteral("/STD_TP.xsd"),
+             QStringLiteral("STD_TP"), QStringLiteral(" v.02")},
+            {2, QStringLiteral("Заявление/Requests_GZK_Realty.xsd"), QStringLiteral("Requests_GZK_Realty"), {}},
+            {3, xml + QStringLiteral("/STD_TP.xsd"), QStringLiteral("STD_TP"), QStringLiteral(" v.01")},
+            {9, xml + QStringLiteral("/InspectionAct_v01/InspectionAct/InspectionAct_v01.xsd"),
+             QStringLiteral("InspectionAct"), QStringLiteral(" v.01")},
+            {12, xml + QStringLiteral("/TP_v03/TP_v03.xsd"), QStringLiteral("TP"), QStringLiteral(" v.03")},
+            {17, xml + QStringLiteral("/InspectionAct_v02/InspectionAct/InspectionAct_v02.xsd"),
+             QStringLiteral("InspectionAct"), QStringLiteral(" v.02")},
+            {18, xml + QStringLiteral("/TP_v06/TP_v06.xsd"), QStringLiteral("TP"), QStringLiteral(" v.06")},
+            {13, QStringLiteral("Заявление/2015/StatementGKN/StatementGKN_v01.xsd"), QStringLiteral("StatementGKN"),
+             QStringLiteral(" v.01")},
+        };
+    }();
+    return table;
+}
+
+const SchemaChoice* schemaChoice(int choice)
+{
+    for (const SchemaChoice& row : SchemaChoiceTable())
+        if (row.choice == choice)
+            return &row;
+    return nullptr;
+}
+
+QStringList schemaFileCandidates(const SchemaChoice& row)
+{
+    QStringList paths{Files::join(platform::ProgramFolder::path(), row.path)};
+    const QString folder = userSchemaFolder();
+    if (!folder.isEmpty())
+        paths << Files::join(Files::join(folder, Files::baseName(row.path)), Files::fileName(row.path));
+    return paths;
+}
+
+QString findSchemaFile(const SchemaChoice& row)
+{
+    const Files files;
+    for (const QString& path : schemaFileCandidates(row))
+        if (files.fileExists(path))
+            return path;
+    return {};
+}
+
+int schemaChoiceOf(const ExportContext& context)
+{
+    if (context.schemaName == u"STD_TP")
+        return context.schemaVersion == 2 ? 1 : 3;
+    if (context.schemaName == u"InspectionAct_v01")
+        return 9;
+    if (context.schemaName == u"InspectionAct_v02")
+        return 17;
+    return context.schemaName == u"TP_v03" ? 12 : 18;
+}
+
 QString programSchemaPath(const ExportContext& context)
 {
-    const QString xml = QStringLiteral("xml") + frame::ProductShortCode;
-    QString relative;
-    if (context.schemaName == u"STD_TP")
-        relative = (context.schemaVersion == 2 ? QStringLiteral("xml02") + frame::ProductShortCode : xml) +
-                   QStringLiteral("/STD_TP.xsd");
-    else if (context.kind == ExportKind::Act)
-        relative = xml + u'/' + context.schemaName + QStringLiteral("/InspectionAct/") + context.schemaName +
-                   QStringLiteral(".xsd");
-    else
-        relative = xml + u'/' + context.schemaName + u'/' + context.schemaName + QStringLiteral(".xsd");
-    return Files::join(platform::ProgramFolder::path(), relative);
+    return schemaFileCandidates(*schemaChoice(schemaChoiceOf(context))).first();
 }
 
 QString findSchemaFile(const ExportContext& context)
 {
-    const Files files;
-    const QString inProgram = programSchemaPath(context);
-    if (files.fileExists(inProgram))
-        return inProgram;
-    const QString folder = userSchemaFolder();
-    if (folder.isEmpty())
-        return {};
-    const QString inFolder =
-        Files::join(Files::join(folder, context.schemaName), context.schemaName + QStringLiteral(".xsd"));
-    return files.fileExists(inFolder) ? inFolder : QString();
+    return findSchemaFile(*schemaChoice(schemaChoiceOf(context)));
 }
 
 XmlSchema loadedSchema(const QString& xsdPath, QList<XmlError>* errors)
@@ -135,6 +168,61 @@ QString documentEncoding(document::Document& project)
                                                                   : QStringLiteral("windows-1251");
 }
 
+void recordProtocolNote(const QString& text)
+{
+    Files().appendBytes(frame::ProtocolFilePath(frame::ProtocolKind::XmlExport),
+                        platform::TextCodec::encode(text + QStringLiteral("\r\n")));
+}
+
+SchemaCheck checkAgainstSchema(const platform::XmlDocument& document, const QString& schemaPath)
+{
+    SchemaCheck check;
+    QList<XmlError> loadErrors;
+    const XmlSchema schema = loadedSchema(schemaPath, &loadErrors);
+    if (schema.isNull()) {
+        recordFinding(QStringLiteral("Возможно, электронный документ не соответствует XML-схеме: схема ")
+                          + quoted(schemaPath) + QStringLiteral(" не загружена (") + loadErrors.value(0).message
+                          + QStringLiteral("), проверка не выполнена"),
+                      true);
+        return check;
+    }
+    check.validated = true;
+    check.validity = schema.validate(document);
+    const QString schemaName = Files::fileName(schemaPath);
+    for (const XmlError& e : check.validity)
+        recordFinding(validityText(schemaName, e), false);
+    return check;
+}
+
+QString checkSummary(const SchemaCheck& check, const QString& schemaPath, const QString& schemaName)
+{
+    const frame::ErrorWarningCounters c = frame::ProtocolCounters(frame::ProtocolKind::XmlExport);
+    QString text = QStringLiteral("Ошибок: %1, предупреждений: %2.").arg(c.errors).arg(c.warnings);
+    if (check.validated)
+        text +=
+            QStringLiteral("\nПроверка по XML-схеме ") + Files::fileName(schemaPath)
+            + (check.validity.isEmpty() ? QStringLiteral(": документ соответствует схеме.")
+                                        : QStringLiteral(": несоответствий схеме - %1.").arg(check.validity.size()));
+    else
+        text +=
+            QStringLiteral("\nДокумент не проверен по XML-схеме: схема ") + schemaName + QStringLiteral(" не найдена.");
+    return text;
+}
+
+void showCheckSummary(const QString& text)
+{
+    platform::Prompts& prompts = platform::prompts();
+    const frame::ErrorWarningCounters c = frame::ProtocolCounters(frame::ProtocolKind::XmlExport);
+    if (c.errors + c.warnings == 0) {
+        prompts.information(text);
+        return;
+    }
+    const platform::Answer a = prompts.question(text + QStringLiteral("\n\nОткрыть протокол?"),
+                                                platform::MessageButtons::YesNo, platform::Answer::Yes);
+    if (a == platform::Answer::Yes)
+        platform::Desktop::openDocument(frame::ProtocolFilePath(frame::ProtocolKind::XmlExport));
+}
+
 ExportOutcome ExportElectronicDocument(document::Document& project, ExportKind kind, int actCopy,
                                        const QString& projectPath)
 {
@@ -145,11 +233,12 @@ ExportOutcome ExportElectronicDocument(document::Document& project, ExportKind k
 
     frame::ProtocolKind protocol = frame::ProtocolKind::XmlExport;
     frame::WriteProtocol(true, {}, 0, 0, true, {}, false, false, false, -1, protocol);
-    recordNote(o.description);
+    recordProtocolNote(o.description);
 
     const BuiltDocument built = BuildElectronicDocument(project, context);
     o.document = built.xml;
-    const QByteArray bytes = built.xml.toBytes(documentEncoding(project));
+    // An element a line: a text editor lays out one long line of megabytes very slowly.
+    const QByteArray bytes = built.xml.toBytes(documentEncoding(project), platform::XmlDocument::Layout::Indented);
 
     const QString folder = documentFolder(project);
     o.path = Files::join(folder, documentFileName(project, context, built.guid, projectPath));
@@ -162,6 +251,8 @@ ExportOutcome ExportElectronicDocument(document::Document& project, ExportKind k
         o.written = files.writeBytesAtomically(o.path, bytes, {}, &o.failure, platform::FileAccess::OwnerOnly);
     }
     if (o.written) {
+        // The document editor offers the document written last.
+        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("User"), LastDocumentKey, o.path);
         project::ProjectFields f(project);
         const QString field = kind == ExportKind::Act ? QStringLiteral("АктФайлXML") : QStringLiteral("XMLПутьКФайлу");
         const int copy = kind == ExportKind::Act ? actCopy : 1;
@@ -173,24 +264,13 @@ ExportOutcome ExportElectronicDocument(document::Document& project, ExportKind k
 
     o.schemaPath = findSchemaFile(context);
     if (!o.schemaPath.isEmpty() && !built.xml.isNull()) {
-        QList<XmlError> loadErrors;
-        const XmlSchema schema = loadedSchema(o.schemaPath, &loadErrors);
-        const QString schemaName = Files::fileName(o.schemaPath);
-        if (schema.isNull()) {
-            recordFinding(QStringLiteral("Возможно, электронный документ не соответствует XML-схеме: схема ") +
-                              quoted(o.schemaPath) + QStringLiteral(" не загружена (") +
-                              loadErrors.value(0).message + QStringLiteral("), проверка не выполнена"),
-                          true);
-        } else {
-            o.validated = true;
-            o.validity = schema.validate(built.xml);
-            o.validityErrors = int(o.validity.size());
-            for (const XmlError& e : o.validity)
-                recordFinding(validityText(schemaName, e), false);
-        }
+        const SchemaCheck check = checkAgainstSchema(built.xml, o.schemaPath);
+        o.validated = check.validated;
+        o.validity = check.validity;
+        o.validityErrors = int(o.validity.size());
     } else if (o.schemaPath.isEmpty()) {
-        recordNote(QStringLiteral("Проверка по XML-схеме не выполнена: схема ") + context.schemaName +
-                   QStringLiteral(" не найдена."));
+        recordProtocolNote(QStringLiteral("Проверка по XML-схеме не выполнена: схема ") + context.schemaName
+                           + QStringLiteral(" не найдена."));
     }
     const frame::ErrorWarningCounters c = frame::ProtocolCounters(frame::ProtocolKind::XmlExport);
     o.errors = c.errors;
@@ -228,23 +308,11 @@ void экспортXMLvibor(int kind, document::Document& project, const QString
         prompts.error(what + QStringLiteral(" не сохранен в файл\n") + o.path + QStringLiteral("\n") + o.failure);
         return;
     }
-    QString text = what + QStringLiteral(" сохранен в файл\n") + o.path + QStringLiteral("\n\n") +
-                   QStringLiteral("Ошибок: %1, предупреждений: %2.").arg(o.errors).arg(o.warnings);
-    if (o.validated)
-        text += QStringLiteral("\nПроверка по XML-схеме ") + Files::fileName(o.schemaPath) +
-                (o.validityErrors == 0 ? QStringLiteral(": документ соответствует схеме.")
-                                       : QStringLiteral(": несоответствий схеме - %1.").arg(o.validityErrors));
-    else
-        text += QStringLiteral("\nДокумент не проверен по XML-схеме: схема ") + context.schemaName +
-                QStringLiteral(" не найдена.");
-    if (o.errors + o.warnings == 0) {
-        prompts.information(text);
-        return;
-    }
-    const platform::Answer a = prompts.question(text + QStringLiteral("\n\nОткрыть протокол?"),
-                                                platform::MessageButtons::YesNo, platform::Answer::Yes);
-    if (a == platform::Answer::Yes)
-        platform::Desktop::openDocument(frame::ProtocolFilePath(frame::ProtocolKind::XmlExport));
+    SchemaCheck check;
+    check.validated = o.validated;
+    check.validity = o.validity;
+    showCheckSummary(what + QStringLiteral(" сохранен в файл\n") + o.path + QStringLiteral("\n\n")
+                     + checkSummary(check, o.schemaPath, context.schemaName));
 }
 
 } // namespace kvx::xmlexport

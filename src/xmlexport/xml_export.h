@@ -15,10 +15,32 @@ namespace kvx::xmlexport {
 // Settings store, section "Settings": the folder the user keeps the schemas in, one folder
 // per schema ("<folder>/TP_v06/TP_v06.xsd").
 inline const QString SchemaFolderKey = QStringLiteral("XmlSchemaFolder");
+// Settings store, section "User": the path of the electronic document written last.
+inline const QString LastDocumentKey = QStringLiteral("LastFileXML");
 
-// Where the schema analyser keeps the schema in the program folder (empty for none):
-// "xmlKVX/TP_v06/TP_v06.xsd", "xmlKVX/TP_v03/TP_v03.xsd", "xml02KVX/STD_TP.xsd" (version 02,
-// else "xmlKVX/STD_TP.xsd"), "xmlKVX/InspectionAct_v02/InspectionAct/InspectionAct_v02.xsd".
+// The schemas the program knows, one row per choice number of the schema analyser: the file
+// below the program folder ("KVX" is the product code), its root element and the suffix the
+// analyser's caption puts after the root's name. The export, the document editor's check and
+// the analyser find their schemas here.
+struct SchemaChoice {
+    int choice = 0;
+    QString path;          // "xmlKVX/TP_v06/TP_v06.xsd"
+    QString rootName;      // "TP"
+    QString captionSuffix; // " v.06", or empty
+};
+const QList<SchemaChoice>& SchemaChoiceTable();
+// The row of a choice number; nullptr for a number the table lacks.
+const SchemaChoice* schemaChoice(int choice);
+// Where a row's schema is looked for, in order: the program folder, then the user's schema
+// folder when one is set ("<folder>/TP_v06/TP_v06.xsd").
+QStringList schemaFileCandidates(const SchemaChoice& row);
+// The first of those that exists; empty when none does.
+QString findSchemaFile(const SchemaChoice& row);
+
+// The choice number of a context's schema: 18 "TP_v06", 12 "TP_v03", 1 "STD_TP" of version 02
+// (else 3), 17 "InspectionAct_v02", 9 "InspectionAct_v01".
+int schemaChoiceOf(const ExportContext& context);
+// Where the schema analyser keeps the context's schema in the program folder.
 QString programSchemaPath(const ExportContext& context);
 // The schema file of the context: the program folder's, else the user's schema folder's;
 // empty when neither holds it.
@@ -37,6 +59,22 @@ QString documentFolder(document::Document& project);
 // "UTF-8" while "МПXMLКодировка" is checked, else "windows-1251".
 QString documentEncoding(document::Document& project);
 
+// A document checked against a schema file: every validity error a finding of the XML-export
+// protocol, a schema that does not load a warning there (and no check).
+struct SchemaCheck {
+    bool validated = false;
+    QList<platform::XmlError> validity;
+};
+SchemaCheck checkAgainstSchema(const platform::XmlDocument& document, const QString& schemaPath);
+// A line of the XML-export protocol that names, not counts.
+void recordProtocolNote(const QString& text);
+// The closing lines of a check: the counts of the XML-export protocol, then the schema's
+// verdict, or that the schema `schemaName` was not found.
+QString checkSummary(const SchemaCheck& check, const QString& schemaPath, const QString& schemaName);
+// Shows a closing text: as information when the protocol holds no finding, else with the
+// question that offers the protocol.
+void showCheckSummary(const QString& text);
+
 struct ExportOutcome {
     bool written = false;
     QString path;          // the file written, or that could not be
@@ -54,7 +92,7 @@ struct ExportOutcome {
 // The whole export of a document of `kind` (for the act, of its copy `actCopy`). The protocol
 // is started anew and names the context first. The document is written even when it is not
 // valid and even without a schema; its path goes into "XMLПутьКФайлу" (the act's into
-// "АктФайлXML" of its copy).
+// "АктФайлXML" of its copy) and into "User"/"LastFileXML".
 ExportOutcome ExportElectronicDocument(document::Document& project, ExportKind kind, int actCopy,
                                        const QString& projectPath);
 

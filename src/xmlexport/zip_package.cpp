@@ -26,6 +26,16 @@ namespace kvx::xmlexport {
 using platform::Files;
 using xmldoc::quoted;
 
+QString fieldCaption(document::Document& project, const QString& id)
+{
+    const int row = project.definitions().НомерЗакладки(id);
+    QString caption = row < 0 ? id : frame::trimSpaces(project.definitions().Caption.value(row));
+    for (const QLatin1String mark : {QLatin1String("! "), QLatin1String("* ")})
+        if (caption.startsWith(mark))
+            caption.remove(0, mark.size());
+    return caption;
+}
+
 namespace {
 
 void record(const QString& text, int severity)
@@ -65,16 +75,6 @@ struct PackageFields {
     bool withStatement = false;
     QString statement;
 };
-
-QString fieldCaption(document::Document& project, const QString& id)
-{
-    const int row = project.definitions().НомерЗакладки(id);
-    QString caption = row < 0 ? id : frame::trimSpaces(project.definitions().Caption.value(row));
-    for (const QLatin1String mark : {QLatin1String("! "), QLatin1String("* ")})
-        if (caption.startsWith(mark))
-            caption.remove(0, mark.size());
-    return caption;
-}
 
 PackageFields packageFields(document::Document& project, ExportKind kind, int actCopy)
 {
@@ -380,6 +380,13 @@ PackageOutcome PackElectronicDocument(document::Document& project, ExportKind ki
     return o;
 }
 
+QString packedDocumentPath(document::Document& project, ExportKind kind, int actCopy)
+{
+    const bool act = kind == ExportKind::Act;
+    return localPath(project::ProjectFields(project).raw(
+        act ? QStringLiteral("АктФайлXML") : QStringLiteral("XMLПутьКФайлу"), act ? actCopy : 1));
+}
+
 namespace {
 
 // Offers to write the missing document, then packs and tells what came of it.
@@ -393,8 +400,7 @@ void packWithDialogue(document::Document& project, const QString& projectPath, E
         return;
     }
     const QString what = act ? QStringLiteral("акта обследования") : QStringLiteral("технического плана");
-    const QString document = f.raw(act ? QStringLiteral("АктФайлXML") : QStringLiteral("XMLПутьКФайлу"), act ? actCopy : 1);
-    if (frame::trimSpaces(document).isEmpty() || !Files().fileExists(localPath(document))) {
+    if (!Files().fileExists(packedDocumentPath(project, kind, actCopy))) {
         const platform::Answer a = prompts.question(
             QStringLiteral("Электронный документ ") + what +
                 QStringLiteral(" еще не выгружен в XML. Выгрузить его сейчас, чтобы поместить в ZIP-архив?"),

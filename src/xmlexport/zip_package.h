@@ -41,6 +41,13 @@ struct PackageOutcome {
 // folder lies in the program folder.
 QString packagePath(document::Document& project, ExportKind kind, int actCopy = 1);
 
+// The caption of a field without its marks ("! ", "* "), as the findings name a field.
+QString fieldCaption(document::Document& project, const QString& id);
+
+// The document the package of `kind` takes, as a path of this machine: the path of
+// "XMLПутьКФайлу" (of the act, "АктФайлXML" of its copy), a relative one in the program folder.
+QString packedDocumentPath(document::Document& project, ExportKind kind, int actCopy = 1);
+
 // Packs the document of `kind` (for the act, of its copy `actCopy`). The ZIP protocol is
 // started anew. The plan's archive path goes into "XMLПутьКФайлуZIP".
 PackageOutcome PackElectronicDocument(document::Document& project, ExportKind kind, int actCopy = 1);

@@ -59,3 +59,21 @@ TEST(UnattendedPrompts, AnswerEveryQuestionAsCancelled)
     EXPECT_EQ(prompts().folder("Папка", "/"), std::nullopt);
     installPrompts(std::move(scripted));
 }
+
+// A password is handed over and never kept: the shown prompt holds the question only.
+TEST(ScriptedPrompts, PasswordAnswersAreHandedOverNotKept)
+{
+    auto& p = kvx::test::prompts();
+    p.answerPassword(QString("тайна")).answerPassword(std::nullopt);
+    EXPECT_EQ(prompts().password("Пароль ключа:", ""), QString("тайна"));
+    EXPECT_EQ(prompts().password("Пароль ключа:", ""), std::nullopt);
+    ASSERT_EQ(p.shown().size(), 2u);
+    EXPECT_EQ(p.shown()[0].kind, PromptKind::Password);
+    EXPECT_EQ(p.texts(), (QStringList{"Пароль ключа:", "Пароль ключа:"}));
+    for (const ShownPrompt& s : p.shown())
+        EXPECT_FALSE(s.text.contains("тайна") || s.title.contains("тайна") || s.file.fileName.contains("тайна"));
+
+    std::unique_ptr<Prompts> scripted = installPrompts(nullptr);
+    EXPECT_EQ(prompts().password("Пароль ключа:", ""), std::nullopt) << "nobody to answer";
+    installPrompts(std::move(scripted));
+}

@@ -243,6 +243,26 @@ TEST(Xml, DeclarationsAndEncodings)
     EXPECT_FALSE(XmlDocument::parseBytes(QByteArray("<?xml version=\"1.0\" encoding=\"no-such\"?><a/>")).root());
 }
 
+// The indented layout puts elements of element-only content on lines of their own; text,
+// mixed content and values stay as they were, so the document reads back the same.
+TEST(Xml, IndentedLayoutKeepsEveryValue)
+{
+    XmlDocument d = parsed("<TP xmlns:Doc1=\"urn:d\"><Object Name=\"a  b\"><Doc1:Code> 01 </Doc1:Code><Empty/>"
+                           "<Mixed>x<b>y</b> z</Mixed></Object><Doc2 xmlns=\"urn:x\"/></TP>");
+    const QByteArray bytes = d.toBytes(QStringLiteral("UTF-8"), XmlDocument::Layout::Indented);
+    EXPECT_EQ(bytes, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<TP xmlns:Doc1=\"urn:d\">\n"
+                                "  <Object Name=\"a  b\">\n"
+                                "    <Doc1:Code> 01 </Doc1:Code>\n"
+                                "    <Empty/>\n"
+                                "    <Mixed>x<b>y</b> z</Mixed>\n"
+                                "  </Object>\n"
+                                "  <Doc2 xmlns=\"urn:x\"/>\n"
+                                "</TP>\n"));
+    EXPECT_EQ(XmlDocument::parseBytes(bytes).toString(), d.toString());
+    EXPECT_EQ(d.declaredNamespaces(), (QStringList{QStringLiteral("urn:d"), QStringLiteral("urn:x")}));
+}
+
 TEST(Xml, XPathWithRegisteredNamespaces)
 {
     XmlDocument d = parsed("<TP xmlns=\"urn:tp\" xmlns:Doc1=\"urn:d\"><Doc1:Document Kind=\"a\"/>"
@@ -317,4 +337,17 @@ TEST(Xml, DescendantElementsByLocalNameInDocumentOrder)
     EXPECT_TRUE(d.node().descendantElements({QStringLiteral("a:C")}).isEmpty());
     EXPECT_TRUE(d.node().descendantElements(c, 0).isEmpty());
     EXPECT_TRUE(XmlNode().descendantElements(c).isEmpty());
+}
+
+// By qualified name, depth first, the node itself first.
+TEST(Xml, FirstElementNamedInDocumentOrder_ItselfIncluded)
+{
+    XmlDocument d = parsed("<a:R xmlns:a=\"urn:a\"><B><a:C id=\"1\"><C id=\"2\"/></a:C></B><C id=\"3\"/></a:R>");
+    auto id = [](const XmlNode& n) { return n.isNull() ? QStringLiteral("-") : n.attribute("id").value_or(n.name()); };
+    EXPECT_EQ(id(d.node().firstElementNamed("C")), "2");
+    EXPECT_EQ(id(d.node().firstElementNamed("a:C")), "1");
+    EXPECT_EQ(id(d.node().firstElementNamed("a:R")), "a:R");
+    EXPECT_EQ(id(d.root().firstChildElement("C").firstElementNamed("C")), "3");
+    EXPECT_EQ(id(d.node().firstElementNamed("R")), "-");
+    EXPECT_EQ(id(XmlNode().firstElementNamed("C")), "-");
 }

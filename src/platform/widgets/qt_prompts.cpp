@@ -93,6 +93,16 @@ std::optional<QString> QtPrompts::input(const QString& prompt, const QString& ti
     return text;
 }
 
+std::optional<QString> QtPrompts::password(const QString& prompt, const QString& title)
+{
+    bool ok = false;
+    QString text = QInputDialog::getText(parentWindow(), titleOr(title), prompt, QLineEdit::Password, QString(), &ok,
+                                         Qt::WindowFlags(), Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
 QStringList QtPrompts::openFiles(const FileRequest& r) { return openFilesWithFilter(r).files; }
 
 OpenedFiles QtPrompts::openFilesWithFilter(const FileRequest& r)

@@ -11,6 +11,7 @@ public:
                    Answer defaultButton, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
+    std::optional<QString> password(const QString& prompt, const QString& title) override;
     QStringList openFiles(const FileRequest& request) override;
     OpenedFiles openFilesWithFilter(const FileRequest& request) override;
     std::optional<QString> saveFile(const FileRequest& request) override;

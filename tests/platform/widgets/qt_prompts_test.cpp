@@ -1,6 +1,9 @@
 #include "platform/widgets/qt_prompts.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -25,4 +28,28 @@ TEST(QtPrompts, MessageBoxHasTitleIconAndDefaultButton)
     });
     EXPECT_EQ(qt.message("Текст", MessageIcon::Warning, MessageButtons::YesNoCancel, Answer::No, ""), Answer::No);
     EXPECT_TRUE(checked);
+}
+
+TEST(QtPrompts, PasswordIsTypedUnseen)
+{
+    QtPrompts qt;
+    Prompts::setApplicationTitle("Сорвин: Dovadev evevedize");
+    for (bool accept : {true, false}) {
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), "Сорвин: Dovadev evevedize");
+            auto* edit = dialog->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+            edit->insert("секрет 1"); // as typed: keyClicks takes Latin letters only
+            kvx::test::screenshot(*dialog, "password-prompt");
+            checked = true;
+            accept ? dialog->accept() : dialog->reject();
+        });
+        const std::optional<QString> given = qt.password("Введите пароль закрытого ключа из файла \"ключ.p12\":", "");
+        EXPECT_TRUE(checked);
+        EXPECT_EQ(given, accept ? std::optional<QString>("секрет 1") : std::nullopt);
+    }
 }

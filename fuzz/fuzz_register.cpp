@@ -1,0 +1,117 @@
+// Any bytes as the exchange register: as its file lies (first byte even), or as its text
+// encrypted the way the register's writer keeps it (odd). Opening never crashes and never
+// writes the file; a document is there afterwards; a loaded one is a "root" stamped with the
+// program's version and says nothing, a failed one is empty and says one thing, once; the
+// look-ups find the records their paths name, each carrying what the path asks for.
+#include "exchange/exchange_register.h"
+#include "exchange/stored_texts.h"
+#include "fuzz_check.h"
+#include "platform/files.h"
+#include "platform/scripted_prompts.h"
+#include "version.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <memory>
+
+using namespace kvx;
+using platform::XmlNode;
+
+namespace {
+
+platform::ScriptedPrompts& prompts()
+{
+    static platform::ScriptedPrompts* p = [] {
+        static QTemporaryDir root;
+        qputenv("KVX_PROGRAM_DIR", (root.path() + QStringLiteral("/program")).toUtf8());
+        qputenv("KVX_CONFIG_DIR", (root.path() + QStringLiteral("/config")).toUtf8());
+        platform::Files().createFolder(root.path() + QStringLiteral("/program"));
+        auto s = std::make_unique<platform::ScriptedPrompts>();
+        s->onUnexpected = [](const QString&) {};
+        platform::ScriptedPrompts* raw = s.get();
+        platform::installPrompts(std::move(s));
+        return raw;
+    }();
+    return *p;
+}
+
+// Elements of the document in document order, at most `limit`.
+QList<XmlNode> someElements(const XmlNode& root, qsizetype limit)
+{
+    QList<XmlNode> out;
+    QList<XmlNode> stack = {root};
+    while (!stack.isEmpty() && out.size() < limit) {
+        const XmlNode n = stack.takeFirst();
+        out << n;
+        stack = n.childElements() + stack;
+    }
+    return out;
+}
+
+void checkLookUps(const XmlNode& root)
+{
+    for (const XmlNode& e : someElements(root, 24)) {
+        const XmlNode parent = e.parent();
+        if (parent.isElement()) {
+            const QString path = parent.name() + u'/' + e.name();
+            CHECK(!exchange::FindNodeByPath(root, path, 0).isNull());
+            for (long k = 0; k < 4; ++k) {
+                const XmlNode found = exchange::FindNodeByPath(root, path, k);
+                if (found.isNull())
+                    break;
+                CHECK(found.name() == e.name() && found.parent().name() == parent.name());
+            }
+        }
+        for (const platform::XmlAttribute& a : e.attributes()) {
+            const XmlNode found =
+                exchange::FindNodeByPath(root, QStringLiteral("x/") + e.name() + QStringLiteral("/@") + a.name, 0);
+            CHECK(!found.isNull() && found.name() == e.name() && found.hasAttribute(a.name));
+            break;
+        }
+    }
+    CHECK(exchange::FindNodeByPath(root, root.name(), 0).isNull());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    platform::ScriptedPrompts& said = prompts();
+    if (size == 0)
+        return 0;
+    const QByteArray input(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
+    const QByteArray file = (data[0] & 1) ? exchange::EncryptRegisterText(QString::fromUtf8(input)) : input;
+    const QString path = exchange::RegisterFilePath();
+    {
+        QFile out(path); // plainly: a synced write per input would slow the run down
+        CHECK(out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(file) == file.size());
+    }
+
+    exchange::ForgetRegister();
+    said.clear();
+    CHECK(exchange::GetRegister(true));
+    CHECK(platform::Files().readBytes(path) == file);
+    const exchange::RegisterState state = exchange::registerState();
+    const XmlNode root = exchange::RegisterDocument().root();
+    switch (state) {
+    case exchange::RegisterState::NotLoaded: CHECK(false); break;
+    case exchange::RegisterState::Failed:
+        CHECK(root.isNull());
+        CHECK(said.shown().size() == 1);
+        break;
+    case exchange::RegisterState::New: CHECK(file.isEmpty()); [[fallthrough]];
+    case exchange::RegisterState::Loaded:
+        CHECK(said.shown().empty());
+        CHECK(root.name() == u"root");
+        CHECK(root.attribute(QStringLiteral("major")) == QString::number(VersionMajor));
+        CHECK(root.attribute(QStringLiteral("revision")) == QString::number(VersionRevision));
+        checkLookUps(root);
+        break;
+    }
+    // Asked again, the same file says nothing more.
+    CHECK(exchange::GetRegister(true));
+    CHECK(said.shown().size() <= 1 && exchange::registerState() == state);
+    return 0;
+}

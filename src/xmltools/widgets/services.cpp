@@ -1,0 +1,25 @@
+#include "xmltools/widgets/services.h"
+
+#include "editor/fields/field_actions.h"
+#include "frame/commands.h"
+#include "settings/editor_links.h"
+#include "xmltools/widgets/editor_windows.h"
+
+namespace kvx::xmltools::widgets {
+
+void registerServices()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    frame::registerCommand(QStringLiteral("OpenEdit"), [] { OpenXmlEditor(); });
+    editor::fields::fieldActions().services().openTextFile = [](const QString& path, bool newPlainTextWindow) {
+        openTextFileInEditor(path, newPlainTextWindow);
+    };
+    settings::editorLinks().textEditor = [](const settings::TextEditorRequest& request, int showMode) {
+        showTextInEditor(request, showMode);
+    };
+}
+
+} // namespace kvx::xmltools::widgets
