@@ -1,12 +1,18 @@
 // The schema analyser without its window: small schemas, each showing rules of the walk and the
 // detail lines, with the tree they give (keys and labels), the classifier tables, the paths and
 // the search.
+#include "definitions/definition_store.h"
+#include "frame/names.h"
 #include "platform/files.h"
+#include "platform/settings_store.h"
 #include "support/test_env.h"
 #include "support/texts.h"
+#include "xmlexport/xml_export.h"
 #include "xmltools/schema_tree.h"
 
 #include <gtest/gtest.h>
+
+#include <QSet>
 
 using namespace kvx;
 using namespace kvx::xmltools;
@@ -395,6 +401,68 @@ TEST(SchemaSearch, FindAndFindNext)
     p.answerInput(QStringLiteral("x")).answer(Answer::Ok);
     EXPECT_EQ(s.FindNodeText(empty), -1);
     EXPECT_EQ(p.shown().back().text, S("Совпадений не обнаружено: x"));
+}
+
+// The schemas as published, found through the user's schema folder.
+class PublishedSchemas : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), xmlexport::SchemaFolderKey,
+                                      test::referenceDir() + QStringLiteral("/schemas"));
+    }
+    static std::unique_ptr<SchemaAnalyser> load(int choice)
+    {
+        auto a = std::make_unique<SchemaAnalyser>(choice);
+        a->load();
+        return a;
+    }
+};
+
+TEST_F(PublishedSchemas, LoadWhole)
+{
+    KVX_REQUIRE_REFERENCE();
+    for (const int choice : {18, 12, 3}) {
+        const auto a = load(choice);
+        SCOPED_TRACE(a->caption().toStdString());
+        EXPECT_FALSE(a->schemaMissing);
+        ASSERT_GT(a->tree.size(), 100);
+        EXPECT_EQ(a->tree.at(0).label, a->rootName);
+        EXPECT_TRUE(a->problems.isEmpty()) << a->problems.join(u'\n').toStdString();
+        EXPECT_FALSE(a->values.values.isEmpty());
+    }
+}
+
+// Every path the version-6 fields and columns write that the schema has, outside the object
+// kinds the tree leaves out, is the path of a node: the hint and the jump find their field.
+TEST_F(PublishedSchemas, FieldPathsAreNodePaths)
+{
+    KVX_REQUIRE_REFERENCE();
+    const auto a = load(18);
+    QSet<QString> nodePaths;
+    for (qsizetype i = 0; i < a->tree.size(); ++i)
+        nodePaths.insert(a->SchemaNodePath(i));
+    definitions::DefinitionStore& defs = definitions::definitions();
+    defs.LoadDefinitionTables();
+    defs.applySchemaVersion(6);
+    QStringList paths;
+    for (const QString& cell : defs.XmlPath + defs.ColumnXmlPath)
+        paths += cell.split(u' ', Qt::SkipEmptyParts);
+    const QSet<QString> hidden{"Building", "Construction", "Uncompleted_Construction", "Uncompleted",
+                               "UnifiedRealEstateComplex"};
+    int checked = 0;
+    QStringList missing;
+    for (const QString& path : paths) {
+        const QStringList steps = path.split(u'/');
+        if (steps.first() != u"TP" || (steps.size() > 1 && hidden.contains(steps[1])))
+            continue;
+        ++checked;
+        if (!nodePaths.contains(path))
+            missing << path;
+    }
+    EXPECT_GT(checked, 100);
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " of " << checked << ": "
+                                   << missing.mid(0, 20).join(u'\n').toStdString();
 }
 
 } // namespace
