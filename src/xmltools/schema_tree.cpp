@@ -11,7 +11,7 @@ using platform::prompts;
 
 qsizetype SchemaNodeList::add(const QString& key, const QString& parentKey, const QString& label, SchemaNodeKind kind)
 {
-    if (index_.contains(key))
+    if (nodes_.size() >= MaxNodes || index_.contains(key))
         return -1;
     qsizetype parent = -1;
     if (!parentKey.isEmpty()) {
@@ -177,10 +177,10 @@ QString SchemaAnalyser::typePrefix(const SchemaType& t) const
 
 bool SchemaAnalyser::full()
 {
-    if (tree.size() < MaxNodes)
+    if (tree.size() < SchemaNodeList::MaxNodes)
         return false;
     if (!cut_)
-        problems.append(QStringLiteral("узлов больше %1, дерево показано не целиком").arg(MaxNodes));
+        problems.append(QStringLiteral("узлов больше %1, дерево показано не целиком").arg(SchemaNodeList::MaxNodes));
     cut_ = true;
     return true;
 }

@@ -29,8 +29,13 @@ struct SchemaNode {
 
 class SchemaNodeList {
 public:
+    // More nodes than this and the list takes no more (a schema whose content multiplies
+    // beyond reason).
+    static constexpr qsizetype MaxNodes = 1000000;
+
     // Adds a node as the last child of the node with the parent key (none: a top node); -1
-    // when the key is taken or the parent is unknown, as the tree refuses such a node.
+    // when the key is taken, the parent is unknown or the list is full, as the tree refuses
+    // such a node.
     qsizetype add(const QString& key, const QString& parentKey, const QString& label, SchemaNodeKind kind);
     qsizetype size() const { return nodes_.size(); }
     bool isEmpty() const { return nodes_.isEmpty(); }
@@ -102,9 +107,6 @@ public:
     SchemaNodeList tree;
     // Why the tree is not the schema's whole: what the model could not read, a cut walk.
     QStringList problems;
-
-    // More nodes than this and the walk stops (a schema whose content multiplies beyond reason).
-    static constexpr qsizetype MaxNodes = 1000000;
 
 private:
     void Узлы(const QList<const SchemaParticle*>& particles, const QString& parentKey, qint32 level,
