@@ -192,7 +192,7 @@ FrmSH* OpenSchemaAnalyser()
     const bool shown = w->Form_Load();
     frame::DialogMode() = 0;
     if (!shown) {
-        w->close();
+        delete w; // never shown: it unloads before it appears
         return nullptr;
     }
     w->show();
