@@ -1,6 +1,6 @@
 // The schema analyser on the published TP_v06.xsd with its classifier files: from the files to
 // the node list (BM_SchemaTree, counter "nodes"), the window loaded and shown ("window_ms"),
-// and a search that passes every node (BM_SchemaSearch).
+// and a search that passes every node to find the last (BM_SchemaSearch).
 #include "bench_env.h"
 #include "frame/dialog_state.h"
 #include "frame/names.h"
@@ -72,13 +72,19 @@ static void BM_SchemaSearch(benchmark::State& state)
         return;
     xmltools::SchemaAnalyser a(18);
     a.load();
+    // A text only the last node holds, so that the search passes every node before it.
     xmltools::SchemaSearchState s;
+    a.tree.add(QStringLiteral("bench"), a.tree.at(0).key, QStringLiteral("последний узел"),
+               xmltools::SchemaNodeKind::Detail);
+    qsizetype found = 0;
     for (auto _ : state) {
-        s.text = QStringLiteral("нет такого текста");
+        s.text = QStringLiteral("ПОСЛЕДНИЙ");
         s.position = 1;
         s.tree = &a.tree;
-        benchmark::DoNotOptimize(s.FindNextNodeText());
+        found = s.FindNextNodeText();
+        benchmark::DoNotOptimize(found);
     }
     state.counters["nodes"] = double(a.tree.size());
+    state.counters["found_at"] = double(found + 1);
 }
 BENCHMARK(BM_SchemaSearch)->Unit(benchmark::kMillisecond);
