@@ -23,9 +23,14 @@ namespace kvx::exchange {
 
 SupportMailBuild& supportMailBuild()
 {
-    static SupportMailBuild build{QString::fromUtf8(KVX_SUPPORT_MAIL_RECIPIENT),
-                                  QString::fromUtf8(KVX_SUPPORT_MAIL_SENDER),
-                                  QString::fromUtf8(KVX_SUPPORT_SMTP_SERVER), QString::fromUtf8(KVX_SUPPORT_SITE)};
+    static SupportMailBuild build = [] {
+        SupportMailBuild b;
+        b.recipient = QString::fromUtf8(KVX_SUPPORT_MAIL_RECIPIENT);
+        b.sender = QString::fromUtf8(KVX_SUPPORT_MAIL_SENDER);
+        b.serverDefault = QString::fromUtf8(KVX_SUPPORT_SMTP_SERVER);
+        b.siteAddress = QString::fromUtf8(KVX_SUPPORT_SITE);
+        return b;
+    }();
     return build;
 }
 

@@ -6,7 +6,7 @@ usage: smtp_server.py MODE FOLDER CERT KEY USER PASSWORD
 MODE: ok, refuse-rcpt, refuse-data, refuse-auth, no-starttls, silent
 Nothing of a login is written but the mark that a login came ("auth" in FOLDER/events).
 """
-import asyncio
+import logging
 import os
 import socket
 import ssl
@@ -15,6 +15,7 @@ import threading
 import warnings
 
 warnings.simplefilter("ignore")
+logging.disable(logging.CRITICAL)
 
 
 def free_port():
