@@ -8,6 +8,8 @@
 #include "document/document.h"
 #include "frame/program_window.h"
 #include "platform/program_folder.h"
+#include "platform/zip.h"
+#include "support/screenshot.h"
 #include "xmlexport/export_projects.h"
 
 #include <QDir>
@@ -58,6 +60,37 @@ protected:
     QString programFolder;
     StatusPanel status;
 };
+
+// Row 0 holds the archive of the project file, its documents and their protocols; of two
+// files of one name the later gets " (1)".
+TEST_F(SupportWindow, OpensWithTheProjectArchiveInRowZero)
+{
+    platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), S("МПЛогин"),
+                                  QStringLiteral("ivanov"));
+    const QString project = test::savedSupportProject(document::document());
+    const QString archive = Files::join(archiveFolder(), S("Квартира 5.zip"));
+    std::unique_ptr<frmTPmail> w = openWindow();
+    EXPECT_EQ(w->windowTitle(), S("Письмо в техническую поддержку"));
+    EXPECT_EQ(w->Label6->text(), S("! Логин для входа на сайт site.example.test"));
+    EXPECT_EQ(w->Text1->text(), exchange::supportProgramText());
+    EXPECT_EQ(w->Text6->text(), QStringLiteral("ivanov"));
+    EXPECT_EQ(w->Text3[0]->text(), S("Квартира 5.zip"));
+    EXPECT_EQ(w->Text3[0]->toolTip(), archive);
+    const auto entries = platform::zipEntries(archive);
+    ASSERT_TRUE(entries);
+    QStringList names;
+    for (const platform::ZipEntry& e : *entries)
+        names << e.name;
+    EXPECT_EQ(names, (QStringList{S("Квартира 5.kvx"), QStringLiteral("GUOKS_1.xml"), S("Протокол ошибок GUOKS_1.txt"),
+                                  QStringLiteral("GUOKS_1 (1).xml")}));
+    EXPECT_EQ(platform::zipEntryBytes(archive, QStringLiteral("GUOKS_1 (1).xml")).value_or(""), "<Statement/>");
+    EXPECT_EQ(platform::zipEntryBytes(archive, S("Квартира 5.kvx")), Files().readBytes(project));
+    test::fillSupportWindow(*w);
+    test::screenshot(*w, "frmTPmail");
+    w->Cancel->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(Files().fileExists(archive));
+}
 
 TEST_F(SupportWindow, EveryFailureIsToldAndAnotherTrySucceeds)
 {
