@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace kvx;
 using exchange::widgets::frmTPmail;
@@ -128,7 +129,18 @@ TEST_F(SupportWindow, EveryFailureIsToldAndAnotherTrySucceeds)
         test::fillSupportWindow(*w);
         test::prompts().clear();
         test::prompts().answer(Answer::Ok);
+        // While the server keeps silent the window waits: its buttons off, Esc and the close
+        // box ignored.
+        bool waited = false;
+        if (mode == u"silent")
+            QTimer::singleShot(300, w.get(), [&] {
+                waited = w->sending() && !w->Ok->isEnabled() && !w->Cancel->isEnabled() && w->Text3[0]->isVisible();
+                QTest::keyClick(w->Text1, Qt::Key_Escape);
+                w->close();
+                waited = waited && w->isVisible();
+            });
         w->Ok->click();
+        EXPECT_EQ(waited, mode == u"silent") << c.mode;
         EXPECT_EQ(test::prompts().texts(), QStringList{c.message}) << c.mode;
         EXPECT_EQ(status.text, S("При отправке сообщения произошла ошибка")) << c.mode;
         EXPECT_TRUE(w->isVisible()) << c.mode;
