@@ -8,6 +8,7 @@
 #include "coordinate-import/widgets/services.h"
 #include "drawing/drawing_records.h"
 #include "editor/fields/services.h"
+#include "exchange/widgets/services.h"
 #include "exchange/widgets/support_mail_services.h"
 #include "import/extracts/widgets/services.h"
 #include "mainwindow/services.h"
@@ -55,6 +56,7 @@ void registerProgramServices()
     import_extracts::widgets::registerServices();
     nested_editor::registerWidgetServices();
     xmltools::widgets::registerServices();
+    exchange::widgets::registerServices();
     exchange::widgets::registerSupportMailServices();
 }
 
