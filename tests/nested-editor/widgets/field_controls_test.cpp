@@ -138,17 +138,22 @@ TEST_F(NestedControls, FloatingCellEditorsAreTheWindowsCellEditing)
     EXPECT_TRUE(w->CmT(listColumn)->isHidden());
     EXPECT_EQ(w->CmT(listColumn)->parentWidget(), w->Frame1());
 
-    // GetCellEditor by editor kind and column record.
+    // GetCellEditor by editor kind and column record: a list column, whatever its list holds,
+    // has its own combo.
     struct Case {
         int kind, column;
         QComboBox* editor;
     };
     const Case cases[] = {
-        {10, 5, w->CmU2()}, {0, 0, w->CmU2()}, {10, listColumn, w->CmT(listColumn)},
+        {0, 0, w->CmU2()}, {10, listColumn, w->CmT(listColumn)},
         {2, 0, w->ICm1(2)}, {4, 0, w->CmU2()}, {20, listColumn, w->CmU2()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(w->GetCellEditor(c.kind, c.column), c.editor) << c.kind << " " << c.column;
+    QComboBox* own = w->GetCellEditor(10, 5);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, w->CmU2());
+    EXPECT_EQ(w->GetCellEditor(10, 5), own);
 
     // Element codes: the list editors in set 10 by their column record; single editors none.
     EXPECT_EQ(frmMDMulti::ElementCodeOfControl(w->CmT(listColumn)), 270000 + listColumn);
