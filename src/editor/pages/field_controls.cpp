@@ -38,21 +38,22 @@ QString fieldButtonCaption(const QString& kind)
     return kind + QStringLiteral("...");
 }
 
-FieldControls makeFieldControls(document::Document& doc, int code, const FieldControlSpec& spec, QWidget* parent)
+FieldControls makeFieldControls(document::Document& doc, int code, const FieldControlOptions& fieldOptions,
+                                QWidget* parent)
 {
     FieldControls c;
-    const QString& kind = spec.traits.kind;
-    FieldTraits traits = spec.traits;
+    const QString& kind = fieldOptions.traits.kind;
+    FieldTraits traits = fieldOptions.traits;
     traits.password = traits.password || kind == kinds::Password;
     c.binding = FieldBinding::create(doc, code, traits, parent);
     if (c.binding) {
         QWidget* w = c.binding->widget();
         name(w, c.binding->family(), code);
         if (c.binding->family() != ControlFamily::Line)
-            w->setToolTip(spec.toolTip);
-        if (spec.readOnly && disabledWhenReadOnly(c.binding->family()))
+            w->setToolTip(fieldOptions.toolTip);
+        if (fieldOptions.readOnly && disabledWhenReadOnly(c.binding->family()))
             w->setEnabled(false);
-        c.binding->setFixedTextGrey(!spec.added);
+        c.binding->setFixedTextGrey(!fieldOptions.added);
         doc.attachWidget(code, 0, w);
     }
     if (document::hasFieldButton(kind, doc.kindSet())) {
@@ -60,27 +61,27 @@ FieldControls makeFieldControls(document::Document& doc, int code, const FieldCo
         c.button->hide();
         c.button->setText(fieldButtonCaption(kind));
         name(c.button, ControlFamily::Cmd, code);
-        c.button->setEnabled(!spec.readOnly || kind == kinds::Choice);
+        c.button->setEnabled(!fieldOptions.readOnly || kind == kinds::Choice);
         QObject::connect(c.button, &QToolButton::clicked, c.button,
                          [&doc, code] { doc.raise(ControlFamily::Cmd, document::FieldEvent::Click, code); });
         doc.attachWidget(code, 3, c.button);
     }
-    c.caption = new QLabel(fieldLabelCaption(kind, spec.caption), parent);
+    c.caption = new QLabel(fieldLabelCaption(kind, fieldOptions.caption), parent);
     c.caption->hide();
     name(c.caption, ControlFamily::Label, code);
     c.caption->setWordWrap(true);
-    c.caption->setToolTip(spec.toolTip);
+    c.caption->setToolTip(fieldOptions.toolTip);
     c.caption->setAlignment(kind == kinds::Label ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
     doc.attachWidget(code, 1, c.caption);
     if (kind == kinds::Label)
         doc.attachWidget(code, 0, c.caption);
-    if (!spec.hint.isEmpty()) {
-        c.hint = new QLabel(spec.hint, parent);
+    if (!fieldOptions.hint.isEmpty()) {
+        c.hint = new QLabel(fieldOptions.hint, parent);
         c.hint->hide();
         name(c.hint, ControlFamily::LabelH, code);
         c.hint->setWordWrap(true);
         c.hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        c.hint->setEnabled(!spec.readOnly);
+        c.hint->setEnabled(!fieldOptions.readOnly);
         doc.attachWidget(code, 2, c.hint);
     }
     return c;

@@ -5,9 +5,9 @@
 // field's code, as parts 0 to 3 of `Элемент`; each is named after its control array ("Text1",
 // "Label2", "Cmd1") and carries its element index in the property "Index", as the elements of
 // the arrays do. Which kinds have which value control and which have a button is the
-// document's (its FieldKindSet); what the caller decides per field is in FieldControlSpec.
+// document's (its FieldKindSet); what the caller decides per field is in FieldControlOptions.
 //
-//     FieldControls c = makeFieldControls(doc, code, spec, page);
+//     FieldControls c = makeFieldControls(doc, code, fieldOptions, page);
 //     c.binding->widget()->show();   // the layout places and shows them
 
 #include "editor/pages/field_bindings.h"
@@ -22,7 +22,7 @@ class QWidget;
 
 namespace kvx::editor::pages {
 
-struct FieldControlSpec {
+struct FieldControlOptions {
     FieldTraits traits;    // the value control (kind, lines, maximum length, highlight)
     QString caption;       // the field's caption, as its definition gives it
     QString hint;          // the hint label's text; no hint label when empty
@@ -39,7 +39,8 @@ struct FieldControls {
     QToolButton* button = nullptr;
 };
 
-FieldControls makeFieldControls(document::Document& doc, int code, const FieldControlSpec& spec, QWidget* parent);
+FieldControls makeFieldControls(document::Document& doc, int code, const FieldControlOptions& fieldOptions,
+                                QWidget* parent);
 
 // The text of a field's caption label: empty for "Исправить" and "ТекстН", whose value
 // control is never shown, else the caption.

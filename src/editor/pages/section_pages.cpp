@@ -339,15 +339,15 @@ SectionPages::Page& SectionPages::ensurePage(int section, int copy)
         Field f;
         f.row = row;
         f.code = document::elementCode(copy, row);
-        FieldControlSpec spec;
-        spec.traits = FieldTraits{defs.FieldKind[row], defs.FieldSizeCurrent.value(row), defs.MaxLength[row],
+        FieldControlOptions fieldOptions;
+        fieldOptions.traits = FieldTraits{defs.FieldKind[row], defs.FieldSizeCurrent.value(row), defs.MaxLength[row],
                                   defs.Highlight[row] == u"1", tpp};
-        spec.caption = defs.Caption[row];
-        spec.hint = defs.Hint[row];
-        spec.toolTip = services_.findHint ? services_.findHint(defs.FieldId[row]) : QString();
-        spec.readOnly = defs.ActionCode[row] == u"1";
-        spec.added = added;
-        FieldControls c = makeFieldControls(doc_, f.code, spec, page.container);
+        fieldOptions.caption = defs.Caption[row];
+        fieldOptions.hint = defs.Hint[row];
+        fieldOptions.toolTip = services_.findHint ? services_.findHint(defs.FieldId[row]) : QString();
+        fieldOptions.readOnly = defs.ActionCode[row] == u"1";
+        fieldOptions.added = added;
+        FieldControls c = makeFieldControls(doc_, f.code, fieldOptions, page.container);
         f.binding = std::move(c.binding);
         f.caption = c.caption;
         f.hint = c.hint;

@@ -529,18 +529,18 @@ void frmMDMulti::makeFieldControls(int section, int copy)
     const bool added = doc.sectionCopies().added(section, copy);
     const double tpp = twipsPerPixel();
     for (int row = first[size_t(section)]; row < end; ++row) {
-        editor::pages::FieldControlSpec spec;
-        spec.traits.kind = record_.sEM()[row];
-        spec.traits.sizeCurrent = record_.iHM().value(row);
-        spec.traits.maxLength = record_.kolSimvM()[row];
-        spec.traits.highlight = frame::LeadingNumber(record_.iCcM()[row]) == 1;
-        spec.traits.twipsPerPixel = tpp;
-        spec.caption = record_.sCM()[row];
-        spec.hint = record_.shm()[row];
-        spec.readOnly = frame::LeadingNumber(record_.redM()[row]) == 1;
-        spec.added = added;
+        editor::pages::FieldControlOptions fieldOptions;
+        fieldOptions.traits.kind = record_.sEM()[row];
+        fieldOptions.traits.sizeCurrent = record_.iHM().value(row);
+        fieldOptions.traits.maxLength = record_.kolSimvM()[row];
+        fieldOptions.traits.highlight = frame::LeadingNumber(record_.iCcM()[row]) == 1;
+        fieldOptions.traits.twipsPerPixel = tpp;
+        fieldOptions.caption = record_.sCM()[row];
+        fieldOptions.hint = record_.shm()[row];
+        fieldOptions.readOnly = frame::LeadingNumber(record_.redM()[row]) == 1;
+        fieldOptions.added = added;
         const int code = document::elementCode(copy, row);
-        page->fields.push_back(editor::pages::makeFieldControls(doc, code, spec, page->container));
+        page->fields.push_back(editor::pages::makeFieldControls(doc, code, fieldOptions, page->container));
         if (editor::pages::FieldBinding* b = page->fields.back().binding.get())
             bindings_.insert(code, b);
     }
