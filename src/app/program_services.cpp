@@ -14,6 +14,7 @@
 #include "printing/services.h"
 #include "project/services.h"
 #include "settings/services.h"
+#include "signing/widgets/services.h"
 #include "viewer/services.h"
 #include "xmlexport/services.h"
 #include "xmltools/widgets/services.h"
@@ -54,6 +55,7 @@ void registerProgramServices()
     import_extracts::widgets::registerServices();
     nested_editor::registerWidgetServices();
     xmltools::widgets::registerServices();
+    signing::widgets::registerServices();
 }
 
 } // namespace kvx::app
