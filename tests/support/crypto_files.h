@@ -36,6 +36,23 @@ inline bool runOpenssl(const QStringList& arguments, QString* log = nullptr)
     return ok;
 }
 
+// After the key and certificate were made (`made`): their PKCS#12 file under the key's
+// password, and the paths kept in `k` when all went well.
+inline void completeTestKey(TestKey& k, bool made, const QStringList& engine, const QString& key,
+                            const QString& certificate, const QString& pkcs12)
+{
+    const bool ok = made
+                    && runOpenssl(QStringList{QStringLiteral("pkcs12")} + engine
+                                  + QStringList{QStringLiteral("-export"), QStringLiteral("-inkey"), key,
+                                                QStringLiteral("-in"), certificate, QStringLiteral("-out"), pkcs12,
+                                                QStringLiteral("-passout"), QStringLiteral("pass:") + k.password});
+    if (ok) {
+        k.certificate = certificate;
+        k.privateKey = key;
+        k.pkcs12 = pkcs12;
+    }
+}
+
 // A self-signed certificate for `commonName` with its key, and the PKCS#12 file of both, in
 // `folder` under files named after `name`. Empty paths when openssl failed.
 inline TestKey makeTestKey(KeyKind kind, const QString& folder, const QString& name, const QString& commonName,
@@ -69,16 +86,7 @@ inline TestKey makeTestKey(KeyKind kind, const QString& folder, const QString& n
                          QStringLiteral("-keyout"), key, QStringLiteral("-subj"), subject, QStringLiteral("-days"),
                          QStringLiteral("30"), QStringLiteral("-out"), certificate});
     }
-    ok = ok
-         && runOpenssl(QStringList{QStringLiteral("pkcs12")} + engine
-                       + QStringList{QStringLiteral("-export"), QStringLiteral("-inkey"), key, QStringLiteral("-in"),
-                                     certificate, QStringLiteral("-out"), pkcs12, QStringLiteral("-passout"),
-                                     QStringLiteral("pass:") + password});
-    if (ok) {
-        k.certificate = certificate;
-        k.privateKey = key;
-        k.pkcs12 = pkcs12;
-    }
+    completeTestKey(k, ok, engine, key, certificate, pkcs12);
     return k;
 }
 
@@ -175,16 +183,8 @@ inline TestKey issueTestKey(const TestKey& ca, KeyKind kind, const QString& fold
                                     ca.certificate, QStringLiteral("-CAkey"), ca.privateKey, QStringLiteral("-set_serial"),
                                     QString::number(qHash(name) % 1000000 + 2), QStringLiteral("-days"),
                                     QString::number(days), QStringLiteral("-extfile"), extensions,
-                                    QStringLiteral("-out"), certificate})
-        && runOpenssl(QStringList{QStringLiteral("pkcs12")} + engine
-                      + QStringList{QStringLiteral("-export"), QStringLiteral("-inkey"), key, QStringLiteral("-in"),
-                                    certificate, QStringLiteral("-out"), pkcs12, QStringLiteral("-passout"),
-                                    QStringLiteral("pass:") + password});
-    if (ok) {
-        k.certificate = certificate;
-        k.privateKey = key;
-        k.pkcs12 = pkcs12;
-    }
+                                    QStringLiteral("-out"), certificate});
+    completeTestKey(k, ok, engine, key, certificate, pkcs12);
     return k;
 }
 
