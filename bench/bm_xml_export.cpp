@@ -1,16 +1,23 @@
 // The electronic document of a large project: the plan section at its 300-copy limit with
 // 100 points each (as BM_OpenProject), plus 300 copies of "Характеристики" (address, area,
 // purpose, floor) and 300 of "Части" with 5 parts each; and that document validated against
-// the published TP_v06.xsd, loaded once (its load time is the counter "schema_load_ms").
+// the published TP_v06.xsd, loaded once (its load time is the counter "schema_load_ms"); and
+// that document opened again into the program's project (BM_OpenPlanXml: parsed, read into a
+// new project of its version and made the open project).
 #include "bench_env.h"
+#include "definitions/definition_store.h"
 #include "export_project.h"
 #include "platform/files.h"
+#include "platform/scripted_prompts.h"
 #include "platform/xml.h"
 #include "xmlexport/document_export.h"
 #include "xmlexport/export_context.h"
+#include "xmlexport/plan_xml_open.h"
 
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 using namespace kvx;
 
@@ -66,3 +73,30 @@ static void BM_ValidateXml(benchmark::State& state)
     state.counters["validity_errors"] = double(errors);
 }
 BENCHMARK(BM_ValidateXml)->Unit(benchmark::kMillisecond);
+
+static void BM_OpenPlanXml(benchmark::State& state)
+{
+    ExportProject& p = project();
+    const QByteArray bytes =
+        xmlexport::BuildElectronicDocument(*p.doc, xmlexport::exportContext(*p.doc, xmlexport::ExportKind::Plan))
+            .xml.toBytes(QStringLiteral("UTF-8"), platform::XmlDocument::Layout::Indented);
+    definitions::definitions().LoadDefinitionTables();
+    const QString path = bench::tempRoot() + QStringLiteral("/План.xml");
+    auto scripted = std::make_unique<platform::ScriptedPrompts>();
+    platform::ScriptedPrompts* prompts = scripted.get();
+    std::unique_ptr<platform::Prompts> previous = platform::installPrompts(std::move(scripted));
+    int notCarried = 0;
+    prompts->onUnexpected = [](const QString&) {}; // whatever the closing message asks
+    for (auto _ : state) {
+        prompts->clear();
+        const xmlexport::PlanOpenOutcome o = xmlexport::OpenTechnicalPlanXml(document::document(), bytes, path);
+        notCarried = o.notCarried;
+        benchmark::DoNotOptimize(o.opened);
+    }
+    platform::installPrompts(std::move(previous));
+    state.counters["document_kb"] = double(bytes.size()) / 1024;
+    state.counters["not_carried"] = double(notCarried);
+    state.counters["copies"] = double(document::document().sectionCopies().copyCount(
+        document::document().definitions().НомерРаздела(QStringLiteral("Характеристики"))));
+}
+BENCHMARK(BM_OpenPlanXml)->Unit(benchmark::kMillisecond);

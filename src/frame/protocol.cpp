@@ -96,6 +96,12 @@ ErrorWarningCounters ProtocolCounters(ProtocolKind kind)
     return validKind(kind) ? counters()[size_t(kind)] : ErrorWarningCounters{};
 }
 
+QString ProtocolProgramLine()
+{
+    return QStringLiteral("(сформировано программой ") + quoted(ApplicationTitle) + QStringLiteral(", версия ")
+           + versionText() + u')';
+}
+
 ProtocolKind DeriveProtocolKind(bool xmlExport, bool printing, bool saving, bool signature)
 {
     if (signature)
@@ -147,11 +153,7 @@ bool WriteProtocol(bool start, const QString& message, int lineForm, int severit
 
     if (start) {
         c = {};
-        QStringList heading{
-            headingLine(kind, name),
-            QStringLiteral("(сформировано программой ") + quoted(ApplicationTitle) +
-                QStringLiteral(", версия ") + versionText() + u')',
-        };
+        QStringList heading{headingLine(kind, name), ProtocolProgramLine()};
         if (kind != ProtocolKind::XmlExport && kind != ProtocolKind::Printing)
             heading.append(QString());
         const Files files;

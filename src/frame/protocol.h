@@ -49,6 +49,10 @@ inline QString CurrentSectionCaption;
 // printing, printing, saving, otherwise the ZIP protocol.
 ProtocolKind DeriveProtocolKind(bool xmlExport, bool printing, bool saving, bool signature);
 
+// The second line of every protocol's heading: "(сформировано программой "<title>", версия
+// <major.minor.revision>)".
+QString ProtocolProgramLine();
+
 // The kind's file; the ZIP protocol's name carries zipNumber unless it is -1. Empty for a
 // kind outside 1 to 6.
 QString ProtocolFilePath(ProtocolKind kind, int zipNumber = -1);

@@ -123,7 +123,13 @@ bool changeSchemaVersion(int code)
     return out.result == VersionSwitchOutcome::Result::Changed;
 }
 
-bool saveCurrent() { return SaveCurrentProject().saved; }
+bool saveCurrent()
+{
+    // A project that has no file yet is saved where the user says.
+    if (projectFileState().askForFileName)
+        return saveAs();
+    return SaveCurrentProject().saved;
+}
 
 bool saveAs()
 {

@@ -12,6 +12,7 @@
 // for the former content of an element whose text is set.
 
 #include <QByteArray>
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,11 @@ public:
     bool isNull() const { return node_ == nullptr; }
     explicit operator bool() const { return node_ != nullptr; }
     bool operator==(const XmlNode& other) const { return node_ == other.node_; }
+    // Handles of one node hash alike, so nodes can key a set or a hash.
+    friend size_t qHash(const XmlNode& n, size_t seed = 0) noexcept
+    {
+        return ::qHash(static_cast<const void*>(n.node_), seed);
+    }
 
     Kind kind() const;
     bool isElement() const { return kind() == Kind::Element; }

@@ -20,22 +20,15 @@ const QString Dash = QStringLiteral("-");
 const QString Mark = QStringLiteral("V");
 const QString ParkingSpace = QStringLiteral("Машино-место");
 
-// The conclusion with the СРО details appended when there are any.
-QString withSroDetails(QString main, const QString& extra)
-{
-    if (extra.isEmpty())
-        return main;
-    if (!main.isEmpty())
-        main += CrLf;
-    return main + QStringLiteral("Сведения о СРО:") + CrLf + extra;
-}
+const QString SroHeading = QStringLiteral("Сведения о СРО:");
 
 void conclusionAndActs(ProjectFields& f)
 {
-    f.write(QStringLiteral("ЗИПолный"), 1, withSroDetails(f.clean(QStringLiteral("ЗИ")), f.clean(QStringLiteral("ЗИСРО"))));
+    f.write(QStringLiteral("ЗИПолный"), 1,
+            WithSroDetails(f.clean(QStringLiteral("ЗИ")), f.clean(QStringLiteral("ЗИСРО"))));
     for (int c : f.presentCopies(QStringLiteral("Акт"))) {
         f.write(QStringLiteral("АктЗИПолный"), c,
-                withSroDetails(f.clean(QStringLiteral("АктЗИ"), c), f.clean(QStringLiteral("АктЗИСРО"), c)));
+                WithSroDetails(f.clean(QStringLiteral("АктЗИ"), c), f.clean(QStringLiteral("АктЗИСРО"), c)));
         f.write(QStringLiteral("АктЗарегистрГалочка"), c,
                 f.checked(QStringLiteral("АктЗарегистр"), c) ? QStringLiteral("зарегистрированы")
                                                              : QStringLiteral("не зарегистрированы"));
@@ -187,6 +180,26 @@ void declarationMarks(ProjectFields& f, int c)
 }
 
 } // namespace
+
+QString WithSroDetails(QString main, const QString& extra)
+{
+    if (extra.isEmpty())
+        return main;
+    if (!main.isEmpty())
+        main += CrLf;
+    return main + SroHeading + CrLf + extra;
+}
+
+std::pair<QString, QString> SplitSroDetails(const QString& full)
+{
+    const QString text = QString(full).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\n', CrLf);
+    const QString head = SroHeading + CrLf;
+    const qsizetype at = text.startsWith(head) ? 0 : text.lastIndexOf(CrLf + head);
+    if (at < 0)
+        return {full, QString()};
+    const qsizetype details = at == 0 ? head.size() : at + CrLf.size() + head.size();
+    return {text.left(at), text.mid(details)};
+}
 
 QString WithoutClassifierCode(const QString& text)
 {

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <utility>
+
 namespace kvx::document {
 class Document;
 }
@@ -20,6 +22,12 @@ namespace kvx::project {
 // The text of a pick list shown as a 12-digit classifier code, " - " and a name: the name; any
 // other text as it stands.
 QString WithoutClassifierCode(const QString& text);
+
+// The full conclusion of the plan or of an act, its own text and the СРО details appended;
+// and the reading half, the two parts of such a text (all of it is the conclusion when it
+// holds no СРО heading).
+QString WithSroDetails(QString conclusion, const QString& sroDetails);
+std::pair<QString, QString> SplitSroDetails(const QString& full);
 
 // With either flag set the per-copy characteristics (purpose, permitted uses, numbers,
 // floors, source objects), the title page and the declaration marks are left as they are;

@@ -178,6 +178,31 @@ void FillFieldsFromSettings(Document& doc, const QString& sectionKey, const QStr
                                   });
 }
 
+void BuildNewProject(Document& doc, int code)
+{
+    DefinitionStore& defs = doc.definitions();
+    // A store only loaded has generation 1 active whatever its code says.
+    if (code != defs.SchemaVersionCode || defs.activeGeneration() != definitions::generationFor(code))
+        defs.applySchemaVersion(code);
+    doc.unload();
+    // Nothing calculated for the previous project may show through in the new one.
+    doc.calculatedValues().clear();
+    doc.buildCopies();
+    for (const SettingsRange& r : SettingsRanges)
+        if (r.version == 0 || r.version == code)
+            FillFieldsFromSettings(doc, QString::fromUtf16(r.section), QString::fromUtf16(r.first),
+                                   QString::fromUtf16(r.last));
+    const QString tableFile = defaultTableFileName(code);
+    if (!tableFile.isEmpty()) {
+        if (const auto bytes = Files().readBytes(platform::ProgramFolder::filePath(tableFile)))
+            applyDefaultTableContents(doc, platform::TextCodec::decode(*bytes));
+    }
+    const int versionRow = defs.НомерЗакладки(VersionFieldId);
+    const QString version = classifierVersionText(code, defs);
+    if (versionRow >= 0 && doc.Элемент(versionRow).text() != version)
+        doc.Элемент(versionRow).setText(version);
+}
+
 NewProjectOutcome СоздатьФайл(Document& doc)
 {
     NewProjectOutcome out;
@@ -201,38 +226,20 @@ NewProjectOutcome СоздатьФайл(Document& doc)
             hooks.versionApplied(code);
     }
 
-    doc.unload();
-    // Nothing calculated for the previous project may show through in the new one.
-    doc.calculatedValues().clear();
     SectionCopyPrintFlag().clear();
     document::RasterTable().clear();
-    doc.buildCopies();
+    BuildNewProject(doc, code);
     if (hooks.refreshSendStatus)
         hooks.refreshSendStatus();
-
-    for (const SettingsRange& r : SettingsRanges)
-        if (r.version == 0 || r.version == code)
-            FillFieldsFromSettings(doc, QString::fromUtf16(r.section), QString::fromUtf16(r.first),
-                                   QString::fromUtf16(r.last));
     if ((code == 3 || code >= 6) && hooks.fillEngineerList)
         hooks.fillEngineerList();
-
-    const QString tableFile = defaultTableFileName(code);
-    if (!tableFile.isEmpty()) {
-        if (const auto bytes = Files().readBytes(platform::ProgramFolder::filePath(tableFile)))
-            applyDefaultTableContents(doc, platform::TextCodec::decode(*bytes));
-    }
 
     applyColumnWidthSetting(doc);
 
     ProjectFileState& state = projectFileState();
     state.TextFile = newProjectName(doc);
     state.OpenedProjectPath.clear();
-
-    const int versionRow = defs.НомерЗакладки(VersionFieldId);
-    const QString version = classifierVersionText(code, defs);
-    if (versionRow >= 0 && doc.Элемент(versionRow).text() != version)
-        doc.Элемент(versionRow).setText(version);
+    state.askForFileName = false;
 
     doc.setModified(false);
     if (hooks.projectReplaced)

@@ -47,6 +47,13 @@ QString newProjectName(document::Document& doc);
 void FillFieldsFromSettings(document::Document& doc, const QString& sectionKey, const QString& firstFieldId,
                             const QString& lastFieldId);
 
+// The new project of a version in the document, as `СоздатьФайл` makes it, without asking or
+// telling anything and without touching the program's tables or the file name: the version
+// applied to the document's definitions, the sections of an empty project, the values kept in
+// the settings store, the default table rows and the version text. The calculated values are
+// cleared.
+void BuildNewProject(document::Document& doc, int code);
+
 struct NewProjectOutcome {
     bool created = false;  // false only when the save question was cancelled
     QString status;

@@ -933,6 +933,77 @@ QString droppedRecordsMessage(const QString& status, const QStringList& dropped)
     return text;
 }
 
+// What follows a successful read: the version text, the flags, the file name and the hooks.
+OpenOutcome finishOpening(Document& doc, OpenOutcome out, const QString& path, OpenMode mode)
+{
+    platform::Prompts& prompts = platform::prompts();
+    const bool converted2017 = out.read.version.converted2017;
+    out.opened = true;
+
+    DefinitionStore& defs = doc.definitions();
+    auto checked = [&](const QString& id) {
+        const int row = defs.НомерЗакладки(id);
+        return row >= 0 && doc.Элемент(row).checked();
+    };
+    applyColumnWidthSetting(doc);
+    const int versionRow = defs.НомерЗакладки(VersionFieldId);
+    if (versionRow >= 0) {
+        const ElementHandle v = doc.Элемент(versionRow);
+        static const QStringList texts = {"Версия 02", "Версия 03", "Версия 06"};
+        if (!texts.contains(v.text()))
+            v.setText(classifierVersionText(defs.SchemaVersionCode, defs));
+    }
+    doc.setModified(converted2017 || mode == OpenMode::Unnamed);
+
+    ProjectFileState& state = projectFileState();
+    state.askForFileName = mode == OpenMode::Unnamed;
+    if (mode == OpenMode::Template) {
+        state.TextFile = newProjectName(doc);
+        state.OpenedProjectPath.clear();
+    } else if (mode == OpenMode::Unnamed) {
+        state.TextFile = path;
+        state.OpenedProjectPath.clear();
+    } else {
+        const QString folder = Files::parentFolder(path);
+        const QString base = Files::baseName(path);
+        if (checked(OneFolderFieldId) || (!folder.isEmpty() && isSameFolder(folder, plansFolder())))
+            state.TextFile = base;
+        else
+            state.TextFile = folder.isEmpty() ? base : folder + u'/' + base;
+        state.OpenedProjectPath = path;
+        if (!folder.isEmpty())
+            state.openFolder = folder;
+    }
+    ProjectFileHooks& hooks = projectFileHooks();
+    call(hooks.rememberXmlParameters);
+    call(hooks.projectReplaced);
+    // Told over the project's pages, once they show it.
+    if (!out.read.versionFound)
+        prompts.information(QStringLiteral("При открытии в файле не найдено сведений о версии XML-схемы. "
+                                           "Выбрана версия \"06\" по умолчанию."));
+    if (mode == OpenMode::Project)
+        call(hooks.addRecentFile, path);
+    // What the reader dropped would vanish at the next save: the user is told what it was.
+    const QStringList dropped = droppedRecords(out.read);
+    out.status = dropped.isEmpty() ? QStringLiteral("Файл успешно открыт.")
+                                   : QStringLiteral("Файл открыт. Не загружено записей: ")
+                                         + QString::number(dropped.size()) + u'.';
+    showProjectStatus(out.status);
+    if (!dropped.isEmpty())
+        prompts.warning(droppedRecordsMessage(out.status, dropped));
+    if (mode == OpenMode::Project)
+        call(hooks.notifyProjectOpened, path);
+    if (converted2017 && hooks.migrateProjectVersion)
+        hooks.migrateProjectVersion(out.read.version.migrationCode, out.read.unplaced);
+    const int code = defs.SchemaVersionCode;
+    if (code == 3 || code == 33 || code == 6 || code == 63)
+        call(hooks.fillEngineerList);
+    call(hooks.refreshSendStatus);
+    if (definitions::remindsOfNewVersion(code))
+        call(hooks.promptNewSchemaVersion);
+    return out;
+}
+
 } // namespace
 
 OpenOutcome Открыть(Document& doc, const QString& path, bool& converted2017, OpenMode mode)
@@ -980,71 +1051,25 @@ OpenOutcome Открыть(Document& doc, const QString& path, bool& converted20
     if (out.read.result == ReadOutcome::Result::NotAProjectFile)
         return fail(QStringLiteral("Файл не является файлом технического плана. ") + path);
     converted2017 = out.read.version.converted2017;
-    out.opened = true;
-
-    DefinitionStore& defs = doc.definitions();
-    auto checked = [&](const QString& id) {
-        const int row = defs.НомерЗакладки(id);
-        return row >= 0 && doc.Элемент(row).checked();
-    };
-    applyColumnWidthSetting(doc);
-    const int versionRow = defs.НомерЗакладки(VersionFieldId);
-    if (versionRow >= 0) {
-        const ElementHandle v = doc.Элемент(versionRow);
-        static const QStringList texts = {"Версия 02", "Версия 03", "Версия 06"};
-        if (!texts.contains(v.text()))
-            v.setText(classifierVersionText(defs.SchemaVersionCode, defs));
-    }
-    doc.setModified(converted2017);
-
-    ProjectFileState& state = projectFileState();
-    if (mode == OpenMode::Template) {
-        state.TextFile = newProjectName(doc);
-        state.OpenedProjectPath.clear();
-    } else {
-        const QString folder = Files::parentFolder(path);
-        const QString base = Files::baseName(path);
-        if (checked(OneFolderFieldId) || (!folder.isEmpty() && isSameFolder(folder, plansFolder())))
-            state.TextFile = base;
-        else
-            state.TextFile = folder.isEmpty() ? base : folder + u'/' + base;
-        state.OpenedProjectPath = path;
-        if (!folder.isEmpty())
-            state.openFolder = folder;
-    }
-    ProjectFileHooks& hooks = projectFileHooks();
-    call(hooks.rememberXmlParameters);
-    call(hooks.projectReplaced);
-    // Told over the project's pages, once they show it.
-    if (!out.read.versionFound)
-        prompts.information(QStringLiteral("При открытии в файле не найдено сведений о версии XML-схемы. "
-                                           "Выбрана версия \"06\" по умолчанию."));
-    if (mode == OpenMode::Project)
-        call(hooks.addRecentFile, path);
-    // What the reader dropped would vanish at the next save: the user is told what it was.
-    const QStringList dropped = droppedRecords(out.read);
-    out.status = dropped.isEmpty() ? QStringLiteral("Файл успешно открыт.")
-                                   : QStringLiteral("Файл открыт. Не загружено записей: ")
-                                         + QString::number(dropped.size()) + u'.';
-    showProjectStatus(out.status);
-    if (!dropped.isEmpty())
-        prompts.warning(droppedRecordsMessage(out.status, dropped));
-    if (mode == OpenMode::Project)
-        call(hooks.notifyProjectOpened, path);
-    if (converted2017 && hooks.migrateProjectVersion)
-        hooks.migrateProjectVersion(out.read.version.migrationCode, out.read.unplaced);
-    const int code = defs.SchemaVersionCode;
-    if (code == 3 || code == 33 || code == 6 || code == 63)
-        call(hooks.fillEngineerList);
-    call(hooks.refreshSendStatus);
-    if (definitions::remindsOfNewVersion(code))
-        call(hooks.promptNewSchemaVersion);
-    return out;
+    return finishOpening(doc, out, path, mode);
 }
 
 OpenOutcome Открыть(const QString& path, bool& converted2017, OpenMode mode)
 {
     return Открыть(document::document(), path, converted2017, mode);
+}
+
+OpenOutcome AdoptProject(Document& doc, Document& made, const QString& name)
+{
+    // The project file's own form carries every value, copy and table row of the project; its
+    // reader then replaces the open project as opening that file would.
+    OpenOutcome out;
+    out.read =
+        readProjectText(doc, writeProjectText(made, ProjectTables{}), programTables(), platform::ProgramFolder::path());
+    if (out.read.result == ReadOutcome::Result::NotAProjectFile)
+        return out;
+    doc.calculatedValues() = made.calculatedValues();
+    return finishOpening(doc, out, name, OpenMode::Unnamed);
 }
 
 QString ProjectDialogStartFolder()
@@ -1123,6 +1148,7 @@ SaveOutcome SaveProject(Document& doc, const QString& path)
     out.saved = true;
     doc.setModified(false);
     projectFileState().OpenedProjectPath = path;
+    projectFileState().askForFileName = false;
     call(projectFileHooks().projectSaved, path);
     call(projectFileHooks().saveUserLists);
     out.status = QStringLiteral("Файл успешно сохранен.");

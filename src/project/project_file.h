@@ -113,6 +113,9 @@ struct ProjectFileState {
     QString OpenedProjectPath;
     // The remembered open folder ("User"/"sOpenPath"), loaded and saved by the main window.
     QString openFolder;
+    // The project has no file yet (one opened from its electronic document): the save command
+    // asks where to save it, offering the name of the current-file box.
+    bool askForFileName = false;
 };
 ProjectFileState& projectFileState();
 
@@ -195,9 +198,11 @@ QString writeProjectText(document::Document& doc, const ProjectTables& tables);
 // ---- The commands -----------------------------------------------------------------------
 
 enum class OpenMode {
-    Project,   // the file becomes the open project's file
-    Template,  // a starter plan: the project is read but gets a new project's free name, so that
-               // saving never overwrites the template
+    Project,  // the file becomes the open project's file
+    Template, // a starter plan: the project is read but gets a new project's free name, so that
+              // saving never overwrites the template
+    Unnamed,  // a project made from another file: it has no file yet and is marked modified; the
+              // "path" is only the name the save dialog offers
 };
 
 struct OpenOutcome {
@@ -213,6 +218,13 @@ struct OpenOutcome {
 OpenOutcome Открыть(document::Document& doc, const QString& path, bool& converted2017,
                     OpenMode mode = OpenMode::Project);
 OpenOutcome Открыть(const QString& path, bool& converted2017, OpenMode mode = OpenMode::Project);
+
+// Makes the project built in `made` (a document on definitions of its own, of any version) the
+// open project, as reading a file does: the version applied to the document's definitions, the
+// document and the program's tables emptied and filled, the hooks run in the order the window
+// expects; the calculated values come along. The project is Unnamed: `name` is what the save
+// dialog offers. `made` is not changed.
+OpenOutcome AdoptProject(document::Document& doc, document::Document& made, const QString& name);
 
 // The open command's dialog (`ShowOpenDialog`): the save question, the file choice starting in
 // the remembered folder, then `Открыть` or, for an XML file, the XML hook (while there is

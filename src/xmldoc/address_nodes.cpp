@@ -2,6 +2,7 @@
 
 #include "address/region_codes.h"
 #include "address/type_words.h"
+#include "definitions/definition_store.h"
 #include "frame/text_normalisation.h"
 #include "xmldoc/xml_nodes.h"
 
@@ -156,6 +157,77 @@ bool CleanAddressNodes(XmlNode& element, QStringList parts, bool removeEmptyPare
         element = XmlNode();
     }
     return true;
+}
+
+QString ReadAddressNodes(const XmlNode& element, ReadMarks& marks)
+{
+    // Child, the part it holds and, for a level, the level its type word belongs to (-1 none;
+    // the house levels write their value before the type).
+    struct Slot {
+        const char16_t* name;
+        int part;
+        int level;
+        bool valueFirst;
+    };
+    static constexpr Slot AddressSlots[] = {
+        {u"Code_KLADR", 0, -1, false},
+        {u"Code_OKATO", 1, -1, false},
+        {u"Postal_Code", 2, -1, false},
+        {u"Region", 3, -1, false},
+        {u"District", 4, 1, false},
+        {u"City", 5, 2, false},
+        {u"Urban_District", 12, 3, false},
+        {u"Soviet_Village", 13, 4, false},
+        {u"Locality", 6, 5, false},
+        {u"Street", 7, 6, false},
+        {u"Level1", 8, 7, true},
+        {u"Level2", 9, 8, true},
+        {u"Level3", 11, 9, true},
+        {u"Apartment", 10, 10, true},
+        {u"Note", 14, -1, false},
+        {u"Other", 15, -1, false},
+        {u"Name_consolidation", 16, -1, false},
+    };
+    QStringList parts(16);
+    bool onlyOther = true;
+    for (const XmlNode& c : element.childElements()) {
+        const QString name = c.name();
+        const Slot* slot = nullptr;
+        for (const Slot& s : AddressSlots)
+            if (name == s.name)
+                slot = &s;
+        if (!slot)
+            continue;
+        if (slot->part == 16 && parts.size() < 17)
+            parts.resize(17);
+        QString text;
+        if (slot->level < 0) {
+            marks.text(c);
+            text = frame::trimSpaces(c.text());
+            if (slot->part == 3 && !text.isEmpty()) {
+                // The region's name, when the name leads back to its code.
+                const QString named =
+                    definitions::definitions().НайтиВКлассификатореТекст(text, QStringLiteral("dRegionsRF"));
+                if (!named.isEmpty() && ExportRegionCode(named) == text)
+                    text = named;
+            }
+        } else {
+            const QString type = frame::trimSpaces(c.attribute(QStringLiteral("Type")).value_or(QString()));
+            const QString value = frame::trimSpaces(
+                c.attribute(slot->valueFirst ? QStringLiteral("Value") : QStringLiteral("Name")).value_or(QString()));
+            marks.attribute(c, QStringLiteral("Type"));
+            marks.attribute(c, slot->valueFirst ? QStringLiteral("Value") : QStringLiteral("Name"));
+            // The default type word of a house level is what the writer gives a value without one.
+            const bool defaultType = slot->valueFirst && type == typeWords(slot->level).value(0).toLower();
+            text = defaultType || type.isEmpty() ? value : value.isEmpty() ? type : value + u' ' + type;
+        }
+        if (!text.isEmpty() && slot->part != 15)
+            onlyOther = false;
+        parts[slot->part] = text;
+    }
+    if (onlyOther)
+        return parts[15];
+    return parts.join(u'\'');
 }
 
 QString SerializeAddress(const XmlNode& node)

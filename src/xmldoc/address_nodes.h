@@ -4,6 +4,7 @@
 // written as the text of the Address form kept in address fields.
 
 #include "platform/xml.h"
+#include "xmldoc/read_marks.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,13 @@ QString ExportRegionCode(const QString& text);
 // element's parent goes too (element becomes null) and the result is true; without, the
 // result is false. Otherwise true.
 bool CleanAddressNodes(platform::XmlNode& element, QStringList parts, bool removeEmptyParent);
+
+// The reading half of CleanAddressNodes: the parts of an address, apostrophes between them, from
+// an address element of the old Location layout: sixteen parts (Note the 15th, Other the 16th),
+// seventeen with Name_consolidation, each level's name and type word joined again, the region's
+// code as its name (when the name gives the code back) or as the code; an element holding only
+// Other gives its text, the free-text form. What it reads is marked read.
+QString ReadAddressNodes(const platform::XmlNode& element, ReadMarks& marks);
 
 // The element as the text of an Address element: its child elements in order under their
 // local names (Code_OKATO, Code_KLADR, Postal_Code, Urban_District and Soviet_Village take

@@ -119,4 +119,28 @@ QString CheckCellValue(qint32 index, const QString& value, bool isTableCell, qin
     return detail::checkCellValue(index, value, isTableCell, row, defs, true);
 }
 
+QString PageCellValue(qint32 index, const QString& value, bool isTableCell, QString* fault,
+                      const definitions::DefinitionStore& defs)
+{
+    if (fault)
+        fault->clear();
+    QString result = value;
+    bool whole = false;
+    const int maxLength = (isTableCell ? defs.ColumnMaxLength.value(index) : defs.MaxLength.value(index)).toInt(&whole);
+    if (whole && maxLength >= 0 && result.size() > maxLength) {
+        result.truncate(maxLength);
+        if (fault)
+            *fault = QStringLiteral("значение длиннее %1 символов, в проект записано начало значения").arg(maxLength);
+    }
+    const QString format = isTableCell ? defs.ColumnNumberFormat.value(index) : defs.NumberFormat.value(index);
+    if (format.isEmpty() || format == u"-2" || result.isEmpty() || result == u"-")
+        return result;
+    const QString rest = frame::FilterNumberChars(result, 1);
+    if (rest.isEmpty() || rest == u"-")
+        return result.replace(u'.', u',');
+    if (fault && fault->isEmpty())
+        *fault = QStringLiteral("значение не является числом");
+    return result;
+}
+
 } // namespace kvx::xmldoc

@@ -25,4 +25,12 @@ namespace kvx::xmldoc {
 QString CheckCellValue(qint32 index, const QString& value, bool isTableCell, qint32 row,
                        const definitions::DefinitionStore& defs = definitions::definitions());
 
+// The reading half of CheckCellValue: a value as the document holds it, in the form the pages
+// show. A number of a column or field with a number format (other than "-2") gets its decimal
+// comma back. `fault` receives why the value does not fit, empty when it does: longer than the
+// maximum length (the value is cut to it, as the page would), or no number where the format
+// wants one (the value stays as it is).
+QString PageCellValue(qint32 index, const QString& value, bool isTableCell, QString* fault,
+                      const definitions::DefinitionStore& defs = definitions::definitions());
+
 } // namespace kvx::xmldoc

@@ -1,7 +1,10 @@
 #include "xmldoc/document_codes.h"
 
 #include "definitions/definition_store.h"
+#include "frame/text_normalisation.h"
 #include "xmldoc/xml_nodes.h"
+
+#include <QDate>
 
 #include <QStringList>
 
@@ -75,6 +78,29 @@ void ApplyPurposeCode(document::Document& project)
         setField(project, QStringLiteral("ХНазнЗд"), dwelling);
         setField(project, QStringLiteral("ХВидЖилПом"), code == u"205002000000" ? QStringLiteral("Комната") : QStringLiteral("Квартира"));
     }
+}
+
+QString DocumentDetailsText(const QString& number, const QString& date, const QString& organisation)
+{
+    QString t;
+    if (!number.isEmpty())
+        t += QStringLiteral(" №") + number;
+    if (!date.isEmpty())
+        t += QStringLiteral(" от ") + date;
+    if (!organisation.isEmpty())
+        t += QStringLiteral(", ") + organisation;
+    return t;
+}
+
+std::pair<QString, QString> DocumentRecordTexts(const XmlNode& document)
+{
+    auto text = [&](const char* name) {
+        return frame::trimSpaces(document.firstChildElement(QString::fromLatin1(name)).text());
+    };
+    QString date = text("Date");
+    if (const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd")); d.isValid())
+        date = d.toString(QStringLiteral("dd.MM.yyyy"));
+    return {text("Name"), DocumentDetailsText(text("Number"), date, text("IssueOrgan"))};
 }
 
 } // namespace kvx::xmldoc

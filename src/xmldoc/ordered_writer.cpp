@@ -227,4 +227,39 @@ void OrderedWriter::graft(const XmlNode& source, const PlacedElement& target,
     }
 }
 
+XmlDocument ungraft(const XmlNode& element, const QString& rootName, const QStringList& except, ReadMarks& marks)
+{
+    XmlDocument record = XmlDocument::create();
+    XmlNode root = record.node().appendElement(rootName);
+    if (root.isNull() || element.isNull())
+        return record;
+    marks.subtree(element, except);
+    for (const platform::XmlAttribute& a : element.attributes())
+        if (!except.contains(u'@' + a.name))
+            root.setAttribute(a.name, a.value);
+    const QList<XmlNode> children = element.childElements();
+    if (children.isEmpty()) {
+        root.setText(element.text());
+        return record;
+    }
+    for (const XmlNode& c : children)
+        if (!except.contains(c.name()))
+            root.appendCopy(c);
+    // What other fields hold below the children goes from the copy.
+    for (const QString& path : except) {
+        const qsizetype at = path.lastIndexOf(u'/');
+        if (at < 0)
+            continue;
+        const QString last = path.mid(at + 1);
+        for (XmlNode holder : root.select(path.left(at))) {
+            if (last.startsWith(u'@'))
+                holder.removeAttribute(last.mid(1));
+            else
+                for (XmlNode gone : holder.select(last))
+                    gone.remove();
+        }
+    }
+    return record;
+}
+
 } // namespace kvx::xmldoc

@@ -7,6 +7,7 @@
 
 #include "platform/xml.h"
 #include "xmldoc/element_order.h"
+#include "xmldoc/read_marks.h"
 
 #include <QString>
 #include <functional>
@@ -75,6 +76,13 @@ private:
     const XmlElementOrder& order_;
     bool strict_;
 };
+
+// The reading half of graft: a record whose root, named `rootName`, holds the element's
+// attributes, text and children, all but the relative paths `except` ("@Name", "Child",
+// "Child/@Type"), which other fields hold; what it takes is marked read. The record is the
+// document's own element: what graft added around rows or conformed is the caller's to undo.
+platform::XmlDocument ungraft(const platform::XmlNode& element, const QString& rootName, const QStringList& except,
+                              ReadMarks& marks);
 
 // An element or attribute value the writer treats as holding nothing: empty, or blanks only.
 bool isBlankValue(const QString& value);

@@ -5,6 +5,7 @@
 #include "frame/text_normalisation.h"
 #include "platform/files.h"
 #include "xmldoc/findings.h"
+#include "xmldoc/ordered_writer.h"
 #include "xmldoc/row_writer_p.h"
 #include "xmldoc/xml_nodes.h"
 
@@ -196,4 +197,69 @@ void writePositionRecord(const RowWriting& w, qint32 k, XmlNode target, const QS
         w.remove(target);
 }
 
+QString readDocumentFiles(const XmlNode& images, bool nameColumn, const RowReading& reading)
+{
+    const QString attribute = nameColumn ? QStringLiteral("Name") : QStringLiteral("URL");
+    QStringList items;
+    for (const XmlNode& image : images.childElements()) {
+        const std::optional<QString> v = image.attribute(attribute);
+        if (!v)
+            continue;
+        if (reading.marks)
+            reading.marks->attribute(image, attribute);
+        const QString item = frame::trimSpaces(*v);
+        if (item.isEmpty())
+            continue;
+        items << (nameColumn ? FileOfPackagePath(item, reading.documentFolder) : item);
+        if (nameColumn && reading.file)
+            reading.file(items.last());
+    }
+    return items.join(u'|');
+}
+
+QString readPositionRecord(const XmlNode& element, const RowReading& reading)
+{
+    ReadMarks unused;
+    XmlDocument record = ungraft(element, element.name(), {}, reading.marks ? *reading.marks : unused);
+    XmlNode root = record.root();
+    RestorePositionFlag(root);
+    for (XmlNode plan : record.select(QStringLiteral("//Plan[@Name]"))) {
+        const QString file =
+            FileOfPackagePath(plan.attribute(QStringLiteral("Name")).value_or(QString()), reading.documentFolder);
+        plan.setAttribute(QStringLiteral("Name"), file);
+        if (reading.file && !file.isEmpty())
+            reading.file(file);
+    }
+    return root.toString();
+}
+
 } // namespace kvx::xmldoc::detail
+
+namespace kvx::xmldoc {
+
+using platform::Files;
+using platform::XmlNode;
+
+void RestorePositionFlag(XmlNode position)
+{
+    if (position.isNull() || !position.firstChildElement(QStringLiteral("XMLTextNode")).isNull())
+        return;
+    // The record's check box: no floors, the position alone; floors, the levels.
+    const bool levels = !position.firstChildElement(QStringLiteral("Levels")).isNull()
+                        || !position.firstChildElement(QStringLiteral("Level")).isNull();
+    PrependElement(position, QStringLiteral("XMLTextNode"), levels ? QStringLiteral("Нет") : QStringLiteral("Да"));
+}
+
+QString FileOfPackagePath(const QString& name, const QString& documentFolder)
+{
+    const QString n = frame::trimSpaces(name);
+    const bool full = n.startsWith(u'/') || n.startsWith(u'\\') || (n.size() >= 2 && n[1] == u':' && n[0].isLetter());
+    if (n.isEmpty() || full || documentFolder.isEmpty())
+        return n;
+    QString relative = Files::fromStoredPath(n);
+    while (relative.startsWith(QLatin1String("./")))
+        relative.remove(0, 2);
+    return Files::join(documentFolder, relative);
+}
+
+} // namespace kvx::xmldoc

@@ -9,6 +9,8 @@
 #include "xmldoc/row_writer_p.h"
 #include "xmldoc/xml_nodes.h"
 
+#include <QDate>
+
 #include <algorithm>
 #include <optional>
 
@@ -31,6 +33,20 @@ QString attributeOf(const QString& path)
 {
     const qsizetype at = path.indexOf(u'@');
     return at < 0 ? QString() : path.mid(at + 1);
+}
+
+// The path of column row k in this table's context: the first of its paths under `stroka`,
+// with its place in the list; empty when it has none.
+QString columnPathOf(const ExportValues& values, qint32 k, const QString& stroka, qsizetype* at)
+{
+    const QString pathList = values.ColumnXmlDescriptors.PathList.value(k);
+    if (k < 0 || pathList.isEmpty())
+        return {};
+    const QStringList paths = pathList.split(u' ');
+    for (*at = 0; *at < paths.size(); ++*at)
+        if (paths[*at].contains(stroka))
+            return paths[*at];
+    return {};
 }
 
 } // namespace
@@ -108,16 +124,10 @@ void AddStroka(const QString& stroka, const document::FlexGrid& tabl, qint32 j, 
 
     for (int i = tabl.cols() - 1; i >= 1; --i) {
         const qint32 k = FindColumnDescriptor(num, i, defs);
-        const QString pathList = values.ColumnXmlDescriptors.PathList.value(k);
-        if (k < 0 || pathList.isEmpty())
-            continue;
-        const QStringList paths = pathList.split(u' ');
         qsizetype at = 0;
-        while (at < paths.size() && !paths[at].contains(stroka))
-            ++at;
-        if (at == paths.size())
+        const QString path = columnPathOf(values, k, stroka, &at);
+        if (path.isEmpty())
             continue;
-        const QString& path = paths[at];
         const bool required = values.ColumnXmlDescriptors.RequiredList.value(k).split(u' ').value(at) == u"1";
         const QString column = quoted(w.columnCaption(k));
         const QString inRow = QStringLiteral(" в строке ") + QString::number(j);
@@ -287,6 +297,103 @@ void AddStroka(const QString& stroka, const document::FlexGrid& tabl, qint32 j, 
         } else {
             w.remove(target);
         }
+    }
+}
+
+void ReadStroka(const QString& stroka, document::FlexGrid& tabl, qint32 j, const XmlNode& row, const QString& rowPath,
+                qint32 num, const ExportValues& values, const RowReading& reading,
+                const definitions::DefinitionStore& defs)
+{
+    const QString& object = values.ObjectElementName;
+    const int version = defs.SchemaVersionCode;
+    const QString appendix = QStringLiteral("STD_TP/") + object + QStringLiteral("/Appendix");
+    const bool otherDocuments = stroka == QStringLiteral("STD_TP/") + object + QStringLiteral("/Input_Data/Documents")
+                                || stroka == u"BoundToGKN/Request_BoundToGKN/Bounds/Bound/Documents";
+    ReadMarks unused;
+    ReadMarks& marks = reading.marks ? *reading.marks : unused;
+    auto fault = [&](const XmlNode& e, const QString& attribute, const QString& v, const QString& why) {
+        if (reading.fault && !why.isEmpty())
+            reading.fault(e, attribute, v, why);
+    };
+    // Left to right: a factor's code is read through the column before it.
+    for (int i = 1; i < tabl.cols(); ++i) {
+        const qint32 k = FindColumnDescriptor(num, i, defs);
+        qsizetype at = 0;
+        const QString path = columnPathOf(values, k, stroka, &at);
+        if (path.isEmpty())
+            continue;
+        if ((stroka == appendix && (i == 13 || i == 14)) || (otherDocuments && (i == 12 || i == 13))) {
+            const XmlNode images = row.descendantElements({QStringLiteral("Images")}, 1).value(0);
+            tabl.setTextMatrix(j, i, detail::readDocumentFiles(images, i == (stroka == appendix ? 13 : 12), reading));
+            continue;
+        }
+        const QString elementPath = elementPathOf(path);
+        const QString attribute = attributeOf(path);
+        XmlNode e = row;
+        if (elementPath != rowPath) {
+            if (!elementPath.startsWith(rowPath + u'/'))
+                continue;
+            for (const QString& step : elementPath.mid(rowPath.size() + 1).split(u'/'))
+                e = e.isNull() ? XmlNode() : e.firstChildElement(step);
+        }
+        if (e.isNull())
+            continue;
+        const QString list = defs.ColumnListName.value(k);
+        if (list == u"ЧастиЭтажи") {
+            tabl.setTextMatrix(j, i, detail::readPositionRecord(e, reading));
+            continue;
+        }
+        if (attribute.isEmpty() && !e.childElements().isEmpty() && path.contains(u"Location")
+            && !path.contains(u"SpecificLocation")) {
+            tabl.setTextMatrix(j, i, ReadAddressNodes(e, marks));
+            continue;
+        }
+        if (!attribute.isEmpty() && !e.hasAttribute(attribute))
+            continue;
+        QString v = frame::trimSpaces(attribute.isEmpty() ? e.text() : e.attribute(attribute).value_or(QString()));
+        if (attribute.isEmpty())
+            marks.text(e);
+        else
+            marks.attribute(e, attribute);
+        if (v.isEmpty())
+            continue;
+        const QString raw = v;
+        const QString columnId = defs.ColumnId.value(k);
+        if (version == 6 && (columnId == u"МсвНомТочки" || columnId == u"МНомТочки")) {
+            if (const std::optional<QString> prefix = e.attribute(QStringLiteral("PointPref"))) {
+                marks.attribute(e, QStringLiteral("PointPref"));
+                v = frame::trimSpaces(*prefix) + v;
+            }
+        }
+        if (tabl.textMatrix(0, i).toLower().contains(u"дата") && v.size() == 10) {
+            const QDate date = QDate::fromString(v, QStringLiteral("yyyy-MM-dd"));
+            if (date.isValid())
+                v = date.toString(QStringLiteral("dd.MM.yyyy"));
+            else
+                fault(e, attribute, raw, QStringLiteral("значение не является датой"));
+        }
+        QString classifier;
+        if (list == u"dQFactor")
+            classifier = QStringLiteral("dQFactor")
+                         + defs.НайтиВКлассификаторе(frame::trimSpaces(tabl.textMatrix(j, i - 1)),
+                                                     QStringLiteral("dFactor"), false);
+        else if (!list.isEmpty() && list != u"dAddress" && !list.contains(u"dVibrat") && list != u"dFXMLVibrat")
+            classifier = list;
+        if (list.contains(u"dVibrat") || list == u"dFXMLVibrat") {
+            v = FileOfPackagePath(v, reading.documentFolder);
+            if (reading.file)
+                reading.file(v);
+        } else if (!classifier.isEmpty()) {
+            const QString text = defs.НайтиВКлассификатореТекст(v, classifier);
+            if (text.isEmpty())
+                fault(e, attribute, raw, QStringLiteral("кода нет в классификаторе ") + quoted(classifier));
+            else
+                v = text;
+        }
+        QString why;
+        v = PageCellValue(k, v, true, &why, defs);
+        fault(e, attribute, raw, why);
+        tabl.setTextMatrix(j, i, v);
     }
 }
 

@@ -8,9 +8,11 @@
 #include "definitions/definition_store.h"
 #include "document/flex_grid.h"
 #include "platform/xml.h"
+#include "xmldoc/read_marks.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kvx::xmldoc {
 
@@ -53,5 +55,39 @@ qint32 FindColumnDescriptor(qint32 fieldRow, qint32 n,
 void AddStroka(const QString& stroka, const document::FlexGrid& tabl, qint32 j, const QString& nod,
                platform::XmlNode& elemMain, qint32 vsego, qint32 num, const ExportValues& values,
                const definitions::DefinitionStore& defs = definitions::definitions());
+
+// What the reading half of AddStroka needs beside the writer's values.
+struct RowReading {
+    // The folder of the document: the files it names by their path in the ZIP package are
+    // taken to lie there, as the package holds them.
+    QString documentFolder;
+    ReadMarks* marks = nullptr;
+    // A value that does not fit its cell, with the element (and attribute) it came from; the
+    // cell holds it all the same.
+    std::function<void(const platform::XmlNode& element, const QString& attribute, const QString& value,
+                       const QString& reason)>
+        fault;
+    // A file the document names, as the cell now holds it.
+    std::function<void(const QString& path)> file;
+};
+
+// The reading half of AddStroka: the cells of grid row j of `tabl` from the row's element
+// `row` (the element at `rowPath`), each column from the element or attribute its path names,
+// as the writer turned it: codes back to their classifier's text (a factor's by the column
+// before), dates and numbers to the pages' forms, file references to the files in the
+// document's folder, a point's prefix before its number, an address element of the old
+// Location layout back to its parts, a position record back to its record. What a column
+// reads is marked read.
+void ReadStroka(const QString& stroka, document::FlexGrid& tabl, qint32 j, const platform::XmlNode& row,
+                const QString& rowPath, qint32 num, const ExportValues& values, const RowReading& reading,
+                const definitions::DefinitionStore& defs = definitions::definitions());
+
+// The reading half of a position record's check box ("XMLTextNode"), which the writer turns
+// into the part it keeps: "Нет" (floors) before an element holding levels, else "Да".
+void RestorePositionFlag(platform::XmlNode position);
+
+// A file the document names by its path in the ZIP package ("Images\plan.jpg"), as it lies in
+// the document's folder; a full path stays as it is.
+QString FileOfPackagePath(const QString& name, const QString& documentFolder);
 
 } // namespace kvx::xmldoc

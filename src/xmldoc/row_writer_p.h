@@ -43,4 +43,9 @@ QString fileReference(const RowWriting& w, qint32 k, const QString& v);
 // A position record copied into the target element.
 void writePositionRecord(const RowWriting& w, qint32 k, platform::XmlNode target, const QString& v);
 
+// The reading halves of the file steps: the names (or addresses) of a document's images joined
+// by "|", and a position record from its element.
+QString readDocumentFiles(const platform::XmlNode& images, bool nameColumn, const RowReading& reading);
+QString readPositionRecord(const platform::XmlNode& element, const RowReading& reading);
+
 } // namespace kvx::xmldoc::detail

@@ -58,6 +58,14 @@ void EditNode(XmlNode& elem, const QString& txt, bool tEdit, const QString& attr
     elem.setText(xmlDateText(txt));
 }
 
+XmlNode PrependElement(XmlNode parent, const QString& name, const QString& text)
+{
+    const QList<XmlNode> children = parent.childElements();
+    if (children.isEmpty())
+        return parent.appendElement(name, text);
+    return XmlNode(children.first()).insertElementBefore(name, text);
+}
+
 QString GetNodePath(const XmlNode& node)
 {
     if (node.isNull())

@@ -16,6 +16,9 @@ namespace kvx::xmldoc {
 void EditNode(platform::XmlNode& elem, const QString& txt, bool tEdit, const QString& attr = {},
               bool before = false, bool bAll = false);
 
+// A new element with the text as the element's first child.
+platform::XmlNode PrependElement(platform::XmlNode parent, const QString& name, const QString& text = {});
+
 // The qualified names from the root element down to the node, joined by "/".
 QString GetNodePath(const platform::XmlNode& node);
 

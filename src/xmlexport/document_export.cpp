@@ -15,6 +15,8 @@
 #include "xmldoc/namespace_declarations.h"
 #include "xmldoc/ordered_writer.h"
 #include "xmldoc/row_writer.h"
+#include "xmldoc/xml_nodes.h"
+#include "xmlexport/document_export_p.h"
 
 #include <QMap>
 #include <QSet>
@@ -23,6 +25,8 @@
 namespace kvx::xmlexport {
 
 using namespace xmldoc;
+using detail::Characteristics;
+using detail::splitAttribute;
 
 using document::Document;
 using document::FlexGrid;
@@ -37,21 +41,11 @@ std::function<void(Document&)>& calculatedFieldsHook()
     return hook;
 }
 
-const QString Characteristics = QStringLiteral("Характеристики");
 const QStringList PseudoNodes{QStringLiteral("XMLText"), QStringLiteral("XMLTextAddr"), QStringLiteral("XMLTextNode")};
 
 bool flagAt(const QString& flags, int index)
 {
     return index >= 0 && flags.split(u' ', Qt::SkipEmptyParts).value(index) == u"1";
-}
-
-// "a/b/@x": the element part "a/b" and the attribute "x".
-std::pair<QString, QString> splitAttribute(const QString& path)
-{
-    const qsizetype at = path.indexOf(u'@');
-    if (at < 0)
-        return {path, QString()};
-    return {path.left(std::max<qsizetype>(at - 1, 0)), path.mid(at + 1)};
 }
 
 QString parentPath(const QString& path) { return path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 0)); }
@@ -85,8 +79,6 @@ void unwrap(XmlNode element)
         element.insertCopyBefore(c);
     element.remove();
 }
-
-bool isXmlFileName(const QString& name) { return name.trimmed().toLower().endsWith(QStringLiteral(".xml")); }
 
 // The section caption the findings quote: the tab's caption, with the copy number after
 // the first copy.
@@ -279,22 +271,7 @@ void DocumentWriter::makeObjects()
 
 QList<PlacedElement> DocumentWriter::anchorsOf(int section, int copy, const QString& path)
 {
-    if (act_ || !ctx_.isObjectPath(path))
-        return {root_};
-    const QString key = defs_.SectionKeys.value(section);
-    if (key == Characteristics)
-        return objects_.contains(copy) ? QList<PlacedElement>{objects_.value(copy)} : QList<PlacedElement>{};
-    if (key == u"Части" || key == u"Местоположение") {
-        // The object the copy names; with one object, that one.
-        const QString field = key == u"Части" ? QStringLiteral("ХЧастиХАр") : QStringLiteral("ХМестополХАр");
-        const int named = characteristicsCopyNamed(fields_.clean(field, copy));
-        if (objects_.contains(named))
-            return {objects_.value(named)};
-        if (objects_.size() == 1)
-            return {objects_.first()};
-        return {};
-    }
-    return objects_.values();
+    return detail::anchorsFor(ctx_, fields_, root_, objects_, defs_.SectionKeys.value(section), copy, path);
 }
 
 void DocumentWriter::writeField(int row, int copy, const QList<PlacedElement>& anchors, const QString& path,
@@ -373,7 +350,7 @@ QString DocumentWriter::fieldValue(int row, int code, bool& refused)
 void DocumentWriter::writeValue(const PlacedElement& anchor, const QString& relative, const QString& value, int row)
 {
     const auto [elementPart, attribute] = splitAttribute(relative);
-    if (elementPart.endsWith(QStringLiteral("OtherParentCadastralNumbers/CadastralNumber"))) {
+    if (detail::isNumberListPath(elementPart)) {
         // One field holds the numbers, the schema one element each.
         const PlacedElement list = writer_.walk(anchor, parentPath(elementPart));
         for (const QString& part : value.split(u',')) {
@@ -407,18 +384,15 @@ void DocumentWriter::writeAssignation(int row, int code, const QList<PlacedEleme
     const QString purpose = frame::CleanCellText(doc_.Элемент(code).text(), true);
     QString assignation = doc_.calculatedValues().text(
         document::elementCode(document::copyOf(code), defs_.НомерЗакладки(QStringLiteral("XAsignCode"))));
+    const detail::Assignation byPurpose = detail::assignationOf(purpose);
     if (assignation.size() != 12 || frame::FilterNumberChars(assignation, 2) != assignation)
-        assignation = purpose.isEmpty()      ? QString()
-                      : purpose == u"жилое" ? QStringLiteral("206002000000")
-                                            : QStringLiteral("206001000000");
+        assignation = byPurpose.code;
     if (assignation.isEmpty()) {
         if (required)
             missingValue(row, anchors, relative);
         return;
     }
-    const QString mark = purpose == u"нежилое, общее имущество в многоквартирном доме"   ? QStringLiteral("TotalAssets")
-                         : purpose == u"нежилое помещение вспомогательного использования" ? QStringLiteral("AuxiliaryFlat")
-                                                                                          : QString();
+    const QString& mark = byPurpose.mark;
     for (const PlacedElement& anchor : anchors) {
         writeValue(anchor, relative, assignation, row);
         if (!mark.isEmpty())
@@ -507,7 +481,9 @@ void DocumentWriter::writeAddressList(int row, const PlacedElement& target, cons
                               QStringLiteral(" не найден, в электронный документ записан код ") + quoted(code),
                           true);
     }
-    CleanAddressNodes(element, parts, true);
+    // An address of nothing goes alone: its parent is the object, which other fields fill.
+    if (!CleanAddressNodes(element, parts, false))
+        element.remove();
 }
 
 void DocumentWriter::writeTable(int row, int copy, const QList<PlacedElement>& anchors, const QString& stroka,
@@ -525,62 +501,20 @@ void DocumentWriter::writeTable(int row, int copy, const QList<PlacedElement>& a
         return;
     }
 
-    // The columns' paths in this context; the columns holding a record (their list names the
-    // record's display columns) are copied in after the row writer's.
-    ExportValues values;
-    values.ObjectElementName = ctx_.object;
+    // The columns holding a record are copied in after the row writer's.
+    const detail::TableLayout layout = detail::tableLayout(defs_, ctx_, row, *grid, stroka);
+    if (layout.isEmpty())
+        return;
+    ExportValues values = layout.values;
     values.CurrentSectionCaption = section_;
     values.ExportSectionKey = defs_.SectionKeys.value(doc_.sectionOfRow(row));
     values.ReplaceFullPaths = replaceFullPaths_;
     values.PackageFolderPrefix = packagePrefix_;
-    const int columnRows = defs_.columnRowCount();
-    values.ColumnXmlDescriptors.PathList = QStringList(columnRows);
-    values.ColumnXmlDescriptors.RequiredList = QStringList(columnRows);
-    values.ColumnXmlDescriptors.StructureRequired = QStringList(columnRows);
-
-    QStringList columnPaths;
-    QStringList columnAttributes;  // the attribute a column writes, empty for the element's text
-    QList<std::pair<int, QString>> recordColumns;  // grid column, path
-    const QString tableId = defs_.FieldId[row];
-    for (int i = 1; i < grid->cols(); ++i) {
-        const int k = FindColumnDescriptor(row, i, defs_);
-        if (k < 0)
-            continue;
-        int at = -1;
-        const QString p = ctx_.choosePath(defs_.ColumnXmlPath[k], &at);
-        if (p.isEmpty() || !p.startsWith(stroka))
-            continue;
-        columnPaths << splitAttribute(p).first;
-        columnAttributes << splitAttribute(p).second;
-        const QStringList held = defs_.ColumnListName[k].split(u' ', Qt::SkipEmptyParts);
-        const bool holdsRecord = !held.isEmpty() && std::all_of(held.cbegin(), held.cend(), [&](const QString& id) {
-            return defs_.НомерГрафы(tableId, id) > 0;
-        });
-        if (holdsRecord) {
-            recordColumns.append({i, p});
-            continue;
-        }
-        const QString flag = flagAt(defs_.ColumnXmlMandatory[k], at) ? QStringLiteral("1") : QStringLiteral("0");
-        values.ColumnXmlDescriptors.PathList[k] = p;
-        values.ColumnXmlDescriptors.RequiredList[k] = flag;
-        values.ColumnXmlDescriptors.StructureRequired[k] = flag;
-    }
-    if (columnPaths.isEmpty())
-        return;
-    // The row's element: the deepest element all the columns' paths pass through.
-    QStringList common = columnPaths.first().split(u'/');
-    for (const QString& p : columnPaths) {
-        const QStringList steps = p.split(u'/');
-        qsizetype n = 0;
-        while (n < common.size() && n < steps.size() && common[n] == steps[n])
-            ++n;
-        common = common.mid(0, n);
-    }
-    const QString rowPath = common.join(u'/');
-    if (rowPath.size() <= stroka.size() && rowPath != stroka)
-        return;
-    const QString rowName = common.last();
-    const QString containerPath = parentPath(rowPath);
+    const QStringList& columnPaths = layout.columnPaths;
+    const QStringList& columnAttributes = layout.columnAttributes;
+    const QString& rowPath = layout.rowPath;
+    const QString& rowName = layout.rowName;
+    const QString& containerPath = layout.containerPath;
 
     for (const PlacedElement& anchor : anchors) {
         for (int j = 1; j < grid->rows(); ++j) {
@@ -610,7 +544,7 @@ void DocumentWriter::writeTable(int row, int copy, const QList<PlacedElement>& a
             const PlacedElement placedRow = writer_.placed(root_, written);
             if (placedRow.rule && placedRow.rule->child(QStringLiteral("NumberAppendix")))
                 writer_.setValue(writer_.child(placedRow, QStringLiteral("NumberAppendix")), {}, QString::number(j));
-            for (const auto& [i, p] : recordColumns) {
+            for (const auto& [i, p] : layout.recordColumns) {
                 const XmlDocument record = cellRecord(row, *grid, j, i);
                 if (record.isNull())
                     continue;
@@ -726,9 +660,8 @@ void DocumentWriter::finish()
     if (!act_) {
         for (XmlNode file : root_.node.select(QStringLiteral(".//AppliedFile[@Name]")))
             if (!file.hasAttribute(QStringLiteral("Kind")) || isBlankValue(file.attribute(QStringLiteral("Kind")).value_or(QString())))
-                file.setAttribute(QStringLiteral("Kind"), isXmlFileName(file.attribute(QStringLiteral("Name")).value_or(QString()))
-                                                              ? QStringLiteral("02")
-                                                              : QStringLiteral("01"));
+                file.setAttribute(QStringLiteral("Kind"),
+                                  detail::appliedFileKind(file.attribute(QStringLiteral("Name")).value_or(QString())));
         conformValues(root_);
     }
     for (const XmlNode& c : root_.node.childElements())
@@ -812,21 +745,30 @@ void conformRecord(XmlNode root)
                 if (c.localName() == name)
                     c.remove();
     };
-    const QList<XmlNode> holders = elementsNamed(root);
-    for (const XmlNode& h : holders) {
+    // From the root down, each element's children taken after its own drop: an element inside
+    // a dropped part is gone and is never looked at.
+    std::function<void(XmlNode)> visit = [&](XmlNode h) {
         const QString name = h.localName();
-        const std::optional<bool> on = flag(h);
-        if (!on)
-            continue;
-        if (name == u"PositionInObject")
-            drop(h, *on ? QStringList{QStringLiteral("Levels"), QStringLiteral("Level")} : QStringList{QStringLiteral("Position")});
-        else if (name == u"GroupSnils")
-            drop(h, *on ? QStringList{QStringLiteral("Address"), QStringLiteral("Document")} : QStringList{QStringLiteral("SNILS")});
-        else if (name == u"AdditionalMap" && !*on) {
-            XmlNode gone = h;
-            gone.remove();
+        if (const std::optional<bool> on = flag(h)) {
+            if (name == u"PositionInObject")
+                drop(h, *on ? QStringList{QStringLiteral("Levels"), QStringLiteral("Level")}
+                            : QStringList{QStringLiteral("Position")});
+            else if (name == u"GroupSnils")
+                drop(h, *on ? QStringList{QStringLiteral("Address"), QStringLiteral("Document")}
+                            : QStringList{QStringLiteral("SNILS")});
+            else if (name == u"AdditionalMap" && !*on) {
+                if (!(h == root)) {
+                    h.remove();
+                    return;
+                }
+                for (XmlNode c : h.childElements())
+                    c.remove(); // the record itself stays, holding nothing
+            }
         }
-    }
+        for (const XmlNode& c : h.childElements())
+            visit(c);
+    };
+    visit(root);
     // A customer organisation's element is named by its kind ("dClient").
     for (XmlNode organisation : elementsNamed(root, {QStringLiteral("Organization")})) {
         if (organisation.parent().isNull() || organisation.parent().localName() != u"Clients")
@@ -862,9 +804,237 @@ void conformRecord(XmlNode root)
     }
 }
 
+void detail::unconformRecord(XmlNode root)
+{
+    if (root.isNull())
+        return;
+    // Customers: each "Client" gives its element back, an organisation named by its kind again.
+    for (const XmlNode& client : elementsNamed(root, {QStringLiteral("Client")}))
+        if (!client.parent().isNull() && client.parent().localName() == u"Clients")
+            unwrap(client);
+    for (XmlNode customer : root.localName() == u"Clients" ? root.childElements() : QList<XmlNode>{}) {
+        const QString name = customer.localName();
+        // The kind by "dClient": a Russian organisation, a public authority, a foreign one.
+        const QString kind = name == u"Organization"          ? QStringLiteral("2")
+                             : name == u"Governance"          ? QStringLiteral("3")
+                             : name == u"ForeignOrganization" ? QStringLiteral("4")
+                                                              : QString();
+        if (kind.isEmpty() || !customer.firstChildElement(QStringLiteral("XMLText")).isNull())
+            continue;
+        customer.rename(QStringLiteral("Organization"));
+        PrependElement(customer, QStringLiteral("XMLText"), kind);
+        // A foreign organisation's address is the text the table shows.
+        if (XmlNode address = customer.firstChildElement(QStringLiteral("Address"));
+            kind == u"4" && address && address.childElements().isEmpty()) {
+            XmlNode location = address.insertElementBefore(QStringLiteral("Location"));
+            location.appendElement(QStringLiteral("XMLTextAddr"), address.text());
+            address.remove();
+        }
+    }
+    // A person's insurance number, or else the address and document, in their group.
+    for (XmlNode person : elementsNamed(root, {QStringLiteral("Person")})) {
+        if (person.parent().isNull() || person.parent().localName() != u"Clients")
+            continue;
+        const bool snils = !person.firstChildElement(QStringLiteral("SNILS")).isNull();
+        const QStringList members = snils ? QStringList{QStringLiteral("SNILS")}
+                                          : QStringList{QStringLiteral("Address"), QStringLiteral("Document")};
+        XmlNode group;
+        for (XmlNode c : person.childElements()) {
+            if (!members.contains(c.localName()))
+                continue;
+            if (group.isNull()) {
+                group = c.insertElementBefore(QStringLiteral("GroupSnils"));
+                group.appendElement(QStringLiteral("XMLTextNode"),
+                                    snils ? QStringLiteral("Да") : QStringLiteral("Нет"));
+            }
+            group.appendCopy(c);
+            c.remove();
+        }
+    }
+    // The check boxes of the position (floors or not) and of the map details.
+    for (const XmlNode& position : elementsNamed(root, {QStringLiteral("PositionInObject")}))
+        RestorePositionFlag(position);
+    for (XmlNode map : elementsNamed(root, {QStringLiteral("AdditionalMap")}))
+        if (map.firstChildElement(QStringLiteral("XMLTextNode")).isNull())
+            PrependElement(map, QStringLiteral("XMLTextNode"), QStringLiteral("Да"));
+    // A region's code with its name, as the address dialog keeps it: "65!Сахалинская область".
+    for (XmlNode region : elementsNamed(root, {QStringLiteral("Region")})) {
+        const QString code = frame::trimSpaces(region.text());
+        if (!region.childElements().isEmpty() || code.size() != 2 || frame::FilterNumberChars(code, 2) != code)
+            continue;
+        const QString name = definitions::definitions().НайтиВКлассификатореТекст(code, QStringLiteral("dRegionsRF"));
+        if (!name.isEmpty())
+            region.setText(code + u'!' + name);
+    }
+}
+
+void detail::recordFilesFromPackage(XmlNode root, const QString& documentFolder,
+                                    const std::function<void(const QString&)>& file)
+{
+    for (XmlNode named : elementsNamed(root, {QStringLiteral("Plan"), QStringLiteral("AppliedFile")})) {
+        const std::optional<QString> name = named.attribute(QStringLiteral("Name"));
+        if (!name || frame::trimSpaces(*name).isEmpty())
+            continue;
+        // The kind the writer gives every appended file by its name.
+        if (named.attribute(QStringLiteral("Kind")) == appliedFileKind(*name))
+            named.removeAttribute(QStringLiteral("Kind"));
+        const QString path = FileOfPackagePath(*name, documentFolder);
+        named.setAttribute(QStringLiteral("Name"), path);
+        if (file)
+            file(path);
+    }
+}
+
 BuiltDocument BuildElectronicDocument(Document& project, const ExportContext& context)
 {
     return DocumentWriter(project, context).run();
 }
+
+namespace detail {
+
+std::pair<QString, QString> splitAttribute(const QString& path)
+{
+    const qsizetype at = path.indexOf(u'@');
+    if (at < 0)
+        return {path, QString()};
+    return {path.left(std::max<qsizetype>(at - 1, 0)), path.mid(at + 1)};
+}
+
+QString objectFieldOf(const QString& sectionKey)
+{
+    if (sectionKey == u"Части")
+        return QStringLiteral("ХЧастиХАр");
+    if (sectionKey == u"Местоположение")
+        return QStringLiteral("ХМестополХАр");
+    return {};
+}
+
+QList<PlacedElement> anchorsFor(const ExportContext& context, project::ProjectFields& fields, const PlacedElement& root,
+                                const QMap<int, PlacedElement>& objects, const QString& sectionKey, int copy,
+                                const QString& path)
+{
+    if (context.kind == ExportKind::Act || !context.isObjectPath(path))
+        return {root};
+    if (sectionKey == Characteristics)
+        return objects.contains(copy) ? QList<PlacedElement>{objects.value(copy)} : QList<PlacedElement>{};
+    if (const QString field = objectFieldOf(sectionKey); !field.isEmpty()) {
+        // The object the copy names; with one object, that one.
+        const int named = characteristicsCopyNamed(fields.clean(field, copy));
+        if (objects.contains(named))
+            return {objects.value(named)};
+        if (objects.size() == 1)
+            return {objects.first()};
+        return {};
+    }
+    return objects.values();
+}
+
+TableLayout tableLayout(const definitions::DefinitionStore& defs, const ExportContext& context, int row,
+                        const FlexGrid& grid, const QString& stroka)
+{
+    TableLayout l;
+    ExportValues& values = l.values;
+    values.ObjectElementName = context.object;
+    const int columnRows = defs.columnRowCount();
+    values.ColumnXmlDescriptors.PathList = QStringList(columnRows);
+    values.ColumnXmlDescriptors.RequiredList = QStringList(columnRows);
+    values.ColumnXmlDescriptors.StructureRequired = QStringList(columnRows);
+    const QString tableId = defs.FieldId[row];
+    for (int i = 1; i < grid.cols(); ++i) {
+        const int k = FindColumnDescriptor(row, i, defs);
+        if (k < 0)
+            continue;
+        int at = -1;
+        const QString p = context.choosePath(defs.ColumnXmlPath[k], &at);
+        if (p.isEmpty() || !p.startsWith(stroka))
+            continue;
+        l.columnPaths << splitAttribute(p).first;
+        l.columnAttributes << splitAttribute(p).second;
+        const QStringList held = defs.ColumnListName[k].split(u' ', Qt::SkipEmptyParts);
+        const bool holdsRecord = !held.isEmpty() && std::all_of(held.cbegin(), held.cend(), [&](const QString& id) {
+            return defs.НомерГрафы(tableId, id) > 0;
+        });
+        if (holdsRecord) {
+            l.recordColumns.append({i, p});
+            continue;
+        }
+        const QString flag = flagAt(defs.ColumnXmlMandatory[k], at) ? QStringLiteral("1") : QStringLiteral("0");
+        values.ColumnXmlDescriptors.PathList[k] = p;
+        values.ColumnXmlDescriptors.RequiredList[k] = flag;
+        values.ColumnXmlDescriptors.StructureRequired[k] = flag;
+    }
+    if (l.columnPaths.isEmpty())
+        return l;
+    // The row's element: the deepest element all the columns' paths pass through.
+    QStringList common = l.columnPaths.first().split(u'/');
+    for (const QString& p : l.columnPaths) {
+        const QStringList steps = p.split(u'/');
+        qsizetype n = 0;
+        while (n < common.size() && n < steps.size() && common[n] == steps[n])
+            ++n;
+        common = common.mid(0, n);
+    }
+    const QString rowPath = common.join(u'/');
+    if (rowPath.size() <= stroka.size() && rowPath != stroka)
+        return l;
+    l.rowPath = rowPath;
+    l.rowName = common.last();
+    l.containerPath = parentPath(rowPath);
+    return l;
+}
+
+QString appliedFileKind(const QString& name)
+{
+    return name.trimmed().toLower().endsWith(QStringLiteral(".xml")) ? QStringLiteral("02") : QStringLiteral("01");
+}
+
+bool isNumberListPath(const QString& elementPart)
+{
+    return elementPart.endsWith(QStringLiteral("OtherParentCadastralNumbers/CadastralNumber"));
+}
+
+QString joinNumberList(const QStringList& numbers)
+{
+    return numbers.join(QStringLiteral(", "));
+}
+
+namespace {
+
+// The purposes the schema tells apart; any other purpose is a premises that is no dwelling.
+struct PurposeRow {
+    const char16_t* purpose;
+    const char16_t* code;
+    const char16_t* mark;
+};
+constexpr PurposeRow Purposes[] = {
+    {u"жилое", u"206002000000", u""},
+    {u"нежилое", u"206001000000", u""},
+    {u"нежилое, общее имущество в многоквартирном доме", u"206001000000", u"TotalAssets"},
+    {u"нежилое помещение вспомогательного использования", u"206001000000", u"AuxiliaryFlat"},
+};
+
+} // namespace
+
+Assignation assignationOf(const QString& purpose)
+{
+    if (purpose.isEmpty())
+        return {};
+    for (const PurposeRow& p : Purposes)
+        if (purpose == p.purpose)
+            return {QString::fromUtf16(p.code), QString::fromUtf16(p.mark)};
+    return {QString::fromUtf16(Purposes[1].code), QString()};
+}
+
+QString purposeOf(const QString& code, const QStringList& marksSet)
+{
+    for (const PurposeRow& p : Purposes)
+        if (code == p.code
+            && (QStringView(p.mark).isEmpty() ? marksSet.isEmpty()
+                                              : marksSet == QStringList{QString::fromUtf16(p.mark)}))
+            return QString::fromUtf16(p.purpose);
+    return {};
+}
+
+} // namespace detail
 
 } // namespace kvx::xmlexport

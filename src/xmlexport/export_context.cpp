@@ -164,4 +164,95 @@ ExportContext exportContext(document::Document& doc, ExportKind kind, int actCop
     return c;
 }
 
+ExportContext documentContext(const platform::XmlNode& root, int schemaVersion)
+{
+    ExportContext c;
+    c.kind = ExportKind::Plan;
+    c.schemaVersion = schemaVersion;
+    c.generation = definitions::generationFor(schemaVersion);
+    c.schemaName = c.generation == 3   ? QStringLiteral("TP_v06")
+                   : c.generation == 2 ? QStringLiteral("TP_v03")
+                                       : QStringLiteral("STD_TP");
+    c.rootName = c.generation == 1 ? QStringLiteral("STD_TP") : QStringLiteral("TP");
+    c.object.clear();
+    for (const QString& object : {QStringLiteral("Flat"), QStringLiteral("CarParkingSpace")})
+        if (!root.firstChildElement(object).isNull() && (object == u"Flat" || c.generation == 3)) {
+            c.object = object;
+            break;
+        }
+    if (c.object.isEmpty())
+        return c;
+    c.objectPath = c.rootName + u'/' + c.object;
+    const platform::XmlNode package = root.firstChildElement(c.object).firstChildElement(QStringLiteral("Package"));
+    const bool parking = c.object == u"CarParkingSpace";
+    if (c.generation == 1) {
+        const bool changes = package.firstChildElement(QStringLiteral("New_Flat")).isNull()
+                             && !package.firstChildElement(QStringLiteral("Exist_Flat")).isNull();
+        c.package = changes ? PackageKind::Existing : PackageKind::New;
+        c.codeType = changes ? QStringLiteral("024") : QStringLiteral("023");
+        c.packagePath =
+            c.objectPath + (changes ? QStringLiteral("/Package/Exist_Flat") : QStringLiteral("/Package/New_Flat"));
+    } else if (!package
+                    .firstChildElement(parking ? QStringLiteral("ExistCarParkingSpace") : QStringLiteral("ExistFlat"))
+                    .isNull()) {
+        c.package = PackageKind::Existing;
+        c.packagePath =
+            c.objectPath
+            + (parking ? QStringLiteral("/Package/ExistCarParkingSpace") : QStringLiteral("/Package/ExistFlat"));
+    } else if (!parking && !package.firstChildElement(QStringLiteral("SubFlats")).isNull()) {
+        c.package = PackageKind::Parts;
+        c.packagePath = c.objectPath + QStringLiteral("/Package/SubFlats");
+    } else {
+        c.package = PackageKind::New;
+        c.packagePath = c.objectPath
+                        + (parking ? QStringLiteral("/Package/NewCarParkingSpaces/NewCarParkingSpace")
+                                   : QStringLiteral("/Package/NewFlats/NewFlat"));
+    }
+    if (c.package != PackageKind::Parts)
+        for (int n = 1; n <= documentObjects(root, c).size() && n <= document::MaxCopies; ++n)
+            c.objectCopies << n;
+    return c;
+}
+
+QList<platform::XmlNode> documentObjects(const platform::XmlNode& root, const ExportContext& context)
+{
+    if (context.object.isEmpty() || context.package == PackageKind::Parts)
+        return {};
+    const QStringList steps = context.packagePath.split(u'/').mid(1);
+    platform::XmlNode holder = root;
+    for (qsizetype i = 0; i + 1 < steps.size() && !holder.isNull(); ++i)
+        holder = holder.firstChildElement(steps[i]);
+    QList<platform::XmlNode> objects;
+    for (const platform::XmlNode& e : holder.childElements())
+        if (e.name() == steps.last())
+            objects << e;
+    return objects;
+}
+
+void applyDocumentContext(document::Document& doc, const ExportContext& context)
+{
+    project::ProjectFields f(doc);
+    const definitions::DefinitionStore& defs = doc.definitions();
+    const int s = defs.НомерРаздела(Characteristics);
+    document::SectionCopyTables& sections = doc.sectionCopies();
+    if (s >= 0) {
+        for (int c = 1; c <= document::MaxCopies; ++c)
+            sections.setAdded(s, c, context.objectCopies.contains(c));
+        sections.setCopyCount(s, int(context.objectCopies.size()));
+        for (int c : context.objectCopies) {
+            doc.buildCopy(s, c);
+            if (context.generation == 3)
+                f.write(QStringLiteral("ХВидОбъекта"), c,
+                        context.object == u"CarParkingSpace" ? ParkingSpace : QStringLiteral("Помещение"));
+        }
+    }
+    if (context.generation == 1) {
+        const bool changes = context.package == PackageKind::Existing;
+        for (const auto& [id, on] :
+             {std::pair{QStringLiteral("ТЛУчет"), !changes}, std::pair{QStringLiteral("ТЛИзменение"), changes}})
+            if (const document::ElementHandle h = f.element(id); h)
+                h.setChecked(on);
+    }
+}
+
 } // namespace kvx::xmlexport

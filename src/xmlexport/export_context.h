@@ -5,6 +5,7 @@
 // become objects, and where the field paths of the definitions go in that document.
 
 #include "document/document.h"
+#include "platform/xml.h"
 
 #include <QList>
 #include <QString>
@@ -56,6 +57,19 @@ struct ExportContext {
 // copy of "Характеристики" is added, of parts only otherwise; in the first generation new by
 // "ТЛУчет", of an existing object by "ТЛИзменение" or "ТЛЧасти", which give the code type.
 ExportContext exportContext(document::Document& doc, ExportKind kind, int actCopy = 1);
+
+// The reading half of exportContext: the context a technical plan was written in, from its
+// root element (of a schema version's document): the object the root holds, the package by
+// the element under "Package", one copy of "Характеристики" per object element of the package
+// (numbered from 1) and, in the first generation, the code type. An empty `object` when the
+// root holds no premises or parking space.
+ExportContext documentContext(const platform::XmlNode& root, int schemaVersion);
+// The object elements of the package of such a context, in order: copy n is the n-th.
+QList<platform::XmlNode> documentObjects(const platform::XmlNode& root, const ExportContext& context);
+// The project's side of a context, the fields exportContext reads that the document holds in
+// no element: the copies of "Характеристики" (one per object, none for parts only) with their
+// kind of object and, in the first generation, the kind of registration. The copies are built.
+void applyDocumentContext(document::Document& doc, const ExportContext& context);
 
 // The copy of "Характеристики" a section copy's object field names ("Характеристики",
 // "Характеристики (2)" ...); 0 when the text names none.

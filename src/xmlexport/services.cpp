@@ -4,6 +4,7 @@
 #include "frame/commands.h"
 #include "frame/program_window.h"
 #include "project/project_file.h"
+#include "xmlexport/plan_xml_open.h"
 #include "xmlexport/xml_export.h"
 #include "xmlexport/zip_package.h"
 
@@ -35,6 +36,7 @@ void registerServices()
         frame::registerCommand(QString::fromLatin1(key), [] { АрхивироватьXML(document::document(), projectPath()); });
     frame::registerCommand(QStringLiteral("keyZipAct"),
                            [] { АрхивироватьXMLАкт(document::document(), projectPath(), shownActCopy()); });
+    project::projectFileHooks().openTechnicalPlanXml = [](const QString& path) { OpenTechnicalPlanXml(path); };
 }
 
 } // namespace kvx::xmlexport

@@ -1,14 +1,14 @@
-#include "xmldoc/export_fixture.h"
-#include "export_projects.h"
-#include "support/texts.h"
+#include "frame/names.h"
 #include "frame/protocol.h"
+#include "plan_document_test.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
-#include "support/test_env.h"
-#include "frame/names.h"
 #include "project/migration_fields.h"
-#include "xmlexport/document_export.h"
+#include "support/test_env.h"
+#include "support/texts.h"
 #include "xmldoc/element_order.h"
+#include "xmldoc/export_fixture.h"
+#include "xmlexport/document_export.h"
 #include "xmlexport/xml_export.h"
 
 #include <QDir>
@@ -22,19 +22,8 @@ using xmlexport::ExportKind;
 
 namespace {
 
-class DocumentExport : public testing::Test {
+class DocumentExport : public test::PlanDocumentTest {
 protected:
-    static void SetUpTestSuite() { definitions::definitions().LoadDefinitionTables(); }
-
-    void SetUp() override
-    {
-        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), xmlexport::SchemaFolderKey,
-                                      test::referenceDir() + QStringLiteral("/schemas"));
-    }
-
-    static document::Document& doc() { return document::document(); }
-    test::ProjectFiller fill{doc()};
-
     // The findings of the last export: the protocol's lines after its heading and the context.
     static QStringList findings()
     {
@@ -244,6 +233,47 @@ TEST_F(DocumentExport, MissingAndUnknownValuesGiveFindings)
         EXPECT_GE(o.errors, 1);
         EXPECT_TRUE(joined(findings()).contains(c.finding)) << joined(findings()).toStdString();
         EXPECT_TRUE(o.document.select(c.absent).isEmpty()) << o.document.toString().toStdString();
+    }
+}
+
+// A record field holding a list of empty address parts, or a text that only looks like one,
+// writes nothing of its own and leaves the object it stands in whole.
+TEST_F(DocumentExport, AnEmptyAddressListLeavesItsObject)
+{
+    for (const char* field : {"ЧАдресXML", "НомерБезЭтажаXML"}) {
+        SCOPED_TRACE(field);
+        fill.open(6);
+        fill.version06Title();
+        fill.version06Flat(1);
+        fill.set(QString::fromUtf8(field), QString(14, u'\''));
+        const xmlexport::ExportOutcome o = run();
+        ASSERT_TRUE(o.written);
+        EXPECT_FALSE(o.document.select(QStringLiteral("/TP/Flat/Package/NewFlats/NewFlat[Area='45.3'][CadastralBlock]"))
+                         .isEmpty())
+            << o.document.toString().toStdString();
+    }
+}
+
+// A record's check boxes keep their part and drop the other; what stood in a dropped part is
+// gone with it, check boxes of its own included.
+TEST(ConformRecord, DroppedPartsGoWithWhatTheyHold)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"<Person><GroupSnils><XMLTextNode>Нет</XMLTextNode><SNILS>1</SNILS><Address>x</Address></GroupSnils></Person>",
+         "<Person><Address>x</Address></Person>"},
+        {"<Document><AdditionalMap><XMLTextNode>Нет</XMLTextNode><AdditionalMap><XMLTextNode>Да</XMLTextNode>"
+         "<Scale>1</Scale></AdditionalMap></AdditionalMap><Name>a</Name></Document>",
+         "<Document><Name>a</Name></Document>"},
+        {"<PositionInObject><XMLTextNode>Да</XMLTextNode><Position "
+         "NumberOnPlan=\"1\"/><Levels><Level><PositionInObject>"
+         "<XMLTextNode>Нет</XMLTextNode><Position/></PositionInObject></Level></Levels></PositionInObject>",
+         "<PositionInObject><Position NumberOnPlan=\"1\"/></PositionInObject>"},
+        {"<AdditionalMap><XMLTextNode>Нет</XMLTextNode><Scale>1</Scale></AdditionalMap>", "<AdditionalMap/>"},
+    };
+    for (const auto& [record, conformed] : cases) {
+        const XmlDocument d = XmlDocument::parse(QString::fromUtf8(record));
+        xmlexport::conformRecord(d.root());
+        EXPECT_EQ(d.root().toString(), QString::fromUtf8(conformed)) << record;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "document/grid_emptiness.h"
 #include "frame/text_normalisation.h"
 #include "frame/xml_node_path.h"
+#include "xmldoc/document_codes.h"
 
 #include <QDate>
 
@@ -48,14 +49,7 @@ QString fragment(const ExtractDocumentKind& kind, const Certificate& c)
 
 QString details(const Certificate& c)
 {
-    QString t;
-    if (!c.number.isEmpty())
-        t += QStringLiteral(" №") + c.number;
-    if (!c.date.isEmpty())
-        t += QStringLiteral(" от ") + c.date;
-    if (!c.organisation.isEmpty())
-        t += QStringLiteral(", ") + c.organisation;
-    return t;
+    return xmldoc::DocumentDetailsText(c.number, c.date, c.organisation);
 }
 
 } // namespace

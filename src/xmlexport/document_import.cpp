@@ -1,0 +1,723 @@
+#include "xmlexport/document_import.h"
+
+#include "definitions/definition_store.h"
+#include "document/grid_utilities.h"
+#include "frame/text_normalisation.h"
+#include "platform/files.h"
+#include "project/address_text.h"
+#include "project/derived_fields.h"
+#include "project/migration_fields.h"
+#include "project/project_file.h"
+#include "xmldoc/address_nodes.h"
+#include "xmldoc/cell_values.h"
+#include "xmldoc/document_codes.h"
+#include "xmldoc/findings.h"
+#include "xmldoc/read_marks.h"
+#include "xmlexport/document_export_p.h"
+
+#include <QDate>
+#include <QSet>
+
+namespace kvx::xmlexport {
+
+using namespace xmldoc;
+using detail::Characteristics;
+using detail::splitAttribute;
+using platform::XmlDocument;
+using platform::XmlNode;
+
+namespace {
+
+// Which kind of document a root names, for the refusal.
+struct RootKind {
+    const char16_t* root;
+    const char16_t* what;
+};
+constexpr RootKind OtherKinds[] = {
+    {u"InspectionAct", u"акт обследования"},
+    {u"StatementGKN", u"заявление о кадастровом учете"},
+    {u"Requests_GZK_Realty", u"заявление (запрос) в орган кадастрового учета"},
+    {u"KPOKS", u"кадастровый паспорт объекта недвижимости"},
+    {u"KP_OKS", u"кадастровый паспорт объекта недвижимости"},
+    {u"KVOKS", u"кадастровую выписку об объекте недвижимости"},
+    {u"KV_OKS", u"кадастровую выписку об объекте недвижимости"},
+    {u"KVZU", u"кадастровую выписку о земельном участке"},
+    {u"Region_Cadastr_Vidimus_KV", u"кадастровую выписку о земельном участке"},
+    {u"KPZU", u"кадастровый паспорт земельного участка"},
+    {u"Region_Cadastr_Vidimus_KP", u"кадастровый паспорт земельного участка"},
+    {u"KPT", u"кадастровый план территории"},
+    {u"Region_Cadastr", u"кадастровый план территории"},
+    {u"extract_cadastral_plan_territory", u"выписку из ЕГРН о кадастровом плане территории"},
+};
+// The objects of a technical plan the program does not prepare.
+constexpr RootKind OtherObjects[] = {
+    {u"Building", u"технический план здания"},
+    {u"Construction", u"технический план сооружения"},
+    {u"Uncompleted", u"технический план объекта незавершенного строительства"},
+    {u"Uncompleted_Construction", u"технический план объекта незавершенного строительства"},
+    {u"UnifiedRealEstateComplex", u"технический план единого недвижимого комплекса"},
+};
+
+const QString OnlyPlans = QStringLiteral("Открыть можно только электронный документ технического плана помещения или "
+                                         "машино-места (XML-схемы TP_v06, TP_v03 и STD_TP версии 02).");
+
+PlanDocumentKind refused(const QString& what)
+{
+    return {0, QStringLiteral("Файл содержит ") + what + QStringLiteral(". ") + OnlyPlans};
+}
+
+// The elements a relative element path reaches: every child of each step's name.
+QList<XmlNode> reachAll(const XmlNode& from, QStringView relative)
+{
+    QList<XmlNode> at{from};
+    for (QStringView step : relative.split(u'/', Qt::SkipEmptyParts)) {
+        QList<XmlNode> next;
+        for (const XmlNode& e : at)
+            for (const XmlNode& c : e.childElements())
+                if (c.name() == step)
+                    next << c;
+        at = next;
+    }
+    return at;
+}
+
+bool isIsoDate(const QString& v)
+{
+    return v.size() == 10 && QDate::fromString(v, QStringLiteral("yyyy-MM-dd")).isValid();
+}
+
+QString pageDate(const QString& v)
+{
+    return QDate::fromString(v, QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+class DocumentReader {
+public:
+    DocumentReader(document::Document& doc, const XmlDocument& xml, int version, const QString& path)
+        : doc_(doc), defs_(doc.definitions()), fields_(doc), xml_(xml), ctx_(documentContext(xml.root(), version)),
+          order_(XmlElementOrder::builtIn(ctx_.schemaName)), writer_(order_, true),
+          folder_(platform::Files::parentFolder(path)), path_(path)
+    {
+        for (const QString& name : defs_.ClassifierName)
+            classifiers_.insert(name);
+        reading_.documentFolder = folder_;
+        reading_.marks = &marks_;
+        reading_.fault = [this](const XmlNode& e, const QString& a, const QString& v, const QString& why) {
+            notCarried(e, a, v, why);
+        };
+        reading_.file = [this](const QString& f) { addFile(f); };
+    }
+
+    PlanReading run();
+
+private:
+    // A value that reached no field, or not as it stands.
+    void notCarried(const XmlNode& e, const QString& attribute, const QString& value, const QString& reason)
+    {
+        out_.notCarried.append({placeOf(e, attribute), value, reason});
+    }
+    // The node's place for the protocol: "/TP/Flat/.../NewFlat[2]/Area", a position where the
+    // element has siblings of its name. The steps of a parent's children are made at once, so
+    // that many lines under one parent cost no more than one.
+    QString placeOf(const XmlNode& element, const QString& attribute)
+    {
+        QStringList steps;
+        for (XmlNode e = element; e.isElement(); e = e.parent()) {
+            auto it = steps_.constFind(e);
+            if (it == steps_.cend()) {
+                const QList<XmlNode> siblings = e.parent().childElements();
+                QHash<QString, int> count;
+                for (const XmlNode& s : siblings)
+                    ++count[s.name()];
+                QHash<QString, int> seen;
+                for (const XmlNode& s : siblings) {
+                    const QString name = s.name();
+                    steps_.insert(s, count.value(name) > 1 ? name + u'[' + QString::number(++seen[name]) + u']' : name);
+                }
+                it = steps_.constFind(e);
+            }
+            steps.prepend(*it);
+        }
+        QString path = u'/' + steps.join(u'/');
+        if (!attribute.isEmpty())
+            path += QStringLiteral("/@") + attribute;
+        return path;
+    }
+    void addFile(const QString& path)
+    {
+        if (!path.isEmpty() && !fileSet_.contains(path)) {
+            fileSet_.insert(path);
+            files_ << path;
+        }
+    }
+    PlacedElement placed(const XmlNode& e) const { return writer_.placed(root_, e); }
+
+    void makeObjects();
+    QList<int> copiesToRead(int section);
+    bool holdsAnything(int section, int copy);
+    void readSection(int section, int copy);
+    void readField(int row, int copy, const QList<PlacedElement>& anchors, const QString& path);
+    void setFieldValue(int row, int code, const XmlNode& element, const QString& attribute, QString value);
+    void readNumberList(int code, const QList<PlacedElement>& anchors, const QString& elementPart);
+    void readAssignation(int row, int code, const QList<PlacedElement>& anchors, const QString& relative);
+    void readRecord(int row, int code, const QList<PlacedElement>& anchors, const QString& path);
+    QString recordText(const XmlNode& element, const QString& path);
+    void readTable(int row, int copy, const QList<PlacedElement>& anchors, const QString& stroka);
+    void readPackageFields();
+    void reportUnread(const XmlNode& element, const XmlTypeRule* rule, bool known);
+    void fillDisplayFields();
+
+    document::Document& doc_;
+    definitions::DefinitionStore& defs_;
+    project::ProjectFields fields_;
+    XmlDocument xml_;
+    ExportContext ctx_;
+    const XmlElementOrder& order_;
+    OrderedWriter writer_;
+    QString folder_;
+    QString path_;
+    QSet<QString> classifiers_;
+    PlacedElement root_;
+    QMap<int, PlacedElement> objects_; // by copy of "Характеристики"; 0 for the one without
+    QStringList claimed_;              // every path a field or column of this context writes
+    ReadMarks marks_;
+    RowReading reading_;
+    QStringList files_;
+    QSet<QString> fileSet_;
+    QHash<QString, QStringList> except_; // by a record's path, what other fields hold below it
+    QHash<XmlNode, QString> steps_;      // the protocol's step of each element named there
+    PlanReading out_;
+};
+
+PlanReading DocumentReader::run()
+{
+    const XmlNode root = xml_.root();
+    root_ = {root, order_.rootType(), ValueMark::None};
+    // The root's attributes are the program's, made anew by every export.
+    for (const char* a : {"GUID", "Version", "NameSoftware", "VersionSoftware", "CodeType"})
+        marks_.attribute(root, QString::fromLatin1(a));
+    if (!ctx_.object.isEmpty()) {
+        applyDocumentContext(doc_, ctx_);
+        makeObjects();
+        // The paths every field and column writes here: a record leaves them to their fields.
+        for (int r = 0; r < defs_.fieldRowCount(); ++r)
+            if (const QString p = ctx_.choosePath(defs_.XmlPath[r]);
+                !p.isEmpty() && defs_.FieldKind[r] != document::kinds::Table)
+                claimed_ << p;
+        for (int k = 0; k < defs_.columnRowCount(); ++k)
+            if (const QString p = ctx_.choosePath(defs_.ColumnXmlPath[k]); !p.isEmpty())
+                claimed_ << p;
+        for (int s = 0; s < defs_.sectionCount(); ++s)
+            for (int copy : copiesToRead(s))
+                readSection(s, copy);
+        readPackageFields();
+        fillDisplayFields();
+        if (ctx_.generation == 1) {
+            ReadContractorAndClientFromXml(root, doc_);
+            ApplyPurposeCode(doc_);
+        }
+    }
+    reportUnread(root, order_.rootType(), true);
+    out_.cadastralNumber = fields_.clean(QStringLiteral("ТЛКадНомер"));
+    return out_;
+}
+
+void DocumentReader::makeObjects()
+{
+    const QList<XmlNode> objects = documentObjects(xml_.root(), ctx_);
+    for (int copy : ctx_.objectCopies)
+        objects_.insert(copy, placed(objects.value(copy - 1)));
+    if (ctx_.package == PackageKind::Parts) {
+        const QList<XmlNode> parts = reachAll(xml_.root(), ctx_.packagePath.mid(ctx_.rootName.size() + 1));
+        if (!parts.isEmpty())
+            objects_.insert(0, placed(parts.first()));
+    }
+}
+
+// The copies of a section the document fills: those of "Характеристики" are its objects; a
+// copy of "Части" or "Местоположение" for each object with anything of theirs, naming it; of
+// any other section copy 1, added when the document holds anything of its fields.
+QList<int> DocumentReader::copiesToRead(int section)
+{
+    const QString key = defs_.SectionKeys[section];
+    document::SectionCopyTables& sections = doc_.sectionCopies();
+    if (key == Characteristics)
+        return ctx_.objectCopies;
+    const QString objectField = detail::objectFieldOf(key);
+    if (objectField.isEmpty()) {
+        if (!sections.added(section, 1) && holdsAnything(section, 1)) {
+            sections.setAdded(section, 1, true);
+            sections.setCopyCount(section, std::max(1, sections.copyCount(section)));
+            doc_.buildCopy(section, 1);
+        }
+        return sections.added(section, 1) && doc_.hasCopy(section, 1) ? QList<int>{1} : QList<int>{};
+    }
+    QList<int> copies;
+    for (auto it = objects_.cbegin(); it != objects_.cend(); ++it) {
+        const int copy = int(copies.size()) + 1;
+        if (copy > 1 && !defs_.SectionMultiCopy.value(section))
+            break;
+        const bool present = sections.added(section, copy);
+        const int count = sections.copyCount(section);
+        if (!present) {
+            sections.setAdded(section, copy, true);
+            sections.setCopyCount(section, std::max(copy, count));
+            doc_.buildCopy(section, copy);
+        }
+        const int object = std::max(1, it.key());
+        fields_.write(objectField, copy,
+                      object == 1 ? Characteristics : Characteristics + QStringLiteral(" (%1)").arg(object));
+        if (holdsAnything(section, copy)) {
+            copies << copy;
+            continue;
+        }
+        // Nothing of this object's: the copy is left as the new project had it.
+        fields_.write(objectField, copy, QString());
+        if (!present) {
+            sections.setAdded(section, copy, false);
+            sections.setCopyCount(section, count);
+        }
+    }
+    return copies;
+}
+
+bool DocumentReader::holdsAnything(int section, int copy)
+{
+    const QString key = defs_.SectionKeys[section];
+    for (int row = defs_.SectionFirstFieldRow[section]; row < defs_.SectionFirstFieldRow[section + 1]; ++row) {
+        const QString path = ctx_.choosePath(defs_.XmlPath[row]);
+        if (path.isEmpty())
+            continue;
+        const QString relative = ctx_.relativePath(path);
+        const auto [elementPart, attribute] = splitAttribute(relative);
+        for (const PlacedElement& anchor : detail::anchorsFor(ctx_, fields_, root_, objects_, key, copy, path))
+            for (const XmlNode& e : reachAll(anchor.node, elementPart))
+                if (attribute.isEmpty() ? e.hasChildNodes() || e.hasAttributes() : e.hasAttribute(attribute))
+                    return true;
+    }
+    return false;
+}
+
+void DocumentReader::readSection(int section, int copy)
+{
+    const QString key = defs_.SectionKeys[section];
+    const int first = defs_.SectionFirstFieldRow[section];
+    const int end = defs_.SectionFirstFieldRow[section + 1];
+    // The tables first, as the writer: a field may fill every row of one.
+    for (const bool tables : {true, false})
+        for (int row = first; row < end; ++row) {
+            if ((defs_.FieldKind[row] == document::kinds::Table) != tables)
+                continue;
+            const QString path = ctx_.choosePath(defs_.XmlPath[row]);
+            if (path.isEmpty())
+                continue;
+            readField(row, copy, detail::anchorsFor(ctx_, fields_, root_, objects_, key, copy, path), path);
+        }
+}
+
+void DocumentReader::readField(int row, int copy, const QList<PlacedElement>& anchors, const QString& path)
+{
+    const QString& kind = defs_.FieldKind[row];
+    const int code = document::elementCode(copy, row);
+    const QString relative = ctx_.relativePath(path);
+    if (kind == document::kinds::Table) {
+        readTable(row, copy, anchors, path);
+        return;
+    }
+    if (kind == document::kinds::Record) {
+        readRecord(row, code, anchors, path);
+        return;
+    }
+    if (kind == document::kinds::Separator || kind == document::kinds::Label)
+        return;
+    if (defs_.FieldId[row] == u"ХНазнЗд" && ctx_.generation >= 2) {
+        readAssignation(row, code, anchors, relative);
+        return;
+    }
+    const auto [elementPart, attribute] = splitAttribute(relative);
+    if (detail::isNumberListPath(elementPart)) {
+        readNumberList(code, anchors, elementPart);
+        return;
+    }
+    // The first value the path reaches; the field holds one value for every place it goes.
+    XmlNode source;
+    QString value;
+    bool found = false;
+    for (const PlacedElement& anchor : anchors)
+        for (const XmlNode& e : reachAll(anchor.node, elementPart)) {
+            std::optional<QString> v =
+                attribute.isEmpty() ? (e.childElements().isEmpty() ? std::optional<QString>(e.text()) : std::nullopt)
+                                    : e.attribute(attribute);
+            if (!v)
+                continue;
+            if (attribute.isEmpty())
+                marks_.text(e);
+            else
+                marks_.attribute(e, attribute);
+            if (!found) {
+                source = e;
+                value = *v;
+                found = true;
+            } else if (frame::trimSpaces(*v) != frame::trimSpaces(value)) {
+                notCarried(e, attribute, *v,
+                           QStringLiteral("поле ") + quoted(defs_.Caption.value(row))
+                               + QStringLiteral(" проекта хранит одно значение для всех объектов, в проект записано ")
+                               + quoted(value));
+            }
+        }
+    setFieldValue(row, code, source, attribute, found ? frame::trimSpaces(value) : QString());
+}
+
+// The reading half of the writer's fieldValue and setValue: the page's form of a value.
+void DocumentReader::setFieldValue(int row, int code, const XmlNode& element, const QString& attribute, QString v)
+{
+    const QString& kind = defs_.FieldKind[row];
+    const document::ElementHandle h = doc_.Элемент(code);
+    auto fault = [&](const QString& why) { notCarried(element, attribute, v, why); };
+    if (kind == document::kinds::Calculated) {
+        doc_.calculatedValues().setText(code, v);
+        if (defs_.FieldId[row] == u"ЗИПолный") {
+            // The conclusion and its СРО details, which the calculation joins into it.
+            const auto [conclusion, sro] = project::SplitSroDetails(v);
+            fields_.write(QStringLiteral("ЗИ"), document::copyOf(code), conclusion);
+            fields_.write(QStringLiteral("ЗИСРО"), document::copyOf(code), sro);
+        }
+        return;
+    }
+    if (v.isEmpty()) {
+        // A field the document does not fill is empty, whatever the new project put there.
+        if (h.family() == document::ControlFamily::Ch)
+            h.setChecked(false);
+        else if (kind != document::kinds::Date && kind != document::kinds::Time)
+            h.setText(QString());
+        return;
+    }
+    ValueMark mark = ValueMark::None;
+    if (const PlacedElement p = placed(element); !p.isNull()) {
+        mark = p.textMark;
+        if (!attribute.isEmpty()) {
+            const XmlAttributeRule* a = p.rule ? p.rule->attribute(attribute) : nullptr;
+            mark = a ? a->mark : ValueMark::None;
+        }
+    }
+    if (h.family() == document::ControlFamily::Ch) {
+        const QString t = v.toLower();
+        if (t == u"true" || t == u"1" || t == u"да")
+            h.setChecked(true);
+        else if (t == u"false" || t == u"0" || t == u"нет")
+            h.setChecked(false);
+        else
+            fault(QStringLiteral("значение не является логическим (true или false)"));
+        return;
+    }
+    const QString& list = defs_.ListName[row];
+    if (kind == document::kinds::Combo && !list.isEmpty() && classifiers_.contains(list)) {
+        const QString text = defs_.НайтиВКлассификатореТекст(v, list);
+        if (text.isEmpty())
+            fault(QStringLiteral("кода нет в классификаторе ") + quoted(list) + QStringLiteral(", в поле записан код"));
+        h.setText(text.isEmpty() ? v : text);
+        return;
+    }
+    if (kind == document::kinds::Date || kind == document::kinds::TextDate || mark == ValueMark::Date) {
+        if (isIsoDate(v)) {
+            h.setText(kind == document::kinds::Date ? v : pageDate(v));
+            return;
+        }
+        if (mark == ValueMark::Date || !h.setText(v)) {
+            fault(QStringLiteral("значение не является датой"));
+            if (kind != document::kinds::Date)
+                h.setText(v);
+        }
+        return;
+    }
+    if (mark == ValueMark::Boolean)
+        v = v == u"true" ? QStringLiteral("Да") : v == u"false" ? QStringLiteral("Нет") : v;
+    QString why;
+    const QString text = PageCellValue(row, v, false, &why, defs_);
+    if (!why.isEmpty())
+        fault(why);
+    h.setText(text);
+}
+
+void DocumentReader::readNumberList(int code, const QList<PlacedElement>& anchors, const QString& elementPart)
+{
+    QStringList numbers;
+    for (const PlacedElement& anchor : anchors) {
+        QStringList here;
+        for (const XmlNode& e : reachAll(anchor.node, elementPart)) {
+            marks_.text(e);
+            if (const QString n = frame::trimSpaces(e.text()); !n.isEmpty())
+                here << n;
+        }
+        if (numbers.isEmpty())
+            numbers = here;
+    }
+    doc_.Элемент(code).setText(detail::joinNumberList(numbers));
+}
+
+// The reading half of writeAssignation: the purpose by the assignation's code and the marks
+// beside it.
+void DocumentReader::readAssignation(int row, int code, const QList<PlacedElement>& anchors, const QString& relative)
+{
+    const document::ElementHandle h = doc_.Элемент(code);
+    for (const PlacedElement& anchor : anchors) {
+        const XmlNode e = reachAll(anchor.node, relative).value(0);
+        if (e.isNull())
+            continue;
+        marks_.text(e);
+        QStringList marksSet;
+        for (const QString& mark : detail::AssignationMarks)
+            if (const XmlNode m = e.parent().firstChildElement(mark); !m.isNull()) {
+                marks_.text(m);
+                if (frame::trimSpaces(m.text()) == u"true")
+                    marksSet << mark;
+            }
+        const QString value = frame::trimSpaces(e.text());
+        const QString purpose = detail::purposeOf(value, marksSet);
+        if (purpose.isEmpty() && !value.isEmpty())
+            notCarried(e, {}, value,
+                       QStringLiteral("назначение с этим кодом не соответствует ни одному значению поля ")
+                           + quoted(defs_.Caption.value(row)));
+        h.setText(purpose);
+        return;
+    }
+    h.setText(QString());
+}
+
+void DocumentReader::readRecord(int row, int code, const QList<PlacedElement>& anchors, const QString& path)
+{
+    const QString relative = ctx_.relativePath(path);
+    QString text;
+    bool found = false;
+    for (const PlacedElement& anchor : anchors)
+        for (const XmlNode& e : reachAll(anchor.node, relative)) {
+            // The first generation keeps an address as the parts of the old Location layout.
+            const QString t = ctx_.generation == 1 ? ReadAddressNodes(e, marks_) : recordText(e, path);
+            if (!found) {
+                text = t;
+                found = true;
+            } else if (t != text) {
+                notCarried(
+                    e, {}, t,
+                    QStringLiteral("поле ") + quoted(defs_.Caption.value(row))
+                        + QStringLiteral(" проекта хранит одни сведения для всех объектов, в проект записаны первые"));
+            }
+        }
+    doc_.Элемент(code).setText(text);
+}
+
+// A record of the document as the nested-record editor keeps it, without what other fields hold.
+QString DocumentReader::recordText(const XmlNode& element, const QString& path)
+{
+    auto it = except_.constFind(path);
+    if (it == except_.cend()) {
+        QStringList except;
+        const QString head = path + u'/';
+        for (const QString& p : claimed_)
+            if (p.startsWith(head))
+                except << p.mid(head.size());
+        it = except_.insert(path, except);
+    }
+    XmlDocument record = ungraft(element, element.name(), *it, marks_);
+    detail::unconformRecord(record.root());
+    detail::recordFilesFromPackage(record.root(), folder_, [this](const QString& f) { addFile(f); });
+    return record.root().toString();
+}
+
+// The reading half of writeTable: one grid row for each row element, NumberAppendix choosing
+// the row where it names one.
+void DocumentReader::readTable(int row, int copy, const QList<PlacedElement>& anchors, const QString& stroka)
+{
+    document::FlexGrid* grid = doc_.Элемент(document::elementCode(copy, row)).grid();
+    if (!grid)
+        return;
+    doc_.ОчиститьТаблицу(grid);
+    const detail::TableLayout layout = detail::tableLayout(defs_, ctx_, row, *grid, stroka);
+    if (layout.isEmpty())
+        return;
+    QList<XmlNode> rows;
+    for (const PlacedElement& anchor : anchors)
+        for (const XmlNode& container : reachAll(anchor.node, ctx_.relativePath(layout.containerPath)))
+            for (const XmlNode& e : container.childElements())
+                if (e.name() == layout.rowName)
+                    rows << e;
+    if (rows.isEmpty())
+        return;
+    // The rows the grid gets: NumberAppendix, where the row type has one, is the grid row.
+    QList<int> at;
+    int next = 1;
+    for (const XmlNode& e : rows) {
+        int j = next;
+        if (const XmlNode n = e.firstChildElement(QStringLiteral("NumberAppendix")); !n.isNull()) {
+            marks_.text(n);
+            bool whole = false;
+            const int number = frame::trimSpaces(n.text()).toInt(&whole);
+            if (whole && number >= next && number < next + 1000)
+                j = number;
+            else
+                notCarried(n, {}, n.text(),
+                           QStringLiteral("приложения нумеруются по порядку, номер приложения ")
+                               + QString::number(next));
+        }
+        if (j >= project::MaxGridRows) {
+            notCarried(e, {}, QString(), QStringLiteral("в таблице больше строк, чем программа может загрузить"));
+            j = -1;
+        } else {
+            next = j + 1;
+        }
+        at << j;
+    }
+    grid->setRows(next);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        if (at[r] < 0)
+            continue;
+        const XmlNode& e = rows[r];
+        ReadStroka(stroka, *grid, at[r], e, layout.rowPath, row, layout.values, reading_, defs_);
+        for (const auto& [i, p] : layout.recordColumns) {
+            const QString rel = p == layout.rowPath ? QString() : p.mid(layout.rowPath.size() + 1);
+            const XmlNode cell = rel.isEmpty() ? e : reachAll(e, rel).value(0);
+            if (cell.isNull())
+                continue;
+            grid->setTextMatrix(at[r], i, recordText(cell, p));
+            // A document's name and details in the columns that show the record.
+            const QStringList shown = defs_.ColumnListName.value(FindColumnDescriptor(row, i, defs_)).split(u' ');
+            if (cell.name() == u"Document" && shown.size() == 2) {
+                const auto [name, details] = DocumentRecordTexts(cell);
+                const int nameColumn = defs_.НомерГрафы(defs_.FieldId[row], shown[0]);
+                const int detailsColumn = defs_.НомерГрафы(defs_.FieldId[row], shown[1]);
+                if (nameColumn > 0 && detailsColumn > 0) {
+                    grid->setTextMatrix(at[r], nameColumn, name);
+                    grid->setTextMatrix(at[r], detailsColumn, details);
+                }
+            }
+        }
+    }
+}
+
+// What the package side of the project holds: the document's file, the files it names (to go
+// into the ZIP package, as the packing reads them) and the package folder.
+void DocumentReader::readPackageFields()
+{
+    fields_.write(QStringLiteral("XMLПутьКФайлу"), 1, path_);
+    for (const XmlNode& file : xml_.root().descendantElements({QStringLiteral("AppliedFile")})) {
+        // Each export gives an appended file its kind by the extension.
+        const std::optional<QString> kind = file.attribute(QStringLiteral("Kind"));
+        const QString name = file.attribute(QStringLiteral("Name")).value_or(QString());
+        if (kind && *kind == detail::appliedFileKind(name))
+            marks_.attribute(file, QStringLiteral("Kind"));
+    }
+    QString folder;
+    bool full = false;
+    for (const QString& f : files_) {
+        const QString relative = QString(f).mid(folder_.size() + 1);
+        if (!f.startsWith(folder_ + u'/') || folder_.isEmpty()) {
+            full = true;
+            continue;
+        }
+        if (folder.isEmpty() && relative.contains(u'/'))
+            folder = relative.section(u'/', 0, 0);
+    }
+    // Full paths in the document: the writer was told to keep them.
+    if (const document::ElementHandle replace = fields_.element(QStringLiteral("XMLПутьЗаменить"));
+        replace && !files_.isEmpty())
+        replace.setChecked(!full);
+    if (!folder.isEmpty() && folder != u"Images")
+        fields_.write(QStringLiteral("XMLВложПапка"), 1, folder);
+    document::FlexGrid* grid = fields_.grid(QStringLiteral("XMLДопФайлы"));
+    if (!grid || files_.isEmpty())
+        return;
+    const int path = fields_.column(QStringLiteral("XMLДопФайлы"), QStringLiteral("XMLФайлик"));
+    const int kind = fields_.column(QStringLiteral("XMLДопФайлы"), QStringLiteral("XMLФайликВид"));
+    doc_.ОчиститьТаблицу(grid);
+    grid->setRows(int(std::min<qsizetype>(files_.size(), project::MaxGridRows - 1)) + 1);
+    for (int r = 1; r < grid->rows(); ++r) {
+        grid->setTextMatrix(r, path > 0 ? path : 1, files_[r - 1]);
+        if (kind > 0)
+            grid->setTextMatrix(r, kind, QStringLiteral("техническому плану"));
+    }
+}
+
+// Everything of the document no field took, one line each.
+void DocumentReader::reportUnread(const XmlNode& element, const XmlTypeRule* rule, bool known)
+{
+    const QString noField = QStringLiteral("сведения не переносятся ни в одно поле проекта");
+    const QString notInSchema = QStringLiteral("не предусмотрено XML-схемой ") + ctx_.schemaName;
+    for (const platform::XmlAttribute& a : element.attributes())
+        if (!marks_.hasAttribute(element, a.name) && !isBlankValue(a.value))
+            notCarried(element, a.name, a.value, known && rule && rule->attribute(a.name) ? noField : notInSchema);
+    const QList<XmlNode> children = element.childElements();
+    if (children.isEmpty()) {
+        if (!marks_.hasText(element) && !isBlankValue(element.text()))
+            notCarried(element, {}, element.text(), known ? noField : notInSchema);
+        return;
+    }
+    for (const XmlNode& c : children) {
+        const bool childKnown = known && rule && rule->child(c.name());
+        reportUnread(c, childKnown ? order_.childType(rule, c.name()) : nullptr, childKnown);
+    }
+}
+
+// The one-line texts the pages show beside an address record.
+void DocumentReader::fillDisplayFields()
+{
+    for (int row = 0; row < defs_.fieldRowCount(); ++row) {
+        if (defs_.ActionCode[row] != u"1")
+            continue;
+        const int recordRow = defs_.НомерЗакладки(defs_.ListName[row]);
+        if (recordRow < 0 || defs_.ListName.value(recordRow) != u"Location" || ctx_.generation == 1)
+            continue;
+        const int s = doc_.sectionOfRow(row);
+        for (int copy : doc_.sectionCopies().copiesWithPage(s)) {
+            const QString record = doc_.Элемент(document::elementCode(copy, recordRow)).text();
+            if (record.isEmpty())
+                continue;
+            QString other;
+            const QString text = project::AddressXmlToText(doc_, XmlDocument::parse(record), other);
+            doc_.Элемент(document::elementCode(copy, row)).setText(text.isEmpty() ? other : text);
+        }
+    }
+}
+
+} // namespace
+
+PlanDocumentKind recognisePlanDocument(const XmlDocument& xml)
+{
+    const XmlNode root = xml.root();
+    if (root.isNull())
+        return refused(QStringLiteral("XML-документ без корневого элемента"));
+    const QString name = root.localName();
+    const QString version = root.attribute(QStringLiteral("Version")).value_or(QString()).trimmed();
+    if ((name == u"TP" || name == u"STD_TP") && root.namespaceUri().isEmpty()) {
+        int code = 0;
+        if (name == u"TP" && (version == u"06" || version == u"03"))
+            code = version.toInt();
+        else if (name == u"STD_TP" && version == u"02")
+            code = 2;
+        if (code == 0)
+            return refused(QStringLiteral("технический план версии ") + quoted(version) + QStringLiteral(" XML-схемы ")
+                           + name);
+        for (const XmlNode& object : root.childElements()) {
+            const QString o = object.name();
+            if (o == u"Flat" || (o == u"CarParkingSpace" && code == 6))
+                return {code, {}};
+            for (const RootKind& k : OtherObjects)
+                if (o == k.root)
+                    return refused(QString::fromUtf16(k.what));
+        }
+        return refused(QStringLiteral("технический план без сведений о помещении или машино-месте"));
+    }
+    for (const RootKind& k : OtherKinds)
+        if (name == k.root)
+            return refused(QString::fromUtf16(k.what));
+    if (name.startsWith(QStringLiteral("extract_")))
+        return refused(QStringLiteral("выписку из ЕГРН"));
+    return refused(QStringLiteral("XML-документ неизвестного вида (корневой элемент ") + quoted(root.name()) + u')');
+}
+
+PlanReading ReadPlanDocument(document::Document& project, const XmlDocument& xml, int schemaVersion,
+                             const QString& documentPath)
+{
+    return DocumentReader(project, xml, schemaVersion, documentPath).run();
+}
+
+} // namespace kvx::xmlexport
