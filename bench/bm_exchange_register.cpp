@@ -1,8 +1,10 @@
 // The exchange register of a busy installation, 2,000 plans with 10,000 packages and their
 // receipts (about 4 MB), read from its encrypted file, decrypted and parsed when the first
-// reader asks for it.
+// reader asks for it; then what the exchange window's trees and the portal panel show of it.
 #include "bench_env.h"
 #include "exchange/exchange_register.h"
+#include "exchange/exchange_trees.h"
+#include "exchange/send_status.h"
 #include "platform/files.h"
 #include "support/register_builder.h"
 
@@ -66,6 +68,41 @@ void BM_OpenRegister(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
+const QString CurrentPlan = QStringLiteral("/home/engineer/Планы КВХ/2024/Квартира 1500.kvx");
+
+// The register in memory, opened once.
+platform::XmlDocument& busyDocument()
+{
+    static platform::XmlDocument d = platform::XmlDocument::parse(busyRegister());
+    return d;
+}
+
+// Both node lists of the window's first fill, with the current plan's packages.
+void BM_ExchangeTrees(benchmark::State& state)
+{
+    platform::XmlDocument& d = busyDocument();
+    for (auto _ : state) {
+        const exchange::PlanTree tree = exchange::FillExchangeTrees(d, CurrentPlan);
+        const exchange::ZipList zips = exchange::ListZipRecords(d, tree.chosenKey, QString());
+        if (tree.nodes.size() != 2000 || zips.nodes.size() != 5)
+            state.SkipWithError("the trees lost records");
+        benchmark::DoNotOptimize(zips.chosen);
+    }
+}
+
+void BM_SendStatus(benchmark::State& state)
+{
+    platform::XmlDocument& d = busyDocument();
+    for (auto _ : state) {
+        const exchange::SendStatus s = exchange::SendStatusOf(d, CurrentPlan);
+        if (s.sent != 5)
+            state.SkipWithError("the project's packages were not found");
+        benchmark::DoNotOptimize(s.text);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenRegister)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExchangeTrees)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SendStatus)->Unit(benchmark::kMicrosecond);

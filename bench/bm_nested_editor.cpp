@@ -1,4 +1,5 @@
 #include "nested-editor/nested_record.h"
+#include "nested-editor/widgets/frm_md_multi.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,3 +64,24 @@ static void BM_DefineRecordKinds(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DefineRecordKinds)->Unit(benchmark::kMicrosecond);
+
+// A window's controls made again for a record: ResetControls and the full build (values, grid
+// columns and widths, list editors, tabs), in the window, on the built-in kinds.
+static void BM_BuildNestedControls(benchmark::State& state, const char* kind)
+{
+    NestedEditorParameters p;
+    p.sRVers = QString::fromUtf8(kind);
+    frmMDMulti window(p, nullptr, benchTables());
+    if (window.record().DefineRecordKinds()) {
+        state.SkipWithError("the kind is not in the tables");
+        return;
+    }
+    for (auto _ : state) {
+        window.ResetControls();
+        window.FillSectionGrid(false, 0);
+        benchmark::DoNotOptimize(window.record().tabs().size());
+    }
+    state.counters["fields"] = double(window.record().sIM().size());
+}
+BENCHMARK_CAPTURE(BM_BuildNestedControls, Declarant, "Declarant")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BuildNestedControls, StatementGKN, "StatementGKN")->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,7 @@
 #include "printing/template_filling.h"
 
 #include "fuzz_check.h"
+#include "template_input.h"
 
 #include <cstdint>
 #include <memory>
@@ -57,13 +58,7 @@ State& state()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    if (!bytes.startsWith("PK")) {
-        platform::OfficePackage p;
-        p.setEntry(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text-template");
-        p.setEntry(QStringLiteral("content.xml"), bytes);
-        bytes = p.toBytes();
-    }
+    const QByteArray bytes = templatePackageOf(data, size, {QStringLiteral("content.xml")});
     std::optional<printing::OdfDocument> templ = printing::OdfDocument::fromBytes(bytes, Limits);
     if (!templ)
         return 0;

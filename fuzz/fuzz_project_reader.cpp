@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto& sections = doc.sectionCopies();
     for (int sec = 0; sec < document::SectionCopyTables::MaxSections; ++sec)
         CHECK(sections.copyCount(sec) >= 0 && sections.copyCount(sec) <= document::SectionCopyTables::MaxCopies);
-    doc.forEachGrid([](int, document::FlexGrid& g) { CHECK(g.rows() >= 2 && g.rows() <= project::MaxGridRows); });
+    doc.forEachGrid(
+        [](int, document::FlexGrid& g) { CHECK(g.rows() >= 2 && g.rows() <= document::FlexGrid::MaxRows); });
 
     const QByteArray once = project::writeProject(doc, s.tables);
     CHECK(project::readProject(doc, once, s.tables, ProgramFolder).result == project::ReadOutcome::Result::Read);

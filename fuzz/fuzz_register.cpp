@@ -2,8 +2,12 @@
 // encrypted the way the register's writer keeps it (odd). Opening never crashes and never
 // writes the file; a document is there afterwards; a loaded one is a "root" stamped with the
 // program's version and says nothing, a failed one is empty and says one thing, once; the
-// look-ups find the records their paths name, each carrying what the path asks for.
+// look-ups find the records their paths name, each carrying what the path asks for. The
+// exchange window's trees, the send status and the suspended requests are then built from it:
+// tidied records keep a path, keys name the records they were made of, counts agree.
 #include "exchange/exchange_register.h"
+#include "exchange/exchange_trees.h"
+#include "exchange/send_status.h"
 #include "exchange/stored_texts.h"
 #include "fuzz_check.h"
 #include "platform/files.h"
@@ -74,6 +78,49 @@ void checkLookUps(const XmlNode& root)
     CHECK(exchange::FindNodeByPath(root, root.name(), 0).isNull());
 }
 
+// What the window and the panel show of a register document.
+void checkViews(platform::XmlDocument& reg)
+{
+    const QString records = QStringLiteral("//kvxfiles");
+    QStringList paths;
+    for (const XmlNode& r : reg.select(records))
+        paths << r.attribute(QStringLiteral("path")).value_or(QString());
+    const QString find = paths.value(paths.size() / 2);
+    for (const QString& p : paths.mid(0, 4)) {
+        const exchange::SendStatus s = exchange::SendStatusOf(reg, p);
+        CHECK(!s.text.isEmpty() && s.updated >= 0 && s.updated <= s.sent);
+        for (const QString& n : exchange::RequestNumbersWithStatus0042(reg, p))
+            CHECK(!n.isEmpty());
+    }
+    const exchange::PlanTree tree = exchange::FillExchangeTrees(reg, find);
+    CHECK(tree.filled && tree.fresh <= tree.total);
+    const QList<XmlNode> tidied = reg.select(records);
+    for (const XmlNode& r : tidied)
+        CHECK(!r.attribute(QStringLiteral("path")).value_or(QString()).isEmpty() && r.hasChildNodes());
+    QStringList keys;
+    for (const exchange::ExchangeTreeNode& n : tree.nodes) {
+        CHECK((n.parentKey == u"file" || n.parentKey == u"send") && !keys.contains(n.key));
+        keys << n.key;
+        const int plan = exchange::ExchangeNodeKey::parse(n.key).plan;
+        CHECK(plan < tidied.size() && exchange::ExchangeFileName(n.tag) == n.text);
+    }
+    if (!tree.chosenKey.isEmpty()) {
+        const XmlNode chosen = tidied.value(exchange::ExchangeNodeKey::parse(tree.chosenKey).plan);
+        CHECK(find.compare(chosen.attribute(QStringLiteral("path")).value_or(QString()), Qt::CaseInsensitive) == 0);
+    }
+    for (const QString& key : keys.mid(0, 4)) {
+        const exchange::ZipList list = exchange::ListZipRecords(reg, key, find);
+        CHECK(list.planFound);
+        CHECK(list.nodes.isEmpty() ? list.chosen == -1 : list.chosen >= 0 && list.chosen < list.nodes.size());
+        for (const exchange::ExchangeTreeNode& n : list.nodes) {
+            const exchange::ExchangeNodeKey k = exchange::ExchangeNodeKey::parse(n.key);
+            CHECK(exchange::ExchangeNodeKey::planKey(k.plan) == key && !k.container.isEmpty() && !n.tag.isEmpty());
+        }
+        for (const XmlNode& zip : exchange::PlanRecordOfKey(reg, key).select(QStringLiteral("*/zip")))
+            CHECK(!zip.attribute(QStringLiteral("filezip")).value_or(QString()).isEmpty());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -100,6 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case exchange::RegisterState::Failed:
         CHECK(root.isNull());
         CHECK(said.shown().size() == 1);
+        CHECK(exchange::ShowSendStatus(QStringLiteral("/a.kvx")).text == exchange::UnknownStatusText);
         break;
     case exchange::RegisterState::New: CHECK(file.isEmpty()); [[fallthrough]];
     case exchange::RegisterState::Loaded:
@@ -108,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CHECK(root.attribute(QStringLiteral("major")) == QString::number(VersionMajor));
         CHECK(root.attribute(QStringLiteral("revision")) == QString::number(VersionRevision));
         checkLookUps(root);
+        checkViews(exchange::RegisterDocument());
         break;
     }
     // Asked again, the same file says nothing more.

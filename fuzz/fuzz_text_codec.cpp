@@ -1,4 +1,5 @@
-// Any bytes decode and encode back to themselves; line splitting never loses text.
+// Any bytes decode and encode back to themselves; line splitting never loses text; a user's
+// file that is not taken for UTF-8 reads as windows-1251, one that is reads as its UTF-8.
 #include "platform/text_codec.h"
 
 #include <cstdint>
@@ -23,6 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (QChar c : text)
         breaks += (c == u'\r' || c == u'\n');
     if (chars + breaks != text.size())
+        std::abort();
+    const QString detected = TextCodec::decodeText(bytes);
+    if (!TextCodec::isUtf8Text(bytes) && detected != text)
+        std::abort();
+    if (TextCodec::isCyrillicUtf8(bytes) && !bytes.startsWith("\xEF\xBB\xBF") && detected.toUtf8() != bytes)
         std::abort();
     return 0;
 }

@@ -8,6 +8,8 @@
 #include "coordinate-import/widgets/services.h"
 #include "drawing/drawing_records.h"
 #include "editor/fields/services.h"
+#include "exchange/widgets/services.h"
+#include "exchange/widgets/support_mail_services.h"
 #include "import/extracts/widgets/services.h"
 #include "mainwindow/services.h"
 #include "nested-editor/widgets/services.h"
@@ -56,6 +58,8 @@ void registerProgramServices()
     nested_editor::registerWidgetServices();
     xmltools::widgets::registerServices();
     signing::widgets::registerServices();
+    exchange::widgets::registerServices();
+    exchange::widgets::registerSupportMailServices();
 }
 
 } // namespace kvx::app

@@ -108,8 +108,8 @@ struct CalculationServices {
     // The popup menu a right click on the field opens (cause of works, text templates), at
     // the mouse position, for the field `code`.
     std::function<void(int code)> showFieldPopupMenu;
-    // The drawing scale of a scale field, written into the field with its own messages.
-    std::function<void(int code)> calculateDrawingScale;
+    // The drawing scale of the scale field `code`, written into the field with its own messages.
+    std::function<void(CalculationContext& ctx, int code)> calculateDrawingScale;
     // The connection-lines window of a line table; DialogMode holds the table's code meanwhile.
     std::function<void(int code)> openConnectionLines;
     // The coordinate copy dialog for the point table `code`; std::nullopt when it was

@@ -12,7 +12,7 @@ using document::Document;
 Outcome handOverDrawingScale(Document& doc, const CalculationTarget& t, CalculationContext& ctx)
 {
     if (calculationServices().calculateDrawingScale) {
-        calculationServices().calculateDrawingScale(t.code);
+        calculationServices().calculateDrawingScale(ctx, t.code);
         return Outcome::Done;
     }
     ctx.showStatus(ScaleNotCalculatedStatus);

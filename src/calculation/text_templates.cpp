@@ -58,13 +58,7 @@ QString ConvertTemplateTags(QString& text)
 
 QString decodeTemplateFile(QByteArrayView bytes)
 {
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        text = QString::fromUtf8(bytes.sliced(3));
-    else if (platform::TextCodec::isCyrillicUtf8(bytes))
-        text = QString::fromUtf8(bytes);
-    else
-        text = platform::TextCodec::decode(bytes);
+    QString text = platform::TextCodec::decodeText(bytes);
     // Templates are cut at CR LF CR LF, so every line end is made one.
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');

@@ -78,7 +78,7 @@ DxfResult readDxf(QByteArrayView bytes, const ReadContext& context)
                                         "повторите импорт.");
         return result;
     }
-    const QString text = platform::TextCodec::decode(bytes);
+    const QString text = platform::TextCodec::decodeText(bytes);
     const std::vector<QStringView> lines = platform::TextCodec::splitLineViews(text);
     Figures figures(result.list, context);
     // A vertex takes four lines at least.

@@ -182,8 +182,10 @@ int writeImportedPoints(document::Document& doc, const ImportTarget& target, Imp
         p.LineStyle = run.styles->lineStyle;
         p.LineColour = run.styles->lineColour;
     }
-    drawing::WritePointsToGrid(*grid, points, starts, gridColumns(target.columns, styles, radius && target.columns.radius),
-                               run.options.FromCurrentRow, run.options.EmptyRowAfterContour, false);
+    if (!drawing::WritePointsToGrid(*grid, points, starts,
+                                    gridColumns(target.columns, styles, radius && target.columns.radius),
+                                    run.options.FromCurrentRow, run.options.EmptyRowAfterContour, false))
+        return -1;
     if (run.roundTable)
         run.roundTable(target.code);
     document::NumberGridRows(*grid, doc);

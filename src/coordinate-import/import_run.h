@@ -97,7 +97,8 @@ struct ImportRun {
 
 // Numbers, orders, styles and writes the list into the target's table, numbers its rows and
 // marks the project modified; the number of points imported. 0: the list was empty and
-// nothing changed.
+// nothing changed. -1: the table cannot hold that many rows; the user was told, the table is
+// as it was.
 int writeImportedPoints(document::Document& doc, const ImportTarget& target, ImportPointList& list, const ImportRun& run);
 
 // The project's designated points as the figure readers' pool (ProgramPointArray gathered

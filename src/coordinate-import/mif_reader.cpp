@@ -106,7 +106,7 @@ struct MifText {
 MifText splitMif(QByteArrayView mif)
 {
     MifText t;
-    t.rawText = platform::TextCodec::decode(mif);
+    t.rawText = platform::TextCodec::decodeText(mif);
     t.text = t.rawText;
     t.text.replace(u'\t', u' ');
     t.text = frame::CollapseSpaces(t.text);
@@ -133,7 +133,7 @@ public:
     {
         if (mid.isEmpty())
             return;
-        const QString text = platform::TextCodec::decode(mid);
+        const QString text = platform::TextCodec::decodeText(mid);
         for (QStringView row : platform::TextCodec::splitLineViews(text))
             rows_.push_back(row.toString());
     }
@@ -179,7 +179,7 @@ MifAttributes readMifAttributes(QByteArrayView mif, QByteArrayView mid, bool mid
     if (!midExists || mid.isEmpty())
         return a;
     a.present = true;
-    const QString midText = platform::TextCodec::decode(mid);
+    const QString midText = platform::TextCodec::decodeText(mid);
     const std::vector<QStringView> rows = platform::TextCodec::splitLineViews(midText);
     const int count = rows.empty() ? 1 : std::max<int>(1, int(splitRow(rows.front(), a.delimiter).size()));
     int declared = 0;

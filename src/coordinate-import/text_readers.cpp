@@ -47,7 +47,7 @@ bool blank(QStringView line)
 ImportPointList readStationFile(QByteArrayView bytes, int nameField, int minFields)
 {
     ImportPointList list;
-    const QString text = platform::TextCodec::decode(bytes);
+    const QString text = platform::TextCodec::decodeText(bytes);
     const std::vector<QStringView> lines = platform::TextCodec::splitLineViews(text);
     // A point record is large: room for a point per line, so a long file is not moved as it grows.
     list.points.reserve(lines.size());
@@ -116,7 +116,7 @@ ImportPointList readDelimitedText(QByteArrayView bytes, const TextImportSettings
     for (int c : s.TextColumn)
         minFields = std::max(minFields, c);
     const QChar separator = s.TextSeparator;
-    const QString text = platform::TextCodec::decode(bytes);
+    const QString text = platform::TextCodec::decodeText(bytes);
     const std::vector<QStringView> lines = platform::TextCodec::splitLineViews(text);
     list.points.reserve(lines.size());
     int taken = 0;
@@ -155,7 +155,7 @@ ImportPointList readDelimitedText(QByteArrayView bytes, const TextImportSettings
 CsvResult readCsv(QByteArrayView bytes)
 {
     CsvResult r;
-    const QString text = platform::TextCodec::decode(bytes);
+    const QString text = platform::TextCodec::decodeText(bytes);
     QChar separator;
     if (text.contains(u'\t'))
         separator = u'\t';

@@ -23,7 +23,7 @@ QStringView field(const QList<QStringView>& fields, int number)
 WfzParcels readWfzParcels(QByteArrayView bytes)
 {
     WfzParcels result;
-    const QString text = platform::TextCodec::decode(bytes);
+    const QString text = platform::TextCodec::decodeText(bytes);
     const std::vector<QStringView> lines = platform::TextCodec::splitLineViews(text);
     if (lines.empty() || !lines[0].startsWith(FamilyWord, Qt::CaseInsensitive)) {
         result.refusal = QStringLiteral("Файл не является файлом программы \"Сорвин\".");
@@ -57,7 +57,7 @@ WfzPoints readWfzPoints(QByteArrayView bytes, int chosenParcel)
         result.refusal = QStringLiteral("Не был выбран участок, импорт не выполнен.");
         return result;
     }
-    const QString text = platform::TextCodec::decode(bytes);
+    const QString text = platform::TextCodec::decodeText(bytes);
     for (QStringView line : platform::TextCodec::splitLineViews(text)) {
         if (!isRecord(line, u"ТЧ"))
             continue;

@@ -184,7 +184,7 @@ void clearSectionCopy(Document& doc, const QString& sectionKey, int copy)
                 doc.ОчиститьТаблицу(grid);
         } else if (kind == kinds::Date) {
             field.setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
-        } else if (isTextKind(kind) || kind == kinds::Combo || kind == kinds::Time) {
+        } else if (isTextKind(kind, doc.kindSet()) || kind == kinds::Combo || kind == kinds::Time) {
             field.setText(QString());  // a time picker cannot be empty and keeps its value
         }
     }

@@ -229,7 +229,7 @@ QObject* ElementHandle::widget() const
 
 // ---- Document ---------------------------------------------------------------------------
 
-Document::Document(definitions::DefinitionStore& definitions) : defs_(definitions)
+Document::Document(definitions::DefinitionStore& definitions, FieldKindSet kinds) : defs_(definitions), kindSet_(kinds)
 {
     unload();
 }
@@ -241,11 +241,11 @@ Document::~Document()
     context_.reset();
 }
 
-Document::RowKind Document::rowKindOf(const QString& kind)
+Document::RowKind Document::rowKindOf(const QString& kind) const
 {
     if (kind == kinds::TextHidden)
         return RowKind::TextHidden;
-    if (isTextKind(kind))
+    if (isTextKind(kind, kindSet_))
         return RowKind::Text;
     if (kind == kinds::Label)
         return RowKind::Label;
@@ -257,13 +257,13 @@ Document::RowKind Document::rowKindOf(const QString& kind)
         return RowKind::Combo;
     if (kind == kinds::Date)
         return RowKind::Date;
-    if (kind == kinds::Time)
+    if (kind == kinds::Time && kindSet_ == FieldKindSet::MainEditor)
         return RowKind::Time;
     if (kind == kinds::CheckYes)
         return RowKind::CheckYes;
     if (kind == kinds::CheckNo)
         return RowKind::CheckNo;
-    if (kind == kinds::Calculated)
+    if (kind == kinds::Calculated && kindSet_ == FieldKindSet::MainEditor)
         return RowKind::Calculated;
     return RowKind::None;
 }

@@ -167,12 +167,14 @@ private:
 
 class Document {
 public:
-    explicit Document(definitions::DefinitionStore& definitions);
+    explicit Document(definitions::DefinitionStore& definitions, FieldKindSet kinds = FieldKindSet::MainEditor);
     ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
     definitions::DefinitionStore& definitions() const { return defs_; }
+    // The editor whose kinds the fields follow (which kinds have a value, and of what family).
+    FieldKindSet kindSet() const { return kindSet_; }
 
     // ---- The public way in ---------------------------------------------------------------
 
@@ -273,7 +275,7 @@ private:
         std::vector<FieldValue> fields;
     };
 
-    static RowKind rowKindOf(const QString& kind);
+    RowKind rowKindOf(const QString& kind) const;
     ControlFamily familyOf(int row) const;
     FieldValue* value(int code);
     const FieldValue* value(int code) const;
@@ -283,6 +285,7 @@ private:
     void forget(const QObject* widget);  // a widget or control is gone
 
     definitions::DefinitionStore& defs_;
+    const FieldKindSet kindSet_;
     std::vector<Row> rows_;
     std::vector<int> sectionFirstRow_;  // per section, with the closing entry
     std::vector<std::unique_ptr<CopyBlock>> blocks_;  // index section + copy * 21

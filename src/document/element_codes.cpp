@@ -27,23 +27,28 @@ QString controlArrayName(ControlFamily f, int set)
     return familyName(f) + QString::number(set);
 }
 
-bool isTextKind(const QString& kind)
+bool isTextKind(const QString& kind, FieldKindSet set)
 {
-    return kind == kinds::Text || kind == kinds::TextDate || kind == kinds::Browse || kind == kinds::Font
-        || kind == kinds::Colour || kind == kinds::Record || kind == kinds::RecordOkato || kind == kinds::TextHidden;
+    if (kind == kinds::Text || kind == kinds::TextDate || kind == kinds::Browse || kind == kinds::Font
+        || kind == kinds::Colour || kind == kinds::Record || kind == kinds::TextHidden)
+        return true;
+    if (set == FieldKindSet::NestedEditor)
+        return kind == kinds::Password || kind == kinds::Choice;
+    return kind == kinds::RecordOkato;
 }
 
-bool hasFieldButton(const QString& kind)
+bool hasFieldButton(const QString& kind, FieldKindSet set)
 {
-    return kind == kinds::Browse || kind == kinds::Font || kind == kinds::Colour || kind == kinds::Record
-        || kind == kinds::RecordOkato;
+    if (kind == kinds::Browse || kind == kinds::Font || kind == kinds::Colour || kind == kinds::Record)
+        return true;
+    return set == FieldKindSet::NestedEditor ? kind == kinds::Choice : kind == kinds::RecordOkato;
 }
 
-ControlFamily valueFamily(const QString& kind, int sizeCurrent)
+ControlFamily valueFamily(const QString& kind, int sizeCurrent, FieldKindSet set)
 {
     if (kind == kinds::TextHidden)
         return ControlFamily::Text;
-    if (isTextKind(kind))
+    if (isTextKind(kind, set))
         return sizeCurrent == 1 ? ControlFamily::Text : ControlFamily::TextM;
     if (kind == kinds::Label)
         return ControlFamily::Label;
@@ -53,7 +58,7 @@ ControlFamily valueFamily(const QString& kind, int sizeCurrent)
         return ControlFamily::FG;
     if (kind == kinds::Combo)
         return ControlFamily::Cm;
-    if (kind == kinds::Date || kind == kinds::Time)
+    if (kind == kinds::Date || (kind == kinds::Time && set == FieldKindSet::MainEditor))
         return ControlFamily::DT;
     if (kind == kinds::CheckYes || kind == kinds::CheckNo)
         return ControlFamily::Ch;

@@ -46,7 +46,14 @@ inline const QString Font = QStringLiteral("Шрифт");
 inline const QString Colour = QStringLiteral("Цвет");
 inline const QString Record = QStringLiteral("Исправить");
 inline const QString RecordOkato = QStringLiteral("ИсправитьОКАТО");
+inline const QString Password = QStringLiteral("Пароль");
+inline const QString Choice = QStringLiteral("Выбор");
 } // namespace kinds
+
+// Which kinds have controls, and which: the main editor's, or the nested-record editor's, where
+// "Пароль" (a masked text box) and "Выбор" (a text box with a chooser button) are text kinds
+// and "ИсправитьОКАТО", "Время" and "Расчет" have no control at all.
+enum class FieldKindSet { MainEditor, NestedEditor };
 
 // The control families of the section pages.
 enum class ControlFamily {
@@ -71,11 +78,11 @@ QString controlArrayName(ControlFamily f, int set);
 // The family of a field's value control (part 0): the text kinds take Text when the field's
 // current size is 1 and TextM otherwise, "ТекстН" always Text. None for "Расчет" (its value
 // is a text of the calculated-value store) and for every kind not in the table.
-ControlFamily valueFamily(const QString& kind, int sizeCurrent);
+ControlFamily valueFamily(const QString& kind, int sizeCurrent, FieldKindSet set = FieldKindSet::MainEditor);
 // Whether a kind is one of the text kinds ("Текст", "ТекстДата", "Обзор" ... "ТекстН").
-bool isTextKind(const QString& kind);
+bool isTextKind(const QString& kind, FieldKindSet set = FieldKindSet::MainEditor);
 // The kinds whose field has a button beside it.
-bool hasFieldButton(const QString& kind);
+bool hasFieldButton(const QString& kind, FieldKindSet set = FieldKindSet::MainEditor);
 
 // The code of element `index` of the control array named `arrayName`: the set is the value of
 // the name's last character, a non-digit counting as 0 and 0 meaning set 10. So "Text3" 2005

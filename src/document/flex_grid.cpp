@@ -21,9 +21,7 @@ FlexGrid::FlexGrid(int rows, int cols)
 
 FlexGrid::RowData FlexGrid::makeRow() const
 {
-    RowData r;
-    r.cells.resize(size_t(cols_));
-    return r;
+    return {};  // its texts are made as far as the last one written
 }
 
 template <typename F> void FlexGrid::notify(F f)
@@ -60,14 +58,22 @@ QString FlexGrid::textMatrix(int row, int col) const
 {
     if (!contains(row, col))
         return {};
-    return rows_[size_t(row)].cells[size_t(col)];
+    const std::vector<QString>& cells = rows_[size_t(row)].cells;
+    return size_t(col) < cells.size() ? cells[size_t(col)] : QString();
 }
 
 bool FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
     if (!contains(row, col))
         return false;
-    QString& cell = rows_[size_t(row)].cells[size_t(col)];
+    std::vector<QString>& cells = rows_[size_t(row)].cells;
+    if (size_t(col) >= cells.size()) {
+        if (text.isEmpty())
+            return true;
+        // A row's number alone takes one text; any other text makes them all at once.
+        cells.resize(col == 0 ? size_t(1) : size_t(cols_));
+    }
+    QString& cell = cells[size_t(col)];
     if (cell == text)
         return true;
     cell = text;
@@ -91,7 +97,7 @@ bool FlexGrid::setTextArray(int index, const QString& text)
 
 bool FlexGrid::setRows(int rows)
 {
-    if (rows < 1)
+    if (rows < 1 || rows > MaxRows)
         return false;
     const int old = this->rows();
     if (rows > old) {
@@ -128,7 +134,8 @@ bool FlexGrid::setCols(int cols)
     cols_ = cols;
     colWidths_.resize(size_t(cols), DefaultColumnWidth);
     for (RowData& r : rows_) {
-        r.cells.resize(size_t(cols));
+        if (r.cells.size() > size_t(cols))
+            r.cells.resize(size_t(cols));
         if (!r.styles.empty())
             r.styles.resize(size_t(cols));
     }
@@ -141,11 +148,12 @@ bool FlexGrid::addItem(const QString& text, int index)
 {
     if (index == -1)
         index = rows();
-    if (index < FixedRows || index > rows())
+    if (index < FixedRows || index > rows() || rows() >= MaxRows)
         return false;
     RowData r = makeRow();
     if (!text.isEmpty()) {
         const QStringList parts = text.split(u'\t');
+        r.cells.resize(size_t(std::min<qsizetype>(cols_, parts.size())));
         for (int c = 0; c < cols_ && c < parts.size(); ++c)
             r.cells[size_t(c)] = parts[c];
     }

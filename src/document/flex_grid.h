@@ -71,6 +71,10 @@ public:
     static constexpr int FixedCols = 1;
     static constexpr int DefaultColumnWidth = 1000;
     static constexpr int DefaultRowHeight = 240;
+    // The most rows a grid has, its fixed row included: one bound for every way rows enter a
+    // table (the project reader, paste, the imports, row insertion), checked by each of them
+    // before it changes anything (AllowGridRows). setRows and addItem refuse to pass it.
+    static constexpr int MaxRows = 1'000'001;
 
     // Two rows and two columns (the fixed ones and one data cell), the current cell at (1, 1).
     FlexGrid();
@@ -81,7 +85,7 @@ public:
 
     int rows() const { return int(rows_.size()); }
     int cols() const { return cols_; }
-    bool setRows(int rows);  // at least 1
+    bool setRows(int rows);  // at least 1, at most MaxRows
     bool setCols(int cols);  // at least 1
 
     bool contains(int row, int col) const { return row >= 0 && row < rows() && col >= 0 && col < cols_; }
@@ -93,7 +97,7 @@ public:
     bool setTextArray(int index, const QString& text);
 
     // Inserts a row at `index` (at the end when -1), its cells filled from `text` split at TAB.
-    // The current cell keeps its row number.
+    // The current cell keeps its row number. False when the grid has MaxRows rows already.
     bool addItem(const QString& text = QString(), int index = -1);
     // Removes a data row. False for the fixed row, an index outside the grid, and the last
     // remaining data row (the grid keeps at least one).
@@ -166,7 +170,7 @@ private:
         quint32 foreColor = 0;
     };
     struct RowData {
-        std::vector<QString> cells;
+        std::vector<QString> cells;     // as far as the last text written: none in an empty row
         std::vector<CellStyle> styles;  // empty while every cell of the row has the default style
         int height = DefaultRowHeight;
     };

@@ -86,6 +86,21 @@ void RenumberAllGrids()
     RenumberAllGrids(document());
 }
 
+QString TooManyRowsText(qint64 dataRows)
+{
+    return QStringLiteral("Таблица не может содержать больше ")
+           + QString::number(FlexGrid::MaxRows - FlexGrid::FixedRows) + QStringLiteral(" строк, а их стало бы ")
+           + QString::number(dataRows) + QStringLiteral(". Таблица не изменена.");
+}
+
+bool AllowGridRows(qint64 rows)
+{
+    if (rows <= FlexGrid::MaxRows)
+        return true;
+    platform::prompts().warning(TooManyRowsText(rows - FlexGrid::FixedRows));
+    return false;
+}
+
 QString gridBlockText(const FlexGrid& grid, const FlexGrid::Block& block)
 {
     QString text;

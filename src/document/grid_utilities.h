@@ -41,6 +41,12 @@ int NumberGridRows(FlexGrid& grid);  // on the program's document
 void RenumberAllGrids(Document& doc);
 void RenumberAllGrids();
 
+// Whether a grid may have `rows` rows, its fixed row included (FlexGrid::MaxRows at most).
+// When it may not, the user is told (TooManyRowsText) and the caller changes nothing.
+bool AllowGridRows(qint64 rows);
+// "Таблица не может содержать больше 1000000 строк, а их стало бы 1000005. Таблица не изменена."
+QString TooManyRowsText(qint64 dataRows);
+
 // The clipboard text of a block of cells: the cells of a row joined by TAB, the rows by
 // CR LF, nothing after the last cell or row.
 QString gridBlockText(const FlexGrid& grid, const FlexGrid::Block& block);

@@ -248,6 +248,10 @@ bool SortContours(document::Document& doc, FlexGrid& fg, const QString& s, Drawi
         if (temporary[i])
             points[i].ContourDesignation.clear();
 
+    // The table is emptied and written again: at most a row per point and an empty row and a
+    // closing row per contour, which must fit before anything goes.
+    if (!document::AllowGridRows(qint64(points.size()) + 2 * qint64(starts.size()) + FlexGrid::FixedRows))
+        return false;
     fg.setRows(2);
     fg.setRows(3);
     fg.removeItem(1);

@@ -2,6 +2,7 @@
 
 #include "document/busy_flag.h"
 #include "document/grid_emptiness.h"
+#include "document/grid_utilities.h"
 #include "document/style_cells.h"
 #include "frame/numbers.h"
 
@@ -281,12 +282,12 @@ std::optional<PointGridColumns> PointTableGridColumns(const QString& tableId, in
     return std::nullopt;
 }
 
-void WritePointsToGrid(FlexGrid& grid, const PointArray& points, const ContourStarts& starts,
+bool WritePointsToGrid(FlexGrid& grid, const PointArray& points, const ContourStarts& starts,
                        const PointGridColumns& columns, bool fromCurrentRow, bool emptyRowAfterContour,
                        bool useSourceText)
 {
     if (points.empty())
-        return;
+        return true;
     const document::BusyScope busy;
     const ContourMarks marks = contourMarks(int(points.size()), starts);
 
@@ -295,6 +296,8 @@ void WritePointsToGrid(FlexGrid& grid, const PointArray& points, const ContourSt
     RowCursor counting(grid, gridEmpty, fromCurrentRow);
     CellSink nowhere(nullptr);
     writePoints(counting, nowhere, points, marks, columns, emptyRowAfterContour, useSourceText);
+    if (!document::AllowGridRows(counting.count()))
+        return false;
 
     const bool redraw = grid.redraw();
     grid.setRedraw(false);
@@ -305,6 +308,7 @@ void WritePointsToGrid(FlexGrid& grid, const PointArray& points, const ContourSt
     writePoints(rows, cells, points, marks, columns, emptyRowAfterContour, useSourceText);
     cells.finish();
     grid.setRedraw(redraw);
+    return true;
 }
 
 } // namespace kvx::drawing

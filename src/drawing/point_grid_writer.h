@@ -48,7 +48,9 @@ struct PointGridColumns {
 // error (PrecisionText). Nothing for another table.
 std::optional<PointGridColumns> PointTableGridColumns(const QString& tableId, int schemaVersionCode);
 
-void WritePointsToGrid(document::FlexGrid& grid, const PointArray& points, const ContourStarts& starts,
+// False, with the user told and the grid as it was, when the rows would pass the grid's bound
+// (document::AllowGridRows).
+bool WritePointsToGrid(document::FlexGrid& grid, const PointArray& points, const ContourStarts& starts,
                        const PointGridColumns& columns, bool fromCurrentRow, bool emptyRowAfterContour,
                        bool useSourceText);
 

@@ -102,6 +102,19 @@ bool panelOn(const QString& key)
     return ok && n == 1;
 }
 
+// The loading flag raised for one build of the pages, put back as it was.
+class LoadingScope {
+public:
+    explicit LoadingScope(document::Document& doc) : doc_(doc), was_(doc.loading()) { doc_.setLoading(true); }
+    ~LoadingScope() { doc_.setLoading(was_); }
+    LoadingScope(const LoadingScope&) = delete;
+    LoadingScope& operator=(const LoadingScope&) = delete;
+
+private:
+    document::Document& doc_;
+    bool was_;
+};
+
 } // namespace
 
 Form1::Form1(QWidget* parent) : QMainWindow(parent)
@@ -205,8 +218,8 @@ void Form1::Form_Load()
     defs.applySchemaVersion(6);
     applyVersionToWindow(6);
     file::createNew();
+    pages_->TS1_Click();  // the first tab is shown as part of the build
     d.setLoading(false);
-    pages_->TS1_Click();
     pages_->FormLoadedFlag = true;
 }
 
@@ -369,6 +382,7 @@ void Form1::restorePages()
     if (pagesBuilt_)
         return;
     // The project stayed (a cancelled question or dialog, a file that could not be read).
+    const LoadingScope building(doc());
     pages_->BuildSectionPages(false, 0);
     pagesBuilt_ = true;
     QTabBar* tabs = pages_->TS1();
@@ -380,6 +394,9 @@ void Form1::restorePages()
 
 void Form1::showNewProject()
 {
+    // Building and laying out the pages is no edit: the first page's values shown, its
+    // dependent fields set, nothing marks the project.
+    const LoadingScope building(doc());
     pages_->BuildSectionPages(false, 0);
     pagesBuilt_ = true;
     QTabBar* tabs = pages_->TS1();
@@ -644,8 +661,12 @@ bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
             run("Copy", "Copy");
             return true;
         case Qt::Key_V:
-            runOrReport(s.Вставить, tip("Paste"), false);
-            return true;
+            if (!s.Вставить) {
+                reportNotAvailable(tip("Paste"));
+                return true;
+            }
+            // The keystroke goes on to the focused text box when that box is to paste itself.
+            return !s.Вставить(false);
         case Qt::Key_P:
             run("PrintOne", "Print");
             return true;

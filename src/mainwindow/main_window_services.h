@@ -23,7 +23,8 @@ struct MainWindowServices {
 
     // Field and grid editing.
     std::function<void(bool fromKey, bool& handled)> УдалитьСтроку;  // Delete in a table
-    std::function<void(bool flag)> Вставить;             // Ctrl+V false (Shift+Insert is "Paste")
+    // Ctrl+V false (Shift+Insert is "Paste"); true when the focused text box is to paste itself.
+    std::function<bool(bool flag)> Вставить;
     // The edit command of a field: (copy, settings, login focus).
     std::function<void(bool copy, bool settings, bool loginFocus)> Редактирование;
     std::function<void(int code)> RunFieldButton;        // the button of a record field

@@ -46,7 +46,7 @@ void registerServices()
     using editor::fields::fieldActions;
     MainWindowServices& m = mainWindowServices();
     m.УдалитьСтроку = [](bool fromKey, bool& handled) { handled = cellEditing().УдалитьСтроку(fromKey); };
-    m.Вставить = [](bool insertItself) { cellEditing().Вставить(insertItself); };
+    m.Вставить = [](bool insertItself) { return cellEditing().Вставить(insertItself); };
     m.Редактирование = [](bool copy, bool settings, bool loginFocus) {
         cellEditing().Редактирование(copy, settings, loginFocus);
     };

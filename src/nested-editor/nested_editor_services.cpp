@@ -1,5 +1,6 @@
 #include "nested-editor/nested_editor_services.h"
 
+#include "document/document.h"
 #include "frame/commands.h"
 #include "nested-editor/nested_record.h"
 
@@ -70,6 +71,24 @@ void ClearAllFields(NestedRecord& record, int mode)
 {
     if (const auto& hook = services().ClearAllFields)
         hook(record, mode);
+}
+
+void ЗаполнитьСправочник(NestedRecord& record, const document::ElementHandle& combo, const QString& list)
+{
+    if (const auto& hook = services().ЗаполнитьСправочник; hook && combo)
+        hook(record, combo, list);
+}
+
+void ОткрытьСписки(NestedRecord& record, bool onlyOne, int section)
+{
+    if (const auto& hook = services().ОткрытьСписки)
+        hook(record, onlyOne, section);
+}
+
+void ОткрытьСпискиТаблиц(NestedRecord& record)
+{
+    if (const auto& hook = services().ОткрытьСпискиТаблиц)
+        hook(record);
 }
 
 } // namespace kvx::nested_editor

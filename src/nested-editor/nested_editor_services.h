@@ -3,17 +3,24 @@
 // record. Each is a hook that a later library fills from its registration function at
 // start-up; the routine of the same name runs the hook, or what the window does without it:
 //
-//   LoadRecord, СоздатьФайл   the values of an empty record
+//   LoadRecord, СоздатьФайл   an empty record: ResetControls and the full FillSectionGrid
 //   SaveRecord                nothing is written (false)
 //   AskToSave                 the question on closing; "Да" saves through SaveRecord, and
 //                             without that hook says the command is not available and keeps
 //                             the window open
 //   ЗаголовокОкна             the title, " *" after it while the record has changes
 //   ClearAllFields, ЗагрузитьНастройкиТаблиц   nothing
+//   ЗаполнитьСправочник, ОткрытьСписки, ОткрытьСпискиТаблиц   nothing: the combos stay empty
 
 #include "platform/prompts.h"
 
+#include <QString>
+
 #include <functional>
+
+namespace kvx::document {
+class ElementHandle;
+}
 
 namespace kvx::nested_editor {
 
@@ -34,6 +41,13 @@ struct NestedEditorServices {
     std::function<void(NestedRecord&, int mode)> ClearAllFields;
     // The user's column widths of the record's tables.
     std::function<void(NestedRecord&)> ЗагрузитьНастройкиТаблиц;
+    // Fills a combo field's list from the record's list of that name.
+    std::function<void(NestedRecord&, const document::ElementHandle& combo, const QString& list)> ЗаполнитьСправочник;
+    // Adds the user's saved pick-list items to the combo fields: of every copy, or with
+    // onlyOne of the newest copy of `section` (none for a negative section).
+    std::function<void(NestedRecord&, bool onlyOne, int section)> ОткрытьСписки;
+    // Fills the floating list editors of the table columns.
+    std::function<void(NestedRecord&)> ОткрытьСпискиТаблиц;
 };
 
 NestedEditorServices& services();
@@ -44,5 +58,8 @@ bool SaveRecord(NestedRecord& record, bool close);
 platform::Answer AskToSave(NestedRecord& record);
 void ЗаголовокОкна(NestedRecord& record);
 void ClearAllFields(NestedRecord& record, int mode);
+void ЗаполнитьСправочник(NestedRecord& record, const document::ElementHandle& combo, const QString& list);
+void ОткрытьСписки(NestedRecord& record, bool onlyOne, int section);
+void ОткрытьСпискиТаблиц(NestedRecord& record);
 
 } // namespace kvx::nested_editor

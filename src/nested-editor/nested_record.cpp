@@ -76,7 +76,9 @@ NestedRecord::NestedRecord(NestedEditorParameters parameters, const RecordTables
     const document::Document* schemaSource = p_.parentDocument;
     defs_->SchemaVersionCode =
         schemaSource ? schemaSource->definitions().SchemaVersionCode : definitions::definitions().SchemaVersionCode;
-    doc_ = std::make_unique<document::Document>(*defs_);
+    doc_ = std::make_unique<document::Document>(*defs_, document::FieldKindSet::NestedEditor);
+    SavedScrollPosition.assign(
+        size_t(document::SectionCopyTables::flatIndex(0, document::SectionCopyTables::MaxCopies + 1)), 0);
 }
 
 NestedRecord::~NestedRecord() = default;
@@ -88,8 +90,8 @@ NestedRecordView& NestedRecord::view() const
 
 void NestedRecord::buildEmptyRecord()
 {
-    doc_->unload();
-    doc_->buildCopies();
+    ResetControls();
+    FillSectionGrid(false, 0);
 }
 
 // The printed-text fields that show the record's text as its opener does: the opener's field,

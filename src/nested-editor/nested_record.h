@@ -10,10 +10,15 @@
 //     NestedRecord record(parameters);
 //     if (record.DefineRecordKinds())   // the kind is not one the editor edits
 //         return;
-//     record.buildEmptyRecord();        // the values of a new record
-//     record.document().Элемент(record.НомерЗакладки(id)).setText(value);
+//     record.ResetControls();           // an empty page set: copy 1 of every section
+//     record.FillSectionGrid(false, 0); // the values, grid columns, list editors and tabs
+//     record.Элемент(record.НомерЗакладки(id)).setText(value);
+//
+// The values are the model; the window makes a tab's widgets when it is first laid out, and
+// they register with the document, so `Элемент` reaches the caption, hint and button too.
 
 #include "definitions/definition_store.h"
+#include "document/column_widths.h"
 #include "document/document.h"
 #include "nested-editor/nested_editor_parameters.h"
 #include "nested-editor/record_kinds.h"
@@ -24,16 +29,39 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace kvx::nested_editor {
 
-// What the record tells its window; a record without a window tells nobody.
+// The inner width of the window as it starts, in twips.
+inline constexpr double StartingInnerWidth = 11400;
+
+// What the record tells its window and asks of it; a record without a window tells nobody.
 class NestedRecordView {
 public:
     virtual ~NestedRecordView() = default;
     virtual void setCaption(const QString& /*caption*/) {}
     // The first panel of the status bar.
     virtual void showStatus(const QString& /*text*/) {}
+
+    // The window's inner width (ScaleWidth), in twips, and whether it is minimised.
+    virtual double innerWidth() const { return StartingInnerWidth; }
+    virtual bool minimised() const { return false; }
+    // Destroys every control made for the fields, before their values go.
+    virtual void releaseFieldControls() {}
+    // Hides the floating cell editors (`УбратьКомбо`) and the field buttons (HideFieldButtons).
+    virtual void hideCellEditors() {}
+    // Makes the floating list editor `CmT` of a column record, hidden and empty.
+    virtual void makeListEditor(int /*columnRecord*/) {}
+    // The record's tabs changed (their number, captions, keys or tool tips).
+    virtual void tabsChanged() {}
+};
+
+// A tab of the window's tab strip `TS1`: one per section copy with controls.
+struct RecordTab {
+    QString caption; // the tab caption, with " (n)" from the second copy on
+    QString tag;     // the section key
+    QString toolTip; // the section title
 };
 
 // The grid-size file of the editor in the program folder ("iniMkvx.txt").
@@ -54,7 +82,8 @@ public:
     // Decides what the window edits: true when the kind is not in the table (the window then
     // unloads itself), false otherwise. Run once, before anything reads the record.
     bool DefineRecordKinds();
-    // The values of a new record: every section with its one copy, in its initial state.
+    // The values of a new record: the controls reset and built again (ResetControls, then the
+    // full FillSectionGrid).
     void buildEmptyRecord();
 
     definitions::DefinitionStore& definitions() { return *defs_; }
@@ -158,6 +187,70 @@ public:
     NestedRecordView& view() const;
     void setView(NestedRecordView* view) { view_ = view; }
 
+    // ---- The field controls -----------------------------------------------------------------
+
+    // Back to an empty page set before a full build: the controls and values dropped, copy 1 of
+    // every mandatory section added, the scroll positions zero, the user's column widths read
+    // again, the cell editors hidden and one tab per section.
+    void ResetControls();
+    // The full build (false, any section): the values of every copy with controls (every added
+    // copy, or copy 1 alone), the grids' columns in a width of the window's inner width − 975
+    // twips, a list editor per list column, one tab per copy. The new copy (true, s): the
+    // newest copy of section s, its tables taking the widths of an earlier copy while the
+    // program's "МПШиринаГраф" is ticked. (true, −1): only the lists and the tab tool tips.
+    // Every call ends with `ОткрытьСписки` (the full build also `ОткрытьСпискиТаблиц`) and
+    // SetTabToolTips.
+    void FillSectionGrid(bool onlyOne, int sectionIdx);
+    // Every tab's tool tip: the title of its section.
+    void SetTabToolTips();
+    // FormatGrid over every table of the record.
+    void FormatAllGrids();
+    // The row numbers of a table, and its nested-record columns tinted when its field asks for
+    // it; neither the current cell nor the selection moves. The table's element code, -1 for a
+    // grid that is no table of the record.
+    int FormatGrid(document::FlexGrid& grid);
+
+    // TS1's tabs, in section order and then copy order.
+    const QList<RecordTab>& tabs() const { return tabs_; }
+    // The page scroll position of each section copy (section + copy × 21).
+    std::vector<int> SavedScrollPosition;
+
+    // ---- Field and cell access (nothing throws; nothing found is empty or -1) ------------------
+
+    // The control of a field part: 0 the value, 1 the caption label, 2 the hint label, 3 the
+    // button. Sets `tblM` whenever the code's field is a table, whatever the part.
+    document::ElementHandle Элемент(int code, int part = 0);
+    bool tblM = false;
+    // The element code of a control: (set − 1) × 30000 + its index, the set read from the last
+    // character of its name (0 and a letter standing for 10); -1 for no control and for one
+    // that is no element of a control array (`txtEdit`, `CmU2`).
+    static int ElementCodeOfControl(const QObject* control);
+    // The first column record of the id (case ignored) that names a list or kind; -1 for none.
+    int FindNameIndex(const QString& columnId) const;
+    // The section of a key (case ignored), searching from the last hit round; -1 for none, and
+    // the last hit then stays.
+    int SectionIndexByTag(const QString& key);
+    // Empties a table: rows from the last down to 2 removed, row 1 blanked with its pictures,
+    // the rows numbered again.
+    void ClearGrid(document::FlexGrid* grid);
+
+    // ---- Column widths --------------------------------------------------------------------
+
+    // The Width of the first shown table's grid (its field first in field order, on a tab of an
+    // added copy), -1 for none.
+    double FirstGridWidth();
+    // The widths of every grid: gridWidth -1 gives none. The program's "МПШиринаГраф" not
+    // ticked sets reset; with reset the percentages go back to the definitions (unless
+    // keepCurrent) and the columns follow them; otherwise a width given becomes the grids'
+    // Width, and after a resize each column keeps its share. Nothing while minimised.
+    void ApplyColumnWidths(double gridWidth, bool& reset, bool keepCurrent);
+    // The first grid's width before the resize being laid out, 0 outside one.
+    double PreviousGridWidth = 0;
+    // The grids' Width, by element code.
+    document::GridWidths& gridWidths() { return gridWidths_; }
+    // The program's document, whose "МПШиринаГраф" the column widths follow.
+    static document::Document& programDocument();
+
 private:
     struct PickedFields;
     void pickParentFields(PickedFields& f) const;
@@ -175,6 +268,9 @@ private:
     QString pickedKind_;
     bool editButtonShown_ = false;
     NestedRecordView* view_ = nullptr;
+    QList<RecordTab> tabs_;
+    int sectionLastHit_ = 0;
+    document::GridWidths gridWidths_;
 };
 
 } // namespace kvx::nested_editor

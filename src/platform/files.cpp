@@ -133,6 +133,15 @@ QStringList Files::filesIn(const QString& folder, const QStringList& nameFilters
     return out;
 }
 
+QStringList Files::foldersIn(const QString& folder) const
+{
+    QDir dir(folder);
+    QStringList out;
+    for (const QString& n : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        out.append(dir.filePath(n));
+    return out;
+}
+
 QStringList Files::drives() const
 {
     QStringList out;

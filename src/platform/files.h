@@ -36,6 +36,8 @@ public:
     bool moveFile(const QString& from, const QString& to) const;
     std::optional<qint64> fileSize(const QString& path) const;
     QStringList filesIn(const QString& folder, const QStringList& nameFilters = {}) const;
+    // The folders directly in a folder (full paths).
+    QStringList foldersIn(const QString& folder) const;
 
     // What stands for the drives of a Windows machine: the mount points of the mounted,
     // ready file systems, sorted.

@@ -221,12 +221,29 @@ bool TextCodec::isCyrillicUtf8(QByteArrayView bytes)
         for (int k = 1; k <= extra; ++k)
             if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
                 return false;
+        // No overlong form, no surrogate, nothing beyond U+10FFFF: valid UTF-8 only.
+        const auto second = static_cast<unsigned char>(extra > 0 ? bytes[i + 1] : 0);
+        if ((b == 0xE0 && second < 0xA0) || (b == 0xED && second > 0x9F) || (b == 0xF0 && second < 0x90)
+            || (b == 0xF4 && second > 0x8F))
+            return false;
         // U+0400 ... U+04FF: lead bytes D0 ... D3.
         if (extra == 1 && b >= 0xD0 && b <= 0xD3)
             cyrillic = true;
         i += extra + 1;
     }
     return cyrillic;
+}
+
+bool TextCodec::isUtf8Text(QByteArrayView bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") || isCyrillicUtf8(bytes);
+}
+
+QString TextCodec::decodeText(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.sliced(3));
+    return isCyrillicUtf8(bytes) ? QString::fromUtf8(bytes) : decode(bytes);
 }
 
 std::vector<QStringView> TextCodec::splitLineViews(QStringView text)

@@ -23,6 +23,12 @@ public:
     // Whether the bytes are UTF-8 text with Cyrillic letters: a file of another program that
     // decodes here into nonsense. No windows-1251 Russian text is valid UTF-8.
     static bool isCyrillicUtf8(QByteArrayView bytes);
+    // Whether a text file a user or another program wrote is UTF-8: it begins with the
+    // byte-order mark, or it is valid UTF-8 with Cyrillic letters. Else it is windows-1251.
+    static bool isUtf8Text(QByteArrayView bytes);
+    // Such a file's text: UTF-8 (without its byte-order mark) when isUtf8Text, else windows-1251.
+    // Every text import and template reader decodes through it.
+    static QString decodeText(QByteArrayView bytes);
 
     // The DOS Cyrillic code page (CP866) of the address classifier's DBF release. Every byte
     // has a character, so any bytes decode and encode back to themselves.

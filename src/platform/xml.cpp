@@ -1,6 +1,7 @@
 #include "platform/xml.h"
 
 #include <QFile>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <mutex>
@@ -555,6 +556,32 @@ QList<XmlAttribute> XmlNode::attributes() const
         r.append({n.name(), n.localName(), n.prefix(), n.namespaceUri(), n.text()});
     }
     return r;
+}
+
+XmlNamespaces XmlNode::namespaceDeclarations() const
+{
+    XmlNamespaces r;
+    if (!isElement())
+        return r;
+    for (xmlNsPtr ns = node_->nsDef; ns; ns = ns->next)
+        r.append({fromXml(ns->prefix), fromXml(ns->href)});
+    return r;
+}
+
+std::optional<QString> XmlNode::namespaceOfPrefix(const QString& prefix) const
+{
+    if (!isElement())
+        return std::nullopt;
+    const QByteArray p = prefix.toUtf8();
+    xmlNsPtr ns = xmlSearchNs(node_->doc, node_, prefix.isEmpty() ? nullptr : toXml(p));
+    if (!ns || !ns->href)
+        return std::nullopt;
+    return fromXml(ns->href);
+}
+
+int XmlNode::line() const
+{
+    return node_ ? int(std::max(0L, xmlGetLineNo(node_))) : 0;
 }
 
 bool XmlNode::hasAttributes() const { return isElement() && node_->properties != nullptr; }

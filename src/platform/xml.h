@@ -103,6 +103,14 @@ public:
 
     // Attributes of an element in document order; namespace declarations are not attributes.
     QList<XmlAttribute> attributes() const;
+    // The namespaces an element declares itself, in document order: prefix ("" for a default
+    // namespace) and URI.
+    XmlNamespaces namespaceDeclarations() const;
+    // The URI a prefix ("" for the default namespace) stands for at this element; nullopt
+    // when nothing in scope declares it.
+    std::optional<QString> namespaceOfPrefix(const QString& prefix) const;
+    // The line of the source text the node stands on; 0 when unknown.
+    int line() const;
     bool hasAttributes() const;
     bool hasAttribute(const QString& name) const;                        // qualified name
     std::optional<QString> attribute(const QString& name) const;         // qualified name

@@ -50,7 +50,8 @@ struct ReadArchive {
 
 // Adds a source under the entry name, deflated or stored by its extension; the source is
 // the archive's once added, else freed here.
-bool addSource(zip_t* a, const QString& entryName, zip_source_t* source, const QString& sourceName, QString* error)
+bool addSource(zip_t* a, const QString& entryName, zip_source_t* source, const QString& sourceName, int level,
+               QString* error)
 {
     if (!source) {
         setError(error, sourceName + QStringLiteral(": ") + archiveError(a));
@@ -63,7 +64,8 @@ bool addSource(zip_t* a, const QString& entryName, zip_source_t* source, const Q
         return false;
     }
     const bool deflated = ZipWriter::deflates(entryName);
-    if (zip_set_file_compression(a, zip_uint64_t(index), deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0) != 0) {
+    if (zip_set_file_compression(a, zip_uint64_t(index), deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                 deflated ? zip_uint32_t(level) : 0) != 0) {
         setError(error, entryName + QStringLiteral(": ") + archiveError(a));
         return false;
     }
@@ -113,7 +115,7 @@ bool ZipWriter::addFile(const QString& entryName, const QString& sourcePath, QSt
     if (!open(error))
         return false;
     return addSource(archive_, entryName, zip_source_file(archive_, QFile::encodeName(sourcePath).constData(), 0, -1),
-                     sourcePath, error);
+                     sourcePath, level_, error);
 }
 
 bool ZipWriter::addBytes(const QString& entryName, const QByteArray& bytes, QString* error)
@@ -123,7 +125,7 @@ bool ZipWriter::addBytes(const QString& entryName, const QByteArray& bytes, QStr
     buffers_.append(bytes);
     return addSource(archive_, entryName,
                      zip_source_buffer(archive_, buffers_.last().constData(), zip_uint64_t(bytes.size()), 0), entryName,
-                     error);
+                     level_, error);
 }
 
 bool ZipWriter::commit(QString* error)

@@ -35,6 +35,9 @@ public:
     // entries is not written: libzip leaves no file for it).
     bool commit(QString* error = nullptr);
 
+    // The deflate level of the entries added after it: 1 (fastest) to 9 (smallest); 0, the
+    // default, is the library's own.
+    void setCompressionLevel(int level) { level_ = level; }
     // Whether an entry of that name is deflated.
     static bool deflates(const QString& entryName);
 
@@ -45,6 +48,7 @@ private:
     QString target_;
     QString temporary_;
     struct ::zip* archive_ = nullptr;
+    int level_ = 0;
     QList<QByteArray> buffers_;  // the bytes of addBytes, kept until the archive is closed
 };
 

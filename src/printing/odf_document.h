@@ -45,6 +45,9 @@ public:
     const platform::XmlDocument& content() const { return content_; }
     const platform::XmlDocument& styles() const { return styles_; }
 
+    // Another part of the package as it came ("settings.xml"); nullopt when there is none.
+    std::optional<QByteArray> part(const QString& name) const { return package_.entry(name); }
+
     // A copy that shares nothing that can change.
     OdfDocument clone() const;
 

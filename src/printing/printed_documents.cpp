@@ -14,13 +14,12 @@
 #include "printing/odf_document.h"
 #include "printing/standard_templates.h"
 #include "printing/template_filling.h"
+#include "printing/template_reading.h"
 #include "project/project_file.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QHash>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -32,8 +31,6 @@ using platform::OfficeDocuments;
 
 namespace {
 
-// A template file larger than this is not read.
-constexpr qint64 MaxTemplateBytes = qint64(256) * 1024 * 1024;
 // LibreOffice's time for one run, and for every further document in it.
 constexpr int ConversionTimeMs = 120000;
 constexpr int ConversionTimePerDocumentMs = 5000;
@@ -110,49 +107,14 @@ private:
     Loaded read(const QString& path) const
     {
         Loaded r;
-        const Files files;
-        const std::optional<qint64> size = files.fileSize(path);
-        if (!size || *size > MaxTemplateBytes)
-            return r;
-        const std::optional<QByteArray> bytes = files.readBytes(path);
-        if (!bytes)
-            return r;
-        std::optional<OdfDocument> d = OdfDocument::fromBytes(*bytes);
-        if (!d) {
-            // A template of Word or Excel (or any other that is no OpenDocument) is converted first.
-            if (OfficeDocuments::converterProgram().isEmpty()) {
-                r.outcome = Outcome::NoConverter;
-                return r;
-            }
-            if (const std::optional<QByteArray> converted = convertedTemplate(path, *bytes))
-                d = OdfDocument::fromBytes(*converted);
-        }
-        if (d && d->kind() == wantedKind()) {
+        TemplateReading t = readTemplate(path, wantedKind());
+        if (t.outcome == TemplateReading::Outcome::NoConverter) {
+            r.outcome = Outcome::NoConverter;
+        } else if (t.document && t.document->kind() == wantedKind()) {
             r.outcome = Outcome::Ready;
-            r.document = std::move(d);
+            r.document = std::move(t.document);
         }
         return r;
-    }
-
-    // The template in OpenDocument, kept in the user's cache under the hash of its bytes, so
-    // a template is converted once and not at every print.
-    std::optional<QByteArray> convertedTemplate(const QString& path, const QByteArray& bytes) const
-    {
-        const QString extension = wantedKind() == OdfKind::Spreadsheet ? QStringLiteral("ods") : QStringLiteral("odt");
-        const QString cache = Files::join(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
-                                          QStringLiteral("kvx/print-templates"));
-        const QString cached =
-            Files::join(cache, QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())
-                                   + u'.' + extension);
-        const Files files;
-        if (const std::optional<QByteArray> kept = files.readBytes(cached); kept && OdfDocument::fromBytes(*kept))
-            return kept;
-        const platform::OfficeConversion conversion = OfficeDocuments::convert({path}, extension, timeLimitFor(1));
-        if (!conversion.ran() || !conversion.outputs.value(0))
-            return std::nullopt;
-        if (files.createFolder(cache))
-            files.writeBytesAtomically(cached, *conversion.outputs[0], {}, nullptr, platform::FileAccess::OwnerOnly);
-        return conversion.outputs[0];
     }
 
     PrintApplication application_;

@@ -28,6 +28,12 @@ QString writerTemplateFor(const QString& wordName)
     return Files::withoutExtension(wordName) + QStringLiteral(".ott");
 }
 
+// The extension a name takes: the application's (".ott"), or the kind given (".OTT").
+QString extensionOf(PrintApplication application, const QString& kind)
+{
+    return u'.' + (kind.isEmpty() ? templateExtension(application) : kind);
+}
+
 } // namespace
 
 QString templateExtension(PrintApplication application)
@@ -45,15 +51,16 @@ QString templateFieldId(const definitions::DefinitionStore& defs, int section)
     return QStringLiteral("ШБ") + defs.SectionTabCaptions.value(section);
 }
 
-QStringList standardTemplateNames(const definitions::DefinitionStore& defs, int section, PrintApplication application)
+QStringList standardTemplateNames(const definitions::DefinitionStore& defs, int section, PrintApplication application,
+                                  const QString& kind)
 {
     const bool drawingSheet = application == PrintApplication::Excel && defs.SectionHasDrawing.value(section);
     const QString base = drawingSheet ? DrawingSheetName : defs.SectionKeys.value(section);
-    const QString kind = u'.' + templateExtension(application);
+    const QString extension = extensionOf(application, kind);
     QStringList names;
     if (triesNewEditionFirst(defs.SchemaVersionCode))
-        names << base + NewEditionSuffix + kind;
-    names << base + kind;
+        names << base + NewEditionSuffix + extension;
+    names << base + extension;
     if (application == PrintApplication::Word)
         for (qsizetype i = 0, n = names.size(); i < n; ++i)
             names << writerTemplateFor(names[i]);
@@ -73,30 +80,38 @@ QString findFileIgnoringCase(const QString& path)
     return {};
 }
 
+QString namedTemplate(document::Document& doc, int section, int copy)
+{
+    const definitions::DefinitionStore& defs = doc.definitions();
+    const int row = defs.НомерЗакладки(templateFieldId(defs, section));
+    if (row < 0)
+        return {};
+    const QString named =
+        Files::fromStoredPath(frame::trimSpaces(doc.Элемент(document::elementCode(copy, row)).text()));
+    return named.trimmed().isEmpty() ? QString() : named;
+}
+
 TemplateChoice findTemplate(document::Document& doc, int section, int copy, PrintApplication application,
-                            const QString& templatesFolder)
+                            const QString& templatesFolder, const QString& kind)
 {
     const definitions::DefinitionStore& defs = doc.definitions();
     const QDir folder(templatesFolder);
     QStringList candidates;
-    const int row = defs.НомерЗакладки(templateFieldId(defs, section));
-    const QString named =
-        row < 0 ? QString()
-                : Files::fromStoredPath(frame::trimSpaces(doc.Элемент(document::elementCode(copy, row)).text()));
-    if (!named.trimmed().isEmpty()) {
-        const QString kind = Files::extension(named).isEmpty() ? u'.' + templateExtension(application) : QString();
+    const QString named = namedTemplate(doc, section, copy);
+    if (!named.isEmpty()) {
+        const QString extension = Files::extension(named).isEmpty() ? extensionOf(application, kind) : QString();
         // A bare or relative name lies in the templates folder; a path of another machine (a
         // project made on Windows) is looked for there by its file name as well.
-        QStringList paths{folder.filePath(named) + kind};
+        QStringList paths{folder.filePath(named) + extension};
         if (Files::fileName(named) != named)
-            paths << folder.filePath(Files::fileName(named)) + kind;
+            paths << folder.filePath(Files::fileName(named)) + extension;
         for (const QString& path : paths) {
             candidates << path;
             if (application == PrintApplication::Word)
                 candidates << writerTemplateFor(path);
         }
     } else {
-        for (const QString& name : standardTemplateNames(defs, section, application))
+        for (const QString& name : standardTemplateNames(defs, section, application, kind))
             candidates << folder.filePath(name);
     }
     for (const QString& c : candidates)
@@ -104,8 +119,8 @@ TemplateChoice findTemplate(document::Document& doc, int section, int copy, Prin
             return {found, true};
     // The name the user knows: the template of the command's own kind, without "2017".
     QString missing = candidates.first();
-    if (named.trimmed().isEmpty()) {
-        const QStringList names = standardTemplateNames(defs, section, application);
+    if (named.isEmpty()) {
+        const QStringList names = standardTemplateNames(defs, section, application, kind);
         missing = folder.filePath(names.value(triesNewEditionFirst(defs.SchemaVersionCode) ? 1 : 0));
     }
     return {missing, false};

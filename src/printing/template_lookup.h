@@ -28,8 +28,14 @@ QString templateExtension(PrintApplication application);
 // "ШБ" followed by the section's short caption ("ШБПлан", "ШБИзмерения").
 QString templateFieldId(const definitions::DefinitionStore& defs, int section);
 
-// The standard template's file names in the order they are tried.
-QStringList standardTemplateNames(const definitions::DefinitionStore& defs, int section, PrintApplication application);
+// The standard template's file names in the order they are tried. `kind` is the extension they
+// take, the application's (templateExtension) when empty.
+QStringList standardTemplateNames(const definitions::DefinitionStore& defs, int section, PrintApplication application,
+                                  const QString& kind = {});
+
+// The template the copy's field "ШБ" + short caption names, trimmed, a Windows path with "/";
+// empty for the standard template.
+QString namedTemplate(document::Document& doc, int section, int copy);
 
 // The path of an existing file whose name equals the path's last part ignoring case, the path
 // itself when it exists as written; empty when there is none.
@@ -40,8 +46,9 @@ struct TemplateChoice {
     bool found = false;
 };
 
-// The template of copy `copy` of section `section` in `templatesFolder`.
+// The template of copy `copy` of section `section` in `templatesFolder`. A name without an
+// extension takes `kind` ("OTT" as the drawing scale builds it), the application's when empty.
 TemplateChoice findTemplate(document::Document& doc, int section, int copy, PrintApplication application,
-                            const QString& templatesFolder);
+                            const QString& templatesFolder, const QString& kind = {});
 
 } // namespace kvx::printing

@@ -6,6 +6,7 @@
 #include "document/document.h"
 #include "document/grid_emptiness.h"
 #include "document/grid_utilities.h"
+#include "frame/numbers.h"
 #include "frame/text_normalisation.h"
 
 #include <QRegularExpression>
@@ -154,10 +155,23 @@ void characteristicsTo06(ProjectFields& f)
     }
 }
 
-void characteristicsTo03(ProjectFields& f)
+// A value of the file that the target has no field for: the reader handed it in unplaced.
+QString unplacedText(const QList<UnplacedValue>& unplaced, const QString& fieldId, int copy)
 {
+    for (const UnplacedValue& v : unplaced)
+        if (v.gridRow == 0 && v.copy == copy && v.fieldId == fieldId)
+            return v.value;
+    return {};
+}
+
+// Version 02 keeps the enclosing object's number in the same two fields as version 03 and has
+// no field for its kind, which the reader then hands in unplaced.
+void characteristicsTo03(ProjectFields& f, const QList<UnplacedValue>& unplaced)
+{
+    const QString typeField = QStringLiteral("ХКадНомерТип");
     for (int c : f.presentCopies(QStringLiteral("Характеристики"))) {
-        const bool building = f.raw(QStringLiteral("ХКадНомерТип"), c) == u"здания (сооружения)";
+        const QString type = f.code(typeField, c) >= 0 ? f.raw(typeField, c) : unplacedText(unplaced, typeField, c);
+        const bool building = type == u"здания (сооружения)";
         f.copyField(QStringLiteral("ХКадНомер"), building ? QStringLiteral("ХКадНомерЗУ") : QStringLiteral("ХКадКомната"), c);
     }
     for (int c : f.presentCopies(QStringLiteral("Декларация"))) {
@@ -171,6 +185,82 @@ void characteristicsTo03(ProjectFields& f)
             f.write(QStringLiteral("ДВидПом"), c, QStringLiteral("205001000000 - Квартира"));
         else if (kind.contains(QStringLiteral("комната")))
             f.write(QStringLiteral("ДВидПом"), c, QStringLiteral("205002000000 - Комната"));
+    }
+}
+
+// The engineer's number: in version 03 `КИДокФЮ` is the qualification certificate's number,
+// in version 06 the number of registration in the state register, which keeps the certificate
+// of the earlier versions in `КИАттестат`.
+void engineerNumbersTo03(ProjectFields& f)
+{
+    const QString field = QStringLiteral("КИДокФЮ");
+    const QString registration = f.raw(field);
+    const QString certificate = f.raw(QStringLiteral("КИАттестат"));
+    if (!frame::trimSpaces(registration).isEmpty() && registration != certificate)
+        f.noteNotCarried(field, 1, registration,
+                         QStringLiteral("в версии ") + u'"' + schemaVersionLabel(f.defs().SchemaVersionCode)
+                             + QStringLiteral("\" нет поля для номера регистрации в государственном реестре лиц, "
+                                              "осуществляющих кадастровую деятельность"));
+    f.write(field, 1, certificate);
+}
+
+void engineerNumbersTo06(ProjectFields& f)
+{
+    const QString field = QStringLiteral("КИДокФЮ");
+    f.copyField(field, QStringLiteral("КИАттестат"));
+    f.write(field, 1, QString());
+}
+
+// A list value of the source version that the target's list of the same field or column does
+// not hold stays as text, and the protocol says so. The values that the source's list does not
+// hold either were typed so.
+void reportValuesOutsideTheLists(ProjectFields& f, int source)
+{
+    const definitions::DefinitionStore& d = f.defs();
+    const int generation = definitions::generationFor(source == 2017 ? 6 : source == 20173 ? 63 : source);
+    if (generation == d.activeGeneration())
+        return;
+    const definitions::FieldDefinitionTable& from = d.fieldGeneration(generation);
+    const definitions::TableColumnTable& fromColumns = d.columnGeneration(generation);
+    const QString target = QStringLiteral("в версии \"") + schemaVersionLabel(d.SchemaVersionCode)
+                           + QStringLiteral("\" такого значения нет в списке");
+    const auto outside = [&d](const QString& value, const QString& sourceList, const QString& targetList) {
+        return !targetList.isEmpty() && !frame::trimSpaces(value).isEmpty()
+               && !d.НайтиВКлассификаторе(value, sourceList, false).isEmpty()
+               && d.НайтиВКлассификаторе(value, targetList, false).isEmpty();
+    };
+    for (int row = 0; row < d.fieldRowCount(); ++row) {
+        const QString& id = d.FieldId[row];
+        if (id.isEmpty())
+            continue;
+        const qsizetype old = from.FieldId.indexOf(id);
+        if (old < 0)
+            continue;
+        const QString& sectionKey = d.SectionKey[row];
+        if (d.FieldKind[row] == document::kinds::Combo && from.FieldKind.value(old) == document::kinds::Combo) {
+            for (int c : f.presentCopies(sectionKey)) {
+                const QString value = f.raw(id, c);
+                if (outside(value, from.ListName.value(old), d.ListName[row]))
+                    f.noteNotConverted(id, c, 0, 0, value, target);
+            }
+        } else if (d.FieldKind[row] == document::kinds::Table) {
+            for (int j = d.TableFirstColumnRow.value(row, -1); j >= 0 && j < d.columnRowCount() && d.TableId[j] == id;
+                 ++j) {
+                if (frame::LeadingNumber(d.ColumnKindCode[j]) != 10 || d.ColumnListName[j].isEmpty())
+                    continue;
+                QString sourceList;
+                for (int k = 0; k < fromColumns.rowCount(); ++k)
+                    if (fromColumns.TableId[k] == id && fromColumns.ColumnId[k] == d.ColumnId[j])
+                        sourceList = fromColumns.ColumnListName[k];
+                const int col = f.column(id, d.ColumnId[j]);
+                for (int c : f.presentCopies(sectionKey)) {
+                    const document::FlexGrid* g = f.grid(id, c);
+                    for (int r = 1; g && col > 0 && col < g->cols() && r < g->rows(); ++r)
+                        if (outside(g->textMatrix(r, col), sourceList, d.ColumnListName[j]))
+                            f.noteNotConverted(id, c, r, col, g->textMatrix(r, col), target);
+                }
+            }
+        }
     }
 }
 
@@ -203,14 +293,20 @@ MigrationProtocol MigrateProjectVersion(document::Document& doc, int source, con
     if (source >= 6 && source != 33 && isVersion03Family(target))
         recodePlanKinds(f, {{u"План объекта недвижимости", u"План здания"},
                             {u"План части объекта недвижимости", u"План части здания"}});
-    if (source == 3 && target == 6)
+    // Version 02 holds these fields as version 03 does, with the same lists.
+    if ((source == 3 || source == 2) && target == 6)
         characteristicsTo06(f);
+    if (source == 6 && (target == 3 || target == 2))
+        characteristicsTo03(f, unplaced);
     if (source == 6 && target == 3)
-        characteristicsTo03(f);
+        engineerNumbersTo03(f);
+    if (source == 3 && target == 6)
+        engineerNumbersTo06(f);
     if (source == 2 && isVersion03Family(target))
         MigrateFromVersion02(f);
     if (source != 2 && target == 2)
         MigrateToVersion02(f);
+    reportValuesOutsideTheLists(f, source);
     document::RenumberAllGrids(doc);
     return protocol;
 }

@@ -129,6 +129,27 @@ void ProjectFields::noteChange(int fieldRow, int copy, int gridRow, int col, con
 {
     if (!protocol_ || before == after || fieldRow < 0)
         return;
+    MigrationEntry e = entryFor(fieldRow, copy, gridRow, col);
+    e.before = before;
+    e.after = after;
+    protocol_->add(e);
+}
+
+void ProjectFields::noteNotConverted(const QString& fieldId, int copy, int gridRow, int col, const QString& value,
+                                     const QString& reason)
+{
+    const int row = defs().НомерЗакладки(fieldId);
+    if (!protocol_ || row < 0)
+        return;
+    MigrationEntry e = entryFor(row, copy, gridRow, col);
+    e.kind = MigrationEntry::Kind::NotConverted;
+    e.before = value;
+    e.reason = reason;
+    protocol_->add(e);
+}
+
+MigrationEntry ProjectFields::entryFor(int fieldRow, int copy, int gridRow, int col) const
+{
     const DefinitionStore& d = defs();
     MigrationEntry e;
     e.sectionKey = d.SectionKey.value(fieldRow);
@@ -148,9 +169,7 @@ void ProjectFields::noteChange(int fieldRow, int copy, int gridRow, int col, con
     } else {
         e.caption = plainCaption(d.Caption.value(fieldRow));
     }
-    e.before = before;
-    e.after = after;
-    protocol_->add(e);
+    return e;
 }
 
 void ProjectFields::noteNotCarried(const QString& fieldId, int copy, const QString& value, const QString& reason)

@@ -55,8 +55,13 @@ public:
     void writeCell(const QString& tableId, int copy, int row, int col, const QString& text);
     // Lists a part of a field's value that the target version has no place for.
     void noteNotCarried(const QString& fieldId, int copy, const QString& value, const QString& reason);
+    // Lists a value kept as it stands that the target version would hold otherwise (a cell:
+    // gridRow 1 ... and its grid column).
+    void noteNotConverted(const QString& fieldId, int copy, int gridRow, int col, const QString& value,
+                          const QString& reason);
 
 private:
+    MigrationEntry entryFor(int fieldRow, int copy, int gridRow, int col) const;
     void noteChange(int fieldRow, int copy, int gridRow, int col, const QString& before, const QString& after);
     void noteLost(int fieldRow, const QString& fieldId, int copy, const QString& value);
 

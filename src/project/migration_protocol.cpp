@@ -92,7 +92,9 @@ QStringList MigrationProtocol::lines() const
             line += where + QStringLiteral(": было ") + quoted(oneLine(e.before)) + QStringLiteral(", стало ")
                     + quoted(oneLine(e.after)) + u'.';
         } else {
-            line += QStringLiteral("Не перенесено: ") + place(e) + QStringLiteral(", значение ") + quoted(oneLine(e.before));
+            line += e.kind == MigrationEntry::Kind::NotCarried ? QStringLiteral("Не перенесено: ")
+                                                               : QStringLiteral("Оставлено без изменения: ");
+            line += place(e) + QStringLiteral(", значение ") + quoted(oneLine(e.before));
             if (!e.reason.isEmpty())
                 line += QStringLiteral(" (") + e.reason + u')';
             line += u'.';

@@ -27,7 +27,8 @@ struct UnplacedValue {
 };
 
 struct MigrationEntry {
-    enum class Kind { Converted, NotCarried };
+    // NotConverted: kept as it stands, though the target version would hold it otherwise.
+    enum class Kind { Converted, NotCarried, NotConverted };
     Kind kind = Kind::Converted;
     QString sectionKey;
     int copy = 1;
@@ -37,7 +38,7 @@ struct MigrationEntry {
     QString columnId;    // a cell: its column
     QString before;
     QString after;       // Converted only
-    QString reason;      // NotCarried only
+    QString reason;      // NotCarried and NotConverted
 };
 
 class MigrationProtocol {

@@ -285,8 +285,10 @@ void MigrateFromVersion02(ProjectFields& f)
 void MigrateToVersion02(ProjectFields& f)
 {
     customerFields(f);
+    // Version 02 keeps the premises' own number there, the title page's; an empty one too, so
+    // that no other object's number stands for the premises.
     if (f.isPresent(QStringLiteral("Характеристики"), 1))
-        f.copyField(QStringLiteral("ТЛКадНомер"), QStringLiteral("ХКадНомер"));
+        f.write(QStringLiteral("ХКадНомер"), 1, f.raw(QStringLiteral("ТЛКадНомер")));
     addressesToList(f);
     documentsIntoColumns(f);
 }

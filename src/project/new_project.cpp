@@ -131,7 +131,7 @@ void applyDefaultTableContents(Document& doc, const QString& text)
         if (!grid || lines.size() < 2 || lines[1].isEmpty())
             continue;
         const QStringList rows = lines[1].split(u'*');
-        const int wanted = std::min<qsizetype>(grid->rows() + rows.size() - 1, MaxGridRows);
+        const int wanted = std::min<qsizetype>(grid->rows() + rows.size() - 1, document::FlexGrid::MaxRows);
         grid->setRows(wanted);
         for (qsizetype r = 0; r < rows.size() && r + 1 < grid->rows(); ++r) {
             const QStringList cells = rows[r].split(QStringLiteral("//"));
@@ -195,7 +195,7 @@ void BuildNewProject(Document& doc, int code)
     const QString tableFile = defaultTableFileName(code);
     if (!tableFile.isEmpty()) {
         if (const auto bytes = Files().readBytes(platform::ProgramFolder::filePath(tableFile)))
-            applyDefaultTableContents(doc, platform::TextCodec::decode(*bytes));
+            applyDefaultTableContents(doc, platform::TextCodec::decodeText(*bytes));
     }
     const int versionRow = defs.НомерЗакладки(VersionFieldId);
     const QString version = classifierVersionText(code, defs);

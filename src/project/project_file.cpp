@@ -261,7 +261,7 @@ private:
     const std::function<void(const QString&)>& progress_;
     FileVersion version_;
     int versionRow_ = -1;
-    int grown_ = 0;
+    qint64 unwritten_ = 0;
     int step_ = 1;
     int shown_ = 0;
     std::vector<int> columnKinds_;
@@ -509,13 +509,14 @@ void Reader::applyCell(int line, Fields f, int row, int copy)
         for (int col = shown; col <= c; ++col)
             grid->setColWidth(col, 0);
     }
-    if (grid->rows() < *cellRow + 1 || *cellRow >= MaxGridRows) {
-        const int added = std::max(0, std::min(*cellRow, MaxGridRows) + 1 - grid->rows());
-        if (*cellRow >= MaxGridRows || grown_ + added > MaxGrownRows) {
+    if (grid->rows() < *cellRow + 1) {
+        // The rows between the last one and this record's are filled by no record.
+        const qint64 unwritten = qint64(*cellRow) - grid->rows();
+        if (*cellRow >= FlexGrid::MaxRows || unwritten_ + unwritten > MaxUnwrittenRows) {
             outcome_.skippedLines.append(line);
             return;
         }
-        grown_ += added;
+        unwritten_ += unwritten;
         grid->setRows(*cellRow + 1);  // numbered once all records are in
     }
     const QString text = fieldAt(f, 5).toString();
@@ -910,9 +911,9 @@ QStringList droppedRecords(const ReadOutcome& read)
 // A project file that another program saved in UTF-8: read so, its first record is a project's.
 bool isUtf8Project(QByteArrayView bytes)
 {
-    if (!platform::TextCodec::isCyrillicUtf8(bytes))
+    if (!platform::TextCodec::isUtf8Text(bytes))
         return false;
-    const QString text = QString::fromUtf8(bytes);
+    const QString text = platform::TextCodec::decodeText(bytes);
     frame::QuotedFields fields;
     for (QStringView line : platform::TextCodec::splitLineViews(text)) {
         fields.split(line);

@@ -52,9 +52,10 @@ inline const QString VersionFieldId = QStringLiteral("МПВерсияXML");
 inline const QString ProjectExtension = QStringLiteral("kvx");
 
 // Limits on what a file may make the reader build: copies beyond 300 are never stored, a table
-// grows to at most MaxGridRows rows, and one read adds at most MaxGrownRows rows to all tables.
-inline constexpr int MaxGridRows = 10000;
-inline constexpr int MaxGrownRows = 500000;
+// grows to at most FlexGrid::MaxRows rows (every table the program saves reads back whole), and
+// the rows no record fills (a record naming a row far beyond the last) number at most
+// MaxUnwrittenRows in one read. The rows records fill are paid for by the file's own lines.
+inline constexpr int MaxUnwrittenRows = 1'000'000;
 
 // The copies chosen for the printed form (SectionCopyPrintFlag), section 0 ... 20 and copy
 // 0 ... 300 at index section + copy * 21, as the section-copy tables.

@@ -98,12 +98,17 @@ QList<UnplacedValue> enteredValues(const QList<UnplacedValue>& unplaced,
 void reportNotCarried(const MigrationProtocol& protocol, bool written)
 {
     qsizetype n = 0;
-    for (const MigrationEntry& e : protocol.entries())
-        n += e.kind == MigrationEntry::Kind::NotCarried ? 1 : 0;
+    bool kept = false;  // values kept as text outside the new version's lists
+    for (const MigrationEntry& e : protocol.entries()) {
+        n += e.kind == MigrationEntry::Kind::Converted ? 0 : 1;
+        kept = kept || e.kind == MigrationEntry::Kind::NotConverted;
+    }
     if (n == 0)
         return;
     const QString path = migrationProtocolPath();
-    prompts().warning(QStringLiteral("Часть сведений не перенесена в новую версию (значений: ") + QString::number(n)
+    prompts().warning(QStringLiteral("Часть сведений не перенесена в новую версию")
+                      + (kept ? QStringLiteral(" или не соответствует ее спискам значений") : QString())
+                      + QStringLiteral(" (значений: ") + QString::number(n)
                       + (written ? QStringLiteral("). Их список - в файле ") + path + u'.'
                                  : QStringLiteral("). Их список не удалось записать в файл ") + path + u'.'));
 }

@@ -43,6 +43,21 @@ std::function<void(Document&)>& calculatedFieldsHook()
 
 const QStringList PseudoNodes{QStringLiteral("XMLText"), QStringLiteral("XMLTextAddr"), QStringLiteral("XMLTextNode")};
 
+// Whether an element holds nothing the finished document keeps: no value in it or below it,
+// the editor's pseudo elements aside (finish() removes both).
+bool carriesNothing(const XmlNode& element)
+{
+    if (PseudoNodes.contains(element.localName()))
+        return true;
+    for (const platform::XmlAttribute& a : element.attributes())
+        if (!isBlankValue(a.value))
+            return false;
+    const QList<XmlNode> children = element.childElements();
+    if (children.isEmpty())
+        return isBlankValue(element.text());
+    return std::all_of(children.cbegin(), children.cend(), [](const XmlNode& c) { return carriesNothing(c); });
+}
+
 bool flagAt(const QString& flags, int index)
 {
     return index >= 0 && flags.split(u' ', Qt::SkipEmptyParts).value(index) == u"1";
@@ -138,6 +153,10 @@ private:
     // The record of a table cell, conformed; null for an empty cell or, with a finding, one
     // that does not parse.
     XmlDocument cellRecord(int row, const FlexGrid& grid, int j, int i);
+    // A row whose element carries nothing: the finding names the table, the row and what the
+    // row lacks.
+    void rowLeftOut(int row, const FlexGrid& grid, int j, const QList<std::pair<int, QString>>& recordColumns,
+                    const QList<int>& writtenColumns);
     void graftRecord(const XmlNode& record, const PlacedElement& target, int row, int gridRow);
     void finish();
     void conformValues(const PlacedElement& element);
@@ -550,8 +569,36 @@ void DocumentWriter::writeTable(int row, int copy, const QList<PlacedElement>& a
                     continue;
                 graftRecord(record.root(), writer_.walk(placedRow, p.mid(rowPath.size() + 1)), row, j);
             }
+            if (carriesNothing(placedRow.node))
+                rowLeftOut(row, *grid, j, layout.recordColumns, layout.writtenColumns);
         }
     }
+}
+
+void DocumentWriter::rowLeftOut(int row, const FlexGrid& grid, int j,
+                                const QList<std::pair<int, QString>>& recordColumns, const QList<int>& writtenColumns)
+{
+    // What the row lacks: its record (edited by the button in its cell), else any cell the
+    // row's element takes.
+    QStringList missing;
+    const auto lacks = [&](int i) {
+        const int k = FindColumnDescriptor(row, i, defs_);
+        const QString text = frame::trimSpaces(grid.textMatrix(j, i));
+        if (k >= 0 && (text.isEmpty() || text == u"-") && !missing.contains(quoted(defs_.ColumnCaption[k])))
+            missing << quoted(defs_.ColumnCaption[k]);
+    };
+    for (const auto& [i, p] : recordColumns)
+        lacks(i);
+    if (missing.isEmpty())
+        for (int i : writtenColumns)
+            lacks(i);
+    QString text = QStringLiteral("Некорректно заполнена таблица ") + quoted(defs_.Caption[row])
+                   + QStringLiteral(" в разделе ") + quoted(section_) + QStringLiteral(". В строке ")
+                   + QString::number(j);
+    if (!missing.isEmpty())
+        text += QStringLiteral(" не заполнено: ") + missing.join(QStringLiteral(", ")) + u'.';
+    text += QStringLiteral(" Сведения строки не выгружены в электронный документ");
+    recordFinding(text, false);
 }
 
 XmlDocument DocumentWriter::cellRecord(int row, const FlexGrid& grid, int j, int i)
@@ -950,6 +997,7 @@ TableLayout tableLayout(const definitions::DefinitionStore& defs, const ExportCo
             continue;
         l.columnPaths << splitAttribute(p).first;
         l.columnAttributes << splitAttribute(p).second;
+        l.writtenColumns << i;
         const QStringList held = defs.ColumnListName[k].split(u' ', Qt::SkipEmptyParts);
         const bool holdsRecord = !held.isEmpty() && std::all_of(held.cbegin(), held.cend(), [&](const QString& id) {
             return defs.НомерГрафы(tableId, id) > 0;

@@ -39,6 +39,7 @@ struct TableLayout {
     QStringList columnPaths;                      // element parts, one per written column
     QStringList columnAttributes;                 // the attribute each writes, empty for the element's text
     QList<std::pair<int, QString>> recordColumns; // grid column, path
+    QList<int> writtenColumns;                    // grid columns with a path here
     QString rowPath;
     QString rowName;
     QString containerPath;

@@ -559,7 +559,7 @@ void DocumentReader::readTable(int row, int copy, const QList<PlacedElement>& an
                            QStringLiteral("приложения нумеруются по порядку, номер приложения ")
                                + QString::number(next));
         }
-        if (j >= project::MaxGridRows) {
+        if (j >= document::FlexGrid::MaxRows) {
             notCarried(e, {}, QString(), QStringLiteral("в таблице больше строк, чем программа может загрузить"));
             j = -1;
         } else {
@@ -629,7 +629,7 @@ void DocumentReader::readPackageFields()
     const int path = fields_.column(QStringLiteral("XMLДопФайлы"), QStringLiteral("XMLФайлик"));
     const int kind = fields_.column(QStringLiteral("XMLДопФайлы"), QStringLiteral("XMLФайликВид"));
     doc_.ОчиститьТаблицу(grid);
-    grid->setRows(int(std::min<qsizetype>(files_.size(), project::MaxGridRows - 1)) + 1);
+    grid->setRows(int(std::min<qsizetype>(files_.size(), document::FlexGrid::MaxRows - 1)) + 1);
     for (int r = 1; r < grid->rows(); ++r) {
         grid->setTextMatrix(r, path > 0 ? path : 1, files_[r - 1]);
         if (kind > 0)

@@ -52,8 +52,8 @@ bool isFullPath(const QString& path)
            (path.size() >= 2 && path[1] == u':' && path[0].isLetter());
 }
 
-// A path of a field or row on this machine: Windows separators read, a relative one in the
-// program folder.
+} // namespace
+
 QString localPath(const QString& stored)
 {
     const QString p = Files::fromStoredPath(frame::trimSpaces(stored));
@@ -61,6 +61,8 @@ QString localPath(const QString& stored)
         return p;
     return Files::join(platform::ProgramFolder::path(), p);
 }
+
+namespace {
 
 // What the project says about one package.
 struct PackageFields {

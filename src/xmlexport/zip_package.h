@@ -44,6 +44,10 @@ struct PackageOutcome {
 // folder lies in the program folder.
 QString packagePath(document::Document& project, ExportKind kind, int actCopy = 1);
 
+// A path of a field or row on this machine: Windows separators read, a relative one in the
+// program folder.
+QString localPath(const QString& stored);
+
 // The caption of a field without its marks ("! ", "* "), as the findings name a field.
 QString fieldCaption(document::Document& project, const QString& id);
 

@@ -93,29 +93,6 @@ protected:
     }
     static QByteArray ansi(const char* text) { return platform::TextCodec::encode(QString::fromUtf8(text)); }
 
-    int code(const char* tableId) const { return document::elementCode(1, row(tableId)); }
-    document::FlexGrid& grid(const char* tableId) const { return *doc().Элемент(code(tableId)).grid(); }
-
-    // Shows the table's section and puts the focus into its grid.
-    void focusTable(const char* tableId)
-    {
-        const QString key = doc().definitions().SectionKey.value(row(tableId));
-        showSection(key.toUtf8().constData());
-        // The page shows the rows from its scroll position on: the table's row first.
-        int first = row(tableId);
-        while (first > 0 && doc().definitions().SectionKey.value(first - 1) == key)
-            --first;
-        window->pages().VS1()->setValue(row(tableId) - first);
-        QApplication::processEvents();
-        auto* view = qobject_cast<QWidget*>(doc().widget(code(tableId), 0));
-        ASSERT_TRUE(view) << tableId;
-        view->setFocus();
-        QApplication::processEvents();
-        EXPECT_EQ(window->activeControlCode(), code(tableId))
-            << tableId << " focus " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
-            << " visible " << view->isVisible();
-    }
-
     // The menu item "Импорт координат...", the file dialog answered with `path` under the filter
     // `filter` (from 1), and each modal dialog handled by the next step.
     // `messages` message boxes are answered OK after the file dialog.
@@ -280,6 +257,37 @@ TEST_F(CoordinateImport, TextFilesGoIntoThePlanWithTheirStyles)
                   QString::number(c.filter));
     }
     EXPECT_EQ(mainwindow::userPaths().sImpPath, files);
+}
+
+TEST_F(CoordinateImport, AUtf8AndAWindows1251FileGiveTheSamePoints)
+{
+    const QString text = QStringLiteral("н1 100,5 200\r\nн2 110 200\r\nн3 110 210\r\n");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int filter;
+    } cases[] = {
+        {"utf8.txt", text.toUtf8(), 11},
+        {"bom.txt", QByteArray("\xEF\xBB\xBF") + text.toUtf8(), 11},
+        {"ansi.txt", platform::TextCodec::encode(text), 11},
+        {"utf8.tob", text.toUtf8(), 8},
+        {"ansi.tob", platform::TextCodec::encode(text), 8},
+    };
+    focusTable("ЧУТочки");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc().ОчиститьТаблицу(&grid("ЧУТочки"));
+        std::vector<Step> steps = {ok("frmImKoor"), ok("frmXMLDial")};
+        if (c.filter == 11)  // a space between the name, X and Y
+            steps.push_back(with<coordinate_import::frmImTxt>([](coordinate_import::frmImTxt& d) {
+                d.Option1[0]->click();
+                d.OKButton->click();
+            }));
+        runImport(file(c.name, c.bytes), steps, c.filter);
+        EXPECT_EQ(status(), QStringLiteral("Импортировано точек: 3"));
+        EXPECT_EQ(columnOf("ЧУТочки", 2), (QStringList{"н2", "н3", "н1", "н2"}));
+        EXPECT_EQ(columnOf("ЧУТочки", 3), (QStringList{"110.00", "110.00", "100.50", "110.00"}));
+    }
 }
 
 TEST_F(CoordinateImport, FigureAndTableFilesGoIntoThePlan)

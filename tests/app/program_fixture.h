@@ -13,6 +13,7 @@
 #include "support/test_env.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -70,6 +71,30 @@ protected:
         pages.TS1_Click();
         QApplication::processEvents();
     }
+
+    int code(const char* id, int copy = 1) const { return document::elementCode(copy, row(id)); }
+    document::FlexGrid& grid(const char* tableId) const { return *doc().Элемент(code(tableId)).grid(); }
+
+    // Shows the field's section and puts the focus into its control, scrolled into view (the
+    // page shows its rows from its scroll position on).
+    void focusField(const char* id)
+    {
+        const QString key = doc().definitions().SectionKey.value(row(id));
+        showSection(key.toUtf8().constData());
+        int first = row(id);
+        while (first > 0 && doc().definitions().SectionKey.value(first - 1) == key)
+            --first;
+        window->pages().VS1()->setValue(row(id) - first);
+        QApplication::processEvents();
+        auto* control = qobject_cast<QWidget*>(doc().widget(code(id), 0));
+        ASSERT_TRUE(control) << id;
+        control->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(window->activeControlCode(), code(id))
+            << id << " focus " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
+            << " visible " << control->isVisible();
+    }
+    void focusTable(const char* tableId) { focusField(tableId); }
 
     QTableView* view(int code) const { return qobject_cast<QTableView*>(doc().widget(code, 0)); }
     QPoint cellCentre(int code, int r, int c) const

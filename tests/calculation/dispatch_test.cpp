@@ -170,7 +170,7 @@ TEST_F(HandOvers, ScaleAndConnectionLinesGoToTheirSubsystems)
     EXPECT_EQ(shown().size(), 1);
 
     QStringList calls;
-    calculation::calculationServices().calculateDrawingScale = [&](int c) {
+    calculation::calculationServices().calculateDrawingScale = [&](calculation::CalculationContext&, int c) {
         calls << QStringLiteral("scale %1").arg(c);
     };
     calculation::calculationServices().openConnectionLines = [&](int c) {

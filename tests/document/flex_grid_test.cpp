@@ -68,6 +68,14 @@ TEST(FlexGrid, RowAndColumnCountsAppendAndDropAtTheEnd)
     ASSERT_TRUE(g.setCols(1));
     EXPECT_EQ(g.cols(), 1);
     EXPECT_EQ(g.textMatrix(1, 1), "");
+    ASSERT_TRUE(g.setCols(3));
+    EXPECT_EQ(g.textMatrix(1, 1), "");  // gone with its column
+    ASSERT_TRUE(g.setTextMatrix(2, 2, "c"));
+    EXPECT_EQ(g.textMatrix(2, 2), "c");
+    EXPECT_EQ(g.textMatrix(2, 1), "");
+    // Beyond the bound of every table nothing is added.
+    EXPECT_FALSE(g.setRows(FlexGrid::MaxRows + 1));
+    EXPECT_EQ(g.rows(), 3);
 }
 
 TEST(FlexGrid, OutOfRangeAccessChangesNothing)

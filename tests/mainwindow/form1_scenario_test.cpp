@@ -112,7 +112,10 @@ protected:
             calls << QStringLiteral("УдалитьСтроку %1").arg(f);
             handled = true;
         };
-        s.Вставить = [this](bool f) { calls << QStringLiteral("Вставить %1").arg(f); };
+        s.Вставить = [this](bool f) {
+            calls << QStringLiteral("Вставить %1").arg(f);
+            return false;
+        };
         s.Редактирование = [this](bool a, bool b, bool c) { calls << QStringLiteral("Редактирование %1 %2 %3").arg(a).arg(b).arg(c); };
         s.RunFieldButton = [this](int code) { calls << QStringLiteral("RunFieldButton %1").arg(code); };
         s.УбратьКомбо = [this] { calls << QStringLiteral("УбратьКомбо"); };

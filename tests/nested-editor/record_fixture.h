@@ -114,6 +114,53 @@ inline const nested_editor::RecordTables& fixtureTables()
     return t;
 }
 
+// The settings tabs with a field of every kind the controls are made for, on the tables of their
+// own: "Настройки" (rows 0 to 16, its table at row 13) and "Отправка" (rows 17 and 18, a
+// table at 18). The first table's columns: a list (30 %), a record column (55 %), a
+// zero-width one and one that is not shown ("-1"), in that order.
+inline const nested_editor::RecordTables& controlTables()
+{
+    static const nested_editor::RecordTables t = nested_editor::RecordTables::fromTexts(
+        QStringList{
+            nestedField("Настройки", "МПТекст", "Текст", "Текст", {{nf::shm, "(подсказка)"}}),
+            nestedField("Настройки", "МПДесять", "Десять знаков", "Текст", {{nf::kolSimvM, "10"}, {nf::iCcM, "1"}}),
+            nestedField("Настройки", "МПЗапись", "Запись", "Исправить", {{nf::redM, "1"}, {nf::idCSM, "Document"}}),
+            nestedField("Настройки", "МПСертификат", "Сертификат", "Выбор",
+                        {{nf::redM, "1"}, {nf::shm, "(сертификат)"}}),
+            nestedField("Настройки", "МПСписок", "Список", "Комбо", {{nf::idCSM, "sSex"}}),
+            nestedField("Настройки", "МППуть", "Путь", "Текст"),
+            nestedField("Настройки", "МПДа", "Да", "ГалочкаДа"),
+            nestedField("Настройки", "МПНет", "Нет", "ГалочкаНет", {{nf::redM, "1"}, {nf::shm, "(нет)"}}),
+            nestedField("Настройки", "МПДата", "Дата", "Дата"),
+            nestedField("Настройки", "МПНадпись", "Надпись", "Надпись"),
+            nestedField("Настройки", "", "Раздел", "Разделитель"),
+            nestedField("Настройки", "МППароль", "Пароль", "Пароль"),
+            nestedField("Настройки", "МПСкрытый", "Скрытый", "ТекстН", {{nf::iHM, "3"}}),
+            nestedField("Настройки", "МПТаблица", "Таблица", "Таблица", {{nf::iHM, "3"}, {nf::iorM, "1"}}),
+            nestedField("Настройки", "МПМного", "Много строк", "Текст", {{nf::iHM, "3"}}),
+            nestedField("Настройки", "МПФайл", "Файл", "Обзор", {{nf::redM, "pdf"}}),
+            nestedField("Настройки", "МПРедКомбо", "Только чтение", "Комбо", {{nf::redM, "1"}, {nf::kolSimvM, "12"}}),
+            nestedField("Отправка", "МПЛогин", "Логин", "Текст"),
+            nestedField("Отправка", "МППакеты", "Пакеты", "Таблица", {{nf::iHM, "3"}}),
+        }
+            .join(QString()),
+        QStringList{
+            nestedColumn("Настройки", "МПТаблица", "МПТаблица/Вид", "30", "10", "sSex"),
+            nestedColumn("Настройки", "МПТаблица", "МПТаблица/Запись", "55", "20", "Document"),
+            nestedColumn("Настройки", "МПТаблица", "МПТаблица/Нуль", "0", ""),
+            nestedColumn("Настройки", "МПТаблица", "МПТаблица/Скрытая", "-1", "10", "sSex"),
+            nestedColumn("Отправка", "МППакеты", "МППакеты/Номер", "50", "20", "Document"),
+            nestedColumn("Отправка", "МППакеты", "МППакеты/Дата", "50", ""),
+        }
+            .join(QString()),
+        QStringList{
+            recordText(nl::Width, {{nl::sIdSprM, "sSex"}, {nl::sKodXMLM, "M"}, {nl::sTSprM, "Мужской"}}),
+            recordText(nl::Width, {{nl::sIdSprM, "sSex"}, {nl::sKodXMLM, "F"}, {nl::sTSprM, "Женский"}}),
+        }
+            .join(QString()));
+    return t;
+}
+
 // The definitions of a main window: one section "Титульный" with a record field and its
 // display field, "ЗакКР", and the record table "ИДДокументы" followed by another table.
 struct MainDocument {

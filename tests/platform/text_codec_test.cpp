@@ -125,8 +125,30 @@ TEST(TextCodec, TellsUtf8WithCyrillicLetters)
         {QByteArray("ascii only"), false},
         {QStringLiteral("Été").toUtf8(), false},           // UTF-8, but no Cyrillic letter
         {QByteArray("\xD0"), false},                      // cut in the middle of a letter
+        {QStringLiteral("План").toUtf8() + "\xE0\x80\xAF", false},  // an overlong "/"
+        {QStringLiteral("План").toUtf8() + "\xED\xA0\x80", false},  // a surrogate
         {QByteArray(), false},
     };
     for (const auto& [bytes, expected] : cases)
         EXPECT_EQ(TextCodec::isCyrillicUtf8(bytes), expected) << bytes.toHex().toStdString();
+}
+
+TEST(TextCodec, DecodesAUsersTextFileInEitherEncoding)
+{
+    const QString text = QStringLiteral("н1 100,5 200\r\nн2");
+    const struct {
+        QByteArray bytes;
+        QString decoded;
+    } cases[] = {
+        {text.toUtf8(), text},
+        {TextCodec::encode(text), text},
+        {QByteArray("\xEF\xBB\xBF") + text.toUtf8(), text},              // the mark is no character
+        {QByteArray("\xEF\xBB\xBF" "1 2 3"), QStringLiteral("1 2 3")},  // a mark alone says UTF-8
+        {QByteArray("1 2 3"), QStringLiteral("1 2 3")},
+        // A windows-1251 letter after UTF-8 ones: no valid UTF-8, so all of it is windows-1251.
+        {QStringLiteral("Рё").toUtf8() + TextCodec::encode(QStringLiteral("н")), QStringLiteral("Р\u00A0С\u2018н")},
+        {QByteArray(), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextCodec::decodeText(c.bytes), c.decoded) << c.bytes.toHex().toStdString();
 }

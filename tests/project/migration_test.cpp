@@ -229,6 +229,84 @@ TEST_F(Migration, From06To03TheCadastralNumberGoesToTheFieldOfItsKind)
     }
 }
 
+TEST_F(Migration, Between06And02TheEnclosingNumberKeepsItsKindAndThePremisesTakeTheTitlesNumber)
+{
+    const struct {
+        const char* kind;  // of the number in version 06, which version 02 has no field for
+        const char* title;
+        const char* parcel;
+        const char* room;
+    } cases[] = {
+        {"здания (сооружения)", "77:9", "77:1", ""},
+        {"квартиры, в которой расположена комната", "77:9", "", "77:1"},
+        {"здания (сооружения)", "", "77:1", ""},  // a premises without a number of its own yet
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        open(2);
+        addCopy(QStringLiteral("Характеристики"), 1);
+        set(QStringLiteral("ТЛКадНомер"), QString::fromUtf8(c.title));
+        set(QStringLiteral("ХКадНомер"), QStringLiteral("77:1"));
+        const MigrationProtocol to02 = MigrateProjectVersion(
+            doc(), 6, {{QStringLiteral("Характеристики"), 1, QStringLiteral("ХКадНомерТип"), QString::fromUtf8(c.kind)}});
+        EXPECT_EQ(get(QStringLiteral("ХКадНомер")), QString::fromUtf8(c.title));  // the premises' own number
+        EXPECT_EQ(get(QStringLiteral("ХКадНомерЗУ")), QString::fromUtf8(c.parcel));
+        EXPECT_EQ(get(QStringLiteral("ХКадКомната")), QString::fromUtf8(c.room));
+        EXPECT_TRUE(to02.lines().join(u'\n').contains(QStringLiteral("было \"77:1\", стало \"") + QString::fromUtf8(c.title)));
+
+        // Back in version 06 the number is the enclosing object's again.
+        const QString parcel = get(QStringLiteral("ХКадНомерЗУ")), room = get(QStringLiteral("ХКадКомната"));
+        migrate(2, 6, [&] {
+            addCopy(QStringLiteral("Характеристики"), 1);
+            set(QStringLiteral("ХКадНомер"), QString::fromUtf8(c.title));
+            set(QStringLiteral("ХКадНомерЗУ"), parcel);
+            set(QStringLiteral("ХКадКомната"), room);
+        });
+        EXPECT_EQ(get(QStringLiteral("ХКадНомерТип")), QString::fromUtf8(c.kind));
+        EXPECT_EQ(get(QStringLiteral("ХКадНомер")), QStringLiteral("77:1"));
+    }
+}
+
+TEST_F(Migration, TheEngineersRegistrationNumberIsNoCertificateNumber)
+{
+    // Version 06 keeps the certificate of the earlier versions in a field of its own.
+    const MigrationProtocol to03 = migrate(6, 3, [&] {
+        set(QStringLiteral("КИДокФЮ"), QStringLiteral("12345"));
+        set(QStringLiteral("КИАттестат"), QStringLiteral("66-10-123"));
+    });
+    EXPECT_EQ(get(QStringLiteral("КИДокФЮ")), QStringLiteral("66-10-123"));
+    EXPECT_TRUE(to03.lines().join(u'\n').contains(
+        QStringLiteral("Не перенесено: раздел \"Титульный\", экземпляр 1, поле КИДокФЮ, значение \"12345\" (в версии "
+                       "\"Версия 03\" нет поля для номера регистрации в государственном реестре лиц, осуществляющих "
+                       "кадастровую деятельность).")))
+        << to03.lines().join(u'\n').toStdString();
+    migrate(6, 3, [&] { set(QStringLiteral("КИДокФЮ"), QStringLiteral("12345")); });
+    EXPECT_EQ(get(QStringLiteral("КИДокФЮ")), QString());
+
+    migrate(3, 6, [&] { set(QStringLiteral("КИДокФЮ"), QStringLiteral("66-10-123")); });
+    EXPECT_EQ(get(QStringLiteral("КИАттестат")), QStringLiteral("66-10-123"));
+    EXPECT_EQ(get(QStringLiteral("КИДокФЮ")), QString());
+}
+
+TEST_F(Migration, AListValueTheTargetsListLacksIsKeptAndListed)
+{
+    const MigrationProtocol protocol = migrate(6, 2, [&] {
+        addCopy(QStringLiteral("Характеристики"), 1);
+        set(QStringLiteral("ХНазнЗд"), QStringLiteral("жилое"));         // a list value of version 06
+        set(QStringLiteral("ХВидЖилПом"), QStringLiteral("своё слово"));  // typed: in no list
+    });
+    EXPECT_EQ(get(QStringLiteral("ХНазнЗд")), QStringLiteral("жилое"));
+    QStringList kept;
+    for (const MigrationEntry& e : protocol.entries())
+        if (e.kind == MigrationEntry::Kind::NotConverted)
+            kept << e.fieldId + u'=' + e.before;
+    EXPECT_EQ(kept, QStringList{QStringLiteral("ХНазнЗд=жилое")});
+    EXPECT_TRUE(protocol.lines().join(u'\n').contains(
+        QStringLiteral("Оставлено без изменения: раздел \"Характеристики\", экземпляр 1, поле \"Назначение помещения\" "
+                       "(ХНазнЗд), значение \"жилое\" (в версии \"Версия 02\" такого значения нет в списке).")))
+        << protocol.lines().join(u'\n').toStdString();
+}
+
 TEST_F(Migration, DeclarationTextsAreRecodedBothWays)
 {
     const struct {
@@ -247,6 +325,9 @@ TEST_F(Migration, DeclarationTextsAreRecodedBothWays)
         {6, 3, "ДВидПом", "квартира", "205001000000 - Квартира"},
         {6, 3, "ДВидПом", "комната", "205002000000 - Комната"},
         {6, 3, "ДВидПом", "жилое помещение специализированного жилищного фонда", "жилое помещение специализированного жилищного фонда"},
+        // Version 02 holds them in the lists of version 03.
+        {6, 2, "ДНазначПом", "жилое", "206002000000 - Жилое помещение"},
+        {2, 6, "ДВидПом", "205001000000 - Квартира", "квартира"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);

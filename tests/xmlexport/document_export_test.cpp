@@ -277,6 +277,28 @@ TEST(ConformRecord, DroppedPartsGoWithWhatTheyHold)
     }
 }
 
+TEST_F(DocumentExport, ARowLeftOutOfTheDocumentIsNamedWithWhatItLacks)
+{
+    fill.open(6);
+    fill.version06Title();
+    fill.version06Flat(1);
+    // A row typed without its record below a whole one, then the empty row Enter appends.
+    fill.setRows(QStringLiteral("ИДДокументы"), {QStringLiteral("ИДокНаим"), QStringLiteral("ИДДРеквДокументаXML")},
+                 {{QStringLiteral("Проектная документация"), test::records::SourceDocument},
+                  {QStringLiteral("Технический паспорт"), QString()},
+                  {QString(), QString()}});
+    const xmlexport::ExportOutcome o = run();
+    ASSERT_TRUE(o.written);
+    const QString all = joined(findings());
+    EXPECT_TRUE(all.contains(QStringLiteral(
+        "Некорректно заполнена таблица \"! Документы, использованные при подготовке технического плана\" в разделе "
+        "\"Исходные\". В строке 2 не заполнено: \"! Документ\". Сведения строки не выгружены в электронный "
+        "документ.")))
+        << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("В строке 3"))) << all.toStdString();
+    EXPECT_EQ(o.document.select(QStringLiteral("//Documents/Document")).size(), 1);
+}
+
 // The inspection act: no schema at hand, its elements in the order of their paths, the
 // prefixes of its paths bound to the authority's namespaces; its file is kept in its copy.
 TEST_F(DocumentExport, InspectionActFollowsItsPaths)

@@ -296,6 +296,10 @@ void ImportPointCoordinates(document::Document& doc, QWidget* parent)
         status(NoPointsStatus);
         return;
     }
+    if (count < 0) {
+        status(NotImportedStatus);
+        return;
+    }
     status(ImportedStatus + QString::number(count));
     w.refreshCaption();
 }

@@ -276,8 +276,10 @@ QComboBox* CellEditing::GetCellEditor(int kindCode, int columnRow)
 {
     if (kindCode >= 1 && kindCode <= 3)
         return icm1_[size_t(kindCode)];
-    if (kindCode == 10 && CmTExists(columnRow))
-        return cmT_.at(columnRow);
+    // Every list column has its combo, whatever its list holds (an empty one included): only
+    // the point-list columns take the point-list combo with its stricter commit.
+    if (kindCode == 10 && columnRow >= 0 && columnRow < doc_.definitions().columnRowCount())
+        return CmT(columnRow);
     return cmU2_;
 }
 

@@ -166,8 +166,10 @@ public:
     int EditedRecordCode = -1;
     int EditedDisplayCode = -1;
     void CopySelectionToClipboard();
-    // insertItself false is Ctrl+V: a focused text box pastes by itself.
-    void Вставить(bool insertItself);
+    // insertItself false is Ctrl+V: a focused text box pastes by itself. True when the
+    // keystroke is to go on to the focused text box for that (the clipboard's text fits it as
+    // it stands); false when the paste is done here, or refused.
+    bool Вставить(bool insertItself);
     void ShowSymbolPicker();
     int SavedComboSelStart = 0;
     int SavedComboSelLength = 0;
@@ -199,7 +201,10 @@ private:
     void pressEditKey();
     bool isRecordCell(int code, int col, QStringList* recordCols) const;
     void insertAtCaret(QObject* target, const QString& text);
-    bool pasteIntoTable(document::FlexGrid& g, QObject* target, const QString& t, bool insertItself);
+    // What a paste into a table did: refused, pasted here, or left to the floating editor
+    // (Ctrl+V of one value into one cell).
+    enum class TablePaste { Refused, Pasted, LeftToEditor };
+    TablePaste pasteIntoTable(document::FlexGrid& g, QObject* target, const QString& t, bool insertItself);
     void watchCombo(QComboBox* c);
     void recordCopy(int code);
     void editAddressCell(int code, const QString& owner);

@@ -131,51 +131,61 @@ void CellEditing::insertAtCaret(QObject* target, const QString& text)
     status(PasteDone);
 }
 
-void CellEditing::Вставить(bool insertItself)
+bool CellEditing::Вставить(bool insertItself)
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     QString t = clipboard ? clipboard->text() : QString();
     if (t.isEmpty()) {
         status(QStringLiteral("Буфер обмена пуст. Вставка не выполнена."));
-        return;
+        return false;
     }
     t.remove(QChar(30));
     QObject* a = active();
     if (QObject* editor = cellEditorOf(a)) {
-        if (FlexGrid* g = editedGrid())
-            pasteIntoTable(*g, editor, t, insertItself);
-        return;
+        FlexGrid* g = editedGrid();
+        return g && pasteIntoTable(*g, editor, t, insertItself) == TablePaste::LeftToEditor;
     }
     if (a && a->objectName() == QLatin1String("TextFile")) {
         if (insertItself)
             insertAtCaret(a, t);
-        return;
+        return !insertItself;
     }
     const int code = a ? doc_.ЭлементНомер(a) : -1;
     if (code < 0)
-        return;
+        return false;
     const definitions::DefinitionStore& d = doc_.definitions();
     const int row = document::fieldRowOf(code);
     const QString kind = d.FieldKind.value(row);
     if (kind == QStringLiteral("Таблица")) {
         if (FlexGrid* g = doc_.Элемент(code, 0).grid())
             pasteIntoTable(*g, a, t, true);  // a grid does not paste by itself
-    } else if (kind == QStringLiteral("Текст") || kind == QStringLiteral("ТекстДата") || kind == QStringLiteral("Комбо")) {
-        // A single-line field takes the lines joined by blanks; the clipboard keeps them.
-        if (kind == QStringLiteral("Комбо") || (kind == QStringLiteral("Текст") && d.FieldSizeCurrent.value(row) == 1))
-            t.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        if (insertItself)
-            insertAtCaret(a, t);
-        else
-            status(PasteDone);
-    } else if (kind == QStringLiteral("Дата")) {
-        status(doc_.Элемент(code, 0).setText(t) ? PasteDone : PasteNotDone);
-    } else {
-        status(PasteNotDone);  // nothing of this kind takes a paste
+        return false;
     }
+    // A path box takes a pasted path as it takes a typed one.
+    if (kind == QStringLiteral("Текст") || kind == QStringLiteral("ТекстДата") || kind == QStringLiteral("Комбо")
+        || kind == document::kinds::Browse) {
+        // A single-line field takes the lines joined by blanks; the clipboard keeps them, so
+        // such a text is put in here rather than by the box's own paste.
+        const bool singleLine = kind == QStringLiteral("Комбо") || kind == document::kinds::Browse
+                                || (kind == QStringLiteral("Текст") && d.FieldSizeCurrent.value(row) == 1);
+        const bool joined = singleLine && t.contains(QLatin1String("\r\n"));
+        if (joined)
+            t.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        if (insertItself || joined) {
+            insertAtCaret(a, t);
+            return false;
+        }
+        status(PasteDone);
+        return true;
+    }
+    if (kind == QStringLiteral("Дата"))
+        status(doc_.Элемент(code, 0).setText(t) ? PasteDone : PasteNotDone);
+    else
+        status(PasteNotDone);  // nothing of this kind takes a paste
+    return false;
 }
 
-bool CellEditing::pasteIntoTable(FlexGrid& g, QObject* target, const QString& t, bool insertItself)
+CellEditing::TablePaste CellEditing::pasteIntoTable(FlexGrid& g, QObject* target, const QString& t, bool insertItself)
 {
     if (t.contains(QLatin1String("\r\n")) || t.contains(u'\t')) {
         УбратьКомбо();
@@ -191,7 +201,12 @@ bool CellEditing::pasteIntoTable(FlexGrid& g, QObject* target, const QString& t,
             status(PasteNotDone);
             УбратьКомбо();
         }
-        return pasted;
+        return pasted ? TablePaste::Pasted : TablePaste::Refused;
+    }
+    // The display cell of a record takes no text of its own: it changes with its record.
+    if (QLineEdit* le = lineEditOf(target); le && le->isReadOnly()) {
+        status(PasteNotDone);
+        return TablePaste::Refused;
     }
     auto busy = std::make_unique<document::BusyScope>();
     g.setRedraw(false);
@@ -207,7 +222,7 @@ bool CellEditing::pasteIntoTable(FlexGrid& g, QObject* target, const QString& t,
         g.setRedraw(true);
         busy.reset();
         insertAtCaret(target, t);
-        return true;
+        return TablePaste::Pasted;
     };
     if (!b.isSingleCell()) {
         if (platform::prompts().question(QStringLiteral("Вставить текст во все выделенные ячейки?"), MessageButtons::YesNo)
@@ -222,7 +237,7 @@ bool CellEditing::pasteIntoTable(FlexGrid& g, QObject* target, const QString& t,
         } else {
             g.setRedraw(true);
             status(PasteNotDone);
-            return false;
+            return TablePaste::Refused;
         }
     } else if (target->objectName() == QLatin1String("ICm1") || insertItself || !cellEditorOf(target)) {
         return insertIntoTarget(false);
@@ -234,7 +249,8 @@ bool CellEditing::pasteIntoTable(FlexGrid& g, QObject* target, const QString& t,
     g.setRedraw(true);
     busy.reset();
     status(PasteDone);
-    return true;
+    // One value into the one cell under its editor: with Ctrl+V the editor pastes it itself.
+    return b.isSingleCell() && !insertItself ? TablePaste::LeftToEditor : TablePaste::Pasted;
 }
 
 void CellEditing::ShowSymbolPicker()

@@ -1,6 +1,7 @@
 #include "editor/fields/grid_access.h"
 
 #include "document/grid_emptiness.h"
+#include "document/grid_utilities.h"
 
 #include <QScopedValueRollback>
 
@@ -32,6 +33,8 @@ void ВставитьВСтолбец(document::FlexGrid& grid, int col, int sta
             break;
         }
     const int freeRows = grid.rows() - 1 - lastFilled;
+    if (freeRows < count && !document::AllowGridRows(qint64(grid.rows()) + count - freeRows))
+        return;
     if (freeRows < count)
         grid.setRows(grid.rows() + count - freeRows);
     for (int r = grid.rows() - 1; r >= startRow && r - count >= 1; --r)

@@ -71,6 +71,10 @@ bool PasteIntoGrid(document::FlexGrid& grid, const QString& text, document::Docu
         }
     }
 
+    if (!document::AllowGridRows(std::max<qint64>(grid.rows(), qint64(r1) + qint64(rowRepeat) * nRows))) {
+        grid.setRedraw(true);
+        return false;
+    }
     for (int rr = 0; rr < rowRepeat; ++rr) {
         for (int i = 0; i < nRows; ++i) {
             const QStringList cells = i < block.rows() ? block.lines[i].split(u'\t') : QStringList{QString()};

@@ -80,6 +80,8 @@ void CellEditing::ВставитьСтроку(bool given, FlexGrid* grid)
         return;
     const FlexGrid::Block b = g->selection();
     const int h = b.height();
+    if (!document::AllowGridRows(qint64(g->rows()) + (given ? 1 : h)))
+        return;
     const Variant v = given ? Variant::Rows : askVariant(*g, b, true);
     if (v == Variant::None)
         return;
@@ -188,7 +190,7 @@ bool CellEditing::УдалитьСтроку(bool clearMode)
 void CellEditing::AppendGridRow()
 {
     FlexGrid* g = activeTable();
-    if (!g)
+    if (!g || !document::AllowGridRows(qint64(g->rows()) + 1))
         return;
     g->setRows(g->rows() + 1);
     const int last = g->rows() - 1;

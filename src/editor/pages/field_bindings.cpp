@@ -62,6 +62,8 @@ public:
     {
         if (const int n = textLimit(def))
             edit_->setMaxLength(n);
+        if (def.password)
+            edit_->setEchoMode(QLineEdit::Password);
         setFieldBackground(edit_, def.highlight);
         connect(edit_, &QLineEdit::textEdited, this, [this](const QString& t) {
             const UserInput user(code_);
@@ -593,14 +595,15 @@ std::unique_ptr<FieldBinding> FieldBinding::create(document::Document& doc, int 
                                                    QWidget* parent)
 {
     std::unique_ptr<FieldBinding> b;
-    switch (document::valueFamily(def.kind, def.sizeCurrent)) {
+    const document::ElementHandle value = doc.Элемент(code, 0);
+    switch (value.isControl() ? value.family() : document::ControlFamily::None) {
     case ControlFamily::Text: b = std::make_unique<LineTextBinding>(doc, code, def, parent); break;
     case ControlFamily::TextM: b = std::make_unique<MultiTextBinding>(doc, code, def, parent); break;
     case ControlFamily::Cm: b = std::make_unique<ComboBinding>(doc, code, def, parent); break;
     case ControlFamily::DT: b = std::make_unique<DateTimeBinding>(doc, code, def, parent); break;
     case ControlFamily::Ch: b = std::make_unique<CheckBinding>(doc, code, parent); break;
     case ControlFamily::FG:
-        if (doc.Элемент(code, 0).grid())
+        if (value.grid())
             b = std::make_unique<GridBinding>(doc, code, def, parent);
         break;
     case ControlFamily::Line: b = std::make_unique<LineBinding>(doc, code, parent); break;

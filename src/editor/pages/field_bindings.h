@@ -27,6 +27,7 @@ struct FieldTraits {
     QString maxLength;      // item 10
     bool highlight = false; // light-yellow background
     double twipsPerPixel = 15;
+    bool password = false; // a text box that shows "*" for every character typed
 };
 
 class FieldBinding : public QObject {
@@ -34,6 +35,7 @@ class FieldBinding : public QObject {
 public:
     // The wrapper of the field `code`, its widget made as a hidden child of `parent`; nullptr
     // for kinds without a value control of their own ("Надпись", "Расчет" and unknown kinds).
+    // The document's kinds decide the widget: its value of the field is what the widget shows.
     static std::unique_ptr<FieldBinding> create(document::Document& doc, int code, const FieldTraits& def,
                                                 QWidget* parent);
 

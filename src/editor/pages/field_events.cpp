@@ -121,7 +121,13 @@ const QString& FieldEvents::fieldId(int code) const
     return document::isElementCode(code) && row < defs.fieldRowCount() ? defs.FieldId[row] : none;
 }
 
-void FieldEvents::changed() { pages_.markModified(); }
+// Values the program sets while it builds the pages or reads a project are no edit: the reader
+// and the new project settle the modified flag when they are done.
+void FieldEvents::changed()
+{
+    if (!doc().loading())
+        pages_.markModified();
+}
 
 void FieldEvents::rememberXmlParameters()
 {
@@ -323,7 +329,7 @@ void FieldEvents::HandleMultiLineTextLostFocus(int code)
 
 void FieldEvents::HandleTextChange(int)
 {
-    changed();  // also while a project is read: opening clears the flag when it is done
+    changed();
     if (!doc().loading())
         rememberXmlParameters();
 }

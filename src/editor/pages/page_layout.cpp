@@ -217,19 +217,4 @@ PageLayout layoutRows(const std::vector<RowInput>& rows, const PageInput& input)
     return page;
 }
 
-int columnWidth(double percent, double gridWidth)
-{
-    return roundTwips(percent * gridWidth / 100);
-}
-
-int rowNumberColumnWidth(double gridWidth)
-{
-    return roundTwips(gridWidth / 10);
-}
-
-int columnPercent(double width, double gridWidth)
-{
-    return gridWidth > 0 ? roundTwips(100 * width / gridWidth) : 0;
-}
-
 } // namespace kvx::editor::pages

@@ -4,6 +4,7 @@
 // the page scroll bar and the places of the rows of one section copy. The widgets take the
 // results and convert them to pixels only when they apply them.
 
+#include "document/column_widths.h"
 #include "frame/twip_rect.h"
 
 #include <QList>
@@ -160,13 +161,10 @@ struct PageLayout {
 // that a tall table stays reachable. Only shown rows get places and availability.
 PageLayout layoutRows(const std::vector<RowInput>& rows, const PageInput& input);
 
-// ---- Table column widths ----------------------------------------------------------------
+// ---- Table column widths (document/column_widths.h) --------------------------------------
 
-// A column of `percent` in a grid `gridWidth` wide.
-int columnWidth(double percent, double gridWidth);
-// The row-number column: a tenth of the grid.
-int rowNumberColumnWidth(double gridWidth);
-// The percentage a column `width` wide takes of a grid `gridWidth` wide, whole (halves to even).
-int columnPercent(double width, double gridWidth);
+using document::columnPercent;
+using document::columnWidth;
+using document::rowNumberColumnWidth;
 
 } // namespace kvx::editor::pages

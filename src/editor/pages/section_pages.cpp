@@ -5,6 +5,7 @@
 #include "document/grid_utilities.h"
 #include "editor/pages/dependent_fields.h"
 #include "editor/pages/field_bindings.h"
+#include "editor/pages/field_controls.h"
 #include "editor/pages/field_events.h"
 #include "frame/numbers.h"
 
@@ -44,8 +45,7 @@ bool validTableIndex(int section, int copy)
 // The caption a field's label shows.
 QString labelCaption(const definitions::DefinitionStore& defs, int row)
 {
-    const QString& kind = defs.FieldKind[row];
-    return kind == kinds::Record || kind == kinds::TextHidden ? QString() : defs.Caption[row];
+    return fieldLabelCaption(defs.FieldKind[row], defs.Caption[row]);
 }
 
 // A field button is narrow: its caption gets a smaller font rather than being cut.
@@ -57,13 +57,6 @@ void fitText(QToolButton* b)
     if (needed > room && room > 0 && font.pointSizeF() > 0)
         font.setPointSizeF(std::max(6.0, font.pointSizeF() * room / needed));
     b->setFont(font);
-}
-
-QString buttonCaption(const QString& kind)
-{
-    if (kind == kinds::Record || kind == kinds::RecordOkato)
-        return QStringLiteral("Заполнить");
-    return kind + QStringLiteral("...");
 }
 
 } // namespace
@@ -269,22 +262,6 @@ void SectionPages::watchGrids()
     });
 }
 
-void SectionPages::setColumnWidths(int code, int firstColumnRow, const QString& tableId, double pageWidth)
-{
-    document::FlexGrid* grid = doc_.Элемент(code, 0).grid();
-    const definitions::DefinitionStore& defs = doc_.definitions();
-    if (!grid || firstColumnRow < 0)
-        return;
-    int k = 0;
-    for (int j = firstColumnRow; j < defs.columnRowCount() && defs.TableId[j] == tableId; ++j) {
-        const int percent = defs.ColumnWidthPercent.value(j);
-        if (percent == -1)
-            continue;
-        grid->setColWidth(++k, columnWidth(percent, pageWidth));
-    }
-    grid->setColWidth(0, rowNumberColumnWidth(pageWidth));
-}
-
 void SectionPages::buildCopyValues(int section, int copy, double pageWidth)
 {
     if (!doc_.buildCopy(section, copy))
@@ -297,7 +274,7 @@ void SectionPages::buildCopyValues(int section, int copy, double pageWidth)
         if (kind == kinds::Combo && !defs.ListName[row].isEmpty() && services_.fillClassifierCombo)
             services_.fillClassifierCombo(doc_.Элемент(code, 0), defs.ListName[row]);
         else if (kind == kinds::Table)
-            setColumnWidths(code, defs.TableFirstColumnRow.value(row, -1), defs.FieldId[row], pageWidth);
+            document::setColumnWidths(doc_, code, pageWidth);
     }
 }
 
@@ -309,7 +286,7 @@ void SectionPages::BuildSectionPages(bool onlyNewCopy, int section)
     const double pageWidth = clientWidthTwips() - 400 - 575;
     if (!onlyNewCopy) {
         gridWatches_.clear();  // the grids may be new ones
-        defaultGridWidth_ = pageWidth;
+        gridWidths_.setBuildWidth(pageWidth);
         const int sections = std::min(defs.sectionCount(), SectionCopyTables::MaxSections);
         for (int s = 0; s < sections; ++s)
             for (int c : doc_.sectionCopies().copiesWithPage(s))
@@ -318,30 +295,8 @@ void SectionPages::BuildSectionPages(bool onlyNewCopy, int section)
         const int copy = doc_.sectionCopies().copyCount(section);
         buildCopyValues(section, copy, pageWidth);
         // Widths the user gave an earlier copy's tables hold for the new one as well.
-        if (keepColumnWidths() && copy > 1) {
-            const int end = std::min(defs.SectionFirstFieldRow[size_t(section + 1)], doc_.fieldRowCount());
-            for (int row = defs.SectionFirstFieldRow[size_t(section)]; row < end; ++row) {
-                if (defs.FieldKind[row] != kinds::Table)
-                    continue;
-                int lower = copy - 1;
-                while (lower >= 1 && !doc_.sectionCopies().added(section, lower))
-                    --lower;
-                const int lowerCode = document::elementCode(std::max(lower, 1), row);
-                const document::FlexGrid* lowerGrid = lower >= 1 ? doc_.Элемент(lowerCode, 0).grid() : nullptr;
-                const int first = defs.TableFirstColumnRow.value(row, -1);
-                if (!lowerGrid || first < 0)
-                    continue;
-                int k = 0;
-                for (int j = first; j < defs.columnRowCount() && defs.TableId[j] == defs.FieldId[row]; ++j) {
-                    if (defs.ColumnWidthPercent[j] == -1)
-                        continue;
-                    ++k;
-                    if (k < lowerGrid->cols() && gridWidth(lowerCode) > 0)
-                        defs.ColumnWidthPercent[j] = columnPercent(lowerGrid->colWidth(k), gridWidth(lowerCode));
-                }
-                setColumnWidths(document::elementCode(copy, row), first, defs.FieldId[row], pageWidth);
-            }
-        }
+        if (keepColumnWidths() && copy > 1)
+            document::InheritColumnWidths(doc_, gridWidths_, section, copy, pageWidth, document::EarlierCopies::All);
     }
     // A copy that has a tab again (copy 1 of a section whose copies were all deleted) has its
     // values.
@@ -384,50 +339,21 @@ SectionPages::Page& SectionPages::ensurePage(int section, int copy)
         Field f;
         f.row = row;
         f.code = document::elementCode(copy, row);
-        const int set = document::controlSetOf(f.code);
-        const QString& kind = defs.FieldKind[row];
-        const bool actionOne = defs.ActionCode[row] == u"1";
-        const QString tip = services_.findHint ? services_.findHint(defs.FieldId[row]) : QString();
-        FieldTraits def{kind, defs.FieldSizeCurrent.value(row), defs.MaxLength[row], defs.Highlight[row] == u"1", tpp};
-        f.binding = FieldBinding::create(doc_, f.code, def, page.container);
-        if (f.binding) {
-            QWidget* w = f.binding->widget();
-            w->setObjectName(document::controlArrayName(f.binding->family(), set));
-            if (f.binding->family() != ControlFamily::Line)
-                w->setToolTip(tip);
-            if (actionOne && (kind == kinds::Combo || kind == kinds::Date || kind == kinds::Time
-                              || kind == kinds::CheckYes || kind == kinds::CheckNo || kind == kinds::Table))
-                w->setEnabled(false);
-            f.binding->setFixedTextGrey(!added);
-            doc_.attachWidget(f.code, 0, w);
+        FieldControlSpec spec;
+        spec.traits = FieldTraits{defs.FieldKind[row], defs.FieldSizeCurrent.value(row), defs.MaxLength[row],
+                                  defs.Highlight[row] == u"1", tpp};
+        spec.caption = defs.Caption[row];
+        spec.hint = defs.Hint[row];
+        spec.toolTip = services_.findHint ? services_.findHint(defs.FieldId[row]) : QString();
+        spec.readOnly = defs.ActionCode[row] == u"1";
+        spec.added = added;
+        FieldControls c = makeFieldControls(doc_, f.code, spec, page.container);
+        f.binding = std::move(c.binding);
+        f.caption = c.caption;
+        f.hint = c.hint;
+        f.button = c.button;
+        if (f.binding)
             bindings_.insert(f.code, f.binding.get());
-        }
-        if (document::hasFieldButton(kind)) {
-            f.button = new QToolButton(page.container);
-            f.button->setText(buttonCaption(kind));
-            f.button->setObjectName(document::controlArrayName(ControlFamily::Cmd, set));
-            f.button->setEnabled(!actionOne);
-            const int code = f.code;
-            connect(f.button, &QToolButton::clicked, this,
-                    [this, code] { doc_.raise(ControlFamily::Cmd, document::FieldEvent::Click, code); });
-            doc_.attachWidget(f.code, 3, f.button);
-        }
-        f.caption = new QLabel(labelCaption(defs, row), page.container);
-        f.caption->setObjectName(document::controlArrayName(ControlFamily::Label, set));
-        f.caption->setWordWrap(true);
-        f.caption->setToolTip(tip);
-        f.caption->setAlignment(kind == kinds::Label ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
-        doc_.attachWidget(f.code, 1, f.caption);
-        if (kind == kinds::Label)
-            doc_.attachWidget(f.code, 0, f.caption);
-        if (!defs.Hint[row].isEmpty()) {
-            f.hint = new QLabel(defs.Hint[row], page.container);
-            f.hint->setObjectName(document::controlArrayName(ControlFamily::LabelH, set));
-            f.hint->setWordWrap(true);
-            f.hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            f.hint->setEnabled(!actionOne);
-            doc_.attachWidget(f.code, 2, f.hint);
-        }
         page.fields.push_back(std::move(f));
     }
     return page;
@@ -674,94 +600,35 @@ void SectionPages::layoutRows(int sec, int copy, int s)
 
 double SectionPages::gridWidth(int code) const
 {
-    return gridWidths_.value(code, defaultGridWidth_);
+    return gridWidths_.width(code);
 }
 
 std::optional<double> SectionPages::laidOutGridWidth(int code) const
 {
-    const auto it = gridWidths_.constFind(code);
-    if (it == gridWidths_.constEnd())
-        return std::nullopt;
-    return *it;
+    return gridWidths_.laidOut(code);
 }
 
 bool SectionPages::keepColumnWidths() const
 {
-    const int row = doc_.definitions().НомерЗакладки(QStringLiteral("МПШиринаГраф"));
-    if (row < 0)
-        return true;  // the box's default
-    const document::ElementHandle box = doc_.Элемент(row, 0);
-    return box.family() != ControlFamily::Ch || box.checked();
+    return document::keepsColumnWidths(doc_);
 }
 
 double SectionPages::FirstTableGridWidth() const
 {
+    QList<document::TabRef> tabs;
+    for (int i = 0; i < ts1_->count(); ++i)
+        tabs.append({ts1_->tabData(i).toString(), ts1_->tabText(i)});
     const definitions::DefinitionStore& defs = doc_.definitions();
-    for (int row = 0; row < defs.fieldRowCount(); ++row) {
-        if (defs.FieldKind[row] != kinds::Table)
-            continue;
-        for (int i = 0; i < ts1_->count(); ++i) {
-            const QString tag = ts1_->tabData(i).toString();
-            if (tag != defs.SectionKey[row])
-                continue;
-            const int copy = copyOfCaption(ts1_->tabText(i));
-            if (doc_.sectionCopies().added(defs.НомерРаздела(tag), copy))
-                return gridWidth(document::elementCode(copy, row));
-        }
-    }
-    return -1;
+    return document::FirstGridWidth(doc_, gridWidths_, tabs,
+                                    [&defs](const QString& tag) { return defs.НомерРаздела(tag); });
 }
 
 void SectionPages::ApplyColumnWidths(double width, bool& force, bool keepPercents)
 {
     if (window()->isMinimized())
         return;
-    if (!keepColumnWidths())
-        force = true;
-    if (!force) {
-        if (width == 0)
-            return;
-        if (width == -1) {
-            if (PrevGridWidth <= 0)
-                return;
-            const double now = FirstTableGridWidth();
-            if (now <= 0 || now / PrevGridWidth == 1)
-                return;
-        }
-    }
-    definitions::DefinitionStore& defs = doc_.definitions();
-    if (force && !keepPercents)
-        for (int j = 0; j < defs.columnRowCount() && j < defs.ColumnWidthDefault.size(); ++j)
-            defs.ColumnWidthPercent[j] = defs.ColumnWidthDefault[j];
-    doc_.forEachGrid([&](int code, document::FlexGrid& grid) {
-        if (width != -1 && !force) {
-            gridWidths_[code] = width;
-            return;
-        }
-        const int row = document::fieldRowOf(code);
-        const int first = defs.НомерНачальныйТаблицы(defs.FieldId.value(row));
-        if (first < 0)
-            return;
-        const double gw = gridWidth(code);
-        for (int c = 1; c < grid.cols(); ++c) {
-            const int j = first + c - 1;
-            if (j >= defs.columnRowCount())
-                break;
-            const int percent = defs.ColumnWidthPercent[j];
-            if (percent <= -1)
-                continue;
-            if (!force && PrevGridWidth > 0 && grid.colWidth(c) > 0) {
-                const int p = columnPercent(grid.colWidth(c), PrevGridWidth);
-                if (p > 0) {
-                    defs.ColumnWidthPercent[j] = p;
-                    grid.setColWidth(c, columnWidth(p, gw));
-                }
-            } else if (force) {
-                grid.setColWidth(c, columnWidth(percent, gw));
-            }
-        }
-        grid.setColWidth(0, rowNumberColumnWidth(gw));
-    });
+    document::ApplyColumnWidths(doc_, gridWidths_, width, force, keepPercents, keepColumnWidths(), PrevGridWidth,
+                                [this] { return FirstTableGridWidth(); });
 }
 
 // ---- Handlers -----------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 //     pages.BuildSectionPages(false, 0);    // tabs and the values of every copy with a page
 //     pages.TS1()->setCurrentIndex(0);      // or TS1_Click(): lays out the selected page
 
+#include "document/column_widths.h"
 #include "document/document.h"
 #include "editor/pages/page_layout.h"
 #include "editor/pages/page_services.h"
@@ -209,7 +210,6 @@ private:
     void buildMissingCopies(double pageWidth);
     void forgetCopy(int section, int copy);
     void watchGrids();
-    void setColumnWidths(int code, int firstColumnRow, const QString& tableId, double pageWidth);
     void buildCopyValues(int section, int copy, double pageWidth);
     Page& ensurePage(int section, int copy);
     void layoutFrame();
@@ -242,8 +242,7 @@ private:
     std::vector<int> tabScroll_; // TabScrollPosition, index section + copy * 21
     std::unordered_map<int, std::unique_ptr<Page>> pages_;  // by section + copy * 21
     QHash<int, FieldBinding*> bindings_;
-    QHash<int, double> gridWidths_;
-    double defaultGridWidth_ = 0;
+    document::GridWidths gridWidths_;
     FrameLayout frame_;            // the page area as last laid out, in twips
     std::unique_ptr<PageWheel> wheel_;
     QWidget* hookedWindow_ = nullptr;

@@ -128,8 +128,9 @@ bool ImportContourPoints(document::Document& doc, const XmlNode& object, const Q
     c.contour = columns.contour;
     c.precision = columns.precision;
     c.extra1 = 5;  // left empty by this reader
-    drawing::WritePointsToGrid(*grid, points, starts, c, run.options.FromCurrentRow, run.options.EmptyRowAfterContour,
-                               false);
+    if (!drawing::WritePointsToGrid(*grid, points, starts, c, run.options.FromCurrentRow,
+                                    run.options.EmptyRowAfterContour, false))
+        return false;
     if (run.roundTable)
         run.roundTable(code);
     return true;

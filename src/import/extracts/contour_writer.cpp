@@ -76,8 +76,11 @@ bool PutImportedContoursIntoSection(document::Document& doc, ImportPointBuffer& 
     columns.symbolColour = 6;
     columns.lineStyle = 7;
     columns.lineColour = 8;
-    drawing::WritePointsToGrid(*grid, points, starts, columns, run.options.FromCurrentRow,
-                               run.options.EmptyRowAfterContour, false);
+    if (!drawing::WritePointsToGrid(*grid, points, starts, columns, run.options.FromCurrentRow,
+                                    run.options.EmptyRowAfterContour, false)) {
+        grid->setRedraw(true);
+        return false;
+    }
     if (run.roundTable)
         run.roundTable(code);
     grid->setRedraw(true);

@@ -1,6 +1,9 @@
 #include "nested-editor/widgets/frm_md_multi.h"
 
 #include "editor/fields/cell_editing.h"
+#include "editor/fields/field_actions.h"
+#include "editor/fields/grid_access.h"
+#include "editor/pages/field_controls.h"
 #include "frame/commands.h"
 #include "frame/dialog_state.h"
 #include "frame/names.h"
@@ -17,8 +20,10 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -57,6 +62,12 @@ QIcon buttonIcon(const QString& key, int declarantKind)
 }
 
 } // namespace
+
+// The widgets of one section copy's fields.
+struct frmMDMulti::Page {
+    QWidget* container = nullptr;
+    std::vector<editor::pages::FieldControls> fields;
+};
 
 frmMDMulti* CurrentNestedEditor()
 {
@@ -153,6 +164,16 @@ frmMDMulti::frmMDMulti(NestedEditorParameters parameters, QWidget* parent, const
 
     wheel_ = std::make_unique<editor::pages::PageWheel>(record_.document(), *this, *ts1_, *vs1_,
                                                         [this] { return record_.FGIndexM; });
+
+    // The floating cell editors lie over the grids in the field frame.
+    cellEditing_ = std::make_unique<editor::fields::CellEditing>(record_.document());
+    cellEditing_->setHost(frame1_);
+    editor::fields::CellEditingServices& editing = cellEditing_->services();
+    editing.statusText = [this](const QString& text) { showStatus(text); };
+    editing.refreshCaption = [this] { ЗаголовокОкна(record_); };
+    editing.lineWidthText = []() -> QString& { return editor::fields::cellEditing().LineWidthText(); };
+    fieldActions_ = std::make_unique<editor::fields::FieldActions>(*cellEditing_);
+    record_.document().addObserver(this);
     resize(760, 560);
 }
 
@@ -161,6 +182,11 @@ frmMDMulti::~frmMDMulti()
     if (!unloaded_ && loadCompleted_)
         Form_Unload();
     record_.setView(nullptr);
+    // The widgets show the document's values: they go first.
+    releaseFieldControls();
+    record_.document().removeObserver(this);
+    fieldActions_.reset();
+    cellEditing_.reset();
 }
 
 NestedEditorOutcome frmMDMulti::open(NestedEditorParameters parameters, QWidget* opener, const RecordTables& tables)
@@ -221,7 +247,6 @@ bool frmMDMulti::Form_Load()
         buildDeclarantMenu();
     showKindButtons();
     LoadRecord(record_);
-    rebuildTabs();
     if (p.setFocusOnLogin && ts1_->count() > 1)
         ts1_->setCurrentIndex(1);
     TS1_Click();
@@ -399,7 +424,6 @@ void frmMDMulti::Toolbar1_ButtonClick(const QString& key)
         doc.setLoading(true);
         СоздатьФайл(record_);
         doc.setLoading(wasLoading);
-        rebuildTabs();
         TS1_Click();
     } else if (key == u"Clear") {
         if (services().ClearAllFields)
@@ -437,21 +461,18 @@ void frmMDMulti::SaveAndClose(bool close)
 
 // ---- Tabs -----------------------------------------------------------------------------------
 
-void frmMDMulti::rebuildTabs()
+void frmMDMulti::tabsChanged()
 {
+    const QList<RecordTab>& tabs = record_.tabs();
     const QSignalBlocker quiet(ts1_);
-    while (ts1_->count() > 0)
-        ts1_->removeTab(0);
-    const document::SectionCopyTables& copies = record_.document().sectionCopies();
-    for (int s = 0; s < int(record_.kindKeys().size()); ++s) {
-        for (const int c : copies.copiesWithPage(s)) {
-            QString caption = record_.kindTabCaptions()[s];
-            if (c > 1)
-                caption += QStringLiteral(" (") + QString::number(c) + u')';
-            const int tab = ts1_->addTab(caption);
-            ts1_->setTabData(tab, record_.kindKeys()[s]);
-            ts1_->setTabToolTip(tab, record_.kindTitles()[s]);
-        }
+    while (ts1_->count() > int(tabs.size()))
+        ts1_->removeTab(ts1_->count() - 1);
+    while (ts1_->count() < int(tabs.size()))
+        ts1_->addTab(QString());
+    for (int i = 0; i < int(tabs.size()); ++i) {
+        ts1_->setTabText(i, tabs[i].caption);
+        ts1_->setTabData(i, tabs[i].tag);
+        ts1_->setTabToolTip(i, tabs[i].toolTip);
     }
 }
 
@@ -462,8 +483,144 @@ void frmMDMulti::TS1_Click()
         return;
     ShownSectionKey = ts1_->tabData(tab).toString();
     ShownSectionCopy = std::max(1, int(frame::DigitsValue(ts1_->tabText(tab))));
-    const int s = int(record_.kindKeys().indexOf(ShownSectionKey));
+    const int s = record_.SectionIndexByTag(ShownSectionKey);
     frame1_->setTitle(s >= 0 ? record_.kindTitles()[s] : QString());
+    if (s >= 0)
+        makeFieldControls(s, ShownSectionCopy);
+}
+
+// ---- Field controls -------------------------------------------------------------------------
+
+double frmMDMulti::twipsPerPixel() const
+{
+    const int dpi = logicalDpiX();
+    return dpi > 0 ? 1440.0 / dpi : 15.0;
+}
+
+double frmMDMulti::innerWidth() const
+{
+    return width() * twipsPerPixel();
+}
+
+bool frmMDMulti::minimised() const
+{
+    return isMinimized();
+}
+
+QWidget* frmMDMulti::pageWidget(int section, int copy) const
+{
+    if (!document::SectionCopyTables::isSection(section) || !document::SectionCopyTables::isCopy(copy))
+        return nullptr;
+    const auto it = pages_.find(document::SectionCopyTables::flatIndex(section, copy));
+    return it == pages_.end() ? nullptr : it->second->container;
+}
+
+void frmMDMulti::makeFieldControls(int section, int copy)
+{
+    document::Document& doc = record_.document();
+    if (pageWidget(section, copy) || !doc.hasCopy(section, copy))
+        return;
+    auto page = std::make_unique<Page>();
+    page->container = new QWidget(frame1_);
+    page->container->setGeometry(frame1_->rect());
+    page->container->show();
+    const auto& first = record_.SectionFirstFieldRow();
+    const int end = std::min(first[size_t(section + 1)], doc.fieldRowCount());
+    const bool added = doc.sectionCopies().added(section, copy);
+    const double tpp = twipsPerPixel();
+    for (int row = first[size_t(section)]; row < end; ++row) {
+        editor::pages::FieldControlSpec spec;
+        spec.traits.kind = record_.sEM()[row];
+        spec.traits.sizeCurrent = record_.iHM().value(row);
+        spec.traits.maxLength = record_.kolSimvM()[row];
+        spec.traits.highlight = frame::LeadingNumber(record_.iCcM()[row]) == 1;
+        spec.traits.twipsPerPixel = tpp;
+        spec.caption = record_.sCM()[row];
+        spec.hint = record_.shm()[row];
+        spec.readOnly = frame::LeadingNumber(record_.redM()[row]) == 1;
+        spec.added = added;
+        const int code = document::elementCode(copy, row);
+        page->fields.push_back(editor::pages::makeFieldControls(doc, code, spec, page->container));
+        if (editor::pages::FieldBinding* b = page->fields.back().binding.get())
+            bindings_.insert(code, b);
+    }
+    pages_.emplace(document::SectionCopyTables::flatIndex(section, copy), std::move(page));
+}
+
+void frmMDMulti::valueChanged(int code)
+{
+    if (editor::pages::FieldBinding* b = bindings_.value(code))
+        b->refresh();
+}
+
+void frmMDMulti::releaseFieldControls()
+{
+    bindings_.clear();
+    for (auto& [key, page] : pages_) {
+        page->fields.clear(); // the wrappers before their widgets
+        delete page->container;
+    }
+    pages_.clear();
+    cellEditing_->clearCmT();
+}
+
+void frmMDMulti::hideCellEditors()
+{
+    УбратьКомбо();
+    HideFieldButtons();
+}
+
+void frmMDMulti::makeListEditor(int columnRecord)
+{
+    QComboBox* list = cellEditing_->CmT(columnRecord);
+    list->hide();
+    list->setEditText(QString());
+}
+
+void frmMDMulti::Cells(document::FlexGrid& grid, int row, int col)
+{
+    editor::fields::Cells(grid, row, col);
+}
+
+QLineEdit* frmMDMulti::txtEdit() const
+{
+    return cellEditing_->txtEdit();
+}
+
+QComboBox* frmMDMulti::CmU2() const
+{
+    return cellEditing_->CmU2();
+}
+
+QComboBox* frmMDMulti::ICm1(int index) const
+{
+    return cellEditing_->ICm1(index);
+}
+
+QComboBox* frmMDMulti::CmT(int columnRecord) const
+{
+    return cellEditing_->CmTExists(columnRecord) ? cellEditing_->CmT(columnRecord) : nullptr;
+}
+
+QComboBox* frmMDMulti::GetCellEditor(int editorKind, int columnRecord) const
+{
+    return cellEditing_->GetCellEditor(editorKind, columnRecord);
+}
+
+void frmMDMulti::УбратьКомбо()
+{
+    cellEditing_->УбратьКомбо();
+}
+
+void frmMDMulti::HideFieldButtons()
+{
+    for (auto& [key, page] : pages_)
+        for (const editor::pages::FieldControls& f : page->fields)
+            if (f.button && f.button->objectName() == u"Cmd1")
+                f.button->hide();
+    QLineEdit* text = cellEditing_->txtEdit();
+    text->hide();
+    text->setMaxLength(32767);
 }
 
 // ---- What the record tells the window ------------------------------------------------------

@@ -11,6 +11,12 @@
 // nothing (outcome.opened is false). Closing a record with changes asks whether to save it;
 // the settings close without a question. The window keeps its place in the settings store
 // under "MainM", and each window has its own mouse wheel.
+//
+// The fields' controls are the main editor's (editor/pages/field_controls.h) on the window's
+// document: the build makes the values (NestedRecord::FillSectionGrid), and a section copy's
+// widgets are made, hidden, when its tab is first shown; they register with the document, so
+// `Элемент` reaches every part. The floating cell editors are the window's own CellEditing
+// (editor/fields) over that document, with its FieldActions beside it.
 
 #include "editor/pages/page_wheel.h"
 #include "nested-editor/nested_editor_parameters.h"
@@ -20,6 +26,7 @@
 #include <QHash>
 #include <QList>
 
+#include <map>
 #include <memory>
 
 class QAction;
@@ -31,11 +38,22 @@ class QScrollBar;
 class QStatusBar;
 class QTabBar;
 class QToolBar;
+class QComboBox;
+class QLineEdit;
 class QToolButton;
+
+namespace kvx::editor::fields {
+class CellEditing;
+class FieldActions;
+} // namespace kvx::editor::fields
+
+namespace kvx::editor::pages {
+class FieldBinding;
+}
 
 namespace kvx::nested_editor {
 
-class frmMDMulti : public QDialog, private NestedRecordView {
+class frmMDMulti : public QDialog, private NestedRecordView, private document::DocumentObserver {
     Q_OBJECT
 public:
     explicit frmMDMulti(NestedEditorParameters parameters, QWidget* parent = nullptr,
@@ -85,6 +103,37 @@ public:
     // A declarant kind chosen in the menu.
     void ОПФ1_Click(int index);
 
+    // ---- Field controls -----------------------------------------------------------------
+
+    void ResetControls() { record_.ResetControls(); }
+    void FillSectionGrid(bool onlyOne, int sectionIdx) { record_.FillSectionGrid(onlyOne, sectionIdx); }
+    void FormatAllGrids() { record_.FormatAllGrids(); }
+    document::ElementHandle Элемент(int code, int part = 0) { return record_.Элемент(code, part); }
+    static int ElementCodeOfControl(const QObject* control) { return NestedRecord::ElementCodeOfControl(control); }
+    // Makes a cell of a table current, row and column clamped into the data cells, the row first.
+    static void Cells(document::FlexGrid& grid, int row, int col);
+    // Makes the widgets of a section copy's fields, hidden, unless they were made.
+    void makeFieldControls(int section, int copy);
+    // The container of a section copy's widgets; nullptr until they are made.
+    QWidget* pageWidget(int section, int copy) const;
+
+    // ---- Floating cell editors (the window's CellEditing) --------------------------------
+
+    editor::fields::CellEditing& cellEditing() const { return *cellEditing_; }
+    editor::fields::FieldActions& fieldActions() const { return *fieldActions_; }
+    QLineEdit* txtEdit() const;
+    QComboBox* CmU2() const;
+    QComboBox* ICm1(int index) const;
+    // The list editor of a column record; nullptr when the build made none.
+    QComboBox* CmT(int columnRecord) const;
+    // The editor of a column's editor kind: `ICm1` for 1 to 3, `CmU2` for 4 and 5, `CmT` of the
+    // column record for 10 when there is one; `CmU2` otherwise.
+    QComboBox* GetCellEditor(int editorKind, int columnRecord) const;
+    // Hides the floating cell editors; `txtEdit` enabled, unlocked, 32767 characters long.
+    void УбратьКомбо();
+    // Hides the buttons of the first control set and `txtEdit` (32767 characters long).
+    void HideFieldButtons();
+
     QString ShownSectionKey;
     int ShownSectionCopy = 0;
     int LastVisibleFieldCode = 0;
@@ -94,14 +143,24 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    struct Page;
+
     // NestedRecordView
     void setCaption(const QString& caption) override;
     void showStatus(const QString& text) override;
+    double innerWidth() const override;
+    bool minimised() const override;
+    void releaseFieldControls() override;
+    void hideCellEditors() override;
+    void makeListEditor(int columnRecord) override;
+    void tabsChanged() override;
+    // DocumentObserver
+    void valueChanged(int code) override;
+    double twipsPerPixel() const;
 
     void buildToolbar();
     void buildDeclarantMenu();
     void showKindButtons();
-    void rebuildTabs();
     void Form_Unload();
 
     NestedRecord record_;
@@ -128,6 +187,10 @@ private:
     bool unloaded_ = false;
     bool accepted_ = false;
     std::unique_ptr<editor::pages::PageWheel> wheel_;
+    std::unique_ptr<editor::fields::CellEditing> cellEditing_;
+    std::unique_ptr<editor::fields::FieldActions> fieldActions_;
+    std::map<int, std::unique_ptr<Page>> pages_; // by section + copy × 21
+    QHash<int, editor::pages::FieldBinding*> bindings_;
 };
 
 // The innermost nested editor open now; null when none is. When an inner level closes, the

@@ -4,6 +4,7 @@
 #include "frame/commands.h"
 #include "settings/editor_links.h"
 #include "xmltools/widgets/editor_windows.h"
+#include "xmltools/widgets/frm_sh.h"
 
 namespace kvx::xmltools::widgets {
 
@@ -14,6 +15,7 @@ void registerServices()
         return;
     done = true;
     frame::registerCommand(QStringLiteral("OpenEdit"), [] { OpenXmlEditor(); });
+    frame::registerCommand(QStringLiteral("keyXCD"), [] { OpenSchemaAnalyser(); });
     editor::fields::fieldActions().services().openTextFile = [](const QString& path, bool newPlainTextWindow) {
         openTextFileInEditor(path, newPlainTextWindow);
     };

@@ -520,6 +520,17 @@ TEST(CellEditing, CopyABlockAndPasteItElsewhereAndIntoASelection)
     EXPECT_EQ(t.statuses.back(), "Вставка не выполнена.");
     EXPECT_EQ(g.textMatrix(1, 1), "1");
 
+    // The display cell of a record, its editor read-only, takes nothing, by either key.
+    QGuiApplication::clipboard()->setText(QStringLiteral("y"));
+    t.click(g, 1, 1);
+    t.e.txtEdit()->setReadOnly(true);
+    for (bool insertItself : {true, false}) {
+        EXPECT_FALSE(t.e.Вставить(insertItself));
+        EXPECT_EQ(t.statuses.back(), "Вставка не выполнена.");
+        EXPECT_EQ(g.textMatrix(1, 1), "1");
+    }
+    t.e.txtEdit()->setReadOnly(false);
+
     QGuiApplication::clipboard()->clear();
     t.e.Вставить(true);
     EXPECT_EQ(t.statuses.back(), "Буфер обмена пуст. Вставка не выполнена.");
@@ -541,8 +552,14 @@ TEST(CellEditing, PasteAndCopyOnFields)
     EXPECT_EQ(line.text(), "1a b4");
     EXPECT_EQ(line.cursorPosition(), 4);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "a\r\nb");
-    t.e.Вставить(false);  // Ctrl+V: the box pastes by itself
-    EXPECT_EQ(line.text(), "1a b4");
+    // Ctrl+V: lines to be joined are put in here, the keystroke goes no further; one line is
+    // left to the box's own paste.
+    line.setCursorPosition(1);
+    EXPECT_FALSE(t.e.Вставить(false));
+    EXPECT_EQ(line.text(), "1a ba b4");
+    QGuiApplication::clipboard()->setText(QStringLiteral("c"));
+    EXPECT_TRUE(t.e.Вставить(false));
+    EXPECT_EQ(line.text(), "1a ba b4");
     EXPECT_EQ(t.statuses.back(), "Вставка успешно выполнена.");
 
     QDateTimeEdit date;

@@ -86,6 +86,22 @@ TEST(GridPaste, SelectionAgainstBlock)
     }
 }
 
+TEST(GridPaste, MoreRowsThanATableHoldsAreRefusedBeforeAnythingChanges)
+{
+    PasteTable t;
+    test::prompts().clear();
+    test::prompts().answer(Answer::Yes).answer(Answer::Ok);
+    t.select(3, 1, 3, 1);
+    // From row 3 on, one line more than the table has room for.
+    const QString lines = QStringLiteral("x\r\n").repeated(document::FlexGrid::MaxRows - 2);
+    EXPECT_FALSE(editor::fields::PasteIntoGrid(t.g, lines, *t.doc));
+    EXPECT_EQ(test::prompts().texts(), (QStringList{Smaller, document::TooManyRowsText(document::FlexGrid::MaxRows)}));
+    EXPECT_EQ(test::CellsFixture::rowsOf(t.g), (QStringList{".\t.\t.\t.\t.", ".\t.\t.\t.\t.", ".\t.\t.\t.\t."}));
+    EXPECT_TRUE(t.g.redraw());
+    EXPECT_EQ(document::TooManyRowsText(1000001),
+              QStringLiteral("Таблица не может содержать больше 1000000 строк, а их стало бы 1000001. Таблица не изменена."));
+}
+
 TEST(GridPaste, LineBreaksInCellsAndStyleColumns)
 {
     test::CellsFixture f;

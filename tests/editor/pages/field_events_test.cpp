@@ -172,19 +172,17 @@ TEST_F(Events, TheHandlersGoWithThePages)
     EXPECT_FALSE(doc->modified());
 }
 
-TEST_F(Events, TextAndDateChangesMarkTheProjectModifiedAlsoWhileLoading)
+TEST_F(Events, ValuesSetWhilePagesAreBuiltOrAProjectIsReadMarkNothing)
 {
+    // The reader and the new project settle the flag themselves when they are done.
     doc->setLoading(true);
     field("ТЛТекст").setText(QStringLiteral("при чтении"));
-    EXPECT_TRUE(doc->modified());
-    EXPECT_EQ(caption, QStringLiteral("* - План"));
-    EXPECT_EQ(xmlReads, 0);  // the XML parameters wait for the end of loading
-    doc->setModified(false);
     field("ТЛДата").setText(QStringLiteral("01.02.2020"));
-    EXPECT_TRUE(doc->modified());
-    doc->setModified(false);
-    field("ТЛСписок").setText(QStringLiteral("список"));  // a combo's change waits for the end of loading
+    field("ТЛСписок").setText(QStringLiteral("список"));
+    field("ТЛДа").setChecked(false);
     EXPECT_FALSE(doc->modified());
+    EXPECT_EQ(caption, QString());
+    EXPECT_EQ(xmlReads, 0);  // the XML parameters wait for the end of loading
     doc->setLoading(false);
 
     // Typed by the user into the widget.

@@ -7,6 +7,8 @@
 #include "support/texts.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QTabBar>
 
 using namespace kvx;
 using nested_editor::frmMDMulti;
@@ -75,6 +77,53 @@ TEST_F(NestedRecordsProgram, SettingsShowTheirElevenAndFourteenFields)
     });
     w.Toolbar1_ButtonClick(QStringLiteral("keyParameters"));
     EXPECT_TRUE(seen);
+    EXPECT_TRUE(test::prompts().texts().isEmpty());
+}
+
+// Both settings tabs build their fields: every field is reached by its code in its initial
+// state, and a tab's widgets come when it is shown.
+TEST_F(NestedRecordsProgram, SettingsBuildTheFieldsOfBothTabs)
+{
+    mainwindow::Form1& w = start();
+    int reached = 0;
+    test::whenShown([&](frmMDMulti& settings) {
+        nested_editor::NestedRecord& r = settings.record();
+        for (int tab = 0; tab < 2; ++tab) {
+            settings.TS1()->setCurrentIndex(tab);
+            const QString key = settings.TS1()->tabData(tab).toString();
+            for (int row = 0; row < int(r.sIM().size()); ++row) {
+                if (r.sRM()[row] != key)
+                    continue;
+                SCOPED_TRACE(r.sIM()[row].toStdString());
+                const QString& kind = r.sEM()[row];
+                const document::ElementHandle value = settings.Элемент(row, 0);
+                const auto* caption = qobject_cast<QWidget*>(settings.Элемент(row, 1).widget());
+                ASSERT_NE(caption, nullptr);
+                EXPECT_EQ(caption->property("text").toString(), kind == u"Исправить" ? QString() : r.sCM()[row]);
+                EXPECT_EQ(settings.Элемент(row, 2).isControl(), !r.shm()[row].isEmpty());
+                if (kind == u"ГалочкаДа" || kind == u"ГалочкаНет") {
+                    EXPECT_EQ(value.checked(), kind == u"ГалочкаДа");
+                } else if (kind == u"Текст" || kind == u"Комбо" || kind == u"Пароль" || kind == u"Выбор") {
+                    EXPECT_EQ(value.text(), "");
+                }
+                EXPECT_NE(value.widget(), nullptr);
+                ++reached;
+            }
+        }
+        // The portal password is masked; the certificate keeps its chooser, though read-only.
+        const auto* password =
+            qobject_cast<QLineEdit*>(settings.Элемент(r.НомерЗакладки(QStringLiteral("МППароль")), 0).widget());
+        ASSERT_NE(password, nullptr);
+        EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+        const auto* choose = qobject_cast<QAbstractButton*>(
+            settings.Элемент(r.НомерЗакладки(QStringLiteral("МПСертификат")), 3).widget());
+        ASSERT_NE(choose, nullptr);
+        EXPECT_EQ(choose->text(), "Выбрать...");
+        EXPECT_TRUE(choose->isEnabled());
+        test::pressEscape(settings);
+    });
+    w.Toolbar1_ButtonClick(QStringLiteral("keyParameters"));
+    EXPECT_EQ(reached, 25);
     EXPECT_TRUE(test::prompts().texts().isEmpty());
 }
 

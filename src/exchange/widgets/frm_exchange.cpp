@@ -1,0 +1,563 @@
+#include "exchange/widgets/frm_exchange.h"
+
+#include "definitions/definition_store.h"
+#include "document/document.h"
+#include "exchange/exchange_register.h"
+#include "exchange/exchange_trees.h"
+#include "exchange/widgets/exchange_pictures.h"
+#include "frame/commands.h"
+#include "frame/file_paths.h"
+#include "frame/names.h"
+#include "frame/program_icon.h"
+#include "frame/widgets/window_placement.h"
+#include "mainwindow/main_window_services.h"
+#include "mainwindow/project_link.h"
+#include "platform/files.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "project/project_file.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHash>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace kvx::exchange::widgets {
+namespace {
+
+constexpr int KeyRole = Qt::UserRole;
+constexpr int TagRole = Qt::UserRole + 1;
+constexpr int PictureRole = Qt::UserRole + 2;
+
+const QString FileRoot = QStringLiteral("file");
+const QString SendRoot = QStringLiteral("send");
+const QString SettingSection = QStringLiteral("Setting");
+
+QPointer<frmExchange>& instance()
+{
+    static QPointer<frmExchange> w;
+    return w;
+}
+
+struct ToolbarEntry {
+    const char* key; // empty: a separator
+    const char* tip;
+    int picture;
+    QList<std::pair<const char*, const char*>> menu; // key, text
+};
+
+const QList<ToolbarEntry>& toolbarEntries()
+{
+    static const QList<ToolbarEntry> entries = {
+        {"keySend", "Отправить", 21, {}},
+        {"keyRefresh", "Обновить все", 14, {{"keyRefreshAll", "Обновить все"}, {"keyRefreshZ", "Обновить заявку"}}},
+        {"keyDelete", "Удалить из списка", 26, {}},
+        {"", "", 0, {}},
+        {"keyOpen", "Открыть технический план", 22, {}},
+        {"keyParam", "Настройки", 12, {{"keyParamM", "Настройки"}, {"keyRepairLog", "Восстановить лог"}}},
+        {"", "", 0, {}},
+        {"keyMinim", "Свернуть всё", 19, {}},
+        {"keyExpand", "Развернуть всё", 20, {}},
+        {"", "", 0, {}},
+        {"keyHelp", "Помощь", 4, {}},
+    };
+    return entries;
+}
+
+QString captionOf(const QString& key)
+{
+    for (const ToolbarEntry& e : toolbarEntries()) {
+        if (key == QLatin1String(e.key))
+            return QString::fromUtf8(e.tip);
+        for (const auto& [k, text] : e.menu)
+            if (key == QLatin1String(k))
+                return QString::fromUtf8(text);
+    }
+    return key;
+}
+
+// The main window's settings window; it is modal, so this waits until it is closed.
+void openSettingsWindow()
+{
+    mainwindow::runOrReport(mainwindow::mainWindowServices().Редактирование, captionOf(QStringLiteral("keyParam")),
+                            false, true, false);
+}
+
+QRect fromTwips(int left, int top, int width, int height)
+{
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+} // namespace
+
+frmExchange::frmExchange(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmExchange"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Обмен информацией с Росреестром"));
+    instance() = this;
+
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setIconSize(QSize(16, 16));
+    buildToolbar();
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    trMP = new QTreeWidget(Frame1);
+    Frame2 = new QGroupBox(this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    trFiles = new QTreeWidget(Frame2);
+    Frame3 = new QGroupBox(QStringLiteral("Информация"), this);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    trMP->setObjectName(QStringLiteral("trMP"));
+    trFiles->setObjectName(QStringLiteral("trFiles"));
+    for (QTreeWidget* tree : {trMP, trFiles}) {
+        tree->setHeaderHidden(true);
+        tree->setIconSize(QSize(16, 16));
+        tree->setMouseTracking(true);
+        tree->viewport()->setMouseTracking(true);
+        tree->viewport()->installEventFilter(this);
+    }
+    SB1 = new QStatusBar(this);
+    SB1->setObjectName(QStringLiteral("SB1"));
+    SB1->setSizeGripEnabled(false);
+
+    gr = new QMenu(this);
+    gr->setObjectName(QStringLiteral("gr"));
+    путь = gr->addAction(QStringLiteral("Показать в папке"));
+    путь->setObjectName(QStringLiteral("путь"));
+    connect(путь, &QAction::triggered, this, [] { frame::reportNotAvailable(QStringLiteral("Показать в папке")); });
+
+    connect(trMP, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { trMP_NodeClick(item); });
+    connect(trFiles, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { trFiles_NodeClick(item); });
+    auto rootPicture = [this](QTreeWidgetItem* item) {
+        if (item->childCount() > 0)
+            setPicture(item, item->isExpanded() ? pictures::ExpandedRoot : pictures::Root);
+    };
+    connect(trMP, &QTreeWidget::itemExpanded, this, rootPicture);
+    connect(trMP, &QTreeWidget::itemCollapsed, this, rootPicture);
+
+    Form_Load();
+}
+
+frmExchange::~frmExchange()
+{
+    if (!unloaded_)
+        Form_Unload();
+}
+
+frmExchange* frmExchange::loaded()
+{
+    return instance().data();
+}
+
+void frmExchange::buildToolbar()
+{
+    for (const ToolbarEntry& e : toolbarEntries()) {
+        const QString key = QString::fromLatin1(e.key);
+        if (key.isEmpty()) {
+            Toolbar1->addSeparator();
+            continue;
+        }
+        auto* b = new QToolButton(Toolbar1);
+        b->setObjectName(key);
+        b->setToolTip(QString::fromUtf8(e.tip));
+        b->setIcon(exchangePicture(e.picture));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, [this, key] { Toolbar1_ButtonClick(key); });
+        if (!e.menu.isEmpty()) {
+            auto* menu = new QMenu(b);
+            for (const auto& [k, text] : e.menu) {
+                QAction* item = menu->addAction(QString::fromUtf8(text));
+                item->setData(QString::fromLatin1(k));
+                connect(item, &QAction::triggered, this,
+                        [this, k] { Toolbar1_ButtonMenuClick(QString::fromLatin1(k)); });
+            }
+            b->setMenu(menu);
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        Toolbar1->addWidget(b);
+    }
+}
+
+QToolButton* frmExchange::toolButton(const QString& key) const
+{
+    return Toolbar1->findChild<QToolButton*>(key);
+}
+
+QAction* frmExchange::menuItem(const QString& key) const
+{
+    for (QMenu* m : Toolbar1->findChildren<QMenu*>())
+        for (QAction* a : m->actions())
+            if (a->data().toString() == key)
+                return a;
+    return nullptr;
+}
+
+// ---- Load, activation, unload ---------------------------------------------------------------
+
+void frmExchange::Form_Load()
+{
+    setWindowIcon(frame::programWindowIcon());
+    frame::RestoreFormPlacement(this, QStringLiteral("frmExchange"));
+    addRoots();
+    FillExchangeTrees();
+    find.clear();
+}
+
+void frmExchange::addRoots()
+{
+    lastTipNode_ = nullptr;
+    for (const auto& [key, text] : {std::pair{FileRoot, QStringLiteral("Технические планы")},
+                                    std::pair{SendRoot, QStringLiteral("Отправленные")}}) {
+        auto* root = new QTreeWidgetItem(trMP, QStringList(text));
+        root->setData(0, KeyRole, key);
+        setPicture(root, pictures::Root);
+    }
+}
+
+void frmExchange::Form_Activate()
+{
+    const RegisterState state = registerState();
+    if (state == RegisterState::Loaded || state == RegisterState::New) {
+        const platform::XmlNode root = RegisterDocument().isNull()
+                                           ? platform::XmlNode()
+                                           : RegisterDocument().node().selectFirst(QStringLiteral("//root"));
+        const QString date = root.attribute(QStringLiteral("date_update")).value_or(QString());
+        SB1->showMessage(QStringLiteral("Последнее обновление: ")
+                         + (date.isEmpty() ? QStringLiteral("неизвестно/не обновлялось.") : date));
+    }
+    if (!find.isEmpty()) {
+        trMP->clear();
+        trFiles->clear();
+        ClearDetailFrames();
+        addRoots();
+        FillExchangeTrees();
+        find.clear();
+        findZip.clear();
+    }
+    if (find.isEmpty() && findZip.isEmpty() && msWQ) {
+        const std::array<bool, 2> expand = *msWQ;
+        msWQ.reset();
+        for (int i = 0; i < 2; ++i) {
+            QTreeWidgetItem* root = node(trMP, i == 0 ? FileRoot : SendRoot);
+            if (expand[i] && root && !root->isExpanded())
+                root->setExpanded(true);
+        }
+    }
+    if (find.isEmpty() && !findZip.isEmpty()) {
+        trFiles->clear();
+        ClearDetailFrames();
+        if (QTreeWidgetItem* selected = trMP->currentItem())
+            ListZipRecords(selected);
+        findZip.clear();
+    }
+}
+
+void frmExchange::Form_Unload()
+{
+    unloaded_ = true;
+    const QString app = frame::ApplicationTitle;
+    if (!isMinimized())
+        frame::SaveFormPlacement(this, QStringLiteral("frmExchange"));
+    platform::SettingsStore::save(app, QStringLiteral("Settings"), QStringLiteral("frmExchangeState"),
+                                  QStringLiteral("0"));
+    for (const QString& key : {FileRoot, SendRoot}) {
+        const QTreeWidgetItem* root = node(trMP, key);
+        platform::SettingsStore::save(app, SettingSection, QStringLiteral("expand") + key,
+                                      root && root->isExpanded() ? QStringLiteral("True") : QStringLiteral("False"));
+    }
+}
+
+bool frmExchange::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QWidget::event(e);
+}
+
+void frmExchange::closeEvent(QCloseEvent* e)
+{
+    if (!unloaded_)
+        Form_Unload();
+    if (instance() == this)
+        instance() = nullptr;
+    QWidget::closeEvent(e);
+}
+
+void frmExchange::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    layoutFrames();
+}
+
+// The frames at their design places below the toolbar; the status bar along the bottom.
+void frmExchange::layoutFrames()
+{
+    const int top = Toolbar1->sizeHint().height();
+    Toolbar1->setGeometry(0, 0, width(), top);
+    const int bar = SB1->sizeHint().height();
+    SB1->setGeometry(0, height() - bar, width(), bar);
+    const int shift = top - 380 / 15;
+    auto place = [shift](QWidget* w, const QRect& r) { w->setGeometry(r.translated(0, shift)); };
+    place(Frame1, fromTwips(20, 380, 5895, 8055));
+    trMP->setGeometry(fromTwips(120, 200, 5645, 7740));
+    place(Frame2, fromTwips(5880, 380, 8295, 2415));
+    trFiles->setGeometry(fromTwips(120, 195, 8055, 2130));
+    place(Frame3, fromTwips(5880, 2780, 8295, 5655));
+}
+
+// ---- Toolbar ---------------------------------------------------------------------------------
+
+void frmExchange::Toolbar1_ButtonClick(const QString& key)
+{
+    if (key == u"keyHelp")
+        frame::OpenUserManual(definitions::definitions().SchemaVersionCode);
+    else if (key == u"keyParam")
+        openSettingsWindow();
+    else if (key == u"keyOpen")
+        OpenPlanFile();
+    else if (key == u"keyExpand")
+        ExpandAllNodes(true);
+    else if (key == u"keyMinim")
+        ExpandAllNodes(false);
+    else if (key == u"keySend" || key == u"keyRefresh" || key == u"keyDelete")
+        // The portal's exchange and the register's writer are not in the program.
+        frame::reportNotAvailable(captionOf(key));
+}
+
+void frmExchange::Toolbar1_ButtonMenuClick(const QString& key)
+{
+    if (key == u"keyParamM")
+        openSettingsWindow();
+    else if (key == u"keyRefreshAll" || key == u"keyRefreshZ" || key == u"keyRepairLog")
+        frame::reportNotAvailable(captionOf(key));
+}
+
+void frmExchange::OpenPlanFile()
+{
+    QTreeWidgetItem* selected = trMP->currentItem();
+    const QString key = keyOf(selected);
+    if (key == FileRoot || key == SendRoot || key == u"plan") {
+        platform::prompts().warning(QStringLiteral("Файл технического плана не выбран."));
+        return;
+    }
+    if (!GetRegister(true))
+        return;
+    const QString path = tagOf(selected);
+    if (!platform::Files().fileExists(path)) {
+        platform::prompts().error(QStringLiteral("Невозможно открыть файл, так как он не найден."));
+        return;
+    }
+    // Opening replaces the project: its changes are saved first, or kept by Cancel.
+    const std::function<int()>& ask = project::projectFileHooks().askToSave;
+    if (ask && ask() == 2)
+        return;
+    document::Document& doc = document::document();
+    doc.setLoading(true);
+    mainwindow::file::open(path);
+    doc.setLoading(false);
+    activateWindow();
+    raise();
+}
+
+void frmExchange::ExpandAllNodes(bool expand)
+{
+    QWidget* focus = focusWidget();
+    QTreeWidget* tree = focus == trMP ? trMP : focus == trFiles ? trFiles : nullptr;
+    if (!tree)
+        return;
+    tree->hide();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        (*it)->setExpanded(expand);
+    tree->show();
+    tree->setFocus();
+}
+
+// ---- Trees -------------------------------------------------------------------------------------
+
+QTreeWidgetItem* frmExchange::node(const QTreeWidget* tree, const QString& key)
+{
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it)
+        if (keyOf(*it) == key)
+            return *it;
+    return nullptr;
+}
+
+QString frmExchange::keyOf(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, KeyRole).toString() : QString();
+}
+
+QString frmExchange::tagOf(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, TagRole).toString() : QString();
+}
+
+QString frmExchange::SelectedRootKey() const
+{
+    const QTreeWidgetItem* item = trMP->currentItem();
+    while (item && item->parent())
+        item = item->parent();
+    return keyOf(item);
+}
+
+void frmExchange::setPicture(QTreeWidgetItem* item, int picture)
+{
+    item->setIcon(0, exchangePicture(picture));
+    item->setData(0, PictureRole, picture);
+}
+
+QTreeWidgetItem* frmExchange::addNode(QTreeWidgetItem* parent, const ExchangeTreeNode& n)
+{
+    auto* item = new QTreeWidgetItem(parent, QStringList(n.text));
+    item->setData(0, KeyRole, n.key);
+    item->setData(0, TagRole, n.tag);
+    setPicture(item, n.picture);
+    QFont f = item->font(0);
+    f.setBold(n.bold);
+    item->setFont(0, f);
+    return item;
+}
+
+void frmExchange::FillExchangeTrees()
+{
+    if (!GetRegister(true))
+        return;
+    const PlanTree tree = exchange::FillExchangeTrees(RegisterDocument(), find);
+    if (!tree.filled)
+        return;
+    // The nodes by key: a key made already, or a parent that is no root, adds nothing.
+    QHash<QString, QTreeWidgetItem*> nodes;
+    for (QTreeWidgetItemIterator it(trMP); *it; ++it)
+        nodes.insert(keyOf(*it), *it);
+    for (const ExchangeTreeNode& n : tree.nodes) {
+        QTreeWidgetItem* parent = nodes.value(n.parentKey);
+        if (!parent || nodes.contains(n.key))
+            continue;
+        nodes.insert(n.key, addNode(parent, n));
+    }
+    if (!tree.chosenKey.isEmpty())
+        if (QTreeWidgetItem* chosen = nodes.value(tree.chosenKey)) {
+            trMP->setCurrentItem(chosen);
+            trMP_NodeClick(chosen);
+        }
+    if (QTreeWidgetItem* root = node(trMP, FileRoot))
+        root->setText(0, tree.fileCaption());
+    if (QTreeWidgetItem* root = node(trMP, SendRoot))
+        root->setText(0, tree.sendCaption());
+}
+
+void frmExchange::trMP_NodeClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    if (QTreeWidgetItem* parent = item->parent(); parent && !parent->isExpanded()) {
+        parent->setExpanded(true);
+        trMP->setCurrentItem(item);
+    }
+    ListZipRecords(item);
+}
+
+void frmExchange::ListZipRecords(QTreeWidgetItem* item)
+{
+    trFiles->clear();
+    lastTipNode_ = nullptr;
+    Frame2->setTitle(QString());
+    ClearDetailFrames();
+    const QString key = keyOf(item);
+    if (key == FileRoot || key == SendRoot || key == u"plan")
+        return;
+    if (!GetRegister(true))
+        return;
+    const ZipList list = exchange::ListZipRecords(RegisterDocument(), key, findZip);
+    if (list.planFound)
+        Frame2->setTitle(item->text(0));
+    QList<QTreeWidgetItem*> items;
+    for (const ExchangeTreeNode& n : list.nodes) {
+        QTreeWidgetItem* node = addNode(trFiles->invisibleRootItem(), n);
+        node->setExpanded(true);
+        items << node;
+    }
+    if (list.chosen >= 0 && list.chosen < items.size()) {
+        trFiles->setCurrentItem(items[list.chosen]);
+        trFiles_NodeClick(items[list.chosen]);
+    }
+}
+
+void frmExchange::trFiles_NodeClick(QTreeWidgetItem* item)
+{
+    ShowZipRecordDetails(item);
+}
+
+void frmExchange::ShowZipRecordDetails(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    if (item->parent())
+        item = item->parent();
+    ClearDetailFrames();
+    const QString key = keyOf(item);
+    if (!key.contains(u' ') || !GetRegister(true) || PlanRecordOfKey(RegisterDocument(), key).isNull())
+        return;
+    // The record's details (its plan file, archive and request) go into the detail frames.
+}
+
+void frmExchange::ClearDetailFrames() {}
+
+void frmExchange::ShowTreeContextMenu(QTreeWidget* tree, const QPoint& at)
+{
+    QTreeWidgetItem* item = tree->itemAt(at);
+    if (!item || !item->parent())
+        return;
+    tree->setCurrentItem(item);
+    menuPath_ = tagOf(item);
+    if (!menuPath_.isEmpty())
+        gr->popup(tree->viewport()->mapToGlobal(at));
+}
+
+void frmExchange::ShowNodeToolTip(QTreeWidget* tree, const QPoint& at)
+{
+    if (at == lastPointer_)
+        return;
+    lastPointer_ = at;
+    QTreeWidgetItem* item = tree->itemAt(at);
+    if (item == lastTipNode_)
+        return;
+    lastTipNode_ = item;
+    const QString tip = tagOf(item);
+    tree->setToolTip(tip);
+    tree->viewport()->setToolTip(tip);
+}
+
+bool frmExchange::eventFilter(QObject* watched, QEvent* e)
+{
+    for (QTreeWidget* tree : {trMP, trFiles}) {
+        if (watched != tree->viewport())
+            continue;
+        if (e->type() == QEvent::MouseButtonPress && tree == trFiles) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            // The right button selects only the nodes that get the menu.
+            if (m->button() == Qt::RightButton) {
+                ShowTreeContextMenu(tree, m->position().toPoint());
+                return true;
+            }
+        } else if (e->type() == QEvent::MouseMove) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (m->buttons() == Qt::NoButton)
+                ShowNodeToolTip(tree, m->position().toPoint());
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+} // namespace kvx::exchange::widgets

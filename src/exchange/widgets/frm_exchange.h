@@ -1,0 +1,103 @@
+#pragma once
+// The exchange window "Обмен информацией с Росреестром": the register's plan files in trMP
+// under the roots "file" and "send", the archive and packages of the chosen plan in trFiles,
+// the information frame beside them, the toolbar and the status line of the last update.
+// Modeless, one at a time; closing it unloads it (its placement and the roots' expansion
+// kept), the next opening loads it anew.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+class QGroupBox;
+class QMenu;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QAction;
+
+namespace kvx::exchange {
+struct ExchangeTreeNode;
+}
+
+namespace kvx::exchange::widgets {
+
+class frmExchange : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmExchange(QWidget* parent = nullptr);
+    ~frmExchange() override;
+
+    // The window that is loaded, or nullptr.
+    static frmExchange* loaded();
+
+    // ---- Public properties, set before an activation that consumes them -------------------
+    QString find;                            // the current project's file
+    QString findZip;                         // its archive, optionally "|" and a request identifier
+    std::optional<std::array<bool, 2>> msWQ; // saved expansion of "file" and "send"
+
+    void Form_Activate();
+    void Toolbar1_ButtonClick(const QString& key);
+    void Toolbar1_ButtonMenuClick(const QString& key);
+
+    // ---- Controls -------------------------------------------------------------------------
+    QToolBar* Toolbar1 = nullptr;
+    QTreeWidget* trMP = nullptr;
+    QTreeWidget* trFiles = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QStatusBar* SB1 = nullptr;
+    QMenu* gr = nullptr;
+    QAction* путь = nullptr;
+    QToolButton* toolButton(const QString& key) const;
+    QAction* menuItem(const QString& key) const;
+
+    // The node of a key in a tree, or nullptr.
+    static QTreeWidgetItem* node(const QTreeWidget* tree, const QString& key);
+    static QString keyOf(const QTreeWidgetItem* item);
+    static QString tagOf(const QTreeWidgetItem* item);
+    // The key of the root above trMP's selected node; empty with nothing selected.
+    QString SelectedRootKey() const;
+    // The Tag of the node last opened by the right button in trFiles.
+    QString menuPath() const { return menuPath_; }
+
+    void OpenPlanFile();
+    void ExpandAllNodes(bool expand);
+    void trMP_NodeClick(QTreeWidgetItem* node);
+    void trFiles_NodeClick(QTreeWidgetItem* node);
+    void ShowTreeContextMenu(QTreeWidget* tree, const QPoint& at);
+    void ShowNodeToolTip(QTreeWidget* tree, const QPoint& at);
+    // Empties the detail frames; the send details fill them.
+    void ClearDetailFrames();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Form_Load();
+    void Form_Unload();
+    void buildToolbar();
+    void addRoots();
+    void FillExchangeTrees();
+    void ListZipRecords(QTreeWidgetItem* node);
+    void ShowZipRecordDetails(QTreeWidgetItem* node);
+    void setPicture(QTreeWidgetItem* item, int picture);
+    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const ExchangeTreeNode& node);
+    void layoutFrames();
+
+    QString menuPath_;
+    QPoint lastPointer_{-1, -1};
+    QTreeWidgetItem* lastTipNode_ = nullptr;
+    bool unloaded_ = false;
+};
+
+} // namespace kvx::exchange::widgets

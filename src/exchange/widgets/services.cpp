@@ -1,0 +1,24 @@
+#include "exchange/widgets/services.h"
+
+#include "editor/pages/page_services.h"
+#include "editor/pages/section_pages.h"
+#include "exchange/widgets/exchange_commands.h"
+#include "exchange/widgets/frm_portal.h"
+#include "frame/commands.h"
+#include "mainwindow/main_window_services.h"
+
+namespace kvx::exchange::widgets {
+
+void registerServices()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    frame::registerCommand(QStringLiteral("keyMail"), [] { ShowExchangeWindow(); });
+    editor::pages::addPagesConnector(
+        [](editor::pages::SectionPages& pages) { pages.setPortalPanel(new frmPortal(&pages)); });
+    mainwindow::mainWindowServices().RefreshSendStatus = [] { RefreshSendStatus(); };
+}
+
+} // namespace kvx::exchange::widgets

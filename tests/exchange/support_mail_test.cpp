@@ -1,0 +1,182 @@
+// The support mail without a window: the address check, the required fields, the message
+// text, the archive's names and the sending through a server of the test's own.
+#include "exchange/stored_texts.h"
+#include "exchange/support_archive.h"
+#include "exchange/support_mail.h"
+#include "frame/names.h"
+#include "platform/files.h"
+#include "platform/settings_store.h"
+#include "support/smtp_server.h"
+#include "support/test_env.h"
+#include "support/texts.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace kvx;
+using namespace kvx::exchange;
+using platform::Files;
+
+namespace {
+
+TEST(SupportMail, AddressVerdicts)
+{
+    struct Case {
+        const char* address;
+        const char* reason; // empty: accepted
+    };
+    const Case cases[] = {
+        {"user@mail.ru", ""},
+        {"A@B.RU", ""}, // lower-cased first
+        {"a@b.ru", ""}, // no minimum length
+        {"first.last+tag@sub.domain.info", ""},
+        {"user@site.online", ""},
+        {"user@почта.рф", ""},
+        {"user@xn--80a1acny.xn--p1ai", ""},
+        {"user@mail.ru;", ""},
+        {"a@b.ru; c@d.org", ""},
+        {"user@mail.r", "user@mail.r: Суффикс слишком короткий!"},
+        {"user@mail.abcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcd",
+         "user@mail.abcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcd: Суффикс слишком длинный!"},
+        {"пользователь@mail.ru", "пользователь@mail.ru: Встречаются невалидные символы!"},
+        {"user name@mail.ru", "user name@mail.ru: Встречаются невалидные символы!"},
+        {"usermail.ru", "usermail.ru: Отсутствуют @ или .!"},
+        {"user.name@mailru", "user.name@mailru: Отсутствуют @ или .!"},
+        {"a@b@mail.ru", "a@b@mail.ru: Очень много @!"},
+        {"@mail.ru", "@mail.ru: Невалидная электронная почта!"},
+        {"user@.ru", "user@.ru: Невалидная электронная почта!"},
+        {"user@mail..ru", "user@mail..ru: Невалидная электронная почта!"},
+        {"user@mail.r2", "user@mail.r2: Невалидная электронная почта!"},
+        {"", ": Отсутствуют @ или .!"},
+        // Every address must pass: a bad one is named wherever it stands.
+        {"bad; good@mail.ru", "bad: Отсутствуют @ или .!"},
+        {"good@mail.ru;bad@x", "bad@x: Отсутствуют @ или .!"},
+    };
+    for (const Case& c : cases) {
+        QString reason = QStringLiteral("old");
+        const bool ok = IsValidEmailAddress(S(c.address), &reason);
+        EXPECT_EQ(reason, S(c.reason)) << c.address;
+        EXPECT_EQ(ok, S(c.reason).isEmpty()) << c.address;
+    }
+}
+
+TEST(SupportMail, RequiredFieldEmptiness)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},         {"   ", true}, {"-", true},    {" - -- ", true},     {"\n", true},  {"\r\n\r\n", true},
+        {" \n - \n", true}, {"x", false},  {"a-b", false}, {"\nтекст\n", false}, {"-1", false},
+    };
+    for (const auto& [text, empty] : cases)
+        EXPECT_EQ(supportFieldEmpty(S(text)), empty) << text;
+}
+
+TEST(SupportMail, MessageTextInSixParts)
+{
+    EXPECT_EQ(supportMessageText(S("Иванов Иван"), S("ivanov"), S("i@mail.ru"), S("Строка «1» — №2\nСтрока 2")),
+              S("Программа: ") + frame::ApplicationTitle + u' ' + frame::versionText()
+                  + S("\r\nФИО пользователя: Иванов Иван\r\nЛогин пользователя: ivanov\r\nЭл. почта для обратной "
+                      "связи: i@mail.ru\r\nТекст сообщения: \r\nСтрока «1» — №2\r\nСтрока 2"));
+}
+
+TEST(SupportArchiveNames, FreeNameAndEntries)
+{
+    const QString archive = test::freshFolder(QStringLiteral("archive"));
+    const QString project = Files::join(test::freshFolder(QStringLiteral("plans")), S("Квартира 5.kvx"));
+    Files().writeBytesAtomically(project, "x");
+    EXPECT_EQ(supportArchivePath(archive, project), Files::join(archive, S("Квартира 5.zip")));
+    Files().writeBytesAtomically(Files::join(archive, S("Квартира 5.zip")), "z");
+    EXPECT_EQ(supportArchivePath(archive, project), Files::join(archive, S("Квартира 5 (1).zip")));
+    QDir().mkpath(Files::join(archive, S("Квартира 5 (1)")));
+    EXPECT_EQ(supportArchivePath(archive, project), Files::join(archive, S("Квартира 5 (2).zip")));
+    // No project, or one whose file is gone: "mail".
+    EXPECT_EQ(supportArchivePath(archive, QString()), Files::join(archive, S("mail.zip")));
+    EXPECT_EQ(supportArchivePath(archive, project + S(".нет")), Files::join(archive, S("mail.zip")));
+
+    EXPECT_EQ(supportEntryNames({S("/a/план.xml"), S("/b/план.xml"), S("/c/план.xml"), S("/a/Протокол ошибок план.txt"),
+                                 S("/b/README"), S("/c/README"), S("/d/план (1).xml")}),
+              (QStringList{S("план.xml"), S("план (1).xml"), S("план (2).xml"), S("Протокол ошибок план.txt"),
+                           S("README"), S("README (1)"), S("план (1) (1).xml")}));
+}
+
+class SupportSending : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ca = test::makeTestCa(test::freshFolder(QStringLiteral("ca")), QStringLiteral("mail"));
+    }
+    void SetUp() override
+    {
+        ASSERT_FALSE(ca.caCertificate.isEmpty());
+        SupportMailBuild& b = supportMailBuild();
+        b.recipient = QStringLiteral("support@example.test");
+        b.sender = QStringLiteral("robot@example.test");
+        b.serverDefault.clear();
+        b.caFile = ca.caCertificate;
+        b.connectTimeoutMs = 10000;
+        b.totalTimeoutMs = 20000;
+        platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("mail"));
+    }
+    static void mailSetting(const char* key, const QString& value)
+    {
+        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("mail"), QString::fromLatin1(key), value);
+    }
+    static inline test::TestCa ca;
+};
+
+TEST_F(SupportSending, StoresOneMessageWithItsAttachmentsInOrder)
+{
+    test::SmtpTestServer server(QStringLiteral("ok"), ca, QStringLiteral("login@example.test"), S("пароль 1"));
+    ASSERT_TRUE(server.running());
+    mailSetting("smtpserver", server.address());
+    mailSetting("sendusername", QStringLiteral("login@example.test"));
+    mailSetting("sendpassword", EncryptText(S("пароль 1")));
+    const QString folder = test::freshFolder(QStringLiteral("files"));
+    const QString first = Files::join(folder, S("Архив проекта.zip"));
+    const QString second = Files::join(folder, QStringLiteral("notes.txt"));
+    Files().writeBytesAtomically(first, QByteArray(3000, 'z'));
+    Files().writeBytesAtomically(second, "notes");
+
+    const int result = Send_Mail(QStringLiteral("support@example.test"), S("Тема «письма» — №1"),
+                                 S("Текст\r\nстрока 2"), {first, QString(), second, first});
+    EXPECT_EQ(result, SendMailSucceeded);
+    const QList<QByteArray> messages = server.messages();
+    ASSERT_EQ(messages.size(), 1);
+    const QByteArray m = messages[0];
+    EXPECT_TRUE(m.contains("From: robot@example.test\r\n")) << m.left(600).toStdString();
+    EXPECT_TRUE(m.contains("To: support@example.test\r\n"));
+    EXPECT_TRUE(m.contains("Subject: =?UTF-8?B?"));
+    EXPECT_TRUE(m.contains("text/plain; charset=UTF-8"));
+    EXPECT_TRUE(m.contains(S("Текст\r\nстрока 2").toUtf8().toBase64()));
+    // The login is the account's; the envelope's sender stays the build's.
+    EXPECT_TRUE(server.events().contains(QStringLiteral("from robot@example.test")));
+    const QByteArray zipName =
+        "filename*=UTF-8''%D0%90%D1%80%D1%85%D0%B8%D0%B2%20%D0%BF%D1%80%D0%BE%D0%B5%D0%BA%D1%82%D0%B0.zip";
+    const qsizetype a = m.indexOf(zipName);
+    const qsizetype b = m.indexOf("filename=\"notes.txt\"");
+    ASSERT_GE(a, 0);
+    ASSERT_GT(b, a);
+    EXPECT_GT(m.indexOf(zipName, b), b); // the same file twice
+}
+
+TEST_F(SupportSending, NothingGoesOutWithoutAccountOrReadableAttachment)
+{
+    test::SmtpTestServer server(QStringLiteral("ok"), ca, QStringLiteral("robot@example.test"), QStringLiteral("pw"));
+    ASSERT_TRUE(server.running());
+    // A key present with an empty value is not replaced by its default.
+    mailSetting("smtpserver", server.address());
+    mailSetting("sendpassword", QStringLiteral("pw"));
+    mailSetting("sendusername", QString());
+    EXPECT_EQ(Send_Mail(QStringLiteral("support@example.test"), QStringLiteral("s"), QStringLiteral("t"), {}),
+              SendMailNotConfigured);
+    // The password as the user wrote it, the login by default the sender.
+    platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("mail"), QStringLiteral("sendusername"));
+    EXPECT_EQ(Send_Mail(QStringLiteral("support@example.test"), QStringLiteral("s"), QStringLiteral("t"),
+                        {test::freshFolder() + QStringLiteral("/gone.zip")}),
+              SendMailAttachmentUnreadable);
+    EXPECT_TRUE(server.events().isEmpty());
+    EXPECT_EQ(Send_Mail(QStringLiteral("support@example.test"), QStringLiteral("s"), QStringLiteral("t"), {}),
+              SendMailSucceeded);
+    EXPECT_EQ(server.messages().size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,271 @@
+// The exchange window and the portal panel as the user reaches them from the main window:
+// keyPortal, keyMail, the panel's buttons and the exchange window's toolbar, over a register
+// that names the project saved.
+#include "app/program_fixture.h"
+#include "exchange/exchange_register.h"
+#include "exchange/widgets/frm_exchange.h"
+#include "exchange/widgets/frm_portal.h"
+#include "mainwindow/project_link.h"
+#include "project/project_file.h"
+#include "support/register_builder.h"
+#include "support/screenshot.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace kvx;
+using exchange::widgets::frmExchange;
+using exchange::widgets::frmPortal;
+using platform::Answer;
+using platform::MessageIcon;
+
+namespace {
+
+const QString SaveQuestion = QStringLiteral(
+    "\" изменен. Сохранить изменения? \"Да\" - сохранить проект, \"Нет\" - не сохранять изменения, \"Отмена\" - "
+    "вернуться к работе с проектом.");
+const QString Refusal = QStringLiteral(
+    "Отправка невозможна, т.к. ZIP-архив не сформирован и/или путь к нему не введен в поле \"Имя файла ZIP-архива\" в "
+    "разделе \"Титульный\".");
+
+class ExchangeWindow : public test::ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        exchange::ForgetRegister();
+        for (const char* key : {"expandfile", "expandsend"})
+            platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Setting"),
+                                            QString::fromLatin1(key));
+        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("PanelPortal"),
+                                      QStringLiteral("0"));
+        start();
+    }
+    void TearDown() override
+    {
+        if (frmExchange* w = frmExchange::loaded())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QFile::remove(exchange::RegisterFilePath());
+        exchange::ForgetRegister();
+        ProgramTest::TearDown();
+    }
+
+    // The open project saved under a name of its own; its full path.
+    QString saveProject()
+    {
+        project = test::freshFolder(QStringLiteral("plans")) + QStringLiteral("/Квартира 15.kvx");
+        test::prompts().answerSaveFile(project);
+        EXPECT_TRUE(mainwindow::file::saveAs());
+        return project;
+    }
+    // A register with the project sent twice (news on the first package) and another plan.
+    void writeRegister(const QString& projectPath)
+    {
+        test::RegisterPlan other;
+        other.attributes = {{"path", QStringLiteral("/нет/Дом.kvx")}};
+        other.files = {QStringLiteral("/нет/Дом.zip")};
+        test::RegisterPlan mine;
+        mine.attributes = {{"path", projectPath}, {"new", "1"}};
+        mine.sendId = QStringLiteral("r1");
+        mine.sent = {{{{"filezip", "/архив/Первый.zip"}, {"num", "11"}, {"textst", "Успешно."}, {"new", "1"}}, {}},
+                     {{{"filezip", "/архив/Второй.zip"}, {"num", "12"}, {"status", "N"}}, {}}};
+        ASSERT_TRUE(test::writeRegisterFile(
+            exchange::RegisterFilePath(),
+            test::registerXml({other, mine}, {{"major", "1"}, {"date_update", "01.02.2024 10:00:00"}})));
+        exchange::ForgetRegister();
+    }
+    frmPortal* panel() const { return window->findChild<frmPortal*>(); }
+    void press(const char* key) { window->button(QString::fromLatin1(key))->click(); }
+    static QStringList texts(const QTreeWidget* tree)
+    {
+        QStringList out;
+        for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it)
+            out << (*it)->text(0) + ((*it)->font(0).bold() ? QStringLiteral("*") : QString());
+        return out;
+    }
+    static void hover(QTreeWidget* tree, const QPoint& at)
+    {
+        QMouseEvent move(QEvent::MouseMove, at, tree->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &move);
+    }
+
+    QString project;
+};
+
+TEST_F(ExchangeWindow, PanelStatusAndTheWindowOnTheProjectsPackages)
+{
+    writeRegister(saveProject());
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_FALSE(panel()->isVisible());
+    press("keyPortal");
+    ASSERT_TRUE(panel()->isVisible());
+    EXPECT_EQ(panel()->status->text(), QStringLiteral("успешно."));
+    EXPECT_EQ(panel()->lblSendUpd->text(), QStringLiteral("2 / 1"));
+    EXPECT_TRUE(panel()->lblSendUpd->font().bold());
+    EXPECT_EQ(panel()->frame->title(), QStringLiteral("Обмен информацией с Росреестром:"));
+    test::screenshot(*window, "portal-panel");
+
+    press("keyMail");
+    frmExchange* w = frmExchange::loaded();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Обмен информацией с Росреестром"));
+    EXPECT_EQ(texts(w->trMP),
+              QStringList({"Технические планы (1)", "Дом.kvx", "Отправленные (1 / 1)", "Квартира 15.kvx*"}));
+    EXPECT_EQ(frmExchange::keyOf(w->trMP->currentItem()), QStringLiteral("1k"));
+    EXPECT_TRUE(frmExchange::node(w->trMP, QStringLiteral("send"))->isExpanded()) << "the chosen plan made visible";
+    EXPECT_EQ(w->Frame2->title(), QStringLiteral("Квартира 15.kvx"));
+    EXPECT_EQ(texts(w->trFiles), QStringList({"Первый.zip*", "Второй.zip"}));
+    EXPECT_EQ(frmExchange::keyOf(w->trFiles->currentItem()), QStringLiteral("1k send 0"));
+    EXPECT_EQ(w->SB1->currentMessage(), QStringLiteral("Последнее обновление: 01.02.2024 10:00:00"));
+    EXPECT_TRUE(w->find.isEmpty() && w->findZip.isEmpty() && !w->msWQ) << "every property consumed";
+
+    // The tool tip of a node is its Tag; over empty space none.
+    QTreeWidgetItem* second = w->trFiles->topLevelItem(1);
+    hover(w->trFiles, w->trFiles->visualItemRect(second).center());
+    EXPECT_EQ(w->trFiles->toolTip(), QStringLiteral("/архив/Второй.zip"));
+    hover(w->trFiles, QPoint(5, w->trFiles->viewport()->height() - 3));
+    EXPECT_EQ(w->trFiles->toolTip(), QString());
+    // A right click on a package (a top-level node) shows no menu and selects nothing.
+    QTest::mouseClick(w->trFiles->viewport(), Qt::RightButton, {}, w->trFiles->visualItemRect(second).center());
+    EXPECT_FALSE(w->gr->isVisible());
+    EXPECT_EQ(w->trFiles->currentItem(), w->trFiles->topLevelItem(0));
+
+    // The user's own activation changes only the status line.
+    w->trFiles->setCurrentItem(second);
+    w->Form_Activate();
+    EXPECT_EQ(w->trFiles->currentItem(), second);
+    test::screenshot(*w, "exchange-window");
+
+    // The commands that need the portal say so.
+    test::prompts().answer(Answer::Ok);
+    w->toolButton(QStringLiteral("keyRefresh"))->click();
+    EXPECT_EQ(test::prompts().texts().last(),
+              QStringLiteral("Команда \"Обновить все\" пока недоступна в этой версии программы."));
+    test::prompts().answer(Answer::Ok);
+    w->menuItem(QStringLiteral("keyRepairLog"))->trigger();
+    EXPECT_EQ(test::prompts().texts().last(),
+              QStringLiteral("Команда \"Восстановить лог\" пока недоступна в этой версии программы."));
+}
+
+TEST_F(ExchangeWindow, OpenPlanFileAsksToSaveTheModifiedProject)
+{
+    writeRegister(saveProject());
+    press("keyMail");
+    frmExchange* w = frmExchange::loaded();
+    ASSERT_NE(w, nullptr);
+
+    w->trMP->setCurrentItem(frmExchange::node(w->trMP, QStringLiteral("send")));
+    test::prompts().answer(Answer::Ok);
+    w->toolButton(QStringLiteral("keyOpen"))->click();
+    EXPECT_EQ(test::prompts().shown().back().text, QStringLiteral("Файл технического плана не выбран."));
+    EXPECT_EQ(test::prompts().shown().back().icon, MessageIcon::Warning);
+    w->trMP->setCurrentItem(frmExchange::node(w->trMP, QStringLiteral("0k")));
+    test::prompts().answer(Answer::Ok);
+    w->toolButton(QStringLiteral("keyOpen"))->click();
+    EXPECT_EQ(test::prompts().shown().back().text, QStringLiteral("Невозможно открыть файл, так как он не найден."));
+    EXPECT_EQ(test::prompts().shown().back().icon, MessageIcon::Error);
+
+    doc().Элемент(row("КИФФам")).setText(QStringLiteral("Сидоров"));
+    ASSERT_TRUE(doc().modified());
+    w->trMP->setCurrentItem(frmExchange::node(w->trMP, QStringLiteral("1k")));
+    test::prompts().answer(Answer::Cancel);
+    w->toolButton(QStringLiteral("keyOpen"))->click();
+    EXPECT_TRUE(test::prompts().shown().back().text.endsWith(SaveQuestion));
+    EXPECT_TRUE(doc().modified()) << "Cancel keeps the project as it is";
+    EXPECT_EQ(doc().Элемент(row("КИФФам")).text(), QStringLiteral("Сидоров"));
+
+    test::prompts().answer(Answer::No);
+    w->toolButton(QStringLiteral("keyOpen"))->click();
+    EXPECT_FALSE(doc().modified());
+    EXPECT_EQ(doc().Элемент(row("КИФФам")).text(), QString()) << "the plan read again from its file";
+    EXPECT_EQ(project::projectFileState().OpenedProjectPath, project);
+}
+
+TEST_F(ExchangeWindow, PanelSendAsksThenSendsOrRefuses)
+{
+    writeRegister(saveProject());
+    press("keyPortal");
+
+    // Cancel at the save question: nothing else is asked.
+    test::prompts().answer(Answer::Cancel);
+    panel()->btnSend->click();
+    EXPECT_EQ(test::prompts().texts().size(), 1);
+    EXPECT_EQ(frmExchange::loaded(), nullptr);
+
+    // The chosen package is offered; Yes presses the window's send, which needs the portal.
+    test::prompts().clear();
+    test::prompts().answer(Answer::No).answer(Answer::Yes).answer(Answer::Ok);
+    panel()->btnSend->click();
+    const QStringList asked = test::prompts().texts();
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_TRUE(asked[0].endsWith(SaveQuestion));
+    EXPECT_EQ(asked[1], QStringLiteral("Отправить ZIP-архив \"Первый.zip\", сохраненный в папке \"/архив\"?"));
+    EXPECT_EQ(asked[2], QStringLiteral("Команда \"Отправить\" пока недоступна в этой версии программы."));
+    ASSERT_NE(frmExchange::loaded(), nullptr);
+
+    // A project the register does not know: no archive, the refusal.
+    frmExchange::loaded()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    test::prompts().clear();
+    test::prompts().answerSaveFile(test::freshFolder(QStringLiteral("other")) + QStringLiteral("/Другой.kvx"));
+    ASSERT_TRUE(mainwindow::file::saveAs());
+    test::prompts().answer(Answer::No).answer(Answer::Ok);
+    panel()->btnSend->click();
+    EXPECT_EQ(test::prompts().texts().size(), 2);
+    EXPECT_EQ(test::prompts().shown().back().text, Refusal);
+    EXPECT_EQ(test::prompts().shown().back().icon, MessageIcon::Error);
+    // Back in the main window, the panel shows the project now open.
+    window->Form_Activate();
+    EXPECT_EQ(panel()->status->text(), QStringLiteral("не отправлено."));
+    EXPECT_EQ(panel()->lblSendUpd->text(), QStringLiteral("0 / 0"));
+    EXPECT_FALSE(panel()->lblSendUpd->font().bold());
+
+    panel()->btnMinPan->click();
+    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_FALSE(window->buttonPressed(QStringLiteral("keyPortal")));
+}
+
+TEST_F(ExchangeWindow, PlacementAndExpansionBackAfterARestart)
+{
+    writeRegister(QStringLiteral("/нет/Квартира.kvx"));
+    press("keyMail");
+    frmExchange* w = frmExchange::loaded();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(frmExchange::node(w->trMP, QStringLiteral("send"))->isExpanded());
+    frmExchange::node(w->trMP, QStringLiteral("send"))->setExpanded(true);
+    w->setGeometry(60, 50, 640, 480);
+    const QRect placed = w->geometry();
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto stored = [](const char* section, const char* key) {
+        return platform::SettingsStore::get(frame::ApplicationTitle, QString::fromLatin1(section),
+                                            QString::fromLatin1(key));
+    };
+    EXPECT_EQ(stored("Setting", "expandsend"), QStringLiteral("True"));
+    EXPECT_EQ(stored("Setting", "expandfile"), QStringLiteral("False"));
+    EXPECT_EQ(stored("Settings", "frmExchangeState"), QStringLiteral("0"));
+
+    window->close();
+    window.reset();
+    exchange::ForgetRegister();
+    start();
+    press("keyMail");
+    w = frmExchange::loaded();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->geometry(), placed);
+    EXPECT_TRUE(frmExchange::node(w->trMP, QStringLiteral("send"))->isExpanded());
+    EXPECT_FALSE(frmExchange::node(w->trMP, QStringLiteral("file"))->isExpanded());
+    EXPECT_EQ(frmExchange::node(w->trMP, QStringLiteral("send"))->data(0, Qt::UserRole + 2).toInt(), 15);
+}
+
+} // namespace
