@@ -3,6 +3,7 @@
 // there, which leaves the field as it was.
 
 #include "program_fixture.h"
+#include "printing/odf_fixture.h"
 
 #include <QScrollBar>
 

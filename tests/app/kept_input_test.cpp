@@ -3,6 +3,7 @@
 // and opened again, a plan moved to version 02 and back with its protocol, and a fresh project
 // that nobody touched.
 #include "app/program_fixture.h"
+#include "support/office_files.h"
 #include "editor/fields/cell_editing.h"
 #include "mainwindow/project_link.h"
 #include "platform/files.h"
