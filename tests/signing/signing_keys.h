@@ -20,7 +20,7 @@ inline const Signers& signers()
     static const Signers s = [] {
         const QString folder = freshFolder(QStringLiteral("signers"));
         Signers k;
-        k.ca = makeTestCa(folder);
+        k.ca = makeSigningCa(folder);
         k.gost256 = issueTestKey(k.ca, KeyKind::Gost2012, folder, QStringLiteral("gost256"),
                                  QStringLiteral("/CN=Петров Петр Петрович/SNILS=12345678901/INN=500100732259"),
                                  QStringLiteral("гост-256"));

@@ -132,7 +132,7 @@ inline QStringList newKeyArguments(KeyKind kind, const QString& keyFile)
 }
 
 // A test CA (RSA, self-signed, for signing certificates) in `folder`.
-inline TestKey makeTestCa(const QString& folder, const QString& commonName = QStringLiteral("Тестовый УЦ"))
+inline TestKey makeSigningCa(const QString& folder, const QString& commonName = QStringLiteral("Тестовый УЦ"))
 {
     TestKey ca;
     ca.commonName = commonName;
