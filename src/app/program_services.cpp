@@ -16,6 +16,7 @@
 #include "printing/services.h"
 #include "project/services.h"
 #include "settings/services.h"
+#include "signing/widgets/services.h"
 #include "viewer/services.h"
 #include "xmlexport/services.h"
 #include "xmltools/widgets/services.h"
@@ -56,6 +57,7 @@ void registerProgramServices()
     import_extracts::widgets::registerServices();
     nested_editor::registerWidgetServices();
     xmltools::widgets::registerServices();
+    signing::widgets::registerServices();
     exchange::widgets::registerServices();
     exchange::widgets::registerSupportMailServices();
 }

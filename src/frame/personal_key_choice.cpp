@@ -70,7 +70,8 @@ PersonalKey openKeyFile(const QString& path, PersonalKey::Failure& failure)
 void refuse(const PersonalKey& key, const QString& path, const PersonalKeyNeed& need)
 {
     platform::prompts().warning(QStringLiteral("Сертификат ") + quoted(key.subjectName()) + QStringLiteral(" из файла ")
-                                + quoted(path) + QStringLiteral(" не подходит: ") + need.refusal);
+                                + quoted(path) + QStringLiteral(" не подходит: ")
+                                + (need.refusalOf ? need.refusalOf(key) : need.refusal));
 }
 
 } // namespace

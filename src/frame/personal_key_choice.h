@@ -19,6 +19,8 @@ struct PersonalKeyNeed {
     // Said when a picked file's key does not serve, after the certificate's name
     // ("файл зашифрован для другого получателя").
     QString refusal;
+    // When set, says why this key does not serve instead.
+    std::function<QString(const platform::PersonalKey&)> refusalOf;
 };
 
 // A key that serves, or a null key when the user gives up (cancels a dialog or a password).

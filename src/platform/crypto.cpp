@@ -1,4 +1,5 @@
 #include "platform/crypto.h"
+#include "platform/crypto_state.h"
 
 #include "platform/settings_store.h"
 
@@ -35,16 +36,6 @@ namespace kvx::platform {
 
 namespace detail {
 
-struct PersonalKeyState {
-    EVP_PKEY* key = nullptr;
-    X509* certificate = nullptr;
-    ~PersonalKeyState()
-    {
-        EVP_PKEY_free(key);
-        X509_free(certificate);
-    }
-};
-
 struct EnvelopedMessageState {
     QByteArray der; // decrypting changes the parsed structure: each decryption parses it anew
     CMS_ContentInfo* cms = nullptr;
@@ -55,56 +46,11 @@ struct EnvelopedMessageState {
 
 namespace {
 
+using namespace crypto_detail;
+
 constexpr int KeyBytes = 32;
 constexpr int NonceBytes = 12;
 constexpr int TagBytes = 16;
-
-const unsigned char* bytesOf(QByteArrayView v)
-{
-    return reinterpret_cast<const unsigned char*>(v.data());
-}
-
-struct CipherContext {
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
-};
-
-struct Bio {
-    BIO* bio;
-    explicit Bio(BIO* b) : bio(b) {}
-    explicit Bio(QByteArrayView bytes) : bio(BIO_new_mem_buf(bytes.data(), int(bytes.size()))) {}
-    Bio(const Bio&) = delete;
-    Bio& operator=(const Bio&) = delete;
-    ~Bio() { BIO_free(bio); }
-    QByteArray bytes() const
-    {
-        char* data = nullptr;
-        const long n = BIO_get_mem_data(bio, &data);
-        return n > 0 ? QByteArray(data, n) : QByteArray();
-    }
-};
-
-// The library's last error, taken off its queue, and the queue emptied.
-CryptoError lastError(const char* fallback)
-{
-    unsigned long code = 0;
-    for (unsigned long e = ERR_get_error(); e != 0; e = ERR_get_error())
-        code = e;
-    CryptoError out;
-    out.number = -qint64(code & 0x7fffffffUL);
-    if (out.number == 0)
-        out.number = -1;
-    const char* reason = code ? ERR_reason_error_string(code) : nullptr;
-    out.reason = QString::fromLatin1(reason ? reason : fallback);
-    return out;
-}
-
-void setError(CryptoError* error, const char* fallback)
-{
-    const CryptoError e = lastError(fallback);
-    if (error)
-        *error = e;
-}
 
 bool isGostAlgorithm(const X509_ALGOR* algorithm)
 {

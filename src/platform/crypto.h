@@ -2,12 +2,15 @@
 // The program's cryptography on OpenSSL 3, in place of the Windows crypto component: random
 // bytes; authenticated encryption under the user's own random key; certificates with their
 // private keys from PKCS#12 files; CMS enveloped messages for RSA and GOST R 34.10-2012
-// recipients (GOST through the engine "gost", loaded at the first use that needs it).
+// recipients (GOST through the engine "gost", loaded at the first use that needs it); detached
+// CMS signatures of files and their check.
 // No OpenSSL header comes through here.
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -50,6 +53,20 @@ public:
     static bool gostAvailable();
 };
 
+// What a certificate says of its holder.
+struct CertificateDetails {
+    QString commonName; // else the whole subject
+    QString subject;    // one line
+    QString issuer;     // one line
+    // Russian qualified certificates carry them in the subject (OIDs 1.2.643.100.3,
+    // 1.2.643.3.131.1.1, 1.2.643.100.1); empty when absent.
+    QString snils, inn, ogrn;
+    QDateTime notBefore, notAfter; // UTC
+    // The key usage allows digital signatures (a certificate that names no usage allows all).
+    bool digitalSignature = true;
+    bool validAt(const QDateTime& when) const { return when >= notBefore && when <= notAfter; }
+};
+
 // A certificate with its private key.
 class PersonalKey {
 public:
@@ -64,9 +81,11 @@ public:
 
     // The certificate's common name, else its whole subject.
     QString subjectName() const;
+    CertificateDetails certificate() const;
 
 private:
     friend class EnvelopedMessage;
+    friend class FileSignature;
     std::shared_ptr<detail::PersonalKeyState> state_;
 };
 
@@ -90,6 +109,30 @@ public:
 
 private:
     std::shared_ptr<detail::EnvelopedMessageState> state_;
+};
+
+// What the check of a detached signature found.
+struct SignatureCheck {
+    bool signature = false; // the bytes are CMS signed data with one signer at least
+    bool valid = false;     // the file's digest and the signature match
+    QString reason;         // why not valid (the library's words)
+    bool contentChanged = false; // the signature is sound but made for other content
+    bool hasSigner = false; // the signer's certificate is in the signature
+    CertificateDetails signer;
+    QDateTime signingTime; // UTC; null when the signature carries none
+    bool trusted = false;  // the signer's certificate chains to a trusted root today
+    QString trustReason;   // why not trusted
+};
+
+// Detached CMS signed data (DER) of a file: the signer's certificate in it and a signing-time
+// attribute; GOST R 34.11-2012 of the key's length for GOST R 34.10-2012 keys, SHA-256 otherwise.
+class FileSignature {
+public:
+    static std::optional<QByteArray> sign(const PersonalKey& key, const QString& contentPath,
+                                          CryptoError* error = nullptr);
+    // `trustedFiles`: certificates (PEM or DER) trusted beside the system's store.
+    static SignatureCheck check(QByteArrayView signature, const QString& contentPath,
+                                const QStringList& trustedFiles = {});
 };
 
 } // namespace kvx::platform

@@ -82,10 +82,10 @@ PackageFields packageFields(document::Document& project, ExportKind kind, int ac
 {
     project::ProjectFields f(project);
     const bool act = kind == ExportKind::Act;
+    const PackageSources sources = packageSources(project, kind, actCopy);
     PackageFields p;
-    const QString documentId = act ? QStringLiteral("АктФайлXML") : QStringLiteral("XMLПутьКФайлу");
-    p.documentField = fieldCaption(project, documentId);
-    p.document = frame::trimSpaces(f.raw(documentId, act ? actCopy : 1));
+    p.documentField = fieldCaption(project, sources.documentField);
+    p.document = sources.document;
     p.what = act ? QStringLiteral("акта обследования") : QStringLiteral("технического плана");
     p.prefix = f.clean(act ? QStringLiteral("XMLВложПапкаАкт") : QStringLiteral("XMLВложПапка"));
     if (p.prefix.isEmpty())
@@ -97,23 +97,9 @@ PackageFields packageFields(document::Document& project, ExportKind kind, int ac
     p.signatures = project.definitions().НомерЗакладки(signatureId) < 0 || f.checked(signatureId);
     p.withStatement = !act && packageWithStatement();
     if (p.withStatement)
-        p.statement = frame::trimSpaces(f.raw(QStringLiteral("XMLПутьКФайлуЗаявления")));
-
-    const QString table = act ? QStringLiteral("XMLДопФайлыАкт") : QStringLiteral("XMLДопФайлы");
-    if (const document::FlexGrid* g = f.grid(table, act ? actCopy : 1)) {
-        const int pathColumn = f.column(table, act ? QStringLiteral("XMLФайликАкт") : QStringLiteral("XMLФайлик"));
-        const int kindColumn = act ? 0 : f.column(table, QStringLiteral("XMLФайликВид"));
-        for (int r = 1; r < g->rows(); ++r) {
-            const bool statement =
-                kindColumn > 0 && frame::trimSpaces(g->textMatrix(r, kindColumn)).toLower() == StatementFileKind;
-            // A cell may hold several paths joined by "|".
-            for (const QString& item : g->textMatrix(r, pathColumn > 0 ? pathColumn : 1).split(u'|')) {
-                const QString path = frame::trimSpaces(item);
-                if (!path.isEmpty() && path != u"-")
-                    (statement ? p.statementRows : p.planRows).append(path);
-            }
-        }
-    }
+        p.statement = sources.statement;
+    p.planRows = sources.rows;
+    p.statementRows = sources.statementRows;
     p.target = packagePath(project, kind, actCopy);
     return p;
 }
@@ -142,17 +128,17 @@ public:
     void addRow(const QString& stored)
     {
         const QString path = localPath(stored);
-        const Files files;
-        if (files.fileExists(path)) {
+        if (Files().fileExists(path)) {
             addWithSignature(prefix_ + u'/' + Files::fileName(path), path);
             return;
         }
-        if (!files.folderExists(path)) {
+        const std::optional<QStringList> listed = packageRowFiles(path);
+        if (!listed) {
             error(QStringLiteral("Файл или папка ") + quoted(stored) +
                   QStringLiteral(", указанные в таблице \"Вложить файлы в ZIP-архив\", не существуют"));
             return;
         }
-        const QStringList inFolder = files.filesIn(path);
+        const QStringList& inFolder = *listed;
         QSet<QString> names;
         for (const QString& f : inFolder)
             names.insert(Files::fileName(f).toLower());
@@ -283,6 +269,48 @@ bool documentThere(const QString& stored, const QString& field, const QString& w
 }
 
 } // namespace
+
+QString packageFilePath(const QString& stored)
+{
+    return localPath(stored);
+}
+
+std::optional<QStringList> packageRowFiles(const QString& path)
+{
+    const Files files;
+    if (files.fileExists(path))
+        return QStringList{path};
+    if (!files.folderExists(path))
+        return std::nullopt;
+    return files.filesIn(path);
+}
+
+PackageSources packageSources(document::Document& project, ExportKind kind, int actCopy)
+{
+    project::ProjectFields f(project);
+    const bool act = kind == ExportKind::Act;
+    PackageSources p;
+    p.documentField = act ? QStringLiteral("АктФайлXML") : QStringLiteral("XMLПутьКФайлу");
+    p.document = frame::trimSpaces(f.raw(p.documentField, act ? actCopy : 1));
+    if (!act)
+        p.statement = frame::trimSpaces(f.raw(QStringLiteral("XMLПутьКФайлуЗаявления")));
+    const QString table = act ? QStringLiteral("XMLДопФайлыАкт") : QStringLiteral("XMLДопФайлы");
+    if (const document::FlexGrid* g = f.grid(table, act ? actCopy : 1)) {
+        const int pathColumn = f.column(table, act ? QStringLiteral("XMLФайликАкт") : QStringLiteral("XMLФайлик"));
+        const int kindColumn = act ? 0 : f.column(table, QStringLiteral("XMLФайликВид"));
+        for (int r = 1; r < g->rows(); ++r) {
+            const bool statement =
+                kindColumn > 0 && frame::trimSpaces(g->textMatrix(r, kindColumn)).toLower() == StatementFileKind;
+            // A cell may hold several paths joined by "|".
+            for (const QString& item : g->textMatrix(r, pathColumn > 0 ? pathColumn : 1).split(u'|')) {
+                const QString path = frame::trimSpaces(item);
+                if (!path.isEmpty() && path != u"-")
+                    (statement ? p.statementRows : p.rows).append(path);
+            }
+        }
+    }
+    return p;
+}
 
 bool packageWithStatement()
 {

@@ -14,6 +14,9 @@
 #include "xmlexport/export_context.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace kvx::xmlexport {
 
@@ -51,6 +54,27 @@ QString fieldCaption(document::Document& project, const QString& id);
 // The document the package of `kind` takes, as a path of this machine: the path of
 // "XMLПутьКФайлу" (of the act, "АктФайлXML" of its copy), a relative one in the program folder.
 QString packedDocumentPath(document::Document& project, ExportKind kind, int actCopy = 1);
+
+// What the package of `kind` is made of, as the project names it (texts as stored, trimmed):
+// its document ("XMLПутьКФайлу", of the act "АктФайлXML"), the statement's document
+// ("XMLПутьКФайлуЗаявления"), and the paths of the table's rows ("|" joins several in a
+// cell; "" and "-" are none), those that go with the statement apart.
+struct PackageSources {
+    QString documentField; // the document field's id
+    QString document;
+    QString statement;
+    QStringList rows;
+    QStringList statementRows;
+};
+PackageSources packageSources(document::Document& project, ExportKind kind, int actCopy = 1);
+
+// A stored path as a path of this machine: Windows separators read, a relative one in the
+// program folder.
+QString packageFilePath(const QString& stored);
+
+// The files a row's path names: the file itself, else the files of its folder (not of its
+// subfolders), sorted; std::nullopt when there is neither.
+std::optional<QStringList> packageRowFiles(const QString& path);
 
 // Packs the document of `kind` (for the act, of its copy `actCopy`). The ZIP protocol is
 // started anew. The plan's archive path goes into "XMLПутьКФайлуZIP".

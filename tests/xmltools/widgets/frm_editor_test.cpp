@@ -317,6 +317,9 @@ TEST_F(Editor, NewTextIsSavedAs)
 
 TEST_F(Editor, SigningWaitsForTheSigningAndSavesFirst)
 {
+    // Without the signing joined (the program as started fills the hook).
+    const std::function<void(const QString&)> joined = xmltools::documentHooks().signFile;
+    xmltools::documentHooks().signFile = nullptr;
     const QString path = file(QStringLiteral("GUOKS.xml"), "<TP Version=\"06\"/>");
     open(path);
     test::prompts().answer(Answer::Ok);
@@ -330,7 +333,7 @@ TEST_F(Editor, SigningWaitsForTheSigningAndSavesFirst)
     type(QStringLiteral("\n"));
     type(QStringLiteral("<!---->"));
     w->Toolbar1_ButtonClick(QStringLiteral("keySign"));
-    xmltools::documentHooks().signFile = nullptr;
+    xmltools::documentHooks().signFile = joined;
     EXPECT_EQ(signedFiles, QStringList{path + QStringLiteral("=<TP Version=\"06\"/>\r\n<!---->")});
     EXPECT_FALSE(w->isMarked());
 }
