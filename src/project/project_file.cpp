@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <unordered_map>
 
@@ -205,7 +206,8 @@ public:
     {
     }
 
-    ReadOutcome read(const QString& text);
+    template <typename Lines>
+    ReadOutcome read(Lines& lines);
 
 private:
     void applySection(Fields f);
@@ -286,23 +288,158 @@ FileVersion versionOfLines(const std::vector<QStringView>& lines, const Definiti
     return {};
 }
 
-ReadOutcome Reader::read(const QString& text)
+// The lines of a decoded text, as TextCodec::splitLineViews cuts them.
+class TextLines {
+public:
+    explicit TextLines(const QString& text) : text_(text), lines_(platform::TextCodec::splitLineViews(text)) {}
+
+    // f(index, line) for every line, until it returns false.
+    template <typename F>
+    void each(F&& f)
+    {
+        for (size_t i = 0; i < lines_.size(); ++i)
+            if (!f(i, lines_[i]))
+                return;
+    }
+    // f for every line that may be a section or raster record (here: every line).
+    template <typename F>
+    void eachPossibleRecord(F&& f)
+    {
+        each(f);
+    }
+    FileVersion version(const DefinitionStore& defs) const { return versionOfLines(lines_, defs); }
+    // The line breaks of the text: a last line without its break counts none.
+    qsizetype breaks() const
+    {
+        qsizetype n = qsizetype(lines_.size());
+        if (!text_.isEmpty() && !text_.endsWith(u'\n') && !text_.endsWith(u'\r'))
+            --n;
+        return n;
+    }
+
+private:
+    const QString& text_;
+    std::vector<QStringView> lines_;
+};
+
+// The lines of a file's windows-1251 bytes, cut as TextLines cuts the decoded text (the line
+// ends are the same bytes) and decoded one at a time into one buffer: the file's text is never
+// held whole. A line's view is valid until the next line is decoded.
+class ByteLines {
+public:
+    explicit ByteLines(QByteArrayView bytes) : bytes_(bytes)
+    {
+        for (QChar c : {ProjectFileMarker.front(), ProjectFamilyPrefix.front(), SectionRecordKeyword.front(),
+                        document::RasterRecordKeyword.front()})
+            recordLetters_ += platform::TextCodec::encode(QStringView(&c, 1));
+    }
+
+    template <typename F>
+    void each(F&& f)
+    {
+        size_t i = 0;
+        for (qsizetype start = 0, n = bytes_.size(); start < n; ++i) {
+            const auto [length, next] = lineAt(start);
+            if (!f(i, decoded(start, length)))
+                return;
+            start = next;
+        }
+    }
+    // Only the lines whose first field begins with the first letter of a record keyword are
+    // decoded (lineKind calls every other line a field or cell record); lines are counted.
+    template <typename F>
+    void eachPossibleRecord(F&& f)
+    {
+        size_t i = 0;
+        const char* data = bytes_.data();
+        for (qsizetype start = 0, n = bytes_.size(); start < n; ++i) {
+            const auto [length, next] = lineAt(start);
+            const void* quote = std::memchr(data + start, '"', size_t(length));
+            if (quote) {
+                const qsizetype after = static_cast<const char*>(quote) - data + 1;
+                if (after < start + length && recordLetters_.contains(data[after]))
+                    f(i, decoded(start, length));
+            }
+            start = next;
+        }
+        lines_ = i;
+    }
+    // The first version record: the lines holding the field's id, in order.
+    FileVersion version(const DefinitionStore& defs)
+    {
+        const QByteArray id = platform::TextCodec::encode(VersionFieldId);
+        frame::QuotedFields f;
+        const char* data = bytes_.data();
+        for (qsizetype at = bytes_.indexOf(id); at >= 0; ) {
+            qsizetype start = at;
+            while (start > 0 && data[start - 1] != '\n' && data[start - 1] != '\r')
+                --start;
+            qsizetype end = at;
+            while (end < bytes_.size() && data[end] != '\n' && data[end] != '\r')
+                ++end;
+            f.split(decoded(start, end - start));
+            if (f.size() >= 3 && kindOf(f.views()) == RecordKind::Field && f[2] == VersionFieldId)
+                return versionFromText(frame::DecodeStoredField(f.value(3)), defs);
+            at = bytes_.indexOf(id, end);
+        }
+        return {};
+    }
+    // Known once eachPossibleRecord has run.
+    qsizetype breaks() const
+    {
+        qsizetype n = qsizetype(lines_);
+        if (!bytes_.isEmpty() && !bytes_.endsWith('\n') && !bytes_.endsWith('\r'))
+            --n;
+        return n;
+    }
+
+private:
+    struct Line {
+        qsizetype length;
+        qsizetype next;
+    };
+    // The line at `start`: it ends at the first CR or LF; CR LF is one break.
+    Line lineAt(qsizetype start) const
+    {
+        const char* data = bytes_.data();
+        const qsizetype n = bytes_.size();
+        const void* lfAt = std::memchr(data + start, '\n', size_t(n - start));
+        const qsizetype lf = lfAt ? static_cast<const char*>(lfAt) - data : n;
+        const void* crAt = std::memchr(data + start, '\r', size_t(lf - start));
+        if (crAt) {
+            const qsizetype end = static_cast<const char*>(crAt) - data;
+            return {end - start, end + 1 < n && data[end + 1] == '\n' ? end + 2 : end + 1};
+        }
+        return {lf - start, lf + 1};
+    }
+    QStringView decoded(qsizetype start, qsizetype length)
+    {
+        platform::TextCodec::decodeInto(bytes_.sliced(start, length), line_);
+        return line_;
+    }
+
+    QByteArrayView bytes_;
+    QByteArray recordLetters_;
+    QString line_;
+    size_t lines_ = 0;
+};
+
+template <typename Lines>
+ReadOutcome Reader::read(Lines& lines)
 {
     ReadOutcome& out = outcome_;
-    const std::vector<QStringView> lines = platform::TextCodec::splitLineViews(text);
 
     // The first record tells a project file. Empty lines are passed over everywhere: one stray
     // empty line must not drop the rest of the file.
     bool anyText = false;
     frame::QuotedFields fields;
-    for (QStringView line : lines) {
+    lines.each([&](size_t, QStringView line) {
         if (line.isEmpty())
-            continue;
+            return true;
         anyText = anyText || !line.trimmed().isEmpty();
         fields.split(line);
-        if (!fields.isEmpty())
-            break;
-    }
+        return fields.isEmpty();
+    });
     if (!looksLikeProject(fields.views(), anyText)) {
         out.result = ReadOutcome::Result::NotAProjectFile;
         return out;
@@ -312,7 +449,7 @@ ReadOutcome Reader::read(const QString& text)
 
     // The version first: the first version record, passing over the header and section and
     // raster records.
-    version_ = versionOfLines(lines, defs_);
+    version_ = lines.version(defs_);
     out.versionFound = version_.known;
     if (!version_.known)
         version_ = FileVersion{};
@@ -331,10 +468,8 @@ ReadOutcome Reader::read(const QString& text)
     versionRow_ = defs_.НомерЗакладки(VersionFieldId);
 
     // Every section record before any page is built, wherever it stands in the file.
-    std::vector<RecordKind> kinds(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const QStringView line = lines[i];
-        const RecordKind k = kinds[i] = lineKind(line);
+    lines.eachPossibleRecord([&](size_t, QStringView line) {
+        const RecordKind k = lineKind(line);
         if (k == RecordKind::Section || k == RecordKind::Raster) {
             fields.split(line);
             if (k == RecordKind::Section)
@@ -342,22 +477,21 @@ ReadOutcome Reader::read(const QString& text)
             else
                 applyRaster(fields.views());
         }
-    }
+        return true;
+    });
     doc_.buildCopies();
     project::SetTableColumnsByVersion(doc_, false);
 
-    qsizetype breaks = qsizetype(lines.size());
-    if (!text.isEmpty() && !text.endsWith(u'\n') && !text.endsWith(u'\r'))
-        --breaks;
-    step_ = int(std::max<qsizetype>(1, breaks / 50));
-    for (size_t i = 0; i < lines.size(); ++i) {
+    step_ = int(std::max<qsizetype>(1, lines.breaks() / 50));
+    lines.each([&](size_t i, QStringView line) {
         reportProgress(int(i + 1));
-        if (!lines[i].isEmpty() && kinds[i] == RecordKind::Field) {
-            fields.split(lines[i]);
+        if (!line.isEmpty() && lineKind(line) == RecordKind::Field) {
+            fields.split(line);
             if (!fields.isEmpty())
                 applyField(int(i + 1), fields.views());
         }
-    }
+        return true;
+    });
     document::RenumberAllGrids(doc_);
     return out;
 }
@@ -716,6 +850,25 @@ FileVersion projectFileVersion(const QString& text, const DefinitionStore& defs)
     return versionOfLines(platform::TextCodec::splitLineViews(text), defs);
 }
 
+namespace {
+
+template <typename Lines>
+ReadOutcome readLines(Document& doc, Lines& lines, const ProjectTables& tables, const QString& programFolder,
+                      const std::function<void(const QString&)>& progress)
+{
+    document::BusyScope busy;
+    const bool wasLoading = doc.loading();
+    doc.setLoading(true);
+    Reader reader(doc, tables, programFolder, progress);
+    ReadOutcome out = reader.read(lines);
+    doc.setLoading(wasLoading);
+    if (out.result == ReadOutcome::Result::Read)
+        doc.setModified(out.version.converted2017);
+    return out;
+}
+
+} // namespace
+
 ReadOutcome readProject(Document& doc, QByteArrayView bytes, const ProjectTables& tables, const QString& programFolder,
                         const std::function<void(const QString&)>& progress)
 {
@@ -725,21 +878,15 @@ ReadOutcome readProject(Document& doc, QByteArrayView bytes, const ProjectTables
         out.result = ReadOutcome::Result::NotAProjectFile;
         return out;
     }
-    return readProjectText(doc, platform::TextCodec::decode(bytes), tables, programFolder, progress);
+    ByteLines lines(bytes);
+    return readLines(doc, lines, tables, programFolder, progress);
 }
 
 ReadOutcome readProjectText(Document& doc, const QString& text, const ProjectTables& tables,
                             const QString& programFolder, const std::function<void(const QString&)>& progress)
 {
-    document::BusyScope busy;
-    const bool wasLoading = doc.loading();
-    doc.setLoading(true);
-    Reader reader(doc, tables, programFolder, progress);
-    ReadOutcome out = reader.read(text);
-    doc.setLoading(wasLoading);
-    if (out.result == ReadOutcome::Result::Read)
-        doc.setModified(out.version.converted2017);
-    return out;
+    TextLines lines(text);
+    return readLines(doc, lines, tables, programFolder, progress);
 }
 
 QByteArray writeProject(Document& doc, const ProjectTables& tables, bool* lossless)

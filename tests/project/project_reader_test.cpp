@@ -261,6 +261,34 @@ TEST_F(ProjectReader, EmptyLinesDoNotEndTheReading)
     EXPECT_EQ(field("ТТекст").text(), "после");
 }
 
+// The file's bytes are read a line at a time: every line end, a section record after the
+// fields, a version record behind a lone CR and a last line without its end read as the
+// decoded text is.
+TEST_F(ProjectReader, BytesReadAsTheirText)
+{
+    const QString text = Header + "\r\n\"План\",\"1\",\"ЧУТочки\",\"2\",\"ЧУТНомер\",\"н2\"\n\n"
+                         "\"Содержание\",\"1\",\"МПШиринаГраф\",\"Да\"\r" + Version06 + "\r\r\n"
+                         "\"Раздел\",\"План\",\"1\",\"1\"\n  \"Титульный\",\"1\",\"ТТекст\",\"a\"\"b<ENTER>c\"\r\n"
+                         "\"План\",\"1\",\"ЧУТочки\",\"1\",\"ЧУТX\",\"МПВерсияXML\"\n"
+                         "\"Титульный\",\"1\",\"ТКомбо\",\"последняя\"";
+    auto read = [&](bool bytes) {
+        defs.applySchemaVersion(3);
+        doc->unload();
+        const project::ReadOutcome o = bytes ? project::readProject(*doc, platform::TextCodec::encode(text), {}, programFolder)
+                                             : project::readProjectText(*doc, text, {}, programFolder);
+        EXPECT_TRUE(o.versionFound);
+        return snapshot(*doc);
+    };
+    const QStringList fromText = read(false);
+    EXPECT_EQ(read(true), fromText);
+    EXPECT_EQ(defs.SchemaVersionCode, 6);
+    EXPECT_EQ(grid("ЧУТочки")->textMatrix(2, 1), "н2");
+    EXPECT_EQ(grid("ЧУТочки")->textMatrix(1, 2), "МПВерсияXML");
+    EXPECT_EQ(field("ТТекст").text(), "a\"b\r\nc");
+    EXPECT_EQ(field("ТКомбо").text(), "последняя");
+    EXPECT_TRUE(field("МПШиринаГраф").checked());
+}
+
 TEST_F(ProjectReader, VersionRecords)
 {
     struct Case {
