@@ -2,9 +2,9 @@
 // point table holding Arg rows of number, X and Y (100 rows: about 90,000 cell records and
 // 4 MB; 1,000 rows: 900,000 records and 44 MB). The pages are not part of it.
 #include "bench_env.h"
-#include "large_project.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"
+#include "large_project.h"
 #include "platform/text_codec.h"
 #include "project/project_file.h"
 

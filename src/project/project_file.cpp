@@ -322,28 +322,41 @@ private:
     std::vector<QStringView> lines_;
 };
 
-// The lines of a file's windows-1251 bytes, cut as TextLines cuts the decoded text (the line
-// ends are the same bytes) and decoded one at a time into one buffer: the file's text is never
-// held whole. A line's view is valid until the next line is decoded.
-class ByteLines {
+// A line ends at the first CR or LF; CR LF is one break. `at` is where the line's end is
+// looked for; the result is the end's position, or -1 without one.
+qsizetype lineEnd(QByteArrayView bytes, qsizetype at)
+{
+    const char* data = bytes.data();
+    const qsizetype n = bytes.size();
+    const void* lfAt = std::memchr(data + at, '\n', size_t(n - at));
+    const qsizetype lf = lfAt ? static_cast<const char*>(lfAt) - data : n;
+    const void* crAt = std::memchr(data + at, '\r', size_t(lf - at));
+    if (crAt)
+        return static_cast<const char*>(crAt) - data;
+    return lfAt ? lf : -1;
+}
+
+// The lines of windows-1251 bytes, cut as TextLines cuts the decoded text (the line ends are
+// the same bytes) and decoded one at a time into one buffer: the file's text is never held
+// whole. A line's view is valid until the next line is decoded. `Source` gives the lines as
+// bytes (scan) and the file's last byte.
+template <typename Source>
+class EncodedLines {
 public:
-    explicit ByteLines(QByteArrayView bytes) : bytes_(bytes)
+    template <typename... Args>
+    explicit EncodedLines(Args&&... args) : source_(std::forward<Args>(args)...)
     {
         for (QChar c : {ProjectFileMarker.front(), ProjectFamilyPrefix.front(), SectionRecordKeyword.front(),
                         document::RasterRecordKeyword.front()})
             recordLetters_ += platform::TextCodec::encode(QStringView(&c, 1));
     }
 
+    // f(index, line) for every line, until it returns false.
     template <typename F>
     void each(F&& f)
     {
         size_t i = 0;
-        for (qsizetype start = 0, n = bytes_.size(); start < n; ++i) {
-            const auto [length, next] = lineAt(start);
-            if (!f(i, decoded(start, length)))
-                return;
-            start = next;
-        }
+        source_.scan([&](QByteArrayView line) { return f(i++, decoded(line)); });
     }
     // Only the lines whose first field begins with the first letter of a record keyword are
     // decoded (lineKind calls every other line a field or cell record); lines are counted.
@@ -351,17 +364,13 @@ public:
     void eachPossibleRecord(F&& f)
     {
         size_t i = 0;
-        const char* data = bytes_.data();
-        for (qsizetype start = 0, n = bytes_.size(); start < n; ++i) {
-            const auto [length, next] = lineAt(start);
-            const void* quote = std::memchr(data + start, '"', size_t(length));
-            if (quote) {
-                const qsizetype after = static_cast<const char*>(quote) - data + 1;
-                if (after < start + length && recordLetters_.contains(data[after]))
-                    f(i, decoded(start, length));
-            }
-            start = next;
-        }
+        source_.scan([&](QByteArrayView line) {
+            const qsizetype quote = line.indexOf('"');
+            if (quote >= 0 && quote + 1 < line.size() && recordLetters_.contains(line[quote + 1]))
+                f(i, decoded(line));
+            ++i;
+            return true;
+        });
         lines_ = i;
     }
     // The first version record: the lines holding the field's id, in order.
@@ -369,59 +378,118 @@ public:
     {
         const QByteArray id = platform::TextCodec::encode(VersionFieldId);
         frame::QuotedFields f;
-        const char* data = bytes_.data();
-        for (qsizetype at = bytes_.indexOf(id); at >= 0; ) {
-            qsizetype start = at;
-            while (start > 0 && data[start - 1] != '\n' && data[start - 1] != '\r')
-                --start;
-            qsizetype end = at;
-            while (end < bytes_.size() && data[end] != '\n' && data[end] != '\r')
-                ++end;
-            f.split(decoded(start, end - start));
-            if (f.size() >= 3 && kindOf(f.views()) == RecordKind::Field && f[2] == VersionFieldId)
-                return versionFromText(frame::DecodeStoredField(f.value(3)), defs);
-            at = bytes_.indexOf(id, end);
-        }
-        return {};
+        FileVersion found;
+        source_.scan([&](QByteArrayView line) {
+            if (!line.contains(id))
+                return true;
+            f.split(decoded(line));
+            if (f.size() >= 3 && kindOf(f.views()) == RecordKind::Field && f[2] == VersionFieldId) {
+                found = versionFromText(frame::DecodeStoredField(f.value(3)), defs);
+                return false;
+            }
+            return true;
+        });
+        return found;
     }
     // Known once eachPossibleRecord has run.
     qsizetype breaks() const
     {
         qsizetype n = qsizetype(lines_);
-        if (!bytes_.isEmpty() && !bytes_.endsWith('\n') && !bytes_.endsWith('\r'))
+        const int last = source_.lastByte();
+        if (last >= 0 && last != '\n' && last != '\r')
             --n;
         return n;
     }
+    Source& source() { return source_; }
 
 private:
-    struct Line {
-        qsizetype length;
-        qsizetype next;
-    };
-    // The line at `start`: it ends at the first CR or LF; CR LF is one break.
-    Line lineAt(qsizetype start) const
+    QStringView decoded(QByteArrayView line)
     {
-        const char* data = bytes_.data();
-        const qsizetype n = bytes_.size();
-        const void* lfAt = std::memchr(data + start, '\n', size_t(n - start));
-        const qsizetype lf = lfAt ? static_cast<const char*>(lfAt) - data : n;
-        const void* crAt = std::memchr(data + start, '\r', size_t(lf - start));
-        if (crAt) {
-            const qsizetype end = static_cast<const char*>(crAt) - data;
-            return {end - start, end + 1 < n && data[end + 1] == '\n' ? end + 2 : end + 1};
-        }
-        return {lf - start, lf + 1};
-    }
-    QStringView decoded(qsizetype start, qsizetype length)
-    {
-        platform::TextCodec::decodeInto(bytes_.sliced(start, length), line_);
+        platform::TextCodec::decodeInto(line, line_);
         return line_;
     }
 
-    QByteArrayView bytes_;
+    Source source_;
     QByteArray recordLetters_;
     QString line_;
     size_t lines_ = 0;
+};
+
+// Bytes held by the caller.
+class HeldBytes {
+public:
+    explicit HeldBytes(QByteArrayView bytes) : bytes_(bytes) {}
+    template <typename F>
+    void scan(F&& onLine) const
+    {
+        for (qsizetype start = 0, n = bytes_.size(); start < n;) {
+            const qsizetype end = lineEnd(bytes_, start);
+            const qsizetype stop = end < 0 ? n : end;
+            if (!onLine(bytes_.sliced(start, stop - start)))
+                return;
+            start = end < 0 ? n : end + 1 < n && bytes_[end] == '\r' && bytes_[end + 1] == '\n' ? end + 2 : end + 1;
+        }
+    }
+    int lastByte() const { return bytes_.isEmpty() ? -1 : static_cast<unsigned char>(bytes_.back()); }
+
+private:
+    QByteArrayView bytes_;
+};
+
+// A file read block by block, from its start at every scan: only a block and the line that
+// crosses it are held. A read error ends the scan and is kept.
+class FileBlocks {
+public:
+    static constexpr qsizetype Block = 1 << 20;
+
+    explicit FileBlocks(QFile& file) : file_(file) {}
+    template <typename F>
+    void scan(F&& onLine)
+    {
+        buffer_.resize(0);
+        bool atEnd = !file_.seek(0);
+        if (atEnd)
+            failed_ = true;
+        qsizetype start = 0;
+        for (;;) {
+            const qsizetype n = buffer_.size();
+            if (start < n) {
+                const qsizetype end = lineEnd(buffer_, start);
+                // A CR at the end of the block may be the first half of CR LF.
+                if (end >= 0 && (buffer_[end] == '\n' || end + 1 < n || atEnd)) {
+                    if (!onLine(QByteArrayView(buffer_).sliced(start, end - start)))
+                        return;
+                    start = end + 1 < n && buffer_[end] == '\r' && buffer_[end + 1] == '\n' ? end + 2 : end + 1;
+                    continue;
+                }
+                if (end < 0 && atEnd) {
+                    onLine(QByteArrayView(buffer_).sliced(start, n - start));
+                    return;
+                }
+            } else if (atEnd) {
+                return;
+            }
+            buffer_.remove(0, start);
+            start = 0;
+            const qsizetype held = buffer_.size();
+            buffer_.resize(held + Block);
+            const qint64 got = file_.read(buffer_.data() + held, Block);
+            if (got < 0)
+                failed_ = true;
+            buffer_.resize(held + std::max<qint64>(got, 0));
+            if (got > 0)
+                last_ = static_cast<unsigned char>(buffer_.back());
+            atEnd = got <= 0;
+        }
+    }
+    int lastByte() const { return last_; }
+    bool failed() const { return failed_; }
+
+private:
+    QFile& file_;
+    QByteArray buffer_;
+    int last_ = -1;
+    bool failed_ = false;
 };
 
 template <typename Lines>
@@ -878,7 +946,7 @@ ReadOutcome readProject(Document& doc, QByteArrayView bytes, const ProjectTables
         out.result = ReadOutcome::Result::NotAProjectFile;
         return out;
     }
-    ByteLines lines(bytes);
+    EncodedLines<HeldBytes> lines(bytes);
     return readLines(doc, lines, tables, programFolder, progress);
 }
 
@@ -1070,6 +1138,19 @@ bool isUtf8Project(QByteArrayView bytes)
     return false;
 }
 
+// Whether a file whose first block is `head` may be UTF-8 (isUtf8Project then reads it whole):
+// the mark, or the head valid UTF-8 up to its last LF (a break no sequence crosses; a
+// Cyrillic letter added makes the test one of validity alone).
+bool mayBeUtf8(const QByteArray& head)
+{
+    if (head.startsWith("\xEF\xBB\xBF"))
+        return true;
+    const qsizetype lf = head.lastIndexOf('\n');
+    if (lf < 0)
+        return true;
+    return platform::TextCodec::isCyrillicUtf8(head.left(lf + 1) + "\xD0\x96");
+}
+
 QString droppedRecordsMessage(const QString& status, const QStringList& dropped)
 {
     constexpr qsizetype Shown = 20;
@@ -1180,22 +1261,45 @@ OpenOutcome Открыть(Document& doc, const QString& path, bool& converted20
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("Возникла ошибка при открытии файла: ") + QString::number(int(file.error())) + u' '
                     + file.errorString() + QStringLiteral(" Файл не был открыт."));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    auto readError = [&] {
         return fail(QStringLiteral("Возникла ошибка при открытии файла: ") + QString::number(int(file.error())) + u' '
                     + file.errorString() + QStringLiteral(" Файл не был открыт."));
-    file.close();
+    };
 
-    // Read whole before anything changes, so a file that is no project leaves all as it was.
-    QByteArrayView view(bytes);
-    if (view.contains('\0'))
+    // Checked whole before anything changes, so a file that is no project leaves all as it was;
+    // then read a block at a time, its bytes never held whole.
+    QByteArray head;
+    bool nul = false;
+    for (;;) {
+        const QByteArray block = file.read(FileBlocks::Block);
+        if (file.error() != QFileDevice::NoError)
+            return readError();
+        if (block.isEmpty())
+            break;
+        nul = nul || block.contains('\0');
+        if (head.isEmpty())
+            head = block;
+    }
+    if (nul)
         return fail(QStringLiteral("Файл не является файлом технического плана. ") + path);
-    if (isUtf8Project(view))
+    bool utf8 = false;
+    if (file.size() <= head.size()) {
+        utf8 = isUtf8Project(head);
+    } else if (mayBeUtf8(head)) {
+        const QByteArray bytes = file.seek(0) ? file.readAll() : QByteArray();
+        if (file.error() != QFileDevice::NoError || bytes.size() != file.size())
+            return readError();
+        utf8 = isUtf8Project(bytes);
+    }
+    if (utf8)
         return fail(QStringLiteral("Файл записан в кодировке UTF-8, а файл технического плана должен быть в кодировке "
                                    "Windows-1251. Сохраните файл в кодировке Windows-1251 и откройте его снова. ")
                     + path);
-    out.read = readProject(doc, view, programTables(), platform::ProgramFolder::path(),
-                           [](const QString& t) { showProjectStatus(t); });
+    EncodedLines<FileBlocks> lines(file);
+    out.read = readLines(doc, lines, programTables(), platform::ProgramFolder::path(),
+                         [](const QString& t) { showProjectStatus(t); });
+    if (lines.source().failed())
+        return readError();
     if (out.read.result == ReadOutcome::Result::NotAProjectFile)
         return fail(QStringLiteral("Файл не является файлом технического плана. ") + path);
     converted2017 = out.read.version.converted2017;
