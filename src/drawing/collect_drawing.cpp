@@ -100,6 +100,9 @@ void Collector::points(const FlexGrid& g, const PointTable& t)
     double firstY = 0;
     const int lastRow = g.rows() - 1;
     rowPoints_.assign(size_t(std::max(lastRow + 1, 0)), std::nullopt);
+    // Every row may be a point: growing a large table's array record by record moves it
+    // again and again.
+    out.reserve(out.size() + size_t(std::max(lastRow, 0)));
     for (int r = 1; r <= lastRow; ++r) {
         const QString xs = g.textMatrix(r, t.x);
         const QString ys = g.textMatrix(r, t.y);

@@ -120,13 +120,35 @@ void addCertificates(X509_STORE* store, const QString& path)
     ERR_clear_error();
 }
 
+X509_STORE* systemStore()
+{
+    X509_STORE* store = X509_STORE_new();
+    if (store)
+        X509_STORE_set_default_paths(store);
+    ERR_clear_error();
+    return store;
+}
+
+// The system's roots alone, read once for the run: reading the bundle costs tens of
+// milliseconds, more than the check itself. OpenSSL locks a store shared between threads.
+X509_STORE* sharedSystemStore()
+{
+    static X509_STORE* const store = systemStore();
+    return store;
+}
+
 // Whether the certificate chains to a root of the system's store or of `trustedFiles` today.
 bool chainsToTrustedRoot(X509* certificate, STACK_OF(X509) * carried, const QStringList& trustedFiles, QString& reason)
 {
-    X509_STORE* store = X509_STORE_new();
-    X509_STORE_set_default_paths(store);
-    for (const QString& file : trustedFiles)
-        addCertificates(store, file);
+    X509_STORE* store = nullptr;
+    if (trustedFiles.isEmpty()) {
+        store = sharedSystemStore();
+        if (store && X509_STORE_up_ref(store) != 1)
+            store = nullptr;
+    } else if ((store = systemStore())) {
+        for (const QString& file : trustedFiles)
+            addCertificates(store, file);
+    }
     X509_STORE_CTX* ctx = X509_STORE_CTX_new();
     bool trusted = false;
     if (store && ctx && X509_STORE_CTX_init(ctx, store, certificate, carried) == 1) {
