@@ -109,7 +109,8 @@ std::optional<SchemaJumpTarget> schemaJumpTarget(const definitions::DefinitionSt
 }
 
 SchemaJumpTabChoice chooseSchemaJumpTab(const definitions::DefinitionStore& defs, const QList<SchemaJumpTab>& tabs,
-                                        const QString& sectionKey, const std::function<bool(int section, int copy)>& added)
+                                        const QString& sectionKey,
+                                        const std::function<bool(int section, int copy)>& added)
 {
     for (int i = 0; i < tabs.size(); ++i) {
         if (tabs[i].tag != sectionKey)
@@ -128,7 +129,8 @@ SchemaJumpTabChoice chooseSchemaJumpTab(const definitions::DefinitionStore& defs
 
 QString schemaJumpRefusal(const SchemaJumpTarget& target)
 {
-    QString s = QStringLiteral("Невозможно перейти к элементу  \"") + trimBlanks(target.caption) + QStringLiteral("\" ");
+    QString s =
+        QStringLiteral("Невозможно перейти к элементу  \"") + trimBlanks(target.caption) + QStringLiteral("\" ");
     if (target.column)
         s += QStringLiteral("таблицы \"") + target.tableCaption + u'"';
     s += QStringLiteral(", так как раздел \"") + trimBlanks(target.sectionKey) + QStringLiteral("\" не добавлен.");

@@ -21,7 +21,7 @@ namespace kvx::xmltools {
 struct SchemaFieldMatch {
     enum class Kind { None, Field, Column };
     Kind kind = Kind::None;
-    int row = -1;  // the field row or the column row
+    int row = -1; // the field row or the column row
 
     friend bool operator==(const SchemaFieldMatch&, const SchemaFieldMatch&) = default;
 };
@@ -68,7 +68,8 @@ struct SchemaJumpTabChoice {
     int copy = 0;
 };
 SchemaJumpTabChoice chooseSchemaJumpTab(const definitions::DefinitionStore& defs, const QList<SchemaJumpTab>& tabs,
-                                        const QString& sectionKey, const std::function<bool(int section, int copy)>& added);
+                                        const QString& sectionKey,
+                                        const std::function<bool(int section, int copy)>& added);
 
 // The message when no tab qualifies.
 QString schemaJumpRefusal(const SchemaJumpTarget& target);

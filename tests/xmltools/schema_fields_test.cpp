@@ -22,17 +22,29 @@ protected:
     {
         definitions::DefinitionTexts texts;
         texts.fields[2] = test::fieldTableText({
-            FieldRow{.section = S("Титульный"), .id = S("Ф1"), .kind = S("Текст"), .caption = S("  Фамилия "),
+            FieldRow{.section = S("Титульный"),
+                     .id = S("Ф1"),
+                     .kind = S("Текст"),
+                     .caption = S("  Фамилия "),
                      .xmlPath = S("TP/A/Name  TP/B/Name")},
             FieldRow{.section = S("Титульный"), .id = S("Ф2"), .kind = S("Текст"), .xmlPath = S("TP/A/Name/Long")},
-            FieldRow{.section = S("Характеристики"), .id = S("Т1"), .kind = S("Таблица"), .caption = S("Помещения"),
+            FieldRow{.section = S("Характеристики"),
+                     .id = S("Т1"),
+                     .kind = S("Таблица"),
+                     .caption = S("Помещения"),
                      .xmlPath = S("TP/Rooms")},
             FieldRow{.section = S("Характеристики"), .id = S("Ф3"), .kind = S("Текст"), .xmlPath = S("TP/Both")},
         });
         texts.columns[2] = test::columnTableText({
-            ColumnRow{.section = S("Характеристики"), .table = S("Т1"), .id = S("К1"), .caption = S("Номер"),
+            ColumnRow{.section = S("Характеристики"),
+                      .table = S("Т1"),
+                      .id = S("К1"),
+                      .caption = S("Номер"),
                       .xmlPath = S("TP/Rooms/Room/@Number")},
-            ColumnRow{.section = S("Характеристики"), .table = S("Т1"), .id = S("К2"), .caption = S("Площадь"),
+            ColumnRow{.section = S("Характеристики"),
+                      .table = S("Т1"),
+                      .id = S("К2"),
+                      .caption = S("Площадь"),
                       .xmlPath = S("TP/Both TP/Rooms/Room/Area")},
         });
         defs.LoadDefinitionTables(texts);
@@ -47,14 +59,14 @@ TEST_F(SchemaFields, PathMatchesTheFirstFieldThenTheColumns)
         const char* path;
         SchemaFieldMatch match;
     } cases[] = {
-        {"TP/A/Name", {Kind::Field, 0}},             // the first of two paths
-        {"TP/B/Name", {Kind::Field, 0}},             // the second, after two blanks
+        {"TP/A/Name", {Kind::Field, 0}}, // the first of two paths
+        {"TP/B/Name", {Kind::Field, 0}}, // the second, after two blanks
         {"TP/A/Name/Long", {Kind::Field, 1}},
-        {"TP/A", {}},                                // the beginning of a path
-        {"tp/a/name", {}},                           // case matters
+        {"TP/A", {}},      // the beginning of a path
+        {"tp/a/name", {}}, // case matters
         {"TP/Rooms/Room/@Number", {Kind::Column, 0}},
         {"TP/Rooms/Room/Area", {Kind::Column, 1}},
-        {"TP/Both", {Kind::Field, 3}},               // a field before a column
+        {"TP/Both", {Kind::Field, 3}}, // a field before a column
         {"", {}},
     };
     const SchemaFieldIndex index(defs);

@@ -112,8 +112,9 @@ void frmInsertXml::Form_Load()
         const TabKey key = tabKeyOf(s);
         if (std::find(tabs_.begin(), tabs_.end(), key) == tabs_.end()) {
             tabs_.push_back(key);
-            const QString caption =
-                !s.WindowCaption.isEmpty() ? s.WindowCaption : (mainTabCaption_ ? mainTabCaption_(s.TabIndex) : QString());
+            const QString caption = !s.WindowCaption.isEmpty()
+                                        ? s.WindowCaption
+                                        : (mainTabCaption_ ? mainTabCaption_(s.TabIndex) : QString());
             razdel->addItem(caption, int(tabs_.size() - 1));
         }
         doc->addItem(s.DisplayText, int(i));
@@ -170,8 +171,9 @@ void frmInsertXml::RefillDocumentList()
         const editor::fields::DocumentSource& s = sources_[i];
         if (tab >= 0 && !(tabKeyOf(s) == tabs_[size_t(tab)]))
             continue;
-        if (field >= 0 && (SourceFieldList[size_t(field)].fieldRow != s.FieldRow
-                           || SourceFieldList[size_t(field)].tabIndex != s.TabIndex))
+        if (field >= 0
+            && (SourceFieldList[size_t(field)].fieldRow != s.FieldRow
+                || SourceFieldList[size_t(field)].tabIndex != s.TabIndex))
             continue;
         doc->addItem(s.DisplayText, int(i));
     }
@@ -203,7 +205,8 @@ void frmInsertXml::doc_Click()
     if (s.GridRow < 0)
         text += QStringLiteral("Поле: ") + fieldCaption(s);
     else
-        text += QStringLiteral("Таблица: ") + fieldCaption(s) + CrLf2 + QStringLiteral("Строка: ") + QString::number(s.GridRow);
+        text += QStringLiteral("Таблица: ") + fieldCaption(s) + CrLf2 + QStringLiteral("Строка: ")
+                + QString::number(s.GridRow);
     lRazdel->setText(text);
 }
 

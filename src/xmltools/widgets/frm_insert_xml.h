@@ -27,8 +27,8 @@ namespace kvx::xmltools::widgets {
 
 struct SourceField {
     QString caption;
-    int fieldRow = 0;  // negative: a field of the nested-record editor
-    int tabIndex = 0;  // 1-based
+    int fieldRow = 0; // negative: a field of the nested-record editor
+    int tabIndex = 0; // 1-based
 };
 
 class frmInsertXml final : public QDialog {
@@ -71,7 +71,7 @@ private:
     const std::vector<editor::fields::DocumentSource>& sources_;
     const definitions::DefinitionStore& defs_;
     std::function<QString(int)> mainTabCaption_;
-    std::vector<TabKey> tabs_;  // the tab items after "<Все>"
+    std::vector<TabKey> tabs_; // the tab items after "<Все>"
 };
 
 } // namespace kvx::xmltools::widgets

@@ -19,8 +19,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -301,7 +301,8 @@ QString FrmSH::nodeHint(qsizetype node) const
     if (match.kind == SchemaFieldMatch::Kind::Field) {
         // The label of copy 1 as its page shows it; before that page is built, the caption it
         // will show.
-        QString caption = editor::pages::fieldLabelCaption(defs.FieldKind.value(match.row), defs.Caption.value(match.row));
+        QString caption =
+            editor::pages::fieldLabelCaption(defs.FieldKind.value(match.row), defs.Caption.value(match.row));
         if (editor::pages::SectionPages* pages = mainPages())
             if (auto* label = qobject_cast<QLabel*>(pages->doc().widget(match.row, 1)))
                 caption = label->text();

@@ -72,7 +72,7 @@ private:
     SchemaTreeModel* model_ = nullptr;
     SchemaSearchState search_;
     bool loaded_ = false;
-    SchemaWindowLayout layout_;  // in twips
+    SchemaWindowLayout layout_; // in twips
 };
 
 // "keyXCD": asks which schema to show and opens its window; the new window, or null.

@@ -30,9 +30,7 @@ void registerServices()
     actions.services().chooseDocumentSource = [&actions](const std::vector<editor::fields::DocumentSource>& sources) {
         editor::pages::SectionPages* pages = actions.pages();
         const definitions::DefinitionStore& defs = pages ? pages->doc().definitions() : definitions::definitions();
-        auto tabCaption = [pages](int tab) {
-            return pages ? pages->TS1()->tabText(tab - 1) : QString();
-        };
+        auto tabCaption = [pages](int tab) { return pages ? pages->TS1()->tabText(tab - 1) : QString(); };
         frmInsertXml dialog(sources, defs, tabCaption, QApplication::activeWindow());
         if (actions.services().runDialog)
             actions.services().runDialog(dialog);

@@ -14,8 +14,8 @@
 
 #include <QClipboard>
 #include <QComboBox>
-#include <QLabel>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -245,8 +245,7 @@ TEST_F(SchemaWindow, CopyKeysAndTheSectionNotAdded)
         QString copied;
     } keys[] = {
         {Qt::Key_F4, {}, "Имя узла:", QStringLiteral("FamilyName")},
-        {Qt::Key_Insert, Qt::ControlModifier, "Имя узла / комментарий:",
-         w.analyser().tree.at(nodes.value(path)).label},
+        {Qt::Key_Insert, Qt::ControlModifier, "Имя узла / комментарий:", w.analyser().tree.at(nodes.value(path)).label},
     };
     for (const auto& k : keys) {
         test::prompts().clear();
@@ -290,8 +289,9 @@ TEST_F(SchemaWindow, CopyKeysAndTheSectionNotAdded)
     test::prompts().clear();
     test::prompts().answer(Answer::Ok);
     press(w, Qt::Key_F12);
-    EXPECT_EQ(test::prompts().texts(), QStringList{S("Невозможно перейти к элементу  \"") + d.Caption.value(field).trimmed()
-                                                   + S("\" , так как раздел \"Заключение\" не добавлен.")});
+    EXPECT_EQ(test::prompts().texts(),
+              QStringList{S("Невозможно перейти к элементу  \"") + d.Caption.value(field).trimmed()
+                          + S("\" , так как раздел \"Заключение\" не добавлен.")});
     EXPECT_EQ(test::prompts().shown().back().icon, platform::MessageIcon::Warning);
     EXPECT_EQ(window->pages().TS1()->currentIndex(), tab);
 }

@@ -74,14 +74,14 @@ TEST_F(SourceChoice, ListsFiltersAndDescriptions)
     EXPECT_EQ(d->SourceFieldList[3].fieldRow, -4);
     EXPECT_EQ(items(d->doc), (QStringList{S("Паспорт"), S("Выписка"), S("Заявление"), S("Паспорт"), S("Договор")}));
     EXPECT_EQ(d->doc->currentIndex(), 0);
-    EXPECT_EQ(d->lRazdel->text(), S("Вкладка: Главная 1\r\n\r\nТаблица: ") + caption("ИДДокументы")
-                                      + S("\r\n\r\nСтрока: 1"));
+    EXPECT_EQ(d->lRazdel->text(),
+              S("Вкладка: Главная 1\r\n\r\nТаблица: ") + caption("ИДДокументы") + S("\r\n\r\nСтрока: 1"));
 
     // Row 3 of a table; a single field; a record of the nested-record editor with its own
     // tab and field captions.
     d->doc->setCurrentIndex(1);
-    EXPECT_EQ(d->lRazdel->text(), S("Вкладка: Главная 1\r\n\r\nТаблица: ") + caption("ИДДокументы")
-                                      + S("\r\n\r\nСтрока: 3"));
+    EXPECT_EQ(d->lRazdel->text(),
+              S("Вкладка: Главная 1\r\n\r\nТаблица: ") + caption("ИДДокументы") + S("\r\n\r\nСтрока: 3"));
     d->doc->setCurrentIndex(2);
     EXPECT_EQ(d->lRazdel->text(), S("Вкладка: Главная 1\r\n\r\nПоле: ") + caption("XMLЗаявлениеXML"));
     d->doc->setCurrentIndex(4);
