@@ -156,14 +156,28 @@ TEST_F(SchemaWindow, ClickShowsTheHintAndF12GoesToTheField)
     const QString path = doc().definitions().XmlPath.value(row("КИФФам"));
     ASSERT_TRUE(nodes.contains(path)) << path.toStdString();
 
-    // The label of copy 1 (the page is not built yet: the caption it will show), the hint
-    // indented after CR LF, every line of it so.
+    // The label of copy 1 (before its page is built, the caption it will show), CR LF, four
+    // blanks and the hint, whose line breaks, the one after the label included, become CR LF
+    // and four blanks, as the main window's hint panel shows it.
+    auto* label = qobject_cast<QLabel*>(doc().widget(code("КИФФам"), 1));
+    const QString shown = label ? label->text() : doc().definitions().Caption.value(row("КИФФам"));
+    EXPECT_TRUE(shown.contains(S("Фамилия кадастрового инженера"))) << shown.toStdString();
     click(w, nodes.value(path));
     const QString hint = w.nodeHint(nodes.value(path));
-    EXPECT_TRUE(hint.startsWith(S("! Фамилия кадастрового инженера\r\n    Реквизит «Фамилия кадастрового инженера».\r\n"
-                                  "    См. требования")))
+    EXPECT_TRUE(hint.startsWith(shown + S("\r\n        Реквизит «Фамилия кадастрового инженера».\r\n    См. требования")))
         << hint.toStdString();
+    EXPECT_FALSE(hint.contains(u'\t'));
     EXPECT_EQ(w.Text1->toPlainText(), QString(hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // A tab goes, a line feed starts an indented line.
+    definitions::DefinitionStore& defs = doc().definitions();
+    const qsizetype h = defs.HintFieldId.indexOf(S("КИФФам"));
+    ASSERT_GE(h, 0);
+    const QString kept = defs.HintText[h];
+    defs.HintText[h] = S("первая\tстрока\nвторая");
+    EXPECT_EQ(w.nodeHint(nodes.value(path)), shown + S("\r\n        перваястрока\r\n    вторая"));
+    defs.HintText[h] = QString();
+    EXPECT_EQ(w.nodeHint(nodes.value(path)), xmltools::schemaLegendText());
+    defs.HintText[h] = kept;
     // A node no field writes: the legend again.
     click(w, 0);
     EXPECT_EQ(w.Text1->toPlainText().split(u'\n').first(), S("Условные обозначения:"));
@@ -178,10 +192,10 @@ TEST_F(SchemaWindow, ClickShowsTheHintAndF12GoesToTheField)
     ASSERT_TRUE(field);
     EXPECT_TRUE(field->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), field);
-    // Once the page is built, the hint takes its label's own caption.
-    auto* label = qobject_cast<QLabel*>(doc().widget(code("КИФФам"), 1));
+    // The page is built: the hint takes its label's own caption.
+    label = qobject_cast<QLabel*>(doc().widget(code("КИФФам"), 1));
     ASSERT_TRUE(label);
-    EXPECT_TRUE(w.nodeHint(nodes.value(path)).startsWith(label->text() + QStringLiteral("\r\n    ")));
+    EXPECT_TRUE(w.nodeHint(nodes.value(path)).startsWith(label->text() + QStringLiteral("\r\n        ")));
 
     click(w, nodes.value(path));
     w.resize(900, 700);
