@@ -1,7 +1,9 @@
 // The schema analyser on the published TP_v06.xsd with its classifier files: from the files to
 // the node list (BM_SchemaTree, counter "nodes"), the window loaded and shown ("window_ms"),
-// and a search that passes every node to find the last (BM_SchemaSearch).
+// a search that passes every node to find the last (BM_SchemaSearch), and the hint of a clicked
+// node (BM_SchemaFieldMatch).
 #include "bench_env.h"
+#include "definitions/definition_store.h"
 #include "frame/dialog_state.h"
 #include "frame/names.h"
 #include "platform/files.h"
@@ -88,3 +90,37 @@ static void BM_SchemaSearch(benchmark::State& state)
     state.counters["found_at"] = double(found + 1);
 }
 BENCHMARK(BM_SchemaSearch)->Unit(benchmark::kMillisecond);
+
+// A click on the node of a field's path: the path, its field and the hint in the box. The
+// first click builds the map of the paths ("first_click_ms").
+static void BM_SchemaFieldMatch(benchmark::State& state)
+{
+    if (!haveSchema(state))
+        return;
+    definitions::DefinitionStore& defs = definitions::definitions();
+    defs.LoadDefinitionTables();
+    defs.applySchemaVersion(6);
+    frame::DialogMode() = 18;
+    xmltools::widgets::FrmSH w;
+    w.Form_Load();
+    frame::DialogMode() = 0;
+    const QString path = defs.XmlPath.value(defs.НомерЗакладки(QStringLiteral("КИФФам")));
+    qsizetype node = -1;
+    for (qsizetype i = 0; i < w.analyser().tree.size() && node < 0; ++i)
+        if (w.analyser().SchemaNodePath(i) == path)
+            node = i;
+    if (node < 0) {
+        state.SkipWithError("no node of the field's path");
+        return;
+    }
+    w.selectNode(node);
+    QElapsedTimer timer;
+    timer.start();
+    w.TreeView1_Click();
+    state.counters["first_click_ms"] = double(timer.nsecsElapsed()) / 1e6;
+    for (auto _ : state) {
+        w.TreeView1_Click();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SchemaFieldMatch)->Unit(benchmark::kMicrosecond);

@@ -1,19 +1,34 @@
 #include "xmltools/widgets/frm_sh.h"
 
 #include "definitions/definition_store.h"
+#include "document/flex_grid.h"
+#include "document/grid_utilities.h"
+#include "editor/fields/field_actions.h"
+#include "editor/pages/field_controls.h"
+#include "editor/pages/section_pages.h"
 #include "frame/dialog_state.h"
 #include "frame/program_window.h"
 #include "frame/widgets/choice_dialog.h"
 #include "frame/widgets/window_placement.h"
+#include "mainwindow/field_hints.h"
+#include "platform/prompts.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolBar>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 namespace kvx::xmltools::widgets {
 
@@ -67,24 +82,80 @@ private:
     const SchemaNodeList& nodes_;
 };
 
+namespace {
+
+// The design places in twips; the first resize lays them out for the window's size.
+constexpr frame::TwipRect DesignFrame{30, 6000, 11300, 1900};
+constexpr frame::TwipRect DesignHint{80, 300, 11050, 1500};
+
+QRect pixels(const frame::TwipRect& r)
+{
+    const double x = frame::twipsPerPixelX(), y = frame::twipsPerPixelY();
+    return {int(r.left / x + 0.5), int(r.top / y + 0.5), int(r.width / x + 0.5), int(r.height / y + 0.5)};
+}
+
+// The key code of the tree's keys as the handler takes them; 0 for any other key.
+int keyCodeOf(const QKeyEvent& e)
+{
+    switch (e.key()) {
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_F: return 70;
+    case Qt::Key_F2: return 113;
+    case Qt::Key_F3: return 114;
+    case Qt::Key_F4: return 115;
+    case Qt::Key_F12: return 123;
+    default: return 0;
+    }
+}
+
+int shiftOf(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+editor::pages::SectionPages* mainPages()
+{
+    return editor::fields::fieldActions().pages();
+}
+
+const definitions::DefinitionStore& activeDefinitions()
+{
+    editor::pages::SectionPages* pages = mainPages();
+    return pages ? pages->doc().definitions() : definitions::definitions();
+}
+
+} // namespace
+
 FrmSH::FrmSH(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("FrmSH"));
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    auto button = [this](const char* key, const char* tip, QStyle::StandardPixmap icon) {
+        QAction* a = Toolbar1->addAction(style()->standardIcon(icon), QString());
+        a->setObjectName(QString::fromUtf8(key));
+        a->setToolTip(QString::fromUtf8(tip));
+        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(QString::fromUtf8(key)); });
+    };
+    button("keyPoi", "Поиск узла (Ctrl+F)", QStyle::SP_FileDialogContentsView);
+    button("keyPS", "Путь к узлу (F2)", QStyle::SP_FileDialogDetailedView);
+    Toolbar1->addSeparator();
+    button("keyVidK", "Перейти для ввода данных (F12)", QStyle::SP_ArrowForward);
     TreeView1 = new QTreeView(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setUniformRowHeights(true);
+    TreeView1->installEventFilter(this);
+    connect(TreeView1, &QTreeView::clicked, this, [this] { TreeView1_Click(); });
     Frm22 = new QGroupBox(QStringLiteral("Подсказка:"), this);
     Text1 = new QPlainTextEdit(Frm22);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setReadOnly(true);
-    Text1->setFixedHeight(Text1->fontMetrics().lineSpacing() * 6 + 12);
-    auto* frame = new QVBoxLayout(Frm22);
-    frame->addWidget(Text1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 4);
-    layout->addWidget(TreeView1, 1);
-    layout->addWidget(Frm22);
+    layout_.frame = DesignFrame;
+    layout_.hint = DesignHint;
+    Frm22->setGeometry(pixels(layout_.frame));
+    Text1->setGeometry(pixels(layout_.hint));
     resize(760, 640);
 }
 
@@ -133,6 +204,179 @@ void FrmSH::closeEvent(QCloseEvent* event)
     if (loaded_)
         frame::SaveFormPlacement(this, QStringLiteral("SH"));
     QWidget::closeEvent(event);
+}
+
+void FrmSH::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void FrmSH::Form_Resize()
+{
+    const double x = frame::twipsPerPixelX(), y = frame::twipsPerPixelY();
+    const int toolbar = Toolbar1->sizeHint().height();
+    Toolbar1->setGeometry(0, 0, width(), toolbar);
+    layout_ = layoutSchemaWindow(int(width() * x + 0.5), int(height() * y + 0.5), int(toolbar * y + 0.5), layout_);
+    TreeView1->setGeometry(pixels(layout_.tree));
+    Frm22->setGeometry(pixels(layout_.frame));
+    Text1->setGeometry(pixels(layout_.hint));
+}
+
+bool FrmSH::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TreeView1 && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        const auto& e = static_cast<const QKeyEvent&>(*event);
+        const int code = keyCodeOf(e);
+        const int shift = shiftOf(e.modifiers());
+        if (event->type() == QEvent::ShortcutOverride) {
+            // The tree's keys are its own, whatever the window's shortcuts say.
+            if (code != 0) {
+                event->accept();
+                return true;
+            }
+            return false;
+        }
+        if (code != 0 && TreeView1_KeyDown(code, shift))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString FrmSH::selectedPath() const
+{
+    return analyser_ && selectedNode() >= 0 ? analyser_->SchemaNodePath(selectedNode()) : QString();
+}
+
+void FrmSH::copyText(const QString& text, const QString& prompt)
+{
+    // The box shows the text to select; whatever the user does there, the clipboard holds it.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard)
+        clipboard->setText(text);
+    platform::prompts().input(prompt, {}, text);
+    if (clipboard)
+        clipboard->setText(text);
+}
+
+void FrmSH::Toolbar1_ButtonClick(const QString& key)
+{
+    if (key == u"keyPoi")
+        TreeView1_KeyDown(70, 2);
+    else if (key == u"keyVidK")
+        GoToFormField();
+    else if (key == u"keyPS")
+        TreeView1_KeyDown(113, 0);
+}
+
+bool FrmSH::TreeView1_KeyDown(int keyCode, int shift)
+{
+    const qsizetype node = selectedNode();
+    const QString label = analyser_ && node >= 0 ? analyser_->tree.at(node).label : QString();
+    if (keyCode == 45 && shift == 2) {
+        copyText(label, QStringLiteral("Имя узла / комментарий:"));
+    } else if (keyCode == 113 && shift == 0) {
+        copyText(selectedPath(), QStringLiteral("Путь к узлу:"));
+    } else if (keyCode == 115 && shift == 0) {
+        copyText(SchemaNodeStep(label), QStringLiteral("Имя узла:"));
+    } else if (keyCode == 114) {
+        selectNode(search_.FindNextNodeText());
+    } else if (keyCode == 123) {
+        GoToFormField();
+    } else if (keyCode == 70 && shift == 2) {
+        if (analyser_)
+            selectNode(search_.FindNodeText(analyser_->tree));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QString FrmSH::nodeHint(qsizetype node) const
+{
+    const QString path = analyser_ && node >= 0 ? analyser_->SchemaNodePath(node) : QString();
+    const definitions::DefinitionStore& defs = activeDefinitions();
+    const SchemaFieldMatch match = schemaFieldIndex(defs).match(path);
+    QString hint;
+    if (match.kind == SchemaFieldMatch::Kind::Field) {
+        // The label of copy 1 as its page shows it; before that page is built, the caption it
+        // will show.
+        QString caption =
+            editor::pages::fieldLabelCaption(defs.FieldKind.value(match.row), defs.Caption.value(match.row));
+        if (editor::pages::SectionPages* pages = mainPages())
+            if (auto* label = qobject_cast<QLabel*>(pages->doc().widget(match.row, 1)))
+                caption = label->text();
+        hint = mainwindow::fieldHint(defs, match.row, caption);
+    } else if (match.kind == SchemaFieldMatch::Kind::Column) {
+        const QString table = defs.TableId.value(match.row);
+        const int tableRow = defs.НомерЗакладки(table);
+        const int first = defs.НомерНачальныйТаблицы(table);
+        // The column's own hint; a column without one shows its table's.
+        if (tableRow >= 0 && first >= 0)
+            hint = mainwindow::columnHint(defs, tableRow, match.row - first + 1);
+        if (hint.isEmpty()) {
+            const QString h = mainwindow::найтиПодсказку(defs, table);
+            if (!h.isEmpty())
+                hint = QStringLiteral("Таблица: ") + defs.Caption.value(tableRow) + QStringLiteral(" - ")
+                       + defs.ColumnCaption.value(match.row) + QStringLiteral("\r\n    ") + h;
+        }
+    }
+    return hint.isEmpty() ? schemaLegendText() : mainwindow::hintPanelText(hint);
+}
+
+void FrmSH::TreeView1_Click()
+{
+    Text1->setPlainText(nodeHint(selectedNode()));
+}
+
+void FrmSH::GoToFormField()
+{
+    editor::pages::SectionPages* pages = mainPages();
+    if (!pages)
+        return;
+    document::Document& doc = pages->doc();
+    const definitions::DefinitionStore& defs = doc.definitions();
+    const std::optional<SchemaJumpTarget> target = schemaJumpTarget(defs, schemaFieldIndex(defs).match(selectedPath()));
+    if (!target)
+        return;
+    QList<SchemaJumpTab> tabs;
+    QTabBar* ts1 = pages->TS1();
+    for (int i = 0; i < ts1->count(); ++i)
+        tabs.append({ts1->tabData(i).toString(), ts1->tabText(i)});
+    const SchemaJumpTabChoice tab = chooseSchemaJumpTab(
+        defs, tabs, target->sectionKey, [&doc](int s, int c) { return doc.sectionCopies().added(s, c); });
+    if (tab.index < 0) {
+        platform::prompts().message(schemaJumpRefusal(*target), platform::MessageIcon::Warning,
+                                    platform::MessageButtons::Ok, platform::Answer::Ok, {});
+        return;
+    }
+    if (ts1->currentIndex() != tab.index)
+        ts1->setCurrentIndex(tab.index);
+    const int code = (tab.copy - 1) * 1000 + target->targetRow;
+    auto control = [&doc, code] { return qobject_cast<QWidget*>(doc.widget(code, 0)); };
+    QScrollBar* vs1 = pages->VS1();
+    for (int v = vs1->minimum(); v <= vs1->maximum(); ++v) {
+        if (control() && control()->isVisible())
+            break;
+        vs1->setValue(v + vs1->singleStep());
+    }
+    QWidget* w = control();
+    if (!w || !w->isVisible())
+        return;
+    if (!target->column) {
+        w->window()->raise();
+        w->window()->activateWindow();
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (document::FlexGrid* g = doc.Элемент(code, 0).grid()) {
+        for (int j = 1; j < g->cols(); ++j)
+            if (g->textMatrix(0, j) == target->caption)
+                document::SetGridSelection(*g, 0, j, g->rows() - 1, j);
+    }
+    w->setFocus(Qt::OtherFocusReason);
+    w->window()->raise();
+    w->window()->activateWindow();
 }
 
 namespace {
