@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace kvx;
@@ -411,6 +412,13 @@ TEST_F(TabLayout, BuiltInRecordPictures)
     for (const char* kind : {"StatementGKN", "Clients2017", "Requests_GZK_Realty"}) {
         openBuiltIn(kind);
         test::screenshot(*w, (std::string("nested-") + kind).c_str());
+        // Scrolled to its first table.
+        const int table = int(w->record().sEM().indexOf(QStringLiteral("Таблица")));
+        if (table >= 0) {
+            w->VS1()->setValue(std::min(table - w->record().SectionFirstFieldRow()[0], w->VS1()->maximum()));
+            EXPECT_TRUE(shown(document::elementCode(1, table), 0)) << kind;
+            test::screenshot(*w, (std::string("nested-") + kind + "-table").c_str());
+        }
         w.reset();
     }
     open(layoutSettings(), nested_editor::builtInRecordTables());
