@@ -1,6 +1,10 @@
 #include "nested-editor/nested_record.h"
 #include "nested-editor/widgets/frm_md_multi.h"
 
+#include "document/document.h"
+
+#include <QTabBar>
+
 #include <benchmark/benchmark.h>
 
 using namespace kvx::nested_editor;
@@ -85,3 +89,46 @@ static void BM_BuildNestedControls(benchmark::State& state, const char* kind)
 }
 BENCHMARK_CAPTURE(BM_BuildNestedControls, Declarant, "Declarant")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BuildNestedControls, StatementGKN, "StatementGKN")->Unit(benchmark::kMicrosecond);
+
+// Opening a record: from the opener's call to the first tab laid out (the window made and
+// loaded, its kind defined, its controls built and its first tab placed), on "Declarant03";
+// the first paint is not counted.
+static void BM_OpenNestedRecord(benchmark::State& state)
+{
+    kvx::document::Document& opener = kvx::document::document();
+    NestedEditorParameters p;
+    p.sRVers = QStringLiteral("Declarant03");
+    p.formname = QStringLiteral("Заявитель");
+    p.parentDocument = &opener;
+    for (auto _ : state) {
+        frmMDMulti window(p, nullptr, benchTables());
+        if (!window.Form_Load()) {
+            state.SkipWithError("the kind is not in the tables");
+            return;
+        }
+        benchmark::DoNotOptimize(window.LastVisibleFieldCode);
+    }
+}
+BENCHMARK(BM_OpenNestedRecord)->Unit(benchmark::kMillisecond);
+
+// Switching between the two settings tabs: the one left hidden, the other laid out.
+static void BM_SwitchNestedTab(benchmark::State& state)
+{
+    NestedEditorParameters p;
+    p.sRVers = QStringLiteral("Настройки");
+    p.formname = QStringLiteral("Настройки");
+    p.rejim = true;
+    frmMDMulti window(p, nullptr, benchTables());
+    if (!window.Form_Load() || window.TS1()->count() < 2) {
+        state.SkipWithError("no settings tabs");
+        return;
+    }
+    window.resize(900, 600);
+    int tab = 0;
+    for (auto _ : state) {
+        tab = 1 - tab;
+        window.TS1()->setCurrentIndex(tab);
+        benchmark::DoNotOptimize(window.LastVisibleFieldCode);
+    }
+}
+BENCHMARK(BM_SwitchNestedTab)->Unit(benchmark::kMillisecond);

@@ -167,13 +167,16 @@ CopyDeletion deleteSectionCopy(Document& doc, int s, int copy, bool asking, cons
     return plan;
 }
 
-void clearSectionCopy(Document& doc, const QString& sectionKey, int copy)
+void clearSectionCopy(Document& doc, const QString& sectionKey, int copy, bool byFieldId)
 {
     const definitions::DefinitionStore& defs = doc.definitions();
     if (!SectionCopyTables::isCopy(copy))
         return;
-    for (int row = 0; row < defs.fieldRowCount() && row < RowsPerCopy; ++row) {
-        if (defs.SectionKey[row] != sectionKey)
+    for (int i = 0; i < defs.fieldRowCount() && i < RowsPerCopy; ++i) {
+        if (defs.SectionKey[i] != sectionKey)
+            continue;
+        const int row = byFieldId ? defs.НомерЗакладки(defs.FieldId[i]) : i;
+        if (row < 0 || row >= RowsPerCopy)
             continue;
         const int code = elementCode(copy, row);
         const ElementHandle field = doc.Элемент(code, 0);

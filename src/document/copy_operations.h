@@ -78,8 +78,9 @@ CopyDeletion deleteSectionCopy(Document& doc, int section, int copy, bool asking
 
 // `очиститьВкладку`: empties every field of a copy of the section by its kind: tables cleared
 // (unless every data cell is empty or "-"), dates today, texts and combos empty; check boxes,
-// captions, separators and calculated values are kept.
-void clearSectionCopy(Document& doc, const QString& sectionKey, int copy);
+// captions, separators and calculated values are kept. With `byFieldId` each field is found
+// again by its id (case ignored), as the nested editor finds its fields.
+void clearSectionCopy(Document& doc, const QString& sectionKey, int copy, bool byFieldId = false);
 // What a deleted copy leaves in the document besides its fields: check boxes back to their
 // initial state, calculated values emptied, tables cleared, so that a copy of the same number
 // added later starts empty.

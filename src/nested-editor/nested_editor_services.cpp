@@ -91,4 +91,22 @@ void ОткрытьСпискиТаблиц(NestedRecord& record)
         hook(record);
 }
 
+void ApplyKindPersonalRule(NestedRecord& record)
+{
+    if (const auto& hook = services().ApplyKindPersonalRule)
+        hook(record);
+}
+
+void UpdateFieldAvailability(NestedRecord& record, int code)
+{
+    if (const auto& hook = services().UpdateFieldAvailability)
+        hook(record, code);
+}
+
+void ConfirmOptionalSection(NestedRecord& record, int section, int copy)
+{
+    if (const auto& hook = services().ConfirmOptionalSection)
+        hook(record, section, copy);
+}
+
 } // namespace kvx::nested_editor

@@ -10,6 +10,7 @@
 //                             the window open
 //   ЗаголовокОкна             the title, " *" after it while the record has changes
 //   ClearAllFields, ЗагрузитьНастройкиТаблиц   nothing
+//   ApplyKindPersonalRule, UpdateFieldAvailability, ConfirmOptionalSection   nothing
 //   ЗаполнитьСправочник, ОткрытьСписки, ОткрытьСпискиТаблиц   nothing: the combos stay empty
 
 #include "platform/prompts.h"
@@ -48,6 +49,12 @@ struct NestedEditorServices {
     std::function<void(NestedRecord&, bool onlyOne, int section)> ОткрытьСписки;
     // Fills the floating list editors of the table columns.
     std::function<void(NestedRecord&)> ОткрытьСпискиТаблиц;
+    // The record kind's own rule over the fields just laid out.
+    std::function<void(NestedRecord&)> ApplyKindPersonalRule;
+    // Enables the fields that depend on the field of `code` (0: on every field shown).
+    std::function<void(NestedRecord&, int code)> UpdateFieldAvailability;
+    // A section copy chosen that is not added: offers to add it.
+    std::function<void(NestedRecord&, int section, int copy)> ConfirmOptionalSection;
 };
 
 NestedEditorServices& services();
@@ -61,5 +68,8 @@ void ClearAllFields(NestedRecord& record, int mode);
 void ЗаполнитьСправочник(NestedRecord& record, const document::ElementHandle& combo, const QString& list);
 void ОткрытьСписки(NestedRecord& record, bool onlyOne, int section);
 void ОткрытьСпискиТаблиц(NestedRecord& record);
+void ApplyKindPersonalRule(NestedRecord& record);
+void UpdateFieldAvailability(NestedRecord& record, int code);
+void ConfirmOptionalSection(NestedRecord& record, int section, int copy);
 
 } // namespace kvx::nested_editor

@@ -24,6 +24,7 @@
 #include "nested-editor/record_kinds.h"
 #include "nested-editor/record_tables.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -62,6 +63,23 @@ struct RecordTab {
     QString caption; // the tab caption, with " (n)" from the second copy on
     QString tag;     // the section key
     QString toolTip; // the section title
+};
+
+// What the tab layout decided for a part of a field (0 the value, 1 the caption, 2 the hint,
+// 3 the button): the widgets show it, the record's rules read it without them.
+struct ControlState {
+    bool shown = false;
+    bool enabled = true;
+    bool locked = false;
+};
+
+// The rows of a declarant record that the tab layout shows for the declarant kind chosen.
+struct DeclarantView {
+    bool active = false;       // the record is a declarant ("Declarant", "Declarant03")
+    std::vector<int> firstRow; // the first field row of each tab, the last entry the end
+    QList<int> hiddenRows;     // "Declarant": rows of the other view, every part hidden
+    std::vector<bool> skipped; // "Declarant03": by field row, the rows of the kinds not chosen
+    int firstChosenRow = -1;   // "Declarant03": the first row of the chosen kind
 };
 
 // The grid-size file of the editor in the program folder ("iniMkvx.txt").
@@ -210,6 +228,22 @@ public:
     // grid that is no table of the record.
     int FormatGrid(document::FlexGrid& grid);
 
+    // ---- The tab layout ---------------------------------------------------------------------
+
+    ControlState controlState(int code, int part) const;
+    void setControlState(int code, int part, const ControlState& state);
+    // The rows shown under the declarant kind chosen now (`declarantKind`).
+    DeclarantView declarantView() const;
+    // `VSFg` moved to `value`: the table entered last (`FGIndexM`, shown on the page) one row
+    // higher when the value fell, one lower otherwise, within 3 to 25. True when the page is
+    // to be laid out again.
+    bool VSFg_Change(int value, bool tableShown);
+    int tableSpinValue = 16384;
+    // Empties the fields of a section copy (key exact, each field found by its id): tables
+    // with data to one empty row, dates today, texts and combos empty; check boxes, captions
+    // and separators kept.
+    void очиститьВкладку(const QString& key, int copy);
+
     // TS1's tabs, in section order and then copy order.
     const QList<RecordTab>& tabs() const { return tabs_; }
     // The page scroll position of each section copy (section + copy × 21).
@@ -271,6 +305,7 @@ private:
     QList<RecordTab> tabs_;
     int sectionLastHit_ = 0;
     document::GridWidths gridWidths_;
+    QHash<int, ControlState> controlStates_; // by code × 4 + part
 };
 
 } // namespace kvx::nested_editor

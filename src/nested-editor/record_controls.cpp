@@ -24,6 +24,7 @@ void NestedRecord::ResetControls()
     view().releaseFieldControls();
     doc_->unload();
     std::fill(SavedScrollPosition.begin(), SavedScrollPosition.end(), 0);
+    controlStates_.clear();
     gridWidths_.clear();
     if (const auto& load = services().ЗагрузитьНастройкиТаблиц)
         load(*this);

@@ -91,4 +91,15 @@ QSet<QString> shownButtons(const NestedRecord& record)
     return shown;
 }
 
+std::optional<int> clearMenuMode(const QString& key)
+{
+    if (key == u"keyClear")
+        return -1;
+    if (key == u"keyClearPrint")
+        return 0;
+    if (key == u"keyClearXML")
+        return 1;
+    return std::nullopt;
+}
+
 } // namespace kvx::nested_editor

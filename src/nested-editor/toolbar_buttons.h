@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <span>
 
 namespace kvx::nested_editor {
@@ -29,6 +30,9 @@ struct MenuItem {
     const char16_t* caption;
 };
 std::span<const MenuItem> clearMenuItems();
+// The mode of ClearAllFields an item of that menu runs: -1 "keyClear", 0 "keyClearPrint",
+// 1 "keyClearXML"; none for any other key.
+std::optional<int> clearMenuMode(const QString& key);
 
 // The declarant kinds of the menu of "keyDeclarant": two for "Declarant", four for
 // "Declarant03".

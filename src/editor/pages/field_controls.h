@@ -11,12 +11,15 @@
 //     c.binding->widget()->show();   // the layout places and shows them
 
 #include "editor/pages/field_bindings.h"
+#include "editor/pages/page_layout.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
+class QScrollBar;
 class QToolButton;
 class QWidget;
 
@@ -41,6 +44,19 @@ struct FieldControls {
 
 FieldControls makeFieldControls(document::Document& doc, int code, const FieldControlOptions& fieldOptions,
                                 QWidget* parent);
+
+// Gives a field's controls what the page layout decided for its row (page_layout.h): places
+// in pixels of their container (`twipsPerPixel`), availability and visibility. `inputWidth`
+// is the input column's, which a date may fill to be read.
+void applyRowLayout(const FieldControls& controls, const QString& kind, const RowInput& input, const RowLayout& row,
+                    double twipsPerPixel, double inputWidth);
+
+// Enter in the field of `code`: the focus to the next field up to the last shown one
+// (`lastShown`, renewed by each layout) that is not a separator; when there is none, the page
+// scrolls down a row at a time until one shows, and the last shown field takes the focus. A
+// control that cannot take the focus (hidden, disabled) leaves it where it is.
+void moveToNextField(const document::Document& doc, int code, const std::function<int()>& lastShown,
+                     QScrollBar& pageScroll);
 
 // The text of a field's caption label: empty for "Исправить" and "ТекстН", whose value
 // control is never shown, else the caption.

@@ -14,9 +14,13 @@ int roundTwips(double twips)
     return int(frame::roundHalfToEven(twips));
 }
 
-FrameLayout layoutFrame(int width, int height, bool hintPanel, bool portalPanel, const PanelSizes& sizes)
+FrameLayout layoutFrame(int width, int height, bool hintPanel, bool portalPanel, const PanelSizes& sizes,
+                        const FrameOptions& options)
 {
     FrameLayout f;
+    const int top = options.top;
+    // The button row takes room only while the hint panel does not lie there.
+    const bool band = options.buttonRow && !hintPanel;
     const int p = sizes.portalPanelHeight;
     const int hint = hintPanel ? sizes.hintPanelHeight : 0;
     f.hintShown = hintPanel;
@@ -25,18 +29,27 @@ FrameLayout layoutFrame(int width, int height, bool hintPanel, bool portalPanel,
         f.portalPanel = {100, 440, width - 200, p};
         f.tabStrip = {100, 570 + p, width - 200, height - 995 - p - hint};
     } else {
-        f.tabStrip = {100, 520, width - 200, height - 945 - hint};
+        f.tabStrip = {100, top + 420, width - 200, height - 2 * top - 745 - hint - (band ? 500 : 0)};
     }
     f.tabStrip.height = std::max(0, f.tabStrip.height);
     const int tabHeight = f.tabStrip.height;  // as the strip took it
-    f.frame = {200, portalPanel ? 950 + p : 900, width - 775, tabHeight - 475};
+    f.frame = {200, portalPanel ? 950 + p : top + 800, width - 775, tabHeight - top - 375 - (band ? 400 : 0)};
     if (hintPanel) {
-        f.hintPanel = {f.tabStrip.left, f.tabStrip.top + tabHeight + 80, f.tabStrip.width, sizes.hintPanelHeight};
+        f.hintPanel = {f.tabStrip.left, f.tabStrip.top + tabHeight + options.hintPanelGap, f.tabStrip.width,
+                       sizes.hintPanelHeight};
         f.hintText = {f.hintPanel.left + 50, HintTextTop, f.hintPanel.width - 250, HintTextHeight};
     }
     f.pageScroll = {f.frame.right() + 60, f.frame.top + 80, ScrollBarWidth,
                     f.frame.height - 80 - sizes.tableSpinHeight};
     f.tableSpin = {f.pageScroll.left, f.pageScroll.bottom(), f.pageScroll.width, sizes.tableSpinHeight};
+    if (options.buttonRow) {
+        f.buttonsShown = true;
+        const int y = f.tabStrip.bottom() + DialogButtonGap;
+        const int step = DialogButtonWidth + DialogButtonGap;
+        f.helpButton = {f.tabStrip.right() - DialogButtonWidth, y, DialogButtonWidth, DialogButtonHeight};
+        f.cancelButton = {f.helpButton.left - step, y, DialogButtonWidth, DialogButtonHeight};
+        f.okButton = {f.cancelButton.left - step, y, DialogButtonWidth, DialogButtonHeight};
+    }
     return f;
 }
 
@@ -92,6 +105,8 @@ ScrollRange pageScrollRange(const QList<int>& rowHeights, double frameHeight)
 
 RowShape rowShapeOf(const QString& kind)
 {
+    if (kind == kinds::Choice)
+        return RowShape::Choice;
     if (kind == kinds::Separator)
         return RowShape::Separator;
     if (kind == kinds::Table)
@@ -162,6 +177,15 @@ void placeRow(const RowInput& in, const PageInput& page, int y, RowLayout& out)
         out.valueEnabled = added;
         out.buttonEnabled = added;
         break;
+    case RowShape::Choice:
+        // The box only shows the chosen value; the button chooses and removes it, also when
+        // the field is read-only.
+        out.value = {roundTwips(g.inputLeft), y, roundTwips(g.inputWidth - FieldButtonWidth), lines};
+        out.button = {roundTwips(g.inputLeft + g.inputWidth - FieldButtonWidth), y, FieldButtonWidth, lines};
+        out.valueLocked = true;
+        out.valueEnabled = added;
+        out.buttonEnabled = added;
+        break;
     case RowShape::Plain:
         out.value = {roundTwips(g.inputLeft), y, roundTwips(g.inputWidth), lines};
         if (in.actionOne) {
@@ -187,32 +211,29 @@ PageLayout layoutRows(const std::vector<RowInput>& rows, const PageInput& input)
 {
     PageLayout page;
     page.rows.resize(rows.size());
-    bool shown = false;
+    bool overflow = false;
     bool firstShown = true;
     int y = FirstRowTop;
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (!input.selectedSection)
-            shown = false;
-        else if (int(i) == input.scrollValue && !input.hidePage)
-            shown = true;
+        bool shown =
+            input.selectedSection && !input.hidePage && int(i) >= input.scrollValue && !rows[i].skipped && !overflow;
         RowLayout& out = page.rows[i];
         if (shown) {
             placeRow(rows[i], input, y, out);
             y += rows[i].height + RowGap;
-        }
-        // A row that ends below the frame is hidden with every row after it; the first row
-        // of the screen stays, so that a row higher than the frame can still be reached.
-        if (y > input.frameHeight && !(shown && firstShown))
-            shown = false;
-        if (shown)
+            // A row that ends below the frame is hidden with every row after it; the first row
+            // of the screen stays, so that a row higher than the frame can still be reached.
+            if (y > input.frameHeight) {
+                overflow = true;
+                shown = firstShown;
+            }
             firstShown = false;
+        }
         out.shown = shown;
         // Rows without height ("Расчет", "ТекстН") leave their hint no room.
         out.hintShown = shown && rows[i].hasHint && out.hint.height > 0;
         if (shown)
             page.lastVisible = int(i);
-        if (y > input.frameHeight)
-            shown = false;
     }
     return page;
 }

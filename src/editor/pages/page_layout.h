@@ -32,6 +32,18 @@ inline constexpr int HintTextTop = 240;
 inline constexpr int HintTextHeight = 1155;
 inline constexpr int ScrollBarWidth = 275;
 
+// Where a window's page area differs from the main window's. The nested editor's settings
+// window has no toolbar (its page starts 400 higher) and a row of dialog buttons under the
+// tab strip.
+struct FrameOptions {
+    int top = 100;          // offset of the tab strip (top + 420) and the frame (top + 800)
+    bool buttonRow = false; // "OK", "Отмена", "Помощь" under the tab strip
+    int hintPanelGap = 80;  // between the tab strip and the hint panel
+};
+inline constexpr int DialogButtonWidth = 1100;
+inline constexpr int DialogButtonHeight = 315;
+inline constexpr int DialogButtonGap = 150;
+
 struct FrameLayout {
     TwipRect tabStrip;    // TS1
     TwipRect frame;       // Frame1, the page
@@ -42,11 +54,14 @@ struct FrameLayout {
     TwipRect hintText;    // Text11, inside Frm2
     bool portalShown = false;
     TwipRect portalPanel; // frmPortal (its height kept)
+    bool buttonsShown = false;
+    TwipRect okButton, cancelButton, helpButton; // 150 under the tab strip, right-aligned
 };
 
 // The page area of a window whose client area is `width` x `height`, with or without the
 // hint panel and the portal panel. A tab strip that would get a negative height gets 0.
-FrameLayout layoutFrame(int width, int height, bool hintPanel, bool portalPanel, const PanelSizes& sizes = {});
+FrameLayout layoutFrame(int width, int height, bool hintPanel, bool portalPanel, const PanelSizes& sizes = {},
+                        const FrameOptions& options = {});
 
 // ---- The columns of a page ----------------------------------------------------------------
 
@@ -107,15 +122,16 @@ ScrollRange pageScrollRange(const QList<int>& rowHeights, double frameHeight);
 // ---- The rows of one section copy -------------------------------------------------------
 
 enum class RowShape {
-    Plain,           // text kinds with a text box only, and any kind without its own rule
-    TextWithButton,  // "Обзор", "Шрифт", "Цвет", "Исправить", "ИсправитьОКАТО"
+    Plain,          // text kinds with a text box only, and any kind without its own rule
+    TextWithButton, // "Обзор", "Шрифт", "Цвет", "Исправить", "ИсправитьОКАТО"
+    Choice,         // "Выбор": a locked text box; the button chooses and removes the value
     Separator,
     Table,
     Combo,
     DateTime,
     Check,
-    Label,           // "Надпись": its caption label is its value
-    NoControl,       // "Расчет", "ТекстН": nothing is placed
+    Label,     // "Надпись": its caption label is its value
+    NoControl, // "Расчет", "ТекстН": nothing is placed
 };
 RowShape rowShapeOf(const QString& kind);
 // The value control is never shown ("Исправить", "ТекстН") or there is none ("Расчет").
@@ -128,6 +144,7 @@ struct RowInput {
     bool hasHint = false;
     bool captionBlank = false; // separators: the caption label's text trimmed is empty
     bool actionOne = false;    // the action code reads as 1: shown but not editable
+    bool skipped = false;      // left out of the page (a declarant kind not chosen): hidden, no room
 };
 
 // A length of -1 in a placed rectangle keeps the control's own size.
@@ -145,7 +162,7 @@ struct RowLayout {
 struct PageInput {
     ColumnGeometry geometry;
     double frameHeight = 0;
-    int scrollValue = 0;        // VS1
+    int scrollValue = 0;          // VS1: the first row that may show
     bool selectedSection = false; // the section laid out is the one of the selected tab
     bool hidePage = false;        // PageHideFlag
     bool added = false;           // the copy is added
@@ -156,8 +173,8 @@ struct PageLayout {
     int lastVisible = -1;  // index of the last row that stayed shown, -1 when none
 };
 
-// Places the rows: from the row at the scroll position on, as long as they fit into the
-// frame. The row at the scroll position is shown even when it is higher than the frame, so
+// Places the rows: from the row at the scroll position on, skipped rows left out, as long as
+// they fit into the frame. The row at the scroll position is shown even when it is higher than the frame, so
 // that a tall table stays reachable. Only shown rows get places and availability.
 PageLayout layoutRows(const std::vector<RowInput>& rows, const PageInput& input);
 

@@ -218,35 +218,8 @@ void SectionPages::UpdateDependentFields(int code, bool userChoice)
 
 void SectionPages::MoveToNextField(int code)
 {
-    const definitions::DefinitionStore& defs = doc_.definitions();
-    auto target = [&]() {
-        for (int c = code + 1; c <= LastVisibleCode; ++c) {
-            const int row = document::fieldRowOf(c);
-            if (row < defs.fieldRowCount() && defs.FieldKind[row] != kinds::Separator)
-                return c;
-        }
-        return int(document::NoElement);
-    };
-    auto focus = [this](int c) {
-        // A row whose control cannot take the focus (a calculated field, a caption, a hidden
-        // or disabled control) keeps the focus where it is.
-        if (auto* w = qobject_cast<QWidget*>(doc_.widget(c, 0)))
-            w->setFocus(Qt::TabFocusReason);
-    };
-    if (code < LastVisibleCode) {
-        if (const int t = target(); t != document::NoElement) {
-            focus(t);
-            return;
-        }
-    }
-    bool found = false;
-    do {
-        if (vs1_->value() < vs1_->maximum())
-            vs1_->setValue(vs1_->value() + 1);  // lays the page out and renews LastVisibleCode
-        found = target() != document::NoElement;
-    } while (!found && vs1_->value() < vs1_->maximum());
-    if (found)
-        focus(LastVisibleCode);
+    moveToNextField(
+        doc_, code, [this] { return LastVisibleCode; }, *vs1_);
 }
 
 } // namespace kvx::editor::pages

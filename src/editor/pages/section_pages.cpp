@@ -48,17 +48,6 @@ QString labelCaption(const definitions::DefinitionStore& defs, int row)
     return fieldLabelCaption(defs.FieldKind[row], defs.Caption[row]);
 }
 
-// A field button is narrow: its caption gets a smaller font rather than being cut.
-void fitText(QToolButton* b)
-{
-    QFont font = b->parentWidget() ? b->parentWidget()->font() : b->font();
-    const int room = b->width() - 8;
-    const int needed = QFontMetrics(font).horizontalAdvance(b->text());
-    if (needed > room && room > 0 && font.pointSizeF() > 0)
-        font.setPointSizeF(std::max(6.0, font.pointSizeF() * room / needed));
-    b->setFont(font);
-}
-
 } // namespace
 
 // ---- FontMeasurer -------------------------------------------------------------------------
@@ -347,11 +336,7 @@ SectionPages::Page& SectionPages::ensurePage(int section, int copy)
         fieldOptions.toolTip = services_.findHint ? services_.findHint(defs.FieldId[row]) : QString();
         fieldOptions.readOnly = defs.ActionCode[row] == u"1";
         fieldOptions.added = added;
-        FieldControls c = makeFieldControls(doc_, f.code, fieldOptions, page.container);
-        f.binding = std::move(c.binding);
-        f.caption = c.caption;
-        f.hint = c.hint;
-        f.button = c.button;
+        static_cast<FieldControls&>(f) = makeFieldControls(doc_, f.code, fieldOptions, page.container);
         if (f.binding)
             bindings_.insert(f.code, f.binding.get());
         page.fields.push_back(std::move(f));
@@ -526,70 +511,15 @@ void SectionPages::layoutRows(int sec, int copy, int s)
     }
     Page& built = ensurePage(sec, copy);
     const double tpp = twipsPerPixel();
-    auto px = [tpp](int twips) { return int(std::lround(twips / tpp)); };
-    auto place = [&](QWidget* w, const TwipRect& r) {
-        if (!w)
-            return;
-        const QSize hint = w->sizeHint();
-        const int left = px(r.left);
-        const int top = px(r.top);
-        const int width = r.width < 0 ? hint.width() : px(r.right()) - left;
-        const int height = r.height < 0 ? hint.height() : px(r.bottom()) - top;
-        w->setGeometry(left, top, std::max(0, width), std::max(0, height));
-    };
     for (size_t i = 0; i < built.fields.size() && i < result.rows.size(); ++i) {
         Field& f = built.fields[i];
         const RowLayout& r = result.rows[i];
-        const QString& kind = defs.FieldKind[f.row];
-        QWidget* value = f.binding ? f.binding->widget() : nullptr;
-        if (r.shown) {
-            place(f.caption, r.caption);
-            if (r.captionEnabled)
-                f.caption->setEnabled(*r.captionEnabled);
-            if (inputs[i].shape == RowShape::Separator && value) {
-                const int left = px(r.value.left);
-                value->setGeometry(left, px(r.value.top) - 1, px(r.value.right()) - left, 3);
-            } else if (inputs[i].shape == RowShape::DateTime && value) {
-                // A date is as wide as it needs to be read, within the input column.
-                TwipRect wide = r.value;
-                const int needed = int(std::lround(value->sizeHint().width() * tpp));
-                wide.width = std::max(wide.width, std::min(needed, roundTwips(page.geometry.inputWidth)));
-                place(value, wide);
-            } else if (inputs[i].shape != RowShape::Label && inputs[i].shape != RowShape::NoControl) {
-                place(value, r.value);
-                if (inputs[i].shape == RowShape::Table)
-                    value->raise();  // the caption lies under the grid
+        applyRowLayout(f, defs.FieldKind[f.row], inputs[i], r, tpp, page.geometry.inputWidth);
+        if (r.shown && inputs[i].shape == RowShape::Table && defs.ShadeRecordColumns.value(f.row) == u"1")
+            if (document::FlexGrid* grid = doc_.Элемент(f.code, 0).grid()) {
+                const document::BusyScope busy;
+                document::NumberGridRows(*grid, doc_);
             }
-            if (value && r.valueEnabled)
-                value->setEnabled(*r.valueEnabled);
-            if (f.binding && r.valueLocked)
-                f.binding->setLocked(*r.valueLocked);
-            if (f.binding && r.headerGrey)
-                f.binding->setFixedTextGrey(*r.headerGrey);
-            if (f.button) {
-                place(f.button, r.button);
-                fitText(f.button);
-                if (r.buttonEnabled)
-                    f.button->setEnabled(*r.buttonEnabled);
-            }
-            if (f.hint) {
-                place(f.hint, r.hint);
-                if (r.hintEnabled)
-                    f.hint->setEnabled(*r.hintEnabled);
-            }
-            if (inputs[i].shape == RowShape::Table && defs.ShadeRecordColumns.value(f.row) == u"1")
-                if (document::FlexGrid* grid = doc_.Элемент(f.code, 0).grid()) {
-                    const document::BusyScope busy;
-                    document::NumberGridRows(*grid, doc_);
-                }
-        }
-        if (value && value != f.caption)
-            value->setVisible(r.shown && !valueControlHidden(kind));
-        f.caption->setVisible(r.shown);
-        if (f.hint)
-            f.hint->setVisible(r.hintShown);
-        if (f.button)
-            f.button->setVisible(r.shown);
     }
     built.container->setGeometry(frame1_->rect());
     built.container->show();

@@ -21,6 +21,7 @@
 
 #include "document/column_widths.h"
 #include "document/document.h"
+#include "editor/pages/field_controls.h"
 #include "editor/pages/page_layout.h"
 #include "editor/pages/page_services.h"
 #include "editor/pages/page_wheel.h"
@@ -188,13 +189,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct Field {
+    struct Field : FieldControls {
         int row = 0;
         int code = 0;
-        std::unique_ptr<FieldBinding> binding;
-        QLabel* caption = nullptr;
-        QLabel* hint = nullptr;
-        QToolButton* button = nullptr;
     };
     struct Page {
         QWidget* container = nullptr;

@@ -1,4 +1,5 @@
 #include "nested-editor/widgets/frm_md_multi.h"
+#include "nested-editor/widgets/frm_md_multi_page.h"
 
 #include "editor/fields/cell_editing.h"
 #include "editor/fields/field_actions.h"
@@ -19,12 +20,13 @@
 #include "settings/classifier_picker.h"
 
 #include <QAction>
-#include <QBoxLayout>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -63,12 +65,6 @@ QIcon buttonIcon(const QString& key, int declarantKind)
 
 } // namespace
 
-// The widgets of one section copy's fields.
-struct frmMDMulti::Page {
-    QWidget* container = nullptr;
-    std::vector<editor::pages::FieldControls> fields;
-};
-
 frmMDMulti* CurrentNestedEditor()
 {
     auto& editors = openEditors();
@@ -85,69 +81,57 @@ frmMDMulti::frmMDMulti(NestedEditorParameters parameters, QWidget* parent, const
     setSizeGripEnabled(true);
     record_.setView(this);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 0);
-    layout->setSpacing(2);
-
+    // Everything below the toolbar is placed in twips by the tab layout (ShowTab).
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setIconSize(QSize(20, 20));
-    layout->addWidget(toolbar_);
     buildToolbar();
 
+    tabPanel_ = new QFrame(this);
+    tabPanel_->setFrameShape(QFrame::StyledPanel);
     ts1_ = new QTabBar(this);
     ts1_->setObjectName(QStringLiteral("TS1"));
     ts1_->setExpanding(false);
-    ts1_->setDrawBase(true);
-    layout->addWidget(ts1_);
+    ts1_->setUsesScrollButtons(true);
+    ts1_->setElideMode(Qt::ElideNone);
+    ts1_->setDrawBase(false);
     connect(ts1_, &QTabBar::currentChanged, this, [this](int) {
-        if (loadCompleted_)
-            TS1_Click();
+        if (!loadCompleted_)
+            return;
+        TS1_BeforeClick();
+        TS1_Click();
     });
 
-    auto* body = new QHBoxLayout;
-    body->setSpacing(2);
     frame1_ = new QGroupBox(this);
     frame1_->setObjectName(QStringLiteral("Frame1"));
-    frame1_->setMinimumSize(320, 160);
-    body->addWidget(frame1_, 1);
-    auto* bars = new QVBoxLayout;
     vs1_ = new QScrollBar(Qt::Vertical, this);
     vs1_->setObjectName(QStringLiteral("VS1"));
     vs1_->setRange(0, 0);
-    bars->addWidget(vs1_, 1);
+    vs1_->setSingleStep(1);
+    connect(vs1_, &QScrollBar::valueChanged, this, [this] { VS1_Change(); });
     vsfg_ = new QScrollBar(Qt::Vertical, this);
     vsfg_->setObjectName(QStringLiteral("VSFg"));
     vsfg_->setRange(0, 32767);
     vsfg_->setValue(16384);
-    vsfg_->setFixedHeight(36);
-    vsfg_->hide(); // shown beside a table field by the page layout
-    bars->addWidget(vsfg_);
-    body->addLayout(bars);
-    layout->addLayout(body, 1);
+    connect(vsfg_, &QScrollBar::valueChanged, this, [this] { VSFg_Change(); });
 
     frm2_ = new QGroupBox(QStringLiteral("Панель информации:"), this);
     frm2_->setObjectName(QStringLiteral("Frm2"));
     frm2_->hide();
-    layout->addWidget(frm2_);
+    text11_ = new QPlainTextEdit(frm2_);
+    text11_->setObjectName(QStringLiteral("Text11"));
+    text11_->setReadOnly(true);
 
-    buttonRow_ = new QWidget(this);
-    auto* buttons = new QHBoxLayout(buttonRow_);
-    buttons->setContentsMargins(0, 4, 0, 4);
-    buttons->addStretch(1);
-    okButton_ = new QPushButton(QStringLiteral("OK"), buttonRow_);
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
     okButton_->setObjectName(QStringLiteral("OKButton"));
-    cancelButton_ = new QPushButton(QStringLiteral("Отмена"), buttonRow_);
+    cancelButton_ = new QPushButton(QStringLiteral("Отмена"), this);
     cancelButton_->setObjectName(QStringLiteral("CancelButton"));
-    helpButton_ = new QPushButton(QStringLiteral("Помощь"), buttonRow_);
+    helpButton_ = new QPushButton(QStringLiteral("Помощь"), this);
     helpButton_->setObjectName(QStringLiteral("Комманда2"));
     for (QPushButton* b : {okButton_, cancelButton_, helpButton_}) {
         b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-        buttons->addWidget(b);
+        b->hide();
     }
-    buttonRow_->hide();
-    layout->addWidget(buttonRow_);
     connect(okButton_, &QPushButton::clicked, this, [this] { SaveAndClose(true); });
     connect(cancelButton_, &QPushButton::clicked, this, [this] {
         byCancelButton_ = true;
@@ -160,7 +144,6 @@ frmMDMulti::frmMDMulti(NestedEditorParameters parameters, QWidget* parent, const
     sb1_->setSizeGripEnabled(false);
     status_ = new QLabel(QStringLiteral("Готово."), sb1_);
     sb1_->addWidget(status_, 1);
-    layout->addWidget(sb1_);
 
     wheel_ = std::make_unique<editor::pages::PageWheel>(record_.document(), *this, *ts1_, *vs1_,
                                                         [this] { return record_.FGIndexM; });
@@ -221,7 +204,8 @@ bool frmMDMulti::Form_Load()
     if (p.rejim) {
         toolbar_->hide();
         sb1_->hide();
-        buttonRow_->show();
+        for (QPushButton* b : {okButton_, cancelButton_, helpButton_})
+            b->show();
     }
     editor::fields::cellEditing().LineWidthText() = platform::SettingsStore::get(
         frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("sTxtLineW"), QStringLiteral("0,25"));
@@ -327,14 +311,8 @@ void frmMDMulti::buildToolbar()
                     }
                     QAction* a = menu->addAction(QString::fromUtf16(item.caption));
                     a->setObjectName(QString::fromUtf16(item.key));
-                    const int mode =
-                        a->objectName() == u"keyClear" ? -1 : (a->objectName() == u"keyClearPrint" ? 0 : 1);
-                    connect(a, &QAction::triggered, this, [this, mode, caption = a->text()] {
-                        if (services().ClearAllFields)
-                            ClearAllFields(record_, mode);
-                        else
-                            frame::reportNotAvailable(caption);
-                    });
+                    connect(a, &QAction::triggered, this,
+                            [this, key = a->objectName()] { Toolbar1_ButtonMenuClick(key); });
                 }
                 action->setMenu(menu);
             }
@@ -408,8 +386,25 @@ void frmMDMulti::ОПФ1_Click(int index)
     if (QAction* a = actions_.value(QStringLiteral("keyDeclarant")))
         a->setIcon(buttonIcon(a->objectName(), index));
     LastVisibleFieldCode = 0;
-    vs1_->setValue(0);
-    TS1_Click();
+    {
+        const QSignalBlocker quiet(vs1_);
+        vs1_->setValue(0);
+    }
+    ShowTab(ShownSectionKey, ShownSectionCopy);
+}
+
+void frmMDMulti::Toolbar1_ButtonMenuClick(const QString& key)
+{
+    const std::optional<int> mode = clearMenuMode(key);
+    if (!mode)
+        return;
+    if (services().ClearAllFields) {
+        ClearAllFields(record_, *mode);
+        return;
+    }
+    for (const MenuItem& item : clearMenuItems())
+        if (key == QString::fromUtf16(item.key))
+            frame::reportNotAvailable(QString::fromUtf16(item.caption));
 }
 
 void frmMDMulti::Toolbar1_ButtonClick(const QString& key)
@@ -433,7 +428,7 @@ void frmMDMulti::Toolbar1_ButtonClick(const QString& key)
     } else if (key == u"Help") {
         frame::RunHelpCommand();
     } else if (key == u"keyPod") {
-        frm2_->setVisible(actions_.value(key)->isChecked());
+        Form_Resize(); // the layout shows the hint panel while the button is pressed
     } else if (key == u"keyDeclarant") {
         if (QToolButton* tb = button(key); tb && opfMenu_)
             opfMenu_->popup(tb->mapToGlobal(QPoint(0, tb->height())));
@@ -476,19 +471,6 @@ void frmMDMulti::tabsChanged()
     }
 }
 
-void frmMDMulti::TS1_Click()
-{
-    const int tab = ts1_->currentIndex();
-    if (tab < 0)
-        return;
-    ShownSectionKey = ts1_->tabData(tab).toString();
-    ShownSectionCopy = std::max(1, int(frame::DigitsValue(ts1_->tabText(tab))));
-    const int s = record_.SectionIndexByTag(ShownSectionKey);
-    frame1_->setTitle(s >= 0 ? record_.kindTitles()[s] : QString());
-    if (s >= 0)
-        makeFieldControls(s, ShownSectionCopy);
-}
-
 // ---- Field controls -------------------------------------------------------------------------
 
 double frmMDMulti::twipsPerPixel() const
@@ -500,6 +482,11 @@ double frmMDMulti::twipsPerPixel() const
 double frmMDMulti::innerWidth() const
 {
     return width() * twipsPerPixel();
+}
+
+double frmMDMulti::innerHeight() const
+{
+    return height() * twipsPerPixel();
 }
 
 bool frmMDMulti::minimised() const
@@ -523,9 +510,10 @@ void frmMDMulti::makeFieldControls(int section, int copy)
     auto page = std::make_unique<Page>();
     page->container = new QWidget(frame1_);
     page->container->setGeometry(frame1_->rect());
-    page->container->show();
+    page->container->hide(); // shown by the layout with its rows
     const auto& first = record_.SectionFirstFieldRow();
     const int end = std::min(first[size_t(section + 1)], doc.fieldRowCount());
+    page->firstRow = first[size_t(section)];
     const bool added = doc.sectionCopies().added(section, copy);
     const double tpp = twipsPerPixel();
     for (int row = first[size_t(section)]; row < end; ++row) {

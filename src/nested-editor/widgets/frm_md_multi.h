@@ -19,6 +19,7 @@
 // (editor/fields) over that document, with its FieldActions beside it.
 
 #include "editor/pages/page_wheel.h"
+#include "frame/twip_rect.h"
 #include "nested-editor/nested_editor_parameters.h"
 #include "nested-editor/nested_record.h"
 
@@ -30,6 +31,8 @@
 #include <memory>
 
 class QAction;
+class QFrame;
+class QPlainTextEdit;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -49,7 +52,8 @@ class FieldActions;
 
 namespace kvx::editor::pages {
 class FieldBinding;
-}
+struct ColumnGeometry;
+} // namespace kvx::editor::pages
 
 namespace kvx::nested_editor {
 
@@ -96,8 +100,26 @@ public:
     // ---- Procedures -----------------------------------------------------------------------
 
     void Toolbar1_ButtonClick(const QString& key);
-    // The tab switch: the section of the selected tab is the one shown.
+    // An item of the drop-down menu of "Clear", by its key.
+    void Toolbar1_ButtonMenuClick(const QString& key);
+    // Leaving a tab: its scroll position is kept for its section copy.
+    void TS1_BeforeClick();
+    // The tab switch: the copy being left hidden, the chosen one laid out at its kept position.
     void TS1_Click();
+    // Lays out the page for a section copy (copy 0 becomes 1): the frame, scroll bars, hint
+    // panel and buttons, the row heights and scroll range of the selected tab's section, then
+    // the rows of the copy from the scroll position on as long as they fit. Rows of another
+    // section, or of this copy in hide mode, are hidden.
+    void ShowTab(const QString& key, int& copy, bool unused = false);
+    // The window changed size or the hint panel was switched: laid out again, column shares
+    // kept; the first time the login field takes the focus when the opener asked for it.
+    void Form_Resize();
+    void VS1_Change();
+    void VSFg_Change();
+    // Enter in the field of `code`: the focus to the next field that is not a separator,
+    // scrolling the page while it is not shown yet.
+    void MoveToNextField(int code);
+    void очиститьВкладку(const QString& key, int copy) { record_.очиститьВкладку(key, copy); }
     // Saves the record; with `close` the window then closes.
     void SaveAndClose(bool close);
     // A declarant kind chosen in the menu.
@@ -137,10 +159,14 @@ public:
     QString ShownSectionKey;
     int ShownSectionCopy = 0;
     int LastVisibleFieldCode = 0;
+    bool nadomneM = false; // hide mode: ShowTab only hides the copy it is given
+    bool ybratM = true;    // false: copies after the first that are not added are left as they are
+    QPlainTextEdit* Text11() const { return text11_; }
 
 protected:
     void done(int result) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Page;
@@ -149,6 +175,7 @@ private:
     void setCaption(const QString& caption) override;
     void showStatus(const QString& text) override;
     double innerWidth() const override;
+    double innerHeight() const;
     bool minimised() const override;
     void releaseFieldControls() override;
     void hideCellEditors() override;
@@ -162,19 +189,26 @@ private:
     void buildDeclarantMenu();
     void showKindButtons();
     void Form_Unload();
+    void placeBars();
+    QRect toPixels(const frame::TwipRect& r) const;
+    void layOutCopy(int tab, int copy, int selected, const DeclarantView& view,
+                    const editor::pages::ColumnGeometry& geometry, double frameHeight);
 
     NestedRecord record_;
     QToolBar* toolbar_ = nullptr;
     QHash<QString, QAction*> actions_;
     QHash<QString, QString> toolTips_;
     QTabBar* ts1_ = nullptr;
+    QFrame* tabPanel_ = nullptr;
     QGroupBox* frame1_ = nullptr;
+    QPlainTextEdit* text11_ = nullptr;
+    QString selectedTag_;
+    QString selectedCaption_;
     QScrollBar* vs1_ = nullptr;
     QScrollBar* vsfg_ = nullptr;
     QGroupBox* frm2_ = nullptr;
     QStatusBar* sb1_ = nullptr;
     QLabel* status_ = nullptr;
-    QWidget* buttonRow_ = nullptr;
     QPushButton* okButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QPushButton* helpButton_ = nullptr;

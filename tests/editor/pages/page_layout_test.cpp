@@ -248,3 +248,63 @@ TEST(ColumnWidths, PercentOfTheGrid)
     EXPECT_EQ(columnPercent(125, 1000), 12);  // 12.5 halves to even
     EXPECT_EQ(columnPercent(100, 0), 0);
 }
+
+TEST(FrameLayout, NestedWindowOptions)
+{
+    // Record mode: the main window's frame, the hint panel right under the tab strip.
+    FrameOptions record;
+    record.hintPanelGap = 0;
+    const FrameLayout r = layoutFrame(12000, 9000, true, false, {}, record);
+    EXPECT_EQ(r.tabStrip, (TwipRect{100, 520, 11800, 6555}));
+    EXPECT_EQ(r.frame, (TwipRect{200, 900, 11225, 6080}));
+    EXPECT_EQ(r.hintPanel, (TwipRect{100, 7075, 11800, 1500}));
+    EXPECT_FALSE(r.buttonsShown);
+
+    // Settings mode: no toolbar (top -300) and the button row under the tab strip.
+    FrameOptions settings;
+    settings.top = -300;
+    settings.buttonRow = true;
+    const FrameLayout s = layoutFrame(12000, 9000, false, false, {}, settings);
+    // 9000 + 600 - 745 - 500 = 8355 high from 120; the frame 8355 + 300 - 375 - 400 from 500.
+    EXPECT_EQ(s.tabStrip, (TwipRect{100, 120, 11800, 8355}));
+    EXPECT_EQ(s.frame, (TwipRect{200, 500, 11225, 7880}));
+    // "Помощь" right-aligned to the strip, 150 under it; "Отмена" and "OK" 150 apart before it.
+    EXPECT_EQ(s.helpButton, (TwipRect{10800, 8625, 1100, 315}));
+    EXPECT_EQ(s.cancelButton, (TwipRect{9550, 8625, 1100, 315}));
+    EXPECT_EQ(s.okButton, (TwipRect{8300, 8625, 1100, 315}));
+    EXPECT_EQ(s.pageScroll, (TwipRect{11485, 580, 275, 7880 - 80 - 480}));
+    EXPECT_EQ(s.tableSpin.top, s.pageScroll.bottom());
+    // With the hint panel the button row takes no room of its own.
+    const FrameLayout h = layoutFrame(12000, 9000, true, false, {}, settings);
+    EXPECT_EQ(h.tabStrip.height, 9000 + 600 - 745 - 1500);
+    EXPECT_EQ(h.frame.height, h.tabStrip.height + 300 - 375);
+}
+
+TEST(RowLayout, ChoiceKeepsItsButton)
+{
+    EXPECT_EQ(rowShapeOf(QStringLiteral("Выбор")), RowShape::Choice);
+    RowInput choice = row(RowShape::Choice, 315);
+    choice.actionOne = true;
+    const PageLayout l = layoutRows({choice}, page(9000));
+    EXPECT_EQ(l.rows[0].value, (TwipRect{5100, 300, 4800 - 975, 315}));
+    EXPECT_EQ(l.rows[0].button, (TwipRect{5100 + 4800 - 975, 300, 975, 315}));
+    EXPECT_EQ(l.rows[0].valueLocked, true);
+    EXPECT_EQ(l.rows[0].valueEnabled, true);
+    EXPECT_EQ(l.rows[0].buttonEnabled, true);
+}
+
+TEST(RowLayout, SkippedRowsTakeNoRoom)
+{
+    std::vector<RowInput> rows(5, row(RowShape::Plain, 400));
+    rows[1].skipped = rows[2].skipped = true;
+    const PageLayout l = layoutRows(rows, page(9000));
+    EXPECT_TRUE(l.rows[0].shown);
+    EXPECT_FALSE(l.rows[1].shown);
+    EXPECT_FALSE(l.rows[2].shown);
+    EXPECT_TRUE(l.rows[3].shown);
+    EXPECT_EQ(l.rows[3].caption.top, 800);
+    EXPECT_EQ(l.lastVisible, 4);
+    // A scroll position below the rows shows none; one before them starts at the first.
+    EXPECT_EQ(layoutRows(rows, page(9000, 7)).lastVisible, -1);
+    EXPECT_TRUE(layoutRows(rows, page(9000, -2)).rows[0].shown);
+}

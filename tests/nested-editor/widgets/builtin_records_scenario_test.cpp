@@ -7,8 +7,12 @@
 #include "support/texts.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QToolBar>
 
 using namespace kvx;
 using nested_editor::frmMDMulti;
@@ -199,4 +203,96 @@ TEST_F(NestedRecordsProgram, ARecordCellOfTheSourceDocumentsOpensItsKind)
     w.Toolbar1_ButtonClick(QStringLiteral("keyRed"));
     ASSERT_TRUE(seen);
     EXPECT_EQ(test::prompts().texts().mid(prompted), QStringList());
+}
+
+// The settings window lays out both tabs in two columns; the wheel scrolls the page and each
+// tab keeps its position.
+TEST_F(NestedRecordsProgram, SettingsLayOutBothTabsInTwoColumns)
+{
+    mainwindow::Form1& w = start();
+    bool seen = false;
+    test::whenShown([&](frmMDMulti& settings) {
+        seen = true;
+        nested_editor::NestedRecord& r = settings.record();
+        for (int tab = 0; tab < 2; ++tab) {
+            settings.TS1()->setCurrentIndex(tab);
+            const QString key = settings.TS1()->tabData(tab).toString();
+            const int half = settings.Frame1()->width() / 2;
+            int shown = 0;
+            for (int row = 0; row < int(r.sIM().size()); ++row) {
+                if (r.sRM()[row] != key || !r.controlState(row, 1).shown)
+                    continue;
+                ++shown;
+                SCOPED_TRACE(r.sIM()[row].toStdString());
+                const QString& kind = r.sEM()[row];
+                const auto* caption = qobject_cast<QWidget*>(settings.Элемент(row, 1).widget());
+                ASSERT_NE(caption, nullptr);
+                EXPECT_FALSE(caption->isHidden());
+                EXPECT_LT(caption->geometry().right(), half);
+                const auto* value = qobject_cast<QWidget*>(settings.Элемент(row, 0).widget());
+                if (value && value != caption && !value->isHidden() && kind != u"Таблица" && kind != u"Разделитель")
+                    EXPECT_GT(value->geometry().left(), half);
+            }
+            EXPECT_GT(shown, 3);
+        }
+        settings.TS1()->setCurrentIndex(0);
+        const QSize size = settings.size();
+        settings.resize(size.width(), 300);
+        ASSERT_GE(settings.VS1()->maximum(), 2);
+        test::wheel(settings.Frame1(), -1);
+        test::wheel(settings.Frame1(), -1);
+        EXPECT_EQ(settings.VS1()->value(), 2);
+        settings.TS1()->setCurrentIndex(1);
+        EXPECT_EQ(settings.VS1()->value(), 0);
+        settings.TS1()->setCurrentIndex(0);
+        EXPECT_EQ(settings.VS1()->value(), 2);
+        settings.resize(size);
+        test::pressEscape(settings);
+    });
+    w.Toolbar1_ButtonClick(QStringLiteral("keyParameters"));
+    EXPECT_TRUE(seen);
+}
+
+// A record window: "keyPod" shows and hides the hint panel, and a resize keeps each column's
+// share of its table.
+TEST_F(NestedRecordsProgram, RecordWindowHintPanelAndColumnShares)
+{
+    start();
+    showSection("Титульный");
+    QAbstractButton* fill = fillButton("ТЛЗаказчикXML");
+    ASSERT_NE(fill, nullptr);
+    bool seen = false;
+    test::whenShown([&](frmMDMulti& window) {
+        seen = true;
+        auto* pod = window.Toolbar1()->findChild<QAction*>(QStringLiteral("keyPod"));
+        ASSERT_NE(pod, nullptr);
+        pod->trigger();
+        EXPECT_TRUE(window.Frm2()->isVisible());
+        pod->trigger();
+        EXPECT_FALSE(window.Frm2()->isVisible());
+
+        const int table = int(window.record().sEM().indexOf(QStringLiteral("Таблица")));
+        ASSERT_GE(table, 0);
+        document::FlexGrid* grid = window.Элемент(table, 0).grid();
+        ASSERT_NE(grid, nullptr);
+        auto shares = [grid] {
+            QList<double> out;
+            double total = 0;
+            for (int c = 1; c < grid->cols(); ++c)
+                total += grid->colWidth(c);
+            for (int c = 1; c < grid->cols(); ++c)
+                out << (total > 0 ? grid->colWidth(c) / total : 0);
+            return out;
+        };
+        const QList<double> before = shares();
+        window.resize(window.width() + 200, window.height());
+        const QList<double> after = shares();
+        ASSERT_EQ(before.size(), after.size());
+        for (int c = 0; c < int(before.size()); ++c)
+            EXPECT_NEAR(before[c], after[c], 0.02) << c;
+        test::screenshot(window, "nested_builtin_clients_laid_out");
+        test::pressEscape(window);
+    });
+    fill->click();
+    EXPECT_TRUE(seen);
 }

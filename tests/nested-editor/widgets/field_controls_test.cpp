@@ -34,6 +34,9 @@ struct NestedControls : testing::Test {
         p.rejim = true;
         w = std::make_unique<frmMDMulti>(p, nullptr, test::controlTables());
         ASSERT_TRUE(w->Form_Load());
+        // Tall enough for the whole first tab, whatever placement the load restored.
+        w->resize(760, 1400);
+        w->Form_Resize();
     }
     void TearDown() override
     {
@@ -59,7 +62,8 @@ struct NestedControls : testing::Test {
 
 TEST_F(NestedControls, TheShownTabsFieldsByKind)
 {
-    // Made for the first tab, hidden until the layout shows them, named after their arrays.
+    // Made for the first tab, named after their arrays, shown as the load's layout decided;
+    // the layout enables the buttons and hints of an added copy, read-only or not.
     struct Case {
         const char* id;
         int part;
@@ -68,10 +72,10 @@ TEST_F(NestedControls, TheShownTabsFieldsByKind)
     };
     const Case cases[] = {
         {"МПТекст", 0, "Text1", true},     {"МПТекст", 2, "LabelH1", true},    {"МПЗапись", 0, "Text1", true},
-        {"МПЗапись", 3, "Cmd1", false},    {"МПСертификат", 0, "Text1", true}, {"МПСертификат", 2, "LabelH1", false},
+        {"МПЗапись", 3, "Cmd1", true},    {"МПСертификат", 0, "Text1", true}, {"МПСертификат", 2, "LabelH1", true},
         {"МПСертификат", 3, "Cmd1", true}, {"МПСписок", 0, "Cm1", true},       {"МПРедКомбо", 0, "Cm1", false},
         {"МППуть", 2, "", true},           {"МПДа", 0, "Ch1", true},           {"МПНет", 0, "Ch1", false},
-        {"МПНет", 2, "LabelH1", false},    {"МПДата", 0, "DT1", true},         {"МПНадпись", 0, "Label1", true},
+        {"МПНет", 2, "LabelH1", true},    {"МПДата", 0, "DT1", true},         {"МПНадпись", 0, "Label1", true},
         {"МППароль", 0, "Text1", true},    {"МПСкрытый", 0, "Text1", true},    {"МПТаблица", 0, "FG1", true},
         {"МПМного", 0, "TextM1", true},    {"МПФайл", 3, "Cmd1", true},        {"МПФайл", 1, "Label1", true},
         {"МПДесять", 3, "", true},
@@ -85,7 +89,7 @@ TEST_F(NestedControls, TheShownTabsFieldsByKind)
         ASSERT_NE(control, nullptr) << c.id << " " << c.part;
         EXPECT_EQ(control->objectName(), c.name) << c.id << " " << c.part;
         EXPECT_EQ(control->isEnabled(), c.enabled) << c.id << " " << c.part;
-        EXPECT_TRUE(control->isHidden()) << c.id << " " << c.part;
+        EXPECT_EQ(control->isHidden(), !w->record().controlState(row(c.id), c.part).shown) << c.id << " " << c.part;
         EXPECT_EQ(frmMDMulti::ElementCodeOfControl(control), row(c.id)) << c.id << " " << c.part;
     }
     EXPECT_EQ(qobject_cast<QWidget*>(w->Элемент(10).widget())->objectName(), "Line1"); // the separator

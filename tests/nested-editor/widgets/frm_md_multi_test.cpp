@@ -268,7 +268,8 @@ TEST_F(Window, SecondLevelClosesBackToTheFirst)
 {
     bool innerSeen = false;
     test::whenShown([&](frmMDMulti& outer) {
-        outer.VS1()->setRange(0, 5); // as the page layout sets it for a long page
+        outer.resize(600, 190); // a page longer than the frame
+        ASSERT_GE(outer.VS1()->maximum(), 2);
         test::wheel(outer.Frame1(), -1);
         EXPECT_EQ(outer.VS1()->value(), 1);
         const int display = outer.record().НомерЗакладки(QStringLiteral("Declarant/Doc/XMLText"));
@@ -281,7 +282,8 @@ TEST_F(Window, SecondLevelClosesBackToTheFirst)
                 EXPECT_EQ(inner.record().ParentEditor, &outer.record());
                 EXPECT_EQ(inner.record().sIM().value(1), "NotXML_Declarant/Doc/XMLText");
                 test::screenshot(inner, "nested_second_level");
-                inner.VS1()->setRange(0, 5);
+                inner.resize(600, 190);
+                ASSERT_GE(inner.VS1()->maximum(), 1);
                 test::wheel(inner.Frame1(), -1);
                 EXPECT_EQ(inner.VS1()->value(), 1);
                 EXPECT_EQ(outer.VS1()->value(), 1);

@@ -7,10 +7,12 @@
 #include "support/screenshot.h"
 
 #include <QAbstractButton>
+
 #include <QGroupBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolBar>
+#include <algorithm>
 
 using namespace kvx;
 using nested_editor::frmMDMulti;
@@ -82,7 +84,16 @@ TEST_F(NestedProgram, RecordFieldOpensItsRecordAndASecondLevel)
         EXPECT_EQ(request.record().parentDocument(), &doc());
         test::screenshot(request, "nested_program_request");
 
-        request.VS1()->setRange(0, 3); // as the page layout sets it for a long page
+        // The request's fields and table are laid out on its tab; its page is longer than the frame.
+        ASSERT_GE(request.VS1()->maximum(), 2);
+        const int first = request.record().SectionFirstFieldRow()[0];
+        EXPECT_TRUE(request.record().controlState(document::elementCode(1, first), 1).shown);
+        const int table = int(request.record().sEM().indexOf(QStringLiteral("Таблица")));
+        ASSERT_GE(table, first);
+        request.VS1()->setValue(std::min(table - first, request.VS1()->maximum()));
+        EXPECT_TRUE(request.record().controlState(document::elementCode(1, table), 0).shown);
+        EXPECT_FALSE(qobject_cast<QWidget*>(request.Элемент(table, 0).widget())->isHidden());
+        request.VS1()->setValue(0);
         test::whenShown(
             [&](frmMDMulti& declarant) {
                 innerSeen = true;
