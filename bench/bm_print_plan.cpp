@@ -5,6 +5,7 @@
 #include "bench_env.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"
+#include "plan_points.h"
 #include "platform/files.h"
 #include "printing/odf_document.h"
 #include "printing/plan_printing.h"
@@ -24,16 +25,9 @@ const int Lines = 2000;
 
 int preparePlan()
 {
-    definitions::DefinitionStore& defs = definitions::definitions();
-    if (defs.SectionKeys.isEmpty())
-        defs.LoadDefinitionTables();
-    defs.applySchemaVersion(6);
+    const int plan = bench::freshVersion6Plan();
+    const definitions::DefinitionStore& defs = definitions::definitions();
     document::Document& doc = document::document();
-    doc.unload();
-    const int plan = defs.НомерРаздела(QStringLiteral("План"));
-    doc.sectionCopies().setAdded(plan, 1, true);
-    doc.sectionCopies().setCopyCount(plan, 1);
-    doc.buildCopies();
     const QStringList symbols{QStringLiteral("окружн."), QStringLiteral("станция"), QStringLiteral("квадрат пол."),
                               QStringLiteral("треуг. 3 мм с точкой"), QStringLiteral("точка 1,5")};
     const QStringList styles{
