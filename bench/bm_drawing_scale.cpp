@@ -8,6 +8,7 @@
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "frame/program_window.h"
+#include "plan_points.h"
 #include "platform/files.h"
 #include "platform/office_documents.h"
 #include "printing/drawing_scale.h"
@@ -67,16 +68,9 @@ QByteArray twentyFrames()
 // The program's project: "План" with its points, the template named in "ШБПлан".
 int preparePlan(const QString& templateName)
 {
-    definitions::DefinitionStore& defs = definitions::definitions();
-    if (defs.SectionKeys.isEmpty())
-        defs.LoadDefinitionTables();
-    defs.applySchemaVersion(6);
+    bench::freshVersion6Plan();
+    const definitions::DefinitionStore& defs = definitions::definitions();
     document::Document& doc = document::document();
-    doc.unload();
-    const int plan = defs.НомерРаздела(QStringLiteral("План"));
-    doc.sectionCopies().setAdded(plan, 1, true);
-    doc.sectionCopies().setCopyCount(plan, 1);
-    doc.buildCopies();
     document::FlexGrid* g = doc.Элемент(document::elementCode(1, defs.НомерЗакладки(QStringLiteral("ЧУТочки")))).grid();
     g->setRows(Points + 1);
     for (int r = 1; r <= Points; ++r) {

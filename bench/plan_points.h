@@ -6,6 +6,23 @@
 
 namespace kvx::bench {
 
+// The program's document as a new version-06 project with one added copy of "План"; the
+// section's index.
+inline int freshVersion6Plan()
+{
+    definitions::DefinitionStore& defs = definitions::definitions();
+    if (defs.SectionKeys.isEmpty())
+        defs.LoadDefinitionTables();
+    defs.applySchemaVersion(6);
+    document::Document& doc = document::document();
+    doc.unload();
+    const int plan = defs.НомерРаздела(QStringLiteral("План"));
+    doc.sectionCopies().setAdded(plan, 1, true);
+    doc.sectionCopies().setCopyCount(plan, 1);
+    doc.buildCopies();
+    return plan;
+}
+
 inline void addPlanCopiesWithPoints(document::Document& doc, int points)
 {
     const definitions::DefinitionStore& defs = doc.definitions();

@@ -14,6 +14,7 @@
 #include "mainwindow/services.h"
 #include "nested-editor/widgets/services.h"
 #include "printing/services.h"
+#include "printing/widgets/services.h"
 #include "project/services.h"
 #include "settings/services.h"
 #include "signing/widgets/services.h"
@@ -53,6 +54,7 @@ void registerProgramServices()
     calculation::widgets::registerServices();
     address::registerServices();
     viewer::registerServices();
+    printing::widgets::registerServices();
     coordinate_import::widgets::registerServices();
     import_extracts::widgets::registerServices();
     nested_editor::registerWidgetServices();

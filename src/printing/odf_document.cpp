@@ -1,5 +1,7 @@
 #include "printing/odf_document.h"
 
+#include <QSet>
+
 namespace kvx::printing {
 
 using platform::OfficePackage;
@@ -139,7 +141,19 @@ OdfDocument OdfDocument::clone() const
     d.content_ = content_.clone();
     d.styles_ = styles_.clone();
     d.kind_ = kind_;
+    d.addedParts_ = addedParts_;
     return d;
+}
+
+void OdfDocument::addPart(const QString& name, const QByteArray& bytes, const QString& mediaType)
+{
+    package_.setEntry(name, bytes);
+    for (auto& [n, type] : addedParts_)
+        if (n == name) {
+            type = mediaType;
+            return;
+        }
+    addedParts_.append({name, mediaType});
 }
 
 QByteArray OdfDocument::toBytes() const
@@ -164,6 +178,18 @@ QByteArray OdfDocument::toBytes() const
         }
         for (XmlNode& e : gone)
             e.remove();
+        QSet<QString> listed;
+        for (const XmlNode& entry : manifest.root().childElements())
+            listed << entry.attributeByLocalName(QStringLiteral("full-path")).value_or(QString());
+        const QString prefix = manifest.root().prefix();
+        const QString q = prefix.isEmpty() ? QString() : prefix + u':';
+        for (const auto& [name, type] : addedParts_) {
+            if (listed.contains(name))
+                continue;
+            XmlNode e = manifest.root().appendElement(q + QStringLiteral("file-entry"));
+            e.setAttribute(q + QStringLiteral("full-path"), name);
+            e.setAttribute(q + QStringLiteral("media-type"), type);
+        }
         out.setEntry(ManifestPart, manifest.toBytes());
     }
     return out.toBytes();

@@ -48,6 +48,10 @@ public:
     // Another part of the package as it came ("settings.xml"); nullopt when there is none.
     std::optional<QByteArray> part(const QString& name) const { return package_.entry(name); }
 
+    // A part of the document's own (a picture): the package entry under its name, listed in the
+    // manifest with its media type. The same name again replaces it.
+    void addPart(const QString& name, const QByteArray& bytes, const QString& mediaType);
+
     // A copy that shares nothing that can change.
     OdfDocument clone() const;
 
@@ -61,6 +65,7 @@ private:
     platform::OfficePackage package_;
     platform::XmlDocument content_;
     platform::XmlDocument styles_; // null when the package has none
+    QList<std::pair<QString, QString>> addedParts_; // name, media type
     OdfKind kind_ = OdfKind::Text;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "printing/odf_document.h"
+#include "printing/plan_printing.h"
 #include "printing/standard_templates.h"
 #include "printing/template_filling.h"
 #include "printing/template_reading.h"
@@ -250,6 +251,7 @@ PrintOutcome printCopies(document::Document& doc, PrintApplication application,
         OdfDocument document = templateDocument->clone();
         values.setCopy(section, copy);
         fillTemplate(document, values);
+        drawPlanIntoDocument(document, doc, section, copy, application);
         filled.append({Files::join(folder, printedDocumentName(projectName, doc.definitions(), section, copy,
                                                                printedExtension(application))),
                        document.toBytes()});

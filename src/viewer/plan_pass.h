@@ -16,6 +16,7 @@
 
 #include "document/raster_record.h"
 #include "drawing/drawing_records.h"
+#include "drawing/drawing_styles.h"
 #include "platform/drawing_surface.h"
 #include "viewer/view_rule.h"
 
@@ -55,51 +56,20 @@ struct PassResult {
     QString selectionStatus;    // "Точка №..." or "Линия: ...", empty without a selection
 };
 
-// The geometry of the point symbols, each in half-sizes of u.
-enum class SymbolShape {
-    None,
-    Circle,             // outline, radius u
-    SmallCircle,        // outline, radius 2u/3
-    FilledCircle,       // radius u
-    SmallFilledCircle,  // radius 2u/3
-    LargeFilledCircle,  // radius 2u
-    Square2,            // outline 2u wide
-    FilledSquare2,
-    Square3,            // outline 3u wide
-    FilledSquare3,
-    HalfSquare,         // filled 3u wide, crossed by white
-    Station,            // a cross 4u across with a circle of radius u
-    TriangleUp,         // half-size 1.5u
-    SmallTriangleUp,    // half-size 1.2u
-    TriangleDown,       // half-size 1.5u
-};
+// The style decoding is the drawing library's, shared with the printed plan.
+using drawing::lengthLabel;
+using drawing::LineKind;
+using drawing::LinePlan;
+using drawing::linePlan;
+using drawing::StylesByRecord;
+using drawing::SymbolPlan;
+using drawing::symbolPlan;
+using drawing::SymbolShape;
+using drawing::TextFromLastColon;
 
-struct SymbolPlan {
-    SymbolShape shape = SymbolShape::None;
-    double radius = 0;  // of the radius circle, metres
-    double half = 1;    // the working half-size the symbol leaves, in u
-};
-// The symbol a cell text stands for.
-SymbolPlan symbolPlan(const QString& symbol);
 // Draws the shape around (x, y) in `colour`, u being the symbol unit.
 void drawSymbolShape(platform::DrawingSurface& s, SymbolShape shape, double x, double y, double u, qint32 colour);
 
-enum class LineKind { None, Dotted, LongDash, WideDotted, DashDot, DashDotDot, Double, DoubleDotted, ArrowStart, ArrowEnd, Width };
-struct LinePlan {
-    LineKind kind = LineKind::Width;
-    int penWidth = 1;  // for LineKind::Width
-};
-// The line a style text stands for: a style name in any letter case, else a width in
-// millimetres (a comma read as a point) drawn as w / 25.4 x 72 pixels, at least 1 and at most
-// 32767; "нет" and the empty text draw nothing.
-LinePlan linePlan(const QString& lineStyle);
-
-// The contour label: the trimmed designation, from its last colon on when short numbers are
-// asked for ("11:22:33:44" gives ":44"). The caller's text is trimmed too.
-QString TextFromLastColon(QString& text, bool shorten);
-
-// The length label of a line: two decimals, a decimal comma, a blank after it ("0,50 ").
-QString lengthLabel(double length);
 // A coordinate in the status texts: up to 15 significant digits and a decimal comma.
 QString statusNumber(double value);
 
@@ -117,35 +87,6 @@ struct SegmentPair {
     drawing::LineRecord B;
 };
 SegmentPair ParallelSegmentPair(const drawing::LineRecord& segment, double u);
-
-// What a style text of each record stands for, kept by record: a record whose text is still the
-// same string (not a copy with the same letters) is not looked up again. A slot holds the text it
-// was filled from, so a string it compares with cannot be another one at the same address.
-template <typename T>
-class StylesByRecord {
-public:
-    template <typename Read>
-    const T& get(size_t record, const QString& text, Read read)
-    {
-        if (record >= slots_.size())
-            slots_.resize(record + 1);
-        Slot& s = slots_[record];
-        if (!s.filled || s.text.constData() != text.constData() || s.text.size() != text.size()) {
-            s.value = read(text);
-            s.text = text;
-            s.filled = true;
-        }
-        return s.value;
-    }
-
-private:
-    struct Slot {
-        QString text;
-        T value{};
-        bool filled = false;
-    };
-    std::vector<Slot> slots_;
-};
 
 class PlanDrawing {
 public:

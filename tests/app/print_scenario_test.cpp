@@ -4,16 +4,19 @@
 
 #include "program_fixture.h"
 
+#include "editor/fields/field_actions.h"
 #include "frame/file_paths.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/office_documents.h"
+#include "printing/odf_document.h"
 #include "printing/odf_fixture.h"
 #include "project/project_file.h"
 #include "support/office_files.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 using namespace kvx;
 using kvx::test::S;
@@ -152,3 +155,78 @@ TEST_F(PrintScenario, AWordTemplateOfTheUsersServesConvertedOnce)
 }
 
 } // namespace
+
+namespace {
+
+QList<platform::XmlNode> shapesIn(const QString& path, const char* localName)
+{
+    const std::optional<QByteArray> bytes = platform::Files().readBytes(path);
+    std::optional<printing::OdfDocument> d = bytes ? printing::OdfDocument::fromBytes(*bytes) : std::nullopt;
+    return d ? d->content().root().descendantElements({S(localName)}) : QList<platform::XmlNode>();
+}
+
+} // namespace
+
+// The plan's picture field as a new user meets it: "Обзор..." with a file of "Растры" keeps the
+// bare name, a second time asks first; the Writer print holds the plan inside the frame, then
+// the picture; the MapInfo picture import says what to do instead.
+TEST_F(PrintScenario, ThePlanInTheWriterDocument)
+{
+    start();
+    showSection("План");
+    ASSERT_TRUE(QDir().mkpath(programFolder + S("/Растры")));
+    const QString picture = programFolder + S("/Растры/план этажа.png");
+    QImage image(60, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(picture));
+
+    test::prompts().clear();
+    test::prompts().answerOpenFiles({picture});
+    editor::fields::fieldActions().RunFieldButton(row("КРПланЧертеж"));
+    EXPECT_EQ(doc().Элемент(row("КРПланЧертеж")).text(), S("план этажа.png"));
+    EXPECT_EQ(window->statusText(), S("Файл изображения успешно выбран."));
+    test::prompts().clear();
+    test::prompts().answer(Answer::No);
+    editor::fields::fieldActions().RunFieldButton(row("КРПланЧертеж"));
+    EXPECT_EQ(test::prompts().texts(),
+              QStringList{S("В этот раздел уже было вставлено растровое изображение (картинка). Удалить ранее "
+                            "выбранное изображение и выбрать другой файл?")});
+
+    // The plan's points, then the Writer print without the picture.
+    doc().Элемент(row("КРПланЧертеж")).setText(QString());
+    document::FlexGrid& points = grid("ЧУТочки");
+    points.setRows(4);
+    const char* rows[][4] = {
+        {"1", "0.00", "0.00", "окружн."}, {"2", "30.00", "60.00", "станция"}, {"3", "0.00", "60.00", "квадрат 2 мм"}};
+    for (int r = 0; r < 3; ++r) {
+        points.setTextMatrix(r + 1, 1, S("1"));
+        for (int c = 0; c < 4; ++c)
+            points.setTextMatrix(r + 1, c + 2, S(rows[r][c]));
+    }
+    const QString path = documents() + u'/' + projectName() + S(" План.odt");
+    test::prompts().clear();
+    test::prompts().answer(Answer::Yes);
+    window->Toolbar1_ButtonMenuClick(window->menuItem(S("Print"), S("PrintOneOO")));
+    EXPECT_EQ(opened, QStringList{path});
+    EXPECT_EQ(shapesIn(path, "ellipse").size(), 3);
+    EXPECT_EQ(shapesIn(path, "rect").size(), 1);
+    EXPECT_TRUE(shapesIn(path, "image").isEmpty());
+    EXPECT_EQ(doc().Элемент(row("ЧУМасштаб")).text(), QString());
+
+    // With the picture set, the picture.
+    doc().Элемент(row("КРПланЧертеж")).setText(S("план этажа.png"));
+    test::prompts().clear();
+    test::prompts().answer(Answer::Yes);
+    window->Toolbar1_ButtonMenuClick(window->menuItem(S("Print"), S("PrintOneOO")));
+    EXPECT_EQ(shapesIn(path, "image").size(), 1);
+    EXPECT_TRUE(shapesIn(path, "ellipse").isEmpty());
+
+    test::prompts().clear();
+    test::prompts().answer(Answer::Ok);
+    window->Toolbar1_ButtonMenuClick(window->menuItem(S("Open"), S("ImpPicMI")));
+    EXPECT_EQ(test::prompts().texts(),
+              QStringList{S("Импорт изображения из MapInfo недоступен: программа MapInfo Professional не работает в "
+                            "Linux. Сохраните окно карты в MapInfo как рисунок и выберите файл кнопкой \"Обзор...\" "
+                            "поля рисунка раздела.")});
+    EXPECT_EQ(test::prompts().shown()[0].icon, platform::MessageIcon::Information);
+}

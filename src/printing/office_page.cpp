@@ -1,0 +1,300 @@
+#include "printing/office_page.h"
+
+#include "printing/odf_document.h"
+
+#include <QSet>
+
+#include <cmath>
+
+namespace kvx::printing {
+
+using platform::XmlDocument;
+using platform::XmlNode;
+
+namespace {
+
+const QString Namespaces = QStringLiteral(" xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+                                          " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+                                          " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+                                          " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
+                                          " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
+                                          " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
+                                          " xmlns:xlink=\"http://www.w3.org/1999/xlink\"");
+
+QString colourText(qint32 rgb)
+{
+    return u'#' + QString::number(quint32(rgb) & 0xFFFFFF, 16).rightJustified(6, u'0');
+}
+
+QString attr(const char* name, const QString& value)
+{
+    return u' ' + QLatin1String(name) + QStringLiteral("=\"") + value.toHtmlEscaped() + u'"';
+}
+
+QString number(double v)
+{
+    return QString::number(v, 'f', 2);
+}
+
+// Elements of the office namespace found by local name among the root's children.
+XmlNode childNamed(const XmlNode& parent, const QString& localName)
+{
+    for (XmlNode c : parent.childElements())
+        if (c.localName() == localName && c.namespaceUri() == OdfOfficeNamespace)
+            return c;
+    return {};
+}
+
+// Copies the children of the parsed `xml` (one wrapper element) into `into`, or before `before`.
+void copyChildren(const QString& xml, XmlNode into)
+{
+    const XmlDocument d = XmlDocument::parse(xml);
+    if (d.isNull())
+        return;
+    for (const XmlNode& c : d.root().childElements())
+        into.appendCopy(c);
+}
+
+} // namespace
+
+QString odfMillimetres(double hundredths)
+{
+    return number(hundredths / 100) + QStringLiteral("mm");
+}
+
+OdfShapeWriter::OdfShapeWriter(OdfDocument& document) : document_(document) {}
+
+QString OdfShapeWriter::dashName(const LineDash& d)
+{
+    QString a = attr("draw:style", d.Style == 0 ? QStringLiteral("rect") : QStringLiteral("rect"));
+    if (d.Dots > 0)
+        a += attr("draw:dots1", QString::number(d.Dots)) + attr("draw:dots1-length", odfMillimetres(d.DotLen));
+    if (d.Dashes > 0)
+        a += attr("draw:dots2", QString::number(d.Dashes)) + attr("draw:dots2-length", odfMillimetres(d.DashLen));
+    a += attr("draw:distance", odfMillimetres(d.Distance));
+    auto it = dashes_.constFind(a);
+    if (it == dashes_.constEnd())
+        it = dashes_.insert(a, QStringLiteral("kvx_dash_") + QString::number(dashes_.size() + 1));
+    return *it;
+}
+
+QString OdfShapeWriter::graphicStyle(const OfficeShape& s)
+{
+    QString p;
+    const bool framed = s.kind == ShapeKind::Graphic || s.kind == ShapeKind::Text;
+    if (framed) {
+        p += attr("draw:stroke", QStringLiteral("none")) + attr("draw:fill", QStringLiteral("none"))
+             + attr("fo:border", QStringLiteral("none")) + attr("fo:padding", QStringLiteral("0mm"));
+        if (s.kind == ShapeKind::Text)
+            p += attr("draw:textarea-vertical-align", QStringLiteral("middle"));
+    } else {
+        if (s.LineStyle)
+            p += attr("draw:stroke", *s.LineStyle == 0   ? QStringLiteral("none")
+                                     : *s.LineStyle == 2 ? QStringLiteral("dash")
+                                                         : QStringLiteral("solid"));
+        if (s.Dash && s.LineStyle.value_or(1) == 2)
+            p += attr("draw:stroke-dash", dashName(*s.Dash));
+        if (s.LineWidth)
+            p += attr("svg:stroke-width", odfMillimetres(*s.LineWidth));
+        if (s.LineColor)
+            p += attr("svg:stroke-color", colourText(*s.LineColor));
+        if (!s.LineStartName.isEmpty()) {
+            arrowUsed_ = true;
+            p += attr("draw:marker-start", s.LineStartName) + attr("draw:marker-start-width", QStringLiteral("2mm"));
+        }
+        if (!s.LineEndName.isEmpty()) {
+            arrowUsed_ = true;
+            p += attr("draw:marker-end", s.LineEndName) + attr("draw:marker-end-width", QStringLiteral("2mm"));
+        }
+        if (s.kind != ShapeKind::Line) {
+            const bool solid = s.FillStyle.value_or(0) == 1;
+            p += attr("draw:fill", solid ? QStringLiteral("solid") : QStringLiteral("none"));
+            if (solid && s.FillColor)
+                p += attr("draw:fill-color", colourText(*s.FillColor));
+        }
+    }
+    // Text runs through the shape (TextWrap 1); the layer "Heaven" is the foreground.
+    p += attr("style:wrap", s.TextWrap == 1 ? QStringLiteral("run-through") : QStringLiteral("none"));
+    if (s.TextWrap == 1)
+        p += attr("style:run-through",
+                  s.LayerName == u"Hell" ? QStringLiteral("background") : QStringLiteral("foreground"));
+    const QString rel = s.inText ? QStringLiteral("paragraph") : QStringLiteral("page");
+    p += attr("style:vertical-pos", QStringLiteral("from-top")) + attr("style:vertical-rel", rel)
+         + attr("style:horizontal-pos", QStringLiteral("from-left")) + attr("style:horizontal-rel", rel);
+    auto it = graphicStyles_.constFind(p);
+    if (it == graphicStyles_.constEnd()) {
+        const QString name = QStringLiteral("kvx_gr") + QString::number(graphicStyles_.size() + 1);
+        styleXml_ += QStringLiteral("<style:style") + attr("style:name", name)
+                     + attr("style:family", QStringLiteral("graphic")) + QStringLiteral("><style:graphic-properties")
+                     + p + QStringLiteral("/></style:style>");
+        it = graphicStyles_.insert(p, name);
+    }
+    return *it;
+}
+
+QString OdfShapeWriter::paragraphStyleOf(const OfficeShape& s)
+{
+    static const char* const adjust[] = {"start", "end", "justify", "center", "justify", "justify"};
+    QString para =
+        attr("fo:text-align", QLatin1String(adjust[s.ParaAdjust >= 0 && s.ParaAdjust <= 5 ? s.ParaAdjust : 0]))
+        + attr("fo:margin-top", QStringLiteral("0mm")) + attr("fo:margin-bottom", QStringLiteral("0mm"));
+    if (s.ParaLineSpacing && s.ParaLineSpacing->Mode == 2)
+        para += attr("style:line-spacing", odfMillimetres(s.ParaLineSpacing->Height));
+    QString text = attr("fo:color", colourText(s.CharColor));
+    if (s.CharHeight > 0)
+        text += attr("fo:font-size", number(s.CharHeight) + QStringLiteral("pt"));
+    if (s.CharPosture == 2)
+        text += attr("fo:font-style", QStringLiteral("italic"));
+    if (s.CharUnderline == 1)
+        text += attr("style:text-underline-style", QStringLiteral("solid"))
+                + attr("style:text-underline-width", QStringLiteral("auto"))
+                + attr("style:text-underline-color", QStringLiteral("font-color"));
+    const QString key = para + u'|' + text;
+    auto it = paragraphStyles_.constFind(key);
+    if (it == paragraphStyles_.constEnd()) {
+        const QString name = QStringLiteral("kvx_pa") + QString::number(paragraphStyles_.size() + 1);
+        styleXml_ += QStringLiteral("<style:style") + attr("style:name", name)
+                     + attr("style:family", QStringLiteral("paragraph"))
+                     + QStringLiteral("><style:paragraph-properties") + para
+                     + QStringLiteral("/><style:text-properties") + text + QStringLiteral("/></style:style>");
+        it = paragraphStyles_.insert(key, name);
+    }
+    return *it;
+}
+
+void OdfShapeWriter::shapeXml(QString& out, const OfficeShape& s, OfficePoint origin)
+{
+    const QString common = attr("draw:style-name", graphicStyle(s))
+                           + attr("text:anchor-type", s.inText ? QStringLiteral("paragraph") : QStringLiteral("page"))
+                           + (s.inText ? QString() : attr("text:anchor-page-number", QStringLiteral("1")))
+                           + attr("draw:z-index", QString::number(shapes_++));
+    const double x = s.Position.X - origin.X;
+    const double y = s.Position.Y - origin.Y;
+    const QString box = attr("svg:x", odfMillimetres(x)) + attr("svg:y", odfMillimetres(y))
+                        + attr("svg:width", odfMillimetres(std::abs(s.Size.Width)))
+                        + attr("svg:height", odfMillimetres(std::abs(s.Size.Height)));
+    switch (s.kind) {
+    case ShapeKind::Line: {
+        const OfficePoint a = s.lineStart();
+        const OfficePoint b = s.lineEnd();
+        out += QStringLiteral("<draw:line") + common + attr("svg:x1", odfMillimetres(a.X - origin.X))
+               + attr("svg:y1", odfMillimetres(a.Y - origin.Y)) + attr("svg:x2", odfMillimetres(b.X - origin.X))
+               + attr("svg:y2", odfMillimetres(b.Y - origin.Y)) + QStringLiteral("/>");
+        return;
+    }
+    case ShapeKind::Ellipse: out += QStringLiteral("<draw:ellipse") + common + box + QStringLiteral("/>"); return;
+    case ShapeKind::Rectangle: out += QStringLiteral("<draw:rect") + common + box + QStringLiteral("/>"); return;
+    case ShapeKind::PolyPolygon: {
+        QString points;
+        for (const OfficePoint& p : s.PolyPolygon) {
+            if (!points.isEmpty())
+                points += u' ';
+            points += QString::number(std::lround(p.X - s.Position.X)) + u','
+                      + QString::number(std::lround(p.Y - s.Position.Y));
+        }
+        out += QStringLiteral("<draw:polygon") + common + box
+               + attr("svg:viewBox", QStringLiteral("0 0 ") + QString::number(std::lround(std::abs(s.Size.Width)))
+                                         + u' ' + QString::number(std::lround(std::abs(s.Size.Height))))
+               + attr("draw:points", points) + QStringLiteral("/>");
+        return;
+    }
+    case ShapeKind::Graphic:
+        out += QStringLiteral("<draw:frame") + common + box + QStringLiteral("><draw:image")
+               + attr("xlink:href", s.GraphicUrl) + attr("xlink:type", QStringLiteral("simple"))
+               + attr("xlink:show", QStringLiteral("embed")) + attr("xlink:actuate", QStringLiteral("onLoad"))
+               + QStringLiteral("/></draw:frame>");
+        return;
+    case ShapeKind::Text: {
+        QString place = box;
+        if (s.RotateAngle && *s.RotateAngle != 0) {
+            // Turned about the box's centre: the box's corner goes where the turn takes it.
+            const double t = *s.RotateAngle / 100.0 * M_PI / 180.0;
+            const double w = std::abs(s.Size.Width), h = std::abs(s.Size.Height);
+            const double cx = x + w / 2, cy = y + h / 2;
+            const double rx = w / 2 * std::cos(t) + h / 2 * std::sin(t);
+            const double ry = -w / 2 * std::sin(t) + h / 2 * std::cos(t);
+            place = attr("svg:width", odfMillimetres(w)) + attr("svg:height", odfMillimetres(h))
+                    + attr("draw:transform", QStringLiteral("rotate (") + QString::number(t, 'f', 6)
+                                                 + QStringLiteral(") translate (") + odfMillimetres(cx - rx) + u' '
+                                                 + odfMillimetres(cy - ry) + u')');
+        }
+        out += QStringLiteral("<draw:frame") + common + place + QStringLiteral("><draw:text-box><text:p")
+               + attr("text:style-name", paragraphStyleOf(s)) + u'>' + s.String.toHtmlEscaped()
+               + QStringLiteral("</text:p></draw:text-box></draw:frame>");
+        return;
+    }
+    }
+}
+
+QString OdfShapeWriter::pageBreakStyle(const QString& parent)
+{
+    const QString name = QStringLiteral("kvx_sheet") + QString::number(++sheetStyles_);
+    styleXml_ += QStringLiteral("<style:style") + attr("style:name", name)
+                 + attr("style:family", QStringLiteral("paragraph"))
+                 + (parent.isEmpty() ? QString() : attr("style:parent-style-name", parent))
+                 + QStringLiteral("><style:paragraph-properties fo:break-before=\"page\"/></style:style>");
+    return name;
+}
+
+QString OdfShapeWriter::spanXml(const std::vector<OfficeShape>& shapes, OfficePoint origin)
+{
+    QString out = QStringLiteral("<text:span") + Namespaces + u'>';
+    out.reserve(int(shapes.size()) * 320);
+    for (const OfficeShape& s : shapes)
+        shapeXml(out, s, origin);
+    return out + QStringLiteral("</text:span>");
+}
+
+XmlNode OdfShapeWriter::appendShapes(XmlNode paragraph, const std::vector<OfficeShape>& shapes, OfficePoint origin)
+{
+    const XmlDocument d = XmlDocument::parse(spanXml(shapes, origin));
+    return d.isNull() ? XmlNode() : paragraph.appendCopy(d.root());
+}
+
+void OdfShapeWriter::finish(const OfficeDrawingDocument& pictures)
+{
+    XmlNode contentRoot = document_.content().root();
+    if (!styleXml_.isEmpty() && contentRoot) {
+        XmlNode automatic = childNamed(contentRoot, QStringLiteral("automatic-styles"));
+        if (!automatic) {
+            XmlNode before = childNamed(contentRoot, QStringLiteral("body"));
+            const XmlDocument d =
+                XmlDocument::parse(QStringLiteral("<office:automatic-styles") + Namespaces + QStringLiteral("/>"));
+            automatic = before ? before.insertCopyBefore(d.root()) : contentRoot.appendCopy(d.root());
+        }
+        if (automatic)
+            copyChildren(QStringLiteral("<w") + Namespaces + u'>' + styleXml_ + QStringLiteral("</w>"), automatic);
+        styleXml_.clear();
+    }
+    QString shared;
+    for (auto it = dashes_.constBegin(); it != dashes_.constEnd(); ++it)
+        shared += QStringLiteral("<draw:stroke-dash") + attr("draw:name", *it) + it.key() + QStringLiteral("/>");
+    if (arrowUsed_)
+        shared +=
+            QStringLiteral("<draw:marker draw:name=\"Arrow\" svg:viewBox=\"0 0 20 30\" svg:d=\"M10 0l-10 30h20z\"/>");
+    if (!shared.isEmpty() && document_.styles().root()) {
+        XmlNode stylesRoot = document_.styles().root();
+        XmlNode officeStyles = childNamed(stylesRoot, QStringLiteral("styles"));
+        if (!officeStyles) {
+            const XmlDocument d =
+                XmlDocument::parse(QStringLiteral("<office:styles") + Namespaces + QStringLiteral("/>"));
+            XmlNode before = childNamed(stylesRoot, QStringLiteral("automatic-styles"));
+            officeStyles = before ? before.insertCopyBefore(d.root()) : stylesRoot.appendCopy(d.root());
+        }
+        // A name the template has already is kept as the template has it.
+        QSet<QString> present;
+        for (const XmlNode& c : officeStyles.childElements())
+            if (c.namespaceUri() == OdfDrawNamespace)
+                present << c.attributeByLocalName(QStringLiteral("name")).value_or(QString());
+        const XmlDocument d =
+            XmlDocument::parse(QStringLiteral("<w") + Namespaces + u'>' + shared + QStringLiteral("</w>"));
+        if (!d.isNull())
+            for (const XmlNode& c : d.root().childElements())
+                if (!present.contains(c.attributeByLocalName(QStringLiteral("name")).value_or(QString())))
+                    officeStyles.appendCopy(c);
+    }
+    for (const OfficeDrawingDocument::Picture& p : pictures.pictures())
+        document_.addPart(p.entry, p.bytes, p.mediaType);
+}
+
+} // namespace kvx::printing

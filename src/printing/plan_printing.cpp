@@ -1,0 +1,386 @@
+#include "printing/plan_printing.h"
+
+#include "definitions/definition_store.h"
+#include "document/document.h"
+#include "document/element_codes.h"
+#include "drawing/collect_drawing.h"
+#include "drawing/drawing_styles.h"
+#include "drawing/plane_geometry.h"
+#include "drawing/point_lists.h"
+#include "frame/numbers.h"
+#include "frame/text_normalisation.h"
+#include "printing/drawing_scale.h"
+#include "printing/odf_document.h"
+#include "printing/office_page.h"
+#include "printing/section_pictures.h"
+#include "printing/template_frames.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvx::printing {
+
+using platform::XmlNode;
+
+namespace {
+
+// Text boxes of the labels, hundredths of a millimetre.
+constexpr double PointLabelWidth = 3000;
+constexpr double PointLabelHeight = 500;
+constexpr double ContourLabelWidth = 4000;
+constexpr double ContourLabelHeight = 600;
+
+struct Box {
+    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+    void widen(double x, double y)
+    {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+};
+
+Box boxOf(const OfficeShape& s)
+{
+    Box b;
+    if (s.kind == ShapeKind::Line) {
+        const OfficePoint a = s.lineStart(), e = s.lineEnd();
+        b.widen(a.X, a.Y);
+        b.widen(e.X, e.Y);
+    } else {
+        b.widen(s.Position.X, s.Position.Y);
+        b.widen(s.Position.X + s.Size.Width, s.Position.Y + s.Size.Height);
+    }
+    return b;
+}
+
+XmlNode childElement(const XmlNode& parent, const QString& ns, const QString& localName)
+{
+    for (XmlNode c : parent.childElements())
+        if (c.localName() == localName && c.namespaceUri() == ns)
+            return c;
+    return {};
+}
+
+// The paragraph (or heading) of the body the frame is anchored in.
+XmlNode anchorParagraph(XmlNode node)
+{
+    for (XmlNode n = node.parent(); n && n.isElement(); n = n.parent())
+        if (n.namespaceUri() == OdfTextNamespace && (n.localName() == u"p" || n.localName() == u"h"))
+            return n;
+    return {};
+}
+
+// The style element of that name and family, in the content's automatic styles or the styles.
+XmlNode styleNamed(const OdfDocument& d, const QString& name)
+{
+    if (name.isEmpty())
+        return {};
+    for (const platform::XmlDocument* part : {&d.content(), &d.styles()}) {
+        if (part->isNull())
+            continue;
+        for (const XmlNode& e :
+             part->root().descendantElements({QStringLiteral("style"), QStringLiteral("page-layout")}))
+            if (e.attributeByLocalName(QStringLiteral("name")) == name)
+                return e;
+    }
+    return {};
+}
+
+XmlNode propertiesOf(const XmlNode& style, const QString& localName)
+{
+    return style ? childElement(style, style.namespaceUri(), localName) : XmlNode();
+}
+
+double lengthOf(const XmlNode& e, const QString& attribute)
+{
+    return e ? odfLength(e.attributeByLocalName(attribute).value_or(QString())).value_or(0) : 0;
+}
+
+// The width of the text area of the first master page: the paragraph a frame is centred in.
+double textAreaWidth(const OdfDocument& d)
+{
+    if (d.styles().isNull())
+        return 0;
+    const QList<XmlNode> masters = d.styles().root().descendantElements({QStringLiteral("master-page")}, 1);
+    if (masters.isEmpty())
+        return 0;
+    const XmlNode layout = propertiesOf(
+        styleNamed(d, masters[0].attributeByLocalName(QStringLiteral("page-layout-name")).value_or(QString())),
+        QStringLiteral("page-layout-properties"));
+    return lengthOf(layout, QStringLiteral("page-width")) - lengthOf(layout, QStringLiteral("margin-left"))
+           - lengthOf(layout, QStringLiteral("margin-right"));
+}
+
+// Where the frame stands in the paragraph that anchors it: its own position, or where its style
+// puts it across the text area.
+OfficePoint frameOffset(const OdfDocument& d, const XmlNode& frame, double width)
+{
+    OfficePoint at{lengthOf(frame, QStringLiteral("x")), lengthOf(frame, QStringLiteral("y"))};
+    const XmlNode graphic =
+        propertiesOf(styleNamed(d, frame.attributeByLocalName(QStringLiteral("style-name")).value_or(QString())),
+                     QStringLiteral("graphic-properties"));
+    const QString horizontal =
+        graphic ? graphic.attributeByLocalName(QStringLiteral("horizontal-pos")).value_or(QString()) : QString();
+    if (horizontal == u"center" || horizontal == u"right") {
+        const double area = textAreaWidth(d);
+        if (area > 0)
+            at.X = horizontal == u"center" ? (area - width) / 2 : area - width;
+    } else if (horizontal == u"left") {
+        at.X = 0;
+    }
+    return at;
+}
+
+// The frame's text box keeps one empty paragraph: the marker text goes.
+void clearMarker(XmlNode textBox)
+{
+    const QList<XmlNode> children = textBox.children();
+    bool kept = false;
+    for (XmlNode c : children) {
+        if (!kept && c.isElement() && c.namespaceUri() == OdfTextNamespace && c.localName() == u"p") {
+            for (XmlNode t : c.children())
+                t.remove();
+            kept = true;
+            continue;
+        }
+        c.remove();
+    }
+}
+
+int scaleFieldRow(const definitions::DefinitionStore& defs, const QString& key)
+{
+    for (int row = 0; row < int(defs.FieldId.size()); ++row)
+        if (defs.SectionKey.value(row) == key && frame::trimSpaces(defs.Caption.value(row)) == u"Масштаб 1:")
+            return row;
+    return -1;
+}
+
+bool shortNumbers(document::Document& doc)
+{
+    const int row = doc.definitions().НомерЗакладки(QStringLiteral("МППечСокКадНомера"));
+    return row >= 0 && doc.Элемент(row, 0).checked();
+}
+
+} // namespace
+
+double printScale(document::Document& doc, int section, int copy, double dX, double dY, double frameWidth,
+                  double frameHeight)
+{
+    const definitions::DefinitionStore& defs = doc.definitions();
+    const int row = scaleFieldRow(defs, defs.SectionKeys.value(section));
+    if (row >= 0) {
+        QString text = frame::trimSpaces(doc.Элемент(document::elementCode(std::max(copy, 1), row)).text());
+        text.replace(u',', u'.');
+        const double typed = frame::LeadingNumber(text);
+        if (typed > 0 && std::isfinite(typed))
+            return typed;
+    }
+    if (frameWidth <= 0 || frameHeight <= 0)
+        return 0;
+    const double s = twoSignificantDigitsUp(
+        rawScaleDenominator(dX, dY, frameWidth, frameHeight, frameUnitsPerMetre(PrintApplication::Writer)));
+    return s > 0 && std::isfinite(s) ? s : 0;
+}
+
+void drawPlan(OfficeDrawingDocument& document, ShapeTarget& page, const drawing::PointArray& points,
+              const drawing::LineArray& lines, const PlanLayout& layout, ShapeTarget* textObject)
+{
+    const auto px = [&](double worldY) { return layout.pageX(worldY); };
+    const auto py = [&](double worldX) { return layout.pageY(worldX); };
+    for (const drawing::LineRecord& l : lines)
+        LineOO(document, page, px(l.Y1), py(l.X1), px(l.Y2), py(l.X2), l.LineStyle, l.LineColour, l.LabelLength, 0,
+               drawing::PointDistance(l), textObject);
+
+    // Contours: each point joined to the next one of its contour, the label at the middle of the
+    // contour's box.
+    const size_t n = points.size();
+    size_t runStart = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const drawing::PointRecord& p = points[i];
+        const bool joined = i + 1 < n && points[i + 1].ContourDesignation == p.ContourDesignation;
+        if (joined) {
+            const drawing::PointRecord& q = points[i + 1];
+            LineOO(document, page, px(p.Y), py(p.X), px(q.Y), py(q.X), p.LineStyle, p.LineColour, false, 0, 0,
+                   textObject);
+            continue;
+        }
+        QString designation = p.ContourDesignation;
+        const QString label = drawing::TextFromLastColon(designation, layout.shortNumbers);
+        if (i > runStart && !label.isEmpty()) {
+            double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+            for (size_t k = runStart; k <= i; ++k) {
+                minX = std::min(minX, points[k].X);
+                maxX = std::max(maxX, points[k].X);
+                minY = std::min(minY, points[k].Y);
+                maxY = std::max(maxY, points[k].Y);
+            }
+            TextOO(document, page,
+                   MakePoint(px((minY + maxY) / 2) - ContourLabelWidth / 2,
+                             py((minX + maxX) / 2) - ContourLabelHeight / 2),
+                   MakeSize(ContourLabelWidth, ContourLabelHeight), label, QStringLiteral("черный"), 3, false, false, 0,
+                   0, textObject);
+        }
+        runStart = i + 1;
+    }
+
+    for (const drawing::PointRecord& p : points) {
+        const double x = px(p.Y), y = py(p.X);
+        const drawing::SymbolPlan symbol = drawing::symbolPlan(p.Symbol);
+        if (!symbol.name.isEmpty())
+            PointOO(document, page, x, y, symbol.name, p.SymbolColour, 0, textObject);
+        if (symbol.radius > 0)
+            PointOO(document, page, x, y, QStringLiteral("окружн."), p.SymbolColour,
+                    symbol.radius * layout.unitsPerMetre(), textObject);
+        const QString designation = frame::trimSpaces(p.Designation);
+        if (!designation.isEmpty())
+            TextOO(document, page, MakePoint(x + 150, y - PointLabelHeight),
+                   MakeSize(PointLabelWidth, PointLabelHeight), designation, p.SymbolColour, 0, p.LabelItalic,
+                   p.LabelUnderline, 0, 0, textObject);
+    }
+}
+
+void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int section, int copy,
+                          PrintApplication application)
+{
+    if (filled.kind() != OdfKind::Text)
+        return;
+    const definitions::DefinitionStore& defs = doc.definitions();
+    const QString key = defs.SectionKeys.value(section);
+    const FrameMarkers markers = frameMarkers(defs.SchemaVersionCode);
+    if (!markers.sectionKeys.contains(key))
+        return;
+    TemplateFrame frame;
+    XmlNode textBox;
+    for (const TemplateFrame& f : templateFrames(filled, application)) {
+        if (!marksDrawing(f.text, key, markers))
+            continue;
+        textBox = childElement(f.node, OdfDrawNamespace, QStringLiteral("text-box"));
+        if (textBox) {
+            frame = f;
+            break;
+        }
+    }
+    const double W = frame.width, H = frame.height;
+    if (!textBox || !(W > 0) || !(H > 0))
+        return;
+
+    OfficeDrawingDocument pictures;
+    OdfShapeWriter writer(filled);
+    // A picture of the section takes the frame.
+    RecordingPage picture;
+    QString suffix;
+    const PictureFrame whole{0, 0, W, H};
+    if (application == PrintApplication::Word) {
+        WordPage page{picture};
+        InsertPictureIntoWordDocument(pictures, page, doc, section, copy, suffix, whole, false);
+    } else {
+        InsertPictureIntoWriterDocument(pictures, picture, doc, section, copy, suffix, whole, &picture);
+    }
+    const XmlNode paragraph = anchorParagraph(frame.node);
+    if (!paragraph)
+        return;
+    const OfficePoint offset = frameOffset(filled, frame.node, W);
+    if (!picture.shapes.empty()) {
+        clearMarker(textBox);
+        writer.appendShapes(paragraph, picture.shapes, MakePoint(-offset.X, -offset.Y));
+        writer.finish(pictures);
+        return;
+    }
+
+    drawing::DrawingData data;
+    drawing::CollectDrawingData(doc, section, copy, data);
+    const drawing::PointArray& points = data.DrawingPointArray;
+    const drawing::LineArray& lines = data.DrawingLineArray;
+    if (points.empty() && lines.empty())
+        return;
+    int last = -1;
+    const drawing::Extent e = drawing::PointsExtent(points, 0, last, lines);
+    const double dX = e.maxX - e.minX > 0 ? e.maxX - e.minX : 1;
+    const double dY = e.maxY - e.minY > 0 ? e.maxY - e.minY : 1;
+    PlanLayout layout{e.minX, e.maxX, e.minY, e.maxY, printScale(doc, section, copy, dX, dY, W, H), shortNumbers(doc)};
+    if (!(layout.scale > 0))
+        return;
+    RecordingPage page;
+    drawPlan(pictures, page, points, lines, layout, &page);
+
+    // The sheets of the frame's size the drawing covers; one drawing that fits is centred.
+    const double totalWidth = (e.maxY - e.minY) * layout.unitsPerMetre();
+    const double totalHeight = (e.maxX - e.minX) * layout.unitsPerMetre();
+    const int columns = std::max(1, int(std::ceil(totalWidth / W - 1e-9)));
+    const int rows = std::max(1, int(std::ceil(totalHeight / H - 1e-9)));
+    constexpr int MaxSheets = 400;
+    if (columns * rows > MaxSheets)
+        return;
+    std::vector<std::vector<OfficeShape>> sheets(size_t(columns * rows));
+    std::vector<OfficePoint> origins(sheets.size());
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            origins[size_t(r * columns + c)] = MakePoint(c * W, r * H);
+    if (sheets.size() == 1)
+        origins[0] = MakePoint(-(W - totalWidth) / 2, -(H - totalHeight) / 2);
+    for (const OfficeShape& s : page.shapes) {
+        if (sheets.size() == 1) {
+            sheets[0].push_back(s);
+            continue;
+        }
+        const Box b = boxOf(s);
+        const int c0 = std::clamp(int(std::floor(b.left / W)), 0, columns - 1);
+        const int c1 = std::clamp(int(std::floor(b.right / W)), 0, columns - 1);
+        const int r0 = std::clamp(int(std::floor(b.top / H)), 0, rows - 1);
+        const int r1 = std::clamp(int(std::floor(b.bottom / H)), 0, rows - 1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                sheets[size_t(r * columns + c)].push_back(s);
+    }
+
+    std::vector<size_t> used;
+    for (size_t i = 0; i < sheets.size(); ++i)
+        if (!sheets[i].empty())
+            used.push_back(i);
+    if (used.empty())
+        return;
+    // Further sheets: copies of the frame's paragraph, each on a page of its own, made before the
+    // frame is filled.
+    std::vector<XmlNode> boxes{textBox};
+    std::vector<XmlNode> paragraphs{paragraph};
+    if (used.size() > 1) {
+        int frameIndex = 0;
+        const QList<XmlNode> framesThere = paragraph.descendantElements({QStringLiteral("frame")});
+        for (int i = 0; i < framesThere.size(); ++i)
+            if (framesThere[i] == frame.node)
+                frameIndex = i;
+        const QString breakStyle =
+            writer.pageBreakStyle(paragraph.attributeByLocalName(QStringLiteral("style-name")).value_or(QString()));
+        XmlNode previous = paragraph;
+        for (size_t k = 1; k < used.size(); ++k) {
+            XmlNode next = previous.nextSibling();
+            XmlNode copyOf = next ? next.insertCopyBefore(paragraph) : paragraph.parent().appendCopy(paragraph);
+            if (!copyOf)
+                break;
+            QString styleAttribute = paragraph.prefix() + QStringLiteral(":style-name");
+            for (const platform::XmlAttribute& a : copyOf.attributes())
+                if (a.localName == u"style-name")
+                    styleAttribute = a.name;
+            copyOf.setAttribute(styleAttribute, breakStyle);
+            const QList<XmlNode> copies = copyOf.descendantElements({QStringLiteral("frame")});
+            const XmlNode box = frameIndex < copies.size()
+                                    ? childElement(copies[frameIndex], OdfDrawNamespace, QStringLiteral("text-box"))
+                                    : XmlNode();
+            if (!box)
+                break;
+            boxes.push_back(box);
+            paragraphs.push_back(copyOf);
+            previous = copyOf;
+        }
+    }
+    for (size_t k = 0; k < used.size() && k < boxes.size(); ++k) {
+        clearMarker(boxes[k]);
+        const OfficePoint origin = origins[used[k]];
+        writer.appendShapes(paragraphs[k], sheets[used[k]], MakePoint(origin.X - offset.X, origin.Y - offset.Y));
+    }
+    writer.finish(pictures);
+}
+
+} // namespace kvx::printing

@@ -1,0 +1,55 @@
+#pragma once
+// The plan in the printed document: a drawing section's copy ("План", and "Построения" in
+// version 06) drawn into the template's drawing frame (the text frame marked "Чертеж"), whose
+// marker text goes. The copy's points, symbols, radius circles, labels and lines with their
+// styles and length labels are drawn as the viewer shows them, at the scale of the copy's field
+// "Масштаб 1:" (empty: the smallest scale at which the drawing fits the frame, the field left
+// as it is), Y across the frame's width and X along its height. A drawing larger than the frame
+// goes on further sheets of the frame's size, each a copy of the frame's paragraph on a page of
+// its own; sheets with nothing on them are left out. A picture named by the copy's field
+// "КР" + key + "Чертеж" takes the frame in place of the drawing.
+//
+//     drawPlanIntoDocument(filled, doc, section, copy, PrintApplication::Writer);
+
+#include "drawing/drawing_records.h"
+#include "printing/office_drawing.h"
+#include "printing/template_lookup.h"
+
+#include <vector>
+
+namespace kvx::document {
+class Document;
+}
+
+namespace kvx::printing {
+
+class OdfDocument;
+
+// The denominator the copy is drawn at: its field "Масштаб 1:" when that holds a positive
+// number, else the one at which an extent of dX by dY metres fits the frame (0 when nothing
+// measures).
+double printScale(document::Document& doc, int section, int copy, double dX, double dY, double frameWidth,
+                  double frameHeight);
+
+// The drawing of the points and lines onto the page, in page units: the world point (minX..,
+// minY..) box laid out at `scale` with Y to the right and X upwards from `origin`.
+struct PlanLayout {
+    double minX = 0;
+    double maxX = 0;
+    double minY = 0;
+    double maxY = 0;
+    double scale = 1; // the denominator
+    bool shortNumbers = false;
+    double unitsPerMetre() const { return 100000.0 / scale; }
+    double pageX(double worldY) const { return (worldY - minY) * unitsPerMetre(); }
+    double pageY(double worldX) const { return (maxX - worldX) * unitsPerMetre(); }
+};
+void drawPlan(OfficeDrawingDocument& document, ShapeTarget& page, const drawing::PointArray& points,
+              const drawing::LineArray& lines, const PlanLayout& layout, ShapeTarget* textObject);
+
+// The drawing (or picture) of copy `copy` of `section` into the drawing frames of the filled
+// document; nothing when the section draws nothing or the template has no such frame.
+void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int section, int copy,
+                          PrintApplication application);
+
+} // namespace kvx::printing

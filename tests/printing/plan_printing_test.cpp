@@ -1,0 +1,399 @@
+// The plan in the printed document: the copy's points and lines drawn into the template's
+// "Чертеж" frame at the copy's scale (or the one that fits), further sheets for a drawing larger
+// than the frame with the empty ones left out, the section's picture in place of the drawing,
+// the fitting of pictures, the picture chooser of the field, and a Writer print through the
+// program's own template.
+
+#include "printing/plan_printing.h"
+
+#include "document/document.h"
+#include "frame/program_window.h"
+#include "frame_fixture.h"
+#include "platform/files.h"
+#include "platform/program_folder.h"
+#include "platform/scripted_prompts.h"
+#include "printing/odf_document.h"
+#include "printing/office_page.h"
+#include "printing/printed_documents.h"
+#include "printing/section_pictures.h"
+#include "printing/template_frames.h"
+#include "project/builtin_project_fixture.h"
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QImage>
+#include <QUrl>
+
+using namespace kvx;
+using kvx::test::S;
+using platform::Answer;
+using printing::PrintApplication;
+
+namespace {
+
+struct PlanStatusWindow : frame::ProgramWindow {
+    QStringList statuses;
+    void showStatus(const QString& text) override { statuses << text; }
+};
+
+class PlanPrinting : public test::ProjectTest {
+protected:
+    PlanStatusWindow window;
+    int plan = 0;
+
+    void SetUp() override
+    {
+        open(6);
+        addCopy(S("План"));
+        plan = defs().НомерРаздела(S("План"));
+        frame::setProgramWindow(&window);
+        test::prompts().clear();
+    }
+    void TearDown() override
+    {
+        frame::setProgramWindow(nullptr);
+        test::prompts().clear();
+    }
+
+    // Points as contour, designation, X, Y, symbol; the scale field's text.
+    void points(const QList<QStringList>& rows, const QString& scale)
+    {
+        setRows(S("ЧУТочки"), rows);
+        set(S("ЧУМасштаб"), scale);
+    }
+    printing::OdfDocument drawn(int frameMm = 100)
+    {
+        std::optional<printing::OdfDocument> d =
+            printing::OdfDocument::fromBytes(test::framesTemplate(test::drawingFrame(frameMm)));
+        EXPECT_TRUE(d.has_value());
+        printing::drawPlanIntoDocument(*d, doc(), plan, 1, PrintApplication::Writer);
+        // What is written must read back.
+        std::optional<printing::OdfDocument> back = printing::OdfDocument::fromBytes(d->toBytes());
+        EXPECT_TRUE(back.has_value());
+        return back ? std::move(*back) : std::move(*d);
+    }
+    static QList<platform::XmlNode> all(const printing::OdfDocument& d, const char* localName)
+    {
+        return d.content().root().descendantElements({S(localName)});
+    }
+    static double mm(const platform::XmlNode& n, const char* attribute)
+    {
+        QString v = n.attributeByLocalName(S(attribute)).value_or(QString());
+        v.chop(2);
+        return v.toDouble();
+    }
+    static QString picture(const char* name, int w, int h)
+    {
+        const QString path = test::freshFolder(QStringLiteral("plan-pictures")) + u'/' + S(name);
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+};
+
+// At 1:100 ten metres are 100 mm: three points fill the frame of 100 mm, the marker goes.
+TEST_F(PlanPrinting, PointsIntoTheFrame)
+{
+    points({{S("1"), S("1"), S("0"), S("0"), S("окружн."), S("красный"), S("сплошная")},
+            {S("1"), S("2"), S("10"), S("0"), S("точка"), S("красный"), S("пунктирная")},
+            {S("1"), S("3"), S("10"), S("10"), S("станция")}},
+           S("100"));
+    const printing::OdfDocument d = drawn();
+    EXPECT_EQ(all(d, "frame").size(), 1 + 3 + 1); // the drawing frame, three labels, the contour's
+    EXPECT_FALSE(test::shownText(d.content()).contains(S("Чертеж")));
+    const QList<platform::XmlNode> ellipses = all(d, "ellipse");
+    ASSERT_EQ(ellipses.size(), 4); // "окружн.", "точка", the station's circle and its dot
+    // Point 1 (X 0, Y 0) lies at the lower left corner of the frame (at 10 mm, 10 mm in its
+    // paragraph), point 2 (X 10) at the upper left.
+    EXPECT_NEAR(mm(ellipses[0], "x"), 10 - 0.75, 1e-6);
+    EXPECT_NEAR(mm(ellipses[0], "y"), 110 - 0.75, 1e-6);
+    EXPECT_NEAR(mm(ellipses[1], "y"), 10 - 0.3, 1e-6);
+    // The contour: two lines, then the station's cross.
+    const QList<platform::XmlNode> lines = all(d, "line");
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_NEAR(mm(lines[0], "y1"), 110, 1e-6);
+    EXPECT_NEAR(mm(lines[0], "y2"), 10, 1e-6);
+    EXPECT_NEAR(mm(lines[1], "x2"), 110, 1e-6);
+    for (const platform::XmlNode& l : lines)
+        EXPECT_EQ(l.attributeByLocalName(S("anchor-type")), S("paragraph"));
+    // Styles are automatic styles of the content.
+    EXPECT_TRUE(d.content().toString().contains(S("style:run-through=\"foreground\"")));
+}
+
+// An empty scale field: the smallest scale at which the drawing fits, the field untouched.
+TEST_F(PlanPrinting, ScaleComputedWhenTheFieldIsEmpty)
+{
+    points({{S("1"), S("1"), S("0"), S("0"), S("нет"), QString(), S("сплошная")},
+            {S("1"), S("2"), S("30"), S("60"), S("нет")}},
+           QString());
+    EXPECT_DOUBLE_EQ(printing::printScale(doc(), plan, 1, 30, 60, 18000, 12000), 340);
+    const printing::OdfDocument d = drawn(100);
+    const QList<platform::XmlNode> lines = all(d, "line");
+    ASSERT_EQ(lines.size(), 1);
+    // 1:600: 60 m across are 100 mm, 30 m along are 50 mm, centred.
+    EXPECT_NEAR(mm(lines[0], "x1"), 10, 1e-6);
+    EXPECT_NEAR(mm(lines[0], "x2"), 110, 1e-6);
+    EXPECT_NEAR(mm(lines[0], "y1"), 85, 1e-6);
+    EXPECT_NEAR(mm(lines[0], "y2"), 35, 1e-6);
+    EXPECT_EQ(get(S("ЧУМасштаб")), QString());
+}
+
+// Too large for one frame: three sheets along X, the middle one empty and left out.
+TEST_F(PlanPrinting, FurtherSheetsWithoutTheEmptyOnes)
+{
+    points({{S("1"), S("А"), S("0"), S("0"), S("окружн.")}, {S("2"), S("Б"), S("290"), S("0"), S("окружн.")}},
+           S("1000"));
+    const printing::OdfDocument d = drawn(100);
+    QList<platform::XmlNode> boxes = all(d, "text-box");
+    int sheets = 0;
+    for (const platform::XmlNode& f : all(d, "frame"))
+        if (f.parent().localName() == u"p" && f.parent().parent().localName() == u"text")
+            ++sheets;
+    EXPECT_EQ(sheets, 2);
+    EXPECT_EQ(all(d, "ellipse").size(), 2);
+    EXPECT_TRUE(d.content().toString().contains(S("fo:break-before=\"page\"")));
+    Q_UNUSED(boxes);
+}
+
+// A picture in the field takes the frame, fitted; a missing one is said and the plan drawn.
+TEST_F(PlanPrinting, SectionPicture)
+{
+    points({{S("1"), S("1"), S("0"), S("0"), S("окружн.")}, {S("1"), S("2"), S("10"), S("10"), S("окружн.")}},
+           S("100"));
+    set(S("КРПланЧертеж"), picture("wide.png", 40, 20));
+    printing::OdfDocument d = drawn(100);
+    const QList<platform::XmlNode> images = all(d, "image");
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_EQ(images[0].attributeByLocalName(S("href")), S("Pictures/DBGif.png"));
+    EXPECT_TRUE(d.part(S("Pictures/DBGif.png")).has_value());
+    const platform::XmlNode frame = images[0].parent();
+    EXPECT_NEAR(mm(frame, "width"), 100, 1e-6);
+    EXPECT_NEAR(mm(frame, "height"), 50, 1e-6);
+    EXPECT_NEAR(mm(frame, "y"), 35, 1e-6);
+    EXPECT_TRUE(all(d, "ellipse").isEmpty());
+    EXPECT_TRUE(d.part(S("META-INF/manifest.xml"))->contains("Pictures/DBGif.png"));
+
+    set(S("КРПланЧертеж"), S("нет такого.png"));
+    test::prompts().answer(Answer::Ok);
+    d = drawn(100);
+    EXPECT_TRUE(all(d, "image").isEmpty());
+    EXPECT_EQ(all(d, "ellipse").size(), 2);
+    ASSERT_EQ(test::prompts().shown().size(), 1u);
+    EXPECT_EQ(test::prompts().shown()[0].text, S("Изображение не будет вставлено в документ, т.к. файл не найден: ")
+                                                   + printing::rasterFolder() + S("/нет такого.png"));
+    EXPECT_TRUE(window.statuses.contains(S("Файл изображения не найден.")));
+}
+
+TEST(PictureFitting, IntoASquareFrame)
+{
+    using printing::PictureFrame;
+    EXPECT_EQ(printing::FitPictureIntoFrame(2, 1, {10, 10, 100, 100}), (PictureFrame{10, 35, 100, 50}));
+    EXPECT_EQ(printing::FitPictureIntoFrame(1, 2, {10, 10, 100, 100}), (PictureFrame{35, 10, 50, 100}));
+    EXPECT_EQ(printing::FitPictureIntoFrame(1, 1, {10, 10, 100, 100}), (PictureFrame{10, 10, 100, 100}));
+}
+
+TEST_F(PlanPrinting, PictureInsertion)
+{
+    const QString wide = picture("wide.png", 40, 20);
+    set(S("КРПланЧертеж"), wide);
+    printing::OfficeDrawingDocument pictures;
+    printing::RecordingPage page;
+    QString suffix;
+    // A frame of width 0 inserts nothing.
+    printing::InsertPictureIntoWriterDocument(pictures, page, doc(), plan, 1, suffix, {0, 0, 0, 100}, nullptr);
+    EXPECT_TRUE(page.shapes.empty());
+    EXPECT_EQ(window.statuses.value(window.statuses.size() - 1), S("Размеры рамки должны быть больше 0."));
+    printing::InsertPictureIntoWriterDocument(pictures, page, doc(), plan, 1, suffix, {10, 10, 100, 100}, nullptr);
+    EXPECT_EQ(suffix, S("Чертеж"));
+    ASSERT_EQ(page.shapes.size(), 1u);
+    EXPECT_EQ(page.shapes[0].Position, printing::MakePoint(10, 35));
+    EXPECT_EQ(page.shapes[0].Size, printing::MakeSize(100, 50));
+    EXPECT_EQ(page.shapes[0].LayerName, S("Heaven"));
+    // Word: fitted, behind the text, the margins subtracted; stretched over the frame.
+    printing::RecordingPage word;
+    printing::WordPage wp{word, 5, 7};
+    printing::InsertPictureIntoWordDocument(pictures, wp, doc(), plan, 1, suffix, {10, 10, 100, 100}, false);
+    printing::InsertPictureIntoWordDocument(pictures, wp, doc(), plan, 1, suffix, {10, 10, 100, 100}, true);
+    ASSERT_EQ(word.shapes.size(), 2u);
+    EXPECT_EQ(word.shapes[0].Position, printing::MakePoint(5, 28));
+    EXPECT_EQ(word.shapes[0].Size, printing::MakeSize(100, 50));
+    EXPECT_EQ(word.shapes[0].LayerName, S("Hell"));
+    EXPECT_EQ(word.shapes[1].Position, printing::MakePoint(10, 10));
+    EXPECT_EQ(word.shapes[1].Size, printing::MakeSize(100, 100));
+    // A bare name is read in "Растры".
+    QDir().mkpath(printing::rasterFolder());
+    ASSERT_TRUE(QFile::copy(wide, printing::rasterFolder() + S("/plan.png"))
+                || QFile::exists(printing::rasterFolder() + S("/plan.png")));
+    set(S("КРПланЧертеж"), S("plan.png"));
+    EXPECT_EQ(printing::sectionPicturePath(doc(), plan, 1, suffix, {0, 0, 1, 1}),
+              printing::rasterFolder() + S("/plan.png"));
+    // Not a picture: the format is refused in Word.
+    const QString bad = test::freshFolder(QStringLiteral("bad-picture")) + S("/plan.wmf");
+    ASSERT_TRUE(test::writeFile(bad, QByteArray("no picture")));
+    set(S("КРПланЧертеж"), bad);
+    test::prompts().answer(Answer::Ok);
+    printing::InsertPictureIntoWordDocument(pictures, wp, doc(), plan, 1, suffix, {10, 10, 100, 100}, false);
+    EXPECT_EQ(word.shapes.size(), 2u);
+    ASSERT_EQ(test::prompts().shown().size(), 1u);
+    EXPECT_TRUE(test::prompts().shown()[0].text.startsWith(
+        S("Произошла ошибка вставки изображения в документ из файла: ") + bad
+        + S(". Возможно, такой формат изображения не поддерживается: WMF. Ошибка: ")));
+    EXPECT_EQ(window.statuses.last(), S("Неверный формат файла изображения."));
+}
+
+// "Обзор..." of the picture field: a file in "Растры" is kept by its bare name, another by its
+// path; a second choice asks first; a file that is gone is refused.
+TEST_F(PlanPrinting, BrowseSectionImage)
+{
+    QDir().mkpath(printing::rasterFolder());
+    const QString inRasters = printing::rasterFolder() + S("/скан.png");
+    QImage(2, 2, QImage::Format_RGB32).save(inRasters);
+    const QString elsewhere = picture("other.png", 2, 2);
+    const int code = doc().definitions().НомерЗакладки(S("КРПланЧертеж"));
+    QString remembered;
+
+    test::prompts().answerOpenFiles({inRasters});
+    printing::BrowseSectionImage(doc(), code, QString(), test::prompts(), remembered);
+    EXPECT_EQ(get(S("КРПланЧертеж")), S("скан.png"));
+    EXPECT_EQ(window.statuses.last(), S("Файл изображения успешно выбран."));
+    const platform::FileRequest& request = test::prompts().shown().back().file;
+    EXPECT_EQ(request.title, S("Вставить изображение"));
+    EXPECT_EQ(request.startFolder, printing::rasterFolder());
+    EXPECT_EQ(request.filterIndex, 1);
+    EXPECT_EQ(request.filters.size(), 10);
+    EXPECT_EQ(remembered, printing::rasterFolder());
+
+    // The second time: the replace question; No keeps the field.
+    test::prompts().clear();
+    test::prompts().answer(Answer::No);
+    printing::BrowseSectionImage(doc(), code, QString(), test::prompts(), remembered);
+    ASSERT_EQ(test::prompts().shown().size(), 1u);
+    EXPECT_EQ(test::prompts().shown()[0].text,
+              S("В этот раздел уже было вставлено растровое изображение (картинка). Удалить ранее выбранное "
+                "изображение и выбрать другой файл?"));
+    EXPECT_EQ(test::prompts().shown()[0].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(get(S("КРПланЧертеж")), S("скан.png"));
+
+    test::prompts().clear();
+    test::prompts().answer(Answer::Yes).answerOpenFiles({elsewhere});
+    printing::BrowseSectionImage(doc(), code, QString(), test::prompts(), remembered);
+    EXPECT_EQ(get(S("КРПланЧертеж")), elsewhere);
+    EXPECT_EQ(test::prompts().shown().back().file.fileName, S("скан.png"));
+
+    // The "pdf" kind's filters; a file that is not there; cancelled.
+    test::prompts().clear();
+    set(S("КРПланЧертеж"), QString());
+    test::prompts().answerOpenFiles({elsewhere + S(".gone")}).answer(Answer::Ok);
+    printing::BrowseSectionImage(doc(), code, S("pdf"), test::prompts(), remembered);
+    EXPECT_EQ(test::prompts().shown()[0].file.filters,
+              (QStringList{S("Все файлы (*.*)"), S("Изображения pdf (*.pdf)")}));
+    EXPECT_EQ(test::prompts().shown()[1].text, S("Файл не существует."));
+    EXPECT_EQ(get(S("КРПланЧертеж")), QString());
+    test::prompts().clear();
+    test::prompts().answerOpenFiles({});
+    printing::BrowseSectionImage(doc(), code, QString(), test::prompts(), remembered);
+    EXPECT_EQ(window.statuses.last(), S("Изображение не вставлено."));
+}
+
+// The Writer print of a plan through the program's own template holds the drawing.
+TEST_F(PlanPrinting, WriterPrintHoldsThePlan)
+{
+    points({{S("1"), S("1"), S("0"), S("0"), S("окружн."), S("черный"), S("0,3")},
+            {S("1"), S("2"), S("10"), S("10"), S("квадрат 2 мм")}},
+           S("200"));
+    const QString folder = test::freshFolder(QStringLiteral("plan-documents"));
+    const printing::PrintOutcome out =
+        printing::printCopies(doc(), PrintApplication::Writer, {{plan, 1}}, S("Дом"), folder);
+    ASSERT_EQ(out.written.size(), 1);
+    const std::optional<QByteArray> bytes = platform::Files().readBytes(out.written[0]);
+    ASSERT_TRUE(bytes.has_value());
+    std::optional<printing::OdfDocument> d = printing::OdfDocument::fromBytes(*bytes);
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(all(*d, "ellipse").size(), 1);
+    EXPECT_EQ(all(*d, "rect").size(), 1);
+    EXPECT_EQ(all(*d, "line").size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A page of every symbol and line style and two pictures in the frame of the program's own
+// template; KVX_PLAN_SAMPLE names a file to keep it in (to convert and look at).
+TEST_F(PlanPrinting, EverySymbolStyleAndTwoPictures)
+{
+    const std::optional<QByteArray> bytes = platform::Files().readBytes(S(":/print-templates/План2017.ott"));
+    ASSERT_TRUE(bytes.has_value());
+    std::optional<printing::OdfDocument> d = printing::OdfDocument::fromBytes(*bytes);
+    ASSERT_TRUE(d.has_value());
+    printing::OfficeDrawingDocument pictures;
+    printing::RecordingPage page;
+    const QStringList symbols{S("окружн."),
+                              S("окружн. зал."),
+                              S("квадрат 2 мм"),
+                              S("кв.зал. 2 мм"),
+                              S("квадрат 3 мм"),
+                              S("кв.зал. 3 мм"),
+                              S("точка"),
+                              S("станция"),
+                              S("квадрат пол."),
+                              S("треуг. вверх"),
+                              S("треуг. вниз"),
+                              S("окружн. зал. 3 мм"),
+                              S("окружн. зал. 1 мм"),
+                              S("треуг. 3 мм с точкой"),
+                              S("квадр. 2 мм с точкой"),
+                              S("окруж. 1 мм с точкой"),
+                              S("треуг. зал. вверх")};
+    for (int i = 0; i < symbols.size(); ++i) {
+        const double x = 1000 + (i % 6) * 2800, y = 1000 + (i / 6) * 1500;
+        printing::PointOO(pictures, page, x, y, symbols[i], S("красный"), 0, &page);
+        printing::TextOO(pictures, page, printing::MakePoint(x - 1300, y + 300), printing::MakeSize(2600, 500),
+                         symbols[i], S("черный"), 3, false, false, 6, 0, &page);
+    }
+    const QStringList styles{S("сплошная"),       S("пунктирная"),    S("длин.пунктир"), S("шир.пунктир"),
+                             S("пунктир 1 т."),   S("пунктир 2 т."),  S("двойная"),      S("дв.пунктир"),
+                             S("стрелка вправо"), S("стрелка влево"), S("0,5")};
+    for (int i = 0; i < styles.size(); ++i) {
+        const double y = 6000 + i * 900;
+        printing::LineOO(pictures, page, 1000, y, 9000, y - (i % 3) * 300, styles[i], S("синий"), true, 7, 10.5 + i,
+                         &page);
+        printing::TextOO(pictures, page, printing::MakePoint(9500, y - 250), printing::MakeSize(5000, 500), styles[i],
+                         S("черный"), 0, i % 2 == 1, i % 3 == 1, 7, 0, &page);
+    }
+    printing::LineOO(pictures, page, 12000, 16000, 16000, 12000, S("сплошная"), S("зеленый"), true, 7, 5.66, &page);
+    const QString wide = picture("wide.png", 40, 20);
+    QImage tall(20, 40, QImage::Format_RGB32);
+    tall.fill(Qt::darkRed);
+    const QString tallPath = test::freshFolder(QStringLiteral("tall")) + S("/tall.png");
+    ASSERT_TRUE(tall.save(tallPath));
+    printing::PictureOO(pictures, page, printing::MakePoint(1000, 16500), printing::MakeSize(4000, 2000),
+                        QUrl::fromLocalFile(wide).toString(), &page);
+    printing::PictureOO(pictures, page, printing::MakePoint(6000, 16500), printing::MakeSize(1500, 3000),
+                        QUrl::fromLocalFile(tallPath).toString(), &page);
+
+    platform::XmlNode textBox;
+    for (const printing::TemplateFrame& f : printing::templateFrames(*d, PrintApplication::Writer))
+        if (printing::marksDrawing(f.text, S("План"), printing::frameMarkers(6)))
+            textBox = f.node.firstChildElement(S("draw:text-box"));
+    ASSERT_FALSE(textBox.isNull());
+    printing::OdfShapeWriter writer(*d);
+    writer.appendShapes(textBox.parent().parent(), page.shapes, {});
+    writer.finish(pictures);
+    const QByteArray odt = d->toBytes();
+    std::optional<printing::OdfDocument> back = printing::OdfDocument::fromBytes(odt);
+    ASSERT_TRUE(back.has_value());
+    const QList<platform::XmlNode> images = all(*back, "image");
+    ASSERT_EQ(images.size(), 2);
+    EXPECT_NE(images[0].attributeByLocalName(S("href")), images[1].attributeByLocalName(S("href")));
+    EXPECT_NE(back->part(S("Pictures/DBGif.png")), back->part(S("Pictures/DBGif2.png")));
+    EXPECT_EQ(all(*back, "polygon").size(), 5);
+    const QString styles_ = back->styles().toString();
+    EXPECT_TRUE(styles_.contains(S("draw:marker")));
+    EXPECT_EQ(styles_.count(S("<draw:stroke-dash ")), 5);
+    if (const QString keep = qEnvironmentVariable("KVX_PLAN_SAMPLE"); !keep.isEmpty())
+        test::writeFile(keep, odt);
+}
+
+} // namespace
