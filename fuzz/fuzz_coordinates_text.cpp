@@ -1,6 +1,6 @@
 // Random bytes through the four plain-text coordinate readers: nothing crashes or hangs, no
-// reader gives contours, every coordinate is a finite number, and no more points come out
-// than the text has lines.
+// reader gives contours, every coordinate is a finite number within the plan's bound, and no
+// more points and skipped lines come out than the text has lines.
 #include "coordinate-import/text_readers.h"
 
 #include "import_list_check.h"
@@ -16,9 +16,10 @@ void checkPoints(const ImportPointList& list, size_t lines)
 {
     checkImportList(list, false);
     CHECK(list.contourStarts.empty());
-    CHECK(list.points.size() <= lines);
+    CHECK(list.points.size() + size_t(list.skipped.count) <= lines);
     for (const auto& p : list.points)
-        CHECK(std::isfinite(p.X) && std::isfinite(p.Y));
+        CHECK(std::isfinite(p.X) && std::isfinite(p.Y) && std::fabs(p.X) < CoordinateBound
+              && std::fabs(p.Y) < CoordinateBound);
 }
 
 } // namespace

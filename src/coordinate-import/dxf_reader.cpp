@@ -70,6 +70,13 @@ private:
 
 } // namespace
 
+QString truncatedDxfText(int line)
+{
+    return QStringLiteral("Файл DXF обрывается в строке %1: в нем нет конца раздела (ENDSEC) или конца файла (EOF). "
+                          "Файл записан не полностью, импорт не выполнен.")
+        .arg(line);
+}
+
 DxfResult readDxf(QByteArrayView bytes, const ReadContext& context)
 {
     DxfResult result;
@@ -84,9 +91,13 @@ DxfResult readDxf(QByteArrayView bytes, const ReadContext& context)
     // A vertex takes four lines at least.
     figures.reserve(lines.size() / 4);
 
-    bool inSection = false, inEntities = false;
+    bool inSection = false, inEntities = false, ended = false;
     std::optional<Entity> entity;
-    for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+    // A file ends with its EOF group; the blank lines after it are no data.
+    size_t count = lines.size();
+    while (count > 0 && lines[count - 1].trimmed().isEmpty())
+        --count;
+    for (size_t i = 0; i + 1 < count && !ended; i += 2) {
         bool ok = false;
         const int code = lines[i].trimmed().toInt(&ok);
         if (!ok)
@@ -97,7 +108,11 @@ DxfResult readDxf(QByteArrayView bytes, const ReadContext& context)
                 figures.entity(*entity);
                 entity.reset();
             }
-            if (value == u"SECTION") {
+            if (value == u"EOF") {
+                ended = !inSection;
+                if (!ended)
+                    break;
+            } else if (value == u"SECTION") {
                 inSection = true;
             } else if (value == u"ENDSEC") {
                 inSection = inEntities = false;
@@ -137,8 +152,12 @@ DxfResult readDxf(QByteArrayView bytes, const ReadContext& context)
             break;
         }
     }
-    if (entity)
-        figures.entity(*entity);
+    if (!ended) {
+        // A file cut short (a copy broken off, a save interrupted) may end inside a number:
+        // what it holds is not the drawing, so nothing of it is taken.
+        result.list = {};
+        result.refusal = truncatedDxfText(int(count));
+    }
     return result;
 }
 

@@ -15,7 +15,10 @@ struct DxfResult {
 };
 
 // Group codes are read as whole numbers whatever their padding; the closed flag is bit 1 of
-// the polyline's own group 70. A drawing saved in binary form is refused.
+// the polyline's own group 70. A drawing saved in binary form is refused, and so is a file that
+// ends before the EOF group that closes its sections (cut short, perhaps inside a number).
 DxfResult readDxf(QByteArrayView bytes, const ReadContext& context);
+// The refusal of a file cut short after `line` lines.
+QString truncatedDxfText(int line);
 
 } // namespace kvx::coordinate_import

@@ -4,7 +4,46 @@
 
 #include <QHashFunctions>
 
+#include <cmath>
+
 namespace kvx::coordinate_import {
+
+void SkippedLines::add(int line, QStringView text)
+{
+    if (count++ == 0) {
+        firstLine = line;
+        // A long line is named by its start.
+        firstText = text.trimmed().left(60).toString();
+    }
+}
+
+QString skippedLinesText(const SkippedLines& skipped)
+{
+    if (skipped.count == 0)
+        return {};
+    return QStringLiteral("Пропущено строк без координат: %1 (первая - строка %2: \"%3\").")
+        .arg(skipped.count)
+        .arg(skipped.firstLine)
+        .arg(skipped.firstText);
+}
+
+std::optional<double> readCoordinate(QStringView field)
+{
+    field = field.trimmed();
+    bool digit = false;
+    for (QChar c : field) {
+        if (c.isDigit() && c.unicode() < 128)
+            digit = true;
+        else if (!(c == u'.' || c == u',' || c == u'-' || c == u'+' || c == u'e' || c == u'E' || c.isSpace()))
+            return std::nullopt;
+    }
+    if (!digit)
+        return std::nullopt;
+    const std::optional<double> v = frame::readDecimalCommaNumber(field);
+    if (!v || !std::isfinite(*v) || std::fabs(*v) >= CoordinateBound)
+        return std::nullopt;
+    return v;
+}
 
 size_t qHash(PositionKey key, size_t seed)
 {

@@ -11,16 +11,38 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 namespace kvx::coordinate_import {
+
+// The lines of a text file that gave no point although they hold something (a title, a
+// header, a coordinate that is no number): how many, and the first of them.
+struct SkippedLines {
+    int count = 0;
+    int firstLine = 0; // from 1
+    QString firstText;
+    void add(int line, QStringView text);
+};
+// "Пропущено строк без координат: N (первая - строка L: "text")." or nothing.
+QString skippedLinesText(const SkippedLines& skipped);
 
 struct ImportPointList {
     drawing::PointArray points;          // DrawingPointArray
     drawing::ContourStarts contourStarts;  // ContourStartList
+    SkippedLines skipped;
 
     int lastIndex() const { return int(points.size()) - 1; }
     bool isEmpty() const { return points.empty(); }
 };
+
+// Plan coordinates lie within this bound (metres, either axis).
+inline constexpr double CoordinateBound = 1e9;
+// A coordinate field of a text file: the whole field a number written with a decimal point or
+// comma (blanks between digit groups allowed), finite and within CoordinateBound; nothing
+// for "X", "nan", "0x10", "1e309" or a number of 400 digits.
+std::optional<double> readCoordinate(QStringView field);
 
 // What the command gives the figure readers besides the file.
 struct ReadContext {

@@ -62,6 +62,24 @@ void numberMifContours(ImportPointList& list)
     }
 }
 
+// The figures of a drawing stay apart in a table with a contour column: a contour without a
+// designation of its own gets the running one of the automatic numbering, else the rows of
+// separate figures would read as one contour and be drawn as one line.
+void nameUnnamedContours(ImportPointList& list)
+{
+    const int n = int(list.contourStarts.size());
+    if (n < 2)
+        return;
+    for (int c = 0; c < n; ++c) {
+        const std::optional<drawing::ContourSpan> span = drawing::contourSpan(list.points, list.contourStarts, c);
+        if (!span || !list.points[size_t(span->first)].ContourDesignation.isEmpty())
+            continue;
+        const QString name = QString::number(c + 1) + u'/' + QString::number(n);
+        for (int i = span->first; i <= span->last; ++i)
+            list.points[size_t(i)].ContourDesignation = name;
+    }
+}
+
 } // namespace
 
 std::vector<ImportTargetTable> importTargetTables(int schemaVersionCode)
@@ -114,8 +132,8 @@ QStringList importFileFilters()
 {
     return {
         QStringLiteral("Файлы объектов Сорвин (*.wfz)"),
-        QStringLiteral("Файлы Microsoft Excel (*.xls)"),
-        QStringLiteral("Файлы Microsoft Word (*.doc)"),
+        QStringLiteral("Файлы Microsoft Excel (*.xls *.xlsx)"),
+        QStringLiteral("Файлы Microsoft Word (*.doc *.docx)"),
         QStringLiteral("Текстовые файлы (*.txt)"),
         QStringLiteral("Файлы с разделителями: Tab или ; (*.csv)"),
         QStringLiteral("Файлы обмена чертежами AutoCAD (*.dxf)"),
@@ -134,7 +152,7 @@ ImportReader readerFor(const QString& extension, int chosenFilterIndex)
     static const std::pair<const char16_t*, ImportReader> table[] = {
         {u".mif", ImportReader::Mif}, {u".dxf", ImportReader::Dxf}, {u".tob", ImportReader::Tob},
         {u".csv", ImportReader::Csv}, {u".wfz", ImportReader::Wfz}, {u".doc", ImportReader::Doc},
-        {u".xls", ImportReader::Xls},
+        {u".xls", ImportReader::Xls}, {u"docx", ImportReader::Doc}, {u"xlsx", ImportReader::Xls},
     };
     if (extension == u".txt")
         return chosenFilterIndex == Ta5FilterIndex ? ImportReader::Ta5 : ImportReader::Text;
@@ -168,6 +186,8 @@ int writeImportedPoints(document::Document& doc, const ImportTarget& target, Imp
     if (starts.empty())
         starts.push_back(0);
     drawing::OrderContours(points, starts, run.options);
+    if ((mif || run.extension == u".dxf") && target.columns.contour > 0)
+        nameUnnamedContours(list);
     drawing::NumberPointList(doc, points, starts, run.options, target.sectionKey);
 
     const bool styles = run.styles && target.drawingSection;
@@ -208,6 +228,12 @@ drawing::PointArray programPointPool(document::Document& doc, const QString& sec
         pool.push_back(std::move(r));
     }
     return pool;
+}
+
+QString manyPointsQuestion(int count)
+{
+    return QStringLiteral("В файле точек: %1. Это больше, чем обычно содержит план помещения. Импортировать их все?")
+        .arg(count);
 }
 
 QString unreadableFileText(const QString& path)

@@ -118,4 +118,9 @@ inline const QString ImportingCoordinatesStatus = QStringLiteral("Идет им�
 // "Не удалось прочитать файл " + name + "."
 QString unreadableFileText(const QString& path);
 
+// More points than a plan of premises plausibly holds: the run asks before it writes them
+// (a drawing of a whole district picked by mistake), naming the count.
+inline constexpr int PlausiblePlanPoints = 10000;
+QString manyPointsQuestion(int count);
+
 } // namespace kvx::coordinate_import

@@ -25,13 +25,28 @@ bool storedFlag(const QString& key, bool fallback)
     return frame::LeadingNumber(text) != 0;
 }
 
-void appendPoint(ImportPointList& list, const QString& name, double x, double y)
+// The point of a line whose X and Y fields are coordinates; a line that holds anything else
+// (a title, a header "№ X Y", "nan") gives none and is counted.
+bool appendPoint(ImportPointList& list, size_t line, QStringView text, const QString& name, QStringView x,
+                 QStringView y)
 {
+    const std::optional<double> vx = readCoordinate(x), vy = readCoordinate(y);
+    if (!vx || !vy) {
+        list.skipped.add(int(line) + 1, text);
+        return false;
+    }
     drawing::PointRecord p;
     p.Designation = name;
-    p.X = x;
-    p.Y = y;
+    p.X = *vx;
+    p.Y = *vy;
     list.points.push_back(std::move(p));
+    return true;
+}
+
+// A designation without the blanks and Tabs around it.
+QString trimmedName(QStringView name)
+{
+    return name.trimmed().toString();
 }
 
 bool blank(QStringView line)
@@ -52,18 +67,20 @@ ImportPointList readStationFile(QByteArrayView bytes, int nameField, int minFiel
     // A point record is large: room for a point per line, so a long file is not moved as it grows.
     list.points.reserve(lines.size());
     QString collapsed;
-    for (QStringView line : lines) {
-        if (blank(line) || !line.contains(u' '))
+    for (size_t i = 0; i < lines.size(); ++i) {
+        QStringView line = lines[i];
+        if (blank(line))
             continue;
         if (line.contains(u"  ")) {
             collapsed = frame::CollapseSpaces(line.toString());
             line = collapsed;
         }
         const QList<QStringView> fields = line.split(u' ');
-        if (fields.size() < minFields)
+        if (fields.size() < minFields) {
+            list.skipped.add(int(i) + 1, lines[i]);
             continue;
-        appendPoint(list, fields[nameField].toString(), frame::numberFromText(fields[nameField + 1]),
-                    frame::numberFromText(fields[nameField + 2]));
+        }
+        appendPoint(list, i, lines[i], trimmedName(fields[nameField]), fields[nameField + 1], fields[nameField + 2]);
     }
     return list;
 }
@@ -120,10 +137,15 @@ ImportPointList readDelimitedText(QByteArrayView bytes, const TextImportSettings
     const std::vector<QStringView> lines = platform::TextCodec::splitLineViews(text);
     list.points.reserve(lines.size());
     int taken = 0;
-    QString collapsed;
-    for (QStringView line : lines) {
+    QString collapsed, spaced;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        QStringView line = lines[i];
         // Views of the line as long as nothing is rewritten: a large file is read without a
-        // copy of every line.
+        // copy of every line. Under the space separator a Tab is a space too: files mix them.
+        if (separator == u' ' && line.contains(u'\t')) {
+            spaced = line.toString().replace(u'\t', u' ');
+            line = spaced;
+        }
         if (s.TextTrimLeading)
             while (!line.isEmpty() && line.front() == u' ')
                 line = line.mid(1);
@@ -131,23 +153,26 @@ ImportPointList readDelimitedText(QByteArrayView bytes, const TextImportSettings
             collapsed = frame::CollapseSpaces(line.toString());
             line = collapsed;
         }
-        if (line.isEmpty() || !line.contains(separator))
+        if (blank(line))
             continue;
         const QList<QStringView> fields = line.split(separator);
-        if (fields.size() < minFields)
+        if (!line.contains(separator) || fields.size() < minFields) {
+            list.skipped.add(int(i) + 1, lines[i]);
             continue;
-        ++taken;
+        }
         const auto field = [&fields](int column) {
             const qsizetype i = std::max(column, 1) - 1;
             return i < fields.size() ? fields[i] : QStringView();
         };
-        QString name = s.TextNamesColumnOn ? field(s.TextColumn[0]).toString() : QString::number(taken);
+        QString name = s.TextNamesColumnOn ? field(s.TextColumn[0]).toString() : QString::number(taken + 1);
         if (name.size() > 1 && name.startsWith(u'"'))
             name.remove(0, 1);
         if (name.size() > 1 && name.endsWith(u'"'))
             name.chop(1);
-        const auto coordinate = [&](int column) { return column < 1 ? 0.0 : frame::numberFromText(field(column)); };
-        appendPoint(list, frame::trimSpaces(name), coordinate(s.TextColumn[1]), coordinate(s.TextColumn[2]));
+        // A column not chosen reads as 0, as before.
+        const auto coordinate = [&](int column) { return column < 1 ? QStringView(u"0") : field(column); };
+        if (appendPoint(list, i, lines[i], trimmedName(name), coordinate(s.TextColumn[1]), coordinate(s.TextColumn[2])))
+            ++taken;
     }
     return list;
 }
@@ -167,13 +192,16 @@ CsvResult readCsv(QByteArrayView bytes)
     }
     const std::vector<QStringView> lines = platform::TextCodec::splitLineViews(text);
     r.list.points.reserve(lines.size());
-    for (QStringView view : lines) {
-        if (view.isEmpty() || !view.contains(separator))
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QStringView view = lines[i];
+        if (blank(view))
             continue;
         const QList<QStringView> fields = view.split(separator);
-        if (fields.size() < 2)
+        if (fields.size() < 2) {
+            r.list.skipped.add(int(i) + 1, view);
             continue;
-        appendPoint(r.list, QString(), frame::numberFromText(fields[0]), frame::numberFromText(fields[1]));
+        }
+        appendPoint(r.list, i, view, QString(), fields[0], fields[1]);
     }
     return r;
 }

@@ -64,10 +64,19 @@ std::optional<QByteArray> OfficePackageReader::entryAt(int index, qint64 limit) 
 {
     if (!archive_ || index < 0)
         return std::nullopt;
+    // A part whose header already claims more is refused unread; one that streams more than
+    // it claims is stopped at the limit, so memory stays bounded either way.
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive_, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
+        && stat.size > zip_uint64_t(limit))
+        return std::nullopt;
     zip_file_t* file = zip_fopen_index(archive_, zip_uint64_t(index), 0);
     if (!file)
         return std::nullopt;
     QByteArray out;
+    if (stat.valid & ZIP_STAT_SIZE)
+        out.reserve(qsizetype(stat.size));
     char buffer[65536];
     for (;;) {
         const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);

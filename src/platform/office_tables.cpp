@@ -45,8 +45,9 @@ OfficeTableResult failed(Status status)
 
 bool isZip(const QByteArray& bytes) { return bytes.startsWith("PK\x03\x04"); }
 
-// The parts of a package are read up to this size, whatever size their headers claim.
-constexpr qint64 PartLimit = qint64(512) * 1024 * 1024;
+// The parts of a package are read up to this size, whatever size their headers claim: a
+// table of a plan's points is a few megabytes, and a bomb is stopped before it costs much.
+constexpr qint64 PartLimit = qint64(64) * 1024 * 1024;
 
 // Depth-first walk over elements by local name, without building lists of the whole tree.
 template <typename F>

@@ -23,10 +23,25 @@ namespace detail {
 
 struct XmlDocState {
     explicit XmlDocState(xmlDocPtr d) : doc(d) {}
-    ~XmlDocState() { xmlFreeDoc(doc); }
+    ~XmlDocState()
+    {
+        // Before the document: a node's names may live in the document's dictionary.
+        for (xmlNodePtr n : removed)
+            xmlFreeNode(n);
+        xmlFreeDoc(doc);
+    }
     XmlDocState(const XmlDocState&) = delete;
     XmlDocState& operator=(const XmlDocState&) = delete;
+    // Takes a node out of the tree. It is freed with the document, not now: a handle a writer
+    // still holds to it, or to anything below it, stays safe to use (it reaches nothing of
+    // the tree any more).
+    void detach(xmlNodePtr n)
+    {
+        xmlUnlinkNode(n);
+        removed.push_back(n);
+    }
     xmlDocPtr doc;
+    std::vector<xmlNodePtr> removed;
 };
 
 struct XmlSchemaState {
@@ -440,7 +455,8 @@ void XmlNode::setText(const QString& text)
     const QByteArray t = xmlUtf8(text);
     switch (kind()) {
     case Kind::Element:
-        xmlNodeSetContent(node_, nullptr);  // frees the old content
+        while (node_->children) // the old content, kept for the handles to it
+            doc_->detach(node_->children);
         if (!t.isEmpty())
             xmlNodeAddContentLen(node_, toXml(t), static_cast<int>(t.size()));
         break;
@@ -648,8 +664,10 @@ void XmlNode::setAttribute(const QString& name, const QString& value)
 
 void XmlNode::removeAttribute(const QString& name)
 {
-    if (xmlAttrPtr a = findAttr(node_, name))
-        xmlRemoveProp(a);
+    if (xmlAttrPtr a = findAttr(node_, name)) {
+        xmlRemoveID(node_->doc, a);
+        doc_->detach(reinterpret_cast<xmlNodePtr>(a));
+    }
 }
 
 XmlNode XmlNode::appendElement(const QString& qualifiedName, const QString& text)
@@ -741,12 +759,9 @@ void XmlNode::remove()
 {
     if (!node_ || kind() == Kind::Document)
         return;
-    if (kind() == Kind::Attribute) {
-        xmlRemoveProp(reinterpret_cast<xmlAttrPtr>(node_));
-    } else {
-        xmlUnlinkNode(node_);
-        xmlFreeNode(node_);
-    }
+    if (kind() == Kind::Attribute)
+        xmlRemoveID(node_->doc, reinterpret_cast<xmlAttrPtr>(node_));
+    doc_->detach(node_);
     node_ = nullptr;
 }
 

@@ -7,9 +7,9 @@
 // undeclared namespace prefix (the Windows parser refused those too). Whitespace-only text
 // nodes are dropped (unless xml:space="preserve"), so "child at position N" means an element.
 //
-// Nodes are light handles that keep their document alive. A node removed from the tree is
-// freed: handles to it or to anything below it must not be used afterwards; the same holds
-// for the former content of an element whose text is set.
+// Nodes are light handles that keep their document alive. A node taken out of the tree (so the
+// former content of an element whose text is set) is kept until the document goes: a handle to
+// it or below it stays safe to use, and what is written through it reaches nothing of the tree.
 
 #include <QByteArray>
 #include <QHashFunctions>
@@ -131,7 +131,7 @@ public:
     // Deep copies (of a node of any document).
     XmlNode appendCopy(const XmlNode& source);
     XmlNode insertCopyBefore(const XmlNode& source);
-    // Removes the node from its document and frees it.
+    // Takes the node out of its document (freed with the document).
     void remove();
     // Renames an element in place, keeping its attributes, children and position.
     void rename(const QString& qualifiedName);

@@ -15,11 +15,6 @@ bool isXmlBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-bool isAscii(QByteArrayView bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // Markup from its first character on: XML, which is UTF-8 without a declaration.
 bool looksLikeXml(QByteArrayView bytes)
 {
@@ -66,14 +61,18 @@ DecodedText decodeDocumentBytes(QByteArrayView bytes)
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
         return {utf8(bytes), true};
     }
-    if (bytes.isValidUtf8()) {
-        const QString encoding = declaredEncoding(bytes);
-        const bool utf8 = encoding.isEmpty() ? !isAscii(bytes) || looksLikeXml(bytes)
-                                             : encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0
-                                                   || encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
-        if (utf8)
+    // An XML document names its encoding, or is UTF-8 without a declaration.
+    const QString encoding = declaredEncoding(bytes);
+    if (!encoding.isEmpty() || looksLikeXml(bytes)) {
+        const bool named = encoding.isEmpty() || encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0
+                           || encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
+        if (named && bytes.isValidUtf8())
             return {QString::fromUtf8(bytes), true};
+        return {platform::TextCodec::decode(bytes), false};
     }
+    // Any other text as the program reads every text file a user or another program wrote.
+    if (platform::TextCodec::isUtf8Text(bytes))
+        return {QString::fromUtf8(bytes), true};
     return {platform::TextCodec::decode(bytes), false};
 }
 

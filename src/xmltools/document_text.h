@@ -1,10 +1,10 @@
 #pragma once
 // How the document editor reads, compares, searches and writes back a text file. A file is
-// UTF-8 when it begins with the byte-order mark, or when its bytes are valid UTF-8 and its
-// XML declaration names UTF-8, or it has none and holds letters beyond ASCII or markup (an XML
-// without a declaration is UTF-8); any other file, an empty one too, is windows-1251, as the
-// program's text files are. The mark stays the text's first character, so a file is written
-// back as it was read.
+// UTF-8 when it begins with the byte-order mark; an XML document (a declaration, or markup from
+// its first character) when its bytes are valid UTF-8 and its declaration names UTF-8 or it
+// has none; any other text as platform TextCodec tells a user's text file (valid UTF-8 with
+// Cyrillic letters), else it is windows-1251, an empty file too. The mark stays the text's
+// first character, so a file is written back as it was read.
 //
 // The editor shows line breaks as LF; a file keeps its own line end (CR LF, LF or CR).
 

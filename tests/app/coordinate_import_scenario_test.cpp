@@ -2,6 +2,8 @@
 // as it was, every file kind into the plan's point table, the geodetic base, a version-03
 // project, and the options the next run opens with.
 #include "app/program_fixture.h"
+#include "coordinate-import/dxf_reader.h"
+#include "coordinate-import/import_run.h"
 #include "coordinate-import/widgets/frm_ex.h"
 #include "coordinate-import/widgets/frm_im_koor.h"
 #include "coordinate-import/widgets/frm_im_txt.h"
@@ -171,12 +173,32 @@ TEST_F(CoordinateImport, RefusalsAndCancelsLeaveTheTableAsItWas)
         {"file dialog cancelled", QString(""), {}, {}, "Импорт не выполнен."},
         {"no such file", folder, {}, {"Файл не был найден."}, "Импорт не выполнен."},
         {"options cancelled", tob, {cancel("frmImKoor")}, {}, "Импорт не выполнен."},
-        {"no reader", unsupported, {ok("frmImKoor"), ok("frmXMLDial")}, {"Импорт из файла такого формата не предусмотрен."},
-         "Импорт не был выполнен."},
-        {"text dialog cancelled", file("a.txt", "1 2 3\n"), {ok("frmImKoor"), ok("frmXMLDial"), cancel("frmImTxt")}, {},
+        // Refused before the options and the styles are asked for.
+        {"no reader", unsupported, {}, {"Импорт из файла такого формата не предусмотрен."}, "Импорт не был выполнен."},
+        {"a DXF cut short",
+         file("cut.dxf", ansi("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOINT\r\n 10\r\n"
+                              "2204510.55\r\n 20\r\n3871")),
+         {ok("frmImKoor"), ok("frmXMLDial")},
+         {coordinate_import::truncatedDxfText(10)},
          "Импорт не выполнен."},
-        {"columns dialog cancelled", mif, {ok("frmImKoor"), ok("frmXMLDial"), cancel("frmMIF")}, {}, "Импорт не выполнен."},
-        {"table dialog: refused input, then cancelled", word,
+        // No point: said before the question of numbering contours.
+        {"an empty MIF",
+         file("empty.mif", ansi("Version 300\nDelimiter \";\"\nData\n")),
+         {ok("frmImKoor"), ok("frmXMLDial")},
+         {},
+         "Нет ни одной точки для импорта."},
+        {"text dialog cancelled",
+         file("a.txt", "1 2 3\n"),
+         {ok("frmImKoor"), ok("frmXMLDial"), cancel("frmImTxt")},
+         {},
+         "Импорт не выполнен."},
+        {"columns dialog cancelled",
+         mif,
+         {ok("frmImKoor"), ok("frmXMLDial"), cancel("frmMIF")},
+         {},
+         "Импорт не выполнен."},
+        {"table dialog: refused input, then cancelled",
+         word,
          {ok("frmImKoor"), ok("frmXMLDial"), with<coordinate_import::frmEx>([](coordinate_import::frmEx& d) {
               d.T2[0]->clear();
               prompts().answer(Answer::Ok);
@@ -184,8 +206,13 @@ TEST_F(CoordinateImport, RefusalsAndCancelsLeaveTheTableAsItWas)
               EXPECT_TRUE(d.isVisible()) << "a refused input keeps the dialog open";
               d.CancelButton->click();
           })},
-         {"Не выбран столбец для ввода координаты X."}, "Импорт не выполнен."},
-        {"parcel choice cancelled", wfz, {ok("frmImKoor"), ok("frmXMLDial"), cancel("frmEx")}, {}, "Импорт не выполнен."},
+         {"Не выбран столбец для ввода координаты X."},
+         "Импорт не выполнен."},
+        {"parcel choice cancelled",
+         wfz,
+         {ok("frmImKoor"), ok("frmXMLDial"), cancel("frmEx")},
+         {},
+         "Импорт не выполнен."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -321,6 +348,9 @@ TEST_F(CoordinateImport, FigureAndTableFilesGoIntoThePlan)
         {"g.wfz", wfz, {secondParcel}, 3, {"w2", "w3", "w1", "w2"}},
         {"h.doc", test::docxWithTables({rows}), {ok("frmEx")}, 3, {"t2", "t3", "t1", "t2"}},
         {"i.xls", test::xlsxWithSheet(rows), {ok("frmEx")}, 3, {"t2", "t3", "t1", "t2"}},
+        // The packages under their own names.
+        {"j.docx", test::docxWithTables({rows}), {ok("frmEx")}, 3, {"t2", "t3", "t1", "t2"}},
+        {"k.XLSX", test::xlsxWithSheet(rows), {ok("frmEx")}, 3, {"t2", "t3", "t1", "t2"}},
     };
     focusTable("ЧУТочки");
     for (const Case& c : cases) {
@@ -333,6 +363,48 @@ TEST_F(CoordinateImport, FigureAndTableFilesGoIntoThePlan)
         EXPECT_EQ(columnOf("ЧУТочки", 2), c.designations) << columnOf("ЧУТочки", 2).join(u'|').toStdString();
         EXPECT_EQ(columnOf("ЧУТочки", 5).first(), QStringLiteral("окружн."));
     }
+}
+
+TEST_F(CoordinateImport, LinesWithoutCoordinatesAreSkippedAndTold)
+{
+    focusTable("ЧУТочки");
+    const QString catalogue =
+        file("catalogue.tob", ansi("Каталог\r\n№ X Y\r\nн1 100 200\r\nн2 110 200\r\nн3 110 210\r\n"
+                                   "н4 nan 1\r\nн5 1e308 1\r\n"));
+    runImport(catalogue, {ok("frmImKoor"), ok("frmXMLDial")}, 8);
+    EXPECT_EQ(status(), QStringLiteral("Импортировано точек: 3. Пропущено строк без координат: 4 (первая - строка 1: "
+                                       "\"Каталог\")."));
+    // No row at the origin: the contour is its three points, closed by its first.
+    EXPECT_EQ(columnOf("ЧУТочки", 2), (QStringList{"н2", "н3", "н1", "н2"}));
+    EXPECT_FALSE(columnOf("ЧУТочки", 3).contains(QStringLiteral("0.00")));
+}
+
+// A drawing of far more points than a plan holds: asked first, naming the count; "Нет" leaves
+// the table as it was.
+TEST_F(CoordinateImport, ManyPointsAreAskedForFirst)
+{
+    focusTable("ЧУТочки");
+    grid("ЧУТочки").setTextMatrix(1, 2, QStringLiteral("н1"));
+    doc().setModified(false);
+    const int count = coordinate_import::PlausiblePlanPoints + 1;
+    QByteArray dxf = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n70\n0\n";
+    for (int i = 0; i < count; ++i)
+        dxf += "10\n" + QByteArray::number(i) + "\n20\n" + QByteArray::number(i % 7) + "\n";
+    dxf += "0\nENDSEC\n0\nEOF\n";
+    const QString path = file("many.dxf", dxf);
+    prompts().clear();
+    prompts().answerOpenFiles({path}, 5).answer(Answer::No);
+    runImport(QString(), {ok("frmImKoor"), ok("frmXMLDial")});
+    EXPECT_EQ(prompts().texts(), QStringList{coordinate_import::manyPointsQuestion(count)});
+    EXPECT_TRUE(prompts().texts().value(0).contains(QString::number(count)));
+    EXPECT_EQ(status(), QStringLiteral("Импорт не выполнен."));
+    EXPECT_EQ(columnOf("ЧУТочки", 2), QStringList{"н1"});
+    EXPECT_FALSE(doc().modified());
+
+    prompts().clear();
+    prompts().answerOpenFiles({path}, 5).answer(Answer::Yes);
+    runImport(QString(), {ok("frmImKoor"), ok("frmXMLDial")});
+    EXPECT_EQ(status(), QStringLiteral("Импортировано точек: ") + QString::number(count));
 }
 
 TEST_F(CoordinateImport, GeodeticBaseWithoutStylesAndAVersion03Project)

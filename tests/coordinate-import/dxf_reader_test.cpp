@@ -86,3 +86,34 @@ TEST(DxfReader, BinaryDrawingIsRefused)
                                         "повторите импорт."));
     EXPECT_TRUE(r.list.isEmpty());
 }
+
+TEST(DxfReader, FileCutShortIsRefusedWhole)
+{
+    // A whole file of two points; each cut below loses its end somewhere else.
+    const QByteArray whole = dxf("0 SECTION/2 ENTITIES/0 POINT/10 2204510.55/20 387130.10/0 POINT/10 2204512.00/"
+                                 "20 387131.50/0 ENDSEC/0 EOF");
+    ASSERT_TRUE(readDxf(whole, {}).refusal.isEmpty());
+    const DxfResult read = readDxf(whole + "\r\n\r\n", {});
+    ASSERT_EQ(read.list.points.size(), 2u) << "blank lines after EOF";
+    EXPECT_DOUBLE_EQ(read.list.points[0].X, 387130.10);
+    struct Case {
+        qsizetype length; // of the file kept
+        int line;         // the line the message names
+        const char* where;
+    };
+    const qsizetype number = whole.lastIndexOf("387131.50");
+    const Case cases[] = {
+        {number + 4, 16, "inside a number"},
+        {whole.indexOf("  0\r\nENDSEC"), 16, "before the end of the section"},
+        {whole.indexOf("  0\r\nEOF"), 18, "without EOF"},
+        {whole.size() - 5, 19, "inside EOF"},
+    };
+    for (const Case& c : cases) {
+        const DxfResult r = readDxf(whole.left(c.length), {});
+        EXPECT_EQ(r.refusal, truncatedDxfText(c.line)) << c.where;
+        EXPECT_TRUE(r.list.isEmpty()) << c.where;
+    }
+    EXPECT_TRUE(truncatedDxfText(12).startsWith(QStringLiteral("Файл DXF обрывается в строке 12:")));
+    // EOF inside a section that was never closed.
+    EXPECT_FALSE(readDxf(dxf("0 SECTION/2 ENTITIES/0 POINT/10 1/20 2/0 EOF"), {}).refusal.isEmpty());
+}

@@ -2,7 +2,9 @@
 // filter choose, and the post-processing into the tables.
 #include "coordinate-import/import_run.h"
 
+#include "coordinate-import/dxf_reader.h"
 #include "coordinate-import/text_readers.h"
+#include "drawing/collect_drawing.h"
 #include "drawing/point_tables.h"
 
 using namespace kvx;
@@ -112,17 +114,20 @@ TEST(ImportReaders, ExtensionInAnyCaseAndTheFilterChoose)
         ImportReader reader;
     };
     const Case cases[] = {
-        {"/a/b.MIF", 7, ImportReader::Mif},  {"b.Dxf", 1, ImportReader::Dxf},  {"b.tob", 11, ImportReader::Tob},
-        {"b.txt", 9, ImportReader::Ta5},     {"b.TXT", 4, ImportReader::Text}, {"b.txt", 11, ImportReader::Text},
-        {"b.csv", 5, ImportReader::Csv},     {"b.wfz", 1, ImportReader::Wfz},  {"b.doc", 3, ImportReader::Doc},
-        {"b.XLS", 2, ImportReader::Xls},     {"b.ods", 10, ImportReader::None}, {"b.docx", 3, ImportReader::None},
-        {"mif", 7, ImportReader::None},
+        {"/a/b.MIF", 7, ImportReader::Mif}, {"b.Dxf", 1, ImportReader::Dxf},   {"b.tob", 11, ImportReader::Tob},
+        {"b.txt", 9, ImportReader::Ta5},    {"b.TXT", 4, ImportReader::Text},  {"b.txt", 11, ImportReader::Text},
+        {"b.csv", 5, ImportReader::Csv},    {"b.wfz", 1, ImportReader::Wfz},   {"b.doc", 3, ImportReader::Doc},
+        {"b.XLS", 2, ImportReader::Xls},    {"b.ods", 10, ImportReader::None}, {"b.docx", 3, ImportReader::Doc},
+        {"b.XLSX", 11, ImportReader::Xls},  {"mif", 7, ImportReader::None},
     };
     for (const Case& c : cases)
         EXPECT_EQ(readerFor(importExtension(QString::fromUtf8(c.path)), c.filter), c.reader) << c.path;
     const QStringList filters = importFileFilters();
     ASSERT_EQ(filters.size(), 11);
     EXPECT_EQ(filters[Ta5FilterIndex - 1], QStringLiteral("Тахеометр 2ТА5 (*.txt)"));
+    // The packages are read by their content, so the dialog lists them too.
+    EXPECT_EQ(filters[1], QStringLiteral("Файлы Microsoft Excel (*.xls *.xlsx)"));
+    EXPECT_EQ(filters[2], QStringLiteral("Файлы Microsoft Word (*.doc *.docx)"));
 }
 
 TEST_F(ImportRunTest, TextPointsGoIntoThePlanWithStylesAndNumbers)
@@ -203,4 +208,40 @@ TEST_F(ImportRunTest, MifContoursNumberedAndAnEmptyListChangesNothing)
     EXPECT_EQ(writeImportedPoints(*doc, t, none, run), 0);
     EXPECT_FALSE(doc->modified());
     EXPECT_EQ(doc->Элемент(t.code).grid()->rows(), rows);
+}
+
+// Three separate figures of a drawing stay three contours in the table and in the viewer's
+// drawing, not one line chained through them.
+TEST_F(ImportRunTest, DrawingFiguresKeepTheirOwnContours)
+{
+    const ImportTarget t = target("ЧУТочки");
+    const QByteArray dxf = "0\nSECTION\n2\nENTITIES\n"
+                           "0\nLINE\n10\n0\n20\n0\n11\n10\n21\n0\n"
+                           "0\nLINE\n10\n100\n20\n100\n11\n110\n21\n100\n"
+                           "0\nLWPOLYLINE\n70\n1\n10\n200\n20\n200\n10\n210\n20\n200\n10\n210\n20\n210\n"
+                           "0\nENDSEC\n0\nEOF\n";
+    DxfResult read = readDxf(dxf, {});
+    ASSERT_TRUE(read.refusal.isEmpty());
+    ASSERT_EQ(read.list.contourStarts.size(), 3u);
+    ImportRun run(options, QStringLiteral(".dxf"));
+    ASSERT_EQ(writeImportedPoints(*doc, t, read.list, run), 7);
+    const document::FlexGrid& g = *doc->Элемент(t.code).grid();
+    QStringList contours = column(g, 1);
+    contours.removeDuplicates();
+    contours.removeAll(QString()); // the empty rows between contours
+    EXPECT_EQ(contours, (QStringList{"1/3", "2/3", "3/3"})) << column(g, 1).join(u'|').toStdString();
+
+    drawing::DrawingData data;
+    drawing::CollectDrawingData(*doc, defs->НомерРаздела(t.sectionKey), 1, data);
+    QStringList drawn;
+    for (const drawing::PointRecord& p : data.DrawingPointArray)
+        if (!drawn.contains(p.ContourDesignation))
+            drawn << p.ContourDesignation;
+    EXPECT_EQ(drawn.size(), 3) << drawn.join(u'|').toStdString();
+
+    // A single figure keeps the table as before: no contour number.
+    doc->ОчиститьТаблицу(doc->Элемент(t.code).grid());
+    DxfResult one = readDxf("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n11\n10\n21\n0\n0\nENDSEC\n0\nEOF\n", {});
+    ASSERT_EQ(writeImportedPoints(*doc, t, one.list, run), 2);
+    EXPECT_EQ(column(*doc->Элемент(t.code).grid(), 1), (QStringList{"", ""}));
 }

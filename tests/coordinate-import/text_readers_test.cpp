@@ -54,7 +54,7 @@ TEST(TextReaders, DelimitedTextByTheDialogsChoices)
     TextImportSettings semicolon;
     semicolon.TextSeparator = u';';
     expectPoints(readDelimitedText(ansi("\"A1\";6 100,5;200\r\nB;1\r\n\"\";3;4\n\"C\";1e2;x"), semicolon),
-                 {{"A1", 6100.5, 200}, {"\"", 3, 4}, {"C", 100, 0}}, "quotes, a decimal comma, a short line");
+                 {{"A1", 6100.5, 200}, {"\"", 3, 4}}, "quotes, a decimal comma, a short line, a Y that is no number");
 
     // Without the designation column the points taken are numbered; skipped lines do not
     // count. Column 0 names no coordinate; as the designation column it is the first field.
@@ -68,12 +68,55 @@ TEST(TextReaders, DelimitedTextByTheDialogsChoices)
     expectPoints(readDelimitedText(ansi("a;1"), unnamed), {{"a", 1, 0}}, "column 0");
 }
 
+TEST(TextReaders, LinesWithoutCoordinatesGiveNoPointAndAreCounted)
+{
+    // A catalogue as engineers keep it: a title, a header, then the points. Before, the title
+    // and the header became points at (0, 0) and the plan ran to the origin.
+    const QByteArray catalogue = ansi("Каталог координат\n№ X Y\n\nн1 100.5 200.5\nн2 101 201\n");
+    const ImportPointList text = readDelimitedText(catalogue, TextImportSettings{});
+    expectPoints(text, {{"н1", 100.5, 200.5}, {"н2", 101, 201}}, "text");
+    EXPECT_EQ(text.skipped.count, 2);
+    EXPECT_EQ(skippedLinesText(text.skipped),
+              QStringLiteral("Пропущено строк без координат: 2 (первая - строка 1: \"Каталог координат\")."));
+    EXPECT_EQ(readLeicaTob(catalogue).skipped.count, 2);
+    EXPECT_EQ(skippedLinesText(readLeicaTob(ansi("1 2 3")).skipped), QString());
+    const CsvResult csv = readCsv(ansi("X;Y\n1;2\n"));
+    expectPoints(csv.list, {{"", 1, 2}}, "csv");
+    EXPECT_EQ(csv.list.skipped.firstLine, 1);
+
+    // What is no finite number within the range of plan coordinates.
+    const QString digits400 = QString(400, u'9');
+    for (const QString& bad : {QStringLiteral("nan"), QStringLiteral("inf"), QStringLiteral("-inf"),
+                               QStringLiteral("1e309"), QStringLiteral("1e308"), QStringLiteral("0x10"), digits400,
+                               QStringLiteral("1000000000"), QStringLiteral("X"), QStringLiteral("-"), QString()}) {
+        EXPECT_FALSE(readCoordinate(bad).has_value()) << bad.left(20).toStdString();
+        const ImportPointList l =
+            readDelimitedText(ansi(("1 " + bad + " 5").toUtf8().constData()), TextImportSettings{});
+        EXPECT_TRUE(l.isEmpty()) << bad.left(20).toStdString();
+    }
+    for (const auto& [good, value] : std::vector<std::pair<const char*, double>>{
+             {"387130.10", 387130.1}, {"-12,5", -12.5}, {"1e2", 100}, {"999999999.99", 999999999.99}, {" 7 ", 7}})
+        EXPECT_EQ(readCoordinate(QString::fromUtf8(good)), value) << good;
+}
+
+TEST(TextReaders, TabsUnderTheSpaceSeparator)
+{
+    // Under "Пробел" a Tab separates too, and none stays in a designation.
+    expectPoints(
+        readDelimitedText(ansi("н1\t100\t200\nн2 101 201\n н3\t 102  202\nн4 \t103\t203\n"), TextImportSettings{}),
+        {{"н1", 100, 200}, {"н2", 101, 201}, {"н3", 102, 202}, {"н4", 103, 203}}, "mixed");
+    TextImportSettings semicolon;
+    semicolon.TextSeparator = u';';
+    expectPoints(readDelimitedText(ansi("\tн1\t;1;2"), semicolon), {{"н1", 1, 2}}, "a Tab around a designation");
+}
+
 TEST(TextReaders, CsvTakesTabsFirstAndADecimalComma)
 {
     const CsvResult semicolons = readCsv(ansi("100,5;200,25;x\n\n7\r\n1;2"));
     EXPECT_TRUE(semicolons.refusal.isEmpty());
     expectPoints(semicolons.list, {{"", 100.5, 200.25}, {"", 1, 2}}, "semicolons");
-    expectPoints(readCsv(ansi("100.5\t200.25\t3\r\n1;2\t3;4")).list, {{"", 100.5, 200.25}, {"", 1, 3}}, "tabs first");
+    // With Tabs, "1;2" is no coordinate (it read as 1 before).
+    expectPoints(readCsv(ansi("100.5\t200.25\t3\r\n1;2\t3;4")).list, {{"", 100.5, 200.25}}, "tabs first");
     for (const char* none : {"", "1,5 2,5\n"}) {
         const CsvResult r = readCsv(ansi(none));
         EXPECT_EQ(r.refusal, CsvNoSeparatorText) << none;

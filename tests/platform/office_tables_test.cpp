@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 using kvx::platform::OfficeCell;
 using kvx::platform::OfficeTableResult;
 using kvx::platform::OfficeTables;
@@ -70,6 +72,30 @@ TEST(OfficeTables, WhatIsNoPackageIsUnreadable)
     const QString folder = kvx::test::freshFolder();
     EXPECT_EQ(OfficeTables::firstSheet(folder + QStringLiteral("/missing.xls")).status, Status::Unreadable);
     EXPECT_EQ(OfficeTables::firstWordTable(folder + QStringLiteral("/missing.doc")).status, Status::Unreadable);
+}
+
+// A package whose part unpacks to far more than a table of points takes is refused, and the
+// refusal costs no memory of the part's size (it was read up to 512 MiB before).
+TEST(OfficeTables, APartTooLargeToBeATableIsRefusedUnread)
+{
+    const QByteArray body =
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+        + QByteArray(100 * 1024 * 1024, ' ')
+        + "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>1</w:t></w:r></w:p></w:tc></w:tr></w:tbl></w:body></w:document>";
+    const QByteArray bomb = kvx::test::zipPackage(
+        {{QStringLiteral("word/document.xml"), body},
+         {QStringLiteral("xl/workbook.xml"),
+          "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheets><sheet name=\"a\"/>"
+          "</sheets></workbook>"},
+         {QStringLiteral("xl/worksheets/sheet1.xml"), body}});
+    ASSERT_LT(bomb.size(), 2 * 1024 * 1024);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_EQ(OfficeTables::docxFirstTable(bomb).status, Status::Unreadable);
+    EXPECT_NE(OfficeTables::xlsxFirstSheet(bomb).status, Status::Ok);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
 }
 
 TEST(OfficeTables, LegacyFilesAreReadAndTheChosenFileStaysAlone)

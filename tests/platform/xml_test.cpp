@@ -210,6 +210,33 @@ TEST(Xml, EditsKeepOrderAndRenameKeepsEverything)
     EXPECT_EQ(d.root().childElements()[1].attributes().size(), 1);
 }
 
+// A writer may still hold a handle to what another step removed (an emptied address, a text
+// that replaced elements): the handle stays safe, and what it writes reaches nothing of the
+// document. Under a memory checker this read freed memory before.
+TEST(Xml, HandlesToRemovedNodesStaySafe)
+{
+    XmlDocument d = parsed("<r><Address><Other>o</Other><Note>n</Note></Address><Tail a=\"1\"/></r>");
+    XmlNode address = d.root().firstChildElement(QStringLiteral("Address"));
+    XmlNode other = address.firstChildElement(QStringLiteral("Other"));
+    XmlNode kept = address;
+    address.remove();
+    EXPECT_EQ(kept.name(), QStringLiteral("Address"));
+    EXPECT_EQ(other.text(), QStringLiteral("o"));
+    kept.appendElement(QStringLiteral("Late"), QStringLiteral("x"));
+    other.remove();
+    EXPECT_EQ(d.toString(), S("<r><Tail a=\"1\"/></r>"));
+
+    XmlNode tail = d.root().firstChildElement(QStringLiteral("Tail"));
+    XmlNode inner = tail.appendElement(QStringLiteral("In"), QStringLiteral("i"));
+    tail.setText(QStringLiteral("t"));
+    EXPECT_EQ(inner.name(), QStringLiteral("In"));
+    const QList<XmlNode> attributes = d.select(QStringLiteral("/r/Tail/@a"));
+    ASSERT_EQ(attributes.size(), 1);
+    tail.removeAttribute(QStringLiteral("a"));
+    EXPECT_EQ(attributes.first().text(), QStringLiteral("1"));
+    EXPECT_EQ(d.toString(), S("<r><Tail>t</Tail></r>"));
+}
+
 TEST(Xml, ANestedElementSerialisesWithTheNamespacesItNeeds)
 {
     XmlDocument d = parsed("<tns:R xmlns:tns=\"urn:t\" xmlns:Doc1=\"urn:d\"><tns:A Doc1:x=\"1\"><B/></tns:A></tns:R>");

@@ -441,6 +441,7 @@ struct ChoiceParcel {
     bool nameAsChild = false;   // the "Name" as a child element, not an attribute
     bool partWithGeometry = false;
     bool memberWithGeometry = false;
+    QString memberSpatial = QStringLiteral("EntitySpatial"); // the older extracts: "Entity_Spatial"
     int points = 4;             // ordinates of its contour
 };
 
@@ -502,7 +503,7 @@ inline QByteArray choiceParcels(const QString& root, const QList<ChoiceParcel>& 
         if (p.memberWithGeometry) {
             x.open(QStringLiteral("CompositionEZ"));
             x.open(QStringLiteral("EntryParcel"));
-            spatial(QStringLiteral("EntitySpatial"), 3);
+            spatial(p.memberSpatial, 3);
             x.close(QStringLiteral("EntryParcel"));
             x.close(QStringLiteral("CompositionEZ"));
         }

@@ -9,6 +9,7 @@
 #include "xmldoc/element_order.h"
 #include "xmldoc/export_fixture.h"
 #include "xmlexport/document_export.h"
+#include "xmlexport/export_context.h"
 #include "xmlexport/xml_export.h"
 
 #include <QDir>
@@ -252,6 +253,31 @@ TEST_F(DocumentExport, AnEmptyAddressListLeavesItsObject)
                          .isEmpty())
             << o.document.toString().toStdString();
     }
+}
+
+// A position given as a list of one empty part, with rows in the tables written after it: the
+// position goes, and what the later fields write is in the document (the writer kept a handle
+// to an element the address cleaning had freed).
+TEST_F(DocumentExport, AFreedPositionLeavesTheLaterTablesWhole)
+{
+    fill.open(6);
+    fill.addCopy(QStringLiteral("Характеристики"));
+    fill.addCopy(QStringLiteral("Части"));
+    fill.set(QStringLiteral("ТЛЗаказчикXML"), QString());
+    fill.set(QStringLiteral("ЧАдресXML"), QString());
+    fill.set(QStringLiteral("НомерБезЭтажаXML"), QStringLiteral("'"));
+    for (const char* table : {"ИДДокументы", "ОбразЧастиБ"}) {
+        document::FlexGrid* g = doc().Элемент(fill.code(QString::fromUtf8(table))).grid();
+        ASSERT_TRUE(g) << table;
+        g->setRows(2);
+        g->setTextMatrix(1, 1, QStringLiteral("x"));
+    }
+    const xmlexport::ExportContext context = xmlexport::exportContext(doc(), ExportKind::Plan);
+    const xmlexport::BuiltDocument built = xmlexport::BuildElectronicDocument(doc(), context);
+    ASSERT_FALSE(built.xml.root().isNull());
+    const QString text = built.xml.toString();
+    EXPECT_FALSE(XmlDocument::parse(text).isNull());
+    EXPECT_TRUE(built.xml.select(QStringLiteral("//NewFlat/PositionInObject")).isEmpty()) << text.toStdString();
 }
 
 // A record's check boxes keep their part and drop the other; what stood in a dropped part is

@@ -25,9 +25,13 @@ TEST(DocumentText, DecodingChoosesTheEncodingAndWritesTheBytesBack)
     const Case cases[] = {
         {"a byte-order mark", "\xEF\xBB\xBF<?xml version=\"1.0\"?><a>\xD0\x81\xD0\xB6</a>", true,
          "<?xml version=\"1.0\"?><a>Ёж</a>", 1},
-        {"two marks", "\xEF\xBB\xBF\xEF\xBB\xBF" "a", true, "a", 2},
-        {"a mark before a declaration of windows-1251", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1251\"?><a/>",
-         true, "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a/>", 1},
+        {"two marks",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a",
+         true, "a", 2},
+        {"a mark before a declaration of windows-1251",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1251\"?><a/>", true,
+         "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a/>", 1},
         {"UTF-8 in capitals", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xD0\x81\xD0\xB6</a>", true,
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Ёж</a>"},
         {"utf-8 in single quotes", "<?xml version='1.0' encoding = 'utf-8'?><a>\xD0\x81</a>", true,
@@ -45,12 +49,25 @@ TEST(DocumentText, DecodingChoosesTheEncodingAndWritesTheBytesBack)
         {"markup of ASCII without a declaration", "\r\n<TP Version=\"06\"/>", true, "\r\n<TP Version=\"06\"/>"},
         {"a text of ASCII", "Template 1\r\n", false, "Template 1\r\n"},
         {"empty", "", false, ""},
+        // A text that is no XML is told as every text file of a user is: UTF-8 with Cyrillic
+        // letters, else windows-1251 (bytes that are valid UTF-8 by chance included).
+        {"UTF-8 without Cyrillic letters",
+         "\xC2\xB0"
+         "C\r\n",
+         false, "В°C\r\n"},
+        {"an overlong form", "\xD0\xA9 \xC0\x80", false, "Р© АЂ"},
     };
     for (const Case& c : cases) {
         const DecodedText d = decodeDocumentBytes(c.bytes);
         EXPECT_EQ(d.isUtf8, c.utf8) << c.why;
         EXPECT_EQ(d.text, QString(c.marks, QChar(0xFEFF)) + S(c.text)) << c.why;
         EXPECT_EQ(encodeDocumentText(d.text, d.isUtf8), c.bytes) << c.why;
+    }
+    // The one detection of the program for every text that is no XML.
+    for (const QByteArray& text : {QByteArray("\xD0\xA9\xD1\x83\xD0\xBA\xD0\xB0"), S1251("Щука"), QByteArray("abc"),
+                                   QByteArray("\xC2\xB0"), QByteArray("\xED\xA0\x80\xD0\x81")}) {
+        EXPECT_EQ(decodeDocumentBytes(text).isUtf8, platform::TextCodec::isUtf8Text(text)) << text.toHex().constData();
+        EXPECT_EQ(decodeDocumentBytes(text).text, platform::TextCodec::decodeText(text)) << text.toHex().constData();
     }
     EXPECT_EQ(declaredEncoding("<?xml-stylesheet href=\"encoding='utf-8'\"?><a/>"), QString());
     EXPECT_EQ(declaredEncoding(" <?xml version=\"1.0\" encoding=\"koi8-r\"?>"), QString());

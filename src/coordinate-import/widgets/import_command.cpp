@@ -137,12 +137,16 @@ private:
                 return std::nullopt;
             }
             choices = mifChoices(results);
+            out.list = readMif(mif, QByteArrayView(mid), choices, context_);
         } else {
+            out.list = readMif(mif, QByteArrayView(), choices, context_);
+            // A file without a point asks nothing: the run tells there is no point.
+            if (out.list.isEmpty())
+                return out;
             results.MifAutoNumberContours = platform::prompts().question(QStringLiteral("Нумеровать контуры при импорте автоматически?"),
                                                                         platform::MessageButtons::YesNo) == platform::Answer::Yes;
         }
         out.mifAutoNumber = results.MifAutoNumberContours;
-        out.list = readMif(mif, attributes.present ? QByteArrayView(mid) : QByteArrayView(), choices, context_);
         return out;
     }
 
@@ -264,6 +268,13 @@ void ImportPointCoordinates(document::Document& doc, QWidget* parent)
         refuse(FileNotFoundText);
         return;
     }
+    // A format no reader takes is refused before the options are asked for.
+    const QString extension = importExtension(path);
+    const ImportReader reader = readerFor(extension, filter);
+    if (reader == ImportReader::None) {
+        refuse(UnsupportedFormatText, NotImportedFormatStatus);
+        return;
+    }
 
     drawing::InsertionOptions& options = Run::options();
     if (!ShowInsertionOptions(options, drawing::НомерТочкиБольш(doc), target.drawingSection, parent)) {
@@ -280,10 +291,15 @@ void ImportPointCoordinates(document::Document& doc, QWidget* parent)
     if (target.drawingSection)
         stylesChosen = ShowImportStyles(style, parent);
 
-    const QString extension = importExtension(path);
-    std::optional<ReadOutcome> read = run.read(readerFor(extension, filter));
+    std::optional<ReadOutcome> read = run.read(reader);
     if (!read)
         return;
+    if (const int points = int(read->list.points.size());
+        points > PlausiblePlanPoints
+        && prompts.question(manyPointsQuestion(points), platform::MessageButtons::YesNo) != platform::Answer::Yes) {
+        status(NotImportedStatus);
+        return;
+    }
 
     ImportRun post(options, extension);
     post.styles = stylesChosen ? &style : nullptr;
@@ -292,15 +308,17 @@ void ImportPointCoordinates(document::Document& doc, QWidget* parent)
     const int count = writeImportedPoints(doc, target, read->list, post);
     data.DrawingPointArray = read->list.points;
     data.ContourStartList = read->list.contourStarts;
+    // The lines that gave no point are told, so a title or a header taken for data is seen.
+    const QString skipped = skippedLinesText(read->list.skipped);
     if (count == 0) {
-        status(NoPointsStatus);
+        status(skipped.isEmpty() ? NoPointsStatus : NoPointsStatus + u' ' + skipped);
         return;
     }
     if (count < 0) {
         status(NotImportedStatus);
         return;
     }
-    status(ImportedStatus + QString::number(count));
+    status(ImportedStatus + QString::number(count) + (skipped.isEmpty() ? QString() : QStringLiteral(". ") + skipped));
     w.refreshCaption();
 }
 

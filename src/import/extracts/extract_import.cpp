@@ -5,18 +5,85 @@
 #include "frame/program_window.h"
 #include "import/extracts/source_document.h"
 #include "platform/prompts.h"
+#include "platform/text_codec.h"
 
 namespace kvx::import_extracts {
+
+namespace {
+
+// The parser's reason in the user's words: libxml2 speaks English and advises options of its
+// own. The numbers are libxml2's (xmlParserErrors).
+QString parseErrorReason(const platform::XmlError& e)
+{
+    if (e.message.contains(QLatin1String("XML_PARSE_HUGE")) || e.message.contains(QLatin1String("huge")))
+        return QStringLiteral("превышен допустимый размер текста или глубина вложенности элементов");
+    static const std::pair<int, const char*> reasons[] = {
+        {4, "файл пуст или не содержит XML"},
+        {5, "после корневого элемента есть лишние данные"},
+        {9, "недопустимый символ"},
+        {26, "ссылка на необъявленную сущность"},
+        {27, "ссылка на необъявленную сущность"},
+        {31, "неизвестная или неподдерживаемая кодировка"},
+        {32, "неизвестная или неподдерживаемая кодировка"},
+        {38, "неверно записан атрибут"},
+        {39, "неверно записан атрибут"},
+        {40, "неверно записан атрибут"},
+        {41, "неверно записан атрибут"},
+        {42, "атрибут указан дважды"},
+        {68, "неверно записан тег"},
+        {73, "неверно записан тег"},
+        {76, "закрывающий тег не соответствует открытому"},
+        {77, "элемент не закрыт, файл записан не полностью"},
+        {201, "использован необъявленный префикс пространства имен"},
+    };
+    for (const auto& [code, reason] : reasons)
+        if (code == e.code)
+            return QString::fromUtf8(reason);
+    return QStringLiteral("нарушена структура XML");
+}
+
+// The encoding the declaration at the start of the bytes names; empty without one.
+QString declaredEncoding(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("<?xml"))
+        return {};
+    const qsizetype end = bytes.indexOf("?>");
+    const QByteArray declaration = bytes.left(end < 0 ? 0 : end);
+    const qsizetype at = declaration.indexOf("encoding");
+    if (at < 0)
+        return {};
+    const qsizetype open =
+        declaration.indexOf('"', at) >= 0 ? declaration.indexOf('"', at) : declaration.indexOf('\'', at);
+    if (open < 0)
+        return {};
+    const qsizetype close = declaration.indexOf(declaration[open], open + 1);
+    return close < 0 ? QString() : QString::fromLatin1(declaration.mid(open + 1, close - open - 1));
+}
+
+} // namespace
 
 LoadedExtract loadExtract(const QByteArray& bytes)
 {
     LoadedExtract r;
+    // An extract declared in a single-byte code page but written in UTF-8 would read as
+    // nonsense letters and import them: refused.
+    const QString encoding = declaredEncoding(bytes).toLower();
+    if (!encoding.isEmpty() && !encoding.startsWith(QLatin1String("utf")) && !encoding.startsWith(QLatin1String("ucs"))
+        && platform::TextCodec::isCyrillicUtf8(bytes)) {
+        r.error = QStringLiteral("Файл объявлен в кодировке ") + declaredEncoding(bytes)
+                  + QStringLiteral(", но записан в кодировке UTF-8: его сведения были бы прочитаны искаженными. "
+                                   "Файл не был открыт.");
+        return r;
+    }
     QList<platform::XmlError> errors;
     r.document = platform::XmlDocument::parseBytes(bytes, &errors);
     if (r.document.isNull()) {
         const platform::XmlError e = errors.isEmpty() ? platform::XmlError{} : errors.first();
-        r.error = QStringLiteral("Обнаружены ошибки в формате файла. ") + QString::number(e.code) + u' ' + e.message
-                  + QStringLiteral(" Файл не был открыт.");
+        QString reason = parseErrorReason(e);
+        if (e.line > 0)
+            reason = QStringLiteral("Строка ") + QString::number(e.line) + QStringLiteral(": ") + reason;
+        r.error = QStringLiteral("Обнаружены ошибки в формате файла. ") + QString::number(e.code) + u' ' + reason
+                  + QStringLiteral(". Файл не был открыт.");
     }
     return r;
 }

@@ -75,11 +75,6 @@ bool HasEntitySpatial(const XmlNode& node)
     return false;
 }
 
-bool HasCamelEntitySpatial(const XmlNode& node)
-{
-    return !childByLocalName(node, QStringLiteral("EntitySpatial")).isNull();
-}
-
 bool HasSpatialData(const XmlNode& node)
 {
     for (const XmlNode& c : node.childElements()) {
@@ -132,8 +127,9 @@ QList<ChoiceItem> listParcels(const platform::XmlDocument& document, bool newest
                             break;
                         }
                 } else if (name == u"CompositionEZ") {
+                    // Members of the older extracts spell it "Entity_Spatial".
                     for (const XmlNode& m : c.childElements())
-                        if (HasCamelEntitySpatial(m)) {
+                        if (HasEntitySpatial(m)) {
                             ownParts = true;
                             break;
                         }

@@ -54,7 +54,6 @@ inline const QString NoCoordinatesMessage = QStringLiteral(
     "В XML-файле не содержится координат. Выберите, пожалуйста, для импорта в графический раздел другой файл.");
 
 bool HasEntitySpatial(const platform::XmlNode& node);
-bool HasCamelEntitySpatial(const platform::XmlNode& node);
 bool HasSpatialData(const platform::XmlNode& node);
 bool IsUnitedLandUse(const platform::XmlNode& parcel);
 

@@ -74,6 +74,10 @@ TEST(ParcelChoiceList, OffersEachDocumentKindWithCaptionsAndIndices)
     partsOnly.partWithGeometry = true;
     ChoiceParcel membersOnly = parcel("77:01:0004012:6", false);
     membersOnly.memberWithGeometry = true;
+    ChoiceParcel olderUnited = parcel("77:01:0004012:8", false);
+    olderUnited.united = true;
+    olderUnited.memberWithGeometry = true;
+    olderUnited.memberSpatial = QStringLiteral("Entity_Spatial");
     struct Case {
         const char* what;
         QByteArray bytes;
@@ -85,25 +89,48 @@ TEST(ParcelChoiceList, OffersEachDocumentKindWithCaptionsAndIndices)
         {"a parcel without geometry is passed over, its index stays taken",
          test::choiceParcels(QStringLiteral("Region_Cadastr"),
                              {parcel("77:01:0004012:1"), parcel("77:01:0004012:2", false), parcel("77:01:0004012:3")}),
-         false, {QStringLiteral("77:01:0004012:1"), QStringLiteral("77:01:0004012:3")}, {0, 2}, false},
+         false,
+         {QStringLiteral("77:01:0004012:1"), QStringLiteral("77:01:0004012:3")},
+         {0, 2},
+         false},
         {"numbers read from each parcel, not by position; one holding \"--\" stays whole",
          test::choiceParcels(QStringLiteral("Region_Cadastr"), {parcel(""), parcel("77:01--0004012:7"), unnamed}),
-         false, {QStringLiteral("ЗУ1"), QStringLiteral("77:01--0004012:7"), QStringLiteral("ЗУ3")}, {0, 1, 2}, false},
+         false,
+         {QStringLiteral("ЗУ1"), QStringLiteral("77:01--0004012:7"), QStringLiteral("ЗУ3")},
+         {0, 1, 2},
+         false},
         {"a united land use named by a child element",
-         test::choiceParcels(QStringLiteral("Region_Cadastr"), {parcel("1"), parcel("2"), unitedUnnamed}), false,
-         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("(ЕЗП) ЗУ3")}, {0, 1, 2}, false},
+         test::choiceParcels(QStringLiteral("Region_Cadastr"), {parcel("1"), parcel("2"), unitedUnnamed}),
+         false,
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("(ЕЗП) ЗУ3")},
+         {0, 1, 2},
+         false},
         {"KPZU offspring parcels continue the numbering",
-         test::choiceParcels(QStringLiteral("KPZU"), {parcel("1"), parcel("2")}, {parcel(""), parcel("")}), false,
+         test::choiceParcels(QStringLiteral("KPZU"), {parcel("1"), parcel("2")}, {parcel(""), parcel("")}),
+         false,
          {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("ЗУ Потомок3"), QStringLiteral("ЗУ Потомок5")},
-         {0, 1, 2, 3}, false},
+         {0, 1, 2, 3},
+         false},
         {"only a parcel's own parts and members make it an offer",
          test::choiceParcels(QStringLiteral("Region_Cadastr_Vidimus_KV"),
                              {partsOnly, parcel("77:01:0004012:9", false), membersOnly}),
-         false, {QStringLiteral("77:01:0004012:5"), QStringLiteral("77:01:0004012:6")}, {0, 2}, true},
+         false,
+         {QStringLiteral("77:01:0004012:5"), QStringLiteral("77:01:0004012:6")},
+         {0, 2},
+         true},
+        {"a united land use of the older extract: members with \"Entity_Spatial\"",
+         test::choiceParcels(QStringLiteral("Region_Cadastr_Vidimus_KV"), {olderUnited}),
+         false,
+         {QStringLiteral("(ЕЗП) 77:01:0004012:8")},
+         {0},
+         false},
         {"the newest plan: land records by cad_number, forming parcels by nominal_number",
          test::choiceParcels(QStringLiteral("extract_cadastral_plan_territory"),
                              {parcel("77:01:1:1"), parcel("77:01:1:2", false), parcel("")}, {parcel("a--1")}, true),
-         true, {QStringLiteral("77:01:1:1"), QStringLiteral("ЗУ2"), QStringLiteral("a--1")}, {0, 2, 3}, false},
+         true,
+         {QStringLiteral("77:01:1:1"), QStringLiteral("ЗУ2"), QStringLiteral("a--1")},
+         {0, 2, 3},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,7 +221,6 @@ TEST(ParcelChoiceList, GeometryAndUnitedLandUseTests)
     EXPECT_TRUE(HasSpatialData(n[0]));
     EXPECT_FALSE(HasSpatialData(n[1])) << "entity_spatial counts only inside a contour";
     EXPECT_TRUE(HasEntitySpatial(n[2]));
-    EXPECT_FALSE(HasCamelEntitySpatial(n[2]));
     EXPECT_TRUE(IsUnitedLandUse(n[3])) << "the attribute wins";
     EXPECT_TRUE(IsUnitedLandUse(n[4]));
     EXPECT_FALSE(IsUnitedLandUse(n[5]));

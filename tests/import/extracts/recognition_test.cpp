@@ -1,6 +1,7 @@
 // Recognising the authority's documents: every row of the table, and the refusals.
 
 #include "import/extracts/extract_import.h"
+#include "platform/text_codec.h"
 #include "support/extract_builder.h"
 #include "support/test_env.h"
 
@@ -90,9 +91,29 @@ TEST(Recognition, ParseErrorsCarryTheParsersNumberAndNoEntityIsExpanded)
 {
     const LoadedExtract broken = loadExtract("<?xml version=\"1.0\"?>\n<KPOKS><Realty></KPOKS>");
     ASSERT_TRUE(broken.document.isNull());
-    EXPECT_TRUE(broken.error.startsWith(QStringLiteral("Обнаружены ошибки в формате файла. 76 ")))
-        << broken.error.toStdString();
-    EXPECT_TRUE(broken.error.endsWith(QStringLiteral(" Файл не был открыт.")));
+    EXPECT_EQ(broken.error, QStringLiteral("Обнаружены ошибки в формате файла. 76 Строка 2: закрывающий тег не "
+                                           "соответствует открытому. Файл не был открыт."));
+    // libxml2's own advice is not shown: a nesting deeper than its limit.
+    const LoadedExtract deep = loadExtract(QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300));
+    ASSERT_TRUE(deep.document.isNull());
+    EXPECT_FALSE(deep.error.contains(QStringLiteral("XML_PARSE_HUGE"))) << deep.error.toStdString();
+    EXPECT_TRUE(deep.error.contains(QStringLiteral("Строка 1: превышен допустимый размер")))
+        << deep.error.toStdString();
+
+    // Declared windows-1251, written in UTF-8: refused, nothing read.
+    const LoadedExtract mislabelled = loadExtract(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<KPOKS><Realty>Помещение</Realty></KPOKS>")
+            .toUtf8());
+    EXPECT_TRUE(mislabelled.document.isNull());
+    EXPECT_EQ(mislabelled.error,
+              QStringLiteral("Файл объявлен в кодировке windows-1251, но записан в кодировке UTF-8: его "
+                             "сведения были бы прочитаны искаженными. Файл не был открыт."));
+    EXPECT_FALSE(loadExtract(platform::TextCodec::encode(QStringLiteral(
+                                 "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<KPOKS>Помещение</KPOKS>")))
+                     .document.isNull());
+    EXPECT_FALSE(
+        loadExtract(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KPOKS>Помещение</KPOKS>").toUtf8())
+            .document.isNull());
 
     // An extract that pulls in a local file is refused, not read.
     const LoadedExtract external = loadExtract(

@@ -72,6 +72,7 @@ ImportResult ImportCadastralExtract(editor::pages::SectionPages* pages, platform
     }
     const LoadedExtract loaded = loadExtract(file.readAll());
     if (loaded.document.isNull()) {
+        window.showStatus(NotImportedStatus);
         prompts.warning(loaded.error);
         return {};
     }
@@ -84,7 +85,11 @@ ImportResult ImportCadastralExtract(editor::pages::SectionPages* pages, platform
     } else {
         ctx.start = {window.selectedSectionKey(), window.selectedSectionCopy()};
     }
-    return importLoadedExtract(ctx, loaded.document);
+    const ImportResult result = importLoadedExtract(ctx, loaded.document);
+    // A refused or cancelled import leaves no "importing" on the status bar.
+    if (!result.succeeded())
+        window.showStatus(NotImportedStatus);
+    return result;
 }
 
 } // namespace kvx::import_extracts::widgets

@@ -154,7 +154,7 @@ TEST_F(ImportCommand, PassportsIntoVersion06WithEachAnswer)
               ImportEnd::Cancelled);
     EXPECT_EQ(get("ХПлощадьЗд"), QStringLiteral("60.1"));
     EXPECT_FALSE(doc().modified());
-    EXPECT_EQ(window.statuses, (QStringList{ChooseFileStatus, ImportingStatus}));
+    EXPECT_EQ(window.statuses, (QStringList{ChooseFileStatus, ImportingStatus, NotImportedStatus}));
 
     // Saved and reopened: the same values.
     const QByteArray saved = project::writeProject(doc(), project::programTables());
@@ -213,6 +213,6 @@ TEST_F(ImportCommand, TheDialogAndTheFile)
     importFile(file("<KPOKS><Realty>"), Answer::Ok);
     ASSERT_EQ(test::prompts().texts().size(), 1);
     EXPECT_TRUE(test::prompts().texts().front().startsWith(QStringLiteral("Обнаружены ошибки в формате файла. ")));
-    EXPECT_EQ(window.statuses.back(), ImportingStatus);
+    EXPECT_EQ(window.statuses.back(), NotImportedStatus);
     EXPECT_FALSE(doc().modified());
 }
