@@ -181,6 +181,23 @@ QString Files::writeFailureText(const QString& path, QFileDevice::FileError kind
     return QStringLiteral("ошибка записи на диск");
 }
 
+namespace {
+
+// A failed write or commit: the disk that is full, else the system's own words for the cause.
+QString writeFailureOf(const QString& path, const QFileDevice& f, qint64 needed)
+{
+    const QString text = Files::writeFailureText(path, f.error());
+    if (text != u"ошибка записи на диск")
+        return text;
+    const QStorageInfo disk(QFileInfo(path).absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < needed)
+        return QStringLiteral("недостаточно места на диске");
+    const QString cause = f.errorString().trimmed();
+    return cause.isEmpty() || cause == u"Unknown error" ? text : text + QStringLiteral(" (") + cause + u')';
+}
+
+} // namespace
+
 bool Files::writeBytesAtomically(const QString& path, const QByteArray& bytes,
                                  const QString& backupPath, QString* error, FileAccess access) const
 {
@@ -197,7 +214,7 @@ bool Files::writeBytesAtomically(const QString& path, const QByteArray& bytes,
     if (access == FileAccess::OwnerOnly && ::fchmod(f.handle(), S_IRUSR | S_IWUSR) != 0)
         return fail(writeFailureText(path, QFileDevice::PermissionsError));
     if (f.write(bytes) != bytes.size())
-        return fail(writeFailureText(path, f.error()));
+        return fail(writeFailureOf(path, f, bytes.size()));
     bool linked = false;
     if (!backupPath.isEmpty() && fileExists(path)) {
         // The file about to be replaced becomes the backup by a second name where the file
@@ -214,7 +231,7 @@ bool Files::writeBytesAtomically(const QString& path, const QByteArray& bytes,
         // The old file stays: its backup must not be a second name of it.
         if (linked)
             copyFile(path, backupPath, true);
-        return fail(writeFailureText(path, f.error()));
+        return fail(writeFailureOf(path, f, bytes.size()));
     }
     return true;
 }

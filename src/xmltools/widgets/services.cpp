@@ -2,6 +2,7 @@
 
 #include "editor/fields/field_actions.h"
 #include "frame/commands.h"
+#include "frame/protocol.h"
 #include "settings/editor_links.h"
 #include "xmltools/widgets/editor_windows.h"
 #include "xmltools/widgets/frm_sh.h"
@@ -18,6 +19,10 @@ void registerServices()
     frame::registerCommand(QStringLiteral("keyXCD"), [] { OpenSchemaAnalyser(); });
     editor::fields::fieldActions().services().openTextFile = [](const QString& path, bool newPlainTextWindow) {
         openTextFileInEditor(path, newPlainTextWindow);
+    };
+    frame::protocolTextWindow() = [](const QString& path) {
+        openTextFileInEditor(path, true);
+        return true;
     };
     settings::editorLinks().textEditor = [](const settings::TextEditorRequest& request, int showMode) {
         showTextInEditor(request, showMode);

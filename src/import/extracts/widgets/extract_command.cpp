@@ -7,6 +7,7 @@
 #include "frame/numbers.h"
 #include "frame/names.h"
 #include "frame/program_window.h"
+#include "mainwindow/form1.h"
 #include "mainwindow/user_paths.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -84,6 +85,10 @@ ImportResult ImportCadastralExtract(editor::pages::SectionPages* pages, platform
     } else {
         ctx.start = {window.selectedSectionKey(), window.selectedSectionCopy()};
     }
+    ctx.copies.recentFiles = [] {
+        if (auto* form = dynamic_cast<mainwindow::Form1*>(&frame::programWindow()))
+            form->ПоследнийФайл();
+    };
     return importLoadedExtract(ctx, loaded.document);
 }
 
