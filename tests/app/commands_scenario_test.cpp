@@ -12,7 +12,6 @@
 #include "platform/files.h"
 #include "program_fixture.h"
 #include "project/project_file.h"
-#include "support/texts.h"
 #include "xmlexport/services.h"
 
 #include <QComboBox>
@@ -20,6 +19,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
+
+#include <utility>
 
 using namespace kvx;
 using platform::Answer;
@@ -32,6 +33,8 @@ const QStringList AwaitingKeys = {
     // printing of the whole document, joining, templates and PDF
     QStringLiteral("Print"),    QStringLiteral("PrintOO"),    QStringLiteral("wStick"),
     QStringLiteral("wStickOO"), QStringLiteral("keyOpenTmp"), QStringLiteral("keyPDF"),
+    // the window image of a running MapInfo, which does not run here
+    QStringLiteral("ImpPicMI"),
 };
 
 QString notAvailable(const QString& caption)
@@ -105,13 +108,25 @@ TEST_F(Commands, UndoTakesBackTheLastEditOfTheFocusedBox)
     w.Toolbar1_ButtonClick(QStringLiteral("Undo"));
     EXPECT_EQ(line->text(), before);
 
-    // A combo field of the same page that takes typing.
-    focusField("КИФамилия");
-    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
-    if (!combo && QApplication::focusWidget())
-        combo = qobject_cast<QComboBox*>(QApplication::focusWidget()->parentWidget());
+    // A combo field of the same page that takes typing (one no other field depends on).
+    QComboBox* combo = nullptr;
+    const definitions::DefinitionStore& defs = doc().definitions();
+    for (int r = 0; r < defs.fieldRowCount() && !combo; ++r) {
+        if (defs.SectionKey.value(r) != QStringLiteral("Титульный") || defs.FieldKind.value(r) != QStringLiteral("Комбо")
+            || defs.FieldId.value(r).endsWith(QStringLiteral("Тип")))
+            continue;
+        int first = r;
+        while (first > 0 && defs.SectionKey.value(first - 1) == defs.SectionKey.value(r))
+            --first;
+        w.pages().VS1()->setValue(r - first);  // the page shows its rows from its scroll position on
+        QApplication::processEvents();
+        auto* c = qobject_cast<QComboBox*>(doc().widget(document::elementCode(1, r), 0));
+        if (c && c->isVisible() && c->lineEdit())
+            combo = c;
+    }
     ASSERT_NE(combo, nullptr);
-    ASSERT_NE(combo->lineEdit(), nullptr);
+    combo->setFocus();
+    QApplication::processEvents();
     const QString was = combo->currentText();
     QTest::keyClicks(combo->lineEdit(), QStringLiteral("abc"));
     ASSERT_EQ(combo->currentText(), was + QStringLiteral("abc"));
@@ -156,8 +171,8 @@ TEST_F(Commands, ExportRunsTheCommandChosenInItsList)
     xmlexport::registerServices(); // the export commands back
 
     EXPECT_EQ(ran, mainwindow::Form1::exportCommandKeys());
-    EXPECT_EQ(offered, (QStringList{S("Выгрузить в XML техплан..."), S("Выгрузить в XML акт обследования..."),
-                                    S("Создать ZIP-архив техплана..."), S("Создать ZIP-архив акта обследования...")}));
+    EXPECT_EQ(offered, (QStringList{QString::fromUtf8("Выгрузить в XML техплан..."), QString::fromUtf8("Выгрузить в XML акт обследования..."),
+                                    QString::fromUtf8("Создать ZIP-архив техплана..."), QString::fromUtf8("Создать ZIP-архив акта обследования...")}));
 }
 
 // With "МПАвтоСохранение" ticked (a new project's default) the export saves the project first;
@@ -172,9 +187,9 @@ TEST_F(Commands, ExportSavesTheModifiedProjectFirstWhenSetTo)
         doc().Элемент(code("МПАвтоСохранение")).setChecked(autoSave);
         doc().setModified(true);
         test::prompts().clear();
-        test::prompts().onUnexpected = [](const QString&) {};
+        const auto strict = std::exchange(test::prompts().onUnexpected, [](const QString&) {});
         frame::runCommand(QStringLiteral("keyVTP"));
-        test::prompts().onUnexpected = nullptr;
+        test::prompts().onUnexpected = strict;
         EXPECT_EQ(QFile::exists(path), autoSave) << autoSave;
     }
 }
@@ -191,7 +206,7 @@ TEST_F(Commands, F1HandsTheGuideToTheDesktop)
     test::prompts().clear();
     EXPECT_TRUE(w.Form_KeyDown(Qt::Key_F1, Qt::NoModifier));
     platform::Desktop::setDocumentOpener(previous);
-    EXPECT_EQ(opened, QStringList{programFolder + S("/Руководство пользователя.html")});
+    EXPECT_EQ(opened, QStringList{programFolder + QString::fromUtf8("/Руководство пользователя.html")});
     EXPECT_TRUE(QFile::exists(opened.value(0)));
     EXPECT_TRUE(test::prompts().texts().isEmpty()) << test::prompts().texts().join(u'\n').toStdString();
 }
@@ -204,7 +219,7 @@ TEST(ProgramCommandLine, HelpPrintsTheUsageAndAnUnknownOptionIsAnError)
     EXPECT_EQ(p.exitCode(), 0);
     const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QStringLiteral("--convert-kladr"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(S("ФАЙЛ"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QString::fromUtf8("ФАЙЛ"))) << out.toStdString();
 
     p.start(QStringLiteral(KVX_PROGRAM_FILE), {QStringLiteral("--no-such-option")});
     ASSERT_TRUE(p.waitForFinished(30000));

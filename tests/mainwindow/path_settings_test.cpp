@@ -162,8 +162,10 @@ TEST_F(PathSettingsTest, KladrChoiceStartsInTheProgramFolderAndRemembersNothing)
     test::prompts().answerOpenFiles({release + QStringLiteral("/KLADR.DBF")});
     BrowseKladrDatabase(*doc, row("ПутьККладр"), program, [](const QString&) {});
     EXPECT_EQ(field("ПутьККладр").text(), release);
-    // The field's hint names all three.
-    const QString hint = doc->definitions().Hint.value(row("ПутьККладр"));
+    // The field's hint in the built-in tables names all three.
+    definitions::DefinitionStore builtIn;
+    builtIn.LoadDefinitionTables();
+    const QString hint = builtIn.Hint.value(builtIn.НомерЗакладки(QStringLiteral("ПутьККладр")));
     for (const char* part : {"kladr.sqlite", "kladr.mdb", "DBF"})
         EXPECT_TRUE(hint.contains(QString::fromUtf8(part))) << hint.toStdString();
 }

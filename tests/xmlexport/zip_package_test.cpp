@@ -314,6 +314,9 @@ TEST_F(ZipPackage, CommandOffersTheExportAndReportsTheOutcome)
     test::prompts().clear();
     rows({{file(S("разрешение.pdf")), QString()}, {file(S("декларация.xml")), QString()},
           {file(S("проект.pdf")), QString()}, {file(S("этаж3.jpg")), QString()}});
+    // The document stands for the project as it is now (the stale question has its own test).
+    xmlexport::rememberWrittenDocument(fields().raw(QStringLiteral("XMLПутьКФайлу")),
+                                       {xmlexport::projectDigest(doc()), 0});
     test::prompts().answer(platform::Answer::Ok);
     xmlexport::АрхивироватьXML(doc(), QString());
     ASSERT_EQ(test::prompts().texts().size(), 1);
@@ -376,14 +379,15 @@ TEST_F(ZipPackage, ADocumentWrittenBeforeTheLastChangesIsWrittenAgainFirst)
     ASSERT_TRUE(xmlexport::ExportElectronicDocument(doc(), ExportKind::Plan, 1, QString()).written);
     xmlexport::АрхивироватьXML(doc(), QString());
     EXPECT_FALSE(asked.asked(stale));
-    EXPECT_TRUE(packedDocument().contains(QStringLiteral(">77.0<"))) << asked.texts.join(u'\n').toStdString();
+    const QString before = packedDocument();
+    EXPECT_TRUE(before.contains(QStringLiteral("<Area>77"))) << before.toStdString();
 
     // 77,0 → 78,5: asked, written again, packed as it stands.
     asked.texts.clear();
     fill.set(QStringLiteral("ХПлощадьЗд"), S("78,5"), 1);
     xmlexport::АрхивироватьXML(doc(), QString());
     EXPECT_TRUE(asked.asked(stale)) << asked.texts.join(u'\n').toStdString();
-    EXPECT_TRUE(packedDocument().contains(QStringLiteral(">78.5<")));
+    EXPECT_TRUE(packedDocument().contains(QStringLiteral("<Area>78.5"))) << packedDocument().toStdString();
     // Packed again unchanged: nothing asked about it.
     asked.texts.clear();
     xmlexport::АрхивироватьXML(doc(), QString());

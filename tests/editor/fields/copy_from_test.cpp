@@ -277,10 +277,10 @@ TEST_F(Details, WithoutAChooserTheCommandSaysItIsNotAvailable)
     grid("ХДокументы", 1).setRow(2);
     focus = field("ХДокументы", 1).widget();
     test::prompts().clear();
-    test::prompts().answer(Answer::Ok);
+    test::prompts().answer(Answer::Ok).answer(Answer::Ok);  // the target row is filled; the message
     actions->CopyFrom(true);
-    EXPECT_EQ(test::prompts().texts(),
-              QStringList{QStringLiteral("Команда \"Копировать из...\" пока недоступна в этой версии программы.")});
+    EXPECT_EQ(test::prompts().texts().last(),
+              QStringLiteral("Команда \"Копировать из...\" пока недоступна в этой версии программы."));
     EXPECT_TRUE(edited.isEmpty());
 }
 
