@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <cstring>
 
 int main(int argc, char** argv)
@@ -14,6 +15,16 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--convert-kladr") == 0) {
         QCoreApplication app(argc, argv);
         return kvx::address::convertKladrCommand(QCoreApplication::arguments().mid(2));
+    }
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        QString text;
+        if (const int code = kvx::app::checkCommandLine(arguments, &text); code >= 0) {
+            std::fputs(text.toLocal8Bit().constData(), code == 0 ? stdout : stderr);
+            return code;
+        }
     }
     QApplication app(argc, argv);
     kvx::frame::StartOptions options;

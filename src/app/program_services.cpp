@@ -34,6 +34,44 @@ QString projectFileArgument(const QStringList& arguments)
     return {};
 }
 
+QString usageText()
+{
+    return QStringLiteral("Вызов: kvx [--no-splash] [ФАЙЛ]\n"
+                          "       kvx --convert-kladr ИСТОЧНИК ХРАНИЛИЩЕ\n"
+                          "\n"
+                          "  ФАЙЛ          файл проекта (.kvx) или XML-документ технического плана,\n"
+                          "                открываемый при запуске\n"
+                          "  --no-splash   не показывать заставку при запуске\n"
+                          "  --convert-kladr ИСТОЧНИК ХРАНИЛИЩЕ\n"
+                          "                преобразовать классификатор адресов (kladr.mdb или папку\n"
+                          "                выпуска в формате DBF) в хранилище kladr.sqlite, без окна\n"
+                          "  --help, -h    показать эту справку\n");
+}
+
+int checkCommandLine(const QStringList& arguments, QString* text)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == u"--help" || a == u"-h") {
+            *text = usageText();
+            return 0;
+        }
+    }
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        // Qt's own options of a window program ("-platform offscreen") are passed over with their value.
+        if (a == u"-platform" || a == u"-style" || a == u"-display") {
+            ++i;
+            continue;
+        }
+        if (a.startsWith(u'-') && a != u"--no-splash") {
+            *text = QStringLiteral("Неизвестный параметр: ") + a + QStringLiteral("\n\n") + usageText();
+            return 2;
+        }
+    }
+    return -1;
+}
+
 void registerProgramServices()
 {
     static bool done = false;

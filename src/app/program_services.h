@@ -10,4 +10,10 @@ void registerProgramServices();
 // The project file named on the command line (after the program's own name, options "-..."
 // passed over), as an absolute path; empty when there is none.
 QString projectFileArgument(const QStringList& arguments);
+
+// What the command line asks before any window: -1 to start the program; otherwise the exit
+// code, with `text` for standard output (0: the usage of "--help" or "-h") or standard error
+// (2: an option the program does not know, and the usage).
+int checkCommandLine(const QStringList& arguments, QString* text);
+QString usageText();
 }

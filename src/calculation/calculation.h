@@ -127,6 +127,11 @@ inline const QString NotCalculatedStatus = QStringLiteral("Расчет не в�
 inline const QString ChooseFieldText = QStringLiteral("Сначала выберите показатель для расчета.");
 inline const QString NoCalculationText = QStringLiteral("К сожалению, расчет для данного реквизита не предусмотрен.");
 inline const QString DoneStatus = QStringLiteral("Готово.");
+// F9 on the coordinate-system table when nothing is to be added.
+inline const QString NoCoordinateSystemText = QStringLiteral(
+    "Ни в одном разделе \"Местоположение\" не указана система координат: таблица не изменена.");
+inline const QString NoNewCoordinateSystemText = QStringLiteral(
+    "Все системы координат разделов \"Местоположение\" уже есть в таблице: таблица не изменена.");
 inline const QString ScaleNotCalculatedStatus = QStringLiteral("Масштаб не был рассчитан.");
 
 // The three-way question before a filled table is overwritten, with the Part's own text;

@@ -53,19 +53,27 @@ Outcome listCoordinateSystems(Document& doc, const CalculationTarget& t, Calcula
             listed.insert(nameKey(v));
 
     bool appended = false;
+    bool named = false;
     const int section = d.НомерРаздела(QStringLiteral("Местоположение"));
     const int systemRow = d.НомерЗакладки(QStringLiteral("МСистемаКоординат"));
     for (int c : addedCopies(doc, section)) {
         if (systemRow < 0)
             break;
         const QString v = frame::CleanCellText(doc.Элемент(document::elementCode(c, systemRow)).text(), true);
-        if (v.isEmpty() || listed.contains(nameKey(v)))
+        if (v.isEmpty())
+            continue;
+        named = true;
+        if (listed.contains(nameKey(v)))
             continue;
         listed.insert(nameKey(v));
         appendToFirstColumn(*target, v);
         if (const std::optional<QString> description = descriptionOf(pickList, v))
             target->setTextMatrix(target->rows() - 1, 2, *description);
         appended = true;
+    }
+    if (!appended) {
+        // Nothing to add: the user is told why the table stays as it was.
+        ctx.prompts.information(named ? NoNewCoordinateSystemText : NoCoordinateSystemText);
     }
     return finishAppendedList(doc, *target, appended, ctx);
 }

@@ -9,6 +9,7 @@
 #include "platform/prompts.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QUrl>
 
 #include <cmath>
@@ -156,26 +157,39 @@ QString UserManualFileName(int schemaVersionCode, QString* sought)
     return plain;
 }
 
+QString BuiltInUserGuidePath()
+{
+    const QString path = platform::ProgramFolder::filePath(BuiltInUserGuideName);
+    QFile built(QStringLiteral(":/guide/user-guide.html"));
+    if (!built.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = built.readAll();
+    // Written again when the program brings another edition.
+    if (SharedFileSystem().readBytes(path) != bytes
+        && (!platform::ProgramFolder::ensureExists() || !SharedFileSystem().writeBytesAtomically(path, bytes, {})))
+        return {};
+    return path;
+}
+
 void OpenUserManual(int schemaVersionCode)
 {
-    QString title = trimSpaces(ApplicationTitle);
-    const qsizetype colon = title.indexOf(u':');
-    if (colon >= 0 && colon < title.size() - 1)
-        title = trimSpaces(title.mid(colon + 1));
-    const QString howTo = QStringLiteral("Для открытия Руководства пользователя выполните: Пуск - Программы - ") + title
-                          + QStringLiteral(" - Руководство пользователя, либо найдите файл руководства самостоятельно с помощью Проводника.");
-
+    const QString howTo = QStringLiteral("Откройте файл руководства в браузере или в текстовом редакторе.");
     QString sought;
     const QString file = UserManualFileName(schemaVersionCode, &sought);
-    const QString path = platform::ProgramFolder::filePath(file);
-    if (!SharedFileSystem().fileExists(path)) {
+    QString path = platform::ProgramFolder::filePath(file);
+    // The program's own guide when the folder holds no ".doc" of it.
+    if (!SharedFileSystem().fileExists(path))
+        path = BuiltInUserGuidePath();
+    if (path.isEmpty()) {
         platform::prompts().warning(QStringLiteral("Руководство пользователя не найдено. Оно должно находиться в папке программы: ")
                                     + platform::ProgramFolder::path() + QStringLiteral(" в файле: \"") + sought
-                                    + QStringLiteral("\". ") + howTo);
+                                    + QStringLiteral("\" или \"") + BuiltInUserGuideName + QStringLiteral("\"."));
         return;
     }
     if (!platform::Desktop::openDocument(path))
-        platform::prompts().message(QStringLiteral("Не удается открыть Руководство пользователя. ") + howTo,
+        platform::prompts().message(QStringLiteral("Не удается открыть Руководство пользователя: не найдена программа "
+                                                   "для просмотра файла\n")
+                                        + path + QStringLiteral("\n") + howTo,
                                     platform::MessageIcon::None, platform::MessageButtons::Ok,
                                     platform::Answer::Ok, {});
 }

@@ -65,8 +65,13 @@ void AddToRecentDocs(const QString& path);
 // found. Returns the file name chosen, existing or not.
 QString UserManualFileName(int schemaVersionCode, QString* sought = nullptr);
 
-// Opens the manual of the version with the desktop's program for it, or tells the user
-// where it should be.
+// The program's own guide, "Руководство пользователя.html" in the program folder, written
+// there from the program when it is missing or of another edition; empty when it cannot be.
+inline const QString BuiltInUserGuideName = QStringLiteral("Руководство пользователя.html");
+QString BuiltInUserGuidePath();
+
+// Opens the manual of the version (a ".doc" in the program folder, else the program's own
+// guide) with the desktop's program for it, or tells the user where it should be.
 void OpenUserManual(int schemaVersionCode);
 
 } // namespace kvx::frame

@@ -1,8 +1,10 @@
 #include "frame/protocol.h"
 
 #include "frame/names.h"
+#include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
+#include "platform/prompts.h"
 #include "platform/text_codec.h"
 
 #include <QFile>
@@ -173,6 +175,22 @@ bool WriteProtocol(bool start, const QString& message, int lineForm, int severit
     const bool ok = appendLine(path, findingLine(kind, message, lineForm, severity, c));
     c.writeFailed = c.writeFailed || !ok;
     return ok;
+}
+
+std::function<bool(const QString& path)>& protocolTextWindow()
+{
+    static std::function<bool(const QString& path)> window;
+    return window;
+}
+
+void OpenProtocolFile(const QString& path)
+{
+    if (platform::Desktop::openDocument(path))
+        return;
+    if (protocolTextWindow() && protocolTextWindow()(path))
+        return;
+    platform::prompts().information(QStringLiteral("Протокол не открыт: не найдена программа для просмотра текстовых "
+                                                   "файлов. Протокол записан в файл\n") + path);
 }
 
 } // namespace kvx::frame

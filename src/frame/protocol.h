@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kvx::frame {
 
 enum class ProtocolKind : int {
@@ -56,6 +58,11 @@ QString ProtocolProgramLine();
 // The kind's file; the ZIP protocol's name carries zipNumber unless it is -1. Empty for a
 // kind outside 1 to 6.
 QString ProtocolFilePath(ProtocolKind kind, int zipNumber = -1);
+
+// "Открыть протокол?" answered yes: the desktop's program for the file, else the program's own
+// text window (set by the XML tools), else a message naming the file.
+void OpenProtocolFile(const QString& path);
+std::function<bool(const QString& path)>& protocolTextWindow();
 
 // With `start`: resets the kind's counters, creates its folder when missing and replaces
 // its file by the heading (the record name of a saving protocol or the archive name of a

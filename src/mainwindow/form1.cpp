@@ -610,90 +610,34 @@ bool Form1::inTable() const
 
 bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    int shift = 0;
-    if (modifiers & Qt::ShiftModifier)
-        shift += 1;
-    if (modifiers & Qt::ControlModifier)
-        shift += 2;
-    if (modifiers & Qt::AltModifier)
-        shift += 4;
+    const Shortcut* sc = shortcut(key, modifiers);
+    if (!sc)
+        return false;
     MainWindowServices& s = mainWindowServices();
-    auto tip = [](const char* key) { return toolbarButton(QString::fromLatin1(key))->toolTip; };
-    // A shortcut runs the command of a button, by its key.
-    auto run = [&tip](const char* command, const char* button) {
-        frame::runCommandOrReport(QString::fromLatin1(command), tip(button));
-    };
-    if (shift == 0) {
-        switch (key) {
-        case Qt::Key_F9:
-            run("Calculate", "Calculate");
-            return true;
-        case Qt::Key_F1:
-            run("Help", "Help");
-            return true;
-        case Qt::Key_F5:
-            run("keyView", "keyView");
-            return true;
-        case Qt::Key_Delete: {
-            if (!inTable())
-                return false;
-            if (!s.УдалитьСтроку) {
-                reportNotAvailable(tip("RowDel"));
-                return true;
-            }
-            bool handled = false;
-            s.УдалитьСтроку(true, handled);
-            return handled;
-        }
-        case Qt::Key_Insert:
-            if (!inTable())
-                return false;
-            run("RowAdd", "RowAdd");
-            return true;
-        default:
+    const QString tip = toolbarButton(sc->button)->toolTip;
+    if (sc->modifiers == Qt::NoModifier && key == Qt::Key_Delete) {
+        if (!inTable())
             return false;
+        if (!s.УдалитьСтроку) {
+            reportNotAvailable(tip);
+            return true;
         }
+        bool handled = false;
+        s.УдалитьСтроку(true, handled);
+        return handled;
     }
-    if (shift == 2) {
-        switch (key) {
-        case Qt::Key_Insert:
-        case Qt::Key_C:
-            run("Copy", "Copy");
+    if (sc->modifiers == Qt::NoModifier && key == Qt::Key_Insert && !inTable())
+        return false;
+    if (sc->modifiers == Qt::ControlModifier && key == Qt::Key_V) {
+        if (!s.Вставить) {
+            reportNotAvailable(tip);
             return true;
-        case Qt::Key_V:
-            if (!s.Вставить) {
-                reportNotAvailable(tip("Paste"));
-                return true;
-            }
-            // The keystroke goes on to the focused text box when that box is to paste itself.
-            return !s.Вставить(false);
-        case Qt::Key_P:
-            run("PrintOne", "Print");
-            return true;
-        case Qt::Key_N:
-            newCommand();
-            return true;
-        case Qt::Key_O:
-            file::showOpenDialog();
-            return true;
-        case Qt::Key_S:
-            SaveCommand();
-            return true;
-        default:
-            return false;
         }
+        // The keystroke goes on to the focused text box when that box is to paste itself.
+        return !s.Вставить(false);
     }
-    if (shift == 1) {
-        if (key == Qt::Key_Insert) {
-            run("Paste", "Paste");
-            return true;
-        }
-        if (key == Qt::Key_F12) {
-            SaveCommand();
-            return true;
-        }
-    }
-    return false;
+    frame::runCommandOrReport(sc->command, tip);
+    return true;
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* e)

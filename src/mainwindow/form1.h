@@ -104,6 +104,10 @@ public:
     void togglePortalPanel(); // "keyPortal"
     void showVersionPopup();  // "keyChange"
     void saveAsCommand();     // "SaveAs"
+    void undoActiveField();   // "Undo"
+    void exportCommand();     // "keyExp"
+    // The commands "keyExp" offers, in the order of its list.
+    static const QStringList& exportCommandKeys();
 
     // ---- frame::ProgramWindow ---------------------------------------------------------
 

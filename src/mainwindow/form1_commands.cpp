@@ -9,13 +9,21 @@
 #include "editor/fields/cell_editing.h"
 #include "editor/pages/section_pages.h"
 #include "frame/commands.h"
+#include "frame/dialog_state.h"
+#include "frame/widgets/choice_dialog.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/main_window_services.h"
 #include "mainwindow/project_link.h"
 #include "mainwindow/toolbar_layout.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -63,6 +71,8 @@ void Form1::registerWindowCommands()
     add("keyPod", [this] { toggleHintPanel(); });
     add("keyPortal", [this] { togglePortalPanel(); });
     add("keyChange", [this] { showVersionPopup(); });
+    add("Undo", [this] { undoActiveField(); });
+    add("keyExp", [this] { exportCommand(); });
     // Adding and deleting copies are the pages' own commands.
     add("RAdd", [this] { pages().ДобавитьРаздел(QString(), false); });
     add("RDel", [this] { pages().DeleteSection(QString()); });
@@ -172,6 +182,54 @@ void Form1::editCommand()
     s.Редактирование(false, false, false);
     if (s.УбратьКомбо)
         s.УбратьКомбо();
+}
+
+void Form1::undoActiveField()
+{
+    // The box's own one-level undo: the program keeps no undo history of its own.
+    QWidget* w = QApplication::focusWidget();
+    if (!w || w->window() != this)
+        return;
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        if (combo->lineEdit())
+            combo->lineEdit()->undo();
+    } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        line->undo();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        plain->undo();
+    } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+        rich->undo();
+    }
+}
+
+const QStringList& Form1::exportCommandKeys()
+{
+    static const QStringList keys = {QStringLiteral("keyVTP"), QStringLiteral("keyVAct"), QStringLiteral("keyZipTP"),
+                                     QStringLiteral("keyZipAct")};
+    return keys;
+}
+
+void Form1::exportCommand()
+{
+    // The one entry to the exports: the electronic documents and their packages.
+    const QStringList& keys = exportCommandKeys();
+    QString chosen;
+    frame::DialogAccepted() = false;
+    frame::DialogMode() = frame::ChoiceModeCopyFrom;
+    {
+        frame::frmInput dialog(this);
+        dialog.setWindowTitle(itemText(QStringLiteral("keyExp")));
+        dialog.Frame6->setTitle(QStringLiteral("Выберите, что экспортировать:"));
+        for (int i = 0; i < keys.size(); ++i)
+            dialog.Est->addItem(itemText(keys.at(i)), i);
+        dialog.Est->setCurrentIndex(0);
+        dialog.exec();
+        if (frame::DialogAccepted())
+            chosen = keys.value(frame::DialogMode());
+    }
+    frame::DialogMode() = 0;
+    if (!chosen.isEmpty())
+        frame::runCommandOrReport(chosen, itemText(chosen));
 }
 
 void Form1::toggleHintPanel()

@@ -18,6 +18,8 @@ namespace {
 using platform::Files;
 
 const QString NotChosen = QStringLiteral("Файл не выбран.");
+const QString KladrFileFilter =
+    QStringLiteral("Классификатор КЛАДР: kladr.sqlite, kladr.mdb, файлы выпуска DBF (*.sqlite *.mdb *.dbf *.DBF)");
 
 QString fieldText(document::Document& doc, const QString& fieldId)
 {
@@ -29,6 +31,7 @@ struct BrowseKind {
     QString startStatus;
     QString filter;
     QString doneStatus;
+    bool dbfMeansItsFolder = false;  // a file of the classifier's DBF release stands for its folder
 };
 
 // Steps 4 ... 12 of both choices; returns the folder of the chosen file, or nothing when the
@@ -67,7 +70,8 @@ std::optional<QString> chooseFile(document::Document& doc, int code, const QStri
         platform::prompts().warning(QStringLiteral("Файл не существует."));
         return folder;
     }
-    doc.Элемент(code, 0).setText(chosen);
+    const bool release = kind.dbfMeansItsFolder && Files::extension(chosen).compare(u"dbf", Qt::CaseInsensitive) == 0;
+    doc.Элемент(code, 0).setText(release ? folder : chosen);
     status(kind.doneStatus);
     return folder;
 }
@@ -106,8 +110,9 @@ void BrowseKladrDatabase(document::Document& doc, int code, const QString& progr
     QString start = current.isEmpty() ? QString() : Files::parentFolder(current).trimmed();
     if (start.isEmpty())
         start = programFolder;
-    const BrowseKind kind{QStringLiteral("Выберите файл КЛАДР..."), QStringLiteral("Файл базы данных *.mdb (*.mdb)"),
-                          QStringLiteral("Файл КЛАДР успешно выбран.")};
+    // The converted store, the database or any file of the DBF release folder the converter takes.
+    const BrowseKind kind{QStringLiteral("Выберите файл КЛАДР..."), KladrFileFilter,
+                          QStringLiteral("Файл КЛАДР успешно выбран."), true};
     chooseFile(doc, code, current, start, kind, status);
 }
 

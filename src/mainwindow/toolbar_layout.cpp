@@ -91,7 +91,46 @@ QList<ToolbarButton> makeButtons()
     };
 }
 
+QList<Shortcut> makeShortcuts()
+{
+    auto key = [](int k, Qt::KeyboardModifiers m, const char* command, const char* button = nullptr) {
+        return Shortcut{k, m, QString::fromLatin1(command), QString::fromLatin1(button ? button : command)};
+    };
+    const Qt::KeyboardModifiers none;
+    return {
+        key(Qt::Key_F9, none, "Calculate"),
+        key(Qt::Key_F1, none, "Help"),
+        key(Qt::Key_F5, none, "keyView"),
+        key(Qt::Key_Delete, none, "RowDel"),
+        key(Qt::Key_Insert, none, "RowAdd"),
+        key(Qt::Key_Insert, Qt::ControlModifier, "Copy"),
+        key(Qt::Key_C, Qt::ControlModifier, "Copy"),
+        key(Qt::Key_V, Qt::ControlModifier, "Paste"),
+        key(Qt::Key_P, Qt::ControlModifier, "PrintOne", "Print"),
+        key(Qt::Key_N, Qt::ControlModifier, "New"),
+        key(Qt::Key_O, Qt::ControlModifier, "Open"),
+        key(Qt::Key_S, Qt::ControlModifier, "Save"),
+        key(Qt::Key_Insert, Qt::ShiftModifier, "Paste"),
+        key(Qt::Key_F12, Qt::ShiftModifier, "Save"),
+    };
+}
+
 } // namespace
+
+const QList<Shortcut>& Shortcuts()
+{
+    static const QList<Shortcut> shortcuts = makeShortcuts();
+    return shortcuts;
+}
+
+const Shortcut* shortcut(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers m = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    for (const Shortcut& s : Shortcuts())
+        if (s.key == key && s.modifiers == m)
+            return &s;
+    return nullptr;
+}
 
 const QList<ToolbarButton>& ToolbarButtons()
 {

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <Qt>
 
 namespace kvx::mainwindow {
 
@@ -27,6 +28,18 @@ struct ToolbarButton {
 const QList<ToolbarButton>& ToolbarButtons();
 // The button of a key; nullptr when there is none.
 const ToolbarButton* toolbarButton(const QString& key);
+
+// The keyboard shortcuts of the window that run a command by its key; the caption of the
+// not-available message is the tool tip of `button`. Delete and Insert act in a table only,
+// Ctrl+V lets the focused text box paste by itself (Form1::Form_KeyDown).
+struct Shortcut {
+    int key = 0;
+    Qt::KeyboardModifiers modifiers;
+    QString command;
+    QString button;
+};
+const QList<Shortcut>& Shortcuts();
+const Shortcut* shortcut(int key, Qt::KeyboardModifiers modifiers);
 
 // The file-name box right of the last button.
 inline const QString FileLabelText = QStringLiteral("Файл:");

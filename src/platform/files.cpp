@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,6 +183,25 @@ QString Files::writeFailureText(const QString& path, QFileDevice::FileError kind
     return QStringLiteral("ошибка записи на диск");
 }
 
+namespace {
+
+// A failed write or commit: the disk that is full, else the system's own words for the cause
+// (`systemError`, the errno the failure left; a short write leaves the device without an error).
+QString writeFailureOf(const QString& path, const QFileDevice& f, qint64 needed, int systemError)
+{
+    const QString text = Files::writeFailureText(path, f.error());
+    if (text != u"ошибка записи на диск")
+        return text;
+    const QStorageInfo disk(QFileInfo(path).absolutePath());
+    if (systemError == ENOSPC || (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < needed))
+        return QStringLiteral("недостаточно места на диске");
+    QString cause = systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : f.errorString();
+    cause = cause.trimmed();
+    return cause.isEmpty() || cause == u"Unknown error" ? text : text + QStringLiteral(" (") + cause + u')';
+}
+
+} // namespace
+
 bool Files::writeBytesAtomically(const QString& path, const QByteArray& bytes,
                                  const QString& backupPath, QString* error, FileAccess access) const
 {
@@ -196,8 +217,9 @@ bool Files::writeBytesAtomically(const QString& path, const QByteArray& bytes,
     // Set on the temporary file before anything is in it.
     if (access == FileAccess::OwnerOnly && ::fchmod(f.handle(), S_IRUSR | S_IWUSR) != 0)
         return fail(writeFailureText(path, QFileDevice::PermissionsError));
+    errno = 0;
     if (f.write(bytes) != bytes.size())
-        return fail(writeFailureText(path, f.error()));
+        return fail(writeFailureOf(path, f, bytes.size(), errno));
     bool linked = false;
     if (!backupPath.isEmpty() && fileExists(path)) {
         // The file about to be replaced becomes the backup by a second name where the file
@@ -210,11 +232,13 @@ bool Files::writeBytesAtomically(const QString& path, const QByteArray& bytes,
         if (!linked && !copyFile(path, backupPath, true))
             return fail(QStringLiteral("не удалось сохранить копию ") + backupPath);
     }
+    errno = 0;
     if (!f.commit()) {
+        const int systemError = errno;
         // The old file stays: its backup must not be a second name of it.
         if (linked)
             copyFile(path, backupPath, true);
-        return fail(writeFailureText(path, f.error()));
+        return fail(writeFailureOf(path, f, bytes.size(), systemError));
     }
     return true;
 }

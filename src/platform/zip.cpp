@@ -2,7 +2,11 @@
 
 #include "platform/files.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryFile>
 
@@ -72,6 +76,21 @@ bool addSource(zip_t* a, const QString& entryName, zip_source_t* source, const Q
     return true;
 }
 
+// The partial archives a packing of the target left when it was stopped midway: our own
+// ".<name>.XXXXXX" and libzip's ".<name>.XXXXXX.XXXXXX" beside it. A file still being written
+// (changed in the last minute) is another packing's and stays.
+void removeStalePartials(const QString& target)
+{
+    const QFileInfo t(target);
+    const QRegularExpression partial(QStringLiteral("^") + QRegularExpression::escape(u'.' + t.fileName()) +
+                                     QStringLiteral("\\.[A-Za-z0-9]{6,16}(\\.[A-Za-z0-9]{6,16})?$"));
+    const QDateTime settled = QDateTime::currentDateTime().addSecs(-60);
+    const QFileInfoList found = QDir(t.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& f : found)
+        if (partial.match(f.fileName()).hasMatch() && f.lastModified() < settled)
+            QFile::remove(f.absoluteFilePath());
+}
+
 } // namespace
 
 ZipWriter::ZipWriter(const QString& targetPath) : target_(targetPath) {}
@@ -90,6 +109,7 @@ bool ZipWriter::open(QString* error)
 {
     if (archive_)
         return true;
+    removeStalePartials(target_);
     // The temporary file is made owner-only before anything is in it; libzip keeps the mode
     // of the file it replaces.
     QTemporaryFile file(Files::join(Files::parentFolder(target_), QStringLiteral(".") + Files::fileName(target_) +

@@ -1,7 +1,8 @@
 #pragma once
 // ZIP archives on libzip. An archive is written into a temporary file beside its target and
 // renamed over the target only when it closed whole, so a failed run leaves the earlier
-// archive as it was. Entry names are written in UTF-8; text is deflated, formats that are
+// archive as it was; the partial files of a run that was stopped midway are removed by the next
+// writer of that target. Entry names are written in UTF-8; text is deflated, formats that are
 // compressed already (pdf, jpg, png, tif, zip) are stored.
 
 #include <QByteArray>
@@ -35,8 +36,8 @@ public:
     // entries is not written: libzip leaves no file for it).
     bool commit(QString* error = nullptr);
 
-    // The deflate level of the entries added after it: 1 (fastest) to 9 (smallest); 0, the
-    // default, is the library's own.
+    // The deflate level of the entries added after it: 1 (fastest) to 9 (smallest), 6 unless
+    // set (a third of the time of 9 for nearly the same size); 0 is the library's own.
     void setCompressionLevel(int level) { level_ = level; }
     // Whether an entry of that name is deflated.
     static bool deflates(const QString& entryName);
@@ -48,7 +49,7 @@ private:
     QString target_;
     QString temporary_;
     struct ::zip* archive_ = nullptr;
-    int level_ = 0;
+    int level_ = 6;
     QList<QByteArray> buffers_;  // the bytes of addBytes, kept until the archive is closed
 };
 

@@ -1,19 +1,28 @@
 #include "printing/services.h"
 
 #include "calculation/calculation.h"
+#include "document/document.h"
 #include "frame/commands.h"
 #include "platform/prompts.h"
 #include "printing/drawing_scale.h"
 #include "printing/print_commands.h"
 #include "printing/section_pictures.h"
+#include "project/project_file.h"
 
 namespace kvx::printing {
 
 void registerServices()
 {
-    frame::registerCommand(QStringLiteral("PrintOne"), PrintCurrentSectionWord);
-    frame::registerCommand(QStringLiteral("PrintOneOO"), PrintCurrentSectionWriter);
-    frame::registerCommand(QStringLiteral("PrintOneEx"), PrintCurrentSectionExcel);
+    // The project is saved first when its setting says so.
+    auto savedFirst = [](void (*print)()) {
+        return [print] {
+            project::SaveBeforeOutput(document::document());
+            print();
+        };
+    };
+    frame::registerCommand(QStringLiteral("PrintOne"), savedFirst(PrintCurrentSectionWord));
+    frame::registerCommand(QStringLiteral("PrintOneOO"), savedFirst(PrintCurrentSectionWriter));
+    frame::registerCommand(QStringLiteral("PrintOneEx"), savedFirst(PrintCurrentSectionExcel));
     calculation::calculationServices().calculateDrawingScale = CalculateDrawingScale;
     // MapInfo does not run on Linux: the command says what to do instead.
     frame::registerCommand(QStringLiteral("ImpPicMI"), [] { ImportMapInfoWindowImage(platform::prompts()); });

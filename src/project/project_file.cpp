@@ -1453,4 +1453,13 @@ SaveOutcome SaveCurrentProject()
     return SaveProject(doc, path);
 }
 
+void SaveBeforeOutput(Document& doc)
+{
+    const int row = doc.definitions().НомерЗакладки(AutoSaveFieldId);
+    if (!doc.modified() || row < 0 || !doc.Элемент(row).checked())
+        return;
+    if (!frame::runCommand(QStringLiteral("Save")))
+        SaveCurrentProject();
+}
+
 } // namespace kvx::project

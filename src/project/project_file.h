@@ -256,6 +256,12 @@ QString projectFilePath(document::Document& doc);
 // Saves to the path of the current-file box (the save command's operation).
 SaveOutcome SaveCurrentProject();
 
+// "Автоматически сохранять файл перед печатью и формированием электронного документа"
+// ("МПАвтоСохранение", ticked in a new project): a modified project is saved, by the save
+// command ("Save") when the window serves it, before it is printed or its document written.
+inline const QString AutoSaveFieldId = QStringLiteral("МПАвтоСохранение");
+void SaveBeforeOutput(document::Document& doc);
+
 // "План 3_bak.kvx" for "План 3.kvx".
 QString backupPath(const QString& path);
 

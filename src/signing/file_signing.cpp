@@ -58,7 +58,7 @@ void closingMessage(const SigningOutcome& o)
     if (prompts.message(text + QStringLiteral("\n\nОткрыть протокол?"), icon, platform::MessageButtons::YesNo,
                         o.failed > 0 ? platform::Answer::Yes : platform::Answer::No, {})
         == platform::Answer::Yes)
-        platform::Desktop::openDocument(frame::ProtocolFilePath(frame::ProtocolKind::Signature));
+        frame::OpenProtocolFile(frame::ProtocolFilePath(frame::ProtocolKind::Signature));
 }
 
 } // namespace

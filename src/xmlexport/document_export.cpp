@@ -250,6 +250,14 @@ BuiltDocument DocumentWriter::run()
         }
     }
     finish();
+    // The schema requires the plan's appendix: without its section the user is told which.
+    const QString appendix = QStringLiteral("Приложение");
+    if (!act_ && ctx_.generation == 3 && defs_.НомерРаздела(appendix) >= 0 && fields_.presentCopies(appendix).isEmpty()
+        && elementsNamed(root_.node, {QStringLiteral("Appendix")}).isEmpty())
+        recordFinding(QStringLiteral("Не добавлен раздел \"Приложение\": в электронном документе нет обязательных "
+                                     "сведений о приложениях (элемент Appendix). Добавьте раздел и заполните таблицу "
+                                     "\"Приложения\""),
+                      false);
     return {xml_, guid_};
 }
 

@@ -126,7 +126,7 @@ PlanOpenOutcome OpenTechnicalPlanXml(document::Document& doc, const QByteArray& 
                              + QStringLiteral("\n\nОткрыть протокол?"),
                          platform::MessageButtons::YesNo, platform::Answer::Yes)
         == platform::Answer::Yes)
-        platform::Desktop::openDocument(out.protocolPath);
+        frame::OpenProtocolFile(out.protocolPath);
     return out;
 }
 

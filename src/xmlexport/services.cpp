@@ -23,7 +23,21 @@ int shownActCopy()
 
 QString projectPath() { return project::projectFileState().OpenedProjectPath; }
 
-void exportOf(int kind) { экспортXMLvibor(kind, document::document(), projectPath(), shownActCopy()); }
+// The project is saved first when its setting says so; the document is named after its file.
+void exportOf(int kind)
+{
+    project::SaveBeforeOutput(document::document());
+    экспортXMLvibor(kind, document::document(), projectPath(), shownActCopy());
+}
+
+void packageOf(ExportKind kind)
+{
+    project::SaveBeforeOutput(document::document());
+    if (kind == ExportKind::Act)
+        АрхивироватьXMLАкт(document::document(), projectPath(), shownActCopy());
+    else
+        АрхивироватьXML(document::document(), projectPath());
+}
 
 } // namespace
 
@@ -33,9 +47,8 @@ void registerServices()
         frame::registerCommand(QString::fromLatin1(key), [] { exportOf(0); });
     frame::registerCommand(QStringLiteral("keyVAct"), [] { exportOf(1); });
     for (const char* key : {"keyZip", "keyZipTP"})
-        frame::registerCommand(QString::fromLatin1(key), [] { АрхивироватьXML(document::document(), projectPath()); });
-    frame::registerCommand(QStringLiteral("keyZipAct"),
-                           [] { АрхивироватьXMLАкт(document::document(), projectPath(), shownActCopy()); });
+        frame::registerCommand(QString::fromLatin1(key), [] { packageOf(ExportKind::Plan); });
+    frame::registerCommand(QStringLiteral("keyZipAct"), [] { packageOf(ExportKind::Act); });
     project::projectFileHooks().openTechnicalPlanXml = [](const QString& path) { OpenTechnicalPlanXml(path); };
 }
 

@@ -2,6 +2,7 @@
 
 #include "definitions/definition_store.h"
 #include "project/migration_fields.h"
+#include "project/project_file.h"
 #include "project/xml_parameters.h"
 #include "frame/names.h"
 #include "frame/protocol.h"
@@ -15,6 +16,8 @@
 #include "xmlexport/document_export.h"
 #include "xmldoc/findings.h"
 
+#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QUuid>
@@ -220,7 +223,7 @@ void showCheckSummary(const QString& text)
     const platform::Answer a = prompts.question(text + QStringLiteral("\n\nОткрыть протокол?"),
                                                 platform::MessageButtons::YesNo, platform::Answer::Yes);
     if (a == platform::Answer::Yes)
-        platform::Desktop::openDocument(frame::ProtocolFilePath(frame::ProtocolKind::XmlExport));
+        frame::OpenProtocolFile(frame::ProtocolFilePath(frame::ProtocolKind::XmlExport));
 }
 
 ExportOutcome ExportElectronicDocument(document::Document& project, ExportKind kind, int actCopy,
@@ -275,7 +278,40 @@ ExportOutcome ExportElectronicDocument(document::Document& project, ExportKind k
     const frame::ErrorWarningCounters c = frame::ProtocolCounters(frame::ProtocolKind::XmlExport);
     o.errors = c.errors;
     o.warnings = c.warnings;
+    if (o.written)
+        rememberWrittenDocument(o.path, WrittenDocument{projectDigest(project), o.errors});
     return o;
+}
+
+namespace {
+
+QHash<QString, WrittenDocument>& writtenDocuments()
+{
+    static QHash<QString, WrittenDocument> written;
+    return written;
+}
+
+QString documentKey(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+
+} // namespace
+
+QByteArray projectDigest(document::Document& project)
+{
+    return QCryptographicHash::hash(project::writeProject(project, project::programTables()),
+                                    QCryptographicHash::Sha256);
+}
+
+std::optional<WrittenDocument> writtenDocument(const QString& path)
+{
+    const auto it = writtenDocuments().constFind(documentKey(path));
+    if (it == writtenDocuments().constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void rememberWrittenDocument(const QString& path, const WrittenDocument& written)
+{
+    writtenDocuments().insert(documentKey(path), written);
 }
 
 void экспортXMLvibor(int kind, document::Document& project, const QString& projectPath, int actCopy)

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace kvx::xmlexport {
 
 // Settings store, section "Settings": the folder the user keeps the schemas in, one folder
@@ -95,6 +97,17 @@ struct ExportOutcome {
 // "АктФайлXML" of its copy) and into "User"/"LastFileXML".
 ExportOutcome ExportElectronicDocument(document::Document& project, ExportKind kind, int actCopy,
                                        const QString& projectPath);
+
+// What the run knows of a document it wrote: the project as it stood once the document was
+// written (a digest of its file text), and the errors its export found.
+struct WrittenDocument {
+    QByteArray project;
+    int errors = 0;
+};
+QByteArray projectDigest(document::Document& project);
+// The record of the document at `path`, written in this run; none for another.
+std::optional<WrittenDocument> writtenDocument(const QString& path);
+void rememberWrittenDocument(const QString& path, const WrittenDocument& written);
 
 // `экспортXMLvibor`: the export with its dialogue, through the platform's prompts. Without a
 // schema at hand the user is asked for the folder of the schemas, once a run for each schema

@@ -438,9 +438,35 @@ void packWithDialogue(document::Document& project, const QString& projectPath, E
         if (a != platform::Answer::Yes)
             return;
         экспортXMLvibor(act ? 1 : 0, project, projectPath, actCopy);
+    } else if (const std::optional<WrittenDocument> w = writtenDocument(packedDocumentPath(project, kind, actCopy));
+               w && w->project != projectDigest(project)) {
+        // The package holds the plan as it stands, unless the user says otherwise.
+        const platform::Answer a = prompts.question(
+            QStringLiteral("Электронный документ сформирован до последних изменений проекта. Сформировать его заново?"),
+            platform::MessageButtons::YesNoCancel, platform::Answer::Yes);
+        if (a == platform::Answer::Cancel || a == platform::Answer::None)
+            return;
+        if (a == platform::Answer::Yes) {
+            экспортXMLvibor(act ? 1 : 0, project, projectPath, actCopy);
+            const std::optional<WrittenDocument> again = writtenDocument(packedDocumentPath(project, kind, actCopy));
+            if (!again || again->project != projectDigest(project))
+                return;  // not written: the export said why
+        }
     }
+    const QString documentPath = packedDocumentPath(project, kind, actCopy);
+    const std::optional<WrittenDocument> written = writtenDocument(documentPath);
+    if (written && written->errors > 0
+        && prompts.question(QStringLiteral("Электронный документ ") + what + QStringLiteral(" содержит ошибок: %1. Упаковать его?")
+                                                                              .arg(written->errors),
+                            platform::MessageButtons::YesNo, platform::Answer::No)
+               != platform::Answer::Yes)
+        return;
+    const bool current = written && written->project == projectDigest(project);
 
     const PackageOutcome o = PackElectronicDocument(project, kind, actCopy);
+    // The package's path went into the project: the document stays as current as it was.
+    if (current && o.written)
+        rememberWrittenDocument(documentPath, WrittenDocument{projectDigest(project), written->errors});
     const QString protocolPath = frame::ProtocolFilePath(frame::ProtocolKind::Zip);
     auto offerProtocol = [&](const QString& text, platform::MessageIcon icon) {
         if (!o.protocolWhole) {
@@ -449,7 +475,7 @@ void packWithDialogue(document::Document& project, const QString& projectPath, E
         }
         if (prompts.message(text + QStringLiteral("\n\nОткрыть протокол?"), icon, platform::MessageButtons::YesNo,
                             platform::Answer::Yes, {}) == platform::Answer::Yes)
-            platform::Desktop::openDocument(protocolPath);
+            frame::OpenProtocolFile(protocolPath);
     };
     if (!o.written) {
         offerProtocol(QStringLiteral("ZIP-архив ") + what + QStringLiteral(" не сформирован: ошибок %1, предупреждений %2.")

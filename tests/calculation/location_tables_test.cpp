@@ -56,12 +56,14 @@ TEST_F(LocationTables, CoordinateSystemsListedOnceWithTheirDescriptions)
     EXPECT_TRUE(doc().modified());
     EXPECT_EQ(window.statuses, QStringList{QStringLiteral("Готово.")});
 
-    // Again with Нет: nothing to add, nothing changed.
+    // Again with Нет: nothing to add, nothing changed, and the user is told why.
     doc().setModified(false);
-    test::prompts().answer(Answer::No);
+    test::prompts().clear();
+    test::prompts().answer(Answer::No).answer(Answer::Ok);
     calculateOn(systems);
     EXPECT_EQ(columnTexts(systems, 1).size(), 3);
     EXPECT_FALSE(doc().modified());
+    EXPECT_EQ(test::prompts().texts().value(1), calculation::NoNewCoordinateSystemText);
 
     // Да: the first system goes into the row the clearing left.
     test::prompts().answer(Answer::Yes);
@@ -74,6 +76,18 @@ TEST_F(LocationTables, CoordinateSystemsListedOnceWithTheirDescriptions)
     calculateOn(systems);
     EXPECT_EQ(columnTexts(systems, 1).size(), 3);
     EXPECT_FALSE(doc().modified());
+}
+
+// No location names a system: F9 says so instead of a bare "Готово.".
+TEST_F(LocationTables, CoordinateSystemsNamedNowhereAreSaidSo)
+{
+    const QString systems = QStringLiteral("ИДСистемыКоординат");
+    start(6);
+    addCopy(Location, 1);
+    test::prompts().clear();
+    test::prompts().answer(Answer::Ok);
+    calculateOn(systems);
+    EXPECT_EQ(test::prompts().texts(), QStringList{calculation::NoCoordinateSystemText});
 }
 
 // ---- Document lists ---------------------------------------------------------------------------

@@ -220,7 +220,7 @@ protected:
     void TearDown() override { clear(); }
     static void clear()
     {
-        for (const QString& f : {Plain, V03, V2017})
+        for (const QString& f : {Plain, V03, V2017, BuiltInUserGuideName})
             QFile::remove(kvx::platform::ProgramFolder::filePath(f));
     }
     static void present(const QStringList& files)
@@ -271,21 +271,40 @@ TEST_F(UserManual, OpensWithTheDesktopsProgram)
     EXPECT_TRUE(kvx::test::prompts().shown().empty());
 }
 
-TEST_F(UserManual, MissingManualNamesTheFileSought)
+// Without a ".doc" the program's own guide is written into the program folder and opened.
+TEST_F(UserManual, WithoutADocTheProgramsGuideOpens)
 {
     Opener opener;
+    OpenUserManual(6);
+    const QString guide = kvx::platform::ProgramFolder::filePath(BuiltInUserGuideName);
+    EXPECT_EQ(opener.opened, QStringList{guide});
+    EXPECT_TRUE(kvx::test::prompts().shown().empty());
+    QFile f(guide);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Основная работа шаг за шагом")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Пуск")));
+}
+
+// A program folder that cannot take the guide: the message says where the manual is looked
+// for, in words that hold here.
+TEST_F(UserManual, MissingManualNamesTheFilesSought)
+{
+    Opener opener;
+    const QByteArray was = qgetenv("KVX_PROGRAM_DIR");
+    const QString blocked = kvx::test::freshFolder() + QStringLiteral("/файл");
+    touch(blocked);
+    qputenv("KVX_PROGRAM_DIR", (blocked + QStringLiteral("/программа")).toUtf8());
     kvx::test::prompts().answer(kvx::platform::Answer::Ok);
     OpenUserManual(6);
+    qputenv("KVX_PROGRAM_DIR", was);
     EXPECT_TRUE(opener.opened.isEmpty());
     ASSERT_EQ(kvx::test::prompts().shown().size(), 1u);
     const auto& shown = kvx::test::prompts().shown().front();
     EXPECT_EQ(shown.icon, MessageIcon::Warning);
-    EXPECT_EQ(shown.text,
-              QStringLiteral("Руководство пользователя не найдено. Оно должно находиться в папке программы: ")
-                  + kvx::platform::ProgramFolder::path()
-                  + QStringLiteral(" в файле: \"Руководство пользователя 2017.doc\". Для открытия Руководства "
-                                   "пользователя выполните: Пуск - Программы - Dovadev evevedize - Руководство "
-                                   "пользователя, либо найдите файл руководства самостоятельно с помощью Проводника."));
+    EXPECT_EQ(shown.text, QStringLiteral("Руководство пользователя не найдено. Оно должно находиться в папке программы: ")
+                              + blocked + QStringLiteral("/программа в файле: \"Руководство пользователя 2017.doc\" "
+                                                         "или \"Руководство пользователя.html\"."));
 }
 
 #include "file_paths_test.moc"

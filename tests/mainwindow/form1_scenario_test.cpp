@@ -104,7 +104,8 @@ protected:
                 keys << item.key;
         }
         for (const QString& key : keys)
-            if (!key.isEmpty() && (!frame::hasCommand(key) || key == u"RAdd" || key == u"RDel"))
+            if (!key.isEmpty()
+                && (!frame::hasCommand(key) || key == u"RAdd" || key == u"RDel" || key == u"Undo" || key == u"keyExp"))
                 frame::registerCommand(key, [this, key] { calls << key; }, this);
         MainWindowServices& s = mainWindowServices();
         s.ChangeSchemaVersion = [this](int c) { calls << QStringLiteral("ChangeSchemaVersion %1").arg(c); };

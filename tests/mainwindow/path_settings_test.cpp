@@ -146,10 +146,28 @@ TEST_F(PathSettingsTest, KladrChoiceStartsInTheProgramFolderAndRemembersNothing)
     BrowseKladrDatabase(*doc, row("ПутьККладр"), program, [this](const QString& t) { statuses << t; });
     const platform::FileRequest r = test::prompts().shown().front().file;
     EXPECT_EQ(r.startFolder, program);
-    EXPECT_EQ(r.filters.value(1), QStringLiteral("Файл базы данных *.mdb (*.mdb)"));
+    EXPECT_EQ(r.filters.value(1),
+              QStringLiteral("Классификатор КЛАДР: kladr.sqlite, kladr.mdb, файлы выпуска DBF (*.sqlite *.mdb *.dbf *.DBF)"));
     EXPECT_EQ(field("ПутьККладр").text(), folder + QStringLiteral("/kladr.mdb"));
     EXPECT_EQ(statuses, (QStringList{"Выберите файл КЛАДР...", "Файл КЛАДР успешно выбран."}));
     EXPECT_EQ(remembered, QStringLiteral("/somewhere"));
+
+    // The store is taken as it is; a file of the DBF release stands for its folder.
+    touch(folder + QStringLiteral("/kladr.sqlite"));
+    test::prompts().answerOpenFiles({folder + QStringLiteral("/kladr.sqlite")});
+    BrowseKladrDatabase(*doc, row("ПутьККладр"), program, [](const QString&) {});
+    EXPECT_EQ(field("ПутьККладр").text(), folder + QStringLiteral("/kladr.sqlite"));
+    const QString release = test::freshFolder(QStringLiteral("release"));
+    touch(release + QStringLiteral("/KLADR.DBF"));
+    test::prompts().answerOpenFiles({release + QStringLiteral("/KLADR.DBF")});
+    BrowseKladrDatabase(*doc, row("ПутьККладр"), program, [](const QString&) {});
+    EXPECT_EQ(field("ПутьККладр").text(), release);
+    // The field's hint in the built-in tables names all three.
+    definitions::DefinitionStore builtIn;
+    builtIn.LoadDefinitionTables();
+    const QString hint = builtIn.Hint.value(builtIn.НомерЗакладки(QStringLiteral("ПутьККладр")));
+    for (const char* part : {"kladr.sqlite", "kladr.mdb", "DBF"})
+        EXPECT_TRUE(hint.contains(QString::fromUtf8(part))) << hint.toStdString();
 }
 
 TEST_F(PathSettingsTest, OneFolderSettingMovesTheProjectFolder)

@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using kvx::platform::Files;
 
 TEST(Files, TakesApartLinuxAndWindowsPaths)
@@ -108,6 +111,30 @@ TEST(Files, AFailedWriteSaysWhy)
     QString error;
     EXPECT_FALSE(Files().writeTextLines(dir + "/нет/x.txt", {"x"}, {}, &error));
     EXPECT_EQ(error, "папка не существует");
+}
+
+// A write the system stops (here at the file-size limit, as a full disk stops it) names the
+// system's cause, and the earlier file stays.
+TEST(Files, AWriteTheSystemStopsNamesTheCause)
+{
+    const QString dir = kvx::test::freshFolder();
+    const QString path = dir + "/план.xml";
+    ASSERT_TRUE(Files().writeBytesAtomically(path, "old", {}));
+    struct rlimit was {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = was;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const bool written = Files().writeBytesAtomically(path, QByteArray(1024 * 1024, 'x'), {}, &error);
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("ошибка записи на диск (")) || error == QStringLiteral("недостаточно места на диске"))
+        << error.toStdString();
+    EXPECT_NE(error, QStringLiteral("ошибка записи на диск"));
+    EXPECT_EQ(Files().readBytes(path).value_or(QByteArray()), QByteArray("old"));
 }
 
 TEST(Files, FolderAndFileOperations)

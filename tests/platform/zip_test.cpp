@@ -4,7 +4,9 @@
 #include "support/texts.h"
 #include "support/zip_listing.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -85,4 +87,53 @@ TEST(Zip, AFailedCommitLeavesTheEarlierArchive)
     }
     EXPECT_EQ(Files().readBytes(target), before);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"p.zip"});
+}
+
+// A packing stopped midway leaves its partial files beside the target; the next packing of that
+// target removes those that nothing writes any more, and leaves another target's and a fresh one.
+TEST(Zip, TheNextPackingRemovesTheStalePartialsOfItsTarget)
+{
+    const QString dir = kvx::test::freshFolder();
+    const QString target = Files::join(dir, S("GUOKS_План.zip"));
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    auto partial = [&](const QString& name, bool stale) {
+        const QString path = writeFile(dir, name, QByteArray(4096, 'z'));
+        if (stale) {
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+            EXPECT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        return path;
+    };
+    const QString ours = partial(S(".GUOKS_План.zip.a1B2c3"), true);
+    const QString libzips = partial(S(".GUOKS_План.zip.a1B2c3.Qx9Zk2"), true);
+    const QString fresh = partial(S(".GUOKS_План.zip.Z9y8X7"), false);
+    const QString another = partial(S(".Другой.zip.a1B2c3"), true);
+    const QString kept = partial(S("GUOKS_План.zip.txt"), true);
+    ZipWriter w(target);
+    ASSERT_TRUE(w.addBytes(S("GUOKS_План.xml"), text(4)));
+    ASSERT_TRUE(w.commit());
+    EXPECT_FALSE(QFileInfo::exists(ours));
+    EXPECT_FALSE(QFileInfo::exists(libzips));
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_TRUE(QFileInfo::exists(another));
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_TRUE(QFileInfo::exists(target));
+}
+
+// Deflated at level 6: the local header's flags say "normal", not "maximum" (bits 1 and 2).
+TEST(Zip, DeflatesAtTheNormalLevel)
+{
+    const QString dir = kvx::test::freshFolder();
+    const QString target = Files::join(dir, S("a.zip"));
+    ZipWriter w(target);
+    ASSERT_TRUE(w.addBytes(S("a.xml"), text(8)));
+    ASSERT_TRUE(w.commit());
+    const QByteArray bytes = Files().readBytes(target).value_or(QByteArray());
+    ASSERT_GT(bytes.size(), 30);
+    ASSERT_EQ(bytes.left(4), QByteArray("PK\x03\x04", 4));
+    const int flags = uchar(bytes[6]) | (uchar(bytes[7]) << 8);
+    const int method = uchar(bytes[8]) | (uchar(bytes[9]) << 8);
+    EXPECT_EQ(method, 8);
+    EXPECT_EQ(flags & 0x6, 0);
 }

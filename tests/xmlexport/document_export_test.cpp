@@ -237,6 +237,24 @@ TEST_F(DocumentExport, MissingAndUnknownValuesGiveFindings)
     }
 }
 
+// The plan's appendix is required: a plan whose section "Приложение" is not added is told so in
+// a finding of its own, beside the schema's.
+TEST_F(DocumentExport, APlanWithoutItsAppendixSectionIsToldSo)
+{
+    fill.open(6);
+    fill.version06Title();
+    fill.version06Flat(1);
+    const QString missing = QStringLiteral("Не добавлен раздел \"Приложение\"");
+    ASSERT_TRUE(run().written);
+    EXPECT_FALSE(joined(findings()).contains(missing)) << joined(findings()).toStdString();
+    doc().sectionCopies().setAdded(doc().definitions().НомерРаздела(QStringLiteral("Приложение")), 1, false);
+    const xmlexport::ExportOutcome o = run();
+    ASSERT_TRUE(o.written);
+    EXPECT_TRUE(o.document.select(QStringLiteral("//Appendix")).isEmpty());
+    EXPECT_TRUE(joined(findings()).contains(missing)) << joined(findings()).toStdString();
+    EXPECT_GE(o.errors, 1);
+}
+
 // A record field holding a list of empty address parts, or a text that only looks like one,
 // writes nothing of its own and leaves the object it stands in whole.
 TEST_F(DocumentExport, AnEmptyAddressListLeavesItsObject)

@@ -12,7 +12,10 @@
 #include "xmlexport/xml_export.h"
 #include "xmlexport/zip_package.h"
 
+#include <QColor>
 #include <QDir>
+#include <QFont>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -311,12 +314,94 @@ TEST_F(ZipPackage, CommandOffersTheExportAndReportsTheOutcome)
     test::prompts().clear();
     rows({{file(S("разрешение.pdf")), QString()}, {file(S("декларация.xml")), QString()},
           {file(S("проект.pdf")), QString()}, {file(S("этаж3.jpg")), QString()}});
+    // The document stands for the project as it is now (the stale question has its own test).
+    xmlexport::rememberWrittenDocument(fields().raw(QStringLiteral("XMLПутьКФайлу")),
+                                       {xmlexport::projectDigest(doc()), 0});
     test::prompts().answer(platform::Answer::Ok);
     xmlexport::АрхивироватьXML(doc(), QString());
     ASSERT_EQ(test::prompts().texts().size(), 1);
     const QString zip = fields().raw(QStringLiteral("XMLПутьКФайлуZIP"));
     EXPECT_EQ(test::prompts().texts().first(), S("ZIP-архив технического плана сформирован:\n") + zip);
     EXPECT_TRUE(QFile::exists(zip));
+}
+
+// Prompts that answer by what they are asked, and keep the texts.
+class AnswersByText final : public platform::Prompts {
+public:
+    std::function<platform::Answer(const QString&)> answer;
+    QStringList texts;
+    platform::Answer message(const QString& text, platform::MessageIcon, platform::MessageButtons buttons,
+                             platform::Answer, const QString&) override
+    {
+        texts << text;
+        if (const platform::Answer a = answer ? answer(text) : platform::Answer::None; a != platform::Answer::None)
+            return a;
+        return buttons == platform::MessageButtons::Ok ? platform::Answer::Ok : platform::Answer::No;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    QStringList openFiles(const platform::FileRequest&) override { return {}; }
+    std::optional<QString> saveFile(const platform::FileRequest&) override { return std::nullopt; }
+    std::optional<QString> folder(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QColor> colour(const QColor&, const QString&) override { return std::nullopt; }
+    std::optional<QFont> font(const QFont&, const QString&) override { return std::nullopt; }
+    bool asked(const QString& part) const
+    {
+        return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(part); });
+    }
+};
+
+// The package holds the plan as it stands: a document written before the last changes is
+// written again first (the user's default), one with errors is packed only when the user says so.
+TEST_F(ZipPackage, ADocumentWrittenBeforeTheLastChangesIsWrittenAgainFirst)
+{
+    fill.version06Title();
+    fill.version06Flat(1, S("77,0"));
+    fill.set(QStringLiteral("XMLПодписьВключать"), QStringLiteral("0"));
+    rows({{file(S("разрешение.pdf")), QString()}, {file(S("декларация.xml")), QString()},
+          {file(S("проект.pdf")), QString()}, {file(S("этаж3.jpg")), QString()}});
+    auto installed = std::make_unique<AnswersByText>();
+    AnswersByText& asked = *installed;
+    struct Restore {
+        std::unique_ptr<platform::Prompts> previous;
+        ~Restore() { platform::installPrompts(std::move(previous)); }
+    } restore{platform::installPrompts(std::move(installed))};
+    const QString stale = S("Электронный документ сформирован до последних изменений проекта. Сформировать его заново?");
+    asked.answer = [&](const QString& t) {
+        return t == stale || t.contains(S("содержит ошибок")) ? platform::Answer::Yes : platform::Answer::None;
+    };
+    auto packedDocument = [&] {
+        const QString documentPath = fields().raw(QStringLiteral("XMLПутьКФайлу"));
+        return QString::fromUtf8(platform::zipEntryBytes(fields().raw(QStringLiteral("XMLПутьКФайлуZIP")),
+                                                         Files::fileName(documentPath))
+                                     .value_or(QByteArray()));
+    };
+
+    ASSERT_TRUE(xmlexport::ExportElectronicDocument(doc(), ExportKind::Plan, 1, QString()).written);
+    xmlexport::АрхивироватьXML(doc(), QString());
+    EXPECT_FALSE(asked.asked(stale));
+    const QString before = packedDocument();
+    EXPECT_TRUE(before.contains(QStringLiteral("<Area>77"))) << before.toStdString();
+
+    // 77,0 → 78,5: asked, written again, packed as it stands.
+    asked.texts.clear();
+    fill.set(QStringLiteral("ХПлощадьЗд"), S("78,5"), 1);
+    xmlexport::АрхивироватьXML(doc(), QString());
+    EXPECT_TRUE(asked.asked(stale)) << asked.texts.join(u'\n').toStdString();
+    EXPECT_TRUE(packedDocument().contains(QStringLiteral("<Area>78.5"))) << packedDocument().toStdString();
+    // Packed again unchanged: nothing asked about it.
+    asked.texts.clear();
+    xmlexport::АрхивироватьXML(doc(), QString());
+    EXPECT_FALSE(asked.asked(stale));
+
+    // A document with errors: asked, and "Нет" packs nothing.
+    const QString documentPath = fields().raw(QStringLiteral("XMLПутьКФайлу"));
+    xmlexport::rememberWrittenDocument(documentPath, {xmlexport::projectDigest(doc()), 3});
+    QFile::remove(fields().raw(QStringLiteral("XMLПутьКФайлуZIP")));
+    asked.texts.clear();
+    asked.answer = [](const QString&) { return platform::Answer::None; };
+    xmlexport::АрхивироватьXML(doc(), QString());
+    EXPECT_EQ(asked.texts, QStringList{S("Электронный документ технического плана содержит ошибок: 3. Упаковать его?")});
+    EXPECT_FALSE(QFile::exists(fields().raw(QStringLiteral("XMLПутьКФайлуZIP"))));
 }
 
 } // namespace

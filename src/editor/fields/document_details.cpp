@@ -6,6 +6,7 @@
 #include "document/grid_emptiness.h"
 #include "editor/fields/field_actions.h"
 #include "editor/pages/section_pages.h"
+#include "frame/commands.h"
 #include "frame/dialog_state.h"
 #include "frame/numbers.h"
 #include "frame/text_normalisation.h"
@@ -164,8 +165,15 @@ void FieldActions::CopyDocumentDetails(int& code, int tableRow)
         editing_.EditedDisplayCode = -1;
         return;
     }
+    if (!services_.chooseDocumentSource) {
+        // The chooser of the sources comes with the XML tools' window.
+        frame::reportNotAvailable(QStringLiteral("Копировать из..."));
+        editing_.EditedRecordCode = -1;
+        editing_.EditedDisplayCode = -1;
+        return;
+    }
     frame::DialogAccepted() = false;
-    const bool chosen = services_.chooseDocumentSource && services_.chooseDocumentSource(DocumentSourceList);
+    const bool chosen = services_.chooseDocumentSource(DocumentSourceList);
     const qint32 index = frame::DialogMode();
     if (chosen && frame::DialogAccepted() && index >= 0 && size_t(index) < DocumentSourceList.size()) {
         if (tableRow != -1)

@@ -3,6 +3,7 @@
 
 #include "definitions/definition_store.h"
 #include "editor/fields/cell_editing_p.h"
+#include "frame/commands.h"
 #include "frame/names.h"
 #include "frame/numbers.h"
 #include "frame/text_normalisation.h"
@@ -46,7 +47,11 @@ void CellEditing::Редактирование(bool& copy, bool settings, bool f
     const QString owner = frame::CleanStars(caption(services_.mainCaption));
     const auto openEditor = [this](NestedEditorParameters p) {
         p.parentDocument = &doc_;
-        return services_.nestedEditor ? services_.nestedEditor(p) : NestedEditorOutcome{};
+        if (!services_.nestedEditor) {
+            frame::reportNotAvailable(p.rejim ? QStringLiteral("Настройки") : QStringLiteral("Редактировать"));
+            return NestedEditorOutcome{};
+        }
+        return services_.nestedEditor(p);
     };
     if (settings) {
         NestedEditorParameters p;

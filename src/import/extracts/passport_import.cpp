@@ -208,13 +208,15 @@ bool applyReading(ImportContext& ctx, const PassportReading& reading, const QLis
     return changed;
 }
 
+// The later passports prepare all their target sections, the ones the passport fills nothing
+// of included (a plan without parts gets its copy of "Части"); the first version only those it fills.
 QList<TargetCopy> planTargets(ImportContext& ctx, const PassportReading& reading, const QStringList& keys,
                               bool firstCopies)
 {
     QList<TargetCopy> targets;
     for (const QString& key : keys) {
         const int section = ctx.doc.definitions().НомерРаздела(key);
-        if (section < 0 || !reading.section(key))
+        if (section < 0 || (firstCopies && !reading.section(key)))
             continue;
         const int copy = firstCopies ? firstCopyWithPage(ctx.doc, section) : chooseCopyNew(ctx, key, section);
         targets.append(planCopy(ctx, key, section, copy));
@@ -248,6 +250,8 @@ ImportResult ImportPremisesPassportNew(ImportContext& ctx, const platform::XmlDo
     result.changed = applyReading(ctx, reading, targets) || result.changed;
     if (reading.conditionalPartsLinear && buildingContourHook())
         result.changed = buildingContourHook()(ctx, reading.root, reading.conditionalPartsLinear, newNames) || result.changed;
+    if (ctx.copies.recentFiles)
+        ctx.copies.recentFiles();
     if (ctx.copies.selectTab)
         ctx.copies.selectTab(ctx.start.key, ctx.start.copy);
     frame::programWindow().showStatus(ImportSucceededStatus);
@@ -274,6 +278,8 @@ ImportResult ImportPremisesPassportOld(ImportContext& ctx, const platform::XmlDo
         return result;
     }
     result.changed = applyReading(ctx, reading, targets) || result.changed;
+    if (ctx.copies.recentFiles)
+        ctx.copies.recentFiles();
     frame::programWindow().showStatus(ImportSucceededStatus);
     result.end = ImportEnd::Imported;
     return result;

@@ -27,6 +27,8 @@ struct CopyActions {
     std::function<void(const QString& key, int copy)> clearCopy;
     // Selects the tab of a copy quietly (the start tab after the import).
     std::function<void(const QString& key, int copy)> selectTab;
+    // The recent-files list of the window, refreshed at the end of a passport import.
+    std::function<void()> recentFiles;
 };
 
 // The tab selected when the import began: its section key and the copy its caption carries

@@ -5,6 +5,7 @@
 #include "editor/pages/section_pages.h"
 #include "frame/commands.h"
 #include "frame/dialog_state.h"
+#include "frame/protocol.h"
 #include "settings/editor_links.h"
 #include "xmltools/widgets/editor_windows.h"
 #include "xmltools/widgets/frm_insert_xml.h"
@@ -37,6 +38,10 @@ void registerServices()
         else
             dialog.exec();
         return frame::DialogAccepted();
+    };
+    frame::protocolTextWindow() = [](const QString& path) {
+        openTextFileInEditor(path, true);
+        return true;
     };
     settings::editorLinks().textEditor = [](const settings::TextEditorRequest& request, int showMode) {
         showTextInEditor(request, showMode);

@@ -266,6 +266,24 @@ struct Details : Copying {
 
 } // namespace
 
+// Without the chooser's window the found sources lead to the not-available message, and
+// nothing is edited.
+TEST_F(Details, WithoutAChooserTheCommandSaysItIsNotAvailable)
+{
+    putRow("ИДДокументы", 1, 1, QStringLiteral("Паспорт"), QStringLiteral("<Doc/>"));
+    putRow("ХДокументы", 1, 1, QStringLiteral("Акт 1"), QStringLiteral("<Act/>"));
+    actions->services().chooseDocumentSource = nullptr;
+    select("Характеристики", 1);
+    grid("ХДокументы", 1).setRow(2);
+    focus = field("ХДокументы", 1).widget();
+    test::prompts().clear();
+    test::prompts().answer(Answer::Ok).answer(Answer::Ok);  // the target row is filled; the message
+    actions->CopyFrom(true);
+    EXPECT_EQ(test::prompts().texts().last(),
+              QStringLiteral("Команда \"Копировать из...\" пока недоступна в этой версии программы."));
+    EXPECT_TRUE(edited.isEmpty());
+}
+
 TEST_F(Details, RecordsOfTheSameKindAreOfferedAndHandedToTheEditor)
 {
     // The act's documents match the source data's documents; their own rows are sources too.

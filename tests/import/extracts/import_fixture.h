@@ -41,8 +41,10 @@ protected:
         const import_extracts::LoadedExtract loaded = import_extracts::loadExtract(bytes);
         EXPECT_FALSE(loaded.document.isNull()) << loaded.error.toStdString();
         import_extracts::ImportContext ctx{doc(), test::prompts(), {}, start};
+        ctx.copies.recentFiles = [this] { ++recentFilesRefreshed; };
         return import_extracts::importLoadedExtract(ctx, loaded.document);
     }
+    int recentFilesRefreshed = 0;
 
     static QList<QStringList> rows(const QString& id, int columns, int copy = 1)
     {

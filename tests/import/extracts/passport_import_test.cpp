@@ -233,6 +233,20 @@ TEST_F(Passport, OneCopyIsPreparedAndFilled)
     EXPECT_EQ(get(QStringLiteral("ХПлощадьЗд"), 3), QString());
 }
 
+// A later passport without parts still prepares "Части": a project without its copy gets one,
+// without a question; both imports refresh the recent files.
+TEST_F(Passport, ALaterPassportWithoutPartsAddsThePartsCopyAndRefreshesTheRecentFiles)
+{
+    begin(6);
+    const int parts = defs().НомерРаздела(QStringLiteral("Части"));
+    ASSERT_GE(parts, 0);
+    ASSERT_FALSE(doc().sectionCopies().added(parts, 1));
+    ASSERT_TRUE(run(test::passportKPOKS({})).succeeded());
+    EXPECT_TRUE(doc().sectionCopies().added(parts, 1));
+    EXPECT_TRUE(test::prompts().texts().isEmpty());
+    EXPECT_EQ(recentFilesRefreshed, 1);
+}
+
 TEST_F(Passport, CancelRefusalAndNoPremisesLeaveTheProject)
 {
     begin(6);
@@ -294,4 +308,5 @@ TEST_F(Passport, TheFirstVersionClearsOnlyTheCopiesItFills)
                           + FilledSectionQuestionTail});
     EXPECT_EQ(get(QStringLiteral("ХПлощадьЗд"), 1), QStringLiteral("52.3"));
     EXPECT_EQ(get(QStringLiteral("ХПлощадьЗд"), 2), QStringLiteral("22"));
+    EXPECT_EQ(recentFilesRefreshed, 1);
 }

@@ -159,6 +159,8 @@ TEST_F(EditorOpeners, ExportedDocumentIsCheckedAndPacked)
         rows << QStringList{file, QString()};
     }
     ASSERT_TRUE(fill.setRows(QStringLiteral("XMLДопФайлы"), {QStringLiteral("XMLФайлик"), QStringLiteral("XMLФайликВид")}, rows));
+    // The list is no part of the document: the document stands for the project as it is.
+    xmlexport::rememberWrittenDocument(path, {xmlexport::projectDigest(doc()), 0});
     test::prompts().clear();
     test::prompts().answer(Answer::Ok);
     w.button(QStringLiteral("keyZip"))->trigger();

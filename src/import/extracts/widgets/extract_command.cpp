@@ -7,6 +7,7 @@
 #include "frame/numbers.h"
 #include "frame/names.h"
 #include "frame/program_window.h"
+#include "mainwindow/form1.h"
 #include "mainwindow/user_paths.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -85,6 +86,10 @@ ImportResult ImportCadastralExtract(editor::pages::SectionPages* pages, platform
     } else {
         ctx.start = {window.selectedSectionKey(), window.selectedSectionCopy()};
     }
+    ctx.copies.recentFiles = [] {
+        if (auto* form = dynamic_cast<mainwindow::Form1*>(&frame::programWindow()))
+            form->ПоследнийФайл();
+    };
     const ImportResult result = importLoadedExtract(ctx, loaded.document);
     // A refused or cancelled import leaves no "importing" on the status bar.
     if (!result.succeeded())

@@ -2,10 +2,14 @@
 #include "import/extracts/widgets/vib_nom.h"
 
 #include "definitions/definition_store.h"
+#include "platform/desktop.h"
+#include "platform/files.h"
+#include "platform/program_folder.h"
 #include "support/screenshot.h"
 #include "support/test_env.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -205,10 +209,18 @@ TEST(BoundZoneDialog, HelpOpensTheManualOfTheProjectsVersion)
     definitions::definitions().applySchemaVersion(6);
     BoundZoneChoiceGlobals g = offer({}, {});
     VibNom d(g, 1);
-    test::prompts().answer(platform::Answer::Ok);
+    const QString manual = platform::ProgramFolder::filePath(QStringLiteral("Руководство пользователя 2017.doc"));
+    platform::ProgramFolder::ensureExists();
+    platform::Files().writeBytesAtomically(manual, "doc");
+    QStringList opened;
+    const platform::Desktop::DocumentOpener previous = platform::Desktop::setDocumentOpener([&](const QString& path) {
+        opened << path;
+        return true;
+    });
     d.Комманда2->click();
-    ASSERT_EQ(test::prompts().texts().size(), 1);
-    EXPECT_TRUE(test::prompts().texts().first().contains(QStringLiteral("\"Руководство пользователя 2017.doc\"")))
-        << test::prompts().texts().first().toStdString();
+    platform::Desktop::setDocumentOpener(previous);
+    QFile::remove(manual);
+    EXPECT_EQ(opened, QStringList{manual});
+    EXPECT_TRUE(test::prompts().texts().isEmpty());
     test::prompts().clear();
 }
