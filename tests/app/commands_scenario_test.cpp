@@ -33,8 +33,6 @@ const QStringList AwaitingKeys = {
     // printing of the whole document, joining, templates and PDF
     QStringLiteral("Print"),    QStringLiteral("PrintOO"),    QStringLiteral("wStick"),
     QStringLiteral("wStickOO"), QStringLiteral("keyOpenTmp"), QStringLiteral("keyPDF"),
-    // the window image of a running MapInfo, which does not run here
-    QStringLiteral("ImpPicMI"),
 };
 
 QString notAvailable(const QString& caption)
