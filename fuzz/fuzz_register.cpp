@@ -7,6 +7,7 @@
 // tidied records keep a path, keys name the records they were made of, counts agree.
 #include "exchange/exchange_register.h"
 #include "exchange/exchange_trees.h"
+#include "exchange/send_details.h"
 #include "exchange/send_status.h"
 #include "exchange/stored_texts.h"
 #include "fuzz_check.h"
@@ -112,9 +113,23 @@ void checkViews(platform::XmlDocument& reg)
         const exchange::ZipList list = exchange::ListZipRecords(reg, key, find);
         CHECK(list.planFound);
         CHECK(list.nodes.isEmpty() ? list.chosen == -1 : list.chosen >= 0 && list.chosen < list.nodes.size());
+        const XmlNode plan = exchange::PlanRecordOfKey(reg, key);
+        QStringList packages;
         for (const exchange::ExchangeTreeNode& n : list.nodes) {
             const exchange::ExchangeNodeKey k = exchange::ExchangeNodeKey::parse(n.key);
-            CHECK(exchange::ExchangeNodeKey::planKey(k.plan) == key && !k.container.isEmpty() && !n.tag.isEmpty());
+            CHECK(exchange::ExchangeNodeKey::planKey(k.plan) == key && !k.container.isEmpty());
+            // A receipt stands below a package listed before it; only a package must have a Tag.
+            CHECK(n.parentKey.isEmpty() ? !n.tag.isEmpty() : packages.contains(n.parentKey));
+            if (!n.parentKey.isEmpty())
+                continue;
+            packages << n.key;
+            bool changed = false;
+            const exchange::SendDetails d = exchange::ShowSendDetails(plan, changed, n.key, n.text);
+            CHECK(changed == d.markCleared);
+            CHECK(d.boxes.value(QStringLiteral("rlqname"))
+                  == exchange::ExchangeFileName(plan.attribute(QStringLiteral("path")).value_or(QString())));
+            CHECK(d.record.isNull() ? d.boxes.size() == 3 && d.caption.isEmpty()
+                                    : d.boxes.size() == 11 && d.caption.startsWith(n.text));
         }
         for (const XmlNode& zip : exchange::PlanRecordOfKey(reg, key).select(QStringLiteral("*/zip")))
             CHECK(!zip.attribute(QStringLiteral("filezip")).value_or(QString()).isEmpty());
