@@ -30,8 +30,8 @@ void BM_SaveReceivedDocument(benchmark::State& state)
     exchange::ReceivedDocumentsWindow window;
     window.OverwriteAllReceivedFiles = true;
     for (auto _ : state) {
-        const QString report = exchange::SaveReceivedDocuments(description.root(), content, QStringLiteral("Выписка.pdf"),
-                                                               reg.root().firstChildElement(), false, window);
+        const QString report = exchange::SaveReceivedDocuments(
+            description.root(), content, QStringLiteral("Выписка.pdf"), reg.root().firstChildElement(), false, window);
         benchmark::DoNotOptimize(report);
     }
     state.SetBytesProcessed(state.iterations() * content.size());

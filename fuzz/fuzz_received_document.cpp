@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CHECK(receipts.size() == 2 + round);
         CHECK(receipts.first().attribute(QStringLiteral("sfile")) == target);
         CHECK(everything(folder).size() == 1 + round);
-        const QList<exchange::ExchangeTreeNode> nodes = exchange::DescribeReceivedDocument(QStringLiteral("0k send 0"), zip);
+        const QList<exchange::ExchangeTreeNode> nodes =
+            exchange::DescribeReceivedDocument(QStringLiteral("0k send 0"), zip);
         CHECK(nodes.size() == receipts.size() && nodes.first().tag == target && !nodes.first().text.isEmpty());
     }
     CHECK(said.shown().size() <= 2);

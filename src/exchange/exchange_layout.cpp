@@ -15,11 +15,20 @@ QList<ExchangeControl> makeControls()
         {{}, QStringLiteral("Frame2"), Kind::Frame, {}, {5880, 380, 8295, 2415}},
         {QStringLiteral("Frame2"), QStringLiteral("trFiles"), Kind::Tree, {}, {120, 195, 8055, 2130}},
         {{}, QStringLiteral("Frame3"), Kind::Frame, QStringLiteral("Информация"), {5880, 2780, 8295, 5655}},
-        {QStringLiteral("Frame3"), QStringLiteral("frRlq"), Kind::Frame,
-         QStringLiteral("Сведения о файле технического плана:"), {120, 240, 3975, 1455}},
-        {QStringLiteral("Frame3"), QStringLiteral("frZIP"), Kind::Frame, QStringLiteral("Сведения о ZIP-архиве:"),
+        {QStringLiteral("Frame3"),
+         QStringLiteral("frRlq"),
+         Kind::Frame,
+         QStringLiteral("Сведения о файле технического плана:"),
+         {120, 240, 3975, 1455}},
+        {QStringLiteral("Frame3"),
+         QStringLiteral("frZIP"),
+         Kind::Frame,
+         QStringLiteral("Сведения о ZIP-архиве:"),
          {4070, 240, 3975, 1455}},
-        {QStringLiteral("Frame3"), QStringLiteral("frSend"), Kind::Frame, QStringLiteral("Сведения о заявке:"),
+        {QStringLiteral("Frame3"),
+         QStringLiteral("frSend"),
+         Kind::Frame,
+         QStringLiteral("Сведения о заявке:"),
          {120, 1680, 7935, 3735}},
     };
     struct Pair {
@@ -48,7 +57,10 @@ QList<ExchangeControl> makeControls()
         c.append({frame, QStringLiteral("lbl") + box, Kind::Label, QString::fromUtf8(p.caption), p.label});
         c.append({frame, box, Kind::Box, {}, p.box_});
     }
-    c.append({QStringLiteral("frZIP"), QStringLiteral("repair"), Kind::Button, QStringLiteral("Восстановить"),
+    c.append({QStringLiteral("frZIP"),
+              QStringLiteral("repair"),
+              Kind::Button,
+              QStringLiteral("Восстановить"),
               {2640, 1080, 1215, 315}});
     return c;
 }

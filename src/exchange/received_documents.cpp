@@ -95,8 +95,8 @@ QString ReceivedFileName(const QString& fileName)
 
 QDateTime ParseXmlDateTime(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral(
-        R"(^(\d{4})-(\d{2})-(\d{2})(?:T(\d{2}):(\d{2}):(\d{2})(?:\.\d+)?)?(?:Z|[+-]\d{2}:\d{2})?$)"));
+    static const QRegularExpression form(
+        QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})(?:T(\d{2}):(\d{2}):(\d{2})(?:\.\d+)?)?(?:Z|[+-]\d{2}:\d{2})?$)"));
     const QRegularExpressionMatch m = form.match(text.trimmed());
     if (!m.hasMatch())
         return {};
@@ -178,8 +178,7 @@ QString SaveReceivedDocuments(const XmlNode& description, const QString& content
                                   + QString::number(error.number) + u' ' + error.description);
         return {};
     }
-    const QString report =
-        QStringLiteral("Полученный файл  сохранен в файле \"") + target + QStringLiteral("\".");
+    const QString report = QStringLiteral("Полученный файл  сохранен в файле \"") + target + QStringLiteral("\".");
 
     if (decrypt) {
         if (window.status)
@@ -194,7 +193,8 @@ QString SaveReceivedDocuments(const XmlNode& description, const QString& content
     if (!zipRecord.isNull()) {
         XmlNode receipt;
         for (const XmlNode& child : zipRecord.childElements())
-            if (child.name() == u"receipt" && attribute(child, QStringLiteral("sfile")).compare(target, Qt::CaseInsensitive) == 0) {
+            if (child.name() == u"receipt"
+                && attribute(child, QStringLiteral("sfile")).compare(target, Qt::CaseInsensitive) == 0) {
                 receipt = child;
                 break;
             }

@@ -166,8 +166,8 @@ QString CheckPortalSettings(const QList<PortalSetting>& settings, QStringList& v
             values.append(s.defaultValue);
             continue;
         }
-        QString value = platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("Settings"), s.key,
-                                                     s.defaultValue);
+        QString value =
+            platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("Settings"), s.key, s.defaultValue);
         if (s.key == u"МПТаймаутПортал") {
             const double seconds = frame::LeadingNumber(value);
             value = seconds == 0 ? QString() : plainNumber(seconds);

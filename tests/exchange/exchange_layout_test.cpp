@@ -83,7 +83,7 @@ TEST(ExchangeLayout, AtEverySizeLblsertKeepsItsWidth_SertAndTextstLeave240_Negat
     EXPECT_FLOAT_EQ(tiny["Frame1"].height, 8055);
     EXPECT_FLOAT_EQ(tiny["Frame1"].width, 90);
     EXPECT_FLOAT_EQ(tiny["trMP"].width, 5645);
-    EXPECT_FLOAT_EQ(tiny["trMP"].height, 7740);
+    EXPECT_FLOAT_EQ(tiny["trMP"].height, 8055 - 300) << "from the height Frame1 kept";
     EXPECT_FLOAT_EQ(tiny["Frame2"].height, 2415);
     EXPECT_FLOAT_EQ(tiny["frRlq"].width, 3975) << "(210 − 250) × 0.5 refused";
     EXPECT_FLOAT_EQ(tiny["repair"].left, 3975 + 50 - 1215 - 120) << "a left may be anything";
@@ -94,7 +94,8 @@ TEST(ExchangeLayout, WholePixelsFeedTheLaterRules)
     const auto snap = [](float v) { return float(std::lround(v / 15)) * 15; };
     const auto r = LayoutExchangeWindow(16065, 8475, 300, snap);
     EXPECT_FLOAT_EQ(r["Frame1"].width, 4815) << "4819.5 to 321 pixels";
-    EXPECT_FLOAT_EQ(r["Frame2"].left, 4800) << "20 + 4815 − 40 from the rounded width, then rounded itself";
+    EXPECT_FLOAT_EQ(r["Frame1"].left, 15) << "20 twips are one pixel";
+    EXPECT_FLOAT_EQ(r["Frame2"].left, 4785) << "15 + 4815 − 40 from the rounded values, then rounded itself";
     for (const auto& [name, rect] : r.asKeyValueRange())
         EXPECT_FLOAT_EQ(std::fmod(rect.width, 15.f), 0.f) << name.toStdString();
 }

@@ -1,3 +1,4 @@
+#include "definitions/definition_store.h"
 #include "exchange/received_documents.h"
 #include "frame/names.h"
 #include "frame/personal_key_choice.h"
@@ -56,8 +57,8 @@ protected:
     {
         QStringList out;
         for (const XmlNode& r : zip.childElements())
-            out << r.attribute(QStringLiteral("sname")).value_or("-") + u'|' + r.attribute("sdate").value_or("-")
-                       + u'|' + r.attribute("snum").value_or("-") + u'|' + r.attribute("sfile").value_or("-");
+            out << r.attribute(QStringLiteral("sname")).value_or("-") + u'|' + r.attribute("sdate").value_or("-") + u'|'
+                       + r.attribute("snum").value_or("-") + u'|' + r.attribute("sfile").value_or("-");
         return out;
     }
     QStringList files() const
@@ -93,7 +94,8 @@ TEST_F(ReceivedDocuments, SavedIntoTheFolderAndRecordedFirstAmongTheReceipts)
                               QByteArray("<a>\x01\x02</a>", 9), QStringLiteral("Уведомление.xml"));
     EXPECT_EQ(text, savedText(at(QStringLiteral("Уведомление.xml"))));
     EXPECT_EQ(platform::Files().readBytes(at("Уведомление.xml")), QByteArray("<a>\x01\x02</a>", 9));
-    EXPECT_EQ(receipts(), QStringList({"Уведомление|05.03.2016 14:07:09|77-1|" + at("Уведомление.xml"), "-|-|-|/old.xml"}));
+    EXPECT_EQ(receipts(),
+              QStringList({"Уведомление|05.03.2016 14:07:09|77-1|" + at("Уведомление.xml"), "-|-|-|/old.xml"}));
     EXPECT_TRUE(test::prompts().shown().empty());
 }
 
@@ -108,6 +110,10 @@ TEST_F(ReceivedDocuments, NameFromTheTypeOrTheDefault_DateAsWrittenOrEmpty)
         {"<type>неизвестный</type><date>2016-03-05T14:07:09Z</date>", "Полученный документ|05.03.2016 14:07:09|"},
         {"<date>вчера</date><num>5</num>", "Полученный документ||5"},
     };
+    if (definitions::НайтиВКлассификаторе(QStringLiteral("Паспорт гражданина СССР"), QStringLiteral("dAllDocuments"),
+                                          false)
+            .isEmpty())
+        definitions::LoadDefinitionTables();
     for (const Case& c : cases) {
         zip = reg.root().selectFirst(QStringLiteral("//zip"));
         for (const XmlNode& r : zip.childElements())
@@ -196,9 +202,10 @@ TEST_F(ReceivedDocuments, NoBase64_AnUnwritableFolder_NothingSavedNoReceipt)
     p.answer(Answer::Ok);
     EXPECT_EQ(saveText("<name>n</name>", QStringLiteral("это не base64!"), "n.txt"), QString());
     EXPECT_EQ(p.texts().last(),
-              ErrorLead + QStringLiteral("Ошибка в модуле восстановления. Проверьте правильность установки "
-                                         "библиотеки \"sorvin.dll\". Ошибка: 5 Содержимое документа не является "
-                                         "текстом base64."));
+              ErrorLead
+                  + QStringLiteral("Ошибка в модуле восстановления. Проверьте правильность установки "
+                                   "библиотеки \"sorvin.dll\". Ошибка: 5 Содержимое документа не является "
+                                   "текстом base64."));
     EXPECT_EQ(p.shown().back().icon, MessageIcon::Error);
     // Blanks and line breaks are allowed in base64.
     EXPECT_FALSE(saveText("<name>n</name>", QStringLiteral(" SGVs\r\nbG8=\n"), "n.txt").isEmpty());
@@ -275,7 +282,8 @@ TEST(ReceivedDocumentDates, XmlDateTimesAndDates)
     };
     for (const auto& [text, expected] : cases) {
         const QDateTime t = ParseXmlDateTime(QString::fromUtf8(text));
-        EXPECT_EQ(t.isValid() ? t.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) : QString(), QString::fromUtf8(expected))
+        EXPECT_EQ(t.isValid() ? t.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) : QString(),
+                  QString::fromUtf8(expected))
             << text;
     }
 }

@@ -58,9 +58,9 @@ TEST(SendDetails, APackageFillsTheThreeFramesAndTheCaption)
     const SendDetails d = f.show(QStringLiteral("3k send 1"));
     EXPECT_EQ(d.caption, QStringLiteral("Пакет.zip - Постановка на учет ОКС"));
     const QHash<QString, QString> expected = {
-        {"rlqname", "Квартира 15.kvx"}, {"rlqpath", "/планы"},          {"date_change", "01.02.2024 10:05:00"},
-        {"filename", "Второй.zip"},     {"zippath", "C:\\arc"},        {"num", "Other-77"},
-        {"status", "Обрабатывается."},  {"textst", "Принято"},         {"date_o", "01.02.2024 10:00:00"},
+        {"rlqname", "Квартира 15.kvx"},      {"rlqpath", "/планы"},    {"date_change", "01.02.2024 10:05:00"},
+        {"filename", "Второй.zip"},          {"zippath", "C:\\arc"},   {"num", "Other-77"},
+        {"status", "Обрабатывается."},       {"textst", "Принято"},    {"date_o", "01.02.2024 10:00:00"},
         {"datet", "02.02.2024 11:12:13.50"}, {"sert", "Иванов И. И."},
     };
     EXPECT_EQ(d.boxes, expected);
@@ -143,7 +143,8 @@ TEST(SendDetails, TheUnseenMarkIsClearedOnce_TheChangedFlagOnlyRises)
 
     EXPECT_EQ(exchange::LowerSendCaption(QStringLiteral("Отправленные (3 / 10)")),
               QStringLiteral("Отправленные (2 / 10)"));
-    EXPECT_EQ(exchange::LowerSendCaption(QStringLiteral("Отправленные (1 / 1)")), QStringLiteral("Отправленные (0 / 1)"));
+    EXPECT_EQ(exchange::LowerSendCaption(QStringLiteral("Отправленные (1 / 1)")),
+              QStringLiteral("Отправленные (0 / 1)"));
 }
 
 TEST(CheckPortalSettings, TheFirstEmptyRequiredSettingIsNamed_ValuesCollectedInOrder)

@@ -59,9 +59,8 @@ protected:
                     .arg(folder)
                     .toUtf8());
         f.close();
-        daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                      QStringLiteral("--print-address=1")});
+        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config,
+                                                     QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         ASSERT_TRUE(daemon.waitForStarted(5000)) << "dbus-daemon is not installed";
         while (!daemon.canReadLine() && daemon.waitForReadyRead(5000)) {
         }

@@ -397,11 +397,11 @@ void frmExchange::layoutFrames()
     const auto snap = [](float v) { return float(std::lround(v / TwipsPerPixel)) * TwipsPerPixel; };
     const QHash<QString, TwipRect> rects = LayoutExchangeWindow(
         double(width()) * TwipsPerPixel, double(height() - shift) * TwipsPerPixel, double(bar) * TwipsPerPixel, snap);
-    const QHash<QString, QWidget*> top_level{{QStringLiteral("Frame1"), Frame1}, {QStringLiteral("Frame2"), Frame2},
-                                             {QStringLiteral("Frame3"), Frame3}};
+    const QHash<QString, QWidget*> top_level{
+        {QStringLiteral("Frame1"), Frame1}, {QStringLiteral("Frame2"), Frame2}, {QStringLiteral("Frame3"), Frame3}};
     for (const ExchangeControl& c : exchangeControls()) {
-        QWidget* w = c.name == u"trMP"      ? trMP
-                     : c.name == u"trFiles" ? trFiles
+        QWidget* w = c.name == u"trMP"            ? trMP
+                     : c.name == u"trFiles"       ? trFiles
                      : top_level.contains(c.name) ? top_level.value(c.name)
                                                   : details_.value(c.name);
         if (!w)

@@ -88,8 +88,8 @@ public:
 
     // ---- Received documents ---------------------------------------------------------------
     // Saves a document the portal sent back for the ZIP record (the status refresh calls it).
-    QString SaveReceivedDocuments(const platform::XmlNode& description, const QString& content,
-                                  const QString& fileName, const platform::XmlNode& zipRecord, bool decrypt);
+    QString SaveReceivedDocuments(const platform::XmlNode& description, const QString& content, const QString& fileName,
+                                  const platform::XmlNode& zipRecord, bool decrypt);
     bool& OverwriteAllReceivedFiles() { return received_.OverwriteAllReceivedFiles; }
 
 protected:

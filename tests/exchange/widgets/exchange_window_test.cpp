@@ -16,9 +16,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -204,14 +204,17 @@ TEST_F(ExchangeWindow, AnUnseenPackageClicked_ItsReceiptShownInItsFolder_SendChe
     QTest::mouseClick(w->trFiles->viewport(), Qt::LeftButton, {}, w->trFiles->visualItemRect(second).center());
     EXPECT_EQ(w->Frame3->title(), QStringLiteral("Второй.zip - Изменение ОКС"));
     const QList<std::pair<const char*, const char*>> boxes = {
-        {"filename", "Второй.zip"}, {"zippath", "/архив"},   {"num", "Other-2024-12"},
-        {"status", "Неудача."},     {"date_o", "01.02.2024 10:00:00"}, {"datet", "03.02.2024 12:00:00.50"}};
+        {"filename", "Второй.zip"},        {"zippath", "/архив"},
+        {"num", "Other-2024-12"},          {"status", "Неудача."},
+        {"date_o", "01.02.2024 10:00:00"}, {"datet", "03.02.2024 12:00:00.50"}};
     for (const auto& [box, text] : boxes)
         EXPECT_EQ(w->boxText(QString::fromLatin1(box)), QString::fromUtf8(text)) << box;
     EXPECT_EQ(texts(w->trMP), QStringList({"Технические планы (0)", "Отправленные (0 / 1)", "Квартира 15.kvx"}));
     EXPECT_EQ(texts(w->trFiles), QStringList({"Первый.zip", "Второй.zip", "Решение № 5 от 03.02.2024 12:00:00"}));
-    EXPECT_FALSE(exchange::RegisterDocument().root().selectFirst(QStringLiteral("//kvxfiles")).hasAttribute(
-        QStringLiteral("new")))
+    EXPECT_FALSE(exchange::RegisterDocument()
+                     .root()
+                     .selectFirst(QStringLiteral("//kvxfiles"))
+                     .hasAttribute(QStringLiteral("new")))
         << "in memory";
     w->resize(1100, 640);
     test::screenshot(*w, "exchange-details-large");
@@ -241,9 +244,9 @@ TEST_F(ExchangeWindow, AnUnseenPackageClicked_ItsReceiptShownInItsFolder_SendChe
     QFile::remove(received);
     test::prompts().answer(Answer::Ok);
     w->путь->trigger();
-    EXPECT_EQ(test::prompts().shown().back().text,
-              QStringLiteral("Файл \"Решение.pdf\", расположенный в папке \"") + exchange::ReceivedDocumentsFolder()
-                  + QStringLiteral("\", не найден."));
+    EXPECT_EQ(test::prompts().shown().back().text, QStringLiteral("Файл \"Решение.pdf\", расположенный в папке \"")
+                                                       + exchange::ReceivedDocumentsFolder()
+                                                       + QStringLiteral("\", не найден."));
     EXPECT_EQ(test::prompts().shown().back().icon, MessageIcon::Information);
     EXPECT_EQ(opened.size(), 1);
     platform::Desktop::setDocumentOpener(previous);
@@ -252,17 +255,18 @@ TEST_F(ExchangeWindow, AnUnseenPackageClicked_ItsReceiptShownInItsFolder_SendChe
 
     // The send with every setting filled goes as far as the portal.
     for (const auto& [key, value] : QList<std::pair<const char*, QString>>{{"МПСертификат", "Иванов"},
-                                                                          {"МПЛогин", "engineer"},
-                                                                          {"МППароль", exchange::EncryptText("тайна")},
-                                                                          {"МПРегионПакет", "77"},
-                                                                          {"МПОКАТОПакет", "45286"}})
+                                                                           {"МПЛогин", "engineer"},
+                                                                           {"МППароль", exchange::EncryptText("тайна")},
+                                                                           {"МПРегионПакет", "77"},
+                                                                           {"МПОКАТОПакет", "45286"}})
         platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), QString::fromUtf8(key),
                                       value);
     test::prompts().answer(Answer::Ok);
     w->toolButton(QStringLiteral("keySend"))->click();
     EXPECT_EQ(test::prompts().texts().last(),
               QStringLiteral("Команда \"Отправить\" пока недоступна в этой версии программы."));
-    platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"), QStringLiteral("МПОКАТОПакет"));
+    platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"),
+                                    QStringLiteral("МПОКАТОПакет"));
     test::prompts().answer(Answer::Ok);
     w->toolButton(QStringLiteral("keySend"))->click();
     EXPECT_EQ(test::prompts().texts().last(),
