@@ -50,17 +50,10 @@ protected:
     void SetUp() override
     {
         const QString folder = kvx::test::freshFolder(QStringLiteral("bus"));
-        const QString config = folder + QStringLiteral("/bus.conf");
-        QFile f(config);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("<busconfig><type>session</type><listen>unix:dir=%1</listen>"
-                               "<policy context=\"default\"><allow send_destination=\"*\"/><allow own=\"*\"/>"
-                               "</policy></busconfig>")
-                    .arg(folder)
-                    .toUtf8());
-        f.close();
-        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config,
-                                                     QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        // The session bus's own configuration, listening in a folder of the test's.
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--session"), QStringLiteral("--address=unix:dir=") + folder,
+                      QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         ASSERT_TRUE(daemon.waitForStarted(5000)) << "dbus-daemon is not installed";
         while (!daemon.canReadLine() && daemon.waitForReadyRead(5000)) {
         }
