@@ -343,6 +343,11 @@ void frmExchange::resizeEvent(QResizeEvent* e)
 
 void frmExchange::buildDetailFrames()
 {
+    // The design's measures are those of a small font: larger, the labels would be cut.
+    QFont small = Frame3->font();
+    if (small.pointSizeF() > 7.5)
+        small.setPointSizeF(7.5);
+    Frame3->setFont(small);
     QHash<QString, QWidget*> containers{{QStringLiteral("Frame3"), Frame3}};
     for (const ExchangeControl& c : exchangeControls()) {
         QWidget* parent = containers.value(c.container);
