@@ -4,16 +4,15 @@
 // the ZIP record's children; the receipt nodes then name the files the receipts do.
 #include "exchange/received_documents.h"
 #include "fuzz_check.h"
+#include "fuzz_program.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/scripted_prompts.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstdint>
-#include <memory>
 
 using namespace kvx;
 using platform::XmlDocument;
@@ -23,17 +22,7 @@ namespace {
 
 platform::ScriptedPrompts& prompts()
 {
-    static platform::ScriptedPrompts* p = [] {
-        static QTemporaryDir root;
-        qputenv("KVX_PROGRAM_DIR", (root.path() + QStringLiteral("/program")).toUtf8());
-        qputenv("KVX_CONFIG_DIR", (root.path() + QStringLiteral("/config")).toUtf8());
-        auto s = std::make_unique<platform::ScriptedPrompts>();
-        s->onUnexpected = [](const QString&) {};
-        platform::ScriptedPrompts* raw = s.get();
-        platform::installPrompts(std::move(s));
-        return raw;
-    }();
-    return *p;
+    return fuzzProgramPrompts();
 }
 
 QStringList everything(const QString& folder)

@@ -11,15 +11,14 @@
 #include "exchange/send_status.h"
 #include "exchange/stored_texts.h"
 #include "fuzz_check.h"
+#include "fuzz_program.h"
 #include "platform/files.h"
 #include "platform/scripted_prompts.h"
 #include "version.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
-#include <memory>
 
 using namespace kvx;
 using platform::XmlNode;
@@ -28,18 +27,7 @@ namespace {
 
 platform::ScriptedPrompts& prompts()
 {
-    static platform::ScriptedPrompts* p = [] {
-        static QTemporaryDir root;
-        qputenv("KVX_PROGRAM_DIR", (root.path() + QStringLiteral("/program")).toUtf8());
-        qputenv("KVX_CONFIG_DIR", (root.path() + QStringLiteral("/config")).toUtf8());
-        platform::Files().createFolder(root.path() + QStringLiteral("/program"));
-        auto s = std::make_unique<platform::ScriptedPrompts>();
-        s->onUnexpected = [](const QString&) {};
-        platform::ScriptedPrompts* raw = s.get();
-        platform::installPrompts(std::move(s));
-        return raw;
-    }();
-    return *p;
+    return fuzzProgramPrompts();
 }
 
 // Elements of the document in document order, at most `limit`.
