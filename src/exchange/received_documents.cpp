@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace kvx::exchange {
 namespace {
 
@@ -32,16 +34,12 @@ QString firstText(const XmlNode& description, const char* xpath)
 // base64 fails the decoding.
 std::optional<QByteArray> decodeBase64(const QString& content)
 {
-    QByteArray text;
-    text.reserve(content.size());
-    for (QChar c : content) {
-        if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n')
-            continue;
-        if (c.unicode() > 0x7f)
-            return std::nullopt;
-        text.append(char(c.unicode()));
-    }
-    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    // A character beyond Latin-1 becomes "?", which no base64 text holds.
+    QByteArray text = content.toLatin1();
+    text.erase(std::remove_if(text.begin(), text.end(),
+                              [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }),
+               text.end());
+    auto decoded = QByteArray::fromBase64Encoding(std::move(text), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     return std::move(*decoded);
