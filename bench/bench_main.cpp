@@ -12,6 +12,7 @@ namespace {
 QTemporaryDir* g_root = nullptr;
 }
 QString tempRoot() { return g_root->path(); }
+int openProjectPeakMemory(const QString& path);
 } // namespace kvx::bench
 
 namespace {
@@ -43,6 +44,10 @@ int main(int argc, char** argv)
     auto prompts = std::make_unique<kvx::platform::ScriptedPrompts>();
     prompts->onUnexpected = [](const QString& what) { std::fprintf(stderr, "unexpected prompt: %s\n", qPrintable(what)); };
     kvx::platform::installPrompts(std::move(prompts));
+
+    // BM_OpenProjectPeakMemory's child: one project opened in a fresh process.
+    if (argc == 2 && QByteArrayView(argv[1]).startsWith("--kvx-open-peak"))
+        return kvx::bench::openProjectPeakMemory(QString::fromLocal8Bit(argv[1] + 15).mid(1));
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -2,13 +2,21 @@
 // point table holding Arg rows of number, X and Y (100 rows: about 90,000 cell records and
 // 4 MB; 1,000 rows: 900,000 records and 44 MB). The pages are not part of it.
 #include "bench_env.h"
-#include "large_project.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"
+#include "large_project.h"
+#include "platform/text_codec.h"
 #include "project/project_file.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
 
 #include <map>
 #include <memory>
@@ -83,3 +91,76 @@ static void BM_OpenProject(benchmark::State& state)
     state.counters["rows"] = g ? double(g->rows() - 1) : 0.0;
 }
 BENCHMARK(BM_OpenProject)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// What opening costs at the least: the file read and its bytes decoded, as iconv would.
+static void BM_DecodeProjectBytes(benchmark::State& state)
+{
+    PlanProject& p = largeProject(int(state.range(0)));
+    if (!QFileInfo::exists(p.path))
+        project::SaveProject(*p.doc, p.path);
+    for (auto _ : state) {
+        QFile file(p.path);
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("not read");
+        const QByteArray bytes = file.readAll();
+        benchmark::DoNotOptimize(platform::TextCodec::decode(bytes).size());
+    }
+}
+BENCHMARK(BM_DecodeProjectBytes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+namespace kvx::bench {
+
+// BM_OpenProjectPeakMemory's children. A process's peak (getrusage's ru_maxrss) starts from
+// the memory of the process it was forked from, so the benchmark's own large projects would
+// be counted: the first child ("--kvx-open-peak=", small) starts a second one
+// ("--kvx-open-peak-now=") that loads the definitions and opens the file, and reports that
+// one's peak (RUSAGE_CHILDREN, KB) after its figure before opening.
+int openProjectPeakMemory(const QString& argument)
+{
+    if (argument.startsWith(QStringLiteral("now="))) {
+        definitions::DefinitionStore defs;
+        defs.LoadDefinitionTables();
+        defs.applySchemaVersion(6);
+        document::Document doc(defs);
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        bool converted = false;
+        const project::OpenOutcome o = project::Открыть(doc, argument.mid(4), converted);
+        std::printf("%ld\n", before.ru_maxrss);
+        return o.opened ? 0 : 1;
+    }
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--kvx-open-peak-now=") + argument});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        return 1;
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::printf("%s %ld\n", child.readAllStandardOutput().trimmed().constData(), children.ru_maxrss);
+    return 0;
+}
+
+} // namespace kvx::bench
+
+// Peak resident memory of a fresh process that opens the project (the file's size beside it).
+static void BM_OpenProjectPeakMemory(benchmark::State& state)
+{
+    PlanProject& p = largeProject(int(state.range(0)));
+    if (!QFileInfo::exists(p.path))
+        project::SaveProject(*p.doc, p.path);
+    QStringList figures;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--kvx-open-peak=") + p.path});
+        if (!child.waitForFinished(240000) || child.exitCode() != 0) {
+            state.SkipWithError("the child did not open the project");
+            return;
+        }
+        figures = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(u' ');
+    }
+    if (figures.size() == 2) {
+        state.counters["before_MB"] = figures[0].toDouble() / 1024.0;
+        state.counters["peak_MB"] = figures[1].toDouble() / 1024.0;
+        state.counters["file_MB"] = double(QFileInfo(p.path).size()) / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_OpenProjectPeakMemory)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -70,8 +70,9 @@ bool FlexGrid::setTextMatrix(int row, int col, const QString& text)
     if (size_t(col) >= cells.size()) {
         if (text.isEmpty())
             return true;
-        // A row's number alone takes one text; any other text makes them all at once.
-        cells.resize(col == 0 ? size_t(1) : size_t(cols_));
+        // A row keeps texts only as far as its last one: a wide table whose rows fill a few
+        // columns (a point table read from a file) costs those columns, not all of them.
+        cells.resize(size_t(col) + 1);
     }
     QString& cell = cells[size_t(col)];
     if (cell == text)

@@ -108,7 +108,7 @@ constexpr auto cp1251Byte = encodeOne<cp1251Char, cp1251Letter>;
 constexpr auto cp866Byte = encodeOne<cp866Char, cp866Letter>;
 
 template <CharOf charOf>
-QString decodeWith(QByteArrayView bytes)
+void decodeWithInto(QByteArrayView bytes, QString& out)
 {
     static const std::array<char16_t, 256> table = [] {
         std::array<char16_t, 256> t{};
@@ -116,11 +116,18 @@ QString decodeWith(QByteArrayView bytes)
             t[size_t(b)] = charOf(static_cast<unsigned char>(b));
         return t;
     }();
-    QString out(bytes.size(), Qt::Uninitialized);
+    out.resize(bytes.size());
     char16_t* d = reinterpret_cast<char16_t*>(out.data());
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     for (qsizetype i = 0; i < bytes.size(); ++i)
         d[i] = table[b[i]];
+}
+
+template <CharOf charOf>
+QString decodeWith(QByteArrayView bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    decodeWithInto<charOf>(bytes, out);
     return out;
 }
 
@@ -166,6 +173,11 @@ QByteArray encodeWith(QStringView text, bool* lossless, EncodeOne encodeOneChar)
 QString TextCodec::decode(QByteArrayView bytes)
 {
     return decodeWith<cp1251Char>(bytes);
+}
+
+void TextCodec::decodeInto(QByteArrayView bytes, QString& out)
+{
+    decodeWithInto<cp1251Char>(bytes, out);
 }
 
 QByteArray TextCodec::encode(QStringView text, bool* lossless)

@@ -14,6 +14,8 @@ public:
     // Every byte has a character: the one byte windows-1251 leaves undefined (0x98)
     // decodes to U+0098, so any file decodes and encodes back to the same bytes.
     static QString decode(QByteArrayView bytes);
+    // decode() into `out`, reusing its buffer: for readers that decode one line at a time.
+    static void decodeInto(QByteArrayView bytes, QString& out);
     // Characters with no windows-1251 byte become "?"; `lossless` tells whether any did.
     static QByteArray encode(QStringView text, bool* lossless = nullptr);
     // encode() appended to `out`, piece by piece as a writer goes; false when any character

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <unordered_map>
 
@@ -205,7 +206,8 @@ public:
     {
     }
 
-    ReadOutcome read(const QString& text);
+    template <typename Lines>
+    ReadOutcome read(Lines& lines);
 
 private:
     void applySection(Fields f);
@@ -286,23 +288,226 @@ FileVersion versionOfLines(const std::vector<QStringView>& lines, const Definiti
     return {};
 }
 
-ReadOutcome Reader::read(const QString& text)
+// The lines of a decoded text, as TextCodec::splitLineViews cuts them.
+class TextLines {
+public:
+    explicit TextLines(const QString& text) : text_(text), lines_(platform::TextCodec::splitLineViews(text)) {}
+
+    // f(index, line) for every line, until it returns false.
+    template <typename F>
+    void each(F&& f)
+    {
+        for (size_t i = 0; i < lines_.size(); ++i)
+            if (!f(i, lines_[i]))
+                return;
+    }
+    // f for every line that may be a section or raster record (here: every line).
+    template <typename F>
+    void eachPossibleRecord(F&& f)
+    {
+        each(f);
+    }
+    FileVersion version(const DefinitionStore& defs) const { return versionOfLines(lines_, defs); }
+    // The line breaks of the text: a last line without its break counts none.
+    qsizetype breaks() const
+    {
+        qsizetype n = qsizetype(lines_.size());
+        if (!text_.isEmpty() && !text_.endsWith(u'\n') && !text_.endsWith(u'\r'))
+            --n;
+        return n;
+    }
+
+private:
+    const QString& text_;
+    std::vector<QStringView> lines_;
+};
+
+// A line ends at the first CR or LF; CR LF is one break. `at` is where the line's end is
+// looked for; the result is the end's position, or -1 without one.
+qsizetype lineEnd(QByteArrayView bytes, qsizetype at)
+{
+    const char* data = bytes.data();
+    const qsizetype n = bytes.size();
+    const void* lfAt = std::memchr(data + at, '\n', size_t(n - at));
+    const qsizetype lf = lfAt ? static_cast<const char*>(lfAt) - data : n;
+    const void* crAt = std::memchr(data + at, '\r', size_t(lf - at));
+    if (crAt)
+        return static_cast<const char*>(crAt) - data;
+    return lfAt ? lf : -1;
+}
+
+// The lines of windows-1251 bytes, cut as TextLines cuts the decoded text (the line ends are
+// the same bytes) and decoded one at a time into one buffer: the file's text is never held
+// whole. A line's view is valid until the next line is decoded. `Source` gives the lines as
+// bytes (scan) and the file's last byte.
+template <typename Source>
+class EncodedLines {
+public:
+    template <typename... Args>
+    explicit EncodedLines(Args&&... args) : source_(std::forward<Args>(args)...)
+    {
+        for (QChar c : {ProjectFileMarker.front(), ProjectFamilyPrefix.front(), SectionRecordKeyword.front(),
+                        document::RasterRecordKeyword.front()})
+            recordLetters_ += platform::TextCodec::encode(QStringView(&c, 1));
+    }
+
+    // f(index, line) for every line, until it returns false.
+    template <typename F>
+    void each(F&& f)
+    {
+        size_t i = 0;
+        source_.scan([&](QByteArrayView line) { return f(i++, decoded(line)); });
+    }
+    // Only the lines whose first field begins with the first letter of a record keyword are
+    // decoded (lineKind calls every other line a field or cell record); lines are counted.
+    template <typename F>
+    void eachPossibleRecord(F&& f)
+    {
+        size_t i = 0;
+        source_.scan([&](QByteArrayView line) {
+            const qsizetype quote = line.indexOf('"');
+            if (quote >= 0 && quote + 1 < line.size() && recordLetters_.contains(line[quote + 1]))
+                f(i, decoded(line));
+            ++i;
+            return true;
+        });
+        lines_ = i;
+    }
+    // The first version record: the lines holding the field's id, in order.
+    FileVersion version(const DefinitionStore& defs)
+    {
+        const QByteArray id = platform::TextCodec::encode(VersionFieldId);
+        frame::QuotedFields f;
+        FileVersion found;
+        source_.scan([&](QByteArrayView line) {
+            if (!line.contains(id))
+                return true;
+            f.split(decoded(line));
+            if (f.size() >= 3 && kindOf(f.views()) == RecordKind::Field && f[2] == VersionFieldId) {
+                found = versionFromText(frame::DecodeStoredField(f.value(3)), defs);
+                return false;
+            }
+            return true;
+        });
+        return found;
+    }
+    // Known once eachPossibleRecord has run.
+    qsizetype breaks() const
+    {
+        qsizetype n = qsizetype(lines_);
+        const int last = source_.lastByte();
+        if (last >= 0 && last != '\n' && last != '\r')
+            --n;
+        return n;
+    }
+    Source& source() { return source_; }
+
+private:
+    QStringView decoded(QByteArrayView line)
+    {
+        platform::TextCodec::decodeInto(line, line_);
+        return line_;
+    }
+
+    Source source_;
+    QByteArray recordLetters_;
+    QString line_;
+    size_t lines_ = 0;
+};
+
+// Bytes held by the caller.
+class HeldBytes {
+public:
+    explicit HeldBytes(QByteArrayView bytes) : bytes_(bytes) {}
+    template <typename F>
+    void scan(F&& onLine) const
+    {
+        for (qsizetype start = 0, n = bytes_.size(); start < n;) {
+            const qsizetype end = lineEnd(bytes_, start);
+            const qsizetype stop = end < 0 ? n : end;
+            if (!onLine(bytes_.sliced(start, stop - start)))
+                return;
+            start = end < 0 ? n : end + 1 < n && bytes_[end] == '\r' && bytes_[end + 1] == '\n' ? end + 2 : end + 1;
+        }
+    }
+    int lastByte() const { return bytes_.isEmpty() ? -1 : static_cast<unsigned char>(bytes_.back()); }
+
+private:
+    QByteArrayView bytes_;
+};
+
+// A file read block by block, from its start at every scan: only a block and the line that
+// crosses it are held. A read error ends the scan and is kept.
+class FileBlocks {
+public:
+    static constexpr qsizetype Block = 1 << 20;
+
+    explicit FileBlocks(QFile& file) : file_(file) {}
+    template <typename F>
+    void scan(F&& onLine)
+    {
+        buffer_.resize(0);
+        bool atEnd = !file_.seek(0);
+        if (atEnd)
+            failed_ = true;
+        qsizetype start = 0;
+        for (;;) {
+            const qsizetype n = buffer_.size();
+            if (start < n) {
+                const qsizetype end = lineEnd(buffer_, start);
+                // A CR at the end of the block may be the first half of CR LF.
+                if (end >= 0 && (buffer_[end] == '\n' || end + 1 < n || atEnd)) {
+                    if (!onLine(QByteArrayView(buffer_).sliced(start, end - start)))
+                        return;
+                    start = end + 1 < n && buffer_[end] == '\r' && buffer_[end + 1] == '\n' ? end + 2 : end + 1;
+                    continue;
+                }
+                if (end < 0 && atEnd) {
+                    onLine(QByteArrayView(buffer_).sliced(start, n - start));
+                    return;
+                }
+            } else if (atEnd) {
+                return;
+            }
+            buffer_.remove(0, start);
+            start = 0;
+            const qsizetype held = buffer_.size();
+            buffer_.resize(held + Block);
+            const qint64 got = file_.read(buffer_.data() + held, Block);
+            if (got < 0)
+                failed_ = true;
+            buffer_.resize(held + std::max<qint64>(got, 0));
+            if (got > 0)
+                last_ = static_cast<unsigned char>(buffer_.back());
+            atEnd = got <= 0;
+        }
+    }
+    int lastByte() const { return last_; }
+    bool failed() const { return failed_; }
+
+private:
+    QFile& file_;
+    QByteArray buffer_;
+    int last_ = -1;
+    bool failed_ = false;
+};
+
+template <typename Lines>
+ReadOutcome Reader::read(Lines& lines)
 {
     ReadOutcome& out = outcome_;
-    const std::vector<QStringView> lines = platform::TextCodec::splitLineViews(text);
 
     // The first record tells a project file. Empty lines are passed over everywhere: one stray
     // empty line must not drop the rest of the file.
     bool anyText = false;
     frame::QuotedFields fields;
-    for (QStringView line : lines) {
+    lines.each([&](size_t, QStringView line) {
         if (line.isEmpty())
-            continue;
+            return true;
         anyText = anyText || !line.trimmed().isEmpty();
         fields.split(line);
-        if (!fields.isEmpty())
-            break;
-    }
+        return fields.isEmpty();
+    });
     if (!looksLikeProject(fields.views(), anyText)) {
         out.result = ReadOutcome::Result::NotAProjectFile;
         return out;
@@ -312,7 +517,7 @@ ReadOutcome Reader::read(const QString& text)
 
     // The version first: the first version record, passing over the header and section and
     // raster records.
-    version_ = versionOfLines(lines, defs_);
+    version_ = lines.version(defs_);
     out.versionFound = version_.known;
     if (!version_.known)
         version_ = FileVersion{};
@@ -331,10 +536,8 @@ ReadOutcome Reader::read(const QString& text)
     versionRow_ = defs_.НомерЗакладки(VersionFieldId);
 
     // Every section record before any page is built, wherever it stands in the file.
-    std::vector<RecordKind> kinds(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const QStringView line = lines[i];
-        const RecordKind k = kinds[i] = lineKind(line);
+    lines.eachPossibleRecord([&](size_t, QStringView line) {
+        const RecordKind k = lineKind(line);
         if (k == RecordKind::Section || k == RecordKind::Raster) {
             fields.split(line);
             if (k == RecordKind::Section)
@@ -342,22 +545,21 @@ ReadOutcome Reader::read(const QString& text)
             else
                 applyRaster(fields.views());
         }
-    }
+        return true;
+    });
     doc_.buildCopies();
     project::SetTableColumnsByVersion(doc_, false);
 
-    qsizetype breaks = qsizetype(lines.size());
-    if (!text.isEmpty() && !text.endsWith(u'\n') && !text.endsWith(u'\r'))
-        --breaks;
-    step_ = int(std::max<qsizetype>(1, breaks / 50));
-    for (size_t i = 0; i < lines.size(); ++i) {
+    step_ = int(std::max<qsizetype>(1, lines.breaks() / 50));
+    lines.each([&](size_t i, QStringView line) {
         reportProgress(int(i + 1));
-        if (!lines[i].isEmpty() && kinds[i] == RecordKind::Field) {
-            fields.split(lines[i]);
+        if (!line.isEmpty() && lineKind(line) == RecordKind::Field) {
+            fields.split(line);
             if (!fields.isEmpty())
                 applyField(int(i + 1), fields.views());
         }
-    }
+        return true;
+    });
     document::RenumberAllGrids(doc_);
     return out;
 }
@@ -716,6 +918,25 @@ FileVersion projectFileVersion(const QString& text, const DefinitionStore& defs)
     return versionOfLines(platform::TextCodec::splitLineViews(text), defs);
 }
 
+namespace {
+
+template <typename Lines>
+ReadOutcome readLines(Document& doc, Lines& lines, const ProjectTables& tables, const QString& programFolder,
+                      const std::function<void(const QString&)>& progress)
+{
+    document::BusyScope busy;
+    const bool wasLoading = doc.loading();
+    doc.setLoading(true);
+    Reader reader(doc, tables, programFolder, progress);
+    ReadOutcome out = reader.read(lines);
+    doc.setLoading(wasLoading);
+    if (out.result == ReadOutcome::Result::Read)
+        doc.setModified(out.version.converted2017);
+    return out;
+}
+
+} // namespace
+
 ReadOutcome readProject(Document& doc, QByteArrayView bytes, const ProjectTables& tables, const QString& programFolder,
                         const std::function<void(const QString&)>& progress)
 {
@@ -725,21 +946,15 @@ ReadOutcome readProject(Document& doc, QByteArrayView bytes, const ProjectTables
         out.result = ReadOutcome::Result::NotAProjectFile;
         return out;
     }
-    return readProjectText(doc, platform::TextCodec::decode(bytes), tables, programFolder, progress);
+    EncodedLines<HeldBytes> lines(bytes);
+    return readLines(doc, lines, tables, programFolder, progress);
 }
 
 ReadOutcome readProjectText(Document& doc, const QString& text, const ProjectTables& tables,
                             const QString& programFolder, const std::function<void(const QString&)>& progress)
 {
-    document::BusyScope busy;
-    const bool wasLoading = doc.loading();
-    doc.setLoading(true);
-    Reader reader(doc, tables, programFolder, progress);
-    ReadOutcome out = reader.read(text);
-    doc.setLoading(wasLoading);
-    if (out.result == ReadOutcome::Result::Read)
-        doc.setModified(out.version.converted2017);
-    return out;
+    TextLines lines(text);
+    return readLines(doc, lines, tables, programFolder, progress);
 }
 
 QByteArray writeProject(Document& doc, const ProjectTables& tables, bool* lossless)
@@ -923,6 +1138,19 @@ bool isUtf8Project(QByteArrayView bytes)
     return false;
 }
 
+// Whether a file whose first block is `head` may be UTF-8 (isUtf8Project then reads it whole):
+// the mark, or the head valid UTF-8 up to its last LF (a break no sequence crosses; a
+// Cyrillic letter added makes the test one of validity alone).
+bool mayBeUtf8(const QByteArray& head)
+{
+    if (head.startsWith("\xEF\xBB\xBF"))
+        return true;
+    const qsizetype lf = head.lastIndexOf('\n');
+    if (lf < 0)
+        return true;
+    return platform::TextCodec::isCyrillicUtf8(head.left(lf + 1) + "\xD0\x96");
+}
+
 QString droppedRecordsMessage(const QString& status, const QStringList& dropped)
 {
     constexpr qsizetype Shown = 20;
@@ -1033,22 +1261,45 @@ OpenOutcome Открыть(Document& doc, const QString& path, bool& converted20
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("Возникла ошибка при открытии файла: ") + QString::number(int(file.error())) + u' '
                     + file.errorString() + QStringLiteral(" Файл не был открыт."));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    auto readError = [&] {
         return fail(QStringLiteral("Возникла ошибка при открытии файла: ") + QString::number(int(file.error())) + u' '
                     + file.errorString() + QStringLiteral(" Файл не был открыт."));
-    file.close();
+    };
 
-    // Read whole before anything changes, so a file that is no project leaves all as it was.
-    QByteArrayView view(bytes);
-    if (view.contains('\0'))
+    // Checked whole before anything changes, so a file that is no project leaves all as it was;
+    // then read a block at a time, its bytes never held whole.
+    QByteArray head;
+    bool nul = false;
+    for (;;) {
+        const QByteArray block = file.read(FileBlocks::Block);
+        if (file.error() != QFileDevice::NoError)
+            return readError();
+        if (block.isEmpty())
+            break;
+        nul = nul || block.contains('\0');
+        if (head.isEmpty())
+            head = block;
+    }
+    if (nul)
         return fail(QStringLiteral("Файл не является файлом технического плана. ") + path);
-    if (isUtf8Project(view))
+    bool utf8 = false;
+    if (file.size() <= head.size()) {
+        utf8 = isUtf8Project(head);
+    } else if (mayBeUtf8(head)) {
+        const QByteArray bytes = file.seek(0) ? file.readAll() : QByteArray();
+        if (file.error() != QFileDevice::NoError || bytes.size() != file.size())
+            return readError();
+        utf8 = isUtf8Project(bytes);
+    }
+    if (utf8)
         return fail(QStringLiteral("Файл записан в кодировке UTF-8, а файл технического плана должен быть в кодировке "
                                    "Windows-1251. Сохраните файл в кодировке Windows-1251 и откройте его снова. ")
                     + path);
-    out.read = readProject(doc, view, programTables(), platform::ProgramFolder::path(),
-                           [](const QString& t) { showProjectStatus(t); });
+    EncodedLines<FileBlocks> lines(file);
+    out.read = readLines(doc, lines, programTables(), platform::ProgramFolder::path(),
+                         [](const QString& t) { showProjectStatus(t); });
+    if (lines.source().failed())
+        return readError();
     if (out.read.result == ReadOutcome::Result::NotAProjectFile)
         return fail(QStringLiteral("Файл не является файлом технического плана. ") + path);
     converted2017 = out.read.version.converted2017;

@@ -13,6 +13,9 @@ namespace {
 
 const QString Header = QStringLiteral("\"Сорвин:DovAdevEvevedize\",\"583\",\"1.0.0\"");
 const QString Version06 = QStringLiteral("\"Титульный\",\"1\",\"МПВерсияXML\",\"Версия 06\"");
+// The date and time fields, which a project without them gets from the clock.
+const QString FixedClock =
+    QStringLiteral("\"Титульный\",\"1\",\"ТДата\",\"05.03.2021\"\r\n\"Титульный\",\"1\",\"ТВремя\",\"14:05:09\"\r\n");
 
 class ProjectReader : public ProjectTest {};
 
@@ -259,6 +262,73 @@ TEST_F(ProjectReader, EmptyLinesDoNotEndTheReading)
     const QString path = writeProject("пустая.kvx", {Header, Version06, "", "\"Титульный\",\"1\",\"ТТекст\",\"после\""});
     ASSERT_TRUE(open(path).opened);
     EXPECT_EQ(field("ТТекст").text(), "после");
+}
+
+// The file's bytes are read a line at a time: every line end, a section record after the
+// fields, a version record behind a lone CR and a last line without its end read as the
+// decoded text is.
+TEST_F(ProjectReader, BytesReadAsTheirText)
+{
+    const QString text = Header
+                         + "\r\n\"План\",\"1\",\"ЧУТочки\",\"2\",\"ЧУТНомер\",\"н2\"\n\n"
+                           "\"Содержание\",\"1\",\"МПШиринаГраф\",\"Да\"\r"
+                         + Version06
+                         + "\r\r\n"
+                           "\"Раздел\",\"План\",\"1\",\"1\"\n  \"Титульный\",\"1\",\"ТТекст\",\"a\"\"b<ENTER>c\"\r\n"
+                           "\"План\",\"1\",\"ЧУТочки\",\"1\",\"ЧУТX\",\"МПВерсияXML\"\n"
+                         + FixedClock + "\"Титульный\",\"1\",\"ТКомбо\",\"последняя\"";
+    auto read = [&](bool bytes) {
+        defs.applySchemaVersion(3);
+        doc->unload();
+        const project::ReadOutcome o =
+            bytes ? project::readProject(*doc, platform::TextCodec::encode(text), {}, programFolder)
+                  : project::readProjectText(*doc, text, {}, programFolder);
+        EXPECT_TRUE(o.versionFound);
+        return snapshot(*doc);
+    };
+    const QStringList fromText = read(false);
+    EXPECT_EQ(read(true), fromText);
+    EXPECT_EQ(defs.SchemaVersionCode, 6);
+    EXPECT_EQ(grid("ЧУТочки")->textMatrix(2, 1), "н2");
+    EXPECT_EQ(grid("ЧУТочки")->textMatrix(1, 2), "МПВерсияXML");
+    EXPECT_EQ(field("ТТекст").text(), "a\"b\r\nc");
+    EXPECT_EQ(field("ТКомбо").text(), "последняя");
+    EXPECT_TRUE(field("МПШиринаГраф").checked());
+}
+
+// A file is read a block (1 MB) at a time: a CR LF split by a block's end is one break, and
+// records after it read as the text gives them.
+TEST_F(ProjectReader, AFileReadInBlocksAsItsText)
+{
+    constexpr qsizetype Block = 1 << 20;
+    QString text = Header + "\r\n" + Version06 + "\r\n\"Раздел\",\"План\",\"1\",\"1\"\r\n" + FixedClock;
+    const QString filler = QStringLiteral("\"Титульный\",\"1\",\"ТТекст\",\"%1\"\r\n");
+    // Whole filler records up to the block's end, the last one's CR its last byte.
+    while (Block - 1 - text.size() > 200)
+        text += filler.arg(QString(100, u'x'));
+    text += filler.arg(QString(Block + 1 - text.size() - filler.size() + 2, u'y'));
+    ASSERT_EQ(text.size(), Block + 1);
+    ASSERT_EQ(text[Block - 1], u'\r');
+    for (int r = 1; r <= 30000; ++r)
+        text += QStringLiteral("\"План\",\"1\",\"ЧУТочки\",\"%1\",\"ЧУТНомер\",\"н%1\"\r\n").arg(r);
+    text += "\"Титульный\",\"1\",\"ТКомбо\",\"последняя\"";
+    const QString path = writeFile("блоки.kvx", platform::TextCodec::encode(text));
+    ASSERT_TRUE(open(path).opened);
+    const QStringList opened = snapshot(*doc);
+    const QString last = field("ТТекст").text();
+    EXPECT_TRUE(!last.isEmpty() && last.count(u'y') == last.size());
+    EXPECT_EQ(grid("ЧУТочки")->rows(), 30001);
+    EXPECT_EQ(grid("ЧУТочки")->textMatrix(30000, 1), "н30000");
+    EXPECT_EQ(field("ТКомбо").text(), "последняя");
+    doc->unload();
+    project::readProjectText(*doc, text, {}, programFolder);
+    EXPECT_EQ(snapshot(*doc), opened);
+
+    // Larger than its first block, a UTF-8 file is still told by the whole of it.
+    field("ТТекст").setText("открытый проект");
+    EXPECT_FALSE(open(writeFile("юникод.kvx", text.toUtf8()), 1).opened);
+    EXPECT_TRUE(prompts().texts().last().startsWith("Файл записан в кодировке UTF-8"));
+    EXPECT_EQ(field("ТТекст").text(), "открытый проект");
 }
 
 TEST_F(ProjectReader, VersionRecords)
