@@ -57,7 +57,7 @@ void BM_OpenRegister(benchmark::State& state)
         return platform::Files().fileSize(exchange::RegisterFilePath()).value_or(0);
     }();
     for (auto _ : state) {
-        state.PauseTiming();  // the first opening of a run has no register to free
+        state.PauseTiming(); // the first opening of a run has no register to free
         exchange::ForgetRegister();
         state.ResumeTiming();
         benchmark::DoNotOptimize(exchange::GetRegister(true));
@@ -77,14 +77,15 @@ platform::XmlDocument& busyDocument()
     return d;
 }
 
-// Both node lists of the window's first fill, with the current plan's packages.
+// Both node lists of the window's first fill, with the current plan's packages and receipts.
 void BM_ExchangeTrees(benchmark::State& state)
 {
     platform::XmlDocument& d = busyDocument();
     for (auto _ : state) {
         const exchange::PlanTree tree = exchange::FillExchangeTrees(d, CurrentPlan);
         const exchange::ZipList zips = exchange::ListZipRecords(d, tree.chosenKey, QString());
-        if (tree.nodes.size() != 2000 || zips.nodes.size() != 5)
+        // Five packages, three of them with a receipt.
+        if (tree.nodes.size() != 2000 || zips.nodes.size() != 8)
             state.SkipWithError("the trees lost records");
         benchmark::DoNotOptimize(zips.chosen);
     }

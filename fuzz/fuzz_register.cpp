@@ -7,18 +7,18 @@
 // tidied records keep a path, keys name the records they were made of, counts agree.
 #include "exchange/exchange_register.h"
 #include "exchange/exchange_trees.h"
+#include "exchange/send_details.h"
 #include "exchange/send_status.h"
 #include "exchange/stored_texts.h"
 #include "fuzz_check.h"
+#include "fuzz_program.h"
 #include "platform/files.h"
 #include "platform/scripted_prompts.h"
 #include "version.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
-#include <memory>
 
 using namespace kvx;
 using platform::XmlNode;
@@ -27,18 +27,7 @@ namespace {
 
 platform::ScriptedPrompts& prompts()
 {
-    static platform::ScriptedPrompts* p = [] {
-        static QTemporaryDir root;
-        qputenv("KVX_PROGRAM_DIR", (root.path() + QStringLiteral("/program")).toUtf8());
-        qputenv("KVX_CONFIG_DIR", (root.path() + QStringLiteral("/config")).toUtf8());
-        platform::Files().createFolder(root.path() + QStringLiteral("/program"));
-        auto s = std::make_unique<platform::ScriptedPrompts>();
-        s->onUnexpected = [](const QString&) {};
-        platform::ScriptedPrompts* raw = s.get();
-        platform::installPrompts(std::move(s));
-        return raw;
-    }();
-    return *p;
+    return fuzzProgramPrompts();
 }
 
 // Elements of the document in document order, at most `limit`.
@@ -112,9 +101,23 @@ void checkViews(platform::XmlDocument& reg)
         const exchange::ZipList list = exchange::ListZipRecords(reg, key, find);
         CHECK(list.planFound);
         CHECK(list.nodes.isEmpty() ? list.chosen == -1 : list.chosen >= 0 && list.chosen < list.nodes.size());
+        const XmlNode plan = exchange::PlanRecordOfKey(reg, key);
+        QStringList packages;
         for (const exchange::ExchangeTreeNode& n : list.nodes) {
             const exchange::ExchangeNodeKey k = exchange::ExchangeNodeKey::parse(n.key);
-            CHECK(exchange::ExchangeNodeKey::planKey(k.plan) == key && !k.container.isEmpty() && !n.tag.isEmpty());
+            CHECK(exchange::ExchangeNodeKey::planKey(k.plan) == key && !k.container.isEmpty());
+            // A receipt stands below a package listed before it; only a package must have a Tag.
+            CHECK(n.parentKey.isEmpty() ? !n.tag.isEmpty() : packages.contains(n.parentKey));
+            if (!n.parentKey.isEmpty())
+                continue;
+            packages << n.key;
+            bool changed = false;
+            const exchange::SendDetails d = exchange::ShowSendDetails(plan, changed, n.key, n.text);
+            CHECK(changed == d.markCleared);
+            CHECK(d.boxes.value(QStringLiteral("rlqname"))
+                  == exchange::ExchangeFileName(plan.attribute(QStringLiteral("path")).value_or(QString())));
+            CHECK(d.record.isNull() ? d.boxes.size() == 3 && d.caption.isEmpty()
+                                    : d.boxes.size() == 11 && d.caption.startsWith(n.text));
         }
         for (const XmlNode& zip : exchange::PlanRecordOfKey(reg, key).select(QStringLiteral("*/zip")))
             CHECK(!zip.attribute(QStringLiteral("filezip")).value_or(QString()).isEmpty());

@@ -1,6 +1,7 @@
 #include "exchange/exchange_trees.h"
 
 #include "exchange/exchange_register.h"
+#include "exchange/received_documents.h"
 #include "frame/names.h"
 
 namespace kvx::exchange {
@@ -114,6 +115,14 @@ QString ExchangeFileName(const QString& path)
 {
     const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     return path.mid(cut + 1);
+}
+
+QString ExchangeFolderName(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    if (cut < 0)
+        return {};
+    return cut == 0 ? path.left(1) : path.left(cut);
 }
 
 QString PlanTree::fileCaption() const
@@ -238,12 +247,10 @@ ZipList ListZipRecords(XmlDocument& reg, const QString& planKey, const QString& 
                 if (chosen)
                     out.chosen = int(out.nodes.size());
             }
-            out.nodes.append({{},
-                              ExchangeNodeKey::recordKey(planKey, child.name(), int(z)),
-                              ExchangeFileName(archive),
-                              archive,
-                              picture,
-                              isNew(zip)});
+            const QString key = ExchangeNodeKey::recordKey(planKey, child.name(), int(z));
+            out.nodes.append({{}, key, ExchangeFileName(archive), archive, picture, isNew(zip)});
+            if (zip.hasChildNodes())
+                out.nodes.append(DescribeReceivedDocument(key, zip));
         }
     }
     if (out.chosen < 0 && !out.nodes.isEmpty())

@@ -28,6 +28,8 @@ struct ExchangeNodeKey {
 
 // The file-name part of a path: the text after the last folder separator of either kind.
 QString ExchangeFileName(const QString& path);
+// The folder part: the text before the last folder separator, empty when there is none.
+QString ExchangeFolderName(const QString& path);
 
 inline const QString NoArchiveText = QStringLiteral("ZIP-архив не сформирован");
 inline const QString LostPathText = QStringLiteral("Путь к файлу не указан или утерян");
@@ -43,7 +45,7 @@ inline constexpr int Failure = 29;
 } // namespace pictures
 
 struct ExchangeTreeNode {
-    QString parentKey; // trMP: "file" or "send"; trFiles: empty (top level)
+    QString parentKey; // trMP: "file" or "send"; trFiles: empty (top level), a receipt its package
     QString key;
     QString text;
     QString tag;
@@ -75,7 +77,8 @@ struct ZipList {
     int chosen = -1; // the node to select: the archive `findZip` names, else the first
 };
 
-// Lists the archive and the packages of the plan node `planKey`, dropping package records
+// Lists the archive and the packages of the plan node `planKey`, each package followed by its
+// receipts (DescribeReceivedDocument), dropping package records
 // without "filezip" on the way. `findZip` is the current archive's path, optionally followed
 // by "|" and a request identifier.
 ZipList ListZipRecords(platform::XmlDocument& reg, const QString& planKey, const QString& findZip);

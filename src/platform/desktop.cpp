@@ -2,6 +2,8 @@
 
 #include "platform/xml.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -170,6 +172,41 @@ bool Desktop::openDocument(const QString& path)
 Desktop::DocumentOpener Desktop::setDocumentOpener(DocumentOpener opener)
 {
     return std::exchange(documentOpener(), std::move(opener));
+}
+
+namespace {
+
+// The file manager's ShowItems; false when there is no bus or no such service, or it fails.
+bool fileManagerShowItems(const QString& filePath)
+{
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (address.isEmpty())
+        return false;
+    // A connection of its own per address, so a bus named later is the one used.
+    const QString name = QStringLiteral("kvx-file-manager ") + address;
+    QDBusConnection bus = QDBusConnection::connectToBus(address, name);
+    if (!bus.isConnected()) {
+        QDBusConnection::disconnectFromBus(name);
+        return false;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList(QString::fromLatin1(QUrl::fromLocalFile(filePath).toEncoded())) << QString();
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+} // namespace
+
+bool Desktop::showInFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    if (fileManagerShowItems(info.absoluteFilePath()))
+        return true;
+    return openDocument(info.absolutePath());
 }
 
 bool Desktop::openWebAddress(const QString& address)

@@ -35,6 +35,11 @@ public:
     // files they would open). Returns the one in place before.
     using DocumentOpener = std::function<bool(const QString& path)>;
     static DocumentOpener setDocumentOpener(DocumentOpener opener);
+    // Shows an existing file selected in the desktop's file manager: the file manager's
+    // ShowItems on the session bus that DBUS_SESSION_BUS_ADDRESS names, with the file's URI;
+    // without that service, or when it fails, the file's folder is opened. No command line is
+    // made of the path. False when neither could be done.
+    static bool showInFolder(const QString& path);
     // Opens a web address (http or https) in the user's browser; other addresses are refused.
     static bool openWebAddress(const QString& address);
 

@@ -25,6 +25,12 @@ public:
         }
         return Answer::Cancel;
     }
+    Answer messageEscaping(const QString& text, MessageIcon, MessageButtons, Answer, Answer escapeButton,
+                           const QString&) override
+    {
+        qWarning("%s", qUtf8Printable(text));
+        return escapeButton;
+    }
     std::optional<QString> input(const QString& prompt, const QString&, const QString&) override
     {
         qWarning("%s", qUtf8Printable(prompt));
@@ -46,6 +52,12 @@ std::unique_ptr<Prompts>& current()
 } // namespace
 
 Prompts::~Prompts() = default;
+
+Answer Prompts::messageEscaping(const QString& text, MessageIcon icon, MessageButtons buttons, Answer defaultButton,
+                                Answer, const QString& title)
+{
+    return message(text, icon, buttons, defaultButton, title);
+}
 
 std::optional<QString> Prompts::password(const QString& prompt, const QString&)
 {

@@ -40,6 +40,10 @@ public:
     // An empty title means the application title.
     virtual Answer message(const QString& text, MessageIcon icon, MessageButtons buttons,
                            Answer defaultButton, const QString& title) = 0;
+    // The same question with the answer that Esc and the close box give (message() takes the
+    // last button for them); where nobody can answer, that answer is the one given.
+    virtual Answer messageEscaping(const QString& text, MessageIcon icon, MessageButtons buttons,
+                                   Answer defaultButton, Answer escapeButton, const QString& title);
     // std::nullopt when the user cancels (an empty text is a real answer).
     virtual std::optional<QString> input(const QString& prompt, const QString& title,
                                          const QString& defaultText) = 0;

@@ -37,6 +37,11 @@ ScriptedPrompts::ScriptedPrompts()
 }
 
 ScriptedPrompts& ScriptedPrompts::answer(Answer a) { queue_.push_back({PromptKind::Message, a}); return *this; }
+ScriptedPrompts& ScriptedPrompts::answerEscape()
+{
+    queue_.push_back({PromptKind::Message, Answer::None, -1, true});
+    return *this;
+}
 ScriptedPrompts& ScriptedPrompts::answerInput(std::optional<QString> t) { queue_.push_back({PromptKind::Input, std::move(t)}); return *this; }
 ScriptedPrompts& ScriptedPrompts::answerPassword(std::optional<QString> t) { queue_.push_back({PromptKind::Password, std::move(t)}); return *this; }
 ScriptedPrompts& ScriptedPrompts::answerOpenFiles(QStringList f) { queue_.push_back({PromptKind::OpenFiles, std::move(f)}); return *this; }
@@ -82,14 +87,33 @@ std::optional<ScriptedPrompts::Reply> ScriptedPrompts::take(PromptKind kind, con
 Answer ScriptedPrompts::message(const QString& text, MessageIcon icon, MessageButtons buttons,
                                 Answer defaultButton, const QString& title)
 {
+    return ask(text, icon, buttons, defaultButton, std::nullopt, title);
+}
+
+Answer ScriptedPrompts::messageEscaping(const QString& text, MessageIcon icon, MessageButtons buttons,
+                                        Answer defaultButton, Answer escapeButton, const QString& title)
+{
+    return ask(text, icon, buttons, defaultButton, escapeButton, title);
+}
+
+Answer ScriptedPrompts::ask(const QString& text, MessageIcon icon, MessageButtons buttons, Answer defaultButton,
+                            std::optional<Answer> escapeButton, const QString& title)
+{
     ShownPrompt s = shownOf(PromptKind::Message, text, title.isEmpty() ? applicationTitle() : title);
     s.icon = icon;
     s.buttons = buttons;
     s.defaultButton = defaultButton;
+    s.escapeButton = escapeButton.value_or(Answer::None);
     shown_.push_back(s);
+    const bool escape = !queue_.empty() && queue_.front().kind == PromptKind::Message && queue_.front().escape;
     auto r = take(PromptKind::Message, text);
+    // What the message box gives for Esc: the named answer, else its last button.
+    const Answer last =
+        buttons == MessageButtons::Ok ? Answer::Ok : (buttons == MessageButtons::YesNo ? Answer::No : Answer::Cancel);
     if (!r)
-        return buttons == MessageButtons::Ok ? Answer::Ok : (buttons == MessageButtons::YesNo ? Answer::No : Answer::Cancel);
+        return escapeButton.value_or(last);
+    if (escape)
+        return escapeButton.value_or(last);
     Answer a = std::get<Answer>(*r);
     // An Ok queued for a plain message box is the usual case; anything else must fit the buttons.
     auto fits = [&](Answer x) {

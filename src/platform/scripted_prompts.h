@@ -20,6 +20,7 @@ struct ShownPrompt {
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
     Answer defaultButton = Answer::None;
+    Answer escapeButton = Answer::None; // of a question that names it
     FileRequest file;    // for the file dialogs
     QString startFolder; // for the folder dialog
 };
@@ -30,6 +31,8 @@ public:
 
     // Queue answers in the order the prompts are expected.
     ScriptedPrompts& answer(Answer a);
+    // Esc pressed (or the close box): the question's escape answer, or what message() gives.
+    ScriptedPrompts& answerEscape();
     ScriptedPrompts& answerInput(std::optional<QString> text);
     // The answer to a password prompt; it is handed over, never kept among the shown prompts.
     ScriptedPrompts& answerPassword(std::optional<QString> secret);
@@ -52,6 +55,8 @@ public:
 
     Answer message(const QString& text, MessageIcon icon, MessageButtons buttons,
                    Answer defaultButton, const QString& title) override;
+    Answer messageEscaping(const QString& text, MessageIcon icon, MessageButtons buttons, Answer defaultButton,
+                           Answer escapeButton, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
     std::optional<QString> password(const QString& prompt, const QString& title) override;
@@ -65,7 +70,9 @@ public:
 private:
     using Reply = std::variant<Answer, std::optional<QString>, QStringList, std::optional<QColor>,
                                std::optional<QFont>>;
-    struct Queued { PromptKind kind; Reply reply; int filterIndex = -1; };
+    struct Queued { PromptKind kind; Reply reply; int filterIndex = -1; bool escape = false; };
+    Answer ask(const QString& text, MessageIcon icon, MessageButtons buttons, Answer defaultButton,
+               std::optional<Answer> escapeButton, const QString& title);
 
     std::optional<Reply> take(PromptKind kind, const QString& what, int* filterIndex = nullptr);
 

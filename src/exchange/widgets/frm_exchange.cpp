@@ -2,8 +2,10 @@
 
 #include "definitions/definition_store.h"
 #include "document/document.h"
+#include "exchange/exchange_layout.h"
 #include "exchange/exchange_register.h"
 #include "exchange/exchange_trees.h"
+#include "exchange/send_details.h"
 #include "exchange/widgets/exchange_pictures.h"
 #include "frame/commands.h"
 #include "frame/file_paths.h"
@@ -12,6 +14,8 @@
 #include "frame/widgets/window_placement.h"
 #include "mainwindow/main_window_services.h"
 #include "mainwindow/project_link.h"
+#include "nested-editor/record_tables.h"
+#include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -21,13 +25,19 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHash>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace kvx::exchange::widgets {
 namespace {
@@ -90,9 +100,38 @@ void openSettingsWindow()
                             false, true, false);
 }
 
-QRect fromTwips(int left, int top, int width, int height)
+constexpr float TwipsPerPixel = 15;
+
+QRect pixels(const TwipRect& r)
 {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
+    auto px = [](float v) { return int(std::lround(v / TwipsPerPixel)); };
+    return QRect(px(r.left), px(r.top), px(r.width), px(r.height));
+}
+
+// The settings a send needs, with the captions of the settings window; the timeout, when
+// empty or 0, is the 150 seconds its hint promises.
+QList<PortalSetting> sendPortalSettings()
+{
+    const auto& fields = nested_editor::builtInRecordTables().fields;
+    auto caption = [&fields](const QString& key) {
+        namespace f = nested_editor::field;
+        for (int r = 0; r < fields.records; ++r)
+            if (fields.columns[f::sRM][r] == u"Отправка" && fields.columns[f::sIM][r] == key) {
+                QString c = fields.columns[f::sCM][r];
+                while (c.startsWith(QLatin1String("! ")) || c.startsWith(QLatin1String("* ")))
+                    c.remove(0, 2);
+                return c.trimmed();
+            }
+        return key;
+    };
+    QList<PortalSetting> out;
+    for (const char* key : {"МПСертификат", "МПЛогин", "МППароль", "МПРегионПакет", "МПОКАТОПакет"}) {
+        const QString k = QString::fromUtf8(key);
+        out.append({k, caption(k), true, {}, true});
+    }
+    const QString timeout = QStringLiteral("МПТаймаутПортал");
+    out.append({timeout, caption(timeout), false, QStringLiteral("150"), true});
+    return out;
 }
 
 } // namespace
@@ -117,6 +156,7 @@ frmExchange::frmExchange(QWidget* parent) : QWidget(parent, Qt::Window)
     trFiles = new QTreeWidget(Frame2);
     Frame3 = new QGroupBox(QStringLiteral("Информация"), this);
     Frame3->setObjectName(QStringLiteral("Frame3"));
+    buildDetailFrames();
     trMP->setObjectName(QStringLiteral("trMP"));
     trFiles->setObjectName(QStringLiteral("trFiles"));
     for (QTreeWidget* tree : {trMP, trFiles}) {
@@ -134,7 +174,8 @@ frmExchange::frmExchange(QWidget* parent) : QWidget(parent, Qt::Window)
     gr->setObjectName(QStringLiteral("gr"));
     путь = gr->addAction(QStringLiteral("Показать в папке"));
     путь->setObjectName(QStringLiteral("путь"));
-    connect(путь, &QAction::triggered, this, [] { frame::reportNotAvailable(QStringLiteral("Показать в папке")); });
+    connect(путь, &QAction::triggered, this, [this] { путь_Click(); });
+    received_.status = [this](const QString& text) { SB1->showMessage(text); };
 
     connect(trMP, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { trMP_NodeClick(item); });
     connect(trFiles, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { trFiles_NodeClick(item); });
@@ -300,20 +341,79 @@ void frmExchange::resizeEvent(QResizeEvent* e)
     layoutFrames();
 }
 
-// The frames at their design places below the toolbar; the status bar along the bottom.
+void frmExchange::buildDetailFrames()
+{
+    // The design's measures are those of a small font: larger, the labels would be cut.
+    QFont small = Frame3->font();
+    if (small.pointSizeF() > 7.5)
+        small.setPointSizeF(7.5);
+    Frame3->setFont(small);
+    QHash<QString, QWidget*> containers{{QStringLiteral("Frame3"), Frame3}};
+    for (const ExchangeControl& c : exchangeControls()) {
+        QWidget* parent = containers.value(c.container);
+        if (!parent)
+            continue;
+        QWidget* w = nullptr;
+        if (c.kind == ExchangeControlKind::Frame) {
+            auto* frame = new QGroupBox(c.caption, parent);
+            containers.insert(c.name, frame);
+            w = frame;
+        } else if (c.kind == ExchangeControlKind::Label) {
+            auto* label = new QLabel(c.caption, parent);
+            label->setProperty("Tag", c.container);
+            w = label;
+        } else if (c.kind == ExchangeControlKind::Button) {
+            auto* button = new QPushButton(c.caption, parent);
+            connect(button, &QPushButton::clicked, this, [this] { frame::reportNotAvailable(repair->text()); });
+            w = repair = button;
+        } else if (c.name == u"sert" || c.name == u"textst") {
+            auto* box = new QPlainTextEdit(parent);
+            box->setReadOnly(true);
+            if (c.name == u"textst") {
+                box->setLineWrapMode(QPlainTextEdit::NoWrap);
+                box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            }
+            w = box;
+        } else {
+            auto* box = new QLineEdit(parent);
+            box->setReadOnly(true);
+            w = box;
+        }
+        w->setObjectName(c.name);
+        w->setGeometry(pixels(c.design));
+        details_.insert(c.name, w);
+    }
+    frRlq = qobject_cast<QGroupBox*>(details_.value(QStringLiteral("frRlq")));
+    frZIP = qobject_cast<QGroupBox*>(details_.value(QStringLiteral("frZIP")));
+    frSend = qobject_cast<QGroupBox*>(details_.value(QStringLiteral("frSend")));
+}
+
+// The layout rules run in twips over the client area below our toolbar (which stands where
+// the design's 380 twips do) and above the status bar; the window system's whole pixels feed
+// back into the later rules.
 void frmExchange::layoutFrames()
 {
     const int top = Toolbar1->sizeHint().height();
     Toolbar1->setGeometry(0, 0, width(), top);
     const int bar = SB1->sizeHint().height();
     SB1->setGeometry(0, height() - bar, width(), bar);
-    const int shift = top - 380 / 15;
-    auto place = [shift](QWidget* w, const QRect& r) { w->setGeometry(r.translated(0, shift)); };
-    place(Frame1, fromTwips(20, 380, 5895, 8055));
-    trMP->setGeometry(fromTwips(120, 200, 5645, 7740));
-    place(Frame2, fromTwips(5880, 380, 8295, 2415));
-    trFiles->setGeometry(fromTwips(120, 195, 8055, 2130));
-    place(Frame3, fromTwips(5880, 2780, 8295, 5655));
+    const int shift = top - int(std::lround(380 / TwipsPerPixel));
+    const auto snap = [](float v) { return float(std::lround(v / TwipsPerPixel)) * TwipsPerPixel; };
+    const QHash<QString, TwipRect> rects = LayoutExchangeWindow(
+        double(width()) * TwipsPerPixel, double(height() - shift) * TwipsPerPixel, double(bar) * TwipsPerPixel, snap);
+    const QHash<QString, QWidget*> top_level{
+        {QStringLiteral("Frame1"), Frame1}, {QStringLiteral("Frame2"), Frame2}, {QStringLiteral("Frame3"), Frame3}};
+    for (const ExchangeControl& c : exchangeControls()) {
+        QWidget* w = c.name == u"trMP"            ? trMP
+                     : c.name == u"trFiles"       ? trFiles
+                     : top_level.contains(c.name) ? top_level.value(c.name)
+                                                  : details_.value(c.name);
+        if (!w)
+            continue;
+        const QRect r = pixels(rects.value(c.name));
+        w->setGeometry(c.container.isEmpty() ? r.translated(0, shift) : r);
+    }
 }
 
 // ---- Toolbar ---------------------------------------------------------------------------------
@@ -330,7 +430,16 @@ void frmExchange::Toolbar1_ButtonClick(const QString& key)
         ExpandAllNodes(true);
     else if (key == u"keyMinim")
         ExpandAllNodes(false);
-    else if (key == u"keySend" || key == u"keyRefresh" || key == u"keyDelete")
+    else if (key == u"keySend") {
+        // The settings are checked first, as the send will.
+        QStringList values;
+        QString login;
+        const QString missing = CheckPortalSettings(sendPortalSettings(), values, login);
+        if (!missing.isEmpty())
+            platform::prompts().warning(missing);
+        else
+            frame::reportNotAvailable(captionOf(key));
+    } else if (key == u"keyRefresh" || key == u"keyDelete")
         // The portal's exchange and the register's writer are not in the program.
         frame::reportNotAvailable(captionOf(key));
 }
@@ -446,15 +555,16 @@ void frmExchange::FillExchangeTrees()
             continue;
         nodes.insert(n.key, addNode(parent, n));
     }
+    // The captions come before the choice: showing the chosen package may lower the count.
+    if (QTreeWidgetItem* root = node(trMP, FileRoot))
+        root->setText(0, tree.fileCaption());
+    if (QTreeWidgetItem* root = node(trMP, SendRoot))
+        root->setText(0, tree.sendCaption());
     if (!tree.chosenKey.isEmpty())
         if (QTreeWidgetItem* chosen = nodes.value(tree.chosenKey)) {
             trMP->setCurrentItem(chosen);
             trMP_NodeClick(chosen);
         }
-    if (QTreeWidgetItem* root = node(trMP, FileRoot))
-        root->setText(0, tree.fileCaption());
-    if (QTreeWidgetItem* root = node(trMP, SendRoot))
-        root->setText(0, tree.sendCaption());
 }
 
 void frmExchange::trMP_NodeClick(QTreeWidgetItem* item)
@@ -483,11 +593,18 @@ void frmExchange::ListZipRecords(QTreeWidgetItem* item)
     if (list.planFound)
         Frame2->setTitle(item->text(0));
     QList<QTreeWidgetItem*> items;
+    QTreeWidgetItem* package = nullptr;
     for (const ExchangeTreeNode& n : list.nodes) {
-        QTreeWidgetItem* node = addNode(trFiles->invisibleRootItem(), n);
-        node->setExpanded(true);
+        // A receipt stands below the package listed just before it.
+        const bool receipt = !n.parentKey.isEmpty() && package && keyOf(package) == n.parentKey;
+        QTreeWidgetItem* node = addNode(receipt ? package : trFiles->invisibleRootItem(), n);
+        if (!receipt)
+            package = node;
         items << node;
     }
+    for (int i = 0; i < trFiles->topLevelItemCount(); ++i)
+        if (trFiles->topLevelItem(i)->childCount() > 0)
+            trFiles->topLevelItem(i)->setExpanded(true);
     if (list.chosen >= 0 && list.chosen < items.size()) {
         trFiles->setCurrentItem(items[list.chosen]);
         trFiles_NodeClick(items[list.chosen]);
@@ -507,12 +624,90 @@ void frmExchange::ShowZipRecordDetails(QTreeWidgetItem* item)
         item = item->parent();
     ClearDetailFrames();
     const QString key = keyOf(item);
-    if (!key.contains(u' ') || !GetRegister(true) || PlanRecordOfKey(RegisterDocument(), key).isNull())
+    if (!key.contains(u' ') || !GetRegister(true))
         return;
-    // The record's details (its plan file, archive and request) go into the detail frames.
+    ShowSendDetails(item);
 }
 
-void frmExchange::ClearDetailFrames() {}
+void frmExchange::ShowSendDetails(QTreeWidgetItem* item)
+{
+    const platform::XmlNode plan = PlanRecordOfKey(RegisterDocument(), keyOf(item));
+    if (plan.isNull())
+        return;
+    bool changed = false;
+    const SendDetails details = exchange::ShowSendDetails(plan, changed, keyOf(item), item->text(0));
+    Frame3->setTitle(details.caption);
+    for (auto it = details.boxes.cbegin(); it != details.boxes.cend(); ++it)
+        setBoxText(it.key(), it.value());
+    if (details.markCleared) {
+        QFont f = item->font(0);
+        f.setBold(false);
+        item->setFont(0, f);
+        bool bold = false;
+        for (QTreeWidgetItemIterator it(trFiles); *it && !bold; ++it)
+            bold = (*it)->font(0).bold();
+        if (!bold) {
+            ClearPlanMark(details.record);
+            if (QTreeWidgetItem* selected = trMP->currentItem()) {
+                QFont pf = selected->font(0);
+                pf.setBold(false);
+                selected->setFont(0, pf);
+            }
+            if (QTreeWidgetItem* root = node(trMP, SendRoot))
+                root->setText(0, LowerSendCaption(root->text(0)));
+        }
+    }
+    if (changed)
+        NotifyRegisterLoaded(true);
+}
+
+QString frmExchange::boxText(const QString& box) const
+{
+    QWidget* w = details_.value(box);
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        return line->text();
+    if (auto* text = qobject_cast<QPlainTextEdit*>(w))
+        return text->toPlainText();
+    return {};
+}
+
+void frmExchange::setBoxText(const QString& box, const QString& text)
+{
+    QWidget* w = details_.value(box);
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        line->setText(text);
+        line->setCursorPosition(0);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        plain->setPlainText(text);
+    }
+}
+
+void frmExchange::ClearDetailFrames()
+{
+    Frame3->setTitle(QString());
+    for (const DetailBinding& b : detailBindings())
+        setBoxText(b.box, QString());
+}
+
+void frmExchange::путь_Click()
+{
+    const QString path = menuPath_;
+    if (path.isEmpty())
+        return;
+    if (!platform::Files().fileExists(path)) {
+        platform::prompts().information(QStringLiteral("Файл \"") + ExchangeFileName(path)
+                                        + QStringLiteral("\", расположенный в папке \"") + ExchangeFolderName(path)
+                                        + QStringLiteral("\", не найден."));
+        return;
+    }
+    platform::Desktop::showInFolder(path);
+}
+
+QString frmExchange::SaveReceivedDocuments(const platform::XmlNode& description, const QString& content,
+                                           const QString& fileName, const platform::XmlNode& zipRecord, bool decrypt)
+{
+    return exchange::SaveReceivedDocuments(description, content, fileName, zipRecord, decrypt, received_);
+}
 
 void frmExchange::ShowTreeContextMenu(QTreeWidget* tree, const QPoint& at)
 {

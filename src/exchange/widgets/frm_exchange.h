@@ -5,6 +5,9 @@
 // Modeless, one at a time; closing it unloads it (its placement and the roots' expansion
 // kept), the next opening loads it anew.
 
+#include "exchange/received_documents.h"
+
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -13,17 +16,15 @@
 #include <optional>
 
 class QGroupBox;
+class QLabel;
 class QMenu;
+class QPushButton;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QAction;
-
-namespace kvx::exchange {
-struct ExchangeTreeNode;
-}
 
 namespace kvx::exchange::widgets {
 
@@ -52,6 +53,13 @@ public:
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
     QGroupBox* Frame3 = nullptr;
+    QGroupBox* frRlq = nullptr;
+    QGroupBox* frZIP = nullptr;
+    QGroupBox* frSend = nullptr;
+    QPushButton* repair = nullptr;
+    // A detail label ("lbl" + box) or box by its name, or nullptr.
+    QWidget* detailControl(const QString& name) const { return details_.value(name); }
+    QString boxText(const QString& box) const;
     QStatusBar* SB1 = nullptr;
     QMenu* gr = nullptr;
     QAction* путь = nullptr;
@@ -73,8 +81,16 @@ public:
     void trFiles_NodeClick(QTreeWidgetItem* node);
     void ShowTreeContextMenu(QTreeWidget* tree, const QPoint& at);
     void ShowNodeToolTip(QTreeWidget* tree, const QPoint& at);
-    // Empties the detail frames; the send details fill them.
+    // Empties the detail frames and the caption of Frame3.
     void ClearDetailFrames();
+    // "Показать в папке": the file of the node the menu was opened on, shown in its folder.
+    void путь_Click();
+
+    // ---- Received documents ---------------------------------------------------------------
+    // Saves a document the portal sent back for the ZIP record (the status refresh calls it).
+    QString SaveReceivedDocuments(const platform::XmlNode& description, const QString& content, const QString& fileName,
+                                  const platform::XmlNode& zipRecord, bool decrypt);
+    bool& OverwriteAllReceivedFiles() { return received_.OverwriteAllReceivedFiles; }
 
 protected:
     bool event(QEvent* event) override;
@@ -92,8 +108,13 @@ private:
     void ShowZipRecordDetails(QTreeWidgetItem* node);
     void setPicture(QTreeWidgetItem* item, int picture);
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const ExchangeTreeNode& node);
+    void buildDetailFrames();
     void layoutFrames();
+    void ShowSendDetails(QTreeWidgetItem* node);
+    void setBoxText(const QString& box, const QString& text);
 
+    QHash<QString, QWidget*> details_;
+    ReceivedDocumentsWindow received_;
     QString menuPath_;
     QPoint lastPointer_{-1, -1};
     QTreeWidgetItem* lastTipNode_ = nullptr;

@@ -40,6 +40,12 @@ bool installQtTranslations()
 Answer QtPrompts::message(const QString& text, MessageIcon icon, MessageButtons buttons,
                           Answer defaultButton, const QString& title)
 {
+    return messageEscaping(text, icon, buttons, defaultButton, Answer::None, title);
+}
+
+Answer QtPrompts::messageEscaping(const QString& text, MessageIcon icon, MessageButtons buttons,
+                                  Answer defaultButton, Answer escapeButton, const QString& title)
+{
     QMessageBox box(parentWindow());
     box.setWindowTitle(titleOr(title));
     box.setText(text);
@@ -73,13 +79,18 @@ Answer QtPrompts::message(const QString& text, MessageIcon icon, MessageButtons 
         if (ans == defaultButton)
             def = btn;
     box.setDefaultButton(def);
-    // Escape means Cancel where there is one, else the only or last button.
-    box.setEscapeButton(made.back().first);
+    // Escape means the answer the question names, else Cancel where there is one, else the only
+    // or last button.
+    std::pair<QPushButton*, Answer> escape = made.back();
+    for (auto& m : made)
+        if (m.second == escapeButton)
+            escape = m;
+    box.setEscapeButton(escape.first);
     box.exec();
     for (auto& [btn, ans] : made)
         if (box.clickedButton() == btn)
             return ans;
-    return made.back().second;
+    return escape.second;
 }
 
 std::optional<QString> QtPrompts::input(const QString& prompt, const QString& title,

@@ -9,6 +9,8 @@ class QtPrompts final : public Prompts {
 public:
     Answer message(const QString& text, MessageIcon icon, MessageButtons buttons,
                    Answer defaultButton, const QString& title) override;
+    Answer messageEscaping(const QString& text, MessageIcon icon, MessageButtons buttons, Answer defaultButton,
+                           Answer escapeButton, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
     std::optional<QString> password(const QString& prompt, const QString& title) override;

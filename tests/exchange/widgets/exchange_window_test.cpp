@@ -3,16 +3,22 @@
 // that names the project saved.
 #include "app/program_fixture.h"
 #include "exchange/exchange_register.h"
+#include "exchange/received_documents.h"
+#include "exchange/stored_texts.h"
 #include "exchange/widgets/frm_exchange.h"
 #include "exchange/widgets/frm_portal.h"
 #include "mainwindow/project_link.h"
+#include "platform/desktop.h"
+#include "platform/files.h"
 #include "project/project_file.h"
 #include "support/register_builder.h"
 #include "support/screenshot.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -119,12 +125,15 @@ TEST_F(ExchangeWindow, PanelStatusAndTheWindowOnTheProjectsPackages)
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Обмен информацией с Росреестром"));
+    // The package chosen is shown, so its news and the plan's are seen.
     EXPECT_EQ(texts(w->trMP),
-              QStringList({"Технические планы (1)", "Дом.kvx", "Отправленные (1 / 1)", "Квартира 15.kvx*"}));
+              QStringList({"Технические планы (1)", "Дом.kvx", "Отправленные (0 / 1)", "Квартира 15.kvx"}));
     EXPECT_EQ(frmExchange::keyOf(w->trMP->currentItem()), QStringLiteral("1k"));
     EXPECT_TRUE(frmExchange::node(w->trMP, QStringLiteral("send"))->isExpanded()) << "the chosen plan made visible";
     EXPECT_EQ(w->Frame2->title(), QStringLiteral("Квартира 15.kvx"));
-    EXPECT_EQ(texts(w->trFiles), QStringList({"Первый.zip*", "Второй.zip"}));
+    EXPECT_EQ(texts(w->trFiles), QStringList({"Первый.zip", "Второй.zip"}));
+    EXPECT_EQ(w->boxText(QStringLiteral("filename")), QStringLiteral("Первый.zip"));
+    EXPECT_EQ(w->boxText(QStringLiteral("num")), QStringLiteral("11"));
     EXPECT_EQ(frmExchange::keyOf(w->trFiles->currentItem()), QStringLiteral("1k send 0"));
     EXPECT_EQ(w->SB1->currentMessage(), QStringLiteral("Последнее обновление: 01.02.2024 10:00:00"));
     EXPECT_TRUE(w->find.isEmpty() && w->findZip.isEmpty() && !w->msWQ) << "every property consumed";
@@ -155,6 +164,116 @@ TEST_F(ExchangeWindow, PanelStatusAndTheWindowOnTheProjectsPackages)
     w->menuItem(QStringLiteral("keyRepairLog"))->trigger();
     EXPECT_EQ(test::prompts().texts().last(),
               QStringLiteral("Команда \"Восстановить лог\" пока недоступна в этой версии программы."));
+}
+
+TEST_F(ExchangeWindow, AnUnseenPackageClicked_ItsReceiptShownInItsFolder_SendChecksTheSettings)
+{
+    const QString projectPath = saveProject();
+    const QString received = exchange::ReceivedDocumentsFolder() + QStringLiteral("/Решение.pdf");
+    ASSERT_TRUE(QDir().mkpath(exchange::ReceivedDocumentsFolder()));
+    ASSERT_TRUE(platform::Files().writeBytesAtomically(received, "pdf"));
+    test::RegisterPlan mine;
+    mine.attributes = {{"path", projectPath}, {"new", "1"}, {"date_change", "2024-02-01T09:30:00"}};
+    mine.sent = {{{{"filezip", "/архив/Первый.zip"}, {"num", "11"}, {"status", "Y"}}, {}},
+                 {{{"filezip", "/архив/Второй.zip"},
+                   {"num", "Other-2024-12"},
+                   {"status", "N"},
+                   {"typereq", "I"},
+                   {"textst", "Отказ в приеме документов: не приложен межевой план.\nПовторите отправку."},
+                   {"date_o", "01.02.2024 10:00:00"},
+                   {"datet", "03.02.2024 12:00:00"},
+                   {"sec", "050"},
+                   {"sert", "Иванов Иван Иванович, ООО \"Кадастр\", действителен до 01.01.2026"},
+                   {"new", "1"}},
+                  {{{"sname", "Решение"}, {"snum", "5"}, {"sdate", "03.02.2024 12:00:00"}, {"sfile", received}}}}};
+    ASSERT_TRUE(test::writeRegisterFile(exchange::RegisterFilePath(), test::registerXml({mine}, {{"major", "1"}})));
+    exchange::ForgetRegister();
+
+    press("keyMail");
+    frmExchange* w = frmExchange::loaded();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(texts(w->trMP), QStringList({"Технические планы (0)", "Отправленные (1 / 1)", "Квартира 15.kvx*"}));
+    EXPECT_EQ(texts(w->trFiles), QStringList({"Первый.zip", "Второй.zip*", "Решение № 5 от 03.02.2024 12:00:00"}));
+    EXPECT_EQ(w->Frame3->title(), QStringLiteral("Первый.zip"));
+    EXPECT_EQ(w->boxText(QStringLiteral("status")), QStringLiteral("Успешно."));
+    EXPECT_EQ(w->boxText(QStringLiteral("rlqname")), QStringLiteral("Квартира 15.kvx"));
+    EXPECT_EQ(w->boxText(QStringLiteral("date_change")), QStringLiteral("01.02.2024 09:30:00"));
+
+    // The unseen package clicked: its details, and no news left.
+    QTreeWidgetItem* second = w->trFiles->topLevelItem(1);
+    QTest::mouseClick(w->trFiles->viewport(), Qt::LeftButton, {}, w->trFiles->visualItemRect(second).center());
+    EXPECT_EQ(w->Frame3->title(), QStringLiteral("Второй.zip - Изменение ОКС"));
+    const QList<std::pair<const char*, const char*>> boxes = {
+        {"filename", "Второй.zip"},        {"zippath", "/архив"},
+        {"num", "Other-2024-12"},          {"status", "Неудача."},
+        {"date_o", "01.02.2024 10:00:00"}, {"datet", "03.02.2024 12:00:00.50"}};
+    for (const auto& [box, text] : boxes)
+        EXPECT_EQ(w->boxText(QString::fromLatin1(box)), QString::fromUtf8(text)) << box;
+    EXPECT_EQ(texts(w->trMP), QStringList({"Технические планы (0)", "Отправленные (0 / 1)", "Квартира 15.kvx"}));
+    EXPECT_EQ(texts(w->trFiles), QStringList({"Первый.zip", "Второй.zip", "Решение № 5 от 03.02.2024 12:00:00"}));
+    EXPECT_FALSE(exchange::RegisterDocument()
+                     .root()
+                     .selectFirst(QStringLiteral("//kvxfiles"))
+                     .hasAttribute(QStringLiteral("new")))
+        << "in memory";
+    w->resize(1100, 640);
+    test::screenshot(*w, "exchange-details-large");
+    w->resize(760, 520);
+    test::screenshot(*w, "exchange-details-small");
+
+    // A receipt's node shows its package; its menu shows the file in its folder.
+    QTreeWidgetItem* receipt = second->child(0);
+    ASSERT_NE(receipt, nullptr);
+    w->trFiles->setCurrentItem(w->trFiles->topLevelItem(0));
+    w->trFiles_NodeClick(w->trFiles->topLevelItem(0));
+    QTest::mouseClick(w->trFiles->viewport(), Qt::LeftButton, {}, w->trFiles->visualItemRect(receipt).center());
+    EXPECT_EQ(w->boxText(QStringLiteral("filename")), QStringLiteral("Второй.zip"));
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    QStringList opened;
+    const auto previous = platform::Desktop::setDocumentOpener([&opened](const QString& path) {
+        opened << path;
+        return true;
+    });
+    QTest::mouseClick(w->trFiles->viewport(), Qt::RightButton, {}, w->trFiles->visualItemRect(receipt).center());
+    EXPECT_EQ(w->menuPath(), received);
+    EXPECT_TRUE(w->gr->isVisible());
+    w->gr->hide();
+    w->путь->trigger();
+    EXPECT_EQ(opened, QStringList(exchange::ReceivedDocumentsFolder())) << "no file manager: its folder";
+    QFile::remove(received);
+    test::prompts().answer(Answer::Ok);
+    w->путь->trigger();
+    EXPECT_EQ(test::prompts().shown().back().text, QStringLiteral("Файл \"Решение.pdf\", расположенный в папке \"")
+                                                       + exchange::ReceivedDocumentsFolder()
+                                                       + QStringLiteral("\", не найден."));
+    EXPECT_EQ(test::prompts().shown().back().icon, MessageIcon::Information);
+    EXPECT_EQ(opened.size(), 1);
+    platform::Desktop::setDocumentOpener(previous);
+    if (!bus.isNull())
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+
+    // The send with every setting filled goes as far as the portal.
+    for (const auto& [key, value] : QList<std::pair<const char*, QString>>{{"МПСертификат", "Иванов"},
+                                                                           {"МПЛогин", "engineer"},
+                                                                           {"МППароль", exchange::EncryptText("тайна")},
+                                                                           {"МПРегионПакет", "77"},
+                                                                           {"МПОКАТОПакет", "45286"}})
+        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), QString::fromUtf8(key),
+                                      value);
+    test::prompts().answer(Answer::Ok);
+    w->toolButton(QStringLiteral("keySend"))->click();
+    EXPECT_EQ(test::prompts().texts().last(),
+              QStringLiteral("Команда \"Отправить\" пока недоступна в этой версии программы."));
+    platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"),
+                                    QStringLiteral("МПОКАТОПакет"));
+    test::prompts().answer(Answer::Ok);
+    w->toolButton(QStringLiteral("keySend"))->click();
+    EXPECT_EQ(test::prompts().texts().last(),
+              QStringLiteral("Отправка невозможна, так как не заполнено обязательное поле \"ОКАТО\" в окне "
+                             "\"Настройки\"."));
+    for (const char* key : {"МПСертификат", "МПЛогин", "МППароль", "МПРегионПакет"})
+        platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"), QString::fromUtf8(key));
 }
 
 TEST_F(ExchangeWindow, OpenPlanFileAsksToSaveTheModifiedProject)
@@ -210,7 +329,9 @@ TEST_F(ExchangeWindow, PanelSendAsksThenSendsOrRefuses)
     ASSERT_EQ(asked.size(), 3);
     EXPECT_TRUE(asked[0].endsWith(SaveQuestion));
     EXPECT_EQ(asked[1], QStringLiteral("Отправить ZIP-архив \"Первый.zip\", сохраненный в папке \"/архив\"?"));
-    EXPECT_EQ(asked[2], QStringLiteral("Команда \"Отправить\" пока недоступна в этой версии программы."));
+    // The send checks the sending settings first: none is filled here.
+    EXPECT_EQ(asked[2], QStringLiteral("Отправка невозможна, так как не заполнено обязательное поле \"Сертификат "
+                                       "отправителя\" в окне \"Настройки\"."));
     ASSERT_NE(frmExchange::loaded(), nullptr);
 
     // A project the register does not know: no archive, the refusal.
