@@ -9,6 +9,7 @@
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "document/element_codes.h"
+#include "nested-editor/nested_editor_parameters.h"
 #include "nested-editor/record_tables.h"
 
 #include <QStringList>
@@ -18,6 +19,16 @@
 #include <utility>
 
 namespace kvx::test {
+
+// The program settings' window as "Настройки" opens it.
+inline nested_editor::NestedEditorParameters settingsParameters()
+{
+    nested_editor::NestedEditorParameters p;
+    p.sRVers = QStringLiteral("Настройки");
+    p.formname = QStringLiteral("Настройки");
+    p.rejim = true;
+    return p;
+}
 
 // One record: the items by position (0 ... width - 1), the rest empty.
 inline QString recordText(int width, std::initializer_list<std::pair<int, const char*>> items)

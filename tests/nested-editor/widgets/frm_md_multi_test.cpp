@@ -29,19 +29,6 @@ using platform::Answer;
 
 using test::tabsOf;
 
-namespace {
-
-NestedEditorParameters settingsParameters()
-{
-    NestedEditorParameters p;
-    p.sRVers = QStringLiteral("Настройки");
-    p.formname = QStringLiteral("Настройки");
-    p.rejim = true;
-    return p;
-}
-
-} // namespace
-
 // The windows of these tests run on the small tables of the fixture.
 struct Window : testing::Test {
     test::MainDocument main;
@@ -89,14 +76,14 @@ TEST_F(Window, SettingsAreModalWithTwoTabsAndTheirButtons)
         checked = true;
         test::pressEscape(w);
     });
-    const NestedEditorOutcome closed = open(settingsParameters());
+    const NestedEditorOutcome closed = open(test::settingsParameters());
     EXPECT_TRUE(checked);
     EXPECT_TRUE(closed.opened);
     EXPECT_TRUE(closed.accepted);
     EXPECT_TRUE(test::prompts().texts().isEmpty());
 
     // "Отмена" closes without accepting; opened for the login, the second tab comes first.
-    NestedEditorParameters login = settingsParameters();
+    NestedEditorParameters login = test::settingsParameters();
     login.setFocusOnLogin = true;
     test::whenShown([](frmMDMulti& w) {
         EXPECT_EQ(w.TS1()->currentIndex(), 1);
@@ -113,7 +100,7 @@ TEST_F(Window, ReopensWhereItWasLeft)
         left = w.geometry();
         test::pressEscape(w);
     });
-    open(settingsParameters());
+    open(test::settingsParameters());
     const auto stored = [](const char* key) {
         return platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("Settings"), QString::fromUtf8(key),
                                             QString());
@@ -134,7 +121,7 @@ TEST_F(Window, ReopensWhereItWasLeft)
         w.setWindowState(Qt::WindowMinimized);
         test::pressEscape(w);
     });
-    open(settingsParameters());
+    open(test::settingsParameters());
     EXPECT_EQ(stored("MainMState"), "1");
     EXPECT_EQ(stored("MainMLeft"), leftStored);
     test::whenShown([&](frmMDMulti& w) {
@@ -142,7 +129,7 @@ TEST_F(Window, ReopensWhereItWasLeft)
         EXPECT_FALSE(w.isMinimized());
         test::pressEscape(w);
     });
-    open(settingsParameters());
+    open(test::settingsParameters());
     EXPECT_EQ(again, left);
 }
 

@@ -29,19 +29,6 @@ using namespace kvx;
 using nested_editor::frmMDMulti;
 using nested_editor::NestedEditorParameters;
 
-namespace {
-
-NestedEditorParameters layoutSettings()
-{
-    NestedEditorParameters p;
-    p.sRVers = QStringLiteral("Настройки");
-    p.formname = QStringLiteral("Настройки");
-    p.rejim = true;
-    return p;
-}
-
-} // namespace
-
 struct TabLayout : testing::Test {
     test::MainDocument main;
     std::unique_ptr<frmMDMulti> w;
@@ -103,7 +90,7 @@ struct TabLayout : testing::Test {
 
 TEST_F(TabLayout, SettingsFrameAndButtons)
 {
-    open(layoutSettings());
+    open(test::settingsParameters());
     const double tpp = 1440.0 / w->logicalDpiX();
     const int width = int(std::lround(w->width() * tpp));
     const int height = int(std::lround(w->height() * tpp));
@@ -156,7 +143,7 @@ TEST_F(TabLayout, RecordFrameAndHintPanel)
 
 TEST_F(TabLayout, RowsTheFrameHolds)
 {
-    open(layoutSettings(), test::controlTables(), QSize(760, 1400));
+    open(test::settingsParameters(), test::controlTables(), QSize(760, 1400));
     // Everything of "Отправка" fits: no range, a large change of one.
     select(1);
     EXPECT_EQ(w->VS1()->maximum(), 0);
@@ -186,7 +173,7 @@ TEST_F(TabLayout, RowsTheFrameHolds)
 
 TEST_F(TabLayout, ReadOnlyAndNotAddedStates)
 {
-    open(layoutSettings(), test::controlTables(), QSize(760, 1400));
+    open(test::settingsParameters(), test::controlTables(), QSize(760, 1400));
     const nested_editor::NestedRecord& r = w->record();
     // Read-only: a combo and a check box disabled with their captions; the record's box not
     // shown, its button shown; the chooser's box locked but enabled, its button enabled.
@@ -219,7 +206,7 @@ TEST_F(TabLayout, ReadOnlyAndNotAddedStates)
 
 TEST_F(TabLayout, SwitchingKeepsEachCopysPosition)
 {
-    open(layoutSettings(), test::controlTables(), QSize(760, 320));
+    open(test::settingsParameters(), test::controlTables(), QSize(760, 320));
     ASSERT_GE(w->VS1()->maximum(), 5);
     QWidget* first = w->pageWidget(0, 1);
     ASSERT_NE(first, nullptr);
@@ -245,7 +232,7 @@ TEST_F(TabLayout, SwitchingKeepsEachCopysPosition)
 
 TEST_F(TabLayout, SwitchingBetweenCopiesOfASection)
 {
-    open(layoutSettings(), test::controlTables(), QSize(760, 320));
+    open(test::settingsParameters(), test::controlTables(), QSize(760, 320));
     nested_editor::NestedRecord& r = w->record();
     r.ResetControls();
     document::SectionCopyTables& copies = r.document().sectionCopies();
@@ -288,7 +275,7 @@ TEST_F(TabLayout, SwitchingBetweenCopiesOfASection)
 
 TEST_F(TabLayout, ResizeBeforeTheLoadDoesNothing)
 {
-    frmMDMulti window(layoutSettings(), nullptr, test::controlTables());
+    frmMDMulti window(test::settingsParameters(), nullptr, test::controlTables());
     window.resize(500, 300);
     window.Form_Resize();
     EXPECT_EQ(window.LastVisibleFieldCode, 0);
@@ -297,7 +284,7 @@ TEST_F(TabLayout, ResizeBeforeTheLoadDoesNothing)
 
 TEST_F(TabLayout, LoginTakesTheFocusOnce)
 {
-    NestedEditorParameters p = layoutSettings();
+    NestedEditorParameters p = test::settingsParameters();
     p.setFocusOnLogin = true;
     open(p);
     w->activateWindow();
@@ -314,7 +301,7 @@ TEST_F(TabLayout, LoginTakesTheFocusOnce)
 
 TEST_F(TabLayout, TableHeightBar)
 {
-    open(layoutSettings(), test::controlTables(), QSize(760, 1400));
+    open(test::settingsParameters(), test::controlTables(), QSize(760, 1400));
     const int table = row("МПТаблица");
     ASSERT_EQ(w->record().iHM()[table], 3);
     const int before = part("МПТаблица", 0)->height();
@@ -329,7 +316,7 @@ TEST_F(TabLayout, TableHeightBar)
 
 TEST_F(TabLayout, EnterMovesToTheNextField)
 {
-    open(layoutSettings(), test::controlTables(), QSize(760, 1400));
+    open(test::settingsParameters(), test::controlTables(), QSize(760, 1400));
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     // Past the separator to the password.
@@ -356,7 +343,7 @@ TEST_F(TabLayout, ClearMenuRunsClearAllFields)
 {
     QList<int> modes;
     nested_editor::services().ClearAllFields = [&modes](nested_editor::NestedRecord&, int mode) { modes << mode; };
-    open(layoutSettings());
+    open(test::settingsParameters());
     for (const char* key : {"keyClear", "keyClearPrint", "keyClearXML", "keyOther"})
         w->Toolbar1_ButtonMenuClick(QString::fromUtf8(key));
     EXPECT_EQ(modes, (QList<int>{-1, 0, 1}));
@@ -421,7 +408,7 @@ TEST_F(TabLayout, BuiltInRecordPictures)
         }
         w.reset();
     }
-    open(layoutSettings(), nested_editor::builtInRecordTables());
+    open(test::settingsParameters(), nested_editor::builtInRecordTables());
     test::screenshot(*w, "nested-settings");
     select(1);
     test::screenshot(*w, "nested-settings-sending");
