@@ -5,6 +5,7 @@
 
 #include "document/flex_grid.h"
 #include "editor/fields/cell_editing.h"
+#include "editor/pages/style_cell_delegate.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -175,4 +176,27 @@ TEST_F(GridSelection, CaptionClickOnTheContourColumnSortsTheContours)
     clickCell(code, 0, X);
     expectSelection({1, X, grid->rows() - 1, X});
     EXPECT_EQ(test::prompts().pending(), 0u);
+}
+
+// On a 1600-pixel window the narrow columns of the plan's tables ("Курсив", "Подчеркивание",
+// "Длину подписать", "Номера характерных точек контура") keep their widths; the caption row
+// is as tall as the tallest caption wrapped in its column.
+TEST_F(GridSelection, EveryCaptionFitsItsColumn)
+{
+    window->resize(1600, 1000);
+    QApplication::processEvents();
+    for (const char* table : {"ЧУТочки", "ЧУЛинии"}) {
+        const int tableCode = this->row(table);
+        QTableView* v = view(tableCode);
+        ASSERT_NE(v, nullptr) << table;
+        const FlexGrid& g = *doc().Элемент(tableCode, 0).grid();
+        for (int c = 1; c < g.cols(); ++c) {
+            const QString caption = g.textMatrix(0, c);
+            if (v->columnWidth(c) == 0 || caption.isEmpty())
+                continue;
+            EXPECT_GE(v->rowHeight(0),
+                      editor::pages::StyleCellDelegate::wrappedTextHeight(*v, caption, v->columnWidth(c)))
+                << table << " " << caption.toStdString() << " in " << v->columnWidth(c);
+        }
+    }
 }

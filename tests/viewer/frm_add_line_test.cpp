@@ -5,6 +5,7 @@
 
 #include "calculation/calculation.h"
 #include "mainwindow/user_paths.h"
+#include "support/screenshot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,6 +79,7 @@ TEST_F(AddLine, PagesAndTicks)
     catalogue(11);
     auto d = open();
     EXPECT_EQ(d->windowTitle(), "Добавить дополнительные соединения");
+    test::screenshot(*d, "frm_add_line");
     EXPECT_EQ(d->cmbStart()->count(), 11);
     EXPECT_EQ(d->cmbStart()->currentText(), "1 | н1");
     EXPECT_EQ(d->ICm1(2)->currentText(), "сплошная");  // the imported geometry's style

@@ -244,6 +244,16 @@ public:
         connect(model_, &FlexGridModel::columnSizesChanged, this, [this] { applyWidths(); });
         connect(model_, &FlexGridModel::modelReset, this, [this] { applyWidths(); });
         connect(model_, &FlexGridModel::currentCellChanged, this, [this] { showCurrent(); });
+        // A caption row added again or captions rewritten take their lines again.
+        connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int) {
+            if (first < FlexGrid::FixedRows)
+                fitCaptionRow();
+        });
+        connect(model_, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& topLeft, const QModelIndex&, const QList<int>& roles) {
+                    if (topLeft.row() < FlexGrid::FixedRows && (roles.isEmpty() || roles.contains(Qt::DisplayRole)))
+                        fitCaptionRow();
+                });
         connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this](const QModelIndex& current) { takeCurrent(current); });
         // A selection the view makes on its own (select all, its key handling) is put back.
@@ -276,6 +286,9 @@ protected:
             return true;
         if (watched == view_ && event->type() == QEvent::KeyPress)
             return widenByKey(*static_cast<QKeyEvent*>(event));
+        // The captions' lines follow the font the view shows them in.
+        if (watched == view_ && (event->type() == QEvent::Show || event->type() == QEvent::FontChange))
+            fitCaptionRow();
         return false;
     }
 
@@ -289,6 +302,22 @@ private:
         const FlexGrid& g = model_->grid();
         for (int c = 0; c < g.cols(); ++c)
             view_->setColumnWidth(c, std::max(0, int(std::lround(g.colWidth(c) / tpp_))));
+        fitCaptionRow();
+    }
+    // The caption row grows to hold every caption wrapped in its column; the stored widths
+    // stay as the table keeps them.
+    void fitCaptionRow()
+    {
+        if (model_->rowCount() < FlexGrid::FixedRows)
+            return;
+        int height = view_->verticalHeader()->defaultSectionSize();
+        for (int c = 0; c < model_->columnCount(); ++c) {
+            const int width = view_->columnWidth(c);
+            const QString caption = model_->index(0, c).data().toString();
+            if (width > 0 && !caption.isEmpty())
+                height = std::max(height, StyleCellDelegate::wrappedTextHeight(*view_, caption, width));
+        }
+        view_->setRowHeight(0, height);
     }
     // The grid's current cell and block into the view: the block shown selected, the current
     // cell alone only with the focus frame.

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -16,6 +17,22 @@ namespace kvx::platform {
 namespace {
 
 QWidget* parentWindow() { return QApplication::activeWindow(); }
+
+// A message box is as wide as its text: a short text would cut the title in the title bar. The
+// box keeps room for the title (in the bold face title bars use) and the bar's buttons; the
+// box takes no minimum width of its own, its layout does.
+void holdTitle(QMessageBox& box)
+{
+    constexpr int TitleBarButtons = 140;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + TitleBarButtons;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 
 QString titleOr(const QString& title)
 {
@@ -86,6 +103,7 @@ Answer QtPrompts::messageEscaping(const QString& text, MessageIcon icon, Message
         if (m.second == escapeButton)
             escape = m;
     box.setEscapeButton(escape.first);
+    holdTitle(box);
     box.exec();
     for (auto& [btn, ans] : made)
         if (box.clickedButton() == btn)

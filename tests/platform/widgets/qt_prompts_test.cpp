@@ -53,3 +53,22 @@ TEST(QtPrompts, PasswordIsTypedUnseen)
         EXPECT_EQ(given, accept ? std::optional<QString>("секрет 1") : std::nullopt);
     }
 }
+
+// A short message's box is wide enough for its title.
+TEST(QtPrompts, AShortMessageShowsItsWholeTitle)
+{
+    QtPrompts qt;
+    Prompts::setApplicationTitle("Сорвин: Dovadev evevedize 1.0.0");
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        kvx::test::screenshot(*box, "short-message");
+        const QFontMetrics title(box->font());
+        EXPECT_GE(box->width(), title.horizontalAdvance(box->windowTitle()) + 120) << box->width();
+        checked = true;
+        box->defaultButton()->click();
+    });
+    qt.information("Добавлено соединений: 3.");
+    EXPECT_TRUE(checked);
+}
