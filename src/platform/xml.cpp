@@ -745,6 +745,24 @@ XmlNode XmlNode::appendCopy(const XmlNode& source)
     return wrap(xmlAddChild(node_, copy));  // a text copy may merge with a text neighbour
 }
 
+XmlNode XmlNode::appendMoved(XmlNode& source)
+{
+    xmlNodePtr moved = source.node_;
+    if (!node_ || node_->type != XML_ELEMENT_NODE || !moved || moved->type != XML_ELEMENT_NODE
+        || moved->doc == doc_->doc)
+        return appendCopy(source);
+    // The source document (and its dictionary) lives until the names have moved into this
+    // document's; namespaces declared in the moved element stay on it, as a copy keeps them.
+    const std::shared_ptr<detail::XmlDocState> keep = source.doc_;
+    source = XmlNode();
+    xmlUnlinkNode(moved);
+    if (xmlDOMWrapAdoptNode(nullptr, moved->doc, moved, doc_->doc, node_, 0) != 0) {
+        xmlFreeNode(moved);
+        return {};
+    }
+    return wrap(xmlAddChild(node_, moved));
+}
+
 XmlNode XmlNode::insertCopyBefore(const XmlNode& source)
 {
     if (!node_ || kind() == Kind::Attribute || kind() == Kind::Document)

@@ -131,6 +131,9 @@ public:
     // Deep copies (of a node of any document).
     XmlNode appendCopy(const XmlNode& source);
     XmlNode insertCopyBefore(const XmlNode& source);
+    // Moves an element of another document to the end of this element's children, as a copy
+    // would put it but without copying (a large parsed fragment); `source` becomes null.
+    XmlNode appendMoved(XmlNode& source);
     // Takes the node out of its document (freed with the document).
     void remove();
     // Renames an element in place, keeping its attributes, children and position.

@@ -4,6 +4,7 @@
 
 #include <QSet>
 
+#include <bit>
 #include <cmath>
 
 namespace kvx::printing {
@@ -34,6 +35,63 @@ QString attr(const char* name, const QString& value)
 QString number(double v)
 {
     return QString::number(v, 'f', 2);
+}
+
+// The shape's text is written straight into the one buffer, escaped as toHtmlEscaped does.
+void appendEscaped(QString& out, QStringView v)
+{
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const char16_t c = v[i].unicode();
+        const char* entity = c == u'<'   ? "&lt;"
+                             : c == u'>' ? "&gt;"
+                             : c == u'&' ? "&amp;"
+                             : c == u'"' ? "&quot;"
+                                         : nullptr;
+        if (!entity)
+            continue;
+        out += v.mid(from, i - from);
+        out += QLatin1StringView(entity);
+        from = i + 1;
+    }
+    out += v.mid(from);
+}
+
+void put(QString& out, QLatin1StringView name, QStringView value)
+{
+    out += u' ';
+    out += name;
+    out += QLatin1StringView("=\"");
+    appendEscaped(out, value);
+    out += u'"';
+}
+
+// A value that needs no escaping.
+void putPlain(QString& out, QLatin1StringView name, QLatin1StringView value)
+{
+    out += u' ';
+    out += name;
+    out += QLatin1StringView("=\"");
+    out += value;
+    out += u'"';
+}
+
+void putMillimetres(QString& out, QLatin1StringView name, double hundredths)
+{
+    out += u' ';
+    out += name;
+    out += QLatin1StringView("=\"");
+    out += QString::number(hundredths / 100, 'f', 2);
+    out += QLatin1StringView("mm\"");
+}
+
+void putNumber(QString& out, QLatin1StringView name, qint64 value)
+{
+    out += u' ';
+    out += name;
+    out += QLatin1StringView("=\"");
+    out += QString::number(value);
+    out += u'"';
 }
 
 // Elements of the office namespace found by local name among the root's children.
@@ -79,6 +137,28 @@ QString OdfShapeWriter::dashName(const LineDash& d)
 }
 
 QString OdfShapeWriter::graphicStyle(const OfficeShape& s)
+{
+    GraphicKey k;
+    k.kind = s.kind;
+    k.textWrap = s.TextWrap;
+    k.inText = s.inText;
+    k.hell = s.LayerName == u"Hell";
+    k.lineStyle = s.LineStyle;
+    k.dash = s.Dash;
+    if (s.LineWidth)
+        k.lineWidth = std::bit_cast<quint64>(*s.LineWidth);
+    k.lineColor = s.LineColor;
+    k.fillStyle = s.FillStyle;
+    k.fillColor = s.FillColor;
+    k.lineStart = s.LineStartName;
+    k.lineEnd = s.LineEndName;
+    auto it = graphicByKey_.constFind(k);
+    if (it == graphicByKey_.constEnd())
+        it = graphicByKey_.insert(k, graphicStyleText(s));
+    return *it;
+}
+
+QString OdfShapeWriter::graphicStyleText(const OfficeShape& s)
 {
     QString p;
     const bool framed = s.kind == ShapeKind::Graphic || s.kind == ShapeKind::Text;
@@ -134,6 +214,11 @@ QString OdfShapeWriter::graphicStyle(const OfficeShape& s)
 
 QString OdfShapeWriter::paragraphStyleOf(const OfficeShape& s)
 {
+    const ParagraphKey k{s.ParaAdjust,  s.ParaLineSpacing, s.CharColor, std::bit_cast<quint64>(s.CharHeight),
+                         s.CharPosture, s.CharUnderline};
+    auto found = paragraphByKey_.constFind(k);
+    if (found != paragraphByKey_.constEnd())
+        return *found;
     static const char* const adjust[] = {"start", "end", "justify", "center", "justify", "justify"};
     QString para =
         attr("fo:text-align", QLatin1String(adjust[s.ParaAdjust >= 0 && s.ParaAdjust <= 5 ? s.ParaAdjust : 0]))
@@ -159,53 +244,71 @@ QString OdfShapeWriter::paragraphStyleOf(const OfficeShape& s)
                      + QStringLiteral("/><style:text-properties") + text + QStringLiteral("/></style:style>");
         it = paragraphStyles_.insert(key, name);
     }
+    paragraphByKey_.insert(k, *it);
     return *it;
 }
 
 void OdfShapeWriter::shapeXml(QString& out, const OfficeShape& s, OfficePoint origin)
 {
-    const QString common = attr("draw:style-name", graphicStyle(s))
-                           + attr("text:anchor-type", s.inText ? QStringLiteral("paragraph") : QStringLiteral("page"))
-                           + (s.inText ? QString() : attr("text:anchor-page-number", QStringLiteral("1")))
-                           + attr("draw:z-index", QString::number(shapes_++));
+    static constexpr const char* Elements[] = {"<draw:line",    "<draw:ellipse", "<draw:rect",
+                                               "<draw:polygon", "<draw:frame",   "<draw:frame"};
+    out += QLatin1StringView(Elements[int(s.kind)]);
+    put(out, QLatin1StringView("draw:style-name"), graphicStyle(s));
+    putPlain(out, QLatin1StringView("text:anchor-type"),
+             s.inText ? QLatin1StringView("paragraph") : QLatin1StringView("page"));
+    if (!s.inText)
+        putPlain(out, QLatin1StringView("text:anchor-page-number"), QLatin1StringView("1"));
+    putNumber(out, QLatin1StringView("draw:z-index"), shapes_++);
     const double x = s.Position.X - origin.X;
     const double y = s.Position.Y - origin.Y;
-    const QString box = attr("svg:x", odfMillimetres(x)) + attr("svg:y", odfMillimetres(y))
-                        + attr("svg:width", odfMillimetres(std::abs(s.Size.Width)))
-                        + attr("svg:height", odfMillimetres(std::abs(s.Size.Height)));
+    const auto box = [&] {
+        putMillimetres(out, QLatin1StringView("svg:x"), x);
+        putMillimetres(out, QLatin1StringView("svg:y"), y);
+        putMillimetres(out, QLatin1StringView("svg:width"), std::abs(s.Size.Width));
+        putMillimetres(out, QLatin1StringView("svg:height"), std::abs(s.Size.Height));
+    };
     switch (s.kind) {
     case ShapeKind::Line: {
         const OfficePoint a = s.lineStart();
         const OfficePoint b = s.lineEnd();
-        out += QStringLiteral("<draw:line") + common + attr("svg:x1", odfMillimetres(a.X - origin.X))
-               + attr("svg:y1", odfMillimetres(a.Y - origin.Y)) + attr("svg:x2", odfMillimetres(b.X - origin.X))
-               + attr("svg:y2", odfMillimetres(b.Y - origin.Y)) + QStringLiteral("/>");
+        putMillimetres(out, QLatin1StringView("svg:x1"), a.X - origin.X);
+        putMillimetres(out, QLatin1StringView("svg:y1"), a.Y - origin.Y);
+        putMillimetres(out, QLatin1StringView("svg:x2"), b.X - origin.X);
+        putMillimetres(out, QLatin1StringView("svg:y2"), b.Y - origin.Y);
+        out += QLatin1StringView("/>");
         return;
     }
-    case ShapeKind::Ellipse: out += QStringLiteral("<draw:ellipse") + common + box + QStringLiteral("/>"); return;
-    case ShapeKind::Rectangle: out += QStringLiteral("<draw:rect") + common + box + QStringLiteral("/>"); return;
+    case ShapeKind::Ellipse:
+    case ShapeKind::Rectangle:
+        box();
+        out += QLatin1StringView("/>");
+        return;
     case ShapeKind::PolyPolygon: {
-        QString points;
+        box();
+        out += QLatin1StringView(" svg:viewBox=\"0 0 ");
+        out += QString::number(std::lround(std::abs(s.Size.Width)));
+        out += u' ';
+        out += QString::number(std::lround(std::abs(s.Size.Height)));
+        out += QLatin1StringView("\" draw:points=\"");
+        bool first = true;
         for (const OfficePoint& p : s.PolyPolygon) {
-            if (!points.isEmpty())
-                points += u' ';
-            points += QString::number(std::lround(p.X - s.Position.X)) + u','
-                      + QString::number(std::lround(p.Y - s.Position.Y));
+            if (!first)
+                out += u' ';
+            first = false;
+            out += QString::number(std::lround(p.X - s.Position.X));
+            out += u',';
+            out += QString::number(std::lround(p.Y - s.Position.Y));
         }
-        out += QStringLiteral("<draw:polygon") + common + box
-               + attr("svg:viewBox", QStringLiteral("0 0 ") + QString::number(std::lround(std::abs(s.Size.Width)))
-                                         + u' ' + QString::number(std::lround(std::abs(s.Size.Height))))
-               + attr("draw:points", points) + QStringLiteral("/>");
+        out += QLatin1StringView("\"/>");
         return;
     }
     case ShapeKind::Graphic:
-        out += QStringLiteral("<draw:frame") + common + box + QStringLiteral("><draw:image")
-               + attr("xlink:href", s.GraphicUrl) + attr("xlink:type", QStringLiteral("simple"))
-               + attr("xlink:show", QStringLiteral("embed")) + attr("xlink:actuate", QStringLiteral("onLoad"))
-               + QStringLiteral("/></draw:frame>");
+        box();
+        out += QLatin1StringView("><draw:image");
+        put(out, QLatin1StringView("xlink:href"), s.GraphicUrl);
+        out += QLatin1StringView(" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/></draw:frame>");
         return;
     case ShapeKind::Text: {
-        QString place = box;
         if (s.RotateAngle && *s.RotateAngle != 0) {
             // Turned about the box's centre: the box's corner goes where the turn takes it.
             const double t = *s.RotateAngle / 100.0 * M_PI / 180.0;
@@ -213,14 +316,23 @@ void OdfShapeWriter::shapeXml(QString& out, const OfficeShape& s, OfficePoint or
             const double cx = x + w / 2, cy = y + h / 2;
             const double rx = w / 2 * std::cos(t) + h / 2 * std::sin(t);
             const double ry = -w / 2 * std::sin(t) + h / 2 * std::cos(t);
-            place = attr("svg:width", odfMillimetres(w)) + attr("svg:height", odfMillimetres(h))
-                    + attr("draw:transform", QStringLiteral("rotate (") + QString::number(t, 'f', 6)
-                                                 + QStringLiteral(") translate (") + odfMillimetres(cx - rx) + u' '
-                                                 + odfMillimetres(cy - ry) + u')');
+            putMillimetres(out, QLatin1StringView("svg:width"), w);
+            putMillimetres(out, QLatin1StringView("svg:height"), h);
+            out += QLatin1StringView(" draw:transform=\"rotate (");
+            out += QString::number(t, 'f', 6);
+            out += QLatin1StringView(") translate (");
+            out += odfMillimetres(cx - rx);
+            out += u' ';
+            out += odfMillimetres(cy - ry);
+            out += QLatin1StringView(")\"");
+        } else {
+            box();
         }
-        out += QStringLiteral("<draw:frame") + common + place + QStringLiteral("><draw:text-box><text:p")
-               + attr("text:style-name", paragraphStyleOf(s)) + u'>' + s.String.toHtmlEscaped()
-               + QStringLiteral("</text:p></draw:text-box></draw:frame>");
+        out += QLatin1StringView("><draw:text-box><text:p");
+        put(out, QLatin1StringView("text:style-name"), paragraphStyleOf(s));
+        out += u'>';
+        appendEscaped(out, s.String);
+        out += QLatin1StringView("</text:p></draw:text-box></draw:frame>");
         return;
     }
     }
@@ -248,7 +360,8 @@ QString OdfShapeWriter::spanXml(const std::vector<OfficeShape>& shapes, OfficePo
 XmlNode OdfShapeWriter::appendShapes(XmlNode paragraph, const std::vector<OfficeShape>& shapes, OfficePoint origin)
 {
     const XmlDocument d = XmlDocument::parse(spanXml(shapes, origin));
-    return d.isNull() ? XmlNode() : paragraph.appendCopy(d.root());
+    XmlNode span = d.root();
+    return d.isNull() ? XmlNode() : paragraph.appendMoved(span);
 }
 
 void OdfShapeWriter::finish(const OfficeDrawingDocument& pictures)

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace kvx::printing {
@@ -43,7 +44,46 @@ public:
     void finish(const OfficeDrawingDocument& pictures);
 
 private:
+    // What a shape's automatic styles are made of, hashed once per shape; lengths by their bits,
+    // so that a key equal here writes the same text.
+    struct GraphicKey {
+        ShapeKind kind = ShapeKind::Line;
+        int textWrap = 0;
+        bool inText = false;
+        bool hell = false;
+        std::optional<int> lineStyle;
+        std::optional<LineDash> dash;
+        std::optional<quint64> lineWidth;
+        std::optional<qint32> lineColor;
+        std::optional<int> fillStyle;
+        std::optional<qint32> fillColor;
+        QString lineStart, lineEnd;
+        friend bool operator==(const GraphicKey&, const GraphicKey&) = default;
+        friend size_t qHash(const GraphicKey& k, size_t seed = 0)
+        {
+            return qHashMulti(seed, int(k.kind), k.textWrap, k.inText, k.hell, k.lineStyle.value_or(-1),
+                              k.dash ? k.dash->DashLen + 31 * k.dash->DotLen : -1, k.lineWidth.value_or(0),
+                              k.lineColor.value_or(-1), k.fillStyle.value_or(-1), k.fillColor.value_or(-1), k.lineStart,
+                              k.lineEnd);
+        }
+    };
+    struct ParagraphKey {
+        int adjust = 0;
+        std::optional<LineSpacing> spacing;
+        qint32 colour = 0;
+        quint64 height = 0;
+        int posture = 0;
+        int underline = 0;
+        friend bool operator==(const ParagraphKey&, const ParagraphKey&) = default;
+        friend size_t qHash(const ParagraphKey& k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.adjust, k.spacing ? k.spacing->Height : -1, k.colour, k.height, k.posture,
+                              k.underline);
+        }
+    };
+
     QString graphicStyle(const OfficeShape& s);
+    QString graphicStyleText(const OfficeShape& s);
     QString paragraphStyleOf(const OfficeShape& s);
     QString dashName(const LineDash& d);
     void shapeXml(QString& out, const OfficeShape& s, OfficePoint origin);
@@ -52,7 +92,9 @@ private:
     QHash<QString, QString> graphicStyles_; // properties -> name
     QHash<QString, QString> paragraphStyles_;
     QHash<QString, QString> dashes_; // attributes -> name
-    QString styleXml_;               // the automatic styles made
+    QHash<GraphicKey, QString> graphicByKey_;
+    QHash<ParagraphKey, QString> paragraphByKey_;
+    QString styleXml_; // the automatic styles made
     bool arrowUsed_ = false;
     int shapes_ = 0;
     int sheetStyles_ = 0;

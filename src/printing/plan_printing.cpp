@@ -320,20 +320,19 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
             origins[size_t(r * columns + c)] = MakePoint(c * W, r * H);
     if (sheets.size() == 1)
         origins[0] = MakePoint(-(W - totalWidth) / 2, -(H - totalHeight) / 2);
-    for (const OfficeShape& s : page.shapes) {
-        if (sheets.size() == 1) {
-            sheets[0].push_back(s);
-            continue;
+    if (sheets.size() == 1)
+        sheets[0] = std::move(page.shapes);
+    else
+        for (const OfficeShape& s : page.shapes) {
+            const Box b = boxOf(s);
+            const int c0 = std::clamp(int(std::floor(b.left / W)), 0, columns - 1);
+            const int c1 = std::clamp(int(std::floor(b.right / W)), 0, columns - 1);
+            const int r0 = std::clamp(int(std::floor(b.top / H)), 0, rows - 1);
+            const int r1 = std::clamp(int(std::floor(b.bottom / H)), 0, rows - 1);
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1; ++c)
+                    sheets[size_t(r * columns + c)].push_back(s);
         }
-        const Box b = boxOf(s);
-        const int c0 = std::clamp(int(std::floor(b.left / W)), 0, columns - 1);
-        const int c1 = std::clamp(int(std::floor(b.right / W)), 0, columns - 1);
-        const int r0 = std::clamp(int(std::floor(b.top / H)), 0, rows - 1);
-        const int r1 = std::clamp(int(std::floor(b.bottom / H)), 0, rows - 1);
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c)
-                sheets[size_t(r * columns + c)].push_back(s);
-    }
 
     std::vector<size_t> used;
     for (size_t i = 0; i < sheets.size(); ++i)

@@ -237,6 +237,25 @@ TEST(Xml, HandlesToRemovedNodesStaySafe)
     EXPECT_EQ(d.toString(), S("<r><Tail>t</Tail></r>"));
 }
 
+TEST(Xml, AMovedFragmentLandsAsItsCopyWould)
+{
+    const QString target = S("<r:Doc xmlns:r=\"urn:r\"><r:P>x</r:P></r:Doc>");
+    const QString fragment = S("<a:Span xmlns:a=\"urn:a\" xmlns:b=\"urn:b\"><b:Line b:w=\"1&amp;2\"/>"
+                               "<a:T>\u0442\u0435\u043a\u0441\u0442</a:T></a:Span>");
+    XmlDocument copied = XmlDocument::parse(target);
+    XmlDocument moved = XmlDocument::parse(target);
+    const XmlDocument a = XmlDocument::parse(fragment);
+    XmlDocument b = XmlDocument::parse(fragment);
+    copied.root().firstChildElement().appendCopy(a.root());
+    XmlNode source = b.root();
+    const XmlNode landed = moved.root().firstChildElement().appendMoved(source);
+    EXPECT_TRUE(source.isNull());
+    EXPECT_EQ(landed.namespaceUri(), QStringLiteral("urn:a"));
+    EXPECT_EQ(moved.toString(true, S("UTF-8")), copied.toString(true, S("UTF-8")));
+    b = XmlDocument(); // the fragment's own document is gone; what moved stays whole
+    EXPECT_EQ(landed.childElements()[1].text(), S("\u0442\u0435\u043a\u0441\u0442"));
+}
+
 TEST(Xml, ANestedElementSerialisesWithTheNamespacesItNeeds)
 {
     XmlDocument d = parsed("<tns:R xmlns:tns=\"urn:t\" xmlns:Doc1=\"urn:d\"><tns:A Doc1:x=\"1\"><B/></tns:A></tns:R>");
