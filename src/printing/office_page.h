@@ -14,6 +14,7 @@
 #include "printing/office_drawing.h"
 
 #include <QHash>
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -91,7 +92,7 @@ private:
     OdfDocument& document_;
     QHash<QString, QString> graphicStyles_; // properties -> name
     QHash<QString, QString> paragraphStyles_;
-    QHash<QString, QString> dashes_; // attributes -> name
+    QMap<QString, QString> dashes_; // attributes -> name; written in their order, the same every run
     QHash<GraphicKey, QString> graphicByKey_;
     QHash<ParagraphKey, QString> paragraphByKey_;
     QString styleXml_; // the automatic styles made
