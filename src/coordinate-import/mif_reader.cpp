@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,15 @@ QString findMidFile(const QString& mifPath)
 }
 
 namespace {
+
+// A count read from the file: a huge, negative or non-numeric value must not overflow the int.
+int countIn(QStringView text)
+{
+    const double v = frame::LeadingNumber(text);
+    if (!(v > 0))
+        return 0;
+    return v >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(v);
+}
 
 // The attribute delimiter named in the header (the character in quotes after DELIMITER),
 // read before tabs become spaces, so a Tab named there stays a Tab.
@@ -258,12 +268,12 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
         // Regions and the sections of a multi-section polyline.
         if (startsWith(line, "REGION")) {
             multiSection = false;
-            ringsLeft = line.size() <= 6 ? 1 : int(frame::LeadingNumber(line.mid(6).trimmed()));
+            ringsLeft = line.size() <= 6 ? 1 : countIn(line.mid(6).trimmed());
             if (ringsLeft <= 0)
                 ringsLeft = 1;
             expectCount = true;
         } else if (expectCount) {
-            verticesLeft = std::max(0, int(frame::LeadingNumber(line)));
+            verticesLeft = countIn(line);
             --ringsLeft;
             expectCount = verticesLeft == 0 && ringsLeft > 0;
             appender.startContour();
@@ -294,14 +304,14 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
             } else {
                 appender.startContour();
                 const QStringView rest = line.mid(5).trimmed();
-                plineLeft = std::max(0, int(frame::LeadingNumber(rest)));
+                plineLeft = countIn(rest);
                 expectPlineCount = rest.isEmpty();
             }
             return;
         }
         if (expectPlineCount) {
             expectPlineCount = false;
-            plineLeft = std::max(0, int(frame::LeadingNumber(line)));
+            plineLeft = countIn(line);
             return;
         }
         if (plineLeft > 0) {

@@ -82,6 +82,8 @@ TEST(MifReader, FiguresBecomeContours)
         {"Arc 0 0 1 1 0 90\nText \"a\" 0 0 1 1\n", ""},
         // Figures without vertices leave no contour behind.
         {"Pline 0\nRegion 1\n 0\nLine 0 0 1 1\n", "|0 0 o, 1 1 o"},
+        // Counts beyond any int read the vertices the file holds.
+        {"Region 1e30\n 1e12\n0 0\n0 10\n10 0\n0 0\n", "|0 0, 10 0, 0 10, 0 0"},
     };
     ReadContext context;
     context.HasRadiusColumn = true;
