@@ -52,7 +52,9 @@ PrintOutcome printCopies(document::Document& doc, PrintApplication application,
                          const QList<std::pair<int, int>>& copies, const QString& projectName, const QString& folder);
 
 // The generators on the program's document: the copies PrintSelection marks (the one copy of
-// the current tab when the print commands call them with True), written and opened.
+// the current tab when the print commands call them with True), written and opened. With
+// False (the whole document) the print-selection dialog lets the user tick the copies first;
+// its OK changes PrintSelection, which is the project's, and Cancel prints nothing.
 void PrintDocumentWord(bool currentOnly);
 void PrintDocumentWriter(bool currentOnly);
 void PrintDocumentExcel(bool currentOnly);
