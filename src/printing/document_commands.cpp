@@ -25,9 +25,6 @@ using platform::MessageIcon;
 
 namespace {
 
-constexpr int ConversionTimeMs = 120000;
-constexpr int ConversionTimePerDocumentMs = 5000;
-
 void tell(const QString& text, MessageIcon icon = MessageIcon::Warning)
 {
     platform::prompts().message(text, icon, MessageButtons::Ok, Answer::Ok, frame::ApplicationTitle);
@@ -92,8 +89,8 @@ QStringList ConvertDocumentsToPdf(const QStringList& paths)
     if (todo.isEmpty())
         return written;
     frame::programWindow().showStatus(QStringLiteral("Идет преобразование в формат pdf..."));
-    const platform::OfficeConversion c = platform::OfficeDocuments::convert(
-        todo, QStringLiteral("pdf"), ConversionTimeMs + int(todo.size()) * ConversionTimePerDocumentMs);
+    const platform::OfficeConversion c =
+        platform::OfficeDocuments::convert(todo, QStringLiteral("pdf"), conversionTimeLimit(todo.size()));
     const platform::Files files;
     QStringList failures;
     for (qsizetype i = 0; i < todo.size(); ++i) {

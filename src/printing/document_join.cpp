@@ -30,9 +30,6 @@ const QString XlinkNamespace = QStringLiteral("http://www.w3.org/1999/xlink");
 const QString XmlNamespace = QStringLiteral("http://www.w3.org/XML/1998/namespace");
 const QString BreakStyle = QStringLiteral("kvx_join_break");
 
-constexpr int ConversionTimeMs = 120000;
-constexpr int ConversionTimePerDocumentMs = 5000;
-
 XmlNode child(const XmlNode& parent, const QString& ns, const QString& localName)
 {
     if (parent)
@@ -236,11 +233,6 @@ QString unreadableText(const QString& path)
     return QStringLiteral("Невозможно прочитать документ: ") + path + QStringLiteral(". Документы не были соединены.");
 }
 
-int timeLimitFor(qsizetype documents)
-{
-    return ConversionTimeMs + int(documents) * ConversionTimePerDocumentMs;
-}
-
 void join(bool isOO)
 {
     document::Document& doc = document::document();
@@ -317,7 +309,7 @@ bool joinDocumentFiles(const QStringList& paths, const QString& target, bool isO
         }
         frame::programWindow().showStatus(QStringLiteral("Идет соединение документов..."));
         const platform::OfficeConversion c =
-            platform::OfficeDocuments::convert(paths, QStringLiteral("odt"), timeLimitFor(paths.size()));
+            platform::OfficeDocuments::convert(paths, QStringLiteral("odt"), conversionTimeLimit(paths.size()));
         for (qsizetype i = 0; i < paths.size(); ++i) {
             if (!c.ran() || !c.outputs.value(i)) {
                 warn(unreadableText(paths[i]) + (c.ran() ? QString() : QStringLiteral(" Ошибка: ") + c.failure));
@@ -337,7 +329,7 @@ bool joinDocumentFiles(const QStringList& paths, const QString& target, bool isO
         const QString odt = work.filePath(QStringLiteral("joined.odt"));
         const platform::OfficeConversion c =
             work.isValid() && files.writeBytesAtomically(odt, bytes)
-                ? platform::OfficeDocuments::convert({odt}, QStringLiteral("doc"), timeLimitFor(1))
+                ? platform::OfficeDocuments::convert({odt}, QStringLiteral("doc"), conversionTimeLimit(1))
                 : platform::OfficeConversion{{}, QStringLiteral("временная папка")};
         if (!c.ran() || !c.outputs.value(0)) {
             warn(QStringLiteral("Не удалось сохранить документ: ") + target + QStringLiteral(". Ошибка: ")

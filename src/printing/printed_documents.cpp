@@ -25,6 +25,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <optional>
 
 namespace kvx::printing {
@@ -73,11 +74,6 @@ QString noConverterText(PrintApplication application)
 QString notSavedText(const QString& path, const QString& why)
 {
     return QStringLiteral("Не удалось сохранить документ: ") + path + QStringLiteral(". Ошибка: ") + why;
-}
-
-int timeLimitFor(qsizetype documents)
-{
-    return ConversionTimeMs + int(documents) * ConversionTimePerDocumentMs;
 }
 
 // The templates of one print, each read (and converted) once.
@@ -161,7 +157,7 @@ QStringList writeDocuments(const QList<Filled>& filled, PrintApplication applica
         inputs << input;
     }
     const platform::OfficeConversion conversion =
-        OfficeDocuments::convert(inputs, printedExtension(application), timeLimitFor(inputs.size()));
+        OfficeDocuments::convert(inputs, printedExtension(application), conversionTimeLimit(inputs.size()));
     for (qsizetype i = 0; i < filled.size(); ++i) {
         if (conversion.ran() && conversion.outputs.value(i))
             write(filled[i].target, *conversion.outputs[i]);
@@ -174,6 +170,11 @@ QStringList writeDocuments(const QList<Filled>& filled, PrintApplication applica
 }
 
 } // namespace
+
+int conversionTimeLimit(qsizetype documents)
+{
+    return ConversionTimeMs + int(std::min<qsizetype>(documents, 10000)) * ConversionTimePerDocumentMs;
+}
 
 QString documentsFolder()
 {

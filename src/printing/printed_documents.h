@@ -39,6 +39,9 @@ QString printedDocumentName(const QString& projectName, const definitions::Defin
 // "Содержание", section by section, copies in their order.
 QList<std::pair<int, int>> markedCopies(const document::Document& doc, const project::SectionCopyPrintFlags& flags);
 
+// The time LibreOffice is given for one run over that many documents.
+int conversionTimeLimit(qsizetype documents);
+
 // The extension of the documents an application writes: "doc", "odt" or "xls".
 QString printedExtension(PrintApplication application);
 

@@ -16,8 +16,10 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -194,7 +196,12 @@ TEST_F(PrintDialogsScenario, JoinWriterDocumentsAsTheyArePrinted)
     EXPECT_TRUE(test::prompts().texts()[0].startsWith(S("Найден только один распечатанный раздел.")));
     EXPECT_TRUE(test::prompts().texts()[0].contains(S("\"Печать в Writer...\"")));
 
-    // Every copy printed, then joined.
+    // Every copy printed, the plan as its picture, then joined.
+    ASSERT_TRUE(QDir().mkpath(programFolder + S("/Растры")));
+    QImage image(80, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(programFolder + S("/Растры/план.png")));
+    doc().Элемент(row("КРПланЧертеж")).setText(S("план.png"));
     opened.clear();
     run("PrintOO", {[](QWidget& d) {
             click(d, "+");
@@ -225,6 +232,14 @@ TEST_F(PrintDialogsScenario, JoinWriterDocumentsAsTheyArePrinted)
     for (const platform::XmlNode& p : d->content().root().descendantElements({S("p")}))
         breaks += p.attributeByLocalName(S("style-name")) == S("kvx_join_break");
     EXPECT_EQ(breaks, parts.size() - 1);
+    // The plan's picture came along.
+    const QList<platform::XmlNode> images = d->content().root().descendantElements({S("image")});
+    ASSERT_EQ(images.size(), 1);
+    const std::optional<QByteArray> png = d->part(images[0].attributeByLocalName(S("href")).value_or(QString()));
+    EXPECT_EQ(png, platform::Files().readBytes(programFolder + S("/Растры/план.png")));
+    // Under KVX_SCREENSHOT the joined document is left there to be looked at.
+    if (const QString keep = qEnvironmentVariable("KVX_SCREENSHOT"); !keep.isEmpty())
+        QFile::copy(joined, keep + S("/joined.odt"));
     const QString text = test::shownText(d->content());
     qsizetype at = 0;
     for (const QString& part : parts) {

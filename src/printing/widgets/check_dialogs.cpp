@@ -1,6 +1,7 @@
 #include "printing/widgets/check_dialogs.h"
 
 #include "frame/widgets/window_placement.h"
+#include "printing/widgets/twips.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -12,8 +13,7 @@ namespace {
 
 void place(QWidget* w, const frame::TwipRect& r)
 {
-    w->setGeometry(frame::twipsToPixelsX(r.left), frame::twipsToPixelsY(r.top), frame::twipsToPixelsX(r.width),
-                   frame::twipsToPixelsY(r.height));
+    placeInTwips(w, r);
 }
 
 } // namespace

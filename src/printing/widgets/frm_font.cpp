@@ -1,6 +1,7 @@
 #include "printing/widgets/frm_font.h"
 
 #include "frame/widgets/window_placement.h"
+#include "printing/widgets/twips.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -14,8 +15,7 @@ namespace {
 
 void place(QWidget* w, int left, int top, int width, int height)
 {
-    w->setGeometry(frame::twipsToPixelsX(left), frame::twipsToPixelsY(top), frame::twipsToPixelsX(width),
-                   frame::twipsToPixelsY(height));
+    placeInTwips(w, {left, top, width, height});
 }
 
 } // namespace
