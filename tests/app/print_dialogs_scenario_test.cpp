@@ -304,8 +304,10 @@ TEST_F(PrintDialogsScenario, ConvertToPdfWritesAPdfBesideEachDocument)
 
     test::prompts().clear();
     test::prompts().answerOpenFiles(picked);
+    test::prompts().answer(Answer::Yes); // both are there now
     test::prompts().answer(Answer::Yes);
     run("keyPDF", {});
+    EXPECT_EQ(test::prompts().texts().size(), 2);
     const QString pictures = test::freshFolder(QStringLiteral("pages"));
     for (const QString& path : picked) {
         const QByteArray bytes = platform::Files().readBytes(pdf(path)).value_or(QByteArray());
