@@ -36,16 +36,11 @@ using platform::Answer;
 
 namespace {
 
-using Step = std::function<void(QWidget&)>;
+using Step = test::DialogStep;
 
 void click(QWidget& dialog, const char* text)
 {
-    for (QPushButton* b : dialog.findChildren<QPushButton*>())
-        if (b->text() == QString::fromUtf8(text) && b->isVisible()) {
-            b->click();
-            return;
-        }
-    ADD_FAILURE() << "no button " << text << " in " << dialog.objectName().toStdString();
+    test::clickDialogButton(dialog, text);
 }
 
 // The boxes of a check-box dialog as "caption +" or "caption -".
@@ -97,27 +92,7 @@ protected:
     }
     void drive(const std::function<void()>& action, std::vector<Step> steps)
     {
-        std::deque<Step> queue(steps.begin(), steps.end());
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&queue] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (!m || !m->isVisible() || m->property("kvxHandled").toBool())
-                return;
-            m->setProperty("kvxHandled", true);
-            if (queue.empty()) {
-                ADD_FAILURE() << "unexpected dialog " << m->objectName().toStdString();
-                click(*m, "Отмена");
-                return;
-            }
-            const Step s = queue.front();
-            queue.pop_front();
-            s(*m);
-        });
-        poll.start();
-        action();
-        poll.stop();
-        EXPECT_TRUE(queue.empty()) << queue.size() << " dialogs not shown";
+        test::runWithDialogs(action, std::move(steps));
     }
 
     // Three copies added, two of them chosen for printing in the project.
