@@ -634,8 +634,9 @@ void FieldEvents::btnHelp_Click()
 
 // ---- GridContentWatch -----------------------------------------------------------------------
 
-GridContentWatch::GridContentWatch(SectionPages& pages, int code, document::FlexGrid& grid)
-    : pages_(pages), code_(code), grid_(&grid)
+GridContentWatch::GridContentWatch(document::Document& doc, int code, document::FlexGrid& grid,
+                                   std::function<void()> changed)
+    : doc_(doc), code_(code), grid_(&grid), changed_(std::move(changed))
 {
     snapshot();
     grid_->addObserver(this);
@@ -644,7 +645,7 @@ GridContentWatch::GridContentWatch(SectionPages& pages, int code, document::Flex
 GridContentWatch::~GridContentWatch()
 {
     // A grid the document has dropped already is not touched.
-    if (pages_.doc().ЭлементНомер(grid_) == code_)
+    if (doc_.ЭлементНомер(grid_) == code_)
         grid_->removeObserver(this);
 }
 
@@ -668,8 +669,8 @@ void GridContentWatch::snapshot()
 
 void GridContentWatch::changed()
 {
-    if (!pages_.doc().loading())
-        pages_.markModified();
+    if (!doc_.loading() && changed_)
+        changed_();
 }
 
 void GridContentWatch::cellsChanged(int firstRow, int firstCol, int lastRow, int lastCol)

@@ -24,6 +24,7 @@
 
 #include "document/document.h"
 
+#include <functional>
 #include <vector>
 
 namespace kvx::editor::pages {
@@ -130,7 +131,8 @@ private:
 // not. It compares the texts written with the ones it has seen.
 class GridContentWatch final : public document::FlexGridObserver {
 public:
-    GridContentWatch(SectionPages& pages, int code, document::FlexGrid& grid);
+    // `changed` marks the owner's document modified; it is not called while the document loads.
+    GridContentWatch(document::Document& doc, int code, document::FlexGrid& grid, std::function<void()> changed);
     ~GridContentWatch() override;
     GridContentWatch(const GridContentWatch&) = delete;
     GridContentWatch& operator=(const GridContentWatch&) = delete;
@@ -147,9 +149,10 @@ private:
     std::vector<QString> rowTexts(int row) const;
     void changed();
 
-    SectionPages& pages_;
+    document::Document& doc_;
     const int code_;
     document::FlexGrid* grid_;
+    std::function<void()> changed_;
     std::vector<std::vector<QString>> texts_;  // by row, data columns from 1
 };
 
