@@ -575,32 +575,50 @@ void FieldEvents::HandleGridKeyDown(int code, int& keyCode, int shift)
     document::FlexGrid* grid = doc().Элемент(code, 0).grid();
     if (!grid)
         return;
-    const int cols = grid->cols();
+    PageServices& s = services();
+    handleGridKeys(*grid, keyCode, shift,
+                   {[&s, code] {
+                        if (s.appendGridRow)
+                            s.appendGridRow(code);
+                    },
+                    [&s](bool clearOnly) {
+                        if (s.deleteGridRows)
+                            s.deleteGridRows(clearOnly);
+                    },
+                    [&s] {
+                        if (s.insertGridRow)
+                            s.insertGridRow();
+                    }});
+}
+
+void handleGridKeys(document::FlexGrid& grid, int& keyCode, int shift, const GridKeyCommands& commands)
+{
+    const int cols = grid.cols();
     if (keyCode == KeyEnter) {
-        if (grid->row() == grid->rows() - 1 && grid->col() == cols - 1) {
-            if (services().appendGridRow)
-                services().appendGridRow(code);
-        } else if (grid->col() == cols - 1) {
-            grid->setRow(grid->row() + 1);
-            grid->setCol(1);
+        if (grid.row() == grid.rows() - 1 && grid.col() == cols - 1) {
+            if (commands.appendRow)
+                commands.appendRow();
+        } else if (grid.col() == cols - 1) {
+            grid.setRow(grid.row() + 1);
+            grid.setCol(1);
         } else {
-            grid->setCol(grid->col() + 1);
+            grid.setCol(grid.col() + 1);
         }
     }
-    if (keyCode == KeyDelete && !grid->selection().isSingleCell()) {
+    if (keyCode == KeyDelete && !grid.selection().isSingleCell()) {
         keyCode = 0;
-        if (services().deleteGridRows)
-            services().deleteGridRows(true);
+        if (commands.deleteRows)
+            commands.deleteRows(true);
     }
     if (keyCode == KeyDelete && shift == ShiftKey) {
         keyCode = 0;
-        if (services().deleteGridRows)
-            services().deleteGridRows(false);
+        if (commands.deleteRows)
+            commands.deleteRows(false);
     }
     if (keyCode == KeyInsert) {
         keyCode = 0;
-        if (services().insertGridRow)
-            services().insertGridRow();
+        if (commands.insertRows)
+            commands.insertRows();
     }
 }
 

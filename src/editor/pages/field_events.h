@@ -126,6 +126,17 @@ private:
     int pickerDepth_ = 0;  // the classifier picker is open
 };
 
+// The keys of a table, for both editors: Enter moves like a typewriter (the next column, or
+// column 1 of the next row) and after the last cell appends a row; Delete on a selection of
+// several cells clears them, Shift+Delete deletes, Insert with any modifier inserts. The keys
+// it takes are set to 0; no events are let through meanwhile.
+struct GridKeyCommands {
+    std::function<void()> appendRow;
+    std::function<void(bool clearOnly)> deleteRows;
+    std::function<void()> insertRows;
+};
+void handleGridKeys(document::FlexGrid& grid, int& keyCode, int shift, const GridKeyCommands& commands);
+
 // Every change of the text of a data cell, and every row or column added or removed, marks
 // the project modified (outside the loading); restyling, numbering or browsing a table does
 // not. It compares the texts written with the ones it has seen.

@@ -28,7 +28,6 @@ namespace {
 
 constexpr int KeyEnter = 13;
 constexpr int KeyBackspace = 8;
-constexpr int KeyInsert = 45;
 constexpr int KeyDelete = 46;
 
 // The classifier picker shows the rows of the window's own lists.
@@ -292,29 +291,10 @@ void frmMDMulti::HandleGridKeyDown(int code, int& keyCode, int shift)
     document::FlexGrid* grid = record_.document().Элемент(code, 0).grid();
     if (!grid)
         return;
-    const int n = grid->cols();
-    if (keyCode == KeyEnter) {
-        if (grid->col() == n - 1 && grid->row() == grid->rows() - 1) {
-            AppendGridRow();
-        } else if (grid->col() == n - 1) {
-            grid->setCol(1);
-            grid->setRow(grid->row() + 1);
-        } else {
-            grid->setCol(grid->col() + 1);
-        }
-    }
-    if (keyCode == KeyDelete && !grid->selection().isSingleCell()) {
-        keyCode = 0;
-        DeleteGridRows(record_, true);
-    }
-    if (keyCode == KeyDelete && shift == 1) {
-        keyCode = 0;
-        DeleteGridRows(record_, false);
-    }
-    if (keyCode == KeyInsert) {
-        keyCode = 0;
-        InsertGridRows(record_);
-    }
+    editor::pages::handleGridKeys(*grid, keyCode, shift,
+                                  {[this] { AppendGridRow(); },
+                                   [this](bool clearOnly) { DeleteGridRows(record_, clearOnly); },
+                                   [this] { InsertGridRows(record_); }});
 }
 
 // Moving the current cell or the selection changes nothing in the record: the content watch
