@@ -220,9 +220,12 @@ ClassifierTree buildClassifierTree(const ClassifierRows& working, const QString&
     ClassifierTree tree;
     const QStringList words = searchWords(search);
     QString buffer;
-    for (const ClassifierRow& row : working)
-        if (matchesSearch(row, words, buffer))
-            tree.shown.append(row);
+    for (qsizetype i = 0; i < working.size(); ++i) {
+        if (matchesSearch(working[i], words, buffer)) {
+            tree.shown.append(working[i]);
+            tree.shownFrom.append(int(i));
+        }
+    }
 
     const int n = int(tree.shown.size());
     QStringList codes;

@@ -44,6 +44,7 @@ struct ClassifierTreeNode {
 
 struct ClassifierTree {
     ClassifierRows shown;            // the rows the search kept, in working order
+    QList<int> shownFrom;            // per shown row: its index among the working rows
     QList<int> parents;              // per shown row: its parent row, or itself
     QList<ClassifierTreeNode> nodes; // in the order they are added: each node before its children
     QList<int> topLevel;             // the top-level nodes, in order
