@@ -99,6 +99,7 @@ static void BM_ExportXmlBareWriter(benchmark::State& state)
         xmlBufferPtr buffer = xmlBufferCreate();
         xmlTextWriterPtr w = xmlNewTextWriterMemory(buffer, 0);
         xmlTextWriterSetIndent(w, 1);
+        xmlTextWriterSetIndentString(w, BAD_CAST "  ");  // as the program's indented layout
         xmlTextWriterStartDocument(w, nullptr, "UTF-8", nullptr);
         for (const WriteStep& s : steps) {
             switch (s.kind) {

@@ -308,19 +308,23 @@ void frmClsf::dropItems()
     qDeleteAll(items_);
     items_.clear();
     linked_.clear();
+    searchTexts_.clear();
 }
 
 void frmClsf::buildTree(const QString& search)
 {
-    const ClassifierTree tree = buildClassifierTree(working_, search, isFlatClassifier(classifier_));
     if (items_.size() != size_t(working_.size())) {
         dropItems();
         items_.assign(size_t(working_.size()), nullptr);
+        searchTexts_ = classifierSearchTexts(working_);
     }
+    const ClassifierTree tree = buildClassifierTree(working_, search, isFlatClassifier(classifier_), &searchTexts_);
     trV->setUpdatesEnabled(false);
     // The shown items are unlinked and the new tree linked from the items of its rows, which
-    // keep their texts and icons between searches.
+    // keep their texts and icons between searches. The view is reset as before (nothing is
+    // left in it to delete): a search is one reset to whoever watches the model.
     trV->invisibleRootItem()->takeChildren();
+    trV->clear();
     for (QTreeWidgetItem* item : linked_)
         item->takeChildren();
     linked_.clear();
