@@ -68,9 +68,10 @@ void collectSteps(const platform::XmlNode& n, std::vector<WriteStep>& steps)
         if (c.isElement()) {
             steps.push_back({WriteStep::Start, c.name().toStdString(), {}});
             for (const auto& [prefix, uri] : c.namespaceDeclarations())
-                steps.push_back({WriteStep::Attribute,
-                                 (prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix).toStdString(),
-                                 uri.toStdString()});
+                steps.push_back(
+                    {WriteStep::Attribute,
+                     (prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix).toStdString(),
+                     uri.toStdString()});
             for (const platform::XmlAttribute& a : c.attributes())
                 steps.push_back({WriteStep::Attribute, a.name.toStdString(), a.value.toStdString()});
             collectSteps(c, steps);
@@ -81,7 +82,10 @@ void collectSteps(const platform::XmlNode& n, std::vector<WriteStep>& steps)
     }
 }
 
-const xmlChar* xml(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
+const xmlChar* xml(const std::string& s)
+{
+    return reinterpret_cast<const xmlChar*>(s.c_str());
+}
 
 } // namespace
 
@@ -99,22 +103,14 @@ static void BM_ExportXmlBareWriter(benchmark::State& state)
         xmlBufferPtr buffer = xmlBufferCreate();
         xmlTextWriterPtr w = xmlNewTextWriterMemory(buffer, 0);
         xmlTextWriterSetIndent(w, 1);
-        xmlTextWriterSetIndentString(w, BAD_CAST "  ");  // as the program's indented layout
+        xmlTextWriterSetIndentString(w, BAD_CAST "  "); // as the program's indented layout
         xmlTextWriterStartDocument(w, nullptr, "UTF-8", nullptr);
         for (const WriteStep& s : steps) {
             switch (s.kind) {
-            case WriteStep::Start:
-                xmlTextWriterStartElement(w, xml(s.name));
-                break;
-            case WriteStep::Attribute:
-                xmlTextWriterWriteAttribute(w, xml(s.name), xml(s.value));
-                break;
-            case WriteStep::Text:
-                xmlTextWriterWriteString(w, xml(s.value));
-                break;
-            case WriteStep::End:
-                xmlTextWriterEndElement(w);
-                break;
+            case WriteStep::Start: xmlTextWriterStartElement(w, xml(s.name)); break;
+            case WriteStep::Attribute: xmlTextWriterWriteAttribute(w, xml(s.name), xml(s.value)); break;
+            case WriteStep::Text: xmlTextWriterWriteString(w, xml(s.value)); break;
+            case WriteStep::End: xmlTextWriterEndElement(w); break;
             }
         }
         xmlTextWriterEndDocument(w);

@@ -19,10 +19,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -278,7 +278,7 @@ void frmClsf::applySortState(bool codeSortChanged)
 {
     const QString remembered = treeBuilt_ && trV->currentItem() ? trV->currentItem()->text(0) : QString();
     working_ = unsorted_;
-    dropItems();  // the items stand for rows in their former order
+    dropItems(); // the items stand for rows in their former order
     if (keySortKod->isChecked() && codeSortChanged)
         keySortA->setChecked(false);
     else if (keySortA->isChecked() && !codeSortChanged)

@@ -121,8 +121,8 @@ private:
     // One tree item per working row, made when the row is first shown; a search links the
     // items it shows into the tree anew. The window owns them, in the tree or not.
     std::vector<QTreeWidgetItem*> items_;
-    std::vector<QTreeWidgetItem*> linked_;  // the items in the tree now
-    QStringList searchTexts_;               // classifierSearchTexts of the working rows
+    std::vector<QTreeWidgetItem*> linked_; // the items in the tree now
+    QStringList searchTexts_;              // classifierSearchTexts of the working rows
     ClassifierRows unsorted_;
     QString classifier_;
     QString lastSearch_;

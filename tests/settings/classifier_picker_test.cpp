@@ -254,7 +254,8 @@ TEST_F(Picker, EverySearchShowsTheModelsTree)
             for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
                 ++depth;
             out << QString(depth, u'.') + (*it)->text(0) + u' ' + (*it)->data(0, Qt::UserRole).toString() + u' '
-                       + QString::number(frmClsf::imageOf(*it)) + ((*it)->isExpanded() || !(*it)->childCount() ? " +" : " -");
+                       + QString::number(frmClsf::imageOf(*it))
+                       + ((*it)->isExpanded() || !(*it)->childCount() ? " +" : " -");
         }
         return out;
     };
@@ -264,7 +265,7 @@ TEST_F(Picker, EverySearchShowsTheModelsTree)
     for (const QString& search : searches) {
         SCOPED_TRACE(search.toStdString());
         if (search == "группа")
-            w.keyMinim->trigger();  // closed groups show their closed icon until the next search
+            w.keyMinim->trigger(); // closed groups show their closed icon until the next search
         w.cmFind->setEditText(search.isEmpty() ? QStringLiteral(" ") : search);
         w.searchNow();
         EXPECT_EQ(shown(w.trV), outline(buildClassifierTree(w.workingRows(), search, false)));
