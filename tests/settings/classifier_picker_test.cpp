@@ -4,6 +4,7 @@
 #include "platform/settings_store.h"
 #include "settings/list_files.h"
 #include "settings_fixture.h"
+#include "support/screenshot.h"
 #include "support/test_env.h"
 
 #include <QAction>
@@ -269,6 +270,8 @@ TEST_F(Picker, EverySearchShowsTheModelsTree)
         w.cmFind->setEditText(search.isEmpty() ? QStringLiteral(" ") : search);
         w.searchNow();
         EXPECT_EQ(shown(w.trV), outline(buildClassifierTree(w.workingRows(), search, false)));
+        if (search == "01")
+            kvx::test::screenshot(w, "picker-after-searches");
         if (search == "01")
             w.keySortA->trigger();
     }
