@@ -121,11 +121,12 @@ struct Project {
 };
 
 // Writes the list into the plan's table with the default options, with the default styles
-// when asked; the rows.
+// when asked, without the empty rows between contours when `separated` is false; the rows.
 int writeToPlan(Project& project, coordinate_import::ImportPointList& list, const QString& extension,
-                bool oneNumber = false, bool styles = false)
+                bool oneNumber = false, bool styles = false, bool separated = true)
 {
     drawing::InsertionOptions options;
+    options.EmptyRowAfterContour = separated;
     options.OneNumberForCoincident = oneNumber;
     options.PrefixMode = 0;
     const drawing::ImportedGeometryStyle style;
@@ -249,7 +250,8 @@ int importDxfPeakMemory(const QString& argument)
             list = std::move(coordinate_import::readDxf(bytes, context).list);
         }
         const int points = int(list.points.size());
-        if (writeToPlan(project, list, QStringLiteral(".dxf")) < points || points == 0)
+        // A million rows fill the table: no room for the empty rows between the figures.
+        if (writeToPlan(project, list, QStringLiteral(".dxf"), false, false, false) < points || points == 0)
             return 1;
         coordinate_import::keepImportList(list);
         std::printf("%ld\n", before.ru_maxrss);
