@@ -1,4 +1,5 @@
 #include "bench_env.h"
+#include "peak_memory.h"
 #include "coordinate-import/dxf_reader.h"
 #include "coordinate-import/import_run.h"
 #include "coordinate-import/mif_reader.h"
@@ -9,7 +10,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -227,11 +227,9 @@ BENCHMARK(BM_ImportDxf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 namespace kvx::bench {
 
-// BM_ImportDxfPeakMemory's children, as BM_OpenProjectPeakMemory's: the first
-// ("--kvx-import-peak=", small) starts the second ("--kvx-import-peak-now="), which imports
-// the file into the plan's point table as the command does (the bytes read, the drawing read,
-// the points written, the list kept as the drawing's), and reports that one's peak (KB) after
-// its figure before the import.
+// BM_ImportDxfPeakMemory's children (peak_memory.h): the second imports the file into the
+// plan's point table as the command does (the bytes read, the drawing read, the points
+// written, the list kept as the drawing's).
 int importDxfPeakMemory(const QString& argument)
 {
     if (argument.startsWith(QStringLiteral("now="))) {
@@ -257,14 +255,7 @@ int importDxfPeakMemory(const QString& argument)
         std::printf("%ld\n", before.ru_maxrss);
         return 0;
     }
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--kvx-import-peak-now=") + argument});
-    if (!child.waitForFinished(600000) || child.exitCode() != 0)
-        return 1;
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
-    std::printf("%s %ld\n", child.readAllStandardOutput().trimmed().constData(), children.ru_maxrss);
-    return 0;
+    return reportChildPeak(QStringLiteral("--kvx-import-peak"), argument, 600000);
 }
 
 } // namespace kvx::bench
@@ -282,20 +273,8 @@ static void BM_ImportDxfPeakMemory(benchmark::State& state)
             return;
         }
     }
-    QStringList figures;
-    for (auto _ : state) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--kvx-import-peak=") + path});
-        if (!child.waitForFinished(900000) || child.exitCode() != 0) {
-            state.SkipWithError("the child did not import the drawing");
-            return;
-        }
-        figures = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(u' ');
-    }
-    if (figures.size() == 2) {
-        state.counters["before_MB"] = figures[0].toDouble() / 1024.0;
-        state.counters["peak_MB"] = figures[1].toDouble() / 1024.0;
+    if (bench::measureChildPeak(state, QStringLiteral("--kvx-import-peak"), path, 900000,
+                                "the child did not import the drawing"))
         state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
-    }
 }
 BENCHMARK(BM_ImportDxfPeakMemory)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);

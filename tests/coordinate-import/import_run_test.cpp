@@ -3,6 +3,7 @@
 #include "coordinate-import/import_run.h"
 
 #include "coordinate-import/dxf_reader.h"
+#include "coordinate-import/import_test_points.h"
 #include "coordinate-import/mif_reader.h"
 #include "coordinate-import/text_readers.h"
 #include "drawing/collect_drawing.h"
@@ -249,15 +250,7 @@ TEST_F(ImportRunTest, DrawingFiguresKeepTheirOwnContours)
 
 namespace {
 
-// A file of `vertices` points in each reader's form, long enough for the progress to be told.
-QByteArray longDxf(int vertices)
-{
-    QByteArray dxf = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n70\n1\n";
-    for (int i = 0; i < vertices; ++i)
-        dxf += "10\n" + QByteArray::number(i) + "\n20\n" + QByteArray::number(i % 7) + "\n";
-    return dxf + "0\nENDSEC\n0\nEOF\n";
-}
-
+// A text of `lines` lines, N in the layout standing for the line's number.
 QByteArray longText(int lines, const char* layout)
 {
     QByteArray text;
@@ -286,7 +279,7 @@ TEST(ImportProgressOfTheReaders, ACancelLeavesNothing)
          [](const ImportProgress& p) {
              ReadContext c;
              c.progress = p;
-             return readDxf(longDxf(20000), c).list;
+             return readDxf(test::openPolyline(20000), c).list;
          }},
         {"mif",
          [&](const ImportProgress& p) {
