@@ -1,11 +1,13 @@
 // Printing a section at its 300-copy limit: every copy of "Характеристики" of a large version 06
 // project filled into the program's template and written as an OpenDocument (BM_PrintDocument),
 // and 30 such documents converted into Word documents by one LibreOffice run
-// (BM_ConvertPrintedDocuments; skipped without LibreOffice).
+// (BM_ConvertPrintedDocuments; skipped without LibreOffice), and 30 of them joined into one
+// (BM_JoinDocuments).
 #include "bench_env.h"
 #include "large_project.h"
 #include "platform/files.h"
 #include "platform/office_documents.h"
+#include "printing/document_join.h"
 #include "printing/printed_documents.h"
 #include "printing/template_lookup.h"
 
@@ -93,3 +95,21 @@ static void BM_ConvertPrintedDocuments(benchmark::State& state)
     state.counters["documents"] = double(o.written.size());
 }
 BENCHMARK(BM_ConvertPrintedDocuments)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 30 printed Writer documents of the project joined into one, without LibreOffice.
+static void BM_JoinDocuments(benchmark::State& state)
+{
+    QTemporaryDir out(bench::tempRoot() + QStringLiteral("/join-XXXXXX"));
+    const printing::PrintOutcome o = printing::printCopies(*printProject().doc, printing::PrintApplication::Writer,
+                                                           copies(30), QStringLiteral("Проект"), out.path());
+    const QString target = out.filePath(QStringLiteral("Проект.odt"));
+    for (auto _ : state) {
+        if (!printing::joinDocumentFiles(o.written, target, true)) {
+            state.SkipWithError("the documents were not joined");
+            return;
+        }
+    }
+    state.counters["documents"] = double(o.written.size());
+    state.counters["joined_kb"] = double(platform::Files().fileSize(target).value_or(0)) / 1024;
+}
+BENCHMARK(BM_JoinDocuments)->Unit(benchmark::kMillisecond);

@@ -78,6 +78,8 @@ struct OfficeShape {
     int CharPosture = 0;
     int CharUnderline = 0;
     double CharHeight = 0; // points; 0 leaves the document's own
+    QString CharFontName;  // empty leaves the document's own
+    int CharWeight = 0;    // 150 bold; 0 leaves the document's own
     int ParaAdjust = 0;
     qint32 CharColor = 0;
     std::optional<int> RotateAngle;

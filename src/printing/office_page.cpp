@@ -214,8 +214,8 @@ QString OdfShapeWriter::graphicStyleText(const OfficeShape& s)
 
 QString OdfShapeWriter::paragraphStyleOf(const OfficeShape& s)
 {
-    const ParagraphKey k{s.ParaAdjust,  s.ParaLineSpacing, s.CharColor, std::bit_cast<quint64>(s.CharHeight),
-                         s.CharPosture, s.CharUnderline};
+    const ParagraphKey k{s.ParaAdjust,  s.ParaLineSpacing, s.CharColor,    std::bit_cast<quint64>(s.CharHeight),
+                         s.CharPosture, s.CharUnderline,   s.CharFontName, s.CharWeight};
     auto found = paragraphByKey_.constFind(k);
     if (found != paragraphByKey_.constEnd())
         return *found;
@@ -228,6 +228,10 @@ QString OdfShapeWriter::paragraphStyleOf(const OfficeShape& s)
     QString text = attr("fo:color", colourText(s.CharColor));
     if (s.CharHeight > 0)
         text += attr("fo:font-size", number(s.CharHeight) + QStringLiteral("pt"));
+    if (!s.CharFontName.isEmpty())
+        text += attr("fo:font-family", u'\'' + QString(s.CharFontName).remove(u'\'') + u'\'');
+    if (s.CharWeight >= 150)
+        text += attr("fo:font-weight", QStringLiteral("bold"));
     if (s.CharPosture == 2)
         text += attr("fo:font-style", QStringLiteral("italic"));
     if (s.CharUnderline == 1)

@@ -75,11 +75,13 @@ private:
         quint64 height = 0;
         int posture = 0;
         int underline = 0;
+        QString font;
+        int weight = 0;
         friend bool operator==(const ParagraphKey&, const ParagraphKey&) = default;
         friend size_t qHash(const ParagraphKey& k, size_t seed = 0)
         {
             return qHashMulti(seed, k.adjust, k.spacing ? k.spacing->Height : -1, k.colour, k.height, k.posture,
-                              k.underline);
+                              k.underline, k.font, k.weight);
         }
     };
 

@@ -1,8 +1,11 @@
 #include "printing/plan_printing.h"
 
+#include "printing/print_dialogs.h"
+
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "document/element_codes.h"
+#include "document/raster_record.h"
 #include "drawing/collect_drawing.h"
 #include "drawing/drawing_styles.h"
 #include "drawing/plane_geometry.h"
@@ -12,8 +15,12 @@
 #include "printing/drawing_scale.h"
 #include "printing/odf_document.h"
 #include "printing/office_page.h"
+#include "printing/print_dialogs.h"
 #include "printing/section_pictures.h"
 #include "printing/template_frames.h"
+
+#include <QFileInfo>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -185,13 +192,20 @@ double printScale(document::Document& doc, int section, int copy, double dX, dou
 }
 
 void drawPlan(OfficeDrawingDocument& document, ShapeTarget& page, const drawing::PointArray& points,
-              const drawing::LineArray& lines, const PlanLayout& layout, ShapeTarget* textObject)
+              const drawing::LineArray& lines, const PlanLayout& layout, ShapeTarget* textObject,
+              const LabelStyleTable& labels)
 {
     const auto px = [&](double worldY) { return layout.pageX(worldY); };
     const auto py = [&](double worldX) { return layout.pageY(worldX); };
+    // Every text shape passes through the style of its kind of label.
+    ShapeTarget& out = textObject ? *textObject : page;
+    StyledLabels pointLabels(out, labels[0], effectiveLabelSize(labels, 0));
+    StyledLabels parcelLabels(out, labels[1], effectiveLabelSize(labels, 1));
+    StyledLabels lengthLabels(out, labels[2], effectiveLabelSize(labels, 2));
+    auto cell = [&](StyledLabels& styled) { return textObject ? &styled : nullptr; };
     for (const drawing::LineRecord& l : lines)
-        LineOO(document, page, px(l.Y1), py(l.X1), px(l.Y2), py(l.X2), l.LineStyle, l.LineColour, l.LabelLength, 0,
-               drawing::PointDistance(l), textObject);
+        LineOO(document, lengthLabels, px(l.Y1), py(l.X1), px(l.Y2), py(l.X2), l.LineStyle, l.LineColour, l.LabelLength,
+               0, drawing::PointDistance(l), cell(lengthLabels));
 
     // Contours: each point joined to the next one of its contour, the label at the middle of the
     // contour's box.
@@ -216,11 +230,11 @@ void drawPlan(OfficeDrawingDocument& document, ShapeTarget& page, const drawing:
                 minY = std::min(minY, points[k].Y);
                 maxY = std::max(maxY, points[k].Y);
             }
-            TextOO(document, page,
+            TextOO(document, parcelLabels,
                    MakePoint(px((minY + maxY) / 2) - ContourLabelWidth / 2,
                              py((minX + maxX) / 2) - ContourLabelHeight / 2),
                    MakeSize(ContourLabelWidth, ContourLabelHeight), label, QStringLiteral("черный"), 3, false, false, 0,
-                   0, textObject);
+                   0, cell(parcelLabels));
         }
         runStart = i + 1;
     }
@@ -235,9 +249,9 @@ void drawPlan(OfficeDrawingDocument& document, ShapeTarget& page, const drawing:
                     symbol.radius * layout.unitsPerMetre(), textObject);
         const QString designation = frame::trimSpaces(p.Designation);
         if (!designation.isEmpty())
-            TextOO(document, page, MakePoint(x + 150, y - PointLabelHeight),
+            TextOO(document, pointLabels, MakePoint(x + 150, y - PointLabelHeight),
                    MakeSize(PointLabelWidth, PointLabelHeight), designation, p.SymbolColour, 0, p.LabelItalic,
-                   p.LabelUnderline, 0, 0, textObject);
+                   p.LabelUnderline, 0, 0, cell(pointLabels));
     }
 }
 
@@ -293,17 +307,30 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
     drawing::CollectDrawingData(doc, section, copy, data);
     const drawing::PointArray& points = data.DrawingPointArray;
     const drawing::LineArray& lines = data.DrawingLineArray;
-    if (points.empty() && lines.empty())
+    // The registered raster lies under the plan, the extent widened to it as the scale is.
+    const document::RasterRecord* raster = document::RasterTable().find(section, copy);
+    const bool withRaster = raster && raster->Registered && raster->WorldMaxX > raster->WorldMinX
+                            && raster->WorldMaxY > raster->WorldMinY && QFileInfo(raster->FileName).isReadable();
+    if (points.empty() && lines.empty() && !withRaster)
         return;
-    int last = -1;
-    const drawing::Extent e = drawing::PointsExtent(points, 0, last, lines);
+    drawing::Extent e;
+    if (!points.empty() || !lines.empty()) {
+        int last = -1;
+        e = drawing::PointsExtent(points, 0, last, lines);
+    }
+    if (withRaster) {
+        e.minX = std::min(e.minX, raster->WorldMinX);
+        e.minY = std::min(e.minY, raster->WorldMinY);
+        e.maxX = std::max(e.maxX, raster->WorldMaxX);
+        e.maxY = std::max(e.maxY, raster->WorldMaxY);
+    }
     const double dX = e.maxX - e.minX > 0 ? e.maxX - e.minX : 1;
     const double dY = e.maxY - e.minY > 0 ? e.maxY - e.minY : 1;
     PlanLayout layout{e.minX, e.maxX, e.minY, e.maxY, printScale(doc, section, copy, dX, dY, W, H), shortNumbers(doc)};
     if (!(layout.scale > 0))
         return;
     RecordingPage page;
-    drawPlan(pictures, page, points, lines, layout, &page);
+    drawPlan(pictures, page, points, lines, layout, &page, LabelStyles());
 
     // The sheets of the frame's size the drawing covers; one drawing that fits is centred.
     const double totalWidth = (e.maxY - e.minY) * layout.unitsPerMetre();
@@ -320,6 +347,17 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
             origins[size_t(r * columns + c)] = MakePoint(c * W, r * H);
     if (sheets.size() == 1)
         origins[0] = MakePoint(-(W - totalWidth) / 2, -(H - totalHeight) / 2);
+    // The raster only on a drawing of one sheet: a picture is not cut at a sheet's edge.
+    if (withRaster && sheets.size() == 1) {
+        RecordingPage under;
+        PictureOO(pictures, under, MakePoint(layout.pageX(raster->WorldMinY), layout.pageY(raster->WorldMaxX)),
+                  MakeSize((raster->WorldMaxY - raster->WorldMinY) * layout.unitsPerMetre(),
+                           (raster->WorldMaxX - raster->WorldMinX) * layout.unitsPerMetre()),
+                  QUrl::fromLocalFile(raster->FileName).toString(), &under);
+        for (OfficeShape& shape : under.shapes)
+            if (!shape.GraphicUrl.isEmpty())
+                page.shapes.insert(page.shapes.begin(), std::move(shape));
+    }
     if (sheets.size() == 1)
         sheets[0] = std::move(page.shapes);
     else
@@ -334,9 +372,25 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
                     sheets[size_t(r * columns + c)].push_back(s);
         }
 
+    // A drawing of several sheets: the user ticks the sheets to print; a sheet with nothing on
+    // it prints only when asked. Cancel leaves every sheet with a drawing on it.
+    std::vector<bool> wanted(sheets.size(), true);
+    bool printEmpty = false;
+    if (sheets.size() > 1) {
+        const PrintDialogServices& dialogs = printDialogServices();
+        PrintSelectionModel choice = PrintSelectionModel::sheets(doc.definitions().SectionTabCaptions.value(section),
+                                                                 int(sheets.size()), printEmptySheetsSetting());
+        if (dialogs.showPrintSelection && dialogs.showPrintSelection(choice)) {
+            const SheetChoice chosen = choice.acceptSheets();
+            savePrintEmptySheetsSetting(chosen.printEmpty);
+            printEmpty = chosen.printEmpty;
+            for (size_t i = 0; i < wanted.size(); ++i)
+                wanted[i] = chosen.sheets.value(qsizetype(i));
+        }
+    }
     std::vector<size_t> used;
     for (size_t i = 0; i < sheets.size(); ++i)
-        if (!sheets[i].empty())
+        if (wanted[i] && (printEmpty || !sheets[i].empty()))
             used.push_back(i);
     if (used.empty())
         return;

@@ -12,6 +12,7 @@
 //     drawPlanIntoDocument(filled, doc, section, copy, PrintApplication::Writer);
 
 #include "drawing/drawing_records.h"
+#include "printing/label_styles.h"
 #include "printing/office_drawing.h"
 #include "printing/template_lookup.h"
 
@@ -44,8 +45,10 @@ struct PlanLayout {
     double pageX(double worldY) const { return (worldY - minY) * unitsPerMetre(); }
     double pageY(double worldX) const { return (maxX - worldX) * unitsPerMetre(); }
 };
+// The labels take their fonts from `labels` (LabelStyles).
 void drawPlan(OfficeDrawingDocument& document, ShapeTarget& page, const drawing::PointArray& points,
-              const drawing::LineArray& lines, const PlanLayout& layout, ShapeTarget* textObject);
+              const drawing::LineArray& lines, const PlanLayout& layout, ShapeTarget* textObject,
+              const LabelStyleTable& labels = {});
 
 // The drawing (or picture) of copy `copy` of `section` into the drawing frames of the filled
 // document; nothing when the section draws nothing or the template has no such frame.

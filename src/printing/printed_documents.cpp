@@ -11,8 +11,10 @@
 #include "platform/office_documents.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
+#include "printing/label_styles.h"
 #include "printing/odf_document.h"
 #include "printing/plan_printing.h"
+#include "printing/print_dialogs.h"
 #include "printing/standard_templates.h"
 #include "printing/template_filling.h"
 #include "printing/template_reading.h"
@@ -23,6 +25,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <optional>
 
 namespace kvx::printing {
@@ -71,11 +74,6 @@ QString noConverterText(PrintApplication application)
 QString notSavedText(const QString& path, const QString& why)
 {
     return QStringLiteral("Не удалось сохранить документ: ") + path + QStringLiteral(". Ошибка: ") + why;
-}
-
-int timeLimitFor(qsizetype documents)
-{
-    return ConversionTimeMs + int(documents) * ConversionTimePerDocumentMs;
 }
 
 // The templates of one print, each read (and converted) once.
@@ -159,7 +157,7 @@ QStringList writeDocuments(const QList<Filled>& filled, PrintApplication applica
         inputs << input;
     }
     const platform::OfficeConversion conversion =
-        OfficeDocuments::convert(inputs, printedExtension(application), timeLimitFor(inputs.size()));
+        OfficeDocuments::convert(inputs, printedExtension(application), conversionTimeLimit(inputs.size()));
     for (qsizetype i = 0; i < filled.size(); ++i) {
         if (conversion.ran() && conversion.outputs.value(i))
             write(filled[i].target, *conversion.outputs[i]);
@@ -172,6 +170,11 @@ QStringList writeDocuments(const QList<Filled>& filled, PrintApplication applica
 }
 
 } // namespace
+
+int conversionTimeLimit(qsizetype documents)
+{
+    return ConversionTimeMs + int(std::min<qsizetype>(documents, 10000)) * ConversionTimePerDocumentMs;
+}
 
 QString documentsFolder()
 {
@@ -230,6 +233,7 @@ PrintOutcome printCopies(document::Document& doc, PrintApplication application,
     }
     status(QStringLiteral("Идет печать раздела..."));
     calculated_fields::ComputeAllCalculatedFields(doc);
+    ПараметрыСимволов(doc);
     installStandardTemplates(templatesFolder());
 
     TemplateLoader loader(application);
@@ -271,31 +275,39 @@ PrintOutcome printCopies(document::Document& doc, PrintApplication application,
 
 namespace {
 
-void printMarked(PrintApplication application)
+void printMarked(PrintApplication application, bool currentOnly)
 {
     document::Document& doc = document::document();
+    project::SectionCopyPrintFlags& flags = project::SectionCopyPrintFlag();
+    if (!currentOnly) {
+        // The whole document: the user ticks the copies first; Cancel prints nothing.
+        PrintSelectionModel choice = PrintSelectionModel::sections(doc, flags);
+        const PrintDialogServices& dialogs = printDialogServices();
+        if (!dialogs.showPrintSelection || !dialogs.showPrintSelection(choice))
+            return;
+        if (choice.acceptSections(doc, flags))
+            doc.setModified(true);
+    }
     const QString projectName = frame::DisplayFileName(project::projectFileState().TextFile.trimmed());
-    const PrintOutcome outcome = printCopies(doc, application, markedCopies(doc, project::SectionCopyPrintFlag()),
-                                             projectName, documentsFolder());
+    const PrintOutcome outcome =
+        printCopies(doc, application, markedCopies(doc, flags), projectName, documentsFolder());
     for (const QString& path : outcome.written)
         platform::Desktop::openDocument(path);
 }
 
 } // namespace
 
-// The choice of copies for a print of the whole document (currentOnly False) comes with the
-// print-selection dialog; until then every generator prints what PrintSelection marks.
-void PrintDocumentWord(bool /*currentOnly*/)
+void PrintDocumentWord(bool currentOnly)
 {
-    printMarked(PrintApplication::Word);
+    printMarked(PrintApplication::Word, currentOnly);
 }
-void PrintDocumentWriter(bool /*currentOnly*/)
+void PrintDocumentWriter(bool currentOnly)
 {
-    printMarked(PrintApplication::Writer);
+    printMarked(PrintApplication::Writer, currentOnly);
 }
-void PrintDocumentExcel(bool /*currentOnly*/)
+void PrintDocumentExcel(bool currentOnly)
 {
-    printMarked(PrintApplication::Excel);
+    printMarked(PrintApplication::Excel, currentOnly);
 }
 
 } // namespace kvx::printing

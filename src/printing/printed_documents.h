@@ -39,6 +39,9 @@ QString printedDocumentName(const QString& projectName, const definitions::Defin
 // "Содержание", section by section, copies in their order.
 QList<std::pair<int, int>> markedCopies(const document::Document& doc, const project::SectionCopyPrintFlags& flags);
 
+// The time LibreOffice is given for one run over that many documents.
+int conversionTimeLimit(qsizetype documents);
+
 // The extension of the documents an application writes: "doc", "odt" or "xls".
 QString printedExtension(PrintApplication application);
 
@@ -52,7 +55,9 @@ PrintOutcome printCopies(document::Document& doc, PrintApplication application,
                          const QList<std::pair<int, int>>& copies, const QString& projectName, const QString& folder);
 
 // The generators on the program's document: the copies PrintSelection marks (the one copy of
-// the current tab when the print commands call them with True), written and opened.
+// the current tab when the print commands call them with True), written and opened. With
+// False (the whole document) the print-selection dialog lets the user tick the copies first;
+// its OK changes PrintSelection, which is the project's, and Cancel prints nothing.
 void PrintDocumentWord(bool currentOnly);
 void PrintDocumentWriter(bool currentOnly);
 void PrintDocumentExcel(bool currentOnly);

@@ -29,11 +29,7 @@ namespace {
 
 // The keys whose subsystem is not in the program yet; each says "пока недоступна" when run.
 // A key that gets its command leaves this list.
-const QStringList AwaitingKeys = {
-    // printing of the whole document, joining, templates and PDF
-    QStringLiteral("Print"),    QStringLiteral("PrintOO"),    QStringLiteral("wStick"),
-    QStringLiteral("wStickOO"), QStringLiteral("keyOpenTmp"), QStringLiteral("keyPDF"),
-};
+const QStringList AwaitingKeys = {};
 
 QString notAvailable(const QString& caption)
 {
@@ -92,6 +88,7 @@ TEST_F(Commands, EveryKeyRunsItsCommandOrAwaitsItsSubsystem)
     EXPECT_TRUE(editor::fields::cellEditing().services().nestedEditor);
     EXPECT_TRUE(editor::fields::fieldActions().services().openTextFile);
     EXPECT_TRUE(editor::fields::fieldActions().services().chooseDocumentSource);
+    EXPECT_TRUE(editor::fields::fieldActions().services().fontDialog);
 }
 
 // Undo is the focused box's own: a text field and a combo's text go back to what they held.

@@ -105,33 +105,13 @@ protected:
             prompts().answerOpenFiles(path.isEmpty() ? QStringList() : QStringList{path}, filter - 1);
         for (int i = 0; i < messages; ++i)
             prompts().answer(Answer::Ok);
-        std::deque<Step> queue(steps.begin(), steps.end());
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&queue] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (!m || !m->isVisible() || m->property("kvxHandled").toBool())
-                return;
-            m->setProperty("kvxHandled", true);
-            if (queue.empty()) {
-                ADD_FAILURE() << "unexpected dialog " << m->objectName().toStdString();
-                clickButton(*m, "Отмена");
-                return;
-            }
-            const Step s = queue.front();
-            queue.pop_front();
-            s(*m);
-        });
-        poll.start();
         QAction* item = nullptr;
         for (QMenu* menu : window->findChildren<QMenu*>())
             for (QAction* a : menu->actions())
                 if (a->data().toString() == u"ImpToch")
                     item = a;
         ASSERT_TRUE(item);
-        window->Toolbar1_ButtonMenuClick(item);
-        poll.stop();
-        EXPECT_TRUE(queue.empty()) << queue.size() << " dialogs not shown";
+        test::runWithDialogs([&] { window->Toolbar1_ButtonMenuClick(item); }, std::move(steps));
         EXPECT_EQ(prompts().pending(), 0u);
     }
 

@@ -13,15 +13,61 @@
 #include "support/test_env.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace kvx::test {
+
+// What a test does with one modal dialog the program shows.
+using DialogStep = std::function<void(QWidget&)>;
+
+// Clicks the dialog's visible button of that text.
+inline void clickDialogButton(QWidget& dialog, const char* text)
+{
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->text() == QString::fromUtf8(text) && b->isVisible()) {
+            b->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << text << " in " << dialog.objectName().toStdString();
+}
+
+// Runs the action, each modal dialog it shows handled by the next step; a dialog beyond the
+// steps fails the test and is cancelled, and so does a step left over.
+inline void runWithDialogs(const std::function<void()>& action, std::vector<DialogStep> steps)
+{
+    std::deque<DialogStep> queue(steps.begin(), steps.end());
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&queue] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || !m->isVisible() || m->property("kvxHandled").toBool())
+            return;
+        m->setProperty("kvxHandled", true);
+        if (queue.empty()) {
+            ADD_FAILURE() << "unexpected dialog " << m->objectName().toStdString();
+            clickDialogButton(*m, "Отмена");
+            return;
+        }
+        const DialogStep s = queue.front();
+        queue.pop_front();
+        s(*m);
+    });
+    poll.start();
+    action();
+    poll.stop();
+    EXPECT_TRUE(queue.empty()) << queue.size() << " dialogs not shown";
+}
 
 class ProgramTest : public testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include "printing/plan_printing.h"
 
 #include "document/document.h"
+#include "document/raster_record.h"
 #include "frame/program_window.h"
 #include "frame_fixture.h"
 #include "platform/files.h"
@@ -14,6 +15,7 @@
 #include "platform/scripted_prompts.h"
 #include "printing/odf_document.h"
 #include "printing/office_page.h"
+#include "printing/print_dialogs.h"
 #include "printing/printed_documents.h"
 #include "printing/section_pictures.h"
 #include "printing/template_frames.h"
@@ -154,6 +156,82 @@ TEST_F(PlanPrinting, FurtherSheetsWithoutTheEmptyOnes)
     EXPECT_EQ(all(d, "ellipse").size(), 2);
     EXPECT_TRUE(d.content().toString().contains(S("fo:break-before=\"page\"")));
     Q_UNUSED(boxes);
+}
+
+// The sheet choice of a drawing larger than the frame: the ticked sheets, the empty one too
+// when asked; the setting of empty sheets kept.
+TEST_F(PlanPrinting, TheSheetsTheUserTicks)
+{
+    points({{S("1"), S("А"), S("0"), S("0"), S("окружн.")}, {S("2"), S("Б"), S("290"), S("0"), S("окружн.")}},
+           S("1000"));
+    printing::PrintDialogServices& dialogs = printing::printDialogServices();
+    QString caption;
+    int shown = 0;
+    struct Case {
+        bool accepted;
+        QList<bool> ticks;
+        bool printEmpty;
+        int sheets, ellipses;
+    };
+    const Case cases[] = {
+        {true, {false, true, true}, true, 2, 1},
+        {true, {true, true, true}, false, 2, 2},
+        {true, {true, true, true}, true, 3, 2},
+        {false, {false, false, false}, true, 2, 2},
+    };
+    for (const Case& c : cases) {
+        dialogs.showPrintSelection = [&](printing::PrintSelectionModel& m) {
+            ++shown;
+            caption = m.boxes.value(0).caption;
+            EXPECT_TRUE(m.sheetMode);
+            for (qsizetype i = 0; i < m.boxes.size(); ++i)
+                m.boxes[i].ticked = c.ticks.value(i);
+            m.printEmpty = c.printEmpty;
+            return c.accepted;
+        };
+        const printing::OdfDocument d = drawn(100);
+        int sheets = 0;
+        for (const platform::XmlNode& f : all(d, "frame"))
+            if (f.parent().localName() == u"p" && f.parent().parent().localName() == u"text")
+                ++sheets;
+        EXPECT_EQ(sheets, c.sheets) << c.printEmpty;
+        EXPECT_EQ(all(d, "ellipse").size(), c.ellipses) << c.printEmpty;
+        if (c.accepted)
+            EXPECT_EQ(printing::printEmptySheetsSetting(), c.printEmpty);
+    }
+    dialogs.showPrintSelection = {};
+    EXPECT_EQ(shown, 4);
+    EXPECT_EQ(caption, S("План [1]"));
+}
+
+// A registered raster lies under the plan, over the ground it covers; the extent takes it in.
+TEST_F(PlanPrinting, TheRegisteredRasterUnderThePlan)
+{
+    points({{S("1"), S("1"), S("2"), S("2"), S("окружн.")}, {S("1"), S("2"), S("4"), S("4"), S("окружн.")}}, S("100"));
+    document::RasterRecord& r = *document::RasterTable().find(plan, 1);
+    const document::RasterRecord before = r;
+    r.FileName = picture("raster.png", 30, 30);
+    r.Registered = true;
+    r.WorldMinX = 0;
+    r.WorldMaxX = 10;
+    r.WorldMinY = 0;
+    r.WorldMaxY = 10;
+    const printing::OdfDocument d = drawn(100);
+    r = before;
+    const QList<platform::XmlNode> images = all(d, "image");
+    ASSERT_EQ(images.size(), 1);
+    const platform::XmlNode frame = images[0].parent();
+    EXPECT_NEAR(mm(frame, "width"), 100, 1e-6);
+    EXPECT_NEAR(mm(frame, "height"), 100, 1e-6);
+    EXPECT_NEAR(mm(frame, "x"), 10, 1e-6);
+    EXPECT_NEAR(mm(frame, "y"), 10, 1e-6);
+    // Drawn first, so the points lie over it; point 1 (X 2, Y 2) 20 mm in from the lower left.
+    const QString content = d.content().toString();
+    EXPECT_LT(content.indexOf(S("draw:image")), content.indexOf(S("draw:ellipse")));
+    const QList<platform::XmlNode> ellipses = all(d, "ellipse");
+    ASSERT_FALSE(ellipses.isEmpty());
+    EXPECT_NEAR(mm(ellipses[0], "x"), 30 - 0.75, 1e-6);
+    EXPECT_NEAR(mm(ellipses[0], "y"), 90 - 0.75, 1e-6);
 }
 
 // A picture in the field takes the frame, fitted; a missing one is said and the plan drawn.

@@ -158,6 +158,8 @@ frmMDMulti::frmMDMulti(NestedEditorParameters parameters, QWidget* parent, const
     editing.refreshCaption = [this] { ЗаголовокОкна(record_); };
     editing.lineWidthText = []() -> QString& { return editor::fields::cellEditing().LineWidthText(); };
     fieldActions_ = std::make_unique<editor::fields::FieldActions>(*cellEditing_);
+    // Its "Шрифт" buttons open the main window's font dialog.
+    fieldActions_->services().fontDialog = editor::fields::fieldActions().services().fontDialog;
     connectCellEditing();
     record_.document().addObserver(this);
     installFieldEvents();

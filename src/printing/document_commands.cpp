@@ -1,0 +1,124 @@
+#include "printing/document_commands.h"
+
+#include "definitions/definition_store.h"
+#include "document/document.h"
+#include "frame/names.h"
+#include "frame/program_window.h"
+#include "platform/desktop.h"
+#include "platform/files.h"
+#include "platform/office_documents.h"
+#include "platform/prompts.h"
+#include "printing/printed_documents.h"
+#include "printing/standard_templates.h"
+#include "printing/template_lookup.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace kvx::printing {
+
+using platform::Answer;
+using platform::MessageButtons;
+using platform::MessageIcon;
+
+namespace {
+
+void tell(const QString& text, MessageIcon icon = MessageIcon::Warning)
+{
+    platform::prompts().message(text, icon, MessageButtons::Ok, Answer::Ok, frame::ApplicationTitle);
+}
+
+} // namespace
+
+QString OpenCurrentTemplate()
+{
+    document::Document& doc = document::document();
+    const frame::ProgramWindow& window = frame::programWindow();
+    const int section = doc.definitions().НомерРаздела(window.selectedSectionKey());
+    if (section < 0)
+        return {};
+    if (doc.definitions().SectionKeys.value(section) == u"Содержание") {
+        tell(QStringLiteral("Данный раздел не предназначен для печати."), MessageIcon::Information);
+        return {};
+    }
+    installStandardTemplates(templatesFolder());
+    const TemplateChoice t = findTemplate(doc, section, std::max(1, window.selectedSectionCopy()),
+                                          PrintApplication::Word, templatesFolder());
+    if (!t.found) {
+        tell(QStringLiteral("Файл шаблона не найден: ") + QDir::toNativeSeparators(t.path));
+        return {};
+    }
+    if (!platform::Desktop::openDocument(t.path)) {
+        tell(QStringLiteral("Не удалось открыть файл шаблона: ") + QDir::toNativeSeparators(t.path));
+        return {};
+    }
+    return t.path;
+}
+
+QString pdfPathOf(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString name = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+    return platform::Files::join(info.path(), name + QStringLiteral(".pdf"));
+}
+
+QStringList ConvertDocumentsToPdf(const QStringList& paths)
+{
+    QStringList written;
+    if (paths.isEmpty())
+        return written;
+    if (platform::OfficeDocuments::converterProgram().isEmpty()) {
+        tell(QStringLiteral("Для преобразования в формат pdf нужна программа LibreOffice. Установите пакеты "
+                            "libreoffice-writer-nogui и libreoffice-calc-nogui и повторите команду."));
+        return written;
+    }
+    QStringList todo;
+    for (const QString& path : paths) {
+        const QString pdf = pdfPathOf(path);
+        if (QFileInfo::exists(pdf)
+            && platform::prompts().message(QStringLiteral("Файл ") + QDir::toNativeSeparators(pdf)
+                                               + QStringLiteral(" уже существует. Заменить?"),
+                                           MessageIcon::Question, MessageButtons::YesNo, Answer::None,
+                                           frame::ApplicationTitle)
+                   != Answer::Yes)
+            continue;
+        todo << path;
+    }
+    if (todo.isEmpty())
+        return written;
+    frame::programWindow().showStatus(QStringLiteral("Идет преобразование в формат pdf..."));
+    const platform::OfficeConversion c =
+        platform::OfficeDocuments::convert(todo, QStringLiteral("pdf"), conversionTimeLimit(todo.size()));
+    const platform::Files files;
+    QStringList failures;
+    for (qsizetype i = 0; i < todo.size(); ++i) {
+        const QString pdf = pdfPathOf(todo[i]);
+        QString error;
+        if (!c.ran())
+            error = c.failure;
+        else if (!c.outputs.value(i))
+            error = QStringLiteral("LibreOffice не преобразовал документ");
+        else if (files.writeBytesAtomically(pdf, *c.outputs[i], {}, &error))
+            written << pdf;
+        if (!error.isEmpty())
+            failures << QDir::toNativeSeparators(todo[i]) + QStringLiteral(": ") + error;
+    }
+    if (!failures.isEmpty())
+        tell(QStringLiteral("Не удалось преобразовать в формат pdf:\n") + failures.join(u'\n'));
+    frame::programWindow().showStatus(QStringLiteral("Преобразовано в формат pdf: ") + QString::number(written.size()));
+    return written;
+}
+
+void ConvertToPdf()
+{
+    platform::FileRequest r;
+    r.title = QStringLiteral("Преобразовать в формат pdf");
+    r.startFolder = documentsFolder();
+    r.filters = {QStringLiteral("Документы (*.odt *.doc *.xls)"), QStringLiteral("Все файлы (*.*)")};
+    r.multiple = true;
+    ConvertDocumentsToPdf(platform::prompts().openFiles(r));
+}
+
+} // namespace kvx::printing
