@@ -37,7 +37,7 @@ bool isDashCell(const QString& text)
     return dash;
 }
 
-void roundTable(document::FlexGrid& grid, const document::Document& doc, int firstColumnRow)
+void roundTable(document::FlexGrid& grid, const document::Document& doc, int firstColumnRow, CellRoundingRule rule)
 {
     const definitions::DefinitionStore& d = doc.definitions();
     const bool redraw = grid.redraw();
@@ -48,11 +48,11 @@ void roundTable(document::FlexGrid& grid, const document::Document& doc, int fir
             if (j >= d.columnRowCount())
                 break;
             const QString format = d.ColumnNumberFormat.value(j);
-            if (format.isEmpty() || format == QLatin1String("-2"))
+            if (format.isEmpty())
                 continue;
             for (int r = 1; r < grid.rows(); ++r) {
                 const QString t = grid.textMatrix(r, c);
-                const QString rounded = roundedCellText(t, format);
+                const QString rounded = rule(t, format);
                 if (rounded != t)
                     grid.setTextMatrix(r, c, rounded);
             }
@@ -67,13 +67,13 @@ void roundTable(document::FlexGrid& grid, const document::Document& doc, int fir
     grid.setRedraw(redraw);
 }
 
-void округлениеТаблиц(document::Document& doc, int code)
+void округлениеТаблиц(document::Document& doc, int code, CellRoundingRule rule)
 {
     document::FlexGrid* grid = doc.Элемент(code, 0).grid();
     if (!grid)
         return;
     const int row = document::fieldRowOf(code);
-    roundTable(*grid, doc, doc.definitions().TableFirstColumnRow.value(row, -1));
+    roundTable(*grid, doc, doc.definitions().TableFirstColumnRow.value(row, -1), rule);
 }
 
 } // namespace kvx::editor::fields

@@ -1,0 +1,99 @@
+#include "nested-editor/editing/widgets/cell_editing_join.h"
+
+#include "editor/fields/cell_editing.h"
+#include "editor/fields/field_actions.h"
+#include "frame/numbers.h"
+#include "nested-editor/editing/cell_rules.h"
+#include "nested-editor/nested_record.h"
+#include "settings/classifier_combo.h"
+#include "settings/classifier_picker.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QPointer>
+
+#include <memory>
+
+namespace kvx::nested_editor::editing {
+
+using editor::fields::CellEditing;
+
+namespace {
+
+QHash<const NestedRecord*, QPointer<CellEditing>>& joined()
+{
+    static QHash<const NestedRecord*, QPointer<CellEditing>> map;
+    return map;
+}
+
+// The classifier picker shows the window's own list rows.
+class RecordClassifierSource final : public settings::NestedClassifierSource {
+public:
+    explicit RecordClassifierSource(const NestedRecord& record) : record_(record) {}
+    QStringList sIdSprM() const override { return record_.sIdSprM(); }
+    QStringList sKodXMLM() const override { return record_.sKodXMLM(); }
+    QStringList sTSprM() const override { return record_.sTSprM(); }
+
+private:
+    const NestedRecord& record_;
+};
+
+} // namespace
+
+void joinCellEditing(CellEditing& editing, editor::fields::FieldActions& actions, NestedRecord& record,
+                     const NestedWindowParts& parts)
+{
+    editor::fields::CellEditingServices& s = editing.services();
+    s.statusText = parts.status;
+    s.refreshCaption = parts.refreshCaption;
+    s.nestedEditor = parts.nestedEditor;
+    // One line width for the whole program.
+    s.lineWidthText = []() -> QString& { return editor::fields::cellEditing().LineWidthText(); };
+    auto source = std::make_shared<RecordClassifierSource>(record);
+    s.findComboEntry = [&record, source](QComboBox* combo, const QString& caption, const QString& classifier) {
+        settings::FindComboEntry(combo, caption, classifier, record.parameters().filtrDoc, source.get());
+    };
+    editor::fields::CellEditingRules& rules = editing.rules();
+    rules.rounding = nestedRoundedCellText;
+    rules.classifierCode = [&record](const QString& text, const QString& list) {
+        return FindInClassifier(record, text, list);
+    };
+    actions.setTabs(parts.tabs);
+
+    document::Document& doc = record.document();
+    // FGIndexM follows the cell editing's table entered last.
+    doc.setHandler(document::ControlFamily::FG, document::FieldEvent::EnterCell,
+                   [&editing, &record](int code, document::FieldEventArgs&) {
+                       editing.FG_EnterCell(code);
+                       record.FGIndexM = editing.EditedGridCode;
+                   });
+    doc.setHandler(document::ControlFamily::FG, document::FieldEvent::LeaveCell,
+                   [&editing](int code, document::FieldEventArgs&) { editing.CommitCellEditor(code); });
+    doc.setHandler(document::ControlFamily::FG, document::FieldEvent::Click,
+                   [&editing, &record](int code, document::FieldEventArgs&) {
+                       editing.FG_EnterCell(code);
+                       record.FGIndexM = editing.EditedGridCode;
+                   });
+
+    joined().insert(&record, &editing);
+    QObject::connect(&editing, &QObject::destroyed, [rec = &record] { joined().remove(rec); });
+}
+
+CellEditing* joinedCellEditing(const NestedRecord& record)
+{
+    return joined().value(&record).data();
+}
+
+void fillColumnLists(CellEditing& editing, const NestedRecord& record)
+{
+    for (int j = 0; j < int(record.ICmm().size()); ++j) {
+        if (frame::LeadingNumber(record.ICmm()[j]) != 10 || !editing.CmTExists(j))
+            continue;
+        QComboBox* list = editing.CmT(j);
+        list->clear();
+        list->addItems(classifierListEntries(record, record.idCSTM().value(j)));
+        list->setCurrentIndex(-1);
+    }
+}
+
+} // namespace kvx::nested_editor::editing
