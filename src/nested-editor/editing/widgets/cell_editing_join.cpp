@@ -60,21 +60,6 @@ void joinCellEditing(CellEditing& editing, editor::fields::FieldActions& actions
     };
     actions.setTabs(parts.tabs);
 
-    document::Document& doc = record.document();
-    // FGIndexM follows the cell editing's table entered last.
-    doc.setHandler(document::ControlFamily::FG, document::FieldEvent::EnterCell,
-                   [&editing, &record](int code, document::FieldEventArgs&) {
-                       editing.FG_EnterCell(code);
-                       record.FGIndexM = editing.EditedGridCode;
-                   });
-    doc.setHandler(document::ControlFamily::FG, document::FieldEvent::LeaveCell,
-                   [&editing](int code, document::FieldEventArgs&) { editing.CommitCellEditor(code); });
-    doc.setHandler(document::ControlFamily::FG, document::FieldEvent::Click,
-                   [&editing, &record](int code, document::FieldEventArgs&) {
-                       editing.FG_EnterCell(code);
-                       record.FGIndexM = editing.EditedGridCode;
-                   });
-
     joined().insert(&record, &editing);
     QObject::connect(&editing, &QObject::destroyed, [rec = &record] { joined().remove(rec); });
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Joining a nested-record window's cell editing to its record: the main editor's CellEditing
 // and FieldActions work on the window's document, with the window's status bar, caption, tab
-// strip and next nesting level, the nested rules of rounding and classifier look-up, and the
-// grids' enter-cell, leave-cell and click events. The column lists of the list editors are
-// filled from the window's list rows (ОткрытьСпискиТаблиц).
+// strip and next nesting level, and the nested rules of rounding and classifier look-up (the
+// grids' events reach it through the window's own handlers). The column lists of the list
+// editors are filled from the window's list rows (ОткрытьСпискиТаблиц).
 //
 //     NestedWindowParts parts{ts1, [this](const QString& t) { showStatus(t); }, ...};
 //     editing::joinCellEditing(*cellEditing_, *fieldActions_, record_, parts);
