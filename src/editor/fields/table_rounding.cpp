@@ -24,14 +24,18 @@ QString roundedCellText(const QString& text, const QString& format)
 
 bool isDashCell(const QString& text)
 {
-    QString t = text.trimmed();
-    while (t.endsWith(u'\n') || t.endsWith(u'\r'))
-        t.chop(1);
+    // The text trimmed of white space (line breaks included), read in place: every table
+    // cell passes here after each commit.
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from].isSpace())
+        ++from;
+    while (to > from && text[to - 1].isSpace())
+        --to;
     bool dash = false;
-    for (QChar c : t) {
-        if (c == u'-')
+    for (qsizetype i = from; i < to; ++i) {
+        if (text[i] == u'-')
             dash = true;
-        else if (c != u' ')
+        else if (text[i] != u' ')
             return false;
     }
     return dash;
