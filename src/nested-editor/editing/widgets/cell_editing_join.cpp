@@ -6,7 +6,6 @@
 #include "nested-editor/editing/cell_rules.h"
 #include "nested-editor/nested_record.h"
 #include "settings/classifier_combo.h"
-#include "settings/classifier_picker.h"
 
 #include <QComboBox>
 #include <QHash>
@@ -26,19 +25,22 @@ QHash<const NestedRecord*, QPointer<CellEditing>>& joined()
     return map;
 }
 
-// The classifier picker shows the window's own list rows.
-class RecordClassifierSource final : public settings::NestedClassifierSource {
-public:
-    explicit RecordClassifierSource(const NestedRecord& record) : record_(record) {}
-    QStringList sIdSprM() const override { return record_.sIdSprM(); }
-    QStringList sKodXMLM() const override { return record_.sKodXMLM(); }
-    QStringList sTSprM() const override { return record_.sTSprM(); }
-
-private:
-    const NestedRecord& record_;
-};
-
 } // namespace
+
+QStringList RecordClassifierSource::sIdSprM() const
+{
+    return record_.sIdSprM();
+}
+
+QStringList RecordClassifierSource::sKodXMLM() const
+{
+    return record_.sKodXMLM();
+}
+
+QStringList RecordClassifierSource::sTSprM() const
+{
+    return record_.sTSprM();
+}
 
 void joinCellEditing(CellEditing& editing, editor::fields::FieldActions& actions, NestedRecord& record,
                      const NestedWindowParts& parts)

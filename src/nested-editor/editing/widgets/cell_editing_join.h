@@ -9,6 +9,7 @@
 //     editing::joinCellEditing(*cellEditing_, *fieldActions_, record_, parts);
 
 #include "nested-editor/nested_editor_parameters.h"
+#include "settings/classifier_picker.h"
 
 #include <QString>
 
@@ -27,6 +28,18 @@ class NestedRecord;
 }
 
 namespace kvx::nested_editor::editing {
+
+// The classifier picker over the window's own list rows.
+class RecordClassifierSource final : public settings::NestedClassifierSource {
+public:
+    explicit RecordClassifierSource(const NestedRecord& record) : record_(record) {}
+    QStringList sIdSprM() const override;
+    QStringList sKodXMLM() const override;
+    QStringList sTSprM() const override;
+
+private:
+    const NestedRecord& record_;
+};
 
 struct NestedWindowParts {
     QTabBar* tabs = nullptr;
