@@ -12,6 +12,8 @@
 #include "exchange/widgets/support_mail_services.h"
 #include "import/extracts/widgets/services.h"
 #include "mainwindow/services.h"
+#include "nested-editor/editing/services.h"
+#include "nested-editor/editing/widgets/services.h"
 #include "nested-editor/widgets/services.h"
 #include "printing/services.h"
 #include "printing/widgets/services.h"
@@ -95,6 +97,8 @@ void registerProgramServices()
     printing::widgets::registerServices();
     coordinate_import::widgets::registerServices();
     import_extracts::widgets::registerServices();
+    nested_editor::editing::registerServices();
+    nested_editor::editing::registerWidgetServices();
     nested_editor::registerWidgetServices();
     xmltools::widgets::registerServices();
     signing::widgets::registerServices();

@@ -25,6 +25,18 @@ int LastUsableColumn(const FlexGrid& grid)
     return grid.colWidth(grid.cols() - 1) < 20 ? grid.cols() - 2 : grid.cols() - 1;
 }
 
+int NearestShownColumn(const FlexGrid& grid, int col)
+{
+    const int last = grid.cols() - 1;
+    for (int d = 0; d <= last; ++d) {
+        if (const int left = col - d; left >= FlexGrid::FixedCols && left <= last && grid.colWidth(left) > 0)
+            return left;
+        if (const int right = col + d; right >= FlexGrid::FixedCols && right <= last && grid.colWidth(right) > 0)
+            return right;
+    }
+    return 0;
+}
+
 bool ExtendGridSelection(FlexGrid& grid, int rows, int cols)
 {
     const int lastRow = grid.rows() - 1;

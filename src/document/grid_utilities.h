@@ -24,6 +24,10 @@ void SetGridSelection(FlexGrid& grid, int row, int col, int rowSel, int colSel);
 // The last column a user reaches: a last column narrower than 20 twips is hidden.
 int LastUsableColumn(const FlexGrid& grid);
 
+// The shown data column nearest to `col` (width above 0), the left one first at equal
+// distance; `col` itself when it is shown, 0 when no data column is.
+int NearestShownColumn(const FlexGrid& grid, int col);
+
 // Moves the opposite corner of the selection by `rows` and `cols` (Shift with an arrow key),
 // kept within the data cells up to the last usable column; the current cell stays. False when
 // the corner did not move.

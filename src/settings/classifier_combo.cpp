@@ -8,54 +8,9 @@
 #include <QComboBox>
 
 namespace kvx::settings {
-namespace {
-
-bool isDocumentClassifier(const QString& name)
-{
-    return name.contains(u"dAllDocuments");
-}
-
-QString bracketForm(const QString& text, const QString& code)
-{
-    return text + QStringLiteral(" (") + code + u')';
-}
-
-QString dashForm(const QString& code, const QString& text)
-{
-    return code + QStringLiteral(" - ") + text;
-}
-
-} // namespace
-
-QStringList classifierComboEntries(const definitions::ClassifierDictionary& d, const QString& name,
-                                   const QString& codePrefix)
-{
-    if (d.rowCount() == 0)
-        return {};
-    QStringList entries{FindEntryText};
-    int plainRows = 0;
-    const bool documents = isDocumentClassifier(name);
-    const bool wall = name == u"dWall";
-    for (int r = 0; r < d.rowCount(); ++r) {
-        if (d.ClassifierName[r] != name)
-            continue;
-        const QString& code = d.ClassifierCode[r];
-        if (!codePrefix.isEmpty() && !code.startsWith(codePrefix))
-            continue;
-        const bool withCode = d.ClassifierShowCode[r] == u"1";
-        if (documents)
-            entries.append(bracketForm(d.ClassifierText[r], code));
-        else if (withCode)
-            entries.append(dashForm(wall && code.size() > 12 ? code.mid(1) : code, d.ClassifierText[r]));
-        else
-            entries.append(d.ClassifierText[r]);
-        if (!withCode)
-            ++plainRows;
-    }
-    if (plainRows < 8)
-        entries.removeFirst();
-    return entries;
-}
+using definitions::bracketItem;
+using definitions::dashItem;
+using definitions::isDocumentClassifier;
 
 QStringList classifierComboEntries(const QString& name, const QString& codePrefix)
 {
@@ -83,12 +38,12 @@ int comboEntryForNode(const QStringList& entries, const QString& nodeText, const
     const QString code = frame::trimSpaces(blank < 0 ? nodeText : nodeText.left(blank));
     const QString text = frame::trimSpaces(blank < 0 ? nodeText : nodeText.mid(blank + 1));
     if (isDocumentClassifier(classifier))
-        return int(entries.lastIndexOf(bracketForm(blank < 0 ? QString() : text, code)));
+        return int(entries.lastIndexOf(bracketItem(blank < 0 ? QString() : text, code)));
     if (isFlatClassifier(classifier))
         return int(entries.lastIndexOf(nodeText));
     const int plain = int(entries.lastIndexOf(text));
     // A row shown with its code has no entry of its text alone.
-    return plain >= 0 || blank < 0 ? plain : int(entries.lastIndexOf(dashForm(code, text)));
+    return plain >= 0 || blank < 0 ? plain : int(entries.lastIndexOf(dashItem(code, text)));
 }
 
 void FindComboEntry(const document::ElementHandle& combo, const QString& title, const QString& name,

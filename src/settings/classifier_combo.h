@@ -5,14 +5,13 @@
 // rows whose display flag is "1"; "text (code)" for every row of the classifiers whose name
 // holds "dAllDocuments". "Найти..." stands first once the list has 8 rows without the flag.
 
+#include "definitions/classifier_items.h"
+
 #include <QString>
 #include <QStringList>
 
 class QComboBox;
 
-namespace kvx::definitions {
-struct ClassifierDictionary;
-}
 namespace kvx::document {
 class ElementHandle;
 }
@@ -21,13 +20,11 @@ namespace kvx::settings {
 
 class NestedClassifierSource;
 
-inline const QString FindEntryText = QStringLiteral("Найти...");
+using definitions::FindEntryText;
 
-// The entries of a combo of classifier `name` (compared exactly), of the rows whose code
-// begins with `codePrefix` (all rows when it is empty). An empty dictionary gives no entry at
-// all. The codes of "dWall" longer than 12 characters are shown without their first character.
-QStringList classifierComboEntries(const definitions::ClassifierDictionary& dictionary, const QString& name,
-                                   const QString& codePrefix);
+// The entries of a combo of classifier `name` (definitions/classifier_items.h); without a
+// dictionary, of the program's.
+using definitions::classifierComboEntries;
 QStringList classifierComboEntries(const QString& name, const QString& codePrefix);
 
 // Replaces the combo's list by the entries; no item is chosen afterwards.

@@ -158,3 +158,24 @@ TEST_F(GridUtilities, CopyingOneCellTakesTheEditorsSelectionOrTheCellText)
     EXPECT_EQ(clipboardText(), "2.1");
     EXPECT_TRUE(kvx::test::prompts().shown().empty());
 }
+
+TEST(GridColumns, NearestShownColumnLeftFirst)
+{
+    FlexGrid g;
+    g.setCols(6);
+    for (int c = 1; c < 6; ++c)
+        g.setColWidth(c, 100);
+    g.setColWidth(1, 0);
+    g.setColWidth(3, 0);
+    g.setColWidth(5, 0);
+    struct Case {
+        int col, expected;
+    };
+    // Shown columns are 2 and 4: a hidden one between them goes left; the hidden first column
+    // goes right, never to the fixed column.
+    for (const Case& c : {Case{2, 2}, Case{3, 2}, Case{1, 2}, Case{5, 4}})
+        EXPECT_EQ(kvx::document::NearestShownColumn(g, c.col), c.expected) << c.col;
+    g.setColWidth(2, 0);
+    g.setColWidth(4, 0);
+    EXPECT_EQ(kvx::document::NearestShownColumn(g, 3), 0);
+}

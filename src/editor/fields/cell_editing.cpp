@@ -228,6 +228,13 @@ void CellEditing::status(const QString& text) const
         services_.statusText(text);
 }
 
+QString CellEditing::classifierCode(const QString& text, const QString& list) const
+{
+    if (rules_.classifierCode)
+        return rules_.classifierCode(text, list);
+    return doc_.definitions().НайтиВКлассификаторе(text, list, false);
+}
+
 void CellEditing::markModified()
 {
     doc_.setModified(true);
@@ -294,11 +301,13 @@ void CellEditing::FG_EnterCell(int code)
     FlexGrid* g = doc_.Элемент(code, 0).grid();
     if (!g || g->row() == 0 || g->col() == 0)
         return;
-    // A hidden column hands the editor to the column on its left (never the fixed one); the
-    // move enters that cell again.
-    if (g->colWidth(g->col()) == 0 && g->col() > 1) {
-        g->setCol(g->col() - 1);
-        return;
+    // A hidden column hands the editor to the nearest shown data column, the left one first
+    // (never the fixed one); the move enters that cell again.
+    if (g->colWidth(g->col()) == 0) {
+        if (const int shown = document::NearestShownColumn(*g, g->col()); shown > 0) {
+            g->setCol(shown);
+            return;
+        }
     }
     const definitions::DefinitionStore& d = doc_.definitions();
     const int fieldRow = document::fieldRowOf(code);
@@ -499,7 +508,7 @@ void CellEditing::CommitCellEditor(int code)
     if (g->text() != before)
         markModified();
     const document::BusyScope busy;
-    округлениеТаблиц(doc_, code);
+    округлениеТаблиц(doc_, code, rules_.rounding);
 }
 
 // ---- The program's instance and its joins ------------------------------------------------

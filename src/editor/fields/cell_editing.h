@@ -28,6 +28,7 @@
 
 #include "address/address_dialog_request.h"
 #include "document/document.h"
+#include "editor/fields/table_rounding.h"
 #include "nested-editor/nested_editor_parameters.h"
 
 #include <QObject>
@@ -93,6 +94,16 @@ struct CellEditingServices {
     std::function<QString&()> lineWidthText;
 };
 
+// Where the tables of another editor follow rules of their own (the nested-record editor's);
+// by default the main editor's.
+struct CellEditingRules {
+    // How a commit rounds the table's numbers.
+    CellRoundingRule rounding = roundedCellText;
+    // The code of a list text in a classifier of the document's definitions, empty for none;
+    // unset: НайтиВКлассификаторе.
+    std::function<QString(const QString& text, const QString& list)> classifierCode;
+};
+
 class CellEditing : public QObject {
     Q_OBJECT
 public:
@@ -101,6 +112,7 @@ public:
 
     document::Document& doc() const { return doc_; }
     CellEditingServices& services() { return services_; }
+    CellEditingRules& rules() { return rules_; }
 
     // The editors are children of `host` (the main window's page area) and are placed in its
     // coordinates; without a host they live in a hidden container.
@@ -194,6 +206,7 @@ private:
     void fillPointList(int code, const document::FlexGrid& lineGrid);
     void status(const QString& text) const;
     void markModified();
+    QString classifierCode(const QString& text, const QString& list) const;
     void moveCell(document::FlexGrid& g, int row, int col);
     // Enter and the arrows of the editors, Shift with an arrow widening the selection; false
     // for any other key.
@@ -211,6 +224,7 @@ private:
 
     document::Document& doc_;
     CellEditingServices services_;
+    CellEditingRules rules_;
     QString ownLineWidthText_ = QStringLiteral("0,5");
     std::unique_ptr<QWidget> holder_;
     QPointer<QWidget> host_;

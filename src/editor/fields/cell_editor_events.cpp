@@ -1,6 +1,7 @@
 // The floating editors' own events: typing written through to the cell, the free values of
 // the style combos, the choice of a list entry or file, and the keys that walk the table.
 
+#include "definitions/classifier_items.h"
 #include "definitions/definition_store.h"
 #include "document/busy_flag.h"
 #include "document/grid_utilities.h"
@@ -17,13 +18,12 @@
 
 namespace kvx::editor::fields {
 
+using definitions::FindEntryText;
 using document::FlexGrid;
 using platform::Answer;
 using platform::MessageButtons;
 
 namespace {
-
-const QString FindEntryText = QStringLiteral("Найти...");
 
 int lengthLimit(const QString& maxLength)
 {
@@ -213,7 +213,7 @@ void CellEditing::CmT_Click(int index)
     };
 
     if (list.contains(QLatin1String("dVibrat"))) {
-        if (d.НайтиВКлассификаторе(text, list, false).isEmpty())
+        if (classifierCode(text, list).isEmpty())
             return;
         const bool oneCell = d.ColumnMaxLength.value(index).isEmpty() && list != QLatin1String("dVibratPDF")
                              && list != QLatin1String("dVibratJPG");
@@ -294,7 +294,7 @@ void CellEditing::CmT_Click(int index)
         return;
     }
 
-    const QString code = d.НайтиВКлассификаторе(text, list, false);
+    const QString code = classifierCode(text, list);
     if (code == QLatin1String("2")) {
         const int r = g->row(), col = g->col();
         const QString result = services_.pickFolderSetting ? services_.pickFolderSetting(CellTextAtEntry) : CellTextAtEntry;

@@ -36,6 +36,12 @@ pages::SectionPages* FieldActions::pages() const
 void FieldActions::setPages(pages::SectionPages* pages)
 {
     pages_ = pages;
+    tabBar_ = pages ? pages->TS1() : nullptr;
+}
+
+void FieldActions::setTabs(QTabBar* tabs)
+{
+    tabBar_ = tabs;
 }
 
 // ---- Helpers -------------------------------------------------------------------------------
@@ -43,9 +49,9 @@ void FieldActions::setPages(pages::SectionPages* pages)
 QList<FieldActions::Tab> FieldActions::tabs() const
 {
     QList<Tab> out;
-    if (!pages_)
+    const QTabBar* t = tabBar_;
+    if (!t)
         return out;
-    const QTabBar* t = pages_->TS1();
     for (int i = 0; i < t->count(); ++i)
         out.append({t->tabData(i).toString(), t->tabText(i)});
     return out;
@@ -53,7 +59,7 @@ QList<FieldActions::Tab> FieldActions::tabs() const
 
 int FieldActions::selectedTab() const
 {
-    return pages_ ? pages_->TS1()->currentIndex() : -1;
+    return tabBar_ ? tabBar_->currentIndex() : -1;
 }
 
 QString FieldActions::selectedTag() const

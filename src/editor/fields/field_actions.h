@@ -28,6 +28,7 @@
 
 class QDialog;
 class QMenu;
+class QTabBar;
 
 namespace kvx::editor::pages {
 class SectionPages;
@@ -95,6 +96,8 @@ public:
     FieldActionServices& services() { return services_; }
     // The pages give the tabs; without them no tab is selected.
     void setPages(pages::SectionPages* pages);
+    // The tabs of another window (a nested-record editor's) without pages.
+    void setTabs(QTabBar* tabs);
     // The pages joined last; nullptr once they are gone.
     pages::SectionPages* pages() const;
     // The section key and the caption of the selected tab; empty without one.
@@ -189,6 +192,7 @@ private:
     CellEditing& editing_;
     FieldActionServices services_;
     QPointer<pages::SectionPages> pages_;
+    QPointer<QTabBar> tabBar_;
     QString rasterFolder_, templateFolder_, zipFolder_;
     QPointer<QMenu> planMenu_, actMenu_, addressMenu_;
 };

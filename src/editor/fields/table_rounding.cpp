@@ -24,20 +24,24 @@ QString roundedCellText(const QString& text, const QString& format)
 
 bool isDashCell(const QString& text)
 {
-    QString t = text.trimmed();
-    while (t.endsWith(u'\n') || t.endsWith(u'\r'))
-        t.chop(1);
+    // The text trimmed of white space (line breaks included), read in place: every table
+    // cell passes here after each commit.
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from].isSpace())
+        ++from;
+    while (to > from && text[to - 1].isSpace())
+        --to;
     bool dash = false;
-    for (QChar c : t) {
-        if (c == u'-')
+    for (qsizetype i = from; i < to; ++i) {
+        if (text[i] == u'-')
             dash = true;
-        else if (c != u' ')
+        else if (text[i] != u' ')
             return false;
     }
     return dash;
 }
 
-void roundTable(document::FlexGrid& grid, const document::Document& doc, int firstColumnRow)
+void roundTable(document::FlexGrid& grid, const document::Document& doc, int firstColumnRow, CellRoundingRule rule)
 {
     const definitions::DefinitionStore& d = doc.definitions();
     const bool redraw = grid.redraw();
@@ -48,11 +52,11 @@ void roundTable(document::FlexGrid& grid, const document::Document& doc, int fir
             if (j >= d.columnRowCount())
                 break;
             const QString format = d.ColumnNumberFormat.value(j);
-            if (format.isEmpty() || format == QLatin1String("-2"))
+            if (format.isEmpty())
                 continue;
             for (int r = 1; r < grid.rows(); ++r) {
                 const QString t = grid.textMatrix(r, c);
-                const QString rounded = roundedCellText(t, format);
+                const QString rounded = rule(t, format);
                 if (rounded != t)
                     grid.setTextMatrix(r, c, rounded);
             }
@@ -67,13 +71,13 @@ void roundTable(document::FlexGrid& grid, const document::Document& doc, int fir
     grid.setRedraw(redraw);
 }
 
-void округлениеТаблиц(document::Document& doc, int code)
+void округлениеТаблиц(document::Document& doc, int code, CellRoundingRule rule)
 {
     document::FlexGrid* grid = doc.Элемент(code, 0).grid();
     if (!grid)
         return;
     const int row = document::fieldRowOf(code);
-    roundTable(*grid, doc, doc.definitions().TableFirstColumnRow.value(row, -1));
+    roundTable(*grid, doc, doc.definitions().TableFirstColumnRow.value(row, -1), rule);
 }
 
 } // namespace kvx::editor::fields

@@ -23,16 +23,21 @@ namespace kvx::editor::fields {
 // their commas still become points in the formats that round.
 QString roundedCellText(const QString& text, const QString& format);
 
+// The text a cell of a column with number format `format` (never empty) is rounded to: the
+// main editor's formats above, or another editor's rule.
+using CellRoundingRule = QString (*)(const QString& text, const QString& format);
+
 // Whether a text of dashes and blanks (at least one dash, trailing line breaks ignored)
 // should become the single "-".
 bool isDashCell(const QString& text);
 
 // Rounds the table field `code` of `doc`: the first pass by the formats of its columns, the
 // second over every data cell by the dash rule. Rows 0 and column 0 are never touched, a
-// cell is written only when its text changes, and the grid does not redraw meanwhile. A code
-// that is no table does nothing.
-void округлениеТаблиц(document::Document& doc, int code);
+// column without a format is left to the dash rule, a cell is written only when its text
+// changes, and the grid does not redraw meanwhile. A code that is no table does nothing.
+void округлениеТаблиц(document::Document& doc, int code, CellRoundingRule rule = roundedCellText);
 // The same on a grid whose columns start at `firstColumnRow` of the active column table.
-void roundTable(document::FlexGrid& grid, const document::Document& doc, int firstColumnRow);
+void roundTable(document::FlexGrid& grid, const document::Document& doc, int firstColumnRow,
+                CellRoundingRule rule = roundedCellText);
 
 } // namespace kvx::editor::fields

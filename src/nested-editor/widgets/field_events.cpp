@@ -9,6 +9,7 @@
 #include "editor/pages/field_events.h"
 #include "frame/numbers.h"
 #include "frame/text_normalisation.h"
+#include "nested-editor/editing/widgets/cell_editing_join.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/record_rules.h"
 #include "platform/prompts.h"
@@ -29,18 +30,6 @@ namespace {
 constexpr int KeyEnter = 13;
 constexpr int KeyBackspace = 8;
 constexpr int KeyDelete = 46;
-
-// The classifier picker shows the rows of the window's own lists.
-class RecordLists final : public settings::NestedClassifierSource {
-public:
-    explicit RecordLists(const NestedRecord& record) : record_(record) {}
-    QStringList sIdSprM() const override { return record_.sIdSprM(); }
-    QStringList sKodXMLM() const override { return record_.sKodXMLM(); }
-    QStringList sTSprM() const override { return record_.sTSprM(); }
-
-private:
-    const NestedRecord& record_;
-};
 
 // The loading flag held while the program itself changes fields.
 class Quiet {
@@ -143,7 +132,7 @@ void frmMDMulti::HandleComboClick(int code)
     const QString& list = record_.idCSM()[row];
     if (!list.isEmpty() && combo.text() == settings::FindEntryText) {
         const Quiet quiet(d);
-        const RecordLists lists(record_);
+        const editing::RecordClassifierSource lists(record_);
         settings::FindComboEntry(combo, record_.sCM()[row], list, record_.parameters().filtrDoc, &lists);
     }
     if (comboRunsAvailability(record_.sIM()[row]))

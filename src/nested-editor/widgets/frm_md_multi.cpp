@@ -14,6 +14,7 @@
 #include "frame/widgets/mouse_wheel.h"
 #include "frame/widgets/window_placement.h"
 #include "mainwindow/toolbar_icons.h"
+#include "nested-editor/editing/widgets/cell_editing_join.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/toolbar_buttons.h"
 #include "platform/prompts.h"
@@ -153,11 +154,13 @@ frmMDMulti::frmMDMulti(NestedEditorParameters parameters, QWidget* parent, const
     // The floating cell editors lie over the grids in the field frame.
     cellEditing_ = std::make_unique<editor::fields::CellEditing>(record_.document());
     cellEditing_->setHost(frame1_);
-    editor::fields::CellEditingServices& editing = cellEditing_->services();
-    editing.statusText = [this](const QString& text) { showStatus(text); };
-    editing.refreshCaption = [this] { ЗаголовокОкна(record_); };
-    editing.lineWidthText = []() -> QString& { return editor::fields::cellEditing().LineWidthText(); };
     fieldActions_ = std::make_unique<editor::fields::FieldActions>(*cellEditing_);
+    editing::NestedWindowParts parts;
+    parts.tabs = ts1_;
+    parts.status = [this](const QString& text) { showStatus(text); };
+    parts.refreshCaption = [this] { ЗаголовокОкна(record_); };
+    parts.nestedEditor = [this](const NestedEditorParameters& p) { return openNestedEditor(p); };
+    editing::joinCellEditing(*cellEditing_, *fieldActions_, record_, parts);
     // Its "Шрифт" buttons open the main window's font dialog.
     fieldActions_->services().fontDialog = editor::fields::fieldActions().services().fontDialog;
     connectCellEditing();

@@ -1,0 +1,86 @@
+#include "nested-editor/editing/widgets/cell_editing_join.h"
+
+#include "editor/fields/cell_editing.h"
+#include "editor/fields/field_actions.h"
+#include "frame/numbers.h"
+#include "nested-editor/editing/cell_rules.h"
+#include "nested-editor/nested_record.h"
+#include "settings/classifier_combo.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QPointer>
+
+#include <memory>
+
+namespace kvx::nested_editor::editing {
+
+using editor::fields::CellEditing;
+
+namespace {
+
+QHash<const NestedRecord*, QPointer<CellEditing>>& joined()
+{
+    static QHash<const NestedRecord*, QPointer<CellEditing>> map;
+    return map;
+}
+
+} // namespace
+
+QStringList RecordClassifierSource::sIdSprM() const
+{
+    return record_.sIdSprM();
+}
+
+QStringList RecordClassifierSource::sKodXMLM() const
+{
+    return record_.sKodXMLM();
+}
+
+QStringList RecordClassifierSource::sTSprM() const
+{
+    return record_.sTSprM();
+}
+
+void joinCellEditing(CellEditing& editing, editor::fields::FieldActions& actions, NestedRecord& record,
+                     const NestedWindowParts& parts)
+{
+    editor::fields::CellEditingServices& s = editing.services();
+    s.statusText = parts.status;
+    s.refreshCaption = parts.refreshCaption;
+    s.nestedEditor = parts.nestedEditor;
+    // One line width for the whole program.
+    s.lineWidthText = []() -> QString& { return editor::fields::cellEditing().LineWidthText(); };
+    auto source = std::make_shared<RecordClassifierSource>(record);
+    s.findComboEntry = [&record, source](QComboBox* combo, const QString& caption, const QString& classifier) {
+        settings::FindComboEntry(combo, caption, classifier, record.parameters().filtrDoc, source.get());
+    };
+    editor::fields::CellEditingRules& rules = editing.rules();
+    rules.rounding = nestedRoundedCellText;
+    rules.classifierCode = [&record](const QString& text, const QString& list) {
+        return FindInClassifier(record, text, list);
+    };
+    actions.setTabs(parts.tabs);
+
+    joined().insert(&record, &editing);
+    QObject::connect(&editing, &QObject::destroyed, [rec = &record] { joined().remove(rec); });
+}
+
+CellEditing* joinedCellEditing(const NestedRecord& record)
+{
+    return joined().value(&record).data();
+}
+
+void fillColumnLists(CellEditing& editing, const NestedRecord& record)
+{
+    for (int j = 0; j < int(record.ICmm().size()); ++j) {
+        if (frame::LeadingNumber(record.ICmm()[j]) != 10 || !editing.CmTExists(j))
+            continue;
+        QComboBox* list = editing.CmT(j);
+        list->clear();
+        list->addItems(classifierListEntries(record, record.idCSTM().value(j)));
+        list->setCurrentIndex(-1);
+    }
+}
+
+} // namespace kvx::nested_editor::editing
