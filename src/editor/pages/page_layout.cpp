@@ -171,18 +171,12 @@ void placeRow(const RowInput& in, const PageInput& page, int y, RowLayout& out)
         out.valueEnabled = in.actionOne ? false : added;
         break;
     case RowShape::TextWithButton:
-        out.value = {roundTwips(g.inputLeft), y, roundTwips(g.inputWidth - FieldButtonWidth), lines};
-        out.button = {roundTwips(g.inputLeft + g.inputWidth - FieldButtonWidth), y, FieldButtonWidth, lines};
-        out.valueLocked = false;
-        out.valueEnabled = added;
-        out.buttonEnabled = added;
-        break;
     case RowShape::Choice:
-        // The box only shows the chosen value; the button chooses and removes it, also when
+        // A choice box only shows the chosen value; its button chooses and removes it, also when
         // the field is read-only.
         out.value = {roundTwips(g.inputLeft), y, roundTwips(g.inputWidth - FieldButtonWidth), lines};
         out.button = {roundTwips(g.inputLeft + g.inputWidth - FieldButtonWidth), y, FieldButtonWidth, lines};
-        out.valueLocked = true;
+        out.valueLocked = in.shape == RowShape::Choice;
         out.valueEnabled = added;
         out.buttonEnabled = added;
         break;

@@ -411,7 +411,11 @@ void frmExchange::layoutFrames()
                                                   : details_.value(c.name);
         if (!w)
             continue;
-        const QRect r = pixels(rects.value(c.name));
+        QRect r = pixels(rects.value(c.name));
+        // The design's labels were measured in a narrower font: one that would be cut grows to
+        // the left, into the gap before it, so its end stays beside its box.
+        if (c.kind == ExchangeControlKind::Label && r.width() > 0)
+            r.setLeft(std::max(0, r.right() + 1 - std::max(r.width(), w->sizeHint().width())));
         w->setGeometry(c.container.isEmpty() ? r.translated(0, shift) : r);
     }
 }

@@ -217,6 +217,10 @@ TEST_F(ExchangeWindow, AnUnseenPackageClicked_ItsReceiptShownInItsFolder_SendChe
                      .hasAttribute(QStringLiteral("new")))
         << "in memory";
     w->resize(1100, 640);
+    QCoreApplication::processEvents();
+    for (const QLabel* label : w->findChildren<QLabel*>())
+        if (label->objectName().startsWith(u"lbl") && label->isVisibleTo(w))
+            EXPECT_GE(label->width(), label->sizeHint().width()) << "cut: " << label->text().toStdString();
     test::screenshot(*w, "exchange-details-large");
     w->resize(760, 520);
     test::screenshot(*w, "exchange-details-small");
