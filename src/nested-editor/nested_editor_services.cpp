@@ -3,6 +3,8 @@
 #include "document/document.h"
 #include "frame/commands.h"
 #include "nested-editor/nested_record.h"
+#include "nested-editor/record_rules.h"
+#include "nested-editor/toolbar_buttons.h"
 
 namespace kvx::nested_editor {
 
@@ -95,6 +97,8 @@ void ApplyKindPersonalRule(NestedRecord& record)
 {
     if (const auto& hook = services().ApplyKindPersonalRule)
         hook(record);
+    else
+        applyKindPersonalRule(record);
 }
 
 void UpdateFieldAvailability(NestedRecord& record, int code)
@@ -107,6 +111,92 @@ void ConfirmOptionalSection(NestedRecord& record, int section, int copy)
 {
     if (const auto& hook = services().ConfirmOptionalSection)
         hook(record, section, copy);
+}
+
+void ReadRequestNumbersWithStatus0042(NestedRecord& record, const document::ElementHandle& combo)
+{
+    if (const auto& hook = services().ReadRequestNumbersWithStatus0042)
+        hook(record, combo);
+}
+
+namespace {
+
+// A command without its subsystem says so under its button's tool tip.
+template <typename Hook, typename... Args>
+bool runOrReport(const Hook& hook, const char16_t* key, Args&&... args)
+{
+    if (hook) {
+        hook(std::forward<Args>(args)...);
+        return true;
+    }
+    frame::reportNotAvailable(toolTipOf(QString::fromUtf16(key)));
+    return false;
+}
+
+} // namespace
+
+void CopyFieldToClipboard(NestedRecord& record)
+{
+    runOrReport(services().CopyFieldToClipboard, u"Copy", record);
+}
+
+bool Вставить(NestedRecord& record, bool insertItself)
+{
+    if (const auto& hook = services().Вставить)
+        return hook(record, insertItself);
+    frame::reportNotAvailable(toolTipOf(QStringLiteral("Paste")));
+    return false;
+}
+
+void InsertGridRows(NestedRecord& record)
+{
+    runOrReport(services().InsertGridRows, u"RowAdd", record);
+}
+
+bool DeleteGridRows(NestedRecord& record, bool clearOnly)
+{
+    if (const auto& hook = services().DeleteGridRows)
+        return hook(record, clearOnly);
+    // The message is an answer too: the key is used up.
+    frame::reportNotAvailable(toolTipOf(QStringLiteral("RowDel")));
+    return true;
+}
+
+void ДобавитьРаздел(NestedRecord& record, const QString& key, bool quiet)
+{
+    runOrReport(services().ДобавитьРаздел, u"RAdd", record, key, quiet);
+}
+
+void DeleteSection(NestedRecord& record)
+{
+    runOrReport(services().DeleteSection, u"RDel", record);
+}
+void Расчет(NestedRecord& record)
+{
+    runOrReport(services().Расчет, u"Calculate", record);
+}
+void CopyFrom(NestedRecord& record, bool docxml)
+{
+    runOrReport(services().CopyFrom, u"keyCopyXML", record, docxml);
+}
+void RememberCaret(NestedRecord& record)
+{
+    runOrReport(services().RememberCaret, u"keySim", record);
+}
+void Редактирование(NestedRecord& record, bool itsCopy)
+{
+    runOrReport(services().Редактирование, u"keyRed", record, itsCopy);
+}
+
+void FieldButtonAction(NestedRecord& record, int code)
+{
+    if (const auto& hook = services().FieldButtonAction) {
+        hook(record, code);
+        return;
+    }
+    const int row = document::fieldRowOf(code);
+    const QString kind = row >= 0 && row < int(record.sEM().size()) ? record.sEM()[row] : QString();
+    frame::reportNotAvailable(kind == u"Исправить" ? QStringLiteral("Заполнить") : kind + QStringLiteral("..."));
 }
 
 } // namespace kvx::nested_editor

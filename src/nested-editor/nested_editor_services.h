@@ -10,7 +10,11 @@
 //                             the window open
 //   ЗаголовокОкна             the title, " *" after it while the record has changes
 //   ClearAllFields, ЗагрузитьНастройкиТаблиц   nothing
-//   ApplyKindPersonalRule, UpdateFieldAvailability, ConfirmOptionalSection   nothing
+//   ApplyKindPersonalRule     the request's personal-receipt rule (record_rules.h)
+//   UpdateFieldAvailability, ConfirmOptionalSection   nothing
+//   ReadRequestNumbersWithStatus0042   nothing: the list stays empty
+//   the window's commands (CopyFieldToClipboard ... Редактирование)   say that they are not
+//                             available yet ("пока недоступна")
 //   ЗаполнитьСправочник, ОткрытьСписки, ОткрытьСпискиТаблиц   nothing: the combos stay empty
 
 #include "platform/prompts.h"
@@ -55,6 +59,26 @@ struct NestedEditorServices {
     std::function<void(NestedRecord&, int code)> UpdateFieldAvailability;
     // A section copy chosen that is not added: offers to add it.
     std::function<void(NestedRecord&, int section, int copy)> ConfirmOptionalSection;
+    // Adds to the combo the numbers of the project's packages the register holds with the
+    // status "0042".
+    std::function<void(NestedRecord&, const document::ElementHandle& combo)> ReadRequestNumbersWithStatus0042;
+
+    // ---- The window's commands ------------------------------------------------------------
+    // Each works on the window of the record (its focused field or table).
+    std::function<void(NestedRecord&)> CopyFieldToClipboard;
+    // With insertItself the text goes in at the caret; true when the focused text box is
+    // to paste by itself (the key then reaches it).
+    std::function<bool(NestedRecord&, bool insertItself)> Вставить;
+    std::function<void(NestedRecord&)> InsertGridRows;
+    // True when it acted or asked the user: the key that ran it is used up then.
+    std::function<bool(NestedRecord&, bool clearOnly)> DeleteGridRows;
+    std::function<void(NestedRecord&, const QString& key, bool quiet)> ДобавитьРаздел;
+    std::function<void(NestedRecord&)> DeleteSection;
+    std::function<void(NestedRecord&)> Расчет;
+    std::function<void(NestedRecord&, bool docxml)> CopyFrom;
+    std::function<void(NestedRecord&)> RememberCaret;
+    std::function<void(NestedRecord&, int code)> FieldButtonAction;
+    std::function<void(NestedRecord&, bool itsCopy)> Редактирование;
 };
 
 NestedEditorServices& services();
@@ -71,5 +95,19 @@ void ОткрытьСпискиТаблиц(NestedRecord& record);
 void ApplyKindPersonalRule(NestedRecord& record);
 void UpdateFieldAvailability(NestedRecord& record, int code);
 void ConfirmOptionalSection(NestedRecord& record, int section, int copy);
+void ReadRequestNumbersWithStatus0042(NestedRecord& record, const document::ElementHandle& combo);
+
+// The commands: the hook, or the message that the command is not available yet.
+void CopyFieldToClipboard(NestedRecord& record);
+bool Вставить(NestedRecord& record, bool insertItself);
+void InsertGridRows(NestedRecord& record);
+bool DeleteGridRows(NestedRecord& record, bool clearOnly);
+void ДобавитьРаздел(NestedRecord& record, const QString& key, bool quiet);
+void DeleteSection(NestedRecord& record);
+void Расчет(NestedRecord& record);
+void CopyFrom(NestedRecord& record, bool docxml);
+void RememberCaret(NestedRecord& record);
+void FieldButtonAction(NestedRecord& record, int code);
+void Редактирование(NestedRecord& record, bool itsCopy);
 
 } // namespace kvx::nested_editor

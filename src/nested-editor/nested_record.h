@@ -56,6 +56,8 @@ public:
     virtual void makeListEditor(int /*columnRecord*/) {}
     // The record's tabs changed (their number, captions, keys or tool tips).
     virtual void tabsChanged() {}
+    // The record's state of a part of a field (controlState) changed: its widget shows it.
+    virtual void applyControlState(int /*code*/, int /*part*/) {}
 };
 
 // A tab of the window's tab strip `TS1`: one per section copy with controls.

@@ -102,4 +102,12 @@ std::optional<int> clearMenuMode(const QString& key)
     return std::nullopt;
 }
 
+QString toolTipOf(const QString& key)
+{
+    for (const ToolbarButton& b : toolbarButtons())
+        if (key == QStringView(b.key))
+            return QString::fromUtf16(b.toolTip);
+    return {};
+}
+
 } // namespace kvx::nested_editor

@@ -23,6 +23,8 @@ struct ToolbarButton {
 };
 
 std::span<const ToolbarButton> toolbarButtons();
+// The tool tip of a button by its key; empty for a key the toolbar has not.
+QString toolTipOf(const QString& key);
 
 // The items of the drop-down "Clear": key and caption; an empty key is a separator.
 struct MenuItem {

@@ -575,32 +575,50 @@ void FieldEvents::HandleGridKeyDown(int code, int& keyCode, int shift)
     document::FlexGrid* grid = doc().Элемент(code, 0).grid();
     if (!grid)
         return;
-    const int cols = grid->cols();
+    PageServices& s = services();
+    handleGridKeys(*grid, keyCode, shift,
+                   {[&s, code] {
+                        if (s.appendGridRow)
+                            s.appendGridRow(code);
+                    },
+                    [&s](bool clearOnly) {
+                        if (s.deleteGridRows)
+                            s.deleteGridRows(clearOnly);
+                    },
+                    [&s] {
+                        if (s.insertGridRow)
+                            s.insertGridRow();
+                    }});
+}
+
+void handleGridKeys(document::FlexGrid& grid, int& keyCode, int shift, const GridKeyCommands& commands)
+{
+    const int cols = grid.cols();
     if (keyCode == KeyEnter) {
-        if (grid->row() == grid->rows() - 1 && grid->col() == cols - 1) {
-            if (services().appendGridRow)
-                services().appendGridRow(code);
-        } else if (grid->col() == cols - 1) {
-            grid->setRow(grid->row() + 1);
-            grid->setCol(1);
+        if (grid.row() == grid.rows() - 1 && grid.col() == cols - 1) {
+            if (commands.appendRow)
+                commands.appendRow();
+        } else if (grid.col() == cols - 1) {
+            grid.setRow(grid.row() + 1);
+            grid.setCol(1);
         } else {
-            grid->setCol(grid->col() + 1);
+            grid.setCol(grid.col() + 1);
         }
     }
-    if (keyCode == KeyDelete && !grid->selection().isSingleCell()) {
+    if (keyCode == KeyDelete && !grid.selection().isSingleCell()) {
         keyCode = 0;
-        if (services().deleteGridRows)
-            services().deleteGridRows(true);
+        if (commands.deleteRows)
+            commands.deleteRows(true);
     }
     if (keyCode == KeyDelete && shift == ShiftKey) {
         keyCode = 0;
-        if (services().deleteGridRows)
-            services().deleteGridRows(false);
+        if (commands.deleteRows)
+            commands.deleteRows(false);
     }
     if (keyCode == KeyInsert) {
         keyCode = 0;
-        if (services().insertGridRow)
-            services().insertGridRow();
+        if (commands.insertRows)
+            commands.insertRows();
     }
 }
 
@@ -634,8 +652,9 @@ void FieldEvents::btnHelp_Click()
 
 // ---- GridContentWatch -----------------------------------------------------------------------
 
-GridContentWatch::GridContentWatch(SectionPages& pages, int code, document::FlexGrid& grid)
-    : pages_(pages), code_(code), grid_(&grid)
+GridContentWatch::GridContentWatch(document::Document& doc, int code, document::FlexGrid& grid,
+                                   std::function<void()> changed)
+    : doc_(doc), code_(code), grid_(&grid), changed_(std::move(changed))
 {
     snapshot();
     grid_->addObserver(this);
@@ -644,7 +663,7 @@ GridContentWatch::GridContentWatch(SectionPages& pages, int code, document::Flex
 GridContentWatch::~GridContentWatch()
 {
     // A grid the document has dropped already is not touched.
-    if (pages_.doc().ЭлементНомер(grid_) == code_)
+    if (doc_.ЭлементНомер(grid_) == code_)
         grid_->removeObserver(this);
 }
 
@@ -668,8 +687,8 @@ void GridContentWatch::snapshot()
 
 void GridContentWatch::changed()
 {
-    if (!pages_.doc().loading())
-        pages_.markModified();
+    if (!doc_.loading() && changed_)
+        changed_();
 }
 
 void GridContentWatch::cellsChanged(int firstRow, int firstCol, int lastRow, int lastCol)

@@ -24,6 +24,7 @@
 
 #include "document/document.h"
 
+#include <functional>
 #include <vector>
 
 namespace kvx::editor::pages {
@@ -125,12 +126,24 @@ private:
     int pickerDepth_ = 0;  // the classifier picker is open
 };
 
+// The keys of a table, for both editors: Enter moves like a typewriter (the next column, or
+// column 1 of the next row) and after the last cell appends a row; Delete on a selection of
+// several cells clears them, Shift+Delete deletes, Insert with any modifier inserts. The keys
+// it takes are set to 0; no events are let through meanwhile.
+struct GridKeyCommands {
+    std::function<void()> appendRow;
+    std::function<void(bool clearOnly)> deleteRows;
+    std::function<void()> insertRows;
+};
+void handleGridKeys(document::FlexGrid& grid, int& keyCode, int shift, const GridKeyCommands& commands);
+
 // Every change of the text of a data cell, and every row or column added or removed, marks
 // the project modified (outside the loading); restyling, numbering or browsing a table does
 // not. It compares the texts written with the ones it has seen.
 class GridContentWatch final : public document::FlexGridObserver {
 public:
-    GridContentWatch(SectionPages& pages, int code, document::FlexGrid& grid);
+    // `changed` marks the owner's document modified; it is not called while the document loads.
+    GridContentWatch(document::Document& doc, int code, document::FlexGrid& grid, std::function<void()> changed);
     ~GridContentWatch() override;
     GridContentWatch(const GridContentWatch&) = delete;
     GridContentWatch& operator=(const GridContentWatch&) = delete;
@@ -147,9 +160,10 @@ private:
     std::vector<QString> rowTexts(int row) const;
     void changed();
 
-    SectionPages& pages_;
+    document::Document& doc_;
     const int code_;
     document::FlexGrid* grid_;
+    std::function<void()> changed_;
     std::vector<std::vector<QString>> texts_;  // by row, data columns from 1
 };
 

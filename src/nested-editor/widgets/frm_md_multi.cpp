@@ -5,6 +5,7 @@
 #include "editor/fields/field_actions.h"
 #include "editor/fields/grid_access.h"
 #include "editor/pages/field_controls.h"
+#include "editor/pages/field_events.h"
 #include "frame/commands.h"
 #include "frame/dialog_state.h"
 #include "frame/names.h"
@@ -20,6 +21,7 @@
 #include "settings/classifier_picker.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -156,7 +158,10 @@ frmMDMulti::frmMDMulti(NestedEditorParameters parameters, QWidget* parent, const
     editing.refreshCaption = [this] { ЗаголовокОкна(record_); };
     editing.lineWidthText = []() -> QString& { return editor::fields::cellEditing().LineWidthText(); };
     fieldActions_ = std::make_unique<editor::fields::FieldActions>(*cellEditing_);
+    connectCellEditing();
     record_.document().addObserver(this);
+    installFieldEvents();
+    qApp->installEventFilter(this);
     resize(760, 560);
 }
 
@@ -430,14 +435,35 @@ void frmMDMulti::Toolbar1_ButtonClick(const QString& key)
     } else if (key == u"keyPod") {
         Form_Resize(); // the layout shows the hint panel while the button is pressed
     } else if (key == u"keyDeclarant") {
-        if (QToolButton* tb = button(key); tb && opfMenu_)
-            opfMenu_->popup(tb->mapToGlobal(QPoint(0, tb->height())));
-    } else if (key == u"Print" || key == u"keyV" || key == u"keyZip" || key == u"keyView" || key == u"keyCopyFrom"
-               || !toolTips_.contains(key)) {
-        // These buttons have no command in this window.
-    } else {
-        frame::reportNotAvailable(toolTips_.value(key));
+        // At the button's left edge, 50 twips above the toolbar's lower edge.
+        if (QToolButton* tb = button(key); tb && opfMenu_) {
+            const int y = toolbar_->y() + toolbar_->height() - qRound(50 / twipsPerPixel());
+            opfMenu_->popup(mapToGlobal(QPoint(toolbar_->x() + tb->x(), y)));
+        }
+    } else if (key == u"keyCopyXML") {
+        CopyFrom(record_, true);
+    } else if (key == u"Undo") {
+        UndoActiveControl();
+    } else if (key == u"Paste") {
+        Вставить(record_, true);
+    } else if (key == u"Copy") {
+        copyCommand();
+    } else if (key == u"keyRed") {
+        EditCommand();
+    } else if (key == u"RAdd") {
+        ДобавитьРаздел(record_, QString(), false);
+    } else if (key == u"RDel") {
+        DeleteSection(record_);
+    } else if (key == u"Calculate") {
+        Расчет(record_);
+    } else if (key == u"RowDel") {
+        DeleteGridRows(record_, false);
+    } else if (key == u"RowAdd") {
+        InsertGridRows(record_);
+    } else if (key == u"keySim") {
+        RememberCaret(record_);
     }
+    // "Print", "keyV", "keyZip", "keyView", "keyCopyFrom" and other keys have no command here.
 }
 
 void frmMDMulti::SaveAndClose(bool close)
@@ -543,6 +569,7 @@ void frmMDMulti::valueChanged(int code)
 
 void frmMDMulti::releaseFieldControls()
 {
+    gridWatches_.clear();
     bindings_.clear();
     for (auto& [key, page] : pages_) {
         page->fields.clear(); // the wrappers before their widgets

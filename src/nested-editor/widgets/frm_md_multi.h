@@ -52,6 +52,7 @@ class FieldActions;
 
 namespace kvx::editor::pages {
 class FieldBinding;
+class GridContentWatch;
 struct ColumnGeometry;
 } // namespace kvx::editor::pages
 
@@ -156,6 +157,51 @@ public:
     // Hides the buttons of the first control set and `txtEdit` (32767 characters long).
     void HideFieldButtons();
 
+    // ---- Field events (field_events.cpp) ---------------------------------------------------
+    // One handler per control family and event, installed on the window's document, calls
+    // these with the field's element code. Values the program fills under the document's
+    // loading flag mark nothing; moving through a table marks nothing either: only a changed
+    // value marks the record (" *" in the caption).
+
+    void HandleCheckClick(int code);
+    void HandleCheckKeyDown(int code, int& keyCode, int shift);
+    void HandleComboClick(int code);
+    void HandleComboChange(int code);
+    void HandleComboGotFocus(int code);
+    void HandleComboLostFocus(int code);
+    void HandleComboKeyDown(int code, int& keyCode, int shift);
+    void HandleDateChange(int code);
+    void HandleDateKeyDown(int code, int& keyCode, int shift);
+    void HandleTextChange(int code);
+    void HandleMultiLineTextChange(int code);
+    void HandleTextLostFocus(int code);
+    void HandleMultiLineTextLostFocus(int code);
+    void HandleTextKeyDown(int code, int& keyCode, int shift);
+    void FG_Click(int code);
+    void HandleGridKeyDown(int code, int& keyCode, int shift);
+    void MarkGridChanged(int code);
+    void MarkGridEdited(int code);
+    void HandleGridScroll(int code);
+    // The record has changes: `NoSaveM` and the caption.
+    void markModified();
+
+    // ---- The cell editing of the tables (cell_editing_seam.cpp) ----------------------------
+    // Where the window's tables meet the floating cell editors: the editor placed over an
+    // entered cell, its text written into the cell left, a row appended after the last.
+    void FG_EnterCell(int code);
+    void CommitCellEditor(int code);
+    void AppendGridRow();
+
+    // ---- Keys and commands (window_keys.cpp) ------------------------------------------------
+    // The window sees every key before the focused control; a key it sets to 0 goes no further.
+    void Form_KeyDown(int& keyCode, int shift);
+    void UndoActiveControl();
+    // "keyRed": the record of the focused field's button, or of the edited table cell.
+    void EditCommand();
+    // The focused control's name and whether it is a table or one of its floating editors.
+    QString activeControlName() const;
+    bool gridFocus() const;
+
     QString ShownSectionKey;
     int ShownSectionCopy = 0;
     int LastVisibleFieldCode = 0;
@@ -166,6 +212,7 @@ public:
 protected:
     void done(int result) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -181,6 +228,7 @@ private:
     void hideCellEditors() override;
     void makeListEditor(int columnRecord) override;
     void tabsChanged() override;
+    void applyControlState(int code, int part) override;
     // DocumentObserver
     void valueChanged(int code) override;
     double twipsPerPixel() const;
@@ -191,6 +239,11 @@ private:
     void Form_Unload();
     void placeBars();
     QRect toPixels(const frame::TwipRect& r) const;
+    void installFieldEvents();
+    void connectCellEditing();
+    void watchGrids();
+    void copyCommand();
+    void removeCertificate();
     void layOutCopy(int tab, int copy, int selected, const DeclarantView& view,
                     const editor::pages::ColumnGeometry& geometry, double frameHeight);
 
@@ -225,6 +278,7 @@ private:
     std::unique_ptr<editor::fields::FieldActions> fieldActions_;
     std::map<int, std::unique_ptr<Page>> pages_; // by section + copy × 21
     QHash<int, editor::pages::FieldBinding*> bindings_;
+    std::map<int, std::unique_ptr<editor::pages::GridContentWatch>> gridWatches_; // by code
 };
 
 // The innermost nested editor open now; null when none is. When an inner level closes, the

@@ -165,6 +165,7 @@ void frmMDMulti::ShowTab(const QString& key, int& copy, bool)
 
     ApplyKindPersonalRule(record_);
     UpdateFieldAvailability(record_, 0);
+    watchGrids();
     УбратьКомбо();
     reset = false;
     record_.ApplyColumnWidths(-1, reset, false);

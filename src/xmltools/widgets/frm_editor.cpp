@@ -3,6 +3,7 @@
 #include "document/document.h"
 #include "frame/commands.h"
 #include "frame/names.h"
+#include "frame/widgets/undo_edit.h"
 #include "mainwindow/toolbar_icons.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
@@ -512,13 +513,7 @@ void frmEditor::UpdateLineStatus()
 
 void frmEditor::UndoActiveControl()
 {
-    QWidget* w = focusWidget();
-    if (auto* text = qobject_cast<QPlainTextEdit*>(w))
-        text->undo();
-    else if (auto* line = qobject_cast<QLineEdit*>(w))
-        line->undo();
-    else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
-        combo->lineEdit()->undo();
+    frame::UndoLastEdit(focusWidget());
 }
 
 void frmEditor::ChangeFontSize(bool larger)
