@@ -13,6 +13,7 @@ QTemporaryDir* g_root = nullptr;
 }
 QString tempRoot() { return g_root->path(); }
 int openProjectPeakMemory(const QString& path);
+int importDxfPeakMemory(const QString& path);
 } // namespace kvx::bench
 
 namespace {
@@ -48,6 +49,9 @@ int main(int argc, char** argv)
     // BM_OpenProjectPeakMemory's child: one project opened in a fresh process.
     if (argc == 2 && QByteArrayView(argv[1]).startsWith("--kvx-open-peak"))
         return kvx::bench::openProjectPeakMemory(QString::fromLocal8Bit(argv[1] + 15).mid(1));
+    // BM_ImportDxfPeakMemory's child: one drawing imported in a fresh process.
+    if (argc == 2 && QByteArrayView(argv[1]).startsWith("--kvx-import-peak"))
+        return kvx::bench::importDxfPeakMemory(QString::fromLocal8Bit(argv[1] + 17).mid(1));
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

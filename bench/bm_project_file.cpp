@@ -5,6 +5,7 @@
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "large_project.h"
+#include "peak_memory.h"
 #include "platform/text_codec.h"
 #include "project/project_file.h"
 
@@ -110,11 +111,8 @@ BENCHMARK(BM_DecodeProjectBytes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisec
 
 namespace kvx::bench {
 
-// BM_OpenProjectPeakMemory's children. A process's peak (getrusage's ru_maxrss) starts from
-// the memory of the process it was forked from, so the benchmark's own large projects would
-// be counted: the first child ("--kvx-open-peak=", small) starts a second one
-// ("--kvx-open-peak-now=") that loads the definitions and opens the file, and reports that
-// one's peak (RUSAGE_CHILDREN, KB) after its figure before opening.
+// BM_OpenProjectPeakMemory's children (peak_memory.h): the second loads the definitions and
+// opens the file.
 int openProjectPeakMemory(const QString& argument)
 {
     if (argument.startsWith(QStringLiteral("now="))) {
@@ -129,14 +127,7 @@ int openProjectPeakMemory(const QString& argument)
         std::printf("%ld\n", before.ru_maxrss);
         return o.opened ? 0 : 1;
     }
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--kvx-open-peak-now=") + argument});
-    if (!child.waitForFinished(120000) || child.exitCode() != 0)
-        return 1;
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
-    std::printf("%s %ld\n", child.readAllStandardOutput().trimmed().constData(), children.ru_maxrss);
-    return 0;
+    return reportChildPeak(QStringLiteral("--kvx-open-peak"), argument, 120000);
 }
 
 } // namespace kvx::bench
@@ -147,20 +138,7 @@ static void BM_OpenProjectPeakMemory(benchmark::State& state)
     PlanProject& p = largeProject(int(state.range(0)));
     if (!QFileInfo::exists(p.path))
         project::SaveProject(*p.doc, p.path);
-    QStringList figures;
-    for (auto _ : state) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--kvx-open-peak=") + p.path});
-        if (!child.waitForFinished(240000) || child.exitCode() != 0) {
-            state.SkipWithError("the child did not open the project");
-            return;
-        }
-        figures = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(u' ');
-    }
-    if (figures.size() == 2) {
-        state.counters["before_MB"] = figures[0].toDouble() / 1024.0;
-        state.counters["peak_MB"] = figures[1].toDouble() / 1024.0;
+    if (bench::measureChildPeak(state, QStringLiteral("--kvx-open-peak"), p.path, 240000, "the child did not open the project"))
         state.counters["file_MB"] = double(QFileInfo(p.path).size()) / (1024.0 * 1024.0);
-    }
 }
 BENCHMARK(BM_OpenProjectPeakMemory)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);

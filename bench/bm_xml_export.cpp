@@ -16,8 +16,11 @@
 
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
+#include <libxml/xmlwriter.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace kvx;
 
@@ -48,6 +51,77 @@ static void BM_ExportXml(benchmark::State& state)
     state.counters["document_kb"] = double(bytes) / 1024;
 }
 BENCHMARK(BM_ExportXml)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// What a writer is told to write, in order: an element begins (with its attributes and the
+// namespaces it declares), a text, an element ends.
+struct WriteStep {
+    enum Kind { Start, Attribute, Text, End } kind;
+    std::string name;
+    std::string value;
+};
+
+void collectSteps(const platform::XmlNode& n, std::vector<WriteStep>& steps)
+{
+    for (const platform::XmlNode& c : n.children()) {
+        if (c.isElement()) {
+            steps.push_back({WriteStep::Start, c.name().toStdString(), {}});
+            for (const auto& [prefix, uri] : c.namespaceDeclarations())
+                steps.push_back(
+                    {WriteStep::Attribute,
+                     (prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix).toStdString(),
+                     uri.toStdString()});
+            for (const platform::XmlAttribute& a : c.attributes())
+                steps.push_back({WriteStep::Attribute, a.name.toStdString(), a.value.toStdString()});
+            collectSteps(c, steps);
+            steps.push_back({WriteStep::End, {}, {}});
+        } else if (c.kind() == platform::XmlNode::Kind::Text) {
+            steps.push_back({WriteStep::Text, {}, c.text().toStdString()});
+        }
+    }
+}
+
+const xmlChar* xml(const std::string& s)
+{
+    return reinterpret_cast<const xmlChar*>(s.c_str());
+}
+
+} // namespace
+
+// The same document written by libxml2's text writer alone, from its elements, attributes and
+// texts collected once beforehand: what writing those bytes costs without building anything.
+static void BM_ExportXmlBareWriter(benchmark::State& state)
+{
+    ExportProject& p = project();
+    const xmlexport::BuiltDocument built =
+        xmlexport::BuildElectronicDocument(*p.doc, xmlexport::exportContext(*p.doc, xmlexport::ExportKind::Plan));
+    std::vector<WriteStep> steps;
+    collectSteps(built.xml.node(), steps);
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        xmlBufferPtr buffer = xmlBufferCreate();
+        xmlTextWriterPtr w = xmlNewTextWriterMemory(buffer, 0);
+        xmlTextWriterSetIndent(w, 1);
+        xmlTextWriterSetIndentString(w, BAD_CAST "  "); // as the program's indented layout
+        xmlTextWriterStartDocument(w, nullptr, "UTF-8", nullptr);
+        for (const WriteStep& s : steps) {
+            switch (s.kind) {
+            case WriteStep::Start: xmlTextWriterStartElement(w, xml(s.name)); break;
+            case WriteStep::Attribute: xmlTextWriterWriteAttribute(w, xml(s.name), xml(s.value)); break;
+            case WriteStep::Text: xmlTextWriterWriteString(w, xml(s.value)); break;
+            case WriteStep::End: xmlTextWriterEndElement(w); break;
+            }
+        }
+        xmlTextWriterEndDocument(w);
+        xmlFreeTextWriter(w);
+        bytes = xmlBufferLength(buffer);
+        benchmark::DoNotOptimize(bytes);
+        xmlBufferFree(buffer);
+    }
+    state.counters["document_kb"] = double(bytes) / 1024;
+}
+BENCHMARK(BM_ExportXmlBareWriter)->Unit(benchmark::kMillisecond);
 
 static void BM_ValidateXml(benchmark::State& state)
 {

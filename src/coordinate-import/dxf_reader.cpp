@@ -1,8 +1,8 @@
 #include "coordinate-import/dxf_reader.h"
 
 #include "frame/numbers.h"
-#include "platform/text_codec.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -16,7 +16,7 @@ struct Vertex {
 
 // One entity of the section: its type and the groups the figures need.
 struct Entity {
-    QStringView type;
+    QByteArrayView type;
     std::vector<Vertex> vertices;  // every 10/20 pair in order
     std::optional<Vertex> second;  // 11/21
     int flags = 0;                 // group 70
@@ -30,32 +30,32 @@ public:
     void entity(const Entity& e)
     {
         if (inPolyline_) {
-            if (e.type == u"VERTEX") {
+            if (e.type == "VERTEX") {
                 if (!e.vertices.empty())
                     appender_.append(e.vertices.front().x, e.vertices.front().y, {}, 0, {}, {}, polylineOpen_);
                 return;
             }
             inPolyline_ = false;
-            if (e.type == u"SEQEND")
+            if (e.type == "SEQEND")
                 return;
         }
-        if (e.type == u"POLYLINE") {
+        if (e.type == "POLYLINE") {
             // The header's own point is no vertex.
             inPolyline_ = true;
             polylineOpen_ = (e.flags & 1) == 0;
             appender_.startContour();
-        } else if (e.type == u"LWPOLYLINE") {
+        } else if (e.type == "LWPOLYLINE") {
             appender_.startContour();
             const bool open = (e.flags & 1) == 0;
             for (const Vertex& v : e.vertices)
                 appender_.append(v.x, v.y, {}, 0, {}, {}, open);
-        } else if (e.type == u"LINE") {
+        } else if (e.type == "LINE") {
             appender_.startContour();
             const Vertex start = e.vertices.empty() ? Vertex{} : e.vertices.front();
             appender_.append(start.x, start.y, {}, 0, {}, {}, true);
             const Vertex end = e.second.value_or(Vertex{});
             appender_.append(end.x, end.y, {}, 0, {}, {}, true);
-        } else if (e.type == u"POINT" || e.type == u"CIRCLE") {
+        } else if (e.type == "POINT" || e.type == "CIRCLE") {
             appender_.startContour();
             const Vertex at = e.vertices.empty() ? Vertex{} : e.vertices.front();
             appender_.append(at.x, at.y, {}, 0, {}, {}, true);
@@ -66,6 +66,72 @@ private:
     PointAppender appender_;
     bool inPolyline_ = false;
     bool polylineOpen_ = false;
+};
+
+// The lines of the file's bytes as they come, ended by LF, CR LF or CR alone. The group codes,
+// the keywords and the numbers a drawing needs are ASCII, so the file is read without
+// decoding it: a drawing of a million vertices is not held a second time as text.
+class LineCursor {
+public:
+    explicit LineCursor(QByteArrayView bytes) : bytes_(bytes) {}
+
+    // False after the last line.
+    bool next(QByteArrayView& line)
+    {
+        const qsizetype n = bytes_.size();
+        if (pos_ >= n)
+            return false;
+        const char* data = bytes_.data();
+        qsizetype end = pos_;
+        while (end < n && data[end] != '\n' && data[end] != '\r')
+            ++end;
+        line = bytes_.sliced(pos_, end - pos_);
+        pos_ = end + (end + 1 < n && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
+        ++number_;
+        return true;
+    }
+    qsizetype position() const { return std::min(pos_, bytes_.size()); }
+    int number() const { return number_; }
+
+private:
+    QByteArrayView bytes_;
+    qsizetype pos_ = 0;
+    int number_ = 0;
+};
+
+bool blankByte(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// The bytes up to the end of the last line that holds anything: the blank lines after the
+// EOF group are no data.
+QByteArrayView withoutTrailingBlankLines(QByteArrayView bytes)
+{
+    qsizetype last = bytes.size();
+    while (last > 0 && blankByte(bytes[last - 1]))
+        --last;
+    if (last == 0)
+        return {};
+    while (last < bytes.size() && bytes[last] != '\n' && bytes[last] != '\r')
+        ++last;
+    return bytes.first(last);
+}
+
+// A value's number, read by the program's own rule from the ASCII of the line.
+class NumberReader {
+public:
+    double operator()(QByteArrayView value)
+    {
+        text_.resize(value.size());
+        QChar* out = text_.data();
+        for (qsizetype i = 0; i < value.size(); ++i)
+            out[i] = QChar(uchar(value[i]));
+        return frame::LeadingNumber(text_);
+    }
+
+private:
+    QString text_;
 };
 
 } // namespace
@@ -85,36 +151,41 @@ DxfResult readDxf(QByteArrayView bytes, const ReadContext& context)
                                         "повторите импорт.");
         return result;
     }
-    const QString text = platform::TextCodec::decodeText(bytes);
-    const std::vector<QStringView> lines = platform::TextCodec::splitLineViews(text);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    bytes = withoutTrailingBlankLines(bytes);
     Figures figures(result.list, context);
     // A vertex takes four lines at least.
-    figures.reserve(lines.size() / 4);
+    figures.reserve(size_t(bytes.count('\n') / 4));
 
     bool inSection = false, inEntities = false, ended = false;
     std::optional<Entity> entity;
-    // A file ends with its EOF group; the blank lines after it are no data.
-    size_t count = lines.size();
-    while (count > 0 && lines[count - 1].trimmed().isEmpty())
-        --count;
-    for (size_t i = 0; i + 1 < count && !ended; i += 2) {
+    NumberReader number;
+    LineCursor lines(bytes);
+    QByteArrayView codeLine, valueLine;
+    for (int pairs = 1; !ended && lines.next(codeLine) && lines.next(valueLine); ++pairs) {
+        if (context.progress && pairs % 32768 == 0 && !context.progress(lines.position(), bytes.size())) {
+            result.list = {};
+            result.list.cancelled = true;
+            return result;
+        }
         bool ok = false;
-        const int code = lines[i].trimmed().toInt(&ok);
+        const int code = codeLine.trimmed().toInt(&ok);
         if (!ok)
             continue;
-        const QStringView value = lines[i + 1].trimmed();
+        const QByteArrayView value = valueLine.trimmed();
         if (code == 0) {
             if (entity) {
                 figures.entity(*entity);
                 entity.reset();
             }
-            if (value == u"EOF") {
+            if (value == "EOF") {
                 ended = !inSection;
                 if (!ended)
                     break;
-            } else if (value == u"SECTION") {
+            } else if (value == "SECTION") {
                 inSection = true;
-            } else if (value == u"ENDSEC") {
+            } else if (value == "ENDSEC") {
                 inSection = inEntities = false;
             } else if (inEntities) {
                 entity.emplace();
@@ -122,7 +193,7 @@ DxfResult readDxf(QByteArrayView bytes, const ReadContext& context)
             }
             continue;
         }
-        if (code == 2 && inSection && !entity && value == u"ENTITIES") {
+        if (code == 2 && inSection && !entity && value == "ENTITIES") {
             inEntities = true;
             continue;
         }
@@ -130,20 +201,20 @@ DxfResult readDxf(QByteArrayView bytes, const ReadContext& context)
             continue;
         switch (code) {
         case 10:
-            entity->vertices.push_back({0, frame::LeadingNumber(value)});
+            entity->vertices.push_back({0, number(value)});
             break;
         case 20:
             if (entity->vertices.empty())
                 entity->vertices.emplace_back();
-            entity->vertices.back().x = frame::LeadingNumber(value);
+            entity->vertices.back().x = number(value);
             break;
         case 11:
-            entity->second.emplace().y = frame::LeadingNumber(value);
+            entity->second.emplace().y = number(value);
             break;
         case 21:
             if (!entity->second)
                 entity->second.emplace();
-            entity->second->x = frame::LeadingNumber(value);
+            entity->second->x = number(value);
             break;
         case 70:
             entity->flags = value.toInt();
@@ -156,7 +227,10 @@ DxfResult readDxf(QByteArrayView bytes, const ReadContext& context)
         // A file cut short (a copy broken off, a save interrupted) may end inside a number:
         // what it holds is not the drawing, so nothing of it is taken.
         result.list = {};
-        result.refusal = truncatedDxfText(int(count));
+        LineCursor counting(bytes);
+        for (QByteArrayView line; counting.next(line);) {
+        }
+        result.refusal = truncatedDxfText(counting.number());
     }
     return result;
 }

@@ -13,9 +13,13 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 namespace kvx::coordinate_import {
+
+// A long import's progress: how far (of total) it got; false once the user has cancelled.
+using ImportProgress = std::function<bool(qint64 done, qint64 total)>;
 
 // The lines of a text file that gave no point although they hold something (a title, a
 // header, a coordinate that is no number): how many, and the first of them.
@@ -32,6 +36,7 @@ struct ImportPointList {
     drawing::PointArray points;          // DrawingPointArray
     drawing::ContourStarts contourStarts;  // ContourStartList
     SkippedLines skipped;
+    bool cancelled = false; // the user stopped the reading: the list holds nothing
 
     int lastIndex() const { return int(points.size()) - 1; }
     bool isEmpty() const { return points.empty(); }
@@ -53,6 +58,8 @@ struct ReadContext {
     // The project's points (ProgramPointArray); with OneNumberForCoincident every appended
     // point joins it. Null: none.
     drawing::PointArray* ProgramPoints = nullptr;
+    // Told how much of the file was read; may stop the reading. Empty: none.
+    ImportProgress progress;
 };
 
 // A position as a hash key: the exact bits of both coordinates (0 and -0 alike).

@@ -164,6 +164,16 @@ ImportReader readerFor(const QString& extension, int chosenFilterIndex)
 
 int writeImportedPoints(document::Document& doc, const ImportTarget& target, ImportPointList& list, const ImportRun& run)
 {
+    // The steps before the write change the list alone, and the numbering's next number,
+    // which a cancel gives back.
+    constexpr int Steps = 4;
+    const int firstNumber = run.options.NextPointNumber;
+    const auto going = [&](int step) {
+        if (!run.progress || run.progress(step, Steps))
+            return true;
+        run.options.NextPointNumber = firstNumber;
+        return false;
+    };
     const int count = int(list.points.size());
     drawing::PointArray& points = list.points;
     drawing::ContourStarts& starts = list.contourStarts;
@@ -185,10 +195,16 @@ int writeImportedPoints(document::Document& doc, const ImportTarget& target, Imp
         drawing::FindCoincidentPoints(points, starts);
     if (starts.empty())
         starts.push_back(0);
+    if (!going(1))
+        return ImportCancelled;
     drawing::OrderContours(points, starts, run.options);
     if ((mif || run.extension == u".dxf") && target.columns.contour > 0)
         nameUnnamedContours(list);
+    if (!going(2))
+        return ImportCancelled;
     drawing::NumberPointList(doc, points, starts, run.options, target.sectionKey);
+    if (!going(3))
+        return ImportCancelled;
 
     const bool styles = run.styles && target.drawingSection;
     bool radius = false;
@@ -202,6 +218,8 @@ int writeImportedPoints(document::Document& doc, const ImportTarget& target, Imp
         p.LineStyle = run.styles->lineStyle;
         p.LineColour = run.styles->lineColour;
     }
+    if (!going(4))
+        return ImportCancelled;
     if (!drawing::WritePointsToGrid(*grid, points, starts,
                                     gridColumns(target.columns, styles, radius && target.columns.radius),
                                     run.options.FromCurrentRow, run.options.EmptyRowAfterContour, false))
@@ -211,6 +229,15 @@ int writeImportedPoints(document::Document& doc, const ImportTarget& target, Imp
     document::NumberGridRows(*grid, doc);
     doc.setModified(true);
     return count;
+}
+
+void keepImportList(ImportPointList& list)
+{
+    drawing::DrawingData& data = drawing::drawingData();
+    data.DrawingPointArray = std::move(list.points);
+    data.ContourStartList = std::move(list.contourStarts);
+    list.points = {};
+    list.contourStarts = {};
 }
 
 drawing::PointArray programPointPool(document::Document& doc, const QString& sectionKey)

@@ -93,13 +93,19 @@ struct ImportRun {
     bool mifAutoNumberContours = false;
     // The table's rounding to its columns' formats (the field editor's); none when empty.
     std::function<void(int code)> roundTable;
+    // Told after each step before the table is written; may stop the run there.
+    ImportProgress progress;
 };
 
 // Numbers, orders, styles and writes the list into the target's table, numbers its rows and
 // marks the project modified; the number of points imported. 0: the list was empty and
 // nothing changed. -1: the table cannot hold that many rows; the user was told, the table is
-// as it was.
+// as it was. ImportCancelled: the progress was cancelled before the table was written.
+inline constexpr int ImportCancelled = -2;
 int writeImportedPoints(document::Document& doc, const ImportTarget& target, ImportPointList& list, const ImportRun& run);
+// The run's list stays the drawing's import list (DrawingPointArray, ContourStartList) until
+// the next import or drawing; it is moved there, not copied: a large file is held once.
+void keepImportList(ImportPointList& list);
 
 // The project's designated points as the figure readers' pool (ProgramPointArray gathered
 // from the tables first).

@@ -227,11 +227,18 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
     };
 
     // Both passes walk the lines from DATA on and count the figures the attribute rows
-    // belong to, in file order.
+    // belong to, in file order. The progress counts the lines of both.
+    size_t walked = 0;
+    bool stopped = false;
     auto forEachDataLine = [&](const auto& visit) {
         int object = -1;
         bool inData = false;
         for (QStringView line : t.lines) {
+            if (context.progress && ++walked % 32768 == 0
+                && !context.progress(qint64(walked), qint64(2 * t.lines.size()))) {
+                stopped = true;
+                return;
+            }
             if (startsWith(line, "DATA"))
                 inData = true;
             if (!inData)
@@ -341,6 +348,13 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
     });
 
     // Second pass: POINT objects name the vertices they lie on.
+    const auto cancelled = [] {
+        ImportPointList none;
+        none.cancelled = true;
+        return none;
+    };
+    if (stopped)
+        return cancelled();
     QMultiHash<PositionKey, int> byPosition;
     byPosition.reserve(qsizetype(list.points.size()));
     for (int i = 0; i < int(list.points.size()); ++i)
@@ -371,7 +385,7 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
         if (appender.append(x, y, name, 0, attributes.contourName(), note, true))
             byPosition.insert(key, list.lastIndex());
     });
-    return list;
+    return stopped ? cancelled() : list;
 }
 
 } // namespace kvx::coordinate_import

@@ -49,6 +49,16 @@ QString trimmedName(QStringView name)
     return name.trimmed().toString();
 }
 
+// Every so many lines the progress is told; false when it was cancelled, the list emptied.
+bool goingOn(const ImportProgress& progress, size_t line, size_t lines, ImportPointList& list)
+{
+    if (!progress || line % 32768 != 32767 || progress(qint64(line), qint64(lines)))
+        return true;
+    list = {};
+    list.cancelled = true;
+    return false;
+}
+
 bool blank(QStringView line)
 {
     for (QChar c : line)
@@ -59,7 +69,7 @@ bool blank(QStringView line)
 
 // The total-station layouts: fields between single spaces (runs collapsed), the line not
 // trimmed, so a leading space gives an empty first field.
-ImportPointList readStationFile(QByteArrayView bytes, int nameField, int minFields)
+ImportPointList readStationFile(QByteArrayView bytes, int nameField, int minFields, const ImportProgress& progress)
 {
     ImportPointList list;
     const QString text = platform::TextCodec::decodeText(bytes);
@@ -68,6 +78,8 @@ ImportPointList readStationFile(QByteArrayView bytes, int nameField, int minFiel
     list.points.reserve(lines.size());
     QString collapsed;
     for (size_t i = 0; i < lines.size(); ++i) {
+        if (!goingOn(progress, i, lines.size(), list))
+            return list;
         QStringView line = lines[i];
         if (blank(line))
             continue;
@@ -122,11 +134,17 @@ void TextImportSettings::save(int mode) const
         put(QStringLiteral("iImT") + QString::number(k) + m, QString::number(TextColumn[k]));
 }
 
-ImportPointList readLeicaTob(QByteArrayView bytes) { return readStationFile(bytes, 0, 3); }
+ImportPointList readLeicaTob(QByteArrayView bytes, const ImportProgress& progress)
+{
+    return readStationFile(bytes, 0, 3, progress);
+}
 
-ImportPointList read2TA5(QByteArrayView bytes) { return readStationFile(bytes, 2, 5); }
+ImportPointList read2TA5(QByteArrayView bytes, const ImportProgress& progress)
+{
+    return readStationFile(bytes, 2, 5, progress);
+}
 
-ImportPointList readDelimitedText(QByteArrayView bytes, const TextImportSettings& s)
+ImportPointList readDelimitedText(QByteArrayView bytes, const TextImportSettings& s, const ImportProgress& progress)
 {
     ImportPointList list;
     int minFields = 0;
@@ -139,6 +157,8 @@ ImportPointList readDelimitedText(QByteArrayView bytes, const TextImportSettings
     int taken = 0;
     QString collapsed, spaced;
     for (size_t i = 0; i < lines.size(); ++i) {
+        if (!goingOn(progress, i, lines.size(), list))
+            return list;
         QStringView line = lines[i];
         // Views of the line as long as nothing is rewritten: a large file is read without a
         // copy of every line. Under the space separator a Tab is a space too: files mix them.
@@ -177,7 +197,7 @@ ImportPointList readDelimitedText(QByteArrayView bytes, const TextImportSettings
     return list;
 }
 
-CsvResult readCsv(QByteArrayView bytes)
+CsvResult readCsv(QByteArrayView bytes, const ImportProgress& progress)
 {
     CsvResult r;
     const QString text = platform::TextCodec::decodeText(bytes);
@@ -193,6 +213,8 @@ CsvResult readCsv(QByteArrayView bytes)
     const std::vector<QStringView> lines = platform::TextCodec::splitLineViews(text);
     r.list.points.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
+        if (!goingOn(progress, i, lines.size(), r.list))
+            return r;
         const QStringView view = lines[i];
         if (blank(view))
             continue;

@@ -30,18 +30,20 @@ struct TextImportSettings {
 };
 
 // ".tob": designation, X and Y in the first three fields between spaces.
-ImportPointList readLeicaTob(QByteArrayView bytes);
+ImportPointList readLeicaTob(QByteArrayView bytes, const ImportProgress& progress = {});
 // The 2ТА5 layout: designation, X and Y in fields 3 to 5 between spaces.
-ImportPointList read2TA5(QByteArrayView bytes);
+ImportPointList read2TA5(QByteArrayView bytes, const ImportProgress& progress = {});
 // Delimited text by the dialog's choices.
-ImportPointList readDelimitedText(QByteArrayView bytes, const TextImportSettings& settings);
+// `progress` is told the lines read and may stop the reading (the list is then cancelled).
+ImportPointList readDelimitedText(QByteArrayView bytes, const TextImportSettings& settings,
+                                  const ImportProgress& progress = {});
 
 struct CsvResult {
     ImportPointList list;
     QString refusal;  // the file has neither a Tab nor ";"
 };
 // CSV: X and Y in the first two fields; no designation.
-CsvResult readCsv(QByteArrayView bytes);
+CsvResult readCsv(QByteArrayView bytes, const ImportProgress& progress = {});
 
 inline const QString CsvNoSeparatorText = QStringLiteral(
     "Неверный формат файла: нет символа-разделителя. Должен быть либо символ ; (точка с запятой), либо символ Tab.");

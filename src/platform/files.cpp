@@ -205,6 +205,13 @@ QString writeFailureOf(const QString& path, const QFileDevice& f, qint64 needed,
 bool Files::writeBytesAtomically(const QString& path, const QByteArray& bytes,
                                  const QString& backupPath, QString* error, FileAccess access) const
 {
+    return writeBlocksAtomically(
+        path, [&](const BlockWrite& write) { write(bytes); }, backupPath, error, access);
+}
+
+bool Files::writeBlocksAtomically(const QString& path, const std::function<void(const BlockWrite&)>& produce,
+                                  const QString& backupPath, QString* error, FileAccess access) const
+{
     QSaveFile f(path);
     auto fail = [&](const QString& why) {
         f.cancelWriting();
@@ -217,9 +224,25 @@ bool Files::writeBytesAtomically(const QString& path, const QByteArray& bytes,
     // Set on the temporary file before anything is in it.
     if (access == FileAccess::OwnerOnly && ::fchmod(f.handle(), S_IRUSR | S_IWUSR) != 0)
         return fail(writeFailureText(path, QFileDevice::PermissionsError));
-    errno = 0;
-    if (f.write(bytes) != bytes.size())
-        return fail(writeFailureOf(path, f, bytes.size(), errno));
+    qint64 written = 0;
+    qint64 needed = 0;
+    int writeError = 0;
+    bool failed = false;
+    produce([&](QByteArrayView block) {
+        if (failed)
+            return false;
+        needed = written + block.size();
+        errno = 0;
+        if (f.write(block.data(), block.size()) != block.size()) {
+            writeError = errno;
+            failed = true;
+            return false;
+        }
+        written = needed;
+        return true;
+    });
+    if (failed)
+        return fail(writeFailureOf(path, f, needed, writeError));
     bool linked = false;
     if (!backupPath.isEmpty() && fileExists(path)) {
         // The file about to be replaced becomes the backup by a second name where the file
@@ -238,7 +261,7 @@ bool Files::writeBytesAtomically(const QString& path, const QByteArray& bytes,
         // The old file stays: its backup must not be a second name of it.
         if (linked)
             copyFile(path, backupPath, true);
-        return fail(writeFailureOf(path, f, bytes.size(), systemError));
+        return fail(writeFailureOf(path, f, written, systemError));
     }
     return true;
 }

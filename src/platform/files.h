@@ -5,6 +5,7 @@
 #include <QFileDevice>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace kvx::platform {
@@ -54,6 +55,13 @@ public:
     bool writeBytesAtomically(const QString& path, const QByteArray& bytes,
                               const QString& backupPath = {}, QString* error = nullptr,
                               FileAccess access = FileAccess::Shared) const;
+    // As writeBytesAtomically, the bytes made a block at a time by `produce`, which hands each
+    // block to the function it is given (false once a write has failed), so a large file
+    // is never held whole.
+    using BlockWrite = std::function<bool(QByteArrayView)>;
+    bool writeBlocksAtomically(const QString& path, const std::function<void(const BlockWrite&)>& produce,
+                               const QString& backupPath = {}, QString* error = nullptr,
+                               FileAccess access = FileAccess::Shared) const;
     // Why writing `path` failed, from the error kind and the state of its folder: the folder
     // missing, no space left, no right to write, or else a write error.
     static QString writeFailureText(const QString& path, QFileDevice::FileError kind);

@@ -52,6 +52,15 @@ std::unique_ptr<Prompts>& current()
 } // namespace
 
 Prompts::~Prompts() = default;
+Progress::~Progress() = default;
+
+std::unique_ptr<Progress> Prompts::progress(const QString&, const QString&)
+{
+    struct ToTheEnd final : Progress {
+        bool step(qint64, qint64) override { return true; }
+    };
+    return std::make_unique<ToTheEnd>();
+}
 
 Answer Prompts::messageEscaping(const QString& text, MessageIcon icon, MessageButtons buttons, Answer defaultButton,
                                 Answer, const QString& title)

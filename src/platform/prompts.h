@@ -33,6 +33,15 @@ struct OpenedFiles {
     int selectedFilterIndex = 0;
 };
 
+// The progress window of a task that may run long, with its cancel button; it closes when
+// the object goes.
+class Progress {
+public:
+    virtual ~Progress();
+    // How far the task got (of total); false once the user has cancelled.
+    virtual bool step(qint64 done, qint64 total) = 0;
+};
+
 class Prompts {
 public:
     virtual ~Prompts();
@@ -58,6 +67,9 @@ public:
     virtual std::optional<QString> folder(const QString& title, const QString& startFolder) = 0;
     virtual std::optional<QColor> colour(const QColor& initial, const QString& title) = 0;
     virtual std::optional<QFont> font(const QFont& initial, const QString& title) = 0;
+    // The progress of a task that may run long, shown only once it does. Where nobody can
+    // cancel, the task runs to its end.
+    virtual std::unique_ptr<Progress> progress(const QString& text, const QString& title);
 
     // The usual shapes.
     void warning(const QString& text) { message(text, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok, {}); }

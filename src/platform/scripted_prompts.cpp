@@ -68,6 +68,40 @@ void ScriptedPrompts::clear()
 {
     queue_.clear();
     shown_.clear();
+    progressCancels_.clear();
+    progressTexts_.clear();
+    progressSteps_ = 0;
+}
+
+ScriptedPrompts& ScriptedPrompts::cancelProgressAt(int step)
+{
+    progressCancels_.push_back(step);
+    return *this;
+}
+
+std::unique_ptr<Progress> ScriptedPrompts::progress(const QString& text, const QString&)
+{
+    class Scripted final : public Progress {
+    public:
+        Scripted(int& steps, int cancelAt) : steps_(steps), cancelAt_(cancelAt) {}
+        bool step(qint64, qint64) override
+        {
+            ++steps_;
+            return cancelAt_ <= 0 || ++seen_ < cancelAt_;
+        }
+
+    private:
+        int& steps_;
+        int cancelAt_;
+        int seen_ = 0;
+    };
+    progressTexts_ << text;
+    int cancelAt = 0;
+    if (!progressCancels_.empty()) {
+        cancelAt = progressCancels_.front();
+        progressCancels_.pop_front();
+    }
+    return std::make_unique<Scripted>(progressSteps_, cancelAt);
 }
 
 std::optional<ScriptedPrompts::Reply> ScriptedPrompts::take(PromptKind kind, const QString& what, int* filterIndex)

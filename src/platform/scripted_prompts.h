@@ -43,10 +43,15 @@ public:
     ScriptedPrompts& answerFolder(std::optional<QString> path);
     ScriptedPrompts& answerColour(std::optional<QColor> c);
     ScriptedPrompts& answerFont(std::optional<QFont> f);
+    // The next progress shown is cancelled at its step-th report (from 1); 0 lets it run.
+    ScriptedPrompts& cancelProgressAt(int step);
 
     const std::vector<ShownPrompt>& shown() const { return shown_; }
     QStringList texts() const;  // texts of the messages, input and password prompts, in order
     size_t pending() const { return queue_.size(); }
+    // The texts of the progress windows shown, and how many reports they got.
+    const QStringList& progressTexts() const { return progressTexts_; }
+    int progressSteps() const { return progressSteps_; }
     void clear();
 
     // Called with a description of a prompt that had no answer of its kind queued.
@@ -66,6 +71,7 @@ public:
     std::optional<QString> folder(const QString& title, const QString& startFolder) override;
     std::optional<QColor> colour(const QColor& initial, const QString& title) override;
     std::optional<QFont> font(const QFont& initial, const QString& title) override;
+    std::unique_ptr<Progress> progress(const QString& text, const QString& title) override;
 
 private:
     using Reply = std::variant<Answer, std::optional<QString>, QStringList, std::optional<QColor>,
@@ -78,6 +84,9 @@ private:
 
     std::deque<Queued> queue_;
     std::vector<ShownPrompt> shown_;
+    std::deque<int> progressCancels_;
+    QStringList progressTexts_;
+    int progressSteps_ = 0;
 };
 
 } // namespace kvx::platform

@@ -918,6 +918,9 @@ QByteArray XmlDocument::toBytes(const QString& encodingName, Layout layout) cons
     if (!state_)
         return {};
     Buffer buf(xmlBufferCreate());
+    // Grown by doubling: by default the buffer grows by what each flush adds, copying all of it.
+    if (buf)
+        xmlBufferSetAllocationScheme(buf.get(), XML_BUFFER_ALLOC_DOUBLEIT);
     const QByteArray enc = encodingName.toLatin1();
     xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(enc.constData());
     if (!handler)

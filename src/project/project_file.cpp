@@ -753,11 +753,17 @@ bool isStyleColumn(const QString& kindCode)
 }
 
 // Writes records as text, or straight as the file's bytes (no text of the whole file first),
-// a line at a time.
+// a line at a time. With a block sink the bytes go to it whenever a block is full, so a large
+// project is never held whole and the buffer stays warm.
 class Writer {
 public:
+    using BlockSink = std::function<bool(QByteArrayView)>;
     explicit Writer(QString& text) : text_(&text) {}
-    explicit Writer(QByteArray& bytes) : bytes_(&bytes) {}
+    explicit Writer(QByteArray& bytes, const BlockSink* sink = nullptr) : bytes_(&bytes), sink_(sink)
+    {
+        if (sink_)
+            bytes_->reserve(BlockSize + (1 << 12));
+    }
 
     Writer& field(const QString& value)
     {
@@ -792,13 +798,25 @@ public:
         else if (!platform::TextCodec::appendEncoded(line_, *bytes_))
             lossless_ = false;
         line_.resize(0);
+        if (sink_ && bytes_->size() >= BlockSize)
+            flush();
+    }
+    // Hands what is buffered to the sink.
+    void flush()
+    {
+        if (sink_ && !bytes_->isEmpty())
+            (*sink_)(*bytes_);
+        if (sink_)
+            bytes_->resize(0);
     }
     // Every character had a windows-1251 byte (the bytes' writer; the text keeps them all).
     bool lossless() const { return lossless_; }
 
 private:
+    static constexpr qsizetype BlockSize = 1 << 18;
     QString* text_ = nullptr;
     QByteArray* bytes_ = nullptr;
+    const BlockSink* sink_ = nullptr;
     QString line_;
     bool lossless_ = true;
 };
@@ -1081,7 +1099,8 @@ void writeRecords(Document& doc, const ProjectTables& tables, Writer& w)
                     }
                     QString rowPrefix;
                     for (int r = 1; r <= lastRow; ++r) {
-                        rowPrefix = tablePrefix;
+                        rowPrefix.resize(0);
+                        rowPrefix += tablePrefix;
                         Writer::appendField(rowPrefix, QString::number(r));
                         auto cell = [&](int col, const QString& text) {
                             w.fields(rowPrefix).field(defs.ColumnId[firstColumn + col - 1]).field(text).end();
@@ -1385,13 +1404,20 @@ SaveOutcome SaveProject(Document& doc, const QString& path)
     out.path = path;
     showProjectStatus(QStringLiteral("Сохранение файла: ") + path);
     bool lossless = true;
-    const QByteArray bytes = writeProject(doc, programTables(), &lossless);
     const Files files;
     const QString folder = Files::parentFolder(path);
     if (!folder.isEmpty() && !files.folderExists(folder))
         files.createFolder(folder);
+    const ProjectTables tables = programTables();
+    const auto produce = [&](const Files::BlockWrite& write) {
+        QByteArray block;
+        Writer w(block, &write);
+        writeRecords(doc, tables, w);
+        w.flush();
+        lossless = w.lossless();
+    };
     // A project holds the customers' and the engineer's personal data.
-    if (!files.writeBytesAtomically(path, bytes, backupPath(path), &out.error, platform::FileAccess::OwnerOnly)) {
+    if (!files.writeBlocksAtomically(path, produce, backupPath(path), &out.error, platform::FileAccess::OwnerOnly)) {
         out.status = QStringLiteral("Файл не сохранен.");
         showProjectStatus(out.status);
         platform::prompts().warning(QStringLiteral("Не удалось сохранить файл ") + path + QStringLiteral(". Ошибка: ")

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -277,6 +278,7 @@ void frmClsf::applySortState(bool codeSortChanged)
 {
     const QString remembered = treeBuilt_ && trV->currentItem() ? trV->currentItem()->text(0) : QString();
     working_ = unsorted_;
+    dropItems(); // the items stand for rows in their former order
     if (keySortKod->isChecked() && codeSortChanged)
         keySortA->setChecked(false);
     else if (keySortA->isChecked() && !codeSortChanged)
@@ -292,26 +294,65 @@ void frmClsf::applySortState(bool codeSortChanged)
     trV->setFocus();
 }
 
+frmClsf::~frmClsf()
+{
+    dropItems();
+}
+
+void frmClsf::dropItems()
+{
+    // An item deletes its children with it: every link is cut first.
+    trV->invisibleRootItem()->takeChildren();
+    for (QTreeWidgetItem* item : linked_)
+        item->takeChildren();
+    qDeleteAll(items_);
+    items_.clear();
+    linked_.clear();
+    searchTexts_.clear();
+}
+
 void frmClsf::buildTree(const QString& search)
 {
-    const ClassifierTree tree = buildClassifierTree(working_, search, isFlatClassifier(classifier_));
+    if (items_.size() != size_t(working_.size())) {
+        dropItems();
+        items_.assign(size_t(working_.size()), nullptr);
+        searchTexts_ = classifierSearchTexts(working_);
+    }
+    const ClassifierTree tree = buildClassifierTree(working_, search, isFlatClassifier(classifier_), &searchTexts_);
     trV->setUpdatesEnabled(false);
+    // The shown items are unlinked and the new tree linked from the items of its rows, which
+    // keep their texts and icons between searches. The view is reset as before (nothing is
+    // left in it to delete): a search is one reset to whoever watches the model.
+    trV->invisibleRootItem()->takeChildren();
     trV->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(tree.nodes.size());
+    for (QTreeWidgetItem* item : linked_)
+        item->takeChildren();
+    linked_.clear();
+    linked_.reserve(size_t(tree.nodes.size()));
     QList<QTreeWidgetItem*> top;
     for (const ClassifierTreeNode& node : tree.nodes) {
-        auto* item = new QTreeWidgetItem(QStringList{node.text});
-        item->setData(0, KeyRole, ClassifierTree::key(node.row));
-        setImage(item, node.hasChildren() ? ExpandedImage : LeafImage);
+        QTreeWidgetItem*& item = items_[size_t(tree.shownFrom[node.row])];
+        if (!item)
+            item = new QTreeWidgetItem(QStringList{node.text});
+        // The key is the row's place among the shown rows, so it changes with the search.
+        const QString key = ClassifierTree::key(node.row);
+        if (item->data(0, KeyRole).toString() != key)
+            item->setData(0, KeyRole, key);
+        const int image = node.hasChildren() ? ExpandedImage : LeafImage;
+        if (item->data(0, ImageRole).isNull() || imageOf(item) != image)
+            setImage(item, image);
         if (node.parent >= 0)
-            items[node.parent]->addChild(item);
+            linked_[size_t(node.parent)]->addChild(item);
         else
             top.append(item);
-        items.append(item);
+        linked_.push_back(item);
     }
     trV->addTopLevelItems(top);
-    trV->expandAll();
+    {
+        // Every item with children already shows the opened image.
+        const QSignalBlocker quiet(trV);
+        trV->expandAll();
+    }
     trV->setUpdatesEnabled(true);
     treeBuilt_ = true;
     layoutChildren();

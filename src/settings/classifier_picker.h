@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -76,6 +77,7 @@ class frmClsf : public QDialog {
     Q_OBJECT
 public:
     explicit frmClsf(QWidget* parent = nullptr);
+    ~frmClsf() override;
 
     // The rows the window works on, in their current order.
     const ClassifierRows& workingRows() const { return working_; }
@@ -113,8 +115,14 @@ private:
     void cancel();
     void saveSettings();
     void layoutChildren();
+    void dropItems();
 
     ClassifierRows working_;
+    // One tree item per working row, made when the row is first shown; a search links the
+    // items it shows into the tree anew. The window owns them, in the tree or not.
+    std::vector<QTreeWidgetItem*> items_;
+    std::vector<QTreeWidgetItem*> linked_; // the items in the tree now
+    QStringList searchTexts_;              // classifierSearchTexts of the working rows
     ClassifierRows unsorted_;
     QString classifier_;
     QString lastSearch_;

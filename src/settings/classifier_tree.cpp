@@ -161,18 +161,28 @@ void lowerInPlace(QString& s)
     }
 }
 
+void searchTextInto(const ClassifierRow& row, QString& buffer)
+{
+    buffer.resize(0);
+    buffer.append(row.code).append(u' ').append(row.text);
+    lowerInPlace(buffer);
+}
+
+bool containsAll(const QString& text, const QStringList& words)
+{
+    for (const QString& w : words)
+        if (!text.contains(w))
+            return false;
+    return true;
+}
+
 // matchesSearch with the lower-cased text built in a buffer kept between rows.
 bool matchesSearch(const ClassifierRow& row, const QStringList& words, QString& buffer)
 {
     if (words.isEmpty())
         return true;
-    buffer.resize(0);
-    buffer.append(row.code).append(u' ').append(row.text);
-    lowerInPlace(buffer);
-    for (const QString& w : words)
-        if (!buffer.contains(w))
-            return false;
-    return true;
+    searchTextInto(row, buffer);
+    return containsAll(buffer, words);
 }
 
 } // namespace
@@ -215,14 +225,32 @@ bool isFlatClassifier(const QString& classifier)
     return classifier == u"dConstructions";
 }
 
-ClassifierTree buildClassifierTree(const ClassifierRows& working, const QString& search, bool flat)
+QStringList classifierSearchTexts(const ClassifierRows& rows)
+{
+    QStringList texts;
+    texts.reserve(rows.size());
+    QString buffer;
+    for (const ClassifierRow& row : rows) {
+        searchTextInto(row, buffer);
+        texts.append(buffer);
+    }
+    return texts;
+}
+
+ClassifierTree buildClassifierTree(const ClassifierRows& working, const QString& search, bool flat,
+                                   const QStringList* searchTexts)
 {
     ClassifierTree tree;
     const QStringList words = searchWords(search);
+    if (searchTexts && searchTexts->size() != working.size())
+        searchTexts = nullptr;
     QString buffer;
-    for (const ClassifierRow& row : working)
-        if (matchesSearch(row, words, buffer))
-            tree.shown.append(row);
+    for (qsizetype i = 0; i < working.size(); ++i) {
+        if (searchTexts ? containsAll((*searchTexts)[i], words) : matchesSearch(working[i], words, buffer)) {
+            tree.shown.append(working[i]);
+            tree.shownFrom.append(int(i));
+        }
+    }
 
     const int n = int(tree.shown.size());
     QStringList codes;

@@ -44,6 +44,7 @@ struct ClassifierTreeNode {
 
 struct ClassifierTree {
     ClassifierRows shown;            // the rows the search kept, in working order
+    QList<int> shownFrom;            // per shown row: its index among the working rows
     QList<int> parents;              // per shown row: its parent row, or itself
     QList<ClassifierTreeNode> nodes; // in the order they are added: each node before its children
     QList<int> topLevel;             // the top-level nodes, in order
@@ -57,7 +58,12 @@ QString classifierNodeText(const ClassifierRow& row, bool flat);
 // The tree of the working rows that match the search text. A flat tree (the classifier
 // "dConstructions") has every row at the top, shown by its text alone. A row that is neither
 // at the top nor reached as a child (a cycle of parents) is left out; no row is shown twice.
-ClassifierTree buildClassifierTree(const ClassifierRows& working, const QString& search, bool flat);
+// With `searchTexts` (classifierSearchTexts of the working rows) the rows are not lower-cased
+// again for every search.
+ClassifierTree buildClassifierTree(const ClassifierRows& working, const QString& search, bool flat,
+                                   const QStringList* searchTexts = nullptr);
+// What the search looks in, per row: its "code text" lower-cased.
+QStringList classifierSearchTexts(const ClassifierRows& rows);
 
 // The classifier whose tree is flat and whose nodes show their texts alone.
 bool isFlatClassifier(const QString& classifier);

@@ -64,6 +64,12 @@ QString parentPath(const QString& path) { return path.left(std::max<qsizetype>(p
 QList<XmlNode> elementsNamed(const XmlNode& root, const QStringList& names = {}, bool withRoot = true)
 {
     QList<XmlNode> found;
+    if (!names.isEmpty() && !root.isNull()) {
+        if (withRoot && root.isElement() && names.contains(root.localName()))
+            found << root;
+        found << root.descendantElements(names);
+        return found;
+    }
     std::function<void(const XmlNode&, bool)> visit = [&](const XmlNode& e, bool take) {
         if (take && (names.isEmpty() || names.contains(e.localName())))
             found << e;
@@ -755,10 +761,11 @@ void DocumentWriter::removeEmpty(XmlNode element)
 {
     for (const XmlNode& c : element.childElements())
         removeEmpty(c);
-    for (const platform::XmlAttribute& a : element.attributes())
-        if (isBlankValue(a.value))
-            element.removeAttribute(a.name);
-    if (element.childElements().isEmpty() && !element.hasAttributes() && isBlankValue(element.text()))
+    if (element.hasAttributes())
+        for (const platform::XmlAttribute& a : element.attributes())
+            if (isBlankValue(a.value))
+                element.removeAttribute(a.name);
+    if (element.firstChildElement().isNull() && !element.hasAttributes() && isBlankValue(element.text()))
         element.remove();
 }
 

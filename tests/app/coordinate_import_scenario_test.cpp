@@ -4,6 +4,7 @@
 #include "app/program_fixture.h"
 #include "coordinate-import/dxf_reader.h"
 #include "coordinate-import/import_run.h"
+#include "coordinate-import/import_test_points.h"
 #include "coordinate-import/widgets/frm_ex.h"
 #include "coordinate-import/widgets/frm_im_koor.h"
 #include "coordinate-import/widgets/frm_im_txt.h"
@@ -387,11 +388,7 @@ TEST_F(CoordinateImport, ManyPointsAreAskedForFirst)
     grid("ЧУТочки").setTextMatrix(1, 2, QStringLiteral("н1"));
     doc().setModified(false);
     const int count = coordinate_import::PlausiblePlanPoints + 1;
-    QByteArray dxf = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n70\n0\n";
-    for (int i = 0; i < count; ++i)
-        dxf += "10\n" + QByteArray::number(i) + "\n20\n" + QByteArray::number(i % 7) + "\n";
-    dxf += "0\nENDSEC\n0\nEOF\n";
-    const QString path = file("many.dxf", dxf);
+    const QString path = file("many.dxf", test::openPolyline(count));
     prompts().clear();
     prompts().answerOpenFiles({path}, 5).answer(Answer::No);
     runImport(QString(), {ok("frmImKoor"), ok("frmXMLDial")});
@@ -405,6 +402,49 @@ TEST_F(CoordinateImport, ManyPointsAreAskedForFirst)
     prompts().answerOpenFiles({path}, 5).answer(Answer::Yes);
     runImport(QString(), {ok("frmImKoor"), ok("frmXMLDial")});
     EXPECT_EQ(status(), QStringLiteral("Импортировано точек: ") + QString::number(count));
+}
+
+// A long import shows its progress; a cancel while the file is read, or while the points are
+// ordered and numbered, leaves the table as it was.
+TEST_F(CoordinateImport, ALongImportCanBeCancelled)
+{
+    focusTable("ЧУТочки");
+    grid("ЧУТочки").setTextMatrix(1, 2, QStringLiteral("н1"));
+    doc().setModified(false);
+    // Past the first report of the reading, which comes every 32,768 group pairs.
+    const int count = 20000;
+    const QString path = file("long.dxf", test::openPolyline(count));
+    struct Case {
+        const char* when;
+        std::vector<int> cancels; // per progress window shown: the report cancelled, 0 none
+        bool asked;               // the question about many points came before the cancel
+        bool imported;
+    };
+    const Case cases[] = {
+        {"cancelled while the file is read", {1}, false, false},
+        {"cancelled while the points are numbered", {0, 3}, true, false},
+        {"not cancelled: reading, then ordering and numbering", {0, 0}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        prompts().clear();
+        prompts().answerOpenFiles({path}, 5);
+        if (c.asked)
+            prompts().answer(Answer::Yes);
+        for (int step : c.cancels)
+            prompts().cancelProgressAt(step);
+        runImport(QString(), {ok("frmImKoor"), ok("frmXMLDial")});
+        EXPECT_EQ(prompts().progressTexts().size(), qsizetype(c.cancels.size()));
+        EXPECT_EQ(prompts().progressTexts().value(0), QStringLiteral("Идет импорт координат..."));
+        EXPECT_EQ(prompts().texts().size(), c.asked ? 1 : 0);
+        if (c.imported) {
+            EXPECT_EQ(status(), QStringLiteral("Импортировано точек: ") + QString::number(count));
+            continue;
+        }
+        EXPECT_EQ(status(), QStringLiteral("Импорт не выполнен."));
+        EXPECT_EQ(columnOf("ЧУТочки", 2), QStringList{"н1"});
+        EXPECT_FALSE(doc().modified());
+    }
 }
 
 TEST_F(CoordinateImport, GeodeticBaseWithoutStylesAndAVersion03Project)

@@ -3,6 +3,8 @@
 #include "coordinate-import/import_run.h"
 
 #include "coordinate-import/dxf_reader.h"
+#include "coordinate-import/import_test_points.h"
+#include "coordinate-import/mif_reader.h"
 #include "coordinate-import/text_readers.h"
 #include "drawing/collect_drawing.h"
 #include "drawing/point_tables.h"
@@ -244,4 +246,102 @@ TEST_F(ImportRunTest, DrawingFiguresKeepTheirOwnContours)
     DxfResult one = readDxf("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n11\n10\n21\n0\n0\nENDSEC\n0\nEOF\n", {});
     ASSERT_EQ(writeImportedPoints(*doc, t, one.list, run), 2);
     EXPECT_EQ(column(*doc->Элемент(t.code).grid(), 1), (QStringList{"", ""}));
+}
+
+namespace {
+
+// A text of `lines` lines, N in the layout standing for the line's number.
+QByteArray longText(int lines, const char* layout)
+{
+    QByteArray text;
+    for (int i = 0; i < lines; ++i)
+        text += QByteArray(layout).replace("N", QByteArray::number(i)) + "\n";
+    return text;
+}
+
+} // namespace
+
+// A long reading is told to its progress as it goes; a cancel there leaves an empty list
+// marked cancelled, whatever the reader.
+TEST(ImportProgressOfTheReaders, ACancelLeavesNothing)
+{
+    QByteArray mif = "Version 300\nData\nPline 40000\n";
+    for (int i = 0; i < 40000; ++i)
+        mif += QByteArray::number(i) + " " + QByteArray::number(i % 7) + "\n";
+    TextImportSettings semicolon;
+    semicolon.TextSeparator = u';';
+    struct Case {
+        const char* reader;
+        std::function<ImportPointList(const ImportProgress&)> read;
+    };
+    const Case cases[] = {
+        {"dxf",
+         [](const ImportProgress& p) {
+             ReadContext c;
+             c.progress = p;
+             return readDxf(test::openPolyline(20000), c).list;
+         }},
+        {"mif",
+         [&](const ImportProgress& p) {
+             ReadContext c;
+             c.progress = p;
+             return readMif(mif, {}, MifChoices{0, 0, 0}, c);
+         }},
+        {"text", [&](const ImportProgress& p) { return readDelimitedText(longText(40000, "tN;N;1"), semicolon, p); }},
+        {"csv", [](const ImportProgress& p) { return readCsv(longText(40000, "N;1"), p).list; }},
+        {"tob", [](const ImportProgress& p) { return readLeicaTob(longText(40000, "tN N 1"), p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reader);
+        qint64 lastDone = -1, lastTotal = 0;
+        const ImportPointList whole = c.read([&](qint64 done, qint64 total) {
+            EXPECT_GT(done, lastDone);
+            EXPECT_LE(done, total);
+            lastDone = done;
+            lastTotal = total;
+            return true;
+        });
+        EXPECT_GT(lastDone, 0) << "the progress was told";
+        EXPECT_GT(lastTotal, 0);
+        EXPECT_FALSE(whole.cancelled);
+        EXPECT_GE(whole.points.size(), 20000u);
+
+        const ImportPointList stopped = c.read([](qint64, qint64) { return false; });
+        EXPECT_TRUE(stopped.cancelled);
+        EXPECT_TRUE(stopped.points.empty());
+        EXPECT_TRUE(stopped.contourStarts.empty());
+    }
+}
+
+// A cancel in the post-processing, at any of its steps, comes before the table is written: the
+// table, the modified mark and the next point number stay as they were.
+TEST_F(ImportRunTest, ACancelledPostProcessingWritesNothing)
+{
+    const ImportTarget t = target("ЧУТочки");
+    document::FlexGrid& g = *doc->Элемент(t.code).grid();
+    g.setTextMatrix(1, 2, QStringLiteral("н1"));
+    doc->setModified(false);
+    options.NumberingMode = 2;
+    options.NextPointNumber = 5;
+    for (int stopAt = 1; stopAt <= 4; ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        ImportPointList list = points({{"", 0, 0}, {"", 10, 0}, {"", 10, 10}});
+        ImportRun run(options, QStringLiteral(".txt"));
+        int told = 0;
+        run.progress = [&](qint64 done, qint64 total) {
+            EXPECT_EQ(total, 4);
+            EXPECT_EQ(done, told + 1);
+            return ++told < stopAt;
+        };
+        EXPECT_EQ(writeImportedPoints(*doc, t, list, run), ImportCancelled);
+        EXPECT_EQ(told, stopAt);
+        EXPECT_EQ(column(g, 2), QStringList{"н1"});
+        EXPECT_FALSE(doc->modified());
+        EXPECT_EQ(options.NextPointNumber, 5);
+    }
+    ImportPointList list = points({{"", 0, 0}, {"", 10, 0}, {"", 10, 10}});
+    ImportRun run(options, QStringLiteral(".txt"));
+    run.progress = [](qint64, qint64) { return true; };
+    EXPECT_EQ(writeImportedPoints(*doc, t, list, run), 3);
+    EXPECT_TRUE(doc->modified());
 }

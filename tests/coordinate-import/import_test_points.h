@@ -3,6 +3,7 @@
 
 #include "coordinate-import/import_points.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +54,15 @@ inline QByteArray cp1251(const char* utf8, bool crlf = true)
             out += '?';
     }
     return out;
+}
+
+// A drawing of one open polyline of `count` vertices, with LF line ends.
+inline QByteArray openPolyline(int count)
+{
+    QByteArray dxf = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n70\n0\n";
+    for (int i = 0; i < count; ++i)
+        dxf += "10\n" + QByteArray::number(i) + "\n20\n" + QByteArray::number(i % 7) + "\n";
+    return dxf + "0\nENDSEC\n0\nEOF\n";
 }
 
 } // namespace kvx::test

@@ -230,6 +230,31 @@ TEST_F(ProjectWriter, CharactersWithoutAByteAreReported)
     EXPECT_TRUE(prompts().texts()[0].startsWith("Файл сохранен, но некоторые символы"));
 }
 
+TEST_F(ProjectWriter, ALargeProjectIsSavedAsItsBytes)
+{
+    // The file is written in blocks: records across their ends, a character without a byte
+    // in the last one only.
+    fill();
+    document::FlexGrid* points = grid("ЧУТочки", 3);
+    points->setRows(6001);
+    for (int r = 1; r <= 6000; ++r) {
+        points->setTextMatrix(r, 1, "н" + QString::number(r));
+        points->setTextMatrix(r, 2, QString::number(400000 + r) + ",25");
+        points->setTextMatrix(r, 3, "точка \"" + QString::number(r) + "\", кириллица");
+    }
+    points->setTextMatrix(6000, 3, "корень √2");
+    bool lossless = true;
+    const QByteArray bytes = project::writeProject(*doc, project::programTables(), &lossless);
+    ASSERT_GT(bytes.size(), 3 << 18);
+    EXPECT_FALSE(lossless);
+    prompts().answer(platform::Answer::Ok);
+    const QString path = folder + "/большой.kvx";
+    ASSERT_TRUE(project::SaveProject(*doc, path).saved);
+    EXPECT_EQ(*platform::Files().readBytes(path), bytes);
+    ASSERT_EQ(prompts().texts().size(), 1u);
+    EXPECT_TRUE(prompts().texts()[0].startsWith("Файл сохранен, но некоторые символы"));
+}
+
 TEST_F(ProjectWriter, VersionsWithoutAClassifierTextKeepTheirCode)
 {
     for (int code : {33, 63, 5, 3, 2}) {

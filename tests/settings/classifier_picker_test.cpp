@@ -4,6 +4,7 @@
 #include "platform/settings_store.h"
 #include "settings/list_files.h"
 #include "settings_fixture.h"
+#include "support/screenshot.h"
 #include "support/test_env.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kvx::settings;
@@ -227,6 +229,52 @@ TEST_F(Picker, ExpandAndCollapseChangeTheGroupIcons)
     EXPECT_EQ(frmClsf::imageOf(group->child(0)), ExpandedImage);
     w.trV->collapseItem(group);
     EXPECT_EQ(frmClsf::imageOf(group), CollapsedImage);
+}
+
+// The view after each search shows the model's tree exactly (text, key, icon, depth, opened),
+// whatever it showed before: searches that narrow, widen and empty it, and a sort between.
+TEST_F(Picker, EverySearchShowsTheModelsTree)
+{
+    auto outline = [](const ClassifierTree& t) {
+        QStringList out;
+        std::function<void(int, int)> add = [&](int node, int depth) {
+            const ClassifierTreeNode& n = t.nodes[node];
+            out << QString(depth, u'.') + n.text + u' ' + ClassifierTree::key(n.row) + u' '
+                       + QString::number(n.hasChildren() ? ExpandedImage : LeafImage) + QStringLiteral(" +");
+            for (int c : n.children)
+                add(c, depth + 1);
+        };
+        for (int top : t.topLevel)
+            add(top, 0);
+        return out;
+    };
+    auto shown = [](QTreeWidget* tree) {
+        QStringList out;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            int depth = 0;
+            for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+                ++depth;
+            out << QString(depth, u'.') + (*it)->text(0) + u' ' + (*it)->data(0, Qt::UserRole).toString() + u' '
+                       + QString::number(frmClsf::imageOf(*it))
+                       + ((*it)->isExpanded() || !(*it)->childCount() ? " +" : " -");
+        }
+        return out;
+    };
+    frmClsf w;
+    w.show();
+    const QStringList searches{"лист", "", "группа", "нет такого", "01", "второй", "", "0101"};
+    for (const QString& search : searches) {
+        SCOPED_TRACE(search.toStdString());
+        if (search == "группа")
+            w.keyMinim->trigger(); // closed groups show their closed icon until the next search
+        w.cmFind->setEditText(search.isEmpty() ? QStringLiteral(" ") : search);
+        w.searchNow();
+        EXPECT_EQ(shown(w.trV), outline(buildClassifierTree(w.workingRows(), search, false)));
+        if (search == "01")
+            kvx::test::screenshot(w, "picker-after-searches");
+        if (search == "01")
+            w.keySortA->trigger();
+    }
 }
 
 TEST_F(Picker, RowsOfANestedEditor)

@@ -47,6 +47,7 @@ struct PassportContent {
     QString street = QStringLiteral("Тестовая");
     QString house = QStringLiteral("7");
     QString apartment = QStringLiteral("15");
+    QString addressNote; // the address's Note, written when given
     QString assignationCode = QStringLiteral("206002000000");
     QString assignationType = QStringLiteral("205001000000");
     QString area = QStringLiteral("52.3");
@@ -173,6 +174,8 @@ inline QByteArray passportKPOKS(const PassportContent& p)
                {{QStringLiteral("Type"), QStringLiteral("д")}, {QStringLiteral("Value"), p.house}});
         x.leaf(QStringLiteral("adrOut4:Apartment"), {},
                {{QStringLiteral("Type"), QStringLiteral("кв")}, {QStringLiteral("Value"), p.apartment}});
+        if (!p.addressNote.isEmpty())
+            x.leaf(QStringLiteral("adrOut4:Note"), p.addressNote);
         x.close(QStringLiteral("Address"));
         if (!p.parts.isEmpty()) {
             x.open(QStringLiteral("SubFlats"));
@@ -291,6 +294,8 @@ inline QByteArray passportKP_OKS(const PassportContent& p)
                {{QStringLiteral("Type"), QStringLiteral("д")}, {QStringLiteral("Value"), p.house}});
         x.leaf(QStringLiteral("Apartment"), {},
                {{QStringLiteral("Type"), QStringLiteral("кв")}, {QStringLiteral("Value"), p.apartment}});
+        if (!p.addressNote.isEmpty())
+            x.leaf(QStringLiteral("Note"), p.addressNote);
         x.close(QStringLiteral("Location"));
         x.close(QStringLiteral("Flat"));
     } else {

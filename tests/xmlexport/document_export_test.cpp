@@ -13,6 +13,7 @@
 #include "xmlexport/xml_export.h"
 
 #include <QDir>
+#include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -409,3 +410,43 @@ TEST_F(DocumentExport, InspectionActFollowsItsPaths)
 }
 
 } // namespace
+
+// The whole document of a plan, as written to its file, against the stored one in canonical
+// form (xmllint --c14n): any change of an element, attribute, value, order or layout shows.
+// Only the identifier made anew for every export and the program's version are set aside. KVX_STORE_EXPECTED=1 writes
+// the stored form afresh.
+TEST_F(DocumentExport, APlanIsWrittenAsTheStoredDocument)
+{
+    KVX_REQUIRE_REFERENCE();
+    fill.open(6);
+    fill.version06Title();
+    fill.version06Flat(1);
+    fill.version06Flat(2, QStringLiteral("60"));
+    fill.version06Parts(1, 1, 2);
+    const xmlexport::ExportOutcome o = run();
+    ASSERT_TRUE(o.written) << o.failure.toStdString();
+    EXPECT_EQ(o.validityErrors, 0) << joined(findings()).toStdString();
+
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--c14n"), o.path});
+    ASSERT_TRUE(xmllint.waitForFinished(30000)) << "xmllint (libxml2-utils) is needed";
+    ASSERT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
+    QString canonical = QString::fromUtf8(xmllint.readAllStandardOutput());
+    for (const char* made : {"GUID", "VersionSoftware"}) {
+        const QString name = QString::fromUtf8(made);
+        const QString value = o.document.root().attribute(name).value_or(QString());
+        ASSERT_FALSE(value.isEmpty()) << made;
+        canonical.replace(name + QStringLiteral("=\"") + value + u'"', name + QStringLiteral("=\"*\""));
+    }
+
+    const QString stored = QStringLiteral(KVX_XMLEXPORT_DATA "/plan06.c14n.xml");
+    if (qEnvironmentVariable("KVX_STORE_EXPECTED") == u"1")
+        ASSERT_TRUE(platform::Files().writeBytesAtomically(stored, canonical.toUtf8()));
+    const std::optional<QByteArray> expected = platform::Files().readBytes(stored);
+    ASSERT_TRUE(expected.has_value()) << stored.toStdString();
+    const QStringList want = QString::fromUtf8(*expected).split(u'\n');
+    const QStringList got = canonical.split(u'\n');
+    for (qsizetype i = 0; i < std::min(want.size(), got.size()); ++i)
+        ASSERT_EQ(got[i].toStdString(), want[i].toStdString()) << "line " << i + 1;
+    EXPECT_EQ(got.size(), want.size());
+}

@@ -49,6 +49,24 @@ std::optional<QByteArray> readBytes(const QString& path)
     return f.readAll();
 }
 
+// The progress of a long step, its window made on the first report (after the dialogs that
+// come before the step) and closed by close() or at the end.
+class StepProgress {
+public:
+    ImportProgress report()
+    {
+        return [this](qint64 done, qint64 total) {
+            if (!window_)
+                window_ = platform::prompts().progress(ImportingCoordinatesStatus, {});
+            return window_->step(done, total);
+        };
+    }
+    void close() { window_.reset(); }
+
+private:
+    std::unique_ptr<platform::Progress> window_;
+};
+
 // What a reader hands to the post-processing; nothing when the run ends in the reader.
 struct ReadOutcome {
     ImportPointList list;
@@ -68,6 +86,7 @@ public:
 
     static drawing::InsertionOptions& options() { return mainwindow::importStartValues().insertion; }
     void setPool(drawing::PointArray pool) { pool_ = std::move(pool); }
+    void setProgress(ImportProgress progress) { context_.progress = std::move(progress); }
 
     std::optional<ReadOutcome> read(ImportReader reader)
     {
@@ -97,19 +116,19 @@ public:
             break;
         }
         case ImportReader::Wfz: return readWfzFile(*bytes);
-        case ImportReader::Tob: out.list = readLeicaTob(*bytes); break;
-        case ImportReader::Ta5: out.list = read2TA5(*bytes); break;
+        case ImportReader::Tob: out.list = readLeicaTob(*bytes, context_.progress); break;
+        case ImportReader::Ta5: out.list = read2TA5(*bytes, context_.progress); break;
         case ImportReader::Text: {
             const std::optional<TextImportSettings> s = ShowTextImportDialog(0, parent_);
             if (!s) {
                 status(NotImportedStatus);
                 return std::nullopt;
             }
-            out.list = readDelimitedText(*bytes, *s);
+            out.list = readDelimitedText(*bytes, *s, context_.progress);
             break;
         }
         case ImportReader::Csv: {
-            CsvResult r = readCsv(*bytes);
+            CsvResult r = readCsv(*bytes, context_.progress);
             if (!r.refusal.isEmpty())
                 platform::prompts().warning(r.refusal);
             out.list = std::move(r.list);
@@ -291,9 +310,16 @@ void ImportPointCoordinates(document::Document& doc, QWidget* parent)
     if (target.drawingSection)
         stylesChosen = ShowImportStyles(style, parent);
 
+    StepProgress progress;
+    run.setProgress(progress.report());
     std::optional<ReadOutcome> read = run.read(reader);
+    progress.close();
     if (!read)
         return;
+    if (read->list.cancelled) {
+        status(NotImportedStatus);
+        return;
+    }
     if (const int points = int(read->list.points.size());
         points > PlausiblePlanPoints
         && prompts.question(manyPointsQuestion(points), platform::MessageButtons::YesNo) != platform::Answer::Yes) {
@@ -305,9 +331,26 @@ void ImportPointCoordinates(document::Document& doc, QWidget* parent)
     post.styles = stylesChosen ? &style : nullptr;
     post.mifAutoNumberContours = read->mifAutoNumber;
     post.roundTable = [&doc](int code) { editor::fields::округлениеТаблиц(doc, code); };
+    // The write itself is not stopped halfway: the window closes before it.
+    bool writing = false;
+    post.progress = [&progress, &writing, report = progress.report()](qint64 done, qint64 total) {
+        const bool going = report(done, total);
+        if (going && done == total) {
+            progress.close();
+            writing = true;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        return going;
+    };
     const int count = writeImportedPoints(doc, target, read->list, post);
-    data.DrawingPointArray = read->list.points;
-    data.ContourStartList = read->list.contourStarts;
+    if (writing)
+        QApplication::restoreOverrideCursor();
+    progress.close();
+    if (count == ImportCancelled) {
+        status(NotImportedStatus);
+        return;
+    }
+    keepImportList(read->list);
     // The lines that gave no point are told, so a title or a header taken for data is seen.
     const QString skipped = skippedLinesText(read->list.skipped);
     if (count == 0) {

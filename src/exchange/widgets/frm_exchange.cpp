@@ -221,7 +221,7 @@ void frmExchange::buildToolbar()
                 QAction* item = menu->addAction(QString::fromUtf8(text));
                 item->setData(QString::fromLatin1(k));
                 connect(item, &QAction::triggered, this,
-                        [this, k] { Toolbar1_ButtonMenuClick(QString::fromLatin1(k)); });
+                        [this, menuKey = k] { Toolbar1_ButtonMenuClick(QString::fromLatin1(menuKey)); });
             }
             b->setMenu(menu);
             b->setPopupMode(QToolButton::MenuButtonPopup);

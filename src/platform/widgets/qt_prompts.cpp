@@ -8,9 +8,11 @@
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTranslator>
 
+#include <algorithm>
 #include <memory>
 
 namespace kvx::platform {
@@ -39,7 +41,40 @@ QString titleOr(const QString& title)
     return title.isEmpty() ? Prompts::applicationTitle() : title;
 }
 
+// A window-modal progress bar that opens only after half a second, so a short task shows
+// nothing; each report lets the window's events run, so its cancel button is heard.
+class DialogProgress final : public Progress {
+public:
+    DialogProgress(const QString& text, const QString& title)
+        : dialog_(text, QStringLiteral("Отмена"), 0, Scale, parentWindow())
+    {
+        dialog_.setWindowTitle(titleOr(title));
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(500);
+        dialog_.setAutoClose(false);
+        dialog_.setAutoReset(false);
+        dialog_.setMinimumWidth(360);
+        dialog_.setValue(0);
+    }
+    bool step(qint64 done, qint64 total) override
+    {
+        const int value = total > 0 ? int(std::clamp<qint64>(done * Scale / total, 0, Scale)) : 0;
+        dialog_.setValue(value);
+        QCoreApplication::processEvents();
+        return !dialog_.wasCanceled();
+    }
+
+private:
+    static constexpr int Scale = 1000;
+    QProgressDialog dialog_;
+};
+
 } // namespace
+
+std::unique_ptr<Progress> QtPrompts::progress(const QString& text, const QString& title)
+{
+    return std::make_unique<DialogProgress>(text, title);
+}
 
 bool installQtTranslations()
 {

@@ -20,6 +20,7 @@ public:
     std::optional<QString> folder(const QString& title, const QString& startFolder) override;
     std::optional<QColor> colour(const QColor& initial, const QString& title) override;
     std::optional<QFont> font(const QFont& initial, const QString& title) override;
+    std::unique_ptr<Progress> progress(const QString& text, const QString& title) override;
 };
 
 // Installs the Qt dialogs as the program's prompts (at start-up, before anything asks).

@@ -40,7 +40,7 @@ void registerServices()
         {"keyEDSAct", SigningMode::Act},      {"keyEDSZipAct", SigningMode::ActAttached},
     };
     for (const auto& [key, mode] : keys)
-        frame::registerCommand(QString::fromLatin1(key), [mode] { sign(mode); });
+        frame::registerCommand(QString::fromLatin1(key), [m = mode] { sign(m); });
     frame::registerCommand(QStringLiteral("keyREDS"), [] {
         if (const std::optional<SignatureReport> report = CheckSignatureDialogue())
             showSignatureCheck(*report);

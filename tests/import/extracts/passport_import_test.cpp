@@ -113,6 +113,34 @@ TEST_F(Passport, EachRuleInEachGeneration)
     }
 }
 
+// The address's Note closes the address text once, after the structured address, in both
+// passport forms and whichever generation reads them.
+TEST_F(Passport, TheAddressNoteIsWrittenOnce)
+{
+    const QString note = QStringLiteral("помещение в цокольном этаже");
+    test::PassportContent p;
+    p.addressNote = note;
+    const QString expected = QStringLiteral("101000,Москва,Москва г,Тестовая ул,7 д,15 кв,") + note;
+    struct Case {
+        const char* what;
+        int version;
+        QByteArray passport;
+    };
+    const Case cases[] = {
+        {"KPOKS into 06", 6, test::passportKPOKS(p)},
+        {"KPOKS into 02", 2, test::passportKPOKS(p)},
+        {"KP_OKS into 03", 3, test::passportKP_OKS(p)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        begin(c.version);
+        ASSERT_TRUE(run(c.passport).succeeded());
+        const QString text = get(QStringLiteral("ХАдресЗд"));
+        EXPECT_EQ(text, expected);
+        EXPECT_EQ(text.count(note), 1);
+    }
+}
+
 TEST_F(Passport, TablesPerGeneration)
 {
     test::PassportContent twoFloors = withParts();

@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -71,4 +72,37 @@ TEST(QtPrompts, AShortMessageShowsItsWholeTitle)
     });
     qt.information("Добавлено соединений: 3.");
     EXPECT_TRUE(checked);
+}
+
+// A task that runs long shows its progress with the text and the cancel button; a click on
+// "Отмена" is heard by the next report, and the window closes with the task.
+TEST(QtPrompts, ALongTaskShowsItsProgressAndHearsTheCancel)
+{
+    QtPrompts qt;
+    Prompts::setApplicationTitle("Сорвин");
+    const auto window = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible())
+                return p;
+        return static_cast<QProgressDialog*>(nullptr);
+    };
+    {
+        std::unique_ptr<Progress> progress = qt.progress(QStringLiteral("Идет импорт координат..."), {});
+        EXPECT_TRUE(progress->step(1, 100));
+        EXPECT_EQ(window(), nullptr) << "a short task shows nothing";
+        QTest::qWait(700);
+        EXPECT_TRUE(progress->step(40, 100));
+        QProgressDialog* shown = window();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->labelText(), QStringLiteral("Идет импорт координат..."));
+        EXPECT_EQ(shown->windowTitle(), QStringLiteral("Сорвин"));
+        EXPECT_EQ(shown->value(), 400);
+        kvx::test::screenshot(*shown, "import-progress");
+        const QList<QPushButton*> buttons = shown->findChildren<QPushButton*>();
+        ASSERT_EQ(buttons.size(), 1);
+        EXPECT_EQ(buttons.front()->text(), QStringLiteral("Отмена"));
+        buttons.front()->click();
+        EXPECT_FALSE(progress->step(41, 100));
+    }
+    EXPECT_EQ(window(), nullptr);
 }
