@@ -5,7 +5,6 @@
 // and so is the declaration filled from one characteristics copy.
 // The tables a computation wrote are put back between the runs, untimed.
 #include "bench_env.h"
-#include "calculated-fields/services.h"
 #include "calculation/calculation.h"
 #include "document/grid_emptiness.h"
 #include "large_project.h"
@@ -116,7 +115,6 @@ static void BM_CalculateAll(benchmark::State& state)
     marks.CopySource = QStringLiteral("МСвКоор");
     calculation::calculationServices().chooseCoordinateCopy = [&marks](int, bool) { return marks; };
     // The declaration of copy 1 filled from characteristics copy 1.
-    calculated_fields::registerServices();
     calculation::calculationServices().chooseCharacteristicsCopy = [](const QList<calculation::CopyChoiceItem>&) {
         return std::optional<int>(1);
     };

@@ -5,6 +5,10 @@ set(KVX_WARNINGS -Wall -Wextra)
 # once per unit, and carry line tables only as debug information (a failing test names its
 # file and line; the program's libraries keep full debug information).
 set(KVX_TEST_UNITY_BATCH 8 CACHE STRING "Test sources compiled together in one unit")
+# The program's libraries may be compiled the same way (each source keeps its file-local names
+# apart from the others of its library).
+option(KVX_UNITY_BUILD "Compile the sources of each library together in units" OFF)
+set(KVX_UNITY_BATCH 8 CACHE STRING "Library sources compiled together in one unit")
 
 # Whether a list of libraries holds a widget library (or QtWidgets itself).
 function(kvx_uses_widgets out)
@@ -35,6 +39,9 @@ function(kvx_add_library name)
   file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}/src" "${CMAKE_CURRENT_SOURCE_DIR}")
   target_include_directories(kvx_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src" "${CMAKE_BINARY_DIR}/src")
   target_compile_options(kvx_${name} PRIVATE ${KVX_WARNINGS})
+  if(KVX_UNITY_BUILD)
+    set_target_properties(kvx_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KVX_UNITY_BATCH})
+  endif()
   target_link_libraries(kvx_${name} PUBLIC ${A_LIBS})
   if(A_WIDGETS)
     target_link_libraries(kvx_${name} PUBLIC Qt6::Widgets)

@@ -16,7 +16,7 @@ namespace {
 
 bool isDbf(const QFileInfo& file) { return file.suffix().compare(u"dbf", Qt::CaseInsensitive) == 0; }
 
-bool fail(QString* error, const QString& text)
+bool refuse(QString* error, const QString& text)
 {
     if (error)
         *error = text;
@@ -36,7 +36,7 @@ std::unique_ptr<KladrRowSource> openKladrSource(const QString& path, QString* er
 {
     const QFileInfo file(path);
     if (!file.exists()) {
-        fail(error, QStringLiteral("Нет файла %1").arg(path));
+        refuse(error, QStringLiteral("Нет файла %1").arg(path));
         return nullptr;
     }
     if (file.isDir())
@@ -77,20 +77,20 @@ bool convertKladr(KladrRowSource& source, const QString& target, const platform:
 {
     const QFileInfo targetFile(target);
     if (!QDir().mkpath(targetFile.absolutePath()))
-        return fail(error, QStringLiteral("Нельзя создать папку %1").arg(targetFile.absolutePath()));
+        return refuse(error, QStringLiteral("Нельзя создать папку %1").arg(targetFile.absolutePath()));
     QString temp;
     {
         QTemporaryFile file(targetFile.absoluteFilePath() + QStringLiteral(".XXXXXX.part"));
         file.setAutoRemove(false);
         if (!file.open())
-            return fail(error, QStringLiteral("%1: %2").arg(targetFile.absolutePath(), file.errorString()));
+            return refuse(error, QStringLiteral("%1: %2").arg(targetFile.absolutePath(), file.errorString()));
         temp = file.fileName();
     }
     platform::AddressStoreWriter writer;
     auto abandon = [&](const QString& why) {
         writer.abandon();
         QFile::remove(temp);
-        return fail(error, why);
+        return refuse(error, why);
     };
     if (!writer.create(temp))
         return abandon(writer.error());

@@ -1,7 +1,6 @@
 #include "app/program_services.h"
 
 #include "address/widgets/services.h"
-#include "calculated-fields/services.h"
 #include "calculation/services.h"
 #include "calculation/widgets/services.h"
 #include "coordinate-import/services.h"
@@ -17,7 +16,6 @@
 #include "nested-editor/widgets/services.h"
 #include "printing/services.h"
 #include "printing/widgets/services.h"
-#include "project/services.h"
 #include "settings/services.h"
 #include "signing/widgets/services.h"
 #include "viewer/services.h"
@@ -81,11 +79,9 @@ void registerProgramServices()
         return;
     done = true;
     // In the order of the libraries: a later one may build on what an earlier one registered.
-    project::registerServices();
     xmlexport::registerServices();
     drawing::registerServices();
     calculation::registerServices();
-    calculated_fields::registerServices();
     coordinate_import::registerServices();
     printing::registerServices();
     editor::fields::registerServices();

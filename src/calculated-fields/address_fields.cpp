@@ -22,8 +22,6 @@ using project::ProjectFields;
 
 namespace {
 
-const QString Dash = QStringLiteral("-");
-const QString Characteristics = QStringLiteral("Характеристики");
 const QString AddressField = QStringLiteral("ЧАдресXML");
 const QString AddressText = QStringLiteral("ХАдресЗдНеИное");
 const QString OtherText = QStringLiteral("ХАдресИное");
@@ -37,8 +35,6 @@ bool holdsNoAddress(const QString& text)
             return false;
     return true;
 }
-
-QString orDash(const QString& text) { return text.isEmpty() ? Dash : text; }
 
 QString joinPresent(const QString& first, const QString& second, const QString& separator)
 {

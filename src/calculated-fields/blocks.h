@@ -28,6 +28,15 @@ void writeStore(project::ProjectFields& f, const QString& fieldId, int copy, con
 // A source value counts as absent when it is exactly "" or "-" (no trimming).
 inline bool isAbsent(const QString& text) { return text.isEmpty() || text == u"-"; }
 
+// The mark of a value that is not there, and a text or that mark.
+inline const QString Dash = QStringLiteral("-");
+inline QString orDash(const QString& text)
+{
+    return text.isEmpty() ? Dash : text;
+}
+
+inline const QString Characteristics = QStringLiteral("Характеристики");
+
 // The number and, when its date or organisation is present, " (" the present ones joined by
 // ", " ")".
 QString NumberWithDetails(const QString& number, const QString& date, const QString& organisation);

@@ -20,8 +20,6 @@ using project::ProjectFields;
 
 namespace {
 
-const QString Dash = QStringLiteral("-");
-
 int copyOfBase(int base) { return base / 1000 + 1; }
 
 // The display form of a classifier row in a combo: "code - text" for a row shown with its code.

@@ -13,7 +13,6 @@ using project::ProjectFields;
 
 namespace {
 
-const QString Dash = QStringLiteral("-");
 const QString NaturalPerson = QStringLiteral("Физическое лицо");
 
 // A present source, trimmed; "" for an absent one.
@@ -27,7 +26,6 @@ struct Sources {
     }
 };
 
-QString orDash(const QString& text) { return text.isEmpty() ? Dash : text; }
 QString initial(const QString& word) { return word.left(1).toUpper() + u'.'; }
 
 QString nameJoin(const Sources& s, const char16_t* surname, const char16_t* first, const char16_t* patronymic)

@@ -17,9 +17,7 @@ using project::ProjectFields;
 
 namespace {
 
-const QString Dash = QStringLiteral("-");
 const QString Mark = QStringLiteral("V");
-const QString Characteristics = QStringLiteral("Характеристики");
 
 // w followed by ", " and the part, or the part alone; nothing for an empty part.
 void join(QString& w, const QString& part)

@@ -96,15 +96,6 @@ struct CalculationServices {
     // The chooser of the characteristics copy a declaration is filled from (frmInput, mode 2):
     // the copy chosen, std::nullopt when the dialog was cancelled.
     std::function<std::optional<int>(const QList<CopyChoiceItem>& items)> chooseCharacteristicsCopy;
-    // The declaration copy at `copyBase` filled from characteristics copy `sourceCopy` (below 1:
-    // none), entry i of `targetIds` from entry i of `sourceIds`.
-    std::function<void(document::Document& doc, const QStringList& targetIds, const QStringList& sourceIds,
-                       int copyBase, int sourceCopy)>
-        fillDeclarationFromPlan;
-    // The calculated fields, by the switches of a partial computation.
-    std::function<void(document::Document& doc, bool actEngineerPass, bool engineerTransferPass,
-                       int transferFromVersion)>
-        computeCalculatedFields;
     // The popup menu a right click on the field opens (cause of works, text templates), at
     // the mouse position, for the field `code`.
     std::function<void(int code)> showFieldPopupMenu;

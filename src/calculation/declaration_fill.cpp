@@ -3,6 +3,7 @@
 // are several; the field-by-field work is the calculated fields' own.
 #include "calculation/computations.h"
 
+#include "calculated-fields/declaration.h"
 #include "definitions/definition_store.h"
 #include "document/copy_operations.h"
 #include "frame/commands.h"
@@ -46,8 +47,6 @@ std::pair<QStringList, QStringList> declarationFillPairs(int v)
 Outcome fillDeclaration(Document& doc, const CalculationTarget& t, CalculationContext& ctx)
 {
     const CalculationServices& s = calculationServices();
-    if (!s.fillDeclarationFromPlan)
-        return Outcome::NotYet;
     // The characteristics copies in tab order.
     const int section = doc.definitions().НомерРаздела(Characteristics);
     QList<CopyChoiceItem> items;
@@ -70,7 +69,7 @@ Outcome fillDeclaration(Document& doc, const CalculationTarget& t, CalculationCo
         sourceCopy = *chosen;
     }
     const auto [targets, sources] = declarationFillPairs(doc.definitions().SchemaVersionCode);
-    s.fillDeclarationFromPlan(doc, targets, sources, t.copyBase, sourceCopy);
+    calculated_fields::FillDeclarationFromPlan(doc, targets, sources, t.copyBase, sourceCopy);
     ctx.markModified();
     return Outcome::Done;
 }

@@ -2,6 +2,7 @@
 // and the characteristics, the act's object number and address, the act's engineer fields.
 #include "calculation/computations.h"
 
+#include "calculated-fields/calculated_fields.h"
 #include "definitions/definition_store.h"
 #include "frame/text_normalisation.h"
 
@@ -45,9 +46,7 @@ Outcome copyActObject(Document& doc, const CalculationTarget& t, CalculationCont
 
 Outcome copyActEngineer(Document& doc, const CalculationTarget& t, CalculationContext& ctx)
 {
-    const CalculationServices& s = calculationServices();
-    if (s.computeCalculatedFields)
-        s.computeCalculatedFields(doc, true, false, 0);
+    calculated_fields::ComputeCalculatedFields(doc, {.actEngineerPass = true});
     const definitions::DefinitionStore& d = doc.definitions();
     // The act keeps surname, first name and patronymic apart: from the fields the engineer's
     // full name is joined from.

@@ -98,7 +98,7 @@ bool beginsWithN(const QString& text)
     return !text.isEmpty() && text.front().toUpper() == u'Н';
 }
 
-bool samePlace(const PointRecord& a, const PointRecord& b)
+bool atSamePlace(const PointRecord& a, const PointRecord& b)
 {
     return a.X == b.X && a.Y == b.Y;
 }
@@ -247,7 +247,7 @@ void NumberPointList(document::Document& doc, PointArray& points, const ContourS
         const int contourFirstNumber = options.NextPointNumber;
         for (int i = span->first; i <= span->last; ++i) {
             PointRecord& p = points[size_t(i)];
-            const bool closing = i == span->last && i > span->first && samePlace(p, points[size_t(span->first)]);
+            const bool closing = i == span->last && i > span->first && atSamePlace(p, points[size_t(span->first)]);
             int existing = -1;
             if (oneNumber)
                 existing = known.firstDesignatedAt(p.X, p.Y);

@@ -38,6 +38,17 @@ void NotifyRegisterLoaded(bool loaded);
 // none. A path of one step finds nothing.
 platform::XmlNode FindNodeByPath(const platform::XmlNode& start, const QString& path, long occurrence);
 
+// An attribute of a node, empty when it has none.
+inline QString attribute(const platform::XmlNode& node, const QString& name)
+{
+    return node.attribute(name).value_or(QString());
+}
+// The first element `name` of a register record.
+inline platform::XmlNode firstChild(const platform::XmlNode& record, const QString& name)
+{
+    return FindNodeByPath(record, record.name() + u'/' + name, 0);
+}
+
 // The shared register document (null before the first GetRegister).
 platform::XmlDocument& RegisterDocument();
 RegisterState registerState();

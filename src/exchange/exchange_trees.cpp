@@ -21,22 +21,12 @@ QString planRecordsPath()
     return QStringLiteral("//") + frame::shortCodeLower() + QStringLiteral("files");
 }
 
-QString attribute(const XmlNode& node, const QString& name)
-{
-    return node.attribute(name).value_or(QString());
-}
-
 bool isNew(const XmlNode& node)
 {
     return attribute(node, QStringLiteral("new")) == u"1";
 }
 
 // The first child of that name, as the register's readers look for it.
-XmlNode firstChild(const XmlNode& record, const QString& name)
-{
-    return FindNodeByPath(record, record.name() + u'/' + name, 0);
-}
-
 void removeChildrenNamed(const XmlNode& record, const QString& name)
 {
     const QList<XmlNode> children = record.children();

@@ -1,6 +1,7 @@
 #include "exchange/received_documents.h"
 
 #include "definitions/definition_store.h"
+#include "exchange/exchange_register.h"
 #include "exchange/received_files.h"
 #include "frame/names.h"
 #include "frame/text_normalisation.h"
@@ -19,11 +20,6 @@ using platform::XmlNode;
 
 const QString DefaultName = QStringLiteral("Полученный документ");
 const QString ErrorLead = QStringLiteral("Ошибка при обновлении/получении файла outdoc. ");
-
-QString attribute(const XmlNode& node, const QString& name)
-{
-    return node.attribute(name).value_or(QString());
-}
 
 QString firstText(const XmlNode& description, const char* xpath)
 {

@@ -20,11 +20,6 @@ using platform::XmlNode;
 
 const QString DateTimeForm = QStringLiteral("dd.MM.yyyy HH:mm:ss");
 
-QString attribute(const XmlNode& node, const QString& name)
-{
-    return node.attribute(name).value_or(QString());
-}
-
 // A number as the user reads it: 50, 1.5.
 QString plainNumber(double v)
 {

@@ -16,16 +16,6 @@ using platform::Files;
 using platform::XmlDocument;
 using platform::XmlNode;
 
-QString attribute(const XmlNode& node, const QString& name)
-{
-    return node.attribute(name).value_or(QString());
-}
-
-XmlNode firstChild(const XmlNode& record, const QString& name)
-{
-    return FindNodeByPath(record, record.name() + u'/' + name, 0);
-}
-
 QString statusText(const XmlNode& zip)
 {
     QString text = attribute(zip, QStringLiteral("textst"));

@@ -10,18 +10,6 @@
 namespace kvx::frame {
 namespace {
 
-std::function<int()>& schemaVersionReader()
-{
-    static std::function<int()> r;
-    return r;
-}
-
-int schemaVersionCode()
-{
-    const auto& r = schemaVersionReader();
-    return r ? r() : 6;
-}
-
 bool validKind(int kind) { return kind >= CadastralDistrict && kind <= Premises; }
 
 // The kind's name after "формату " and after "Требуется: ".
@@ -120,8 +108,6 @@ const QString ObjectOnParcelNote = QStringLiteral(
 
 } // namespace
 
-void setSchemaVersionReader(std::function<int()> reader) { schemaVersionReader() = std::move(reader); }
-
 QString KeepCadastralChars(const QString& text)
 {
     QString out;
@@ -169,7 +155,7 @@ QString ClassifyCadastralNumber(const QString& value, int requiredKind)
 }
 
 QString CheckCadastralNumber(const QString& value, int requiredKind, const QString& fieldCaption, int row,
-                             const QString& tableCaption, bool saving, bool write, bool asError)
+                             const QString& tableCaption, bool saving, bool write, bool asError, int schemaVersionCode)
 {
     auto writeFinding = [&](const QString& message, int severity) {
         ProtocolKind kind = ProtocolKind::Derived;
@@ -213,7 +199,7 @@ QString CheckCadastralNumber(const QString& value, int requiredKind, const QStri
     }
     if (message.isEmpty())
         return value;
-    if (requiredKind == RealEstateObject && schemaVersionCode() == 2)
+    if (requiredKind == RealEstateObject && schemaVersionCode == 2)
         message += ObjectOnParcelNote;
     if (write) {
         if (asError)

@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace kvx::frame {
 
 // Kinds of number, the required kind and the detected kind alike.
@@ -31,13 +29,11 @@ QString ClassifyCadastralNumber(const QString& value, int requiredKind);
 // into the saving protocol (saving set) or the XML-export protocol: a warning when the value
 // holds other characters, a warning when it looks like another kind, an error when it has
 // no colon or six colons or more. With `asError` the kind finding is written as an error.
-// `row` is -1 for a single field, else the table row quoted in the message. Returns the
-// value to use, which is always the value as given: a finding never changes it.
+// `row` is -1 for a single field, else the table row quoted in the message. Under schema
+// version 02 (`schemaVersionCode`, the project's) a finding on an object's number adds the
+// note on numbers of objects on a parcel. Returns the value to use, which is always the value
+// as given: a finding never changes it.
 QString CheckCadastralNumber(const QString& value, int requiredKind, const QString& fieldCaption, int row,
-                             const QString& tableCaption, bool saving, bool write, bool asError);
-
-// The schema version of the open project belongs to the definitions layer, which installs
-// how to read it at start-up; until then the check reads 6, the program's default.
-void setSchemaVersionReader(std::function<int()> reader);
+                             const QString& tableCaption, bool saving, bool write, bool asError, int schemaVersionCode);
 
 } // namespace kvx::frame

@@ -588,8 +588,8 @@ void Form1::Form_Activate()
             d.setLoading(true);
             const bool opened = file::openStarterPlan(code);
             d.setLoading(false);
-            if (!opened && definitions::remindsOfNewVersion(code) && services.PromptNewSchemaVersion)
-                services.PromptNewSchemaVersion();
+            if (!opened && definitions::remindsOfNewVersion(code))
+                definitions::PromptNewSchemaVersion();
         }
     }
     if (ShowTipsFlag) {

@@ -139,8 +139,8 @@ void Form1::newCommand()
     d.setLoading(true);
     file::createNew();
     const int code = d.definitions().SchemaVersionCode;
-    if (definitions::remindsOfNewVersion(code) && services().PromptNewSchemaVersion)
-        services().PromptNewSchemaVersion();
+    if (definitions::remindsOfNewVersion(code))
+        definitions::PromptNewSchemaVersion();
     d.setLoading(false);
 }
 

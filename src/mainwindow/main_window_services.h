@@ -18,8 +18,7 @@ namespace kvx::mainwindow {
 struct MainWindowServices {
     using Action = std::function<void()>;
 
-    std::function<void(int code)> ChangeSchemaVersion;   // the version menu; -1: no version found
-    Action PromptNewSchemaVersion;                       // the reminder to move to version 06
+    std::function<void(int code)> ChangeSchemaVersion; // the version menu; -1: no version found
 
     // Field and grid editing.
     std::function<void(bool fromKey, bool& handled)> УдалитьСтроку;  // Delete in a table

@@ -1,7 +1,6 @@
 #include "mainwindow/services.h"
 
 #include "definitions/definition_store.h"
-#include "definitions/schema_version.h"
 #include "editor/fields/cell_editing.h"
 #include "editor/fields/field_actions.h"
 #include "editor/pages/section_pages.h"
@@ -31,7 +30,6 @@ void registerVersionServices()
 {
     MainWindowServices& s = mainWindowServices();
     s.ChangeSchemaVersion = [](int code) { file::changeSchemaVersion(code); };
-    s.PromptNewSchemaVersion = [] { definitions::PromptNewSchemaVersion(); };
 }
 
 void registerServices()

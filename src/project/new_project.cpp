@@ -8,11 +8,12 @@
 #include "frame/numbers.h"
 #include "frame/settings_fields.h"
 #include "frame/text_normalisation.h"
-#include "project/project_file.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
 #include "platform/text_codec.h"
+#include "project/project_file.h"
+#include "project/xml_parameters.h"
 
 #include <QDir>
 
@@ -244,8 +245,7 @@ NewProjectOutcome СоздатьФайл(Document& doc)
     doc.setModified(false);
     if (hooks.projectReplaced)
         hooks.projectReplaced();
-    if (hooks.rememberXmlParameters)
-        hooks.rememberXmlParameters();
+    запомнитьПараметрыXML(doc);
     out.created = true;
     out.status = QStringLiteral("Новый файл успешно создан.");
     showProjectStatus(out.status);

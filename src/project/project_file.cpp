@@ -16,6 +16,7 @@
 #include "platform/program_folder.h"
 #include "platform/text_codec.h"
 #include "project/new_project.h"
+#include "project/version_switch.h"
 #include "project/xml_parameters.h"
 
 #include <QDir>
@@ -1223,7 +1224,7 @@ OpenOutcome finishOpening(Document& doc, OpenOutcome out, const QString& path, O
             state.openFolder = folder;
     }
     ProjectFileHooks& hooks = projectFileHooks();
-    call(hooks.rememberXmlParameters);
+    запомнитьПараметрыXML(doc);
     call(hooks.projectReplaced);
     // Told over the project's pages, once they show it.
     if (!out.read.versionFound)
@@ -1241,14 +1242,14 @@ OpenOutcome finishOpening(Document& doc, OpenOutcome out, const QString& path, O
         prompts.warning(droppedRecordsMessage(out.status, dropped));
     if (mode == OpenMode::Project)
         call(hooks.notifyProjectOpened, path);
-    if (converted2017 && hooks.migrateProjectVersion)
-        hooks.migrateProjectVersion(out.read.version.migrationCode, out.read.unplaced);
+    if (converted2017)
+        MigrateOpenedProject(doc, out.read.version.migrationCode, out.read.unplaced);
     const int code = defs.SchemaVersionCode;
     if (code == 3 || code == 33 || code == 6 || code == 63)
         call(hooks.fillEngineerList);
     call(hooks.refreshSendStatus);
     if (definitions::remindsOfNewVersion(code))
-        call(hooks.promptNewSchemaVersion);
+        definitions::PromptNewSchemaVersion();
     return out;
 }
 

@@ -91,17 +91,13 @@ struct ProjectFileHooks {
     std::function<void(const QString& path)> addRecentFile; // ПоследнийФайл
     std::function<void(const QString& path)> openTechnicalPlanXml;  // OpenTechnicalPlanXml
     // Later subsystems.
-    std::function<void()> rememberXmlParameters;        // запомнитьПараметрыXML
-    // MigrateProjectVersion, with the records the reader found no place for.
-    std::function<void(int migrationCode, const QList<project::UnplacedValue>& unplaced)> migrateProjectVersion;
     std::function<void()> fillEngineerList;             // ЗаполнитьСписокКИ
     // After every save: the engineer of the project into the engineer list, the pick lists of
     // the fields and columns, the grid settings (ЗаписатьКИВФайл, СохранитьСписки,
     // СохранитьСпискиТаблиц, СохранитьНастройки).
     std::function<void()> saveUserLists;
     std::function<void()> refreshSendStatus;            // ShowSendStatus into the portal panel
-    std::function<void(const QString& path)> notifyProjectOpened;  // NotifyProjectOpened
-    std::function<void()> promptNewSchemaVersion;       // PromptNewSchemaVersion
+    std::function<void(const QString& path)> notifyProjectOpened; // NotifyProjectOpened
 };
 ProjectFileHooks& projectFileHooks();
 

@@ -1,5 +1,4 @@
 #include "project/version_switch.h"
-#include "project/services.h"
 
 #include "definitions/definition_store.h"
 #include "project/migration.h"
@@ -174,7 +173,7 @@ VersionSwitchOutcome ChangeSchemaVersion(Document& doc, int newCode, const std::
         call(hooks.fillEngineerList);
     call(hooks.refreshSendStatus);
     if (definitions::remindsOfNewVersion(newCode))
-        call(hooks.promptNewSchemaVersion);
+        definitions::PromptNewSchemaVersion();
 
     reportNotCarried(out.protocol, written);
     using platform::SettingsStore;
@@ -191,14 +190,10 @@ VersionSwitchOutcome ChangeSchemaVersion(Document& doc, int newCode, const std::
     return out;
 }
 
-void registerServices()
+void MigrateOpenedProject(Document& doc, int sourceVersion, const QList<UnplacedValue>& unplaced)
 {
-    ProjectFileHooks& h = projectFileHooks();
-    h.rememberXmlParameters = [] { запомнитьПараметрыXML(); };
-    h.migrateProjectVersion = [](int code, const QList<UnplacedValue>& unplaced) {
-        const MigrationProtocol protocol = MigrateProjectVersion(document::document(), code, unplaced);
-        reportNotCarried(protocol, protocol.write(migrationProtocolPath()));
-    };
+    const MigrationProtocol protocol = MigrateProjectVersion(doc, sourceVersion, unplaced);
+    reportNotCarried(protocol, protocol.write(migrationProtocolPath()));
 }
 
 } // namespace kvx::project

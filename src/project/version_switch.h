@@ -54,4 +54,8 @@ struct VersionSwitchOutcome {
 VersionSwitchOutcome ChangeSchemaVersion(document::Document& doc, int newCode,
                                          const std::function<void()>& beforeReplace = {});
 
+// A project just read from a file of another version (`sourceVersion`, as MigrateProjectVersion
+// takes it) migrated, its protocol written, and the user told of what was not carried.
+void MigrateOpenedProject(document::Document& doc, int sourceVersion, const QList<UnplacedValue>& unplaced);
+
 } // namespace kvx::project

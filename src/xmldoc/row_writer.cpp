@@ -205,11 +205,12 @@ void AddStroka(const QString& stroka, const document::FlexGrid& tabl, qint32 j, 
                 const QString kind = defs.НайтиВКлассификаторе(
                     detail::checkCellValue(k - 1, cell(j, 1), true, j, defs, false), defs.ColumnListName.value(k - 1), false);
                 if (kind == u"03")
-                    v = frame::CheckCadastralNumber(v, columnId == u"ХНомер" ? frame::Premises : frame::RealEstateObject,
-                                                    w.columnCaption(k), j, w.tableCaption(), false, true, false);
+                    v = frame::CheckCadastralNumber(
+                        v, columnId == u"ХНомер" ? frame::Premises : frame::RealEstateObject, w.columnCaption(k), j,
+                        w.tableCaption(), false, true, false, version);
             } else if (version == 3 && columnId == u"ХИДЗКадастрНомер" && !isEmptyOrDash(v)) {
-                v = frame::CheckCadastralNumber(v, frame::RealEstateObject, w.columnCaption(k), j, w.tableCaption(), false,
-                                                true, false);
+                v = frame::CheckCadastralNumber(v, frame::RealEstateObject, w.columnCaption(k), j, w.tableCaption(),
+                                                false, true, false, version);
             } else if (version == 6 && (columnId == u"МсвНомТочки" || columnId == u"МНомТочки")) {
                 // «н12»: point 12 with the prefix of a new point.
                 // These findings name the column, unquoted, where the others name the table.

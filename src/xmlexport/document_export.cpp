@@ -35,12 +35,6 @@ using platform::XmlNode;
 
 namespace {
 
-std::function<void(Document&)>& calculatedFieldsHook()
-{
-    static std::function<void(Document&)> hook;
-    return hook;
-}
-
 const QStringList PseudoNodes{QStringLiteral("XMLText"), QStringLiteral("XMLTextAddr"), QStringLiteral("XMLTextNode")};
 
 // Whether an element holds nothing the finished document keeps: no value in it or below it,
@@ -776,14 +770,6 @@ void DocumentWriter::removeEmpty(XmlNode element)
 }
 
 } // namespace
-
-void setCalculatedFieldsHook(std::function<void(Document&)> hook) { calculatedFieldsHook() = std::move(hook); }
-
-void runCalculatedFieldsHook(Document& project)
-{
-    if (calculatedFieldsHook())
-        calculatedFieldsHook()(project);
-}
 
 XmlDocument parseRecordText(const QString& text)
 {

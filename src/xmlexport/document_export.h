@@ -25,11 +25,6 @@ struct BuiltDocument {
 // Writes the document of the context.
 BuiltDocument BuildElectronicDocument(document::Document& project, const ExportContext& context);
 
-// The calculated fields are brought up to date before each export through this hook; until
-// the calculation registers itself it changes nothing.
-void setCalculatedFieldsHook(std::function<void(document::Document&)> hook);
-void runCalculatedFieldsHook(document::Document& project);
-
 // A record text of a field or cell as a document: "<ENTER>" read as a line break, the
 // prefixes it uses declared where it does not declare them; parsed the safe way. Null when
 // it does not parse.

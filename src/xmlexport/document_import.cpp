@@ -61,7 +61,7 @@ constexpr RootKind OtherObjects[] = {
 const QString OnlyPlans = QStringLiteral("Открыть можно только электронный документ технического плана помещения или "
                                          "машино-места (XML-схемы TP_v06, TP_v03 и STD_TP версии 02).");
 
-PlanDocumentKind refused(const QString& what)
+PlanDocumentKind kindRefused(const QString& what)
 {
     return {0, QStringLiteral("Файл содержит ") + what + QStringLiteral(". ") + OnlyPlans};
 }
@@ -684,7 +684,7 @@ PlanDocumentKind recognisePlanDocument(const XmlDocument& xml)
 {
     const XmlNode root = xml.root();
     if (root.isNull())
-        return refused(QStringLiteral("XML-документ без корневого элемента"));
+        return kindRefused(QStringLiteral("XML-документ без корневого элемента"));
     const QString name = root.localName();
     const QString version = root.attribute(QStringLiteral("Version")).value_or(QString()).trimmed();
     if ((name == u"TP" || name == u"STD_TP") && root.namespaceUri().isEmpty()) {
@@ -694,24 +694,25 @@ PlanDocumentKind recognisePlanDocument(const XmlDocument& xml)
         else if (name == u"STD_TP" && version == u"02")
             code = 2;
         if (code == 0)
-            return refused(QStringLiteral("технический план версии ") + quoted(version) + QStringLiteral(" XML-схемы ")
-                           + name);
+            return kindRefused(QStringLiteral("технический план версии ") + quoted(version)
+                               + QStringLiteral(" XML-схемы ") + name);
         for (const XmlNode& object : root.childElements()) {
             const QString o = object.name();
             if (o == u"Flat" || (o == u"CarParkingSpace" && code == 6))
                 return {code, {}};
             for (const RootKind& k : OtherObjects)
                 if (o == k.root)
-                    return refused(QString::fromUtf16(k.what));
+                    return kindRefused(QString::fromUtf16(k.what));
         }
-        return refused(QStringLiteral("технический план без сведений о помещении или машино-месте"));
+        return kindRefused(QStringLiteral("технический план без сведений о помещении или машино-месте"));
     }
     for (const RootKind& k : OtherKinds)
         if (name == k.root)
-            return refused(QString::fromUtf16(k.what));
+            return kindRefused(QString::fromUtf16(k.what));
     if (name.startsWith(QStringLiteral("extract_")))
-        return refused(QStringLiteral("выписку из ЕГРН"));
-    return refused(QStringLiteral("XML-документ неизвестного вида (корневой элемент ") + quoted(root.name()) + u')');
+        return kindRefused(QStringLiteral("выписку из ЕГРН"));
+    return kindRefused(QStringLiteral("XML-документ неизвестного вида (корневой элемент ") + quoted(root.name())
+                       + u')');
 }
 
 PlanReading ReadPlanDocument(document::Document& project, const XmlDocument& xml, int schemaVersion,

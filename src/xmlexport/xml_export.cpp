@@ -1,9 +1,7 @@
 #include "xmlexport/xml_export.h"
 
+#include "calculated-fields/calculated_fields.h"
 #include "definitions/definition_store.h"
-#include "project/migration_fields.h"
-#include "project/project_file.h"
-#include "project/xml_parameters.h"
 #include "frame/names.h"
 #include "frame/protocol.h"
 #include "frame/text_normalisation.h"
@@ -13,8 +11,11 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/text_codec.h"
-#include "xmlexport/document_export.h"
+#include "project/migration_fields.h"
+#include "project/project_file.h"
+#include "project/xml_parameters.h"
 #include "xmldoc/findings.h"
+#include "xmlexport/document_export.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -229,7 +230,8 @@ void showCheckSummary(const QString& text)
 ExportOutcome ExportElectronicDocument(document::Document& project, ExportKind kind, int actCopy,
                                        const QString& projectPath)
 {
-    runCalculatedFieldsHook(project);
+    // The calculated fields are read by the writer: brought up to date first.
+    calculated_fields::ComputeAllCalculatedFields(project);
     const ExportContext context = exportContext(project, kind, actCopy);
     ExportOutcome o;
     o.description = context.description();

@@ -3,8 +3,6 @@
 #include "calculated_fixture.h"
 
 #include "calculated-fields/blocks.h"
-#include "calculated-fields/services.h"
-#include "xmlexport/document_export.h"
 
 #include "project/project_file.h"
 #include "platform/xml.h"
@@ -460,19 +458,6 @@ TEST_F(Blocks, DocumentRequisitesAndFragments)
     setRows(base, {{"Пункт 1", ""}, {"", "-"}, {"Пункт 2", "знак"}});
     compute();
     EXPECT_EQ(columnTexts(base, col(base, u8("ИДГНазвП"))), (QStringList{u8("Пункт 1"), u8("-"), u8("Пункт 2, знак")}));
-}
-
-TEST_F(Blocks, TheElectronicDocumentComputesThemBeforeExporting)
-{
-    open(6);
-    addCopy(Act, 1);
-    set(u8("АктКИФИО"), u8("Петров"));
-    kvx::xmlexport::runCalculatedFieldsHook(doc());
-    EXPECT_EQ(get(u8("АктКадИнжПолный")), QString());
-    registerServices();
-    kvx::xmlexport::runCalculatedFieldsHook(doc());
-    EXPECT_EQ(get(u8("АктКадИнжПолный")), u8("Петров "));
-    kvx::xmlexport::setCalculatedFieldsHook({});
 }
 
 TEST_F(Blocks, OpeningOrCreatingAProjectEmptiesTheStore)

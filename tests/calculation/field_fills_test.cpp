@@ -3,7 +3,6 @@
 
 #include "calculation_fixture.h"
 
-#include "calculated-fields/services.h"
 #include "calculation/computations.h"
 
 using namespace kvx;
@@ -21,7 +20,6 @@ protected:
     QStringList offered;       // "caption=copy" of the chooser's entries
     std::optional<int> choice; // the chooser's answer
     int choosers = 0;
-    QList<std::pair<int, int>> calls; // copyBase and source copy of each fill
 
     void SetUp() override
     {
@@ -34,21 +32,29 @@ protected:
                 offered << i.caption + t8("=") + QString::number(i.copy);
             return choice;
         };
-        s.fillDeclarationFromPlan = [this](document::Document&, const QStringList& targets, const QStringList& sources,
-                                           int copyBase, int sourceCopy) {
-            EXPECT_EQ(targets, calculation::declarationFillPairs(defs().SchemaVersionCode).first);
-            EXPECT_EQ(sources.size(), targets.size());
-            calls.append({copyBase, sourceCopy});
-        };
     }
+    // Each characteristics copy c holds the area "c0": the declaration's area tells which copy
+    // it was filled from.
     void withCharacteristics(std::initializer_list<int> copies)
     {
         start(6);
         removeCopy(Characteristics);
-        for (int c : copies)
+        for (int c : copies) {
             addCopy(Characteristics, c);
+            set(t8("ХПлощадьЗд"), QString::number(c * 10), c);
+        }
         addCopy(Declaration, 2);
         doc().setModified(false);
+    }
+    // The area the declaration copy 2 was filled with, emptied for the next fill (the
+    // modified mark stays as the fill left it).
+    QString takeFilledArea()
+    {
+        const QString area = get(t8("ДПлощадь"), 2);
+        const bool modified = doc().modified();
+        set(t8("ДПлощадь"), QString(), 2);
+        doc().setModified(modified);
+        return area;
     }
 };
 
@@ -74,15 +80,15 @@ TEST_F(DeclarationFill, OneCopyOrNoneFillsAtOnce)
 {
     const struct {
         std::initializer_list<int> copies;
-        int source;
-    } cases[] = {{{1}, 1}, {{3}, 3}, {{}, -1}};
+        const char* area; // filled from the only copy, or nothing without one
+    } cases[] = {{{1}, "10"}, {{3}, "30"}, {{}, ""}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.source);
+        SCOPED_TRACE(c.area);
         withCharacteristics(c.copies);
-        calls.clear();
         calculateOn(t8("ДРФ"), 2);
+        EXPECT_EQ(takeFilledArea(), t8(c.area));
         calculateOn(t8("ДЭтаж"), 2);
-        EXPECT_EQ(calls, (QList<std::pair<int, int>>{{1000, c.source}, {1000, c.source}}));
+        EXPECT_EQ(takeFilledArea(), t8(c.area));
         EXPECT_EQ(choosers, 0);
         EXPECT_TRUE(doc().modified());
         EXPECT_TRUE(shown().isEmpty());
@@ -95,24 +101,17 @@ TEST_F(DeclarationFill, SeveralCopiesOfferTheChooser)
     calculateInCell(t8("ФизЛицо"), 2); // a cell of the holder table counts as its field
     EXPECT_EQ(choosers, 1);
     EXPECT_EQ(offered, (QStringList{t8("Характеристики=1"), t8("Характеристики (3)=3")}));
-    EXPECT_TRUE(calls.isEmpty()); // cancelled: nothing filled
+    EXPECT_EQ(takeFilledArea(), QString()); // cancelled: nothing filled
     EXPECT_FALSE(doc().modified());
     EXPECT_EQ(hidden, 1);         // and no common end
 
     choice = 3;
     calculateOn(t8("ДПлощадь"), 2);
-    EXPECT_EQ(calls, (QList<std::pair<int, int>>{{1000, 3}}));
+    EXPECT_EQ(takeFilledArea(), t8("30"));
     EXPECT_TRUE(doc().modified());
 }
 
-class FieldCopies : public test::CalculationTest {
-protected:
-    void SetUp() override
-    {
-        CalculationTest::SetUp();
-        calculated_fields::registerServices();
-    }
-};
+class FieldCopies : public test::CalculationTest {};
 
 TEST_F(FieldCopies, PremisesNumberBetweenTitleAndCharacteristics)
 {

@@ -67,11 +67,7 @@ protected:
         qputenv("KVX_PROGRAM_DIR", kvx::test::freshFolder("program").toUtf8());
         CurrentSectionCaption = QStringLiteral("S");
     }
-    void TearDown() override
-    {
-        qputenv("KVX_PROGRAM_DIR", saved_);
-        setSchemaVersionReader({});
-    }
+    void TearDown() override { qputenv("KVX_PROGRAM_DIR", saved_); }
     // The findings written into a freshly started protocol of the kind.
     static QStringList findings(ProtocolKind kind, const std::function<void()>& check)
     {
@@ -154,10 +150,9 @@ TEST_F(CadastralCheck, FindingsOfSingleFields)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.toStdString() + " kind " + std::to_string(c.kind));
-        setSchemaVersionReader([v = c.schemaVersion] { return v; });
         QString returned;
         const QStringList lines = findings(ProtocolKind::Saving, [&] {
-            returned = CheckCadastralNumber(c.value, c.kind, "F", -1, {}, true, true, false);
+            returned = CheckCadastralNumber(c.value, c.kind, "F", -1, {}, true, true, false, c.schemaVersion);
         });
         EXPECT_EQ(lines, c.lines);
         // No finding ever changes the value.
@@ -167,31 +162,39 @@ TEST_F(CadastralCheck, FindingsOfSingleFields)
 
 TEST_F(CadastralCheck, TableCellsAsErrorsAndSilentChecks)
 {
-    EXPECT_EQ(findings(ProtocolKind::Saving, [] { CheckCadastralNumber("66:41:0101001:15:150", 5, "F", 3, "T", true, true, false); }),
-              QStringList{"Предупреждение: 1. Возможно, некорректно заполнена таблица \"T\" в разделе \"S\". В поле \"F\" "
-                          "строки 3 введен кадастровый номер объекта недвижимости \"66:41:0101001:15:150\". "
-                          "Требуется: кадастровый номер помещения."});
+    EXPECT_EQ(
+        findings(ProtocolKind::Saving,
+                 [] { CheckCadastralNumber("66:41:0101001:15:150", 5, "F", 3, "T", true, true, false, 6); }),
+        QStringList{"Предупреждение: 1. Возможно, некорректно заполнена таблица \"T\" в разделе \"S\". В поле \"F\" "
+                    "строки 3 введен кадастровый номер объекта недвижимости \"66:41:0101001:15:150\". "
+                    "Требуется: кадастровый номер помещения."});
 
     // As an error: the kind finding loses its "possibly", the characters warning stays a warning.
-    EXPECT_EQ(findings(ProtocolKind::Saving, [] { CheckCadastralNumber("66:41:0101001а", 2, "F", -1, {}, true, true, true); }),
-              (QStringList{"Предупреждение: 1. " + Field +
-                               "введено значение \"66:41:0101001а\", где найдены символы, не являющиеся цифрами или знаком "
-                               "\":\". Сохраненное значение: 66:41:0101001а.",
-                           "Ошибка: 1. Некорректно заполнено поле \"F\" в разделе \"S\", введен кадастровый квартал, при "
-                           "этом значение \"66:41:0101001\" не соответствует формату кадастрового квартала ХХ:ХХ:ХХХХХХХ. "
-                           "Требуется: кадастровый номер земельного участка."}));
+    EXPECT_EQ(
+        findings(ProtocolKind::Saving,
+                 [] { CheckCadastralNumber("66:41:0101001а", 2, "F", -1, {}, true, true, true, 6); }),
+        (QStringList{"Предупреждение: 1. " + Field
+                         + "введено значение \"66:41:0101001а\", где найдены символы, не являющиеся цифрами или знаком "
+                           "\":\". Сохраненное значение: 66:41:0101001а.",
+                     "Ошибка: 1. Некорректно заполнено поле \"F\" в разделе \"S\", введен кадастровый квартал, при "
+                     "этом значение \"66:41:0101001\" не соответствует формату кадастрового квартала ХХ:ХХ:ХХХХХХХ. "
+                     "Требуется: кадастровый номер земельного участка."}));
 
     QString returned;
-    EXPECT_EQ(findings(ProtocolKind::Saving, [&] { returned = CheckCadastralNumber("66:41:0101001а", 2, "F", -1, {}, true, false, false); }),
-              QStringList{});
+    EXPECT_EQ(
+        findings(ProtocolKind::Saving,
+                 [&] { returned = CheckCadastralNumber("66:41:0101001а", 2, "F", -1, {}, true, false, false, 6); }),
+        QStringList{});
     EXPECT_EQ(returned, "66:41:0101001а");
     EXPECT_EQ(ProtocolCounters(ProtocolKind::Saving).warnings, 0);
 }
 
 TEST_F(CadastralCheck, DuringTheXmlExportWritesTheExportProtocol)
 {
-    EXPECT_EQ(findings(ProtocolKind::XmlExport, [] { CheckCadastralNumber("660101001", 5, "F", -1, {}, false, true, false); }),
-              QStringList{"Ошибка: 1. Некорректно заполнено поле \"F\" в разделе \"S\", введено значение \"660101001\", "
-                          "не соответствующее формату кадастрового номера помещения."});
+    EXPECT_EQ(
+        findings(ProtocolKind::XmlExport,
+                 [] { CheckCadastralNumber("660101001", 5, "F", -1, {}, false, true, false, 6); }),
+        QStringList{"Ошибка: 1. Некорректно заполнено поле \"F\" в разделе \"S\", введено значение \"660101001\", "
+                    "не соответствующее формату кадастрового номера помещения."});
     EXPECT_EQ(ProtocolCounters(ProtocolKind::XmlExport).errors, 1);
 }

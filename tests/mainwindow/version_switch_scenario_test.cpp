@@ -6,19 +6,18 @@
 
 #include "definitions/definition_store.h"
 #include "definitions/schema_version.h"
-#include "project/xml_parameters.h"
 #include "editor/pages/section_pages.h"
 #include "frame/names.h"
 #include "mainwindow/main_window_services.h"
-#include "project/new_project.h"
-#include "project/project_file.h"
-#include "project/services.h"
 #include "mainwindow/project_link.h"
 #include "mainwindow/services.h"
 #include "mainwindow/toolbar_icons.h"
-#include "project/version_switch.h"
 #include "platform/settings_store.h"
 #include "platform/text_codec.h"
+#include "project/new_project.h"
+#include "project/project_file.h"
+#include "project/version_switch.h"
+#include "project/xml_parameters.h"
 #include "support/test_env.h"
 
 #include <QAction>
@@ -64,7 +63,6 @@ protected:
         QDir(plansFolder()).removeRecursively();
         mainWindowServices() = MainWindowServices{};
         projectFileHooks() = ProjectFileHooks{};
-        kvx::project::registerServices();
         registerVersionServices();
         file::TextFile().clear();
         form = std::make_unique<Form1>();

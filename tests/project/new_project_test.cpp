@@ -2,10 +2,12 @@
 #include "project_fixture.h"
 
 #include "definitions/definition_store.h"
+#include "definitions/schema_version.h"
 #include "frame/names.h"
 #include "frame/settings_fields.h"
-#include "project/new_project.h"
 #include "platform/settings_store.h"
+#include "project/new_project.h"
+#include "project/xml_parameters.h"
 
 #include <QFile>
 
@@ -69,13 +71,15 @@ TEST_F(NewProject, ReplacesTheProjectAndEndsClean)
     doc->setModified(true);
     QStringList calls;
     projectFileHooks().projectReplaced = [&] { calls << "pages"; };
-    projectFileHooks().rememberXmlParameters = [&] { calls << "xml"; };
     projectFileHooks().fillEngineerList = [&] { calls << "engineers"; };
     projectFileHooks().refreshSendStatus = [&] { calls << "portal"; };
 
+    project::xmlFileParameters().XmlFilePrefix = "от прошлого проекта";
+
     const auto o = project::СоздатьФайл(*doc);
     ASSERT_TRUE(o.created);
-    EXPECT_EQ(calls, (QStringList{"portal", "engineers", "pages", "xml"}));
+    EXPECT_EQ(calls, (QStringList{"portal", "engineers", "pages"}));
+    EXPECT_EQ(project::xmlFileParameters(), project::readXmlFileParameters(*doc));
     EXPECT_EQ(field("ТТекст").text(), "");
     EXPECT_FALSE(doc->sectionCopies().added(section("План"), 2));
     EXPECT_FALSE(project::SectionCopyPrintFlag().chosen(1, 1));
@@ -191,7 +195,7 @@ TEST_F(NewProject, StarterPlansOpenAsNewProjects)
     real.LoadDefinitionTables();
     real.applySchemaVersion(6);
     document::document().unload();
-    projectFileHooks().promptNewSchemaVersion = [] {};
+    saveSetting(definitions::NewVersionReminderKey, "0"); // the reminder to move to 06 silenced
     project::installTemplateFiles();
     ASSERT_TRUE(QFile::exists(programFolder + "/tabl03.txt"));
 

@@ -1,7 +1,11 @@
 // Reading project files: records, versions, limits and refusals.
 #include "project_fixture.h"
 
+#include "definitions/schema_version.h"
 #include "frame/names.h"
+#include "project/migration_protocol.h"
+
+#include <QFile>
 
 using namespace kvx;
 using namespace kvx::test;
@@ -358,24 +362,31 @@ TEST_F(ProjectReader, VersionRecords)
     for (const Case& c : cases) {
         defs.applySchemaVersion(6);
         doc->unload();
-        int applied = -1, migrated = -1, prompted = 0;
+        int applied = -1;
         projectFileHooks().versionApplied = [&](int code) { applied = code; };
-        projectFileHooks().migrateProjectVersion = [&](int code, const auto&) { migrated = code; };
-        projectFileHooks().promptNewSchemaVersion = [&] { ++prompted; };
+        QFile::remove(project::migrationProtocolPath());
         QStringList lines{Header, "\"Раздел\",\"Содержание\",\"1\",\"1\""};
         if (c.value)
             lines << QStringLiteral("\"Титульный\",\"1\",\"МПВерсияXML\",\"%1\"").arg(c.value);
         prompts().clear();
-        const auto o = open(writeProject("версия.kvx", lines), c.message ? 1 : 0);
+        const bool reminds = c.code != 6 && c.code != 63; // of moving to version 06
+        const auto o = open(writeProject("версия.kvx", lines), (c.message ? 1 : 0) + (reminds ? 1 : 0));
         const QString what = c.value ? QString::fromUtf8(c.value) : QStringLiteral("(none)");
         ASSERT_TRUE(o.opened) << what.toStdString();
         EXPECT_EQ(defs.SchemaVersionCode, c.code) << what.toStdString();
         EXPECT_EQ(applied, c.code == 6 ? -1 : c.code) << what.toStdString();
         EXPECT_EQ(o.read.version.converted2017, c.converted) << what.toStdString();
         EXPECT_EQ(doc->modified(), c.converted) << what.toStdString();
-        EXPECT_EQ(migrated, c.converted ? c.migration : -1) << what.toStdString();
-        EXPECT_EQ(prompted, c.code == 6 || c.code == 63 ? 0 : 1) << what.toStdString();
-        EXPECT_EQ(prompts().texts().size(), c.message ? 1u : 0u) << what.toStdString();
+        // A migration writes its protocol, which names the version it came from.
+        QFile protocol(project::migrationProtocolPath());
+        const QString migratedFrom = protocol.open(QIODevice::ReadOnly)
+                                         ? platform::TextCodec::decode(protocol.readLine()).section(u'"', 1, 1)
+                                         : QString();
+        EXPECT_EQ(migratedFrom, c.converted ? project::schemaVersionLabel(c.migration) : QString())
+            << what.toStdString();
+        const qsizetype prompted = prompts().texts().count(definitions::NewVersionReminderText);
+        EXPECT_EQ(prompted, reminds ? 1 : 0) << what.toStdString();
+        EXPECT_EQ(prompts().texts().size() - prompted, c.message ? 1 : 0) << what.toStdString();
         const QString shown = field("МПВерсияXML").text();
         EXPECT_EQ(shown, c.code == 3 ? "Версия 03" : c.code == 6 ? "Версия 06" : "") << what.toStdString();
         // A converted file of version 06 gains the appendix with its contents.

@@ -1,6 +1,7 @@
 // Writing project files: the format, the round trip and safe saving.
 #include "project_fixture.h"
 
+#include "definitions/schema_version.h"
 #include "document/grid_utilities.h"
 #include "frame/stored_text.h"
 
@@ -264,7 +265,7 @@ TEST_F(ProjectWriter, VersionsWithoutAClassifierTextKeepTheirCode)
         ASSERT_TRUE(project::SaveProject(*doc, path).saved);
         defs.applySchemaVersion(6);
         doc->unload();
-        ASSERT_TRUE(open(path).opened);
+        ASSERT_TRUE(open(path, definitions::remindsOfNewVersion(code) ? 1 : 0).opened); // the reminder of 06
         EXPECT_EQ(defs.SchemaVersionCode, code);
     }
 }
@@ -283,7 +284,7 @@ TEST_F(ProjectWriter, SectionsWithoutCopiesAndTheVersionReadBack)
     ASSERT_TRUE(project::SaveProject(*doc, path).saved);
     defs.applySchemaVersion(6);
     doc->unload();
-    ASSERT_TRUE(open(path).opened);
+    ASSERT_TRUE(open(path, 1).opened); // the reminder of version 06
     EXPECT_EQ(defs.SchemaVersionCode, 3);
     EXPECT_FALSE(doc->sectionCopies().added(section("Содержание"), 1));
     EXPECT_FALSE(doc->sectionCopies().added(section("Титульный"), 1));

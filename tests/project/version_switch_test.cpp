@@ -4,18 +4,17 @@
 
 #include "project/builtin_project_fixture.h"
 
-#include "project/migration.h"
 #include "definitions/schema_version.h"
-#include "project/xml_parameters.h"
 #include "frame/names.h"
-#include "project/new_project.h"
-#include "project/project_file.h"
-#include "project/services.h"
-#include "project/version_switch.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
 #include "platform/text_codec.h"
+#include "project/migration.h"
+#include "project/new_project.h"
+#include "project/project_file.h"
+#include "project/version_switch.h"
+#include "project/xml_parameters.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -62,7 +61,6 @@ protected:
         QFile::remove(project::migrationProtocolPath());
         project::projectFileHooks() = {};
         project::projectFileHooks().status = [this](const QString& t) { status = t; };
-        project::projectFileHooks().promptNewSchemaVersion = [] { definitions::PromptNewSchemaVersion(); };
         project::projectFileState() = {};
         defs().applySchemaVersion(6);
         ASSERT_TRUE(project::СоздатьФайл(doc()).created);
@@ -352,9 +350,8 @@ TEST_F(VersionSwitch, RecordsWithoutAPlaceAreListedWithTheirReason)
                         "НетГрафы, значение \"ячейка\" (в версии \"Версия 06\" нет такой графы).");
 }
 
-TEST_F(VersionSwitch, OpeningAFileOfThe2017EditionMigratesItThroughTheServices)
+TEST_F(VersionSwitch, OpeningAFileOfThe2017EditionMigratesIt)
 {
-    project::registerServices();
     project::projectFileHooks().status = [this](const QString& t) { status = t; };
     const QString path = plans() + "/план 2017.kvx";
     writeFile(path, {"\"Сорвин:DovAdevEvevedize\",\"583\",\"1.0.0\"", "\"Раздел\",\"Местоположение\",\"1\",\"1\"",

@@ -138,6 +138,33 @@ TEST_F(DocumentExport, Version06ProjectsAreValid)
     }
 }
 
+// The export computes the calculated fields first, as the program does, and the document
+// written from them is valid; a stale value in the store is replaced, not written.
+TEST_F(DocumentExport, TheCalculatedFieldsAreComputedFirst)
+{
+    KVX_REQUIRE_REFERENCE();
+    fill.open(6);
+    fill.version06Title();
+    fill.version06Flat(1);
+    fill.version06Parts(1, 1, 2);
+    const int engineer = fill.code(QStringLiteral("КИФИО"));
+    ASSERT_GE(engineer, 0);
+    doc().calculatedValues().setText(engineer, QStringLiteral("устаревшее"));
+    const xmlexport::ExportOutcome o = run();
+    ASSERT_TRUE(o.written) << o.failure.toStdString();
+    EXPECT_TRUE(o.validated);
+    EXPECT_EQ(o.validityErrors, 0) << joined(findings()).toStdString() << "\n" << o.document.toString().toStdString();
+    EXPECT_EQ(doc().Элемент(engineer).text(), QStringLiteral("Иванов Иван"));
+
+    // The act's engineer line, from the act's own fields.
+    fill.addCopy(QStringLiteral("Акт"));
+    fill.set(QStringLiteral("АктКИФИО"), QStringLiteral("Петров"));
+    const int actEngineer = fill.code(QStringLiteral("АктКадИнжПолный"));
+    EXPECT_EQ(doc().Элемент(actEngineer).text(), QString());
+    ASSERT_TRUE(run(ExportKind::Act, 1).written);
+    EXPECT_EQ(doc().Элемент(actEngineer).text(), QStringLiteral("Петров "));
+}
+
 // Versions 03 and 02. Their published schemas keep the choice between the kinds of object
 // (and, in version 03, a few more) commented out, as xs:all or a sequence of required
 // elements, so no document of one premises satisfies them there: those errors, and only

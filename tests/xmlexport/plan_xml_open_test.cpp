@@ -1,3 +1,4 @@
+#include "definitions/schema_version.h"
 #include "frame/names.h"
 #include "frame/numbers.h"
 #include "frame/text_normalisation.h"
@@ -217,6 +218,8 @@ TEST_F(PlanXmlOpen, ExportedPlansOpenAsTheyWereWritten)
         ASSERT_FALSE(before.isEmpty());
 
         fill.open(c.version == 6 ? 3 : 6); // another project is open
+        if (definitions::remindsOfNewVersion(c.version))
+            test::prompts().answer(Answer::Ok); // the reminder to move to version 06
         test::prompts().answer(Answer::Ok);
         const xmlexport::PlanOpenOutcome opened = xmlexport::OpenTechnicalPlanXml(doc(), first.path);
         ASSERT_TRUE(opened.opened) << opened.refusal.toStdString();

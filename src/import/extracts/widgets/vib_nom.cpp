@@ -15,10 +15,10 @@ namespace kvx::import_extracts {
 
 namespace {
 
-constexpr int PerColumn = 7;
-constexpr int FrameWidth = 5460, FrameHeight = 2895, FrameTop = 480;
+constexpr int NumbersPerColumn = 7;
+constexpr int FrameWidth = 5460, NumbersFrameHeight = 2895, NumbersFrameTop = 480;
 constexpr int ButtonTop = 3480, ButtonSide = 375;
-constexpr int WindowHeight = 4980, TitleBar = 300; // the height includes the caption bar
+constexpr int WindowHeight = 4980, CaptionBar = 300; // the height includes the caption bar
 
 QPushButton* button(const char* text, QWidget* parent, int left, int top)
 {
@@ -42,10 +42,10 @@ VibNom::VibNom(BoundZoneChoiceGlobals& g, int mainWindowTabs, QWidget* parent)
     Check1->setChecked(g_.BlockBoundAvailableFlag);
 
     Frame1 = new QGroupBox(QStringLiteral("Границ субъектов:"), this);
-    placeInTwips(Frame1, 120, FrameTop, FrameWidth, FrameHeight);
+    placeInTwips(Frame1, 120, NumbersFrameTop, FrameWidth, NumbersFrameHeight);
     Label1 = new QLabel(QStringLiteral("Нет данных в файле XML"), Frame1);
     Frame2 = new QGroupBox(QStringLiteral("Зоны:"), this);
-    placeInTwips(Frame2, 5640, FrameTop, FrameWidth, FrameHeight);
+    placeInTwips(Frame2, 5640, NumbersFrameTop, FrameWidth, NumbersFrameHeight);
     Label2 = new QLabel(QStringLiteral("Нет данных в файле XML"), Frame2);
 
     Cmd1 = {button("<", this, 120, ButtonTop), button(">", this, 5160, ButtonTop)};
@@ -62,7 +62,7 @@ VibNom::VibNom(BoundZoneChoiceGlobals& g, int mainWindowTabs, QWidget* parent)
     placeInTwips(OKButton, 7200, 4080, 1215, 315);
     placeInTwips(CancelButton, 8520, 4080, 1215, 315);
     placeInTwips(Комманда2, 9840, 4080, 1215, 315);
-    setFixedSize(frame::twipsToPixelsX(11160), frame::twipsToPixelsY(WindowHeight - TitleBar));
+    setFixedSize(frame::twipsToPixelsX(11160), frame::twipsToPixelsY(WindowHeight - CaptionBar));
 
     fill(Frame1, Label1, Ch1, boundaryOffer_, Cmd1);
     fill(Frame2, Label2, Ch2, zoneOffer_, Cmd2);
@@ -104,7 +104,7 @@ void VibNom::fill(QGroupBox* frame, QLabel* empty, std::vector<QCheckBox*>& boxe
         box->hide();
         boxes.push_back(box);
     }
-    if (boxes.size() < size_t(PerColumn))
+    if (boxes.size() < size_t(NumbersPerColumn))
         for (QPushButton* b : scroll)
             b->setEnabled(false);
 }
@@ -117,12 +117,13 @@ void VibNom::layOut(std::vector<QCheckBox*>& boxes, int& firstColumn, int button
     if (button == 0)
         firstColumn = std::max(0, firstColumn - 1);
     else if (button == 1)
-        firstColumn = std::max(0, std::min(firstColumn + 1, (count - 1) / PerColumn - 1));
+        firstColumn = std::max(0, std::min(firstColumn + 1, (count - 1) / NumbersPerColumn - 1));
     for (QCheckBox* box : boxes)
         box->hide();
-    const int from = firstColumn * PerColumn;
-    for (int i = from, m = 0; i < std::min(count, from + 2 * PerColumn); ++i, ++m) {
-        placeInTwips(boxes[size_t(i)], m < PerColumn ? 240 : 2880, 240 + 360 * (m % PerColumn), 2535, 375);
+    const int from = firstColumn * NumbersPerColumn;
+    for (int i = from, m = 0; i < std::min(count, from + 2 * NumbersPerColumn); ++i, ++m) {
+        placeInTwips(boxes[size_t(i)], m < NumbersPerColumn ? 240 : 2880, 240 + 360 * (m % NumbersPerColumn), 2535,
+                     375);
         boxes[size_t(i)]->show();
     }
 }

@@ -1,0 +1,89 @@
+// The program as started joins every hook slot of its subsystems: a slot left empty is either
+// a gap nobody noticed or waits for a subsystem that is not built yet, and then it is on the
+// short list below with the subsystem's name.
+#include "program_fixture.h"
+
+#include "calculation/calculation.h"
+#include "editor/fields/cell_editing.h"
+#include "editor/fields/field_actions.h"
+#include "exchange/received_files.h"
+#include "mainwindow/main_window_services.h"
+#include "nested-editor/nested_editor_services.h"
+#include "project/project_file.h"
+#include "settings/editor_links.h"
+#include "support/hook_slots.h"
+#include "xmltools/document_commands.h"
+
+#include <QHash>
+
+#include <string>
+
+using namespace kvx;
+
+namespace {
+
+class HookSlots : public test::ProgramTest {
+protected:
+    // Every slot of `hooks` that is empty, as "<struct> slot <index>", unless it waits.
+    template <typename S>
+    void check(const char* name, S& hooks)
+    {
+        test::forEachSlot(hooks, [&](bool filled, int index, const void* slot) {
+            const QString place = QString::fromLatin1(name) + QStringLiteral(" slot ") + QString::number(index);
+            if (waiting.contains(slot)) {
+                if (filled)
+                    nowFilled << place + QStringLiteral(" (") + waiting.value(slot) + u')';
+                waiting.remove(slot);
+            } else if (!filled) {
+                unfilled << place;
+            }
+        });
+    }
+
+    QHash<const void*, QString> waiting; // slot -> the subsystem it waits for
+    QStringList unfilled;
+    QStringList nowFilled;
+};
+
+TEST_F(HookSlots, EverySlotIsFilledOrWaitsForANamedSubsystem)
+{
+    mainwindow::Form1& w = start();
+    project::ProjectFileHooks& files = project::projectFileHooks();
+    editor::pages::PageServices& pages = w.pages().services();
+    editor::fields::CellEditingServices& cells = editor::fields::cellEditing().services();
+    editor::fields::FieldActionServices& actions = editor::fields::fieldActions().services();
+    const QString mainWindow = QStringLiteral("the main window's one road to the pages, not joined yet");
+    const QString byDesign = QStringLiteral("empty by design: the editing's own default");
+    waiting = {
+        {&files.notifyProjectOpened, QStringLiteral("the portal exchange")},
+        {&pages.hideFieldButtons, mainWindow},
+        {&pages.openUserManual, mainWindow},
+        {&pages.clearCopyTables, mainWindow},
+        {&cells.showHint, mainWindow},
+        {&cells.activeControl, byDesign},
+        {&actions.fontDialog, byDesign},
+        {&actions.runDialog, byDesign},
+    };
+    // The record subsystems of the nested-record editor fill its record hooks.
+    test::forEachSlot(nested_editor::services(), [&](bool, int, const void* slot) {
+        waiting.insert(slot, QStringLiteral("the nested-record editor's record subsystems"));
+    });
+
+    check("ProjectFileHooks", files);
+    check("CalculationServices", calculation::calculationServices());
+    check("MainWindowServices", mainwindow::mainWindowServices());
+    check("NestedEditorServices", nested_editor::services());
+    check("EditorLinks", settings::editorLinks());
+    check("ReceivedFileServices", exchange::receivedFileServices());
+    check("DocumentHooks", xmltools::documentHooks());
+    check("PageServices", pages);
+    check("CellEditingServices", cells);
+    check("FieldActionServices", actions);
+
+    EXPECT_EQ(unfilled, QStringList{}) << unfilled.join(u'\n').toStdString();
+    // The list stays true: what is filled by now leaves it, and every entry is a slot walked.
+    EXPECT_EQ(nowFilled, QStringList{}) << nowFilled.join(u'\n').toStdString();
+    EXPECT_TRUE(waiting.isEmpty());
+}
+
+} // namespace
