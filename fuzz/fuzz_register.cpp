@@ -120,7 +120,7 @@ void checkViews(platform::XmlDocument& reg)
                                     : d.boxes.size() == 11 && d.caption.startsWith(n.text));
         }
         for (const XmlNode& zip : exchange::PlanRecordOfKey(reg, key).select(QStringLiteral("*/zip")))
-            CHECK(!zip.attribute(QStringLiteral("filezip")).value_or(QString()).isEmpty());
+            CHECK(!zip.attribute(QStringLiteral("filezip")).value_or(QString()).isEmpty() || zip.hasChildNodes());
     }
 }
 

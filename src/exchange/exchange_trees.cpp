@@ -208,10 +208,12 @@ ZipList ListZipRecords(XmlDocument& reg, const QString& planKey, const QString& 
             out.nodes.append(node);
             continue;
         }
-        // A package record without its archive is stale.
+        // A package record without its archive is stale. As with the plan records, only one
+        // without children goes: a record below it would take the places of the ones after it.
         const QList<XmlNode> before = child.children();
         for (qsizetype z = before.size() - 1; z >= 0; --z)
-            if (before[z].name() == Zip && attribute(before[z], QStringLiteral("filezip")).isEmpty())
+            if (before[z].name() == Zip && attribute(before[z], QStringLiteral("filezip")).isEmpty()
+                && !before[z].hasChildNodes())
                 XmlNode(before[z]).remove();
         const QString id = attribute(child, QStringLiteral("id"));
         const QList<XmlNode> zips = child.children();

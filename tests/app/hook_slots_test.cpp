@@ -61,12 +61,13 @@ TEST_F(HookSlots, EverySlotIsFilledOrWaitsForANamedSubsystem)
         {&pages.clearCopyTables, mainWindow},
         {&cells.showHint, mainWindow},
         {&cells.activeControl, byDesign},
-        {&actions.fontDialog, byDesign},
         {&actions.runDialog, byDesign},
     };
-    // The record subsystems of the nested-record editor fill its record hooks.
-    test::forEachSlot(nested_editor::services(), [&](bool, int, const void* slot) {
-        waiting.insert(slot, QStringLiteral("the nested-record editor's record subsystems"));
+    // The record subsystems of the nested-record editor fill its record hooks one by one: those
+    // still empty wait for them.
+    test::forEachSlot(nested_editor::services(), [&](bool filled, int, const void* slot) {
+        if (!filled)
+            waiting.insert(slot, QStringLiteral("the nested-record editor's record subsystems"));
     });
 
     check("ProjectFileHooks", files);
