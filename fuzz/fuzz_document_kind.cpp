@@ -47,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (text.size() > 4) {
         const qsizetype at = qsizetype(data[0]) % (text.size() - 2);
         const QString needle = text.mid(at, 2);
+        // The editor's selection never cuts a character written as a surrogate pair.
+        if (needle.front().isLowSurrogate() || needle.back().isHighSurrogate())
+            return 0;
         const qsizetype found = findWithWrap(text, needle, qsizetype(data[size - 1]) % text.size());
         CHECK(found >= 0 && found + needle.size() <= text.size());
         CHECK(QStringView(text).sliced(found, needle.size()).compare(needle, Qt::CaseInsensitive) == 0);
