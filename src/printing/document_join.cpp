@@ -25,24 +25,13 @@ using platform::XmlNode;
 
 namespace {
 
-const QString StyleNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
-const QString XlinkNamespace = QStringLiteral("http://www.w3.org/1999/xlink");
 const QString XmlNamespace = QStringLiteral("http://www.w3.org/XML/1998/namespace");
 const QString BreakStyle = QStringLiteral("kvx_join_break");
 
-XmlNode child(const XmlNode& parent, const QString& ns, const QString& localName)
-{
-    if (parent)
-        for (const XmlNode& c : parent.childElements())
-            if (c.localName() == localName && c.namespaceUri() == ns)
-                return c;
-    return {};
-}
-
 XmlNode bodyText(const OdfDocument& d)
 {
-    return child(child(d.content().root(), OdfOfficeNamespace, QStringLiteral("body")), OdfOfficeNamespace,
-                 QStringLiteral("text"));
+    return odfChild(odfChild(d.content().root(), OdfOfficeNamespace, QStringLiteral("body")), OdfOfficeNamespace,
+                    QStringLiteral("text"));
 }
 
 template <typename F>
@@ -96,7 +85,7 @@ public:
         // The paragraph that starts every further part on a new page, as low as a line can be.
         XmlNode autos = automaticStyles(base_.content());
         const XmlDocument style = XmlDocument::parse(
-            QStringLiteral("<style:style xmlns:style=\"") + StyleNamespace
+            QStringLiteral("<style:style xmlns:style=\"") + OdfStyleNamespace
             + QStringLiteral("\" xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
                              "style:name=\"")
             + BreakStyle
@@ -131,7 +120,7 @@ public:
             for (const platform::XmlAttribute& a : e.attributes()) {
                 const QString& local = a.localName;
                 QString value = a.value;
-                if (definition && local == u"name" && a.namespaceUri == StyleNamespace) {
+                if (definition && local == u"name" && a.namespaceUri == OdfStyleNamespace) {
                     value = prefix + a.value;
                 } else if ((local.endsWith(QLatin1String("style-name")) || local == u"list-style-name")
                            && names.contains(a.value)) {
@@ -173,11 +162,12 @@ public:
 private:
     static XmlNode automaticStyles(const XmlDocument& content)
     {
-        return child(content.root(), OdfOfficeNamespace, QStringLiteral("automatic-styles"));
+        return odfChild(content.root(), OdfOfficeNamespace, QStringLiteral("automatic-styles"));
     }
     static XmlNode commonStyles(const OdfDocument& d)
     {
-        return d.styles().isNull() ? XmlNode() : child(d.styles().root(), OdfOfficeNamespace, QStringLiteral("styles"));
+        return d.styles().isNull() ? XmlNode()
+                                   : odfChild(d.styles().root(), OdfOfficeNamespace, QStringLiteral("styles"));
     }
 
     // A part of the package the reference names (a picture) is copied under a name of its own.

@@ -15,7 +15,6 @@ const QString ContentPart = QStringLiteral("content.xml");
 const QString StylesPart = QStringLiteral("styles.xml");
 const QString ManifestPart = QStringLiteral("META-INF/manifest.xml");
 const QString ScriptNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:script:1.0");
-const QString XlinkNamespace = QStringLiteral("http://www.w3.org/1999/xlink");
 
 // Where a package keeps its macro libraries and dialogs.
 const QStringList MacroFolders{QStringLiteral("Basic/"), QStringLiteral("Scripts/"), QStringLiteral("Dialogs/")};
@@ -193,6 +192,14 @@ QByteArray OdfDocument::toBytes() const
         out.setEntry(ManifestPart, manifest.toBytes());
     }
     return out.toBytes();
+}
+
+XmlNode odfChild(const XmlNode& parent, const QString& ns, const QString& localName)
+{
+    for (const XmlNode& c : parent.childElements())
+        if (c.localName() == localName && c.namespaceUri() == ns)
+            return c;
+    return {};
 }
 
 } // namespace kvx::printing

@@ -23,6 +23,11 @@ inline const QString OdfOfficeNamespace = QStringLiteral("urn:oasis:names:tc:ope
 inline const QString OdfTextNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
 inline const QString OdfTableNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
 inline const QString OdfDrawNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:drawing:1.0");
+inline const QString OdfStyleNamespace = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
+inline const QString XlinkNamespace = QStringLiteral("http://www.w3.org/1999/xlink");
+
+// The first child element of that namespace and local name; null when there is none.
+platform::XmlNode odfChild(const platform::XmlNode& parent, const QString& ns, const QString& localName);
 
 enum class OdfKind { Text, Spreadsheet };
 

@@ -62,14 +62,6 @@ Box boxOf(const OfficeShape& s)
     return b;
 }
 
-XmlNode childElement(const XmlNode& parent, const QString& ns, const QString& localName)
-{
-    for (XmlNode c : parent.childElements())
-        if (c.localName() == localName && c.namespaceUri() == ns)
-            return c;
-    return {};
-}
-
 // The paragraph (or heading) of the body the frame is anchored in.
 XmlNode anchorParagraph(XmlNode node)
 {
@@ -97,7 +89,7 @@ XmlNode styleNamed(const OdfDocument& d, const QString& name)
 
 XmlNode propertiesOf(const XmlNode& style, const QString& localName)
 {
-    return style ? childElement(style, style.namespaceUri(), localName) : XmlNode();
+    return style ? odfChild(style, style.namespaceUri(), localName) : XmlNode();
 }
 
 double lengthOf(const XmlNode& e, const QString& attribute)
@@ -270,7 +262,7 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
     for (const TemplateFrame& f : templateFrames(filled, application)) {
         if (!marksDrawing(f.text, key, markers))
             continue;
-        textBox = childElement(f.node, OdfDrawNamespace, QStringLiteral("text-box"));
+        textBox = odfChild(f.node, OdfDrawNamespace, QStringLiteral("text-box"));
         if (textBox) {
             frame = f;
             break;
@@ -419,7 +411,7 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
             copyOf.setAttribute(styleAttribute, breakStyle);
             const QList<XmlNode> copies = copyOf.descendantElements({QStringLiteral("frame")});
             const XmlNode box = frameIndex < copies.size()
-                                    ? childElement(copies[frameIndex], OdfDrawNamespace, QStringLiteral("text-box"))
+                                    ? odfChild(copies[frameIndex], OdfDrawNamespace, QStringLiteral("text-box"))
                                     : XmlNode();
             if (!box)
                 break;
