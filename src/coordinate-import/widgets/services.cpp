@@ -4,7 +4,7 @@
 #include "coordinate-import/widgets/frm_im_dial.h"
 #include "coordinate-import/widgets/import_command.h"
 #include "frame/commands.h"
-#include "mainwindow/user_paths.h"
+#include "coordinate-import/import_start_values.h"
 
 #include <QApplication>
 
@@ -14,7 +14,7 @@ void registerServices()
 {
     frame::registerCommand(QStringLiteral("ImpToch"), [] { ImportPointCoordinates(); });
     calculation::calculationServices().chooseCoordinateCopy = [](int, bool drawingTarget) {
-        return ChooseCoordinateCopy(document::document(), drawingTarget, mainwindow::importStartValues().style,
+        return ChooseCoordinateCopy(document::document(), drawingTarget, coordinate_import::importStartValues().style,
                                     QApplication::activeWindow());
     };
 }

@@ -9,7 +9,7 @@
 #include "editor/pages/section_pages.h"
 #include "frame/names.h"
 #include "frame/program_window.h"
-#include "mainwindow/user_paths.h"
+#include "frame/user_paths.h"
 #include "platform/settings_store.h"
 #include "project/project_file.h"
 #include "support/extract_builder.h"
@@ -44,7 +44,7 @@ protected:
         test::prompts().clear();
         platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("User"));
         folder = test::freshFolder(QStringLiteral("extracts"));
-        mainwindow::userPaths().sImpPath = folder;
+        frame::userPaths().sImpPath = folder;
     }
     void TearDown() override
     {

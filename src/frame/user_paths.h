@@ -1,14 +1,10 @@
 #pragma once
-// The user's folders (UserPathSettings) and the start values that the import dialogs read
-// and overwrite for the rest of the run.
-
-#include "coordinate-import/table_import.h"
-#include "drawing/coordinate_copy.h"
-#include "drawing/insertion_options.h"
+// The user's folders (UserPathSettings), read at start-up and kept current by the file dialogs
+// of every window for the rest of the run.
 
 #include <QString>
 
-namespace kvx::mainwindow {
+namespace kvx::frame {
 
 // The settings store section of the user's folders, panels and recent files.
 inline const QString UserSection = QStringLiteral("User");
@@ -31,18 +27,4 @@ struct UserPathSettings {
 };
 UserPathSettings& userPaths();
 
-// The folder the import file dialogs open in: the last import's, else the program folder's
-// "Импорт", else the program folder.
-QString importStartFolder();
-
-// The style the importers give imported geometry.
-using ImportedGeometryStyle = drawing::ImportedGeometryStyle;
-
-struct ImportStartValues {
-    coordinate_import::TableImportSettings table;  // the table dialog's columns and rows
-    drawing::InsertionOptions insertion;
-    ImportedGeometryStyle style;
-};
-ImportStartValues& importStartValues();
-
-} // namespace kvx::mainwindow
+} // namespace kvx::frame

@@ -1,4 +1,4 @@
-#include "mainwindow/toolbar_icons.h"
+#include "frame/widgets/toolbar_icons.h"
 
 #include <QApplication>
 #include <QHash>
@@ -6,11 +6,11 @@
 #include <QPixmap>
 #include <QStyle>
 
-namespace kvx::mainwindow {
+namespace kvx::frame {
 namespace {
 
 // A small badge: a rounded square of `colour` with a short white label.
-QIcon badge(const QString& label, const QColor& colour)
+QIcon toolbarBadge(const QString& label, const QColor& colour)
 {
     constexpr int size = 20;
     QPixmap pm(size, size);
@@ -29,7 +29,7 @@ QIcon badge(const QString& label, const QColor& colour)
     return QIcon(pm);
 }
 
-QIcon standard(QStyle::StandardPixmap sp) { return QApplication::style()->standardIcon(sp); }
+QIcon standardToolbarIcon(QStyle::StandardPixmap sp) { return QApplication::style()->standardIcon(sp); }
 
 } // namespace
 
@@ -53,26 +53,26 @@ QIcon toolbarIcon(const QString& key)
         {QStringLiteral("keyPortal"), {"⇅", 0x0277bd}},
     };
     if (key == QLatin1String("New"))
-        return standard(QStyle::SP_FileIcon);
+        return standardToolbarIcon(QStyle::SP_FileIcon);
     if (key == QLatin1String("Open"))
-        return standard(QStyle::SP_DirOpenIcon);
+        return standardToolbarIcon(QStyle::SP_DirOpenIcon);
     if (key == QLatin1String("Save"))
-        return standard(QStyle::SP_DialogSaveButton);
+        return standardToolbarIcon(QStyle::SP_DialogSaveButton);
     if (key == QLatin1String("Undo"))
-        return standard(QStyle::SP_ArrowBack);
+        return standardToolbarIcon(QStyle::SP_ArrowBack);
     if (key == QLatin1String("Help"))
-        return badge(QStringLiteral("?"), QColor(0x2e7d32));
+        return toolbarBadge(QStringLiteral("?"), QColor(0x2e7d32));
     if (key == QLatin1String("keyChange"))
         return versionIcon(6);
     const auto it = badges.find(key);
     if (it == badges.end())
         return {};
-    return badge(QString::fromUtf8(it->label), QColor::fromRgb(it->colour));
+    return toolbarBadge(QString::fromUtf8(it->label), QColor::fromRgb(it->colour));
 }
 
 QIcon badgeIcon(const QString& label, QRgb colour)
 {
-    return badge(label, QColor::fromRgb(colour));
+    return toolbarBadge(label, QColor::fromRgb(colour));
 }
 
 QIcon versionIcon(int code)
@@ -84,7 +84,7 @@ QIcon versionIcon(int code)
         label = QStringLiteral("05");
     else if (code == 2)
         label = QStringLiteral("02");
-    return badge(label, QColor(0x1565c0));
+    return toolbarBadge(label, QColor(0x1565c0));
 }
 
-} // namespace kvx::mainwindow
+} // namespace kvx::frame
