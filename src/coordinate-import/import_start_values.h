@@ -17,7 +17,7 @@ QString importStartFolder();
 using ImportedGeometryStyle = drawing::ImportedGeometryStyle;
 
 struct ImportStartValues {
-    TableImportSettings table;  // the table dialog's columns and rows
+    TableImportSettings table; // the table dialog's columns and rows
     drawing::InsertionOptions insertion;
     ImportedGeometryStyle style;
 };

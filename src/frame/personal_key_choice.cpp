@@ -15,7 +15,6 @@ namespace {
 using platform::Files;
 using platform::PersonalKey;
 
-
 std::map<QString, QString>& passwords()
 {
     static std::map<QString, QString> p;

@@ -2,31 +2,31 @@
 
 #include "document/raster_record.h"
 
+#include "address/address_type_lists.h"
+#include "coordinate-import/import_start_values.h"
 #include "definitions/definition_store.h"
+#include "definitions/field_hints.h"
 #include "definitions/schema_version.h"
-#include "project/xml_parameters.h"
 #include "editor/pages/section_pages.h"
 #include "frame/file_paths.h"
-#include "frame/widgets/mouse_wheel.h"
 #include "frame/names.h"
+#include "frame/user_paths.h"
+#include "frame/widgets/mouse_wheel.h"
+#include "frame/widgets/toolbar_icons.h"
 #include "frame/widgets/window_placement.h"
-#include "address/address_type_lists.h"
-#include "definitions/field_hints.h"
 #include "mainwindow/main_window_services.h"
 #include "mainwindow/path_settings.h"
-#include "project/project_file.h"
 #include "mainwindow/project_link.h"
 #include "mainwindow/recent_files.h"
 #include "mainwindow/tips_window.h"
-#include "frame/widgets/toolbar_icons.h"
 #include "mainwindow/toolbar_layout.h"
-#include "frame/user_paths.h"
-#include "coordinate-import/import_start_values.h"
 #include "mainwindow/window_caption.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "project/project_file.h"
+#include "project/xml_parameters.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -97,7 +97,8 @@ const QStringList FloatingEditors = {QStringLiteral("CmU2"), QStringLiteral("ICm
 // A stored panel state: the number read from "0" followed by the text is 1.
 bool panelOn(const QString& key)
 {
-    const QString v = platform::SettingsStore::get(frame::ApplicationTitle, frame::UserSection, key, QStringLiteral("1"));
+    const QString v =
+        platform::SettingsStore::get(frame::ApplicationTitle, frame::UserSection, key, QStringLiteral("1"));
     bool ok = false;
     const double n = (QStringLiteral("0") + v.trimmed()).toDouble(&ok);
     return ok && n == 1;
@@ -713,8 +714,10 @@ void Form1::Form_Unload()
     frame::userPaths().sOpenPath = file::openFolder();
     frame::userPaths().save();
     auto state = [this](const char* key) { return buttonPressed(QString::fromLatin1(key)) ? QStringLiteral("1") : QStringLiteral("0"); };
-    platform::SettingsStore::save(frame::ApplicationTitle, frame::UserSection, QStringLiteral("fghjk"), state("keyPod"));
-    platform::SettingsStore::save(frame::ApplicationTitle, frame::UserSection, QStringLiteral("PanelPortal"), state("keyPortal"));
+    platform::SettingsStore::save(frame::ApplicationTitle, frame::UserSection, QStringLiteral("fghjk"),
+                                  state("keyPod"));
+    platform::SettingsStore::save(frame::ApplicationTitle, frame::UserSection, QStringLiteral("PanelPortal"),
+                                  state("keyPortal"));
     // The layout the user left survives the program, saved project or not.
     if (const auto& save = pages_->services().saveGridSettings)
         save();

@@ -8,10 +8,10 @@
 #include "frame/commands.h"
 #include "frame/file_paths.h"
 #include "frame/program_window.h"
+#include "frame/user_paths.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/main_window_services.h"
 #include "mainwindow/project_link.h"
-#include "frame/user_paths.h"
 
 #include <QMenu>
 

@@ -294,7 +294,7 @@ bool joinDocumentFiles(const QStringList& paths, const QString& target, bool isO
     } else {
         if (platform::OfficeDocuments::converterProgram().isEmpty()) {
             warnJoin(QStringLiteral("Для соединения документов Microsoft Word (*.doc) нужна программа LibreOffice "
-                                "Writer. Установите пакет libreoffice-writer-nogui и повторите команду."));
+                                    "Writer. Установите пакет libreoffice-writer-nogui и повторите команду."));
             return false;
         }
         frame::programWindow().showStatus(QStringLiteral("Идет соединение документов..."));
@@ -323,7 +323,7 @@ bool joinDocumentFiles(const QStringList& paths, const QString& target, bool isO
                 : platform::OfficeConversion{{}, QStringLiteral("временная папка")};
         if (!c.ran() || !c.outputs.value(0)) {
             warnJoin(QStringLiteral("Не удалось сохранить документ: ") + target + QStringLiteral(". Ошибка: ")
-                 + (c.ran() ? QStringLiteral("LibreOffice не преобразовал документ") : c.failure));
+                     + (c.ran() ? QStringLiteral("LibreOffice не преобразовал документ") : c.failure));
             return false;
         }
         bytes = *c.outputs[0];

@@ -1,5 +1,6 @@
 #include "viewer/frm_add_line.h"
 
+#include "coordinate-import/import_start_values.h"
 #include "document/busy_flag.h"
 #include "document/grid_emptiness.h"
 #include "document/grid_utilities.h"
@@ -7,9 +8,8 @@
 #include "drawing/connection_points.h"
 #include "frame/program_window.h"
 #include "frame/style_vocabularies.h"
-#include "frame/widgets/style_combos.h"
 #include "frame/user_paths.h"
-#include "coordinate-import/import_start_values.h"
+#include "frame/widgets/style_combos.h"
 #include "platform/prompts.h"
 
 #include <QCheckBox>

@@ -4,6 +4,7 @@
 #include "app/program_fixture.h"
 #include "coordinate-import/dxf_reader.h"
 #include "coordinate-import/import_run.h"
+#include "coordinate-import/import_start_values.h"
 #include "coordinate-import/import_test_points.h"
 #include "coordinate-import/widgets/frm_ex.h"
 #include "coordinate-import/widgets/frm_im_koor.h"
@@ -11,7 +12,6 @@
 #include "coordinate-import/widgets/frm_mif.h"
 #include "coordinate-import/widgets/frm_xml_dial.h"
 #include "frame/user_paths.h"
-#include "coordinate-import/import_start_values.h"
 #include "support/office_files.h"
 
 #include <QAction>

@@ -55,7 +55,8 @@ TEST_F(HookSlots, EverySlotIsFilledOrWaitsForANamedSubsystem)
     const QString byDesign = QStringLiteral("empty by design: the editing's own default");
     waiting = {
         {&files.notifyProjectOpened, QStringLiteral("the portal exchange")},
-        {&pages.hideFieldButtons, QStringLiteral("empty by design: the main editor's field buttons stay on their pages")},
+        {&pages.hideFieldButtons,
+         QStringLiteral("empty by design: the main editor's field buttons stay on their pages")},
         {&cells.statusText, byDesign},
         {&cells.activeControl, byDesign},
         {&actions.runDialog, byDesign},

@@ -5,15 +5,15 @@
 #include "mainwindow/form1.h"
 
 #include "definitions/definition_store.h"
+#include "definitions/field_hints.h"
 #include "editor/pages/section_pages.h"
 #include "frame/commands.h"
 #include "frame/names.h"
-#include "definitions/field_hints.h"
+#include "frame/user_paths.h"
 #include "mainwindow/main_window_services.h"
 #include "mainwindow/project_link.h"
 #include "mainwindow/tips_window.h"
 #include "mainwindow/toolbar_layout.h"
-#include "frame/user_paths.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
 #include "support/test_env.h"
@@ -468,7 +468,9 @@ TEST_F(Form1Test, HintPanel)
     const definitions::DefinitionStore& defs = f.doc().definitions();
     QPlainTextEdit* text = f.pages().Text11();
     const QString tag = defs.SectionKeys[0];
-    const auto shown = [](const QString& s) { return definitions::hintPanelText(s).replace(QLatin1String("\r\n"), QLatin1String("\n")); };
+    const auto shown = [](const QString& s) {
+        return definitions::hintPanelText(s).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    };
 
     QLineEdit* field = firstTextField();
     ASSERT_NE(field, nullptr);

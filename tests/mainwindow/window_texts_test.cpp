@@ -65,7 +65,7 @@ protected:
 TEST_F(FieldHintsTest, LookupIsExactOverAllSections)
 {
     EXPECT_EQ(definitions::найтиПодсказку(defs, QStringLiteral("ТЛА")), QStringLiteral("x\r\ny"));
-    EXPECT_EQ(definitions::найтиПодсказку(defs, QStringLiteral("ТЛБ")), QStringLiteral("чужая"));  // any section
+    EXPECT_EQ(definitions::найтиПодсказку(defs, QStringLiteral("ТЛБ")), QStringLiteral("чужая")); // any section
     EXPECT_EQ(definitions::найтиПодсказку(defs, QStringLiteral("тла")), QString());               // letter case counts
     EXPECT_EQ(definitions::найтиПодсказку(defs, QStringLiteral("ТЛКол2")), QStringLiteral("графа"));
     EXPECT_EQ(definitions::найтиПодсказку(defs, QStringLiteral("ТЛНет")), QString());
@@ -86,12 +86,14 @@ TEST_F(FieldHintsTest, FieldAndColumnHintsAsThePanelShowsThem)
     // The hint of another section's row counts too: ids are looked up over all sections.
     EXPECT_EQ(definitions::fieldHint(defs, defs.НомерЗакладки(QStringLiteral("ТЛБ")), QStringLiteral("L")),
               QStringLiteral("L\r\n    чужая"));
-    EXPECT_EQ(definitions::fieldHint(defs, defs.НомерЗакладки(QStringLiteral("ТЛТабл")), QStringLiteral("L")), QString());
+    EXPECT_EQ(definitions::fieldHint(defs, defs.НомерЗакладки(QStringLiteral("ТЛТабл")), QStringLiteral("L")),
+              QString());
 
     const int table = defs.НомерЗакладки(QStringLiteral("ТЛТабл"));
-    EXPECT_EQ(definitions::columnHint(defs, table, 2), QStringLiteral("Таблица: Подпись ТЛТабл - Графа ТЛКол2\r\n    графа"));
-    EXPECT_EQ(definitions::columnHint(defs, table, 1), QString());  // no hint row
-    EXPECT_EQ(definitions::columnHint(defs, table, 3), QString());  // past the table's columns
+    EXPECT_EQ(definitions::columnHint(defs, table, 2),
+              QStringLiteral("Таблица: Подпись ТЛТабл - Графа ТЛКол2\r\n    графа"));
+    EXPECT_EQ(definitions::columnHint(defs, table, 1), QString()); // no hint row
+    EXPECT_EQ(definitions::columnHint(defs, table, 3), QString()); // past the table's columns
     EXPECT_EQ(definitions::columnHint(defs, table, 0), QString());
 
     EXPECT_EQ(definitions::hintPanelText(QString()), QStringLiteral("Подсказка не найдена."));

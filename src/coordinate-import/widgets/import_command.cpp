@@ -2,6 +2,7 @@
 
 #include "coordinate-import/dxf_reader.h"
 #include "coordinate-import/import_run.h"
+#include "coordinate-import/import_start_values.h"
 #include "coordinate-import/mif_reader.h"
 #include "coordinate-import/table_import.h"
 #include "coordinate-import/text_readers.h"
@@ -19,7 +20,6 @@
 #include "frame/numbers.h"
 #include "frame/program_window.h"
 #include "frame/user_paths.h"
-#include "coordinate-import/import_start_values.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"

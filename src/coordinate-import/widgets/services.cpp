@@ -1,10 +1,10 @@
 #include "coordinate-import/widgets/services.h"
 
 #include "calculation/calculation.h"
+#include "coordinate-import/import_start_values.h"
 #include "coordinate-import/widgets/frm_im_dial.h"
 #include "coordinate-import/widgets/import_command.h"
 #include "frame/commands.h"
-#include "coordinate-import/import_start_values.h"
 
 #include <QApplication>
 

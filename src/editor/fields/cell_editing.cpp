@@ -11,9 +11,9 @@
 #include "editor/pages/flex_grid_model.h"
 #include "frame/numbers.h"
 #include "frame/program_window.h"
-#include "frame/widgets/style_combos.h"
 #include "frame/style_vocabularies.h"
 #include "frame/text_normalisation.h"
+#include "frame/widgets/style_combos.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,6 +1,7 @@
 #include "xmltools/widgets/frm_sh.h"
 
 #include "definitions/definition_store.h"
+#include "definitions/field_hints.h"
 #include "document/flex_grid.h"
 #include "document/grid_utilities.h"
 #include "editor/fields/field_actions.h"
@@ -10,7 +11,6 @@
 #include "frame/program_window.h"
 #include "frame/widgets/choice_dialog.h"
 #include "frame/widgets/window_placement.h"
-#include "definitions/field_hints.h"
 #include "platform/prompts.h"
 
 #include <QAbstractItemModel>

@@ -216,7 +216,9 @@ protected:
         doc = std::make_unique<document::Document>(defs);
         pages = std::make_unique<editor::pages::SectionPages>(*doc);
         editor::pages::PageServices& s = pages->services();
-        s.refreshCaption = [this] { caption = (doc->modified() ? QStringLiteral("* - ") : QStringLiteral(" - ")) + QStringLiteral("План"); };
+        s.refreshCaption = [this] {
+            caption = (doc->modified() ? QStringLiteral("* - ") : QStringLiteral(" - ")) + QStringLiteral("План");
+        };
         s.rememberXmlParameters = [this] { ++xmlReads; };
         s.showHint = [this](int code) { hints << code; };
         s.hideCellEditors = [this] { ++editorsHidden; };

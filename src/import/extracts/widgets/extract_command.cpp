@@ -1,14 +1,14 @@
 #include "import/extracts/widgets/extract_command.h"
 
+#include "coordinate-import/import_start_values.h"
 #include "definitions/definition_store.h"
 #include "document/busy_flag.h"
 #include "document/document.h"
 #include "editor/pages/section_pages.h"
-#include "frame/numbers.h"
 #include "frame/names.h"
+#include "frame/numbers.h"
 #include "frame/program_window.h"
 #include "frame/user_paths.h"
-#include "coordinate-import/import_start_values.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 

@@ -1,11 +1,13 @@
 #include "import/extracts/widgets/services.h"
 
+#include "coordinate-import/import_start_values.h"
 #include "coordinate-import/widgets/frm_im_koor.h"
 #include "coordinate-import/widgets/frm_xml_dial.h"
 #include "drawing/point_numbering.h"
-#include "editor/pages/section_pages.h"
 #include "editor/fields/table_rounding.h"
+#include "editor/pages/section_pages.h"
 #include "frame/commands.h"
+#include "frame/program_window.h"
 #include "import/extracts/bound_zone_choice.h"
 #include "import/extracts/building_contour.h"
 #include "import/extracts/land_frame.h"
@@ -13,10 +15,7 @@
 #include "import/extracts/widgets/extract_command.h"
 #include "import/extracts/widgets/vib_nom.h"
 #include "import/extracts/widgets/vib_uch.h"
-#include "frame/program_window.h"
-#include "coordinate-import/import_start_values.h"
 #include "platform/prompts.h"
-
 
 namespace kvx::import_extracts::widgets {
 
@@ -53,9 +52,7 @@ void registerServices()
     if (done)
         return;
     done = true;
-    choiceDialogHook() = [](ParcelChoiceGlobals& g) {
-        showParcelChoiceDialog(g, frame::programWindow().tabCount());
-    };
+    choiceDialogHook() = [](ParcelChoiceGlobals& g) { showParcelChoiceDialog(g, frame::programWindow().tabCount()); };
     boundZoneDialogHook() = [](BoundZoneChoiceGlobals& g) {
         showBoundZoneDialog(g, frame::programWindow().tabCount());
     };
@@ -74,7 +71,8 @@ void registerServices()
         coordinate_import::importStartValues().insertion,
         [](int code) { editor::fields::округлениеТаблиц(document::document(), code); });
     landImportHook() = importLand;
-    frame::registerCommand(QStringLiteral("ImpXML"), [] { ImportCadastralExtract(frame::programWindow().shownPages(), platform::prompts()); });
+    frame::registerCommand(QStringLiteral("ImpXML"),
+                           [] { ImportCadastralExtract(frame::programWindow().shownPages(), platform::prompts()); });
 }
 
 } // namespace kvx::import_extracts::widgets

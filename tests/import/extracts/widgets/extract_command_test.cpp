@@ -5,6 +5,7 @@
 #include "import/extracts/widgets/extract_command.h"
 
 #include "definitions/definition_store.h"
+#include "document/copy_operations.h"
 #include "document/document.h"
 #include "editor/pages/section_pages.h"
 #include "frame/names.h"
@@ -29,9 +30,14 @@ using platform::Answer;
 
 namespace {
 
+// The command's own status texts; the pages' note of each copy they add is theirs.
 struct StatusWindow : frame::ProgramWindow {
     QStringList statuses;
-    void showStatus(const QString& text) override { statuses << text; }
+    void showStatus(const QString& text) override
+    {
+        if (text != document::SectionAddedStatus)
+            statuses << text;
+    }
 };
 
 class ImportCommand : public testing::Test {
