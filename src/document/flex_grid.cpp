@@ -76,11 +76,46 @@ void FlexGrid::RowTexts::assign(const Chars* texts, int count)
 
 void FlexGrid::RowTexts::set(int i, QStringView text)
 {
-    const int count = std::max(size(), i + 1);
-    QVarLengthArray<Chars, 32> texts(count);
-    for (int k = 0; k < count; ++k)
-        texts[k] = k == i ? Chars{text.utf16(), text.size(), false} : at(k);
-    assign(texts.data(), count);
+    const int n = size();
+    auto setAnywhere = [this](int col, QStringView put) {
+        const int count = std::max(size(), col + 1);
+        QVarLengthArray<Chars, 32> texts(count);
+        for (int k = 0; k < count; ++k)
+            texts[k] = k == col ? Chars{put.utf16(), put.size(), false} : at(k);
+        assign(texts.data(), count);
+    };
+    if (i < n || text.isEmpty())
+        return setAnywhere(i, text);
+    // A text after the row's last one, as readers write a row: the block grows in place.
+    const bool textLatin1 = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+    const bool latin1 = block_ ? bool(block_[0] & Latin1Flag) : textLatin1;
+    if (latin1 && !textLatin1)
+        return setAnywhere(i, text);
+    const size_t unit = latin1 ? 1 : 2;
+    const quint32 oldChars = n > 0 ? block_[n] : 0;
+    const size_t oldBytes = block_ ? sizeof(quint32) * (1 + size_t(n)) + unit * oldChars : 0;
+    const char* from = reinterpret_cast<const char*>(text.utf16());
+    if (block_ && from >= reinterpret_cast<const char*>(block_)
+        && from < reinterpret_cast<const char*>(block_) + oldBytes)
+        return setAnywhere(i, text); // a text of this row: copied before the block moves
+    const size_t chars = size_t(oldChars) + size_t(text.size());
+    if (chars > CountMask)
+        throw std::bad_alloc();
+    const int count = i + 1;
+    auto* block = static_cast<quint32*>(std::realloc(block_, sizeof(quint32) * (1 + size_t(count)) + unit * chars));
+    if (!block)
+        throw std::bad_alloc();
+    block_ = block;
+    char* out = reinterpret_cast<char*>(block + 1 + count);
+    std::memmove(out, block + 1 + n, unit * oldChars);
+    for (int k = n; k < i; ++k)
+        block[1 + k] = oldChars;
+    block[1 + i] = quint32(chars);
+    block[0] = quint32(count) | (latin1 ? Latin1Flag : 0);
+    if (latin1)
+        std::transform(text.begin(), text.end(), out + oldChars, [](QChar c) { return char(c.unicode()); });
+    else
+        std::memcpy(reinterpret_cast<char16_t*>(out) + oldChars, text.utf16(), 2 * size_t(text.size()));
 }
 
 void FlexGrid::RowTexts::truncate(int count)
