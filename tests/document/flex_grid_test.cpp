@@ -272,7 +272,7 @@ TEST(FlexGrid, EachCellOfARowKeepsItsOwnText)
     struct Step {
         int col;
         QString text;
-        QStringList row;  // columns 0 .. 5 after the step
+        QStringList row; // columns 0 .. 5 after the step
     };
     const QString cyrillic = QStringLiteral("Точка 1");
     const QString latin1 = QStringLiteral("\u00e9t\u00e9");
