@@ -1,4 +1,5 @@
 #include "bench_env.h"
+#include "platform/allocator.h"
 #include "platform/scripted_prompts.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ void quietHandler(QtMsgType type, const QMessageLogContext& ctx, const QString& 
 
 int main(int argc, char** argv)
 {
+    kvx::platform::tuneAllocator();
     g_previous = qInstallMessageHandler(quietHandler);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -2,6 +2,7 @@
 #include "app/program_services.h"
 #include "frame/widgets/start_procedure.h"
 #include "mainwindow/form1.h"
+#include "platform/allocator.h"
 #include "platform/widgets/qt_prompts.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    kvx::platform::tuneAllocator();
     // The address classifier's converter runs without windows, started by the address dialog.
     if (argc > 1 && std::strcmp(argv[1], "--convert-kladr") == 0) {
         QCoreApplication app(argc, argv);

@@ -1,10 +1,140 @@
 #include "document/flex_grid.h"
 
-#include <QStringList>
+#include <QList>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 namespace kvx::document {
+
+FlexGrid::RowTexts::~RowTexts()
+{
+    std::free(block_);
+}
+
+FlexGrid::RowTexts::Chars FlexGrid::RowTexts::at(int i) const
+{
+    if (i < 0 || i >= size())
+        return {};
+    const quint32 count = block_[0] & CountMask;
+    const quint32* ends = block_ + 1;
+    const quint32 start = i == 0 ? 0 : ends[i - 1];
+    const bool latin1 = block_[0] & Latin1Flag;
+    const char* chars = reinterpret_cast<const char*>(ends + count) + (latin1 ? start : 2 * size_t(start));
+    return {chars, qsizetype(ends[i] - start), latin1};
+}
+
+void FlexGrid::RowTexts::assign(const Chars* texts, int count)
+{
+    while (count > 0 && texts[count - 1].size == 0)
+        --count;
+    size_t chars = 0;
+    bool latin1 = true;
+    for (int i = 0; i < count; ++i) {
+        chars += size_t(texts[i].size);
+        if (latin1 && !texts[i].latin1) {
+            const auto* c = static_cast<const char16_t*>(texts[i].data);
+            latin1 = std::all_of(c, c + texts[i].size, [](char16_t u) { return u < 0x100; });
+        }
+    }
+    quint32* block = nullptr;
+    if (count > 0) {
+        if (chars > CountMask)
+            throw std::bad_alloc();
+        const size_t bytes = sizeof(quint32) * (1 + size_t(count)) + (latin1 ? 1 : 2) * chars;
+        block = static_cast<quint32*>(std::malloc(bytes));
+        if (!block)
+            throw std::bad_alloc();
+        // The texts may lie in the old block: it is freed only once they are copied.
+        block[0] = quint32(count) | (latin1 ? Latin1Flag : 0);
+        char* out = reinterpret_cast<char*>(block + 1 + count);
+        quint32 end = 0;
+        for (int i = 0; i < count; ++i) {
+            const Chars& t = texts[i];
+            if (latin1 && t.latin1) {
+                std::memcpy(out + end, t.data, size_t(t.size));
+            } else if (latin1) {
+                const auto* c = static_cast<const char16_t*>(t.data);
+                std::transform(c, c + t.size, out + end, [](char16_t u) { return char(u); });
+            } else if (t.latin1) {
+                const auto* c = static_cast<const unsigned char*>(t.data);
+                std::transform(c, c + t.size, reinterpret_cast<char16_t*>(out) + end,
+                               [](unsigned char u) { return char16_t(u); });
+            } else if (t.size > 0) {
+                std::memcpy(reinterpret_cast<char16_t*>(out) + end, t.data, 2 * size_t(t.size));
+            }
+            end += quint32(t.size);
+            block[1 + i] = end;
+        }
+    }
+    std::free(block_);
+    block_ = block;
+}
+
+void FlexGrid::RowTexts::set(int i, QStringView text)
+{
+    const int n = size();
+    auto setAnywhere = [this](int col, QStringView put) {
+        const int count = std::max(size(), col + 1);
+        QVarLengthArray<Chars, 32> texts(count);
+        for (int k = 0; k < count; ++k)
+            texts[k] = k == col ? Chars{put.utf16(), put.size(), false} : at(k);
+        assign(texts.data(), count);
+    };
+    if (i < n || text.isEmpty())
+        return setAnywhere(i, text);
+    // A text after the row's last one, as readers write a row: the block grows in place.
+    const bool textLatin1 = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+    const bool latin1 = block_ ? bool(block_[0] & Latin1Flag) : textLatin1;
+    if (latin1 && !textLatin1)
+        return setAnywhere(i, text);
+    const size_t unit = latin1 ? 1 : 2;
+    const quint32 oldChars = n > 0 ? block_[n] : 0;
+    const size_t oldBytes = block_ ? sizeof(quint32) * (1 + size_t(n)) + unit * oldChars : 0;
+    const char* from = reinterpret_cast<const char*>(text.utf16());
+    if (block_ && from >= reinterpret_cast<const char*>(block_)
+        && from < reinterpret_cast<const char*>(block_) + oldBytes)
+        return setAnywhere(i, text); // a text of this row: copied before the block moves
+    const size_t chars = size_t(oldChars) + size_t(text.size());
+    if (chars > CountMask)
+        throw std::bad_alloc();
+    const int count = i + 1;
+    auto* block = static_cast<quint32*>(std::realloc(block_, sizeof(quint32) * (1 + size_t(count)) + unit * chars));
+    if (!block)
+        throw std::bad_alloc();
+    block_ = block;
+    char* out = reinterpret_cast<char*>(block + 1 + count);
+    std::memmove(out, block + 1 + n, unit * oldChars);
+    for (int k = n; k < i; ++k)
+        block[1 + k] = oldChars;
+    block[1 + i] = quint32(chars);
+    block[0] = quint32(count) | (latin1 ? Latin1Flag : 0);
+    if (latin1)
+        std::transform(text.begin(), text.end(), out + oldChars, [](QChar c) { return char(c.unicode()); });
+    else
+        std::memcpy(reinterpret_cast<char16_t*>(out) + oldChars, text.utf16(), 2 * size_t(text.size()));
+}
+
+void FlexGrid::RowTexts::truncate(int count)
+{
+    if (count >= size())
+        return;
+    QVarLengthArray<Chars, 32> texts(count);
+    for (int k = 0; k < count; ++k)
+        texts[k] = at(k);
+    assign(texts.data(), count);
+}
+
+QAnyStringView FlexGrid::RowTexts::view(int i) const
+{
+    const Chars c = at(i);
+    if (c.latin1)
+        return QLatin1StringView(static_cast<const char*>(c.data), c.size);
+    return QStringView(static_cast<const char16_t*>(c.data), c.size);
+}
 
 FlexGrid::FlexGrid() : FlexGrid(2, 2) {}
 
@@ -56,28 +186,27 @@ void FlexGrid::removeObserver(FlexGridObserver* o)
 
 QString FlexGrid::textMatrix(int row, int col) const
 {
-    if (!contains(row, col))
-        return {};
-    const std::vector<QString>& cells = rows_[size_t(row)].cells;
-    return size_t(col) < cells.size() ? cells[size_t(col)] : QString();
+    const QAnyStringView text = textView(row, col);
+    return text.isEmpty() ? QString() : text.toString();
 }
 
-bool FlexGrid::setTextMatrix(int row, int col, const QString& text)
+QAnyStringView FlexGrid::textView(int row, int col) const
+{
+    if (!contains(row, col))
+        return {};
+    return rows_[size_t(row)].cells.view(col);
+}
+
+bool FlexGrid::setTextMatrix(int row, int col, QStringView text)
 {
     if (!contains(row, col))
         return false;
-    std::vector<QString>& cells = rows_[size_t(row)].cells;
-    if (size_t(col) >= cells.size()) {
-        if (text.isEmpty())
-            return true;
-        // A row keeps texts only as far as its last one: a wide table whose rows fill a few
-        // columns (a point table read from a file) costs those columns, not all of them.
-        cells.resize(size_t(col) + 1);
-    }
-    QString& cell = cells[size_t(col)];
-    if (cell == text)
+    // A row keeps texts only as far as its last one: a wide table whose rows fill a few
+    // columns (a point table read from a file) costs those columns, not all of them.
+    RowTexts& cells = rows_[size_t(row)].cells;
+    if (cells.view(col) == text)
         return true;
-    cell = text;
+    cells.set(col, text);
     notify([&](FlexGridObserver* o) { o->cellsChanged(row, col, row, col); });
     return true;
 }
@@ -132,13 +261,16 @@ bool FlexGrid::setCols(int cols)
     bool moved = false;
     if (cols < cols_)
         prepareShrink(rows(), cols, &moved);
+    const int old = cols_; // every styled row has this many styles
     cols_ = cols;
     colWidths_.resize(size_t(cols), DefaultColumnWidth);
     for (RowData& r : rows_) {
-        if (r.cells.size() > size_t(cols))
-            r.cells.resize(size_t(cols));
-        if (!r.styles.empty())
-            r.styles.resize(size_t(cols));
+        r.cells.truncate(cols);
+        if (r.styles) {
+            auto styles = std::make_unique<CellStyle[]>(size_t(cols));
+            std::copy_n(r.styles.get(), std::min(cols, old), styles.get());
+            r.styles = std::move(styles);
+        }
     }
     notify([](FlexGridObserver* o) { o->columnsChanged(); });
     finishShrink(moved, before);
@@ -153,10 +285,11 @@ bool FlexGrid::addItem(const QString& text, int index)
         return false;
     RowData r = makeRow();
     if (!text.isEmpty()) {
-        const QStringList parts = text.split(u'\t');
-        r.cells.resize(size_t(std::min<qsizetype>(cols_, parts.size())));
-        for (int c = 0; c < cols_ && c < parts.size(); ++c)
-            r.cells[size_t(c)] = parts[c];
+        const QList<QStringView> parts = QStringView(text).split(u'\t');
+        QVarLengthArray<RowTexts::Chars, 32> texts;
+        for (qsizetype c = 0; c < cols_ && c < parts.size(); ++c)
+            texts.append({parts[c].utf16(), parts[c].size(), false});
+        r.cells.assign(texts.data(), int(texts.size()));
     }
     rows_.insert(rows_.begin() + index, std::move(r));
     notify([&](FlexGridObserver* o) { o->rowsInserted(index, 1); });
@@ -290,7 +423,7 @@ const FlexGrid::CellStyle* FlexGrid::styleAt(int row, int col) const
     if (!contains(row, col))
         return nullptr;
     const RowData& r = rows_[size_t(row)];
-    if (r.styles.empty())
+    if (!r.styles)
         return nullptr;
     return &r.styles[size_t(col)];
 }
@@ -300,8 +433,8 @@ FlexGrid::CellStyle* FlexGrid::mutableStyle(int row, int col)
     if (!contains(row, col))
         return nullptr;
     RowData& r = rows_[size_t(row)];
-    if (r.styles.empty())
-        r.styles.resize(size_t(cols_));
+    if (!r.styles)
+        r.styles = std::make_unique<CellStyle[]>(size_t(cols_));
     return &r.styles[size_t(col)];
 }
 

@@ -24,9 +24,13 @@
 //
 // Sizes are in twips. Views are told about changes through FlexGridObserver.
 
+#include <QAnyStringView>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace kvx::document {
@@ -91,7 +95,11 @@ public:
     bool contains(int row, int col) const { return row >= 0 && row < rows() && col >= 0 && col < cols_; }
 
     QString textMatrix(int row, int col) const;
-    bool setTextMatrix(int row, int col, const QString& text);
+    // The same text without a copy (Latin-1 or UTF-16), for loops over many cells; it is
+    // valid until the row changes.
+    QAnyStringView textView(int row, int col) const;
+    bool setTextMatrix(int row, int col, const QString& text) { return setTextMatrix(row, col, QStringView(text)); }
+    bool setTextMatrix(int row, int col, QStringView text);
     // The cell at the running index row * cols() + col.
     QString textArray(int index) const;
     bool setTextArray(int index, const QString& text);
@@ -169,9 +177,42 @@ private:
         quint32 backColor = 0;
         quint32 foreColor = 0;
     };
+    // The texts of a row as far as its last non-empty one, in one block: the count, the end of
+    // each text, then the characters of all of them, one byte each while every character of the
+    // row is Latin-1. A cell costs a few bytes beside its characters, and an empty row nothing.
+    class RowTexts {
+    public:
+        // A text to store: UTF-16 or Latin-1 characters.
+        struct Chars {
+            const void* data = nullptr;
+            qsizetype size = 0;
+            bool latin1 = false;
+        };
+        RowTexts() = default;
+        RowTexts(RowTexts&& o) noexcept : block_(std::exchange(o.block_, nullptr)) {}
+        RowTexts& operator=(RowTexts&& o) noexcept
+        {
+            std::swap(block_, o.block_);
+            return *this;
+        }
+        ~RowTexts();
+
+        int size() const { return block_ ? int(block_[0] & CountMask) : 0; }
+        Chars at(int i) const; // empty outside
+        QAnyStringView view(int i) const;
+        void set(int i, QStringView text);
+        void truncate(int count);
+        // Replaces the texts with these, as far as the last non-empty one.
+        void assign(const Chars* texts, int count);
+
+    private:
+        static constexpr quint32 Latin1Flag = 1u << 31;
+        static constexpr quint32 CountMask = Latin1Flag - 1;
+        quint32* block_ = nullptr;
+    };
     struct RowData {
-        std::vector<QString> cells;     // as far as the last text written: none in an empty row
-        std::vector<CellStyle> styles;  // empty while every cell of the row has the default style
+        RowTexts cells;
+        std::unique_ptr<CellStyle[]> styles; // null while every cell of the row has the default style
         int height = DefaultRowHeight;
     };
 

@@ -780,15 +780,32 @@ public:
         line_ += written;
         return *this;
     }
-    static void appendField(QString& line, const QString& value)
+    // A table cell's text as the grid holds it, Latin-1 or UTF-16, without a copy of its own.
+    Writer& field(QAnyStringView value)
+    {
+        if (!line_.isEmpty())
+            line_ += u',';
+        value.visit([this](auto v) {
+            if constexpr (std::is_same_v<decltype(v), QUtf8StringView>)
+                appendField(line_, QStringView(v.toString()));
+            else
+                appendField(line_, v);
+        });
+        return *this;
+    }
+    template <typename View>
+    static void appendField(QString& line, View value)
     {
         line += u'"';
-        if (std::any_of(value.begin(), value.end(), [](QChar c) { return c == u'"' || c == u'\r' || c == u'\n'; }))
-            line += frame::EncodeStoredText(value);
+        if (std::any_of(value.begin(), value.end(), [](auto c) { return isSpecial(c); }))
+            line += frame::EncodeStoredText(value.toString());
         else
             line += value;
         line += u'"';
     }
+    static void appendField(QString& line, const QString& value) { appendField(line, QStringView(value)); }
+    static bool isSpecial(QChar c) { return c == u'"' || c == u'\r' || c == u'\n'; }
+    static bool isSpecial(char c) { return c == '"' || c == '\r' || c == '\n'; }
     Writer& field(int n) { return field(QString::number(n)); }
     void end()
     {
@@ -1102,19 +1119,19 @@ void writeRecords(Document& doc, const ProjectTables& tables, Writer& w)
                         rowPrefix.resize(0);
                         rowPrefix += tablePrefix;
                         Writer::appendField(rowPrefix, QString::number(r));
-                        auto cell = [&](int col, const QString& text) {
+                        auto cell = [&](int col, QAnyStringView text) {
                             w.fields(rowPrefix).field(defs.ColumnId[firstColumn + col - 1]).field(text).end();
                         };
                         bool wrote = false;
                         for (int col = 1; col <= columns; ++col) {
-                            const QString text = g->textMatrix(r, col);
+                            const QAnyStringView text = g->textView(r, col);
                             if (!text.isEmpty()) {
                                 cell(col, text);
                                 wrote = true;
                             }
                         }
                         if (r == lastRow && r > 1 && !wrote && columns > 0)
-                            cell(filler, QString());
+                            cell(filler, QStringView());
                     }
                 }
             }

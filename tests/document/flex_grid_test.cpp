@@ -264,6 +264,48 @@ TEST(FlexGrid, AddItemInsertsARowFromTabSeparatedText)
     EXPECT_FALSE(g.addItem(QString(), 6));
 }
 
+// A row keeps its texts together: rewriting, widening, emptying or cutting one cell leaves the
+// others as they were, whether the row's characters are all Latin-1 or not.
+TEST(FlexGrid, EachCellOfARowKeepsItsOwnText)
+{
+    FlexGrid g(3, 6);
+    struct Step {
+        int col;
+        QString text;
+        QStringList row; // columns 0 .. 5 after the step
+    };
+    const QString cyrillic = QStringLiteral("Точка 1");
+    const QString latin1 = QStringLiteral("\u00e9t\u00e9");
+    const std::vector<Step> steps = {
+        {3, "387130.10", {"", "", "", "387130.10", "", ""}},
+        {1, "н1", {"", "н1", "", "387130.10", "", ""}},
+        {1, "12", {"", "12", "", "387130.10", "", ""}},
+        {5, cyrillic, {"", "12", "", "387130.10", "", cyrillic}},
+        {3, "", {"", "12", "", "", "", cyrillic}},
+        {5, latin1, {"", "12", "", "", "", latin1}},
+        {0, "1", {"1", "12", "", "", "", latin1}},
+        {5, "", {"1", "12", "", "", "", ""}},
+        {2, QString(1000, u'ж'), {"1", "12", QString(1000, u'ж'), "", "", ""}},
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(g.setTextMatrix(1, s.col, s.text));
+        for (int c = 0; c < 6; ++c) {
+            EXPECT_EQ(str(g.textMatrix(1, c)), str(s.row[c])) << "column " << c << " after writing " << s.col;
+            EXPECT_EQ(g.textView(1, c), s.row[c]);
+        }
+    }
+    EXPECT_EQ(g.textMatrix(2, 2), "");
+    // A text taken from the row it is written back into.
+    ASSERT_TRUE(g.setTextMatrix(1, 4, g.textView(1, 2).toString()));
+    EXPECT_EQ(g.textMatrix(1, 4), QString(1000, u'ж'));
+    // Fewer columns cut the row's texts; more columns bring back empty cells.
+    ASSERT_TRUE(g.setCols(3));
+    ASSERT_TRUE(g.setCols(6));
+    EXPECT_EQ(g.textMatrix(1, 1), "12");
+    EXPECT_EQ(g.textMatrix(1, 2), QString(1000, u'ж'));
+    EXPECT_EQ(g.textMatrix(1, 4), "");
+}
+
 TEST(FlexGrid, CellStylesBelongToTheirCellAndMoveWithTheirRow)
 {
     FlexGrid g(4, 3);
