@@ -165,6 +165,7 @@ void ОткрытьСписки(NestedRecord& record, bool oneSection, int s)
     document::Document& doc = record.document();
     const document::SectionCopyTables& copies = doc.sectionCopies();
     RowFinder rows(record);
+    QHash<int, QStringList> added; // by element code, in file order
     for (const QString& line : *lines) {
         QStringView rest(line);
         const std::optional<QString> key = frame::takeLeadingField(rest);
@@ -175,10 +176,7 @@ void ОткрытьСписки(NestedRecord& record, bool oneSection, int s)
         const auto [section, row] = rows.find(*key, *id);
         if (row < 0 || (oneSection && section != s))
             continue;
-        const auto add = [&](int copy) {
-            if (const document::ElementHandle combo = doc.Элемент(elementCode(copy, row)); isCombo(combo))
-                combo.addItem(*item);
-        };
+        const auto add = [&](int copy) { added[elementCode(copy, row)].append(*item); };
         if (oneSection) {
             if (copies.copyCount(s) >= 1)
                 add(copies.copyCount(s));
@@ -187,6 +185,18 @@ void ОткрытьСписки(NestedRecord& record, bool oneSection, int s)
         for (int c = 1; c <= copies.copyCount(section); ++c)
             if (copies.added(section, c))
                 add(c);
+    }
+    // Each combo takes its items at once: a list shown on a page is filled once, not per item.
+    for (auto it = added.cbegin(); it != added.cend(); ++it) {
+        const document::ElementHandle combo = doc.Элемент(it.key());
+        if (!isCombo(combo))
+            continue;
+        if (combo.listIndex() < 0) {
+            combo.setItems(combo.items() + it.value());
+            continue;
+        }
+        for (const QString& item : it.value()) // keeps the item chosen
+            combo.addItem(item);
     }
 }
 
