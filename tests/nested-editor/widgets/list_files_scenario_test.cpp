@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace kvx;
@@ -88,7 +89,11 @@ TEST_F(NestedListFiles, TypedValueAndTallerTableComeBackNextTime)
     EXPECT_EQ(type->itemText(0), "Учёт изменений, \"срочно\"");
     EXPECT_EQ(type->currentText(), "");
     EXPECT_EQ(w->record().iHM()[row("StatementGKN/Declarants")], 4);
-    test::screenshot(*w, "nested_list_offered");
+    if (qEnvironmentVariableIsSet("KVX_SCREENSHOT")) {
+        QTimer::singleShot(250, type, [type] { type->showPopup(); }); // once the window is in front
+        test::screenshot(*w, "nested_list_offered");
+        type->hidePopup();
+    }
 }
 
 TEST_F(NestedListFiles, SettingsWriteNoEditorFiles)
