@@ -171,11 +171,7 @@ void FillFieldsFromSettings(Document& doc, const QString& sectionKey, const QStr
                                      [&defs](const QString& id) { return defs.НомерЗакладки(id); }};
     frame::FillFieldsFromSettings(rows, doc.sectionCopies().copiesWithPage(s), sectionKey, firstFieldId, lastFieldId,
                                   [&doc](int code, const QString& value) {
-                                      const document::ElementHandle h = doc.Элемент(code);
-                                      if (h.family() == document::ControlFamily::Ch)
-                                          h.setChecked(frame::TextToBool(value));
-                                      else
-                                          h.setText(value);
+                                      document::setValueFromText(doc.Элемент(code), value);
                                   });
 }
 

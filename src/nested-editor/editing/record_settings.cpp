@@ -8,7 +8,6 @@
 #include "frame/numbers.h"
 #include "frame/settings_fields.h"
 #include "frame/stored_text.h"
-#include "frame/text_normalisation.h"
 #include "nested-editor/nested_record.h"
 #include "platform/files.h"
 #include "platform/text_codec.h"
@@ -135,11 +134,7 @@ void ЗагрузитьЛист(NestedRecord& record, const QString& key, const 
             tabCopies.append(tabCopy(tab));
     frame::FillFieldsFromSettings(fieldRows(record), tabCopies, key, fromId, lastIdOf(toId),
                                   [&record](int code, const QString& value) {
-                                      const document::ElementHandle h = record.Элемент(code);
-                                      if (h.family() == document::ControlFamily::Ch)
-                                          h.setChecked(frame::TextToBool(value));
-                                      else
-                                          h.setText(value);
+                                      document::setValueFromText(record.Элемент(code), value);
                                   });
 }
 
