@@ -1,6 +1,7 @@
 #include "nested-editor/editing/services.h"
 
 #include "nested-editor/editing/cell_rules.h"
+#include "nested-editor/editing/field_availability.h"
 #include "nested-editor/editing/record_files.h"
 #include "nested-editor/nested_editor_services.h"
 
@@ -18,6 +19,7 @@ void registerServices()
     s.ЗагрузитьНастройкиТаблиц = [](NestedRecord& record) { editing::ЗагрузитьНастройкиТаблиц(record); };
     s.СохранитьСписки = [](NestedRecord& record) { editing::СохранитьСписки(record); };
     s.СохранитьНастройки = [](NestedRecord& record) { editing::СохранитьНастройки(record); };
+    s.UpdateFieldAvailability = [](NestedRecord& record, int code) { updateFieldAvailability(record, code); };
 }
 
 } // namespace kvx::nested_editor::editing
