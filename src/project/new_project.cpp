@@ -169,10 +169,9 @@ void FillFieldsFromSettings(Document& doc, const QString& sectionKey, const QStr
         return;
     const frame::FieldTableRows rows{defs.SectionKey, defs.FieldId,
                                      [&defs](const QString& id) { return defs.НомерЗакладки(id); }};
-    frame::FillFieldsFromSettings(rows, doc.sectionCopies().copiesWithPage(s), sectionKey, firstFieldId, lastFieldId,
-                                  [&doc](int code, const QString& value) {
-                                      document::setValueFromText(doc.Элемент(code), value);
-                                  });
+    frame::FillFieldsFromSettings(
+        rows, doc.sectionCopies().copiesWithPage(s), sectionKey, firstFieldId, lastFieldId,
+        [&doc](int code, const QString& value) { document::setValueFromText(doc.Элемент(code), value); });
 }
 
 void BuildNewProject(Document& doc, int code)

@@ -132,10 +132,9 @@ void ЗагрузитьЛист(NestedRecord& record, const QString& key, const 
     for (const RecordTab& tab : record.tabs())
         if (tab.tag == key)
             tabCopies.append(tabCopy(tab));
-    frame::FillFieldsFromSettings(fieldRows(record), tabCopies, key, fromId, lastIdOf(toId),
-                                  [&record](int code, const QString& value) {
-                                      document::setValueFromText(record.Элемент(code), value);
-                                  });
+    frame::FillFieldsFromSettings(
+        fieldRows(record), tabCopies, key, fromId, lastIdOf(toId),
+        [&record](int code, const QString& value) { document::setValueFromText(record.Элемент(code), value); });
 }
 
 } // namespace kvx::nested_editor::editing
