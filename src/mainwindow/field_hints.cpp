@@ -54,14 +54,13 @@ QString columnHint(const definitions::DefinitionStore& defs, int tableRow, int g
     if (first < 0 || gridColumn < 1)
         return {};
     const int columnRow = first + gridColumn - 1;
-    if (columnRow >= defs.columnRowCount()
-        || defs.TableId.value(columnRow).compare(defs.FieldId.value(tableRow), Qt::CaseInsensitive) != 0)
+    if (columnRow >= defs.columnRowCount() || defs.TableId.value(columnRow).compare(defs.FieldId.value(tableRow), Qt::CaseInsensitive) != 0)
         return {};
     const QString t = найтиПодсказку(defs, defs.ColumnId.value(columnRow));
     if (t.isEmpty())
         return {};
-    return QStringLiteral("Таблица: ") + defs.Caption.value(tableRow) + QStringLiteral(" - ")
-           + defs.ColumnCaption.value(columnRow) + CrLf + Indent + t;
+    return QStringLiteral("Таблица: ") + defs.Caption.value(tableRow) + QStringLiteral(" - ") +
+           defs.ColumnCaption.value(columnRow) + CrLf + Indent + t;
 }
 
 QString hintPanelText(const QString& hint)

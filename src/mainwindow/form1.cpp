@@ -2,17 +2,19 @@
 
 #include "document/raster_record.h"
 
-#include "address/address_type_lists.h"
 #include "definitions/definition_store.h"
 #include "definitions/schema_version.h"
+#include "project/xml_parameters.h"
 #include "editor/pages/section_pages.h"
 #include "frame/file_paths.h"
-#include "frame/names.h"
 #include "frame/widgets/mouse_wheel.h"
+#include "frame/names.h"
 #include "frame/widgets/window_placement.h"
+#include "address/address_type_lists.h"
 #include "mainwindow/field_hints.h"
 #include "mainwindow/main_window_services.h"
 #include "mainwindow/path_settings.h"
+#include "project/project_file.h"
 #include "mainwindow/project_link.h"
 #include "mainwindow/recent_files.h"
 #include "mainwindow/tips_window.h"
@@ -24,8 +26,6 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
-#include "project/project_file.h"
-#include "project/xml_parameters.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -681,8 +681,7 @@ void Form1::Form_Unload()
     userPaths().save();
     auto state = [this](const char* key) { return buttonPressed(QString::fromLatin1(key)) ? QStringLiteral("1") : QStringLiteral("0"); };
     platform::SettingsStore::save(frame::ApplicationTitle, UserSection, QStringLiteral("fghjk"), state("keyPod"));
-    platform::SettingsStore::save(frame::ApplicationTitle, UserSection, QStringLiteral("PanelPortal"),
-                                  state("keyPortal"));
+    platform::SettingsStore::save(frame::ApplicationTitle, UserSection, QStringLiteral("PanelPortal"), state("keyPortal"));
     // The layout the user left survives the program, saved project or not.
     if (const auto& save = pages_->services().saveGridSettings)
         save();

@@ -29,10 +29,7 @@ QIcon badge(const QString& label, const QColor& colour)
     return QIcon(pm);
 }
 
-QIcon standard(QStyle::StandardPixmap sp)
-{
-    return QApplication::style()->standardIcon(sp);
-}
+QIcon standard(QStyle::StandardPixmap sp) { return QApplication::style()->standardIcon(sp); }
 
 } // namespace
 
@@ -43,16 +40,16 @@ QIcon toolbarIcon(const QString& key)
         QRgb colour;
     };
     static const QHash<QString, Badge> badges = {
-        {QStringLiteral("keyV"), {"XML", 0x2e7d32}},      {QStringLiteral("keyEDS1"), {"ЭП", 0x6a1b9a}},
-        {QStringLiteral("keyZip"), {"ZIP", 0x8d6e63}},    {QStringLiteral("keyMail"), {"РР", 0x1565c0}},
-        {QStringLiteral("Print"), {"П", 0x455a64}},       {QStringLiteral("keyView"), {"F5", 0x00838f}},
-        {QStringLiteral("Copy"), {"Коп", 0x546e7a}},      {QStringLiteral("Paste"), {"Вст", 0x546e7a}},
-        {QStringLiteral("RAdd"), {"+Р", 0x2e7d32}},       {QStringLiteral("RDel"), {"−Р", 0xc62828}},
-        {QStringLiteral("RowAdd"), {"+С", 0x2e7d32}},     {QStringLiteral("RowDel"), {"−С", 0xc62828}},
-        {QStringLiteral("Calculate"), {"F9", 0xef6c00}},  {QStringLiteral("keyCopyFrom"), {"⇆", 0x5d4037}},
-        {QStringLiteral("keyCopyXML"), {"⇲", 0x5d4037}},  {QStringLiteral("keySim"), {"Ω", 0x37474f}},
-        {QStringLiteral("keyRed"), {"✎", 0x37474f}},      {QStringLiteral("keyParameters"), {"⚙", 0x37474f}},
-        {QStringLiteral("keySendMail"), {"@", 0x1565c0}}, {QStringLiteral("keyPod"), {"i", 0x0277bd}},
+        {QStringLiteral("keyV"), {"XML", 0x2e7d32}},        {QStringLiteral("keyEDS1"), {"ЭП", 0x6a1b9a}},
+        {QStringLiteral("keyZip"), {"ZIP", 0x8d6e63}},      {QStringLiteral("keyMail"), {"РР", 0x1565c0}},
+        {QStringLiteral("Print"), {"П", 0x455a64}},         {QStringLiteral("keyView"), {"F5", 0x00838f}},
+        {QStringLiteral("Copy"), {"Коп", 0x546e7a}},        {QStringLiteral("Paste"), {"Вст", 0x546e7a}},
+        {QStringLiteral("RAdd"), {"+Р", 0x2e7d32}},         {QStringLiteral("RDel"), {"−Р", 0xc62828}},
+        {QStringLiteral("RowAdd"), {"+С", 0x2e7d32}},       {QStringLiteral("RowDel"), {"−С", 0xc62828}},
+        {QStringLiteral("Calculate"), {"F9", 0xef6c00}},    {QStringLiteral("keyCopyFrom"), {"⇆", 0x5d4037}},
+        {QStringLiteral("keyCopyXML"), {"⇲", 0x5d4037}},    {QStringLiteral("keySim"), {"Ω", 0x37474f}},
+        {QStringLiteral("keyRed"), {"✎", 0x37474f}},        {QStringLiteral("keyParameters"), {"⚙", 0x37474f}},
+        {QStringLiteral("keySendMail"), {"@", 0x1565c0}},   {QStringLiteral("keyPod"), {"i", 0x0277bd}},
         {QStringLiteral("keyPortal"), {"⇅", 0x0277bd}},
     };
     if (key == QLatin1String("New"))

@@ -16,14 +16,14 @@ inline const QString UserSection = QStringLiteral("User");
 // Read at start-up from section "User", each key falling back to its folder under the program
 // folder; the file dialogs keep them current; written back at shutdown, all but the ZIP folder.
 struct UserPathSettings {
-    QString sOpenPath;    // project files
-    QString sOpenRisPath; // raster pictures
-    QString sImpPath;     // import files
-    QString sExpPath;     // exported files
-    QString sTmpPath;     // document templates
-    QString sOpenXMLPath; // XML files
-    QString sOpenZIPPath; // ZIP packages
-    QString sTxtLineW;    // line width in millimetres, decimal comma ("0,5")
+    QString sOpenPath;     // project files
+    QString sOpenRisPath;  // raster pictures
+    QString sImpPath;      // import files
+    QString sExpPath;      // exported files
+    QString sTmpPath;      // document templates
+    QString sOpenXMLPath;  // XML files
+    QString sOpenZIPPath;  // ZIP packages
+    QString sTxtLineW;     // line width in millimetres, decimal comma ("0,5")
 
     static UserPathSettings defaults(const QString& programFolder);
     static UserPathSettings load(const QString& programFolder);
@@ -39,7 +39,7 @@ QString importStartFolder();
 using ImportedGeometryStyle = drawing::ImportedGeometryStyle;
 
 struct ImportStartValues {
-    coordinate_import::TableImportSettings table; // the table dialog's columns and rows
+    coordinate_import::TableImportSettings table;  // the table dialog's columns and rows
     drawing::InsertionOptions insertion;
     ImportedGeometryStyle style;
 };

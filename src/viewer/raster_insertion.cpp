@@ -1,7 +1,6 @@
 #include "viewer/raster_insertion.h"
 
 #include "definitions/definition_store.h"
-#include "document/other_file_rasters.h"
 #include "document/raster_record.h"
 #include "drawing/collect_drawing.h"
 #include "editor/fields/field_actions.h"
@@ -9,12 +8,13 @@
 #include "frame/text_normalisation.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/user_paths.h"
-#include "platform/files.h"
-#include "platform/program_folder.h"
-#include "platform/prompts.h"
 #include "platform/text_codec.h"
 #include "project/project_file.h"
 #include "viewer/frm_im_pic.h"
+#include "document/other_file_rasters.h"
+#include "platform/files.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
 #include "viewer/view_command.h"
 
 #include <QFile>

@@ -469,9 +469,7 @@ TEST_F(Form1Test, HintPanel)
     const definitions::DefinitionStore& defs = f.doc().definitions();
     QPlainTextEdit* text = f.pages().Text11();
     const QString tag = defs.SectionKeys[0];
-    const auto shown = [](const QString& s) {
-        return hintPanelText(s).replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    };
+    const auto shown = [](const QString& s) { return hintPanelText(s).replace(QLatin1String("\r\n"), QLatin1String("\n")); };
 
     QLineEdit* field = firstTextField();
     ASSERT_NE(field, nullptr);

@@ -65,7 +65,7 @@ protected:
 TEST_F(FieldHintsTest, LookupIsExactOverAllSections)
 {
     EXPECT_EQ(найтиПодсказку(defs, QStringLiteral("ТЛА")), QStringLiteral("x\r\ny"));
-    EXPECT_EQ(найтиПодсказку(defs, QStringLiteral("ТЛБ")), QStringLiteral("чужая")); // any section
+    EXPECT_EQ(найтиПодсказку(defs, QStringLiteral("ТЛБ")), QStringLiteral("чужая"));  // any section
     EXPECT_EQ(найтиПодсказку(defs, QStringLiteral("тла")), QString());               // letter case counts
     EXPECT_EQ(найтиПодсказку(defs, QStringLiteral("ТЛКол2")), QStringLiteral("графа"));
     EXPECT_EQ(найтиПодсказку(defs, QStringLiteral("ТЛНет")), QString());
@@ -90,8 +90,8 @@ TEST_F(FieldHintsTest, FieldAndColumnHintsAsThePanelShowsThem)
 
     const int table = defs.НомерЗакладки(QStringLiteral("ТЛТабл"));
     EXPECT_EQ(columnHint(defs, table, 2), QStringLiteral("Таблица: Подпись ТЛТабл - Графа ТЛКол2\r\n    графа"));
-    EXPECT_EQ(columnHint(defs, table, 1), QString()); // no hint row
-    EXPECT_EQ(columnHint(defs, table, 3), QString()); // past the table's columns
+    EXPECT_EQ(columnHint(defs, table, 1), QString());  // no hint row
+    EXPECT_EQ(columnHint(defs, table, 3), QString());  // past the table's columns
     EXPECT_EQ(columnHint(defs, table, 0), QString());
 
     EXPECT_EQ(hintPanelText(QString()), QStringLiteral("Подсказка не найдена."));

@@ -10,9 +10,9 @@
 #include "editor/fields/table_rounding.h"
 #include "editor/pages/flex_grid_model.h"
 #include "frame/numbers.h"
+#include "frame/widgets/style_combos.h"
 #include "frame/style_vocabularies.h"
 #include "frame/text_normalisation.h"
-#include "frame/widgets/style_combos.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

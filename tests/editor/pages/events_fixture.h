@@ -215,9 +215,7 @@ protected:
         doc = std::make_unique<document::Document>(defs);
         pages = std::make_unique<editor::pages::SectionPages>(*doc);
         editor::pages::PageServices& s = pages->services();
-        s.refreshCaption = [this] {
-            caption = (doc->modified() ? QStringLiteral("* - ") : QStringLiteral(" - ")) + QStringLiteral("План");
-        };
+        s.refreshCaption = [this] { caption = (doc->modified() ? QStringLiteral("* - ") : QStringLiteral(" - ")) + QStringLiteral("План"); };
         s.statusText = [this](const QString& t) { statuses << t; };
         s.rememberXmlParameters = [this] { ++xmlReads; };
         s.showHint = [this](int code) { hints << code; };
