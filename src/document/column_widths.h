@@ -12,9 +12,14 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
+
+namespace kvx::definitions {
+class DefinitionStore;
+}
 
 namespace kvx::document {
 
@@ -80,5 +85,24 @@ double FirstGridWidth(Document& doc, const GridWidths& widths, const QList<TabRe
 // column keeps the share of the grid it had. Column 0 is a tenth of each grid rewritten.
 void ApplyColumnWidths(Document& doc, GridWidths& widths, double gridWidth, bool& reset, bool keepCurrent,
                        bool keepSetting, double previousGridWidth, const std::function<double()>& firstGridWidth);
+
+// ---- The grid-settings files of both editors --------------------------------------------------
+// Lines of quoted fields, no header:
+//     "Размер","<field id>","<size>"
+//     "<section key>","<table id>","<column id>","<width percent>"
+
+// The lines of a document's grid settings: the sizes that differ from the built-in ones first,
+// in field-row order, then the widths measured in the grid of each table's first added copy
+// (copy 1 when none is added) that are below 100 and more than 3 away from the built-in width.
+// Columns without a grid column (built-in width -1) are never written; a grid `gridWidth`
+// (twips by element code) cannot measure gives none.
+QStringList gridSettingsLines(Document& doc, const std::function<std::optional<int>(int code)>& gridWidth);
+
+// Sets ColumnWidthPercent of the store's columns from the width lines among `lines` (size lines
+// and lines of fewer than four fields passed over). With `matchSectionKey` a line reaches only
+// a table whose field's section key equals its first field, letter case ignored. Tables or
+// columns not found (the table id compared exactly along the walk), columns without a grid
+// column, and widths that are no number or lie outside 0 to 100 change nothing.
+void applyColumnWidthLines(definitions::DefinitionStore& store, const QStringList& lines, bool matchSectionKey);
 
 } // namespace kvx::document

@@ -594,4 +594,12 @@ Document& document()
     return doc;
 }
 
+void setValueFromText(const ElementHandle& field, const QString& value)
+{
+    if (field.family() == ControlFamily::Ch)
+        field.setChecked(frame::TextToBool(value));
+    else
+        field.setText(value);
+}
+
 } // namespace kvx::document

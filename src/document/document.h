@@ -304,6 +304,10 @@ private:
 // The program's open project, on the program's definitions.
 Document& document();
 
+// Gives a field a value kept as text (the settings store's saved fields): a check box is ticked
+// by a true text ("1", "Да" ...), every other field takes the text.
+void setValueFromText(const ElementHandle& field, const QString& value);
+
 // The public operations on the program's document, for callers all over the program.
 inline ElementHandle Элемент(int code, int part = 0) { return document().Элемент(code, part); }
 inline int ЭлементНомер(const ElementHandle& control) { return document().ЭлементНомер(control); }

@@ -7,16 +7,46 @@
 
 namespace kvx::frame {
 
-void FillFieldsFromSettings(const FieldTableRows& rows, const QList<int>& copies, const QString& sectionKey,
-                            const QString& firstFieldId, const QString& lastFieldId, const FieldValueSetter& set)
+namespace {
+
+// The rows from the row of the first id to the row of the last (empty or unknown: the end).
+std::optional<std::pair<int, int>> rowRange(const FieldTableRows& rows, const QString& firstFieldId,
+                                            const QString& lastFieldId)
 {
     const int rowCount = int(std::min(rows.sectionKeys.size(), rows.fieldIds.size()));
     const int first = rows.rowOf(firstFieldId);
     if (first < 0 || first >= rowCount)
-        return;
+        return std::nullopt;
     int last = lastFieldId.isEmpty() ? -1 : rows.rowOf(lastFieldId);
     if (last < 0 || last >= rowCount)
         last = rowCount - 1;
+    return std::pair{first, last};
+}
+
+} // namespace
+
+void SaveFieldsToSettings(const FieldTableRows& rows, const QString& sectionKey, const QString& firstFieldId,
+                          const QString& lastFieldId, const FieldValueReader& read)
+{
+    const std::optional<std::pair<int, int>> range = rowRange(rows, firstFieldId, lastFieldId);
+    if (!range)
+        return;
+    for (int r = range->first; r <= range->second; ++r) {
+        const QString& id = rows.fieldIds[r];
+        if (rows.sectionKeys[r] != sectionKey || id.isEmpty() || id == PlanFolderFieldId)
+            continue;
+        if (const std::optional<QString> value = read(r))
+            platform::SettingsStore::save(ApplicationTitle, FieldSettingsSection, id, *value);
+    }
+}
+
+void FillFieldsFromSettings(const FieldTableRows& rows, const QList<int>& copies, const QString& sectionKey,
+                            const QString& firstFieldId, const QString& lastFieldId, const FieldValueSetter& set)
+{
+    const std::optional<std::pair<int, int>> range = rowRange(rows, firstFieldId, lastFieldId);
+    if (!range)
+        return;
+    const auto [first, last] = *range;
 
     // The saved values are the same for every copy: read each once.
     QList<QPair<int, QString>> values;

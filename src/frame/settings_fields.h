@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace kvx::frame {
 
@@ -36,5 +37,15 @@ using FieldValueSetter = std::function<void(int code, const QString& value)>;
 // in the table fills nothing.
 void FillFieldsFromSettings(const FieldTableRows& rows, const QList<int>& copies, const QString& sectionKey,
                             const QString& firstFieldId, const QString& lastFieldId, const FieldValueSetter& set);
+
+// The value to store for the field row of copy 1, or nothing when the row stores none (a
+// table, whose content the caller keeps itself).
+using FieldValueReader = std::function<std::optional<QString>(int row)>;
+
+// The sibling of FillFieldsFromSettings: for every row of the same range (rows of another
+// section, rows without an id and the plan folder passed over) the value `read` gives is saved
+// under the row's field id.
+void SaveFieldsToSettings(const FieldTableRows& rows, const QString& sectionKey, const QString& firstFieldId,
+                          const QString& lastFieldId, const FieldValueReader& read);
 
 } // namespace kvx::frame

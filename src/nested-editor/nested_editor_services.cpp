@@ -93,6 +93,16 @@ void ОткрытьСпискиТаблиц(NestedRecord& record)
         hook(record);
 }
 
+void WriteEditorFilesAfterSave(NestedRecord& record)
+{
+    if (record.settingsMode())
+        return;
+    for (const auto* hook :
+         {&services().СохранитьСписки, &services().СохранитьСпискиТаблиц, &services().СохранитьНастройки})
+        if (*hook)
+            (*hook)(record);
+}
+
 void ApplyKindPersonalRule(NestedRecord& record)
 {
     if (const auto& hook = services().ApplyKindPersonalRule)

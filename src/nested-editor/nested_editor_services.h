@@ -16,6 +16,7 @@
 //   the window's commands (CopyFieldToClipboard ... Редактирование)   say that they are not
 //                             available yet ("пока недоступна")
 //   ЗаполнитьСправочник, ОткрытьСписки, ОткрытьСпискиТаблиц   nothing: the combos stay empty
+//   СохранитьСписки, СохранитьСпискиТаблиц, СохранитьНастройки   nothing is written
 
 #include "platform/prompts.h"
 
@@ -53,6 +54,11 @@ struct NestedEditorServices {
     std::function<void(NestedRecord&, bool onlyOne, int section)> ОткрытьСписки;
     // Fills the floating list editors of the table columns.
     std::function<void(NestedRecord&)> ОткрытьСпискиТаблиц;
+    // The editor's own files after a record save that went through: the combo list file, the
+    // column list file, the grid-size file.
+    std::function<void(NestedRecord&)> СохранитьСписки;
+    std::function<void(NestedRecord&)> СохранитьСпискиТаблиц;
+    std::function<void(NestedRecord&)> СохранитьНастройки;
     // The record kind's own rule over the fields just laid out.
     std::function<void(NestedRecord&)> ApplyKindPersonalRule;
     // Enables the fields that depend on the field of `code` (0: on every field shown).
@@ -92,6 +98,10 @@ void ClearAllFields(NestedRecord& record, int mode);
 void ЗаполнитьСправочник(NestedRecord& record, const document::ElementHandle& combo, const QString& list);
 void ОткрытьСписки(NestedRecord& record, bool onlyOne, int section);
 void ОткрытьСпискиТаблиц(NestedRecord& record);
+// After a record save that went through ("Сохранено успешно." or "Сохранено с ошибками."):
+// СохранитьСписки, СохранитьСпискиТаблиц and СохранитьНастройки in that order. A settings
+// window writes none of them.
+void WriteEditorFilesAfterSave(NestedRecord& record);
 void ApplyKindPersonalRule(NestedRecord& record);
 void UpdateFieldAvailability(NestedRecord& record, int code);
 void ConfirmOptionalSection(NestedRecord& record, int section, int copy);

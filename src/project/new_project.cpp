@@ -169,14 +169,9 @@ void FillFieldsFromSettings(Document& doc, const QString& sectionKey, const QStr
         return;
     const frame::FieldTableRows rows{defs.SectionKey, defs.FieldId,
                                      [&defs](const QString& id) { return defs.НомерЗакладки(id); }};
-    frame::FillFieldsFromSettings(rows, doc.sectionCopies().copiesWithPage(s), sectionKey, firstFieldId, lastFieldId,
-                                  [&doc](int code, const QString& value) {
-                                      const document::ElementHandle h = doc.Элемент(code);
-                                      if (h.family() == document::ControlFamily::Ch)
-                                          h.setChecked(frame::TextToBool(value));
-                                      else
-                                          h.setText(value);
-                                  });
+    frame::FillFieldsFromSettings(
+        rows, doc.sectionCopies().copiesWithPage(s), sectionKey, firstFieldId, lastFieldId,
+        [&doc](int code, const QString& value) { document::setValueFromText(doc.Элемент(code), value); });
 }
 
 void BuildNewProject(Document& doc, int code)

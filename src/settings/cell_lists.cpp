@@ -14,9 +14,11 @@ namespace {
 // (editor kind 10) of the active column table, made when it is first filled.
 class CmTListEditors final : public ColumnListEditors {
 public:
-    explicit CmTListEditors(editor::fields::CellEditing& e) : e_(e) {}
+    CmTListEditors(editor::fields::CellEditing& e, bool madeOnly) : e_(e), madeOnly_(madeOnly) {}
     bool exists(int columnRow) const override
     {
+        if (madeOnly_)
+            return e_.CmTExists(columnRow);
         const definitions::DefinitionStore& d = e_.doc().definitions();
         return columnRow >= 0 && columnRow < d.columnRowCount() && isListColumn(d.ColumnKindCode[columnRow]);
     }
@@ -55,6 +57,7 @@ private:
         c->setEditText(text);
     }
     editor::fields::CellEditing& e_;
+    bool madeOnly_;
 };
 
 } // namespace
@@ -67,8 +70,13 @@ void connectCellEditing(editor::fields::CellEditing& editing)
         };
     static CmTListEditors* lists = nullptr;
     delete lists;
-    lists = new CmTListEditors(editing);
+    lists = new CmTListEditors(editing, false);
     editorLinks().columnLists = lists;
+}
+
+std::unique_ptr<frame::ColumnListEditors> cellColumnLists(editor::fields::CellEditing& editing)
+{
+    return std::make_unique<CmTListEditors>(editing, true);
 }
 
 } // namespace kvx::settings

@@ -10,6 +10,9 @@
 
 #include <QString>
 
+namespace kvx::frame {
+class ColumnListEditors;
+}
 namespace kvx::definitions {
 class DefinitionStore;
 }
@@ -19,7 +22,7 @@ class Document;
 
 namespace kvx::settings {
 
-class ColumnListEditors;
+using ColumnListEditors = frame::ColumnListEditors;
 
 // Adds every value found in the grids of the added copies to its column's list and rewrites
 // the file (after a "_bak" copy): by column row, first the list as it stood, then the new

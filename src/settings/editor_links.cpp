@@ -6,8 +6,6 @@
 
 namespace kvx::settings {
 
-ColumnListEditors::~ColumnListEditors() = default;
-
 void ColumnListStore::makeForActiveColumns()
 {
     const definitions::DefinitionStore& d = definitions::definitions();

@@ -4,6 +4,8 @@
 // page. The windows that own them register them here at start-up; until they do, status
 // texts go nowhere, there are no column list editors and no grid can be measured.
 
+#include "frame/list_files.h"
+
 #include <QString>
 #include <QStringList>
 #include <QMap>
@@ -12,16 +14,8 @@
 
 namespace kvx::settings {
 
-// The family of drop-down list editors of the table cells (`CmT`): element j serves the
-// column at row j of the active column table.
-class ColumnListEditors {
-public:
-    virtual ~ColumnListEditors();
-    virtual bool exists(int columnRow) const = 0;
-    virtual QStringList items(int columnRow) const = 0;
-    virtual void setItems(int columnRow, const QStringList& items) = 0;
-    virtual void addItem(int columnRow, const QString& item) = 0;
-};
+// The family of drop-down list editors of the table cells (`CmT`).
+using ColumnListEditors = frame::ColumnListEditors;
 
 // Column lists kept as plain lists: an element exists for every row it was made for.
 class ColumnListStore final : public ColumnListEditors {

@@ -22,11 +22,8 @@ namespace kvx::settings {
 // (1234 of 5000 twips is 25, 625 of 5000 is 12).
 int columnWidthPercent(int columnTwips, int gridTwips);
 
-// Rewrites the file (after a "_bak" copy): the sizes first, in field-row order, then the
-// widths measured in the grid of each table's first added copy (copy 1 when none is added)
-// that are below 100 and more than 3 away from the built-in width. Columns without a grid
-// column (built-in width -1) are never written. Grids that no page can measure are skipped.
-// Ends silently when the file cannot be written.
+// Rewrites the file (after a "_bak" copy) with document::gridSettingsLines, measuring the grids the
+// main window's pages laid out (others are skipped). Ends silently when the file cannot be written.
 void СохранитьНастройки(document::Document& doc);
 void СохранитьНастройки();
 

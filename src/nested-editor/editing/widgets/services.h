@@ -1,7 +1,8 @@
 #pragma once
 
 namespace kvx::nested_editor::editing {
-// Fills the list editors of a nested window's table columns when its tables are built
-// (ОткрытьСпискиТаблиц). Run once at start-up.
+// Fills the hooks of a nested window's list editors `CmT`: their lists when its tables are built
+// (ОткрытьСпискиТаблиц: the classifier columns, then the column list file) and the column list
+// file written after a record save (СохранитьСпискиТаблиц). Run once at start-up.
 void registerWidgetServices();
 } // namespace kvx::nested_editor::editing
