@@ -548,6 +548,26 @@ QList<XmlNode> XmlNode::descendantElements(const QStringList& localNames, qsizet
     return r;
 }
 
+XmlNode XmlNode::childElementAt(qsizetype index) const
+{
+    if (index >= 0 && isContainer(node_))
+        for (xmlNodePtr c = node_->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE && index-- == 0)
+                return wrap(c);
+    return {};
+}
+
+qsizetype XmlNode::elementIndex() const
+{
+    if (!node_ || node_->type != XML_ELEMENT_NODE || !node_->parent)
+        return -1;
+    qsizetype index = 0;
+    for (xmlNodePtr c = node_->parent->children; c && c != node_; c = c->next)
+        if (c->type == XML_ELEMENT_NODE)
+            ++index;
+    return index;
+}
+
 XmlNode XmlNode::firstChildElement(const QString& name) const
 {
     if (isContainer(node_))
@@ -917,10 +937,6 @@ QByteArray XmlDocument::toBytes(const QString& encodingName, Layout layout) cons
 {
     if (!state_)
         return {};
-    Buffer buf(xmlBufferCreate());
-    // Grown by doubling: by default the buffer grows by what each flush adds, copying all of it.
-    if (buf)
-        xmlBufferSetAllocationScheme(buf.get(), XML_BUFFER_ALLOC_DOUBLEIT);
     const QByteArray enc = encodingName.toLatin1();
     xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(enc.constData());
     if (!handler)
@@ -929,14 +945,34 @@ QByteArray XmlDocument::toBytes(const QString& encodingName, Layout layout) cons
     ErrorSink ignored;
     ScopedErrors scope(&ignored);
     const int options = XML_SAVE_AS_XML | (layout == Layout::Indented ? XML_SAVE_FORMAT : 0);
-    xmlSaveCtxtPtr save = buf ? xmlSaveToBuffer(buf.get(), enc.constData(), options) : nullptr;
-    if (!save)
+    // Straight into the bytes handed back: an xmlBuffer in between copied everything twice and
+    // grew by fresh blocks, whose pages cost more than the writing.
+    QByteArray bytes;
+    auto append = [](void* context, const char* data, int len) {
+        QByteArray& out = *static_cast<QByteArray*>(context);
+        if (out.size() + len > out.capacity())
+            out.reserve(std::max<qsizetype>(2 * out.capacity(), out.size() + len));
+        out.append(data, len);
+        return len;
+    };
+    // UTF-8 is what the tree holds: rather than through libxml2's converter (which copies
+    // every byte through its own buffers), it is written as it stands, the document naming it
+    // for the declaration and for the escaping, which is then the same as the converter's.
+    xmlDocPtr doc = state_->doc;
+    const bool asItStands = xmlParseCharEncoding(enc.constData()) == XML_CHAR_ENCODING_UTF8;
+    const xmlChar* ownEncoding = doc->encoding;
+    if (asItStands)
+        doc->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>(enc.constData()));
+    xmlSaveCtxtPtr save = xmlSaveToIO(append, nullptr, &bytes, asItStands ? nullptr : enc.constData(), options);
+    const long written = save ? xmlSaveDoc(save, doc) : -1;
+    const bool closed = save && xmlSaveClose(save) >= 0;
+    if (asItStands) {
+        xmlFree(const_cast<xmlChar*>(doc->encoding));
+        doc->encoding = ownEncoding;
+    }
+    if (!closed || written < 0)
         return {};
-    const long written = xmlSaveDoc(save, state_->doc);
-    xmlSaveClose(save);
-    if (written < 0)
-        return {};
-    return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buf.get())), xmlBufferLength(buf.get()));
+    return bytes;
 }
 
 QStringList XmlDocument::declaredNamespaces() const

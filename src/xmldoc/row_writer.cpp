@@ -57,7 +57,7 @@ XmlNode RowWriting::rowElement() const
 {
     if (elemMain.isNull() || vsego < 1)
         return {};
-    return elemMain.childElements().value(vsego - 1);
+    return elemMain.childElementAt(vsego - 1);
 }
 
 QString RowWriting::tableCaption() const { return defs.Caption.value(num); }
@@ -121,6 +121,8 @@ void AddStroka(const QString& stroka, const document::FlexGrid& tabl, qint32 j, 
     const QString table = w.tablePlace();
     auto cell = [&](int row, int col) { return frame::trimSpaces(tabl.textMatrix(row, col)); };
     std::optional<QString> key;  // the sub-object's value in the row's first column
+    XmlNode searched;  // the element last searched for a column's path, and its node path
+    QString searchedPath;
 
     for (int i = tabl.cols() - 1; i >= 1; --i) {
         const qint32 k = FindColumnDescriptor(num, i, defs);
@@ -156,8 +158,13 @@ void AddStroka(const QString& stroka, const document::FlexGrid& tabl, qint32 j, 
             detail::writeDocumentFiles(w, k, v, i == (stroka == appendix ? 13 : 12));
             continue;
         }
-        if (found && target.hasChildNodes())
-            target = FindElementByPath(target, elementPathOf(path), 0);
+        if (found && target.hasChildNodes()) {
+            if (!(target == searched)) {
+                searched = target;
+                searchedPath = GetNodePath(target);
+            }
+            target = FindElementByPath(target, searchedPath, elementPathOf(path), 0);
+        }
         const QString attribute = attributeOf(path);
 
         bool reported = false;  // the value was refused with a finding of its own
