@@ -268,12 +268,47 @@ QString qualifiedName(xmlNodePtr n)
 
 QString attrName(xmlAttrPtr a) { return qualifiedName(reinterpret_cast<xmlNodePtr>(a)); }
 
+// Matches the bytes of an ASCII name with `name` from `at` on: 1 when they match, 0 when not,
+// -1 when a byte is not ASCII and the bytes would have to be decoded.
+int matchAscii(const xmlChar* bytes, QStringView name, qsizetype& at)
+{
+    for (; *bytes; ++bytes, ++at) {
+        if (*bytes >= 0x80)
+            return -1;
+        if (at >= name.size() || name[at].unicode() != *bytes)
+            return 0;
+    }
+    return 1;
+}
+
+// qualifiedName(n) == name, without making the text of an ASCII name (a look-up by name
+// compares many of them).
+bool hasQualifiedName(xmlNodePtr n, QStringView name)
+{
+    qsizetype at = 0;
+    int match = 1;
+    xmlNsPtr ns = nodeNs(n);
+    if (ns && ns->prefix) {
+        match = matchAscii(ns->prefix, name, at);
+        if (match == 1) {
+            if (at >= name.size() || name[at] != u':')
+                return false;
+            ++at;
+        }
+    }
+    if (match == 1)
+        match = matchAscii(n->name, name, at);
+    if (match < 0)
+        return qualifiedName(n) == name;
+    return match == 1 && at == name.size();
+}
+
 xmlAttrPtr findAttr(xmlNodePtr n, const QString& name)
 {
     if (!n || n->type != XML_ELEMENT_NODE)
         return nullptr;
     for (xmlAttrPtr a = n->properties; a; a = a->next)
-        if (attrName(a) == name)
+        if (hasQualifiedName(reinterpret_cast<xmlNodePtr>(a), name))
             return a;
     return nullptr;
 }
@@ -419,6 +454,12 @@ QString XmlNode::name() const
     }
 }
 
+bool XmlNode::hasName(QStringView qualifiedName) const
+{
+    return (kind() == Kind::Element || kind() == Kind::Attribute) ? hasQualifiedName(node_, qualifiedName)
+                                                                  : name() == qualifiedName;
+}
+
 QString XmlNode::localName() const
 {
     if (kind() != Kind::Element && kind() != Kind::Attribute)
@@ -517,7 +558,7 @@ QList<XmlNode> XmlNode::childElements() const
 
 XmlNode XmlNode::firstElementNamed(const QString& qualifiedName) const
 {
-    if (isElement() && name() == qualifiedName)
+    if (isElement() && hasName(qualifiedName))
         return *this;
     for (const XmlNode& c : childElements())
         if (XmlNode found = c.firstElementNamed(qualifiedName))
@@ -572,7 +613,7 @@ XmlNode XmlNode::firstChildElement(const QString& name) const
 {
     if (isContainer(node_))
         for (xmlNodePtr c = node_->children; c; c = c->next)
-            if (c->type == XML_ELEMENT_NODE && (name.isEmpty() || qualifiedName(c) == name))
+            if (c->type == XML_ELEMENT_NODE && (name.isEmpty() || hasQualifiedName(c, name)))
                 return wrap(c);
     return {};
 }

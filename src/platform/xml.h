@@ -73,6 +73,8 @@ public:
     // The DOM node name: "Doc4:Name" for an element or attribute, "#text", "#cdata-section",
     // "#comment", "#document"; a processing instruction's target.
     QString name() const;
+    // name() == qualifiedName, without making the name's text.
+    bool hasName(QStringView qualifiedName) const;
     // Without the prefix; empty for nodes that have none (text, comment, document).
     QString localName() const;
     QString prefix() const;

@@ -132,7 +132,7 @@ XmlNode FindElementByPath(const XmlNode& node, const QString& nodePath, const QS
     const QList<QStringView> steps = QStringView(elementPath).mid(below).split(u'/');
     std::function<XmlNode(const XmlNode&, qsizetype)> search = [&](const XmlNode& e, qsizetype step) -> XmlNode {
         for (XmlNode c = e.firstChildElement(); !c.isNull(); c = c.nextSibling()) {
-            if (!c.isElement() || c.name() != steps[step])
+            if (!c.isElement() || !c.hasName(steps[step]))
                 continue;
             if (step + 1 < steps.size()) {
                 if (XmlNode found = search(c, step + 1))
