@@ -123,6 +123,22 @@ TEST(Xml, NamesPrefixesNamespacesAndAttributesInDocumentOrder)
     EXPECT_EQ(r.localName(), QStringLiteral("Root"));
     EXPECT_EQ(r.prefix(), QStringLiteral("Doc4"));
     EXPECT_EQ(r.namespaceUri(), QStringLiteral("urn:d"));
+    // hasName answers as name() == does, for names of every kind.
+    const XmlDocument cyrillic = parsed("<Адрес><Улица/></Адрес>");
+    const struct {
+        XmlNode node;
+        const char* name;
+        bool is;
+    } names[] = {
+        {r, "Doc4:Root", true},        {r, "Root", false},         {r, "Doc4:Roo", false},
+        {r, "Doc4:Root2", false},      {r, "Doc4Root", false},     {r.firstChildElement(), "Child", true},
+        {r.firstChildElement(), "", false}, {cyrillic.root(), "Адрес", true}, {cyrillic.root(), "Адре", false},
+        {cyrillic.root().firstChildElement(), "Улица", true},       {r.children().value(1), "#text", true},
+    };
+    for (const auto& c : names)
+        EXPECT_EQ(c.node.hasName(S(c.name)), c.is) << c.name;
+    EXPECT_EQ(r.attribute(QStringLiteral("Doc4:a")), QStringLiteral("2"));
+    EXPECT_FALSE(r.hasAttribute(QStringLiteral("a")));
     const auto attrs = r.attributes();
     ASSERT_EQ(attrs.size(), 3);  // the declarations are no attributes
     EXPECT_EQ(attrs[0].name, QStringLiteral("z"));
