@@ -629,8 +629,18 @@ QList<XmlAttribute> XmlNode::attributes() const
     if (!isElement())
         return r;
     for (xmlAttrPtr a = node_->properties; a; a = a->next) {
-        const XmlNode n = wrap(reinterpret_cast<xmlNodePtr>(a));
-        r.append({n.name(), n.localName(), n.prefix(), n.namespaceUri(), n.text()});
+        const xmlNodePtr n = reinterpret_cast<xmlNodePtr>(a);
+        const xmlNodePtr only = a->children;
+        // A plain attribute, the usual one, shares its name as its local name, and its value
+        // is its one text's.
+        if (!a->ns && !std::strchr(reinterpret_cast<const char*>(a->name), ':') && only && !only->next &&
+            only->type == XML_TEXT_NODE) {
+            const QString name = fromXml(a->name);
+            r.append({name, name, QString(), QString(), fromXml(only->content)});
+            continue;
+        }
+        const XmlNode node = wrap(n);
+        r.append({node.name(), node.localName(), node.prefix(), node.namespaceUri(), node.text()});
     }
     return r;
 }

@@ -205,7 +205,7 @@ void lookUpCode(const RowSetting& r, CellWriting& c, const QString& classifier)
 // A date column's value as the document writes dates; empty, with a finding, when it is none.
 void normaliseDate(const RowSetting& r, CellWriting& c)
 {
-    if (!r.w.tabl.textMatrix(0, c.i).toLower().contains(u"дата") || c.v.size() >= 11)
+    if (c.v.size() >= 11 || !r.w.tabl.textMatrix(0, c.i).contains(u"дата", Qt::CaseInsensitive))
         return;
     const QString date = frame::NormalizeDate(c.v);
     if (date.isEmpty() && !isEmptyOrDash(c.v))

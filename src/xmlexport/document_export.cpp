@@ -228,6 +228,7 @@ private:
     };
     QHash<QString, ParsedRecord> records_;
     QHash<int, std::pair<QString, int>> chosen_;
+    QHash<std::pair<int, int>, detail::TableLayout> layouts_;
 };
 
 BuiltDocument DocumentWriter::run()
@@ -555,7 +556,12 @@ void DocumentWriter::writeTable(int row, int copy, const QList<PlacedElement>& a
     }
 
     // The columns holding a record are copied in after the row writer's.
-    const detail::TableLayout layout = detail::tableLayout(defs_, ctx_, row, *grid, stroka);
+    // A table's layout depends on its row and its number of columns only: made once.
+    const std::pair<int, int> layoutKey{row, grid->cols()};
+    auto known = layouts_.constFind(layoutKey);
+    if (known == layouts_.cend())
+        known = layouts_.insert(layoutKey, detail::tableLayout(defs_, ctx_, row, *grid, stroka));
+    const detail::TableLayout layout = *known;
     if (layout.isEmpty())
         return;
     ExportValues values = layout.values;
