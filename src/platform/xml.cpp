@@ -633,8 +633,8 @@ QList<XmlAttribute> XmlNode::attributes() const
         const xmlNodePtr only = a->children;
         // A plain attribute, the usual one, shares its name as its local name, and its value
         // is its one text's.
-        if (!a->ns && !std::strchr(reinterpret_cast<const char*>(a->name), ':') && only && !only->next &&
-            only->type == XML_TEXT_NODE) {
+        if (!a->ns && !std::strchr(reinterpret_cast<const char*>(a->name), ':') && only && !only->next
+            && only->type == XML_TEXT_NODE) {
             const QString name = fromXml(a->name);
             r.append({name, name, QString(), QString(), fromXml(only->content)});
             continue;

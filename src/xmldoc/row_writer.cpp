@@ -106,31 +106,34 @@ struct RowSetting {
     bool subObjectMode = false;
     // The sub-object's element stays when its last attribute goes.
     bool subObjectElement = false;
-    bool appendix = false;        // the appendix table: its columns 13 and 14 are files
-    bool otherDocuments = false;  // the documents tables: their columns 12 and 13 are files
+    bool appendix = false;       // the appendix table: its columns 13 and 14 are files
+    bool otherDocuments = false; // the documents tables: their columns 12 and 13 are files
     QString fieldId;
-    QString table;                             // «таблица "{T}" в разделе "{S}"»
-    std::optional<QString> key;                // the sub-object's value in the row's first column
-    XmlNode searched;                          // the element last searched for a column's path,
-    QString searchedPath;                      // and its node path
+    QString table;              // «таблица "{T}" в разделе "{S}"»
+    std::optional<QString> key; // the sub-object's value in the row's first column
+    XmlNode searched;           // the element last searched for a column's path,
+    QString searchedPath;       // and its node path
 
     QString cell(int row, int col) const { return frame::trimSpaces(w.tabl.textMatrix(row, col)); }
-    bool isFileColumn(int i) const { return (appendix && (i == 13 || i == 14)) || (otherDocuments && (i == 12 || i == 13)); }
+    bool isFileColumn(int i) const
+    {
+        return (appendix && (i == 13 || i == 14)) || (otherDocuments && (i == 12 || i == 13));
+    }
 };
 
 // One column of the row being written.
 struct CellWriting {
-    int i = 0;       // the grid column
-    qint32 k = -1;   // its column descriptor
-    QString path;    // its path in this context, and the attribute the path ends in
+    int i = 0;     // the grid column
+    qint32 k = -1; // its column descriptor
+    QString path;  // its path in this context, and the attribute the path ends in
     QString attribute;
     bool required = false;
-    QString column;  // the quoted caption and « в строке j», as findings name them
+    QString column; // the quoted caption and « в строке j», as findings name them
     QString inRow;
-    QString v;       // the value, as it is turned on its way to the document
-    XmlNode target;  // the element it goes to
+    QString v;      // the value, as it is turned on its way to the document
+    XmlNode target; // the element it goes to
     bool found = true;
-    bool reported = false;  // the value was refused with a finding of its own
+    bool reported = false; // the value was refused with a finding of its own
 };
 
 RowSetting rowSetting(const detail::RowWriting& w)
@@ -142,22 +145,25 @@ RowSetting rowSetting(const detail::RowWriting& w)
     const QString sub = QStringLiteral("Sub");
     const QString subOne = QStringLiteral("Sub_") + object;
     const QString uncompleted = QStringLiteral("Sub_Uncompleted_Building");
-    r.subObjectMode = (nod == sub + object + u's' && version >= 3 && nod != u"SubConstructions" &&
-                       nod != u"SubUncompleteds") ||
-                      nod == subOne || nod == uncompleted;
+    r.subObjectMode =
+        (nod == sub + object + u's' && version >= 3 && nod != u"SubConstructions" && nod != u"SubUncompleteds")
+        || nod == subOne || nod == uncompleted;
     r.subObjectElement =
-        ((nod == sub + (object == u"Flat" ? object : object + u's') || nod == u"SubConstructions") && version != 2) ||
-        nod == subOne || nod == uncompleted;
+        ((nod == sub + (object == u"Flat" ? object : object + u's') || nod == u"SubConstructions") && version != 2)
+        || nod == subOne || nod == uncompleted;
     r.appendix = w.stroka == QStringLiteral("STD_TP/") + object + QStringLiteral("/Appendix");
-    r.otherDocuments = w.stroka == QStringLiteral("STD_TP/") + object + QStringLiteral("/Input_Data/Documents") ||
-                       w.stroka == u"BoundToGKN/Request_BoundToGKN/Bounds/Bound/Documents";
+    r.otherDocuments = w.stroka == QStringLiteral("STD_TP/") + object + QStringLiteral("/Input_Data/Documents")
+                       || w.stroka == u"BoundToGKN/Request_BoundToGKN/Bounds/Bound/Documents";
     r.fieldId = w.defs.FieldId.value(w.num);
     r.table = w.tablePlace();
     return r;
 }
 
 // Row mode: the row's element.
-XmlNode rowTarget(const detail::RowWriting& w) { return w.rowElement(); }
+XmlNode rowTarget(const detail::RowWriting& w)
+{
+    return w.rowElement();
+}
 
 // Sub-object mode: the child of the container (elemMain, in version 2 its parent) whose first
 // attribute holds the row's first cell; null when there is none.
@@ -192,10 +198,10 @@ void lookUpCode(const RowSetting& r, CellWriting& c, const QString& classifier)
 {
     const QString code = r.w.defs.НайтиВКлассификаторе(c.v, classifier, false);
     if (code.isEmpty()) {
-        recordFinding(QStringLiteral("Некорректно заполнена ") + r.table + QStringLiteral(". Значение ") + quoted(c.v) +
-                          QStringLiteral(" поля ") + c.column + c.inRow +
-                          QStringLiteral(" не найдено в классификаторе ") + quoted(classifier) +
-                          QStringLiteral(" и не сохранено в электронный документ"),
+        recordFinding(QStringLiteral("Некорректно заполнена ") + r.table + QStringLiteral(". Значение ") + quoted(c.v)
+                          + QStringLiteral(" поля ") + c.column + c.inRow
+                          + QStringLiteral(" не найдено в классификаторе ") + quoted(classifier)
+                          + QStringLiteral(" и не сохранено в электронный документ"),
                       false);
         c.reported = true;
     }
@@ -209,8 +215,9 @@ void normaliseDate(const RowSetting& r, CellWriting& c)
         return;
     const QString date = frame::NormalizeDate(c.v);
     if (date.isEmpty() && !isEmptyOrDash(c.v))
-        recordFinding(QStringLiteral("Некорректно заполнена ") + r.table + QStringLiteral(". Значение ") + quoted(c.v) +
-                          QStringLiteral(" поля ") + c.column + c.inRow + QStringLiteral(" не соответствует формату даты"),
+        recordFinding(QStringLiteral("Некорректно заполнена ") + r.table + QStringLiteral(". Значение ") + quoted(c.v)
+                          + QStringLiteral(" поля ") + c.column + c.inRow
+                          + QStringLiteral(" не соответствует формату даты"),
                       false);
     c.v = date;
 }
@@ -220,23 +227,23 @@ void normaliseDate(const RowSetting& r, CellWriting& c)
 void writePointNumber(const RowSetting& r, CellWriting& c)
 {
     const detail::RowWriting& w = r.w;
-    const QString pointTable = QStringLiteral("таблица ") + w.columnCaption(c.k) + QStringLiteral(" в разделе ") +
-                               quoted(w.values.CurrentSectionCaption);
+    const QString pointTable = QStringLiteral("таблица ") + w.columnCaption(c.k) + QStringLiteral(" в разделе ")
+                               + quoted(w.values.CurrentSectionCaption);
     const QString prefix = frame::trimSpaces(frame::FilterNumberChars(c.v, 1));
     c.v = frame::FilterNumberChars(c.v, 0);
     if (frame::trimSpaces(c.v).isEmpty())
-        recordFinding(QStringLiteral("Некорректно заполнена ") + pointTable + QStringLiteral(". В обозначении точки") +
-                          c.inRow + QStringLiteral(" не найден порядковый номер точки"),
+        recordFinding(QStringLiteral("Некорректно заполнена ") + pointTable + QStringLiteral(". В обозначении точки")
+                          + c.inRow + QStringLiteral(" не найден порядковый номер точки"),
                       false);
     if (!prefix.isEmpty())
         EditNode(c.target, prefix, false, QStringLiteral("PointPref"));
     else if (!c.target.isNull())
         c.target.removeAttribute(QStringLiteral("PointPref"));
     if (!prefix.isEmpty() && prefix != u"н")
-        recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + pointTable + QStringLiteral(". Обозначение точки") +
-                          c.inRow +
-                          QStringLiteral(" содержит лишние символы, кроме разрешенного префикса \"н\". "
-                                         "Проверьте правильность ввода обозначения точки"),
+        recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + pointTable
+                          + QStringLiteral(". Обозначение точки") + c.inRow
+                          + QStringLiteral(" содержит лишние символы, кроме разрешенного префикса \"н\". "
+                                           "Проверьте правильность ввода обозначения точки"),
                       true);
 }
 
@@ -249,9 +256,9 @@ void checkNumber(const RowSetting& r, CellWriting& c)
     const int version = defs.SchemaVersionCode;
     const QString columnId = defs.ColumnId.value(c.k);
     if ((columnId == u"ХРанееЗУНомер" || columnId == u"ХНомер") && !isEmptyOrDash(c.v)) {
-        const QString kind = defs.НайтиВКлассификаторе(
-            detail::checkCellValue(c.k - 1, r.cell(w.j, 1), true, w.j, defs, false), defs.ColumnListName.value(c.k - 1),
-            false);
+        const QString kind =
+            defs.НайтиВКлассификаторе(detail::checkCellValue(c.k - 1, r.cell(w.j, 1), true, w.j, defs, false),
+                                      defs.ColumnListName.value(c.k - 1), false);
         if (kind == u"03")
             c.v = frame::CheckCadastralNumber(c.v, columnId == u"ХНомер" ? frame::Premises : frame::RealEstateObject,
                                               w.columnCaption(c.k), w.j, w.tableCaption(), false, true, false, version);
@@ -274,14 +281,16 @@ bool writeAddress(const RowSetting& r, CellWriting& c)
     const QString region = frame::trimSpaces(parts[3]);
     const QString code = ExportRegionCode(region);
     if (code == u"99")
-        recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + r.table + QStringLiteral(". В адресе поля ") +
-                          c.column + c.inRow +
-                          QStringLiteral(" не указан субъект Российской Федерации, в электронный документ записан код \"99\""),
-                      true);
+        recordFinding(
+            QStringLiteral("Возможно, некорректно заполнена ") + r.table + QStringLiteral(". В адресе поля ") + c.column
+                + c.inRow
+                + QStringLiteral(" не указан субъект Российской Федерации, в электронный документ записан код \"99\""),
+            true);
     else if (code == u"98")
-        recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + r.table +
-                          QStringLiteral(". Субъект Российской Федерации ") + quoted(region) + QStringLiteral(" в адресе поля ") +
-                          c.column + c.inRow + QStringLiteral(" не найден, в электронный документ записан код \"98\""),
+        recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + r.table
+                          + QStringLiteral(". Субъект Российской Федерации ") + quoted(region)
+                          + QStringLiteral(" в адресе поля ") + c.column + c.inRow
+                          + QStringLiteral(" не найден, в электронный документ записан код \"98\""),
                       true);
     if (!c.target.isNull() && !CleanAddressNodes(c.target, parts, false))
         r.w.remove(c.target.parent());
@@ -301,8 +310,8 @@ bool writeCellValue(RowSetting& r, CellWriting& c)
     if (list == u"dQFactor") {
         // The factor's code stands in the column before.
         lookUpCode(r, c,
-                   QStringLiteral("dQFactor") +
-                       w.defs.НайтиВКлассификаторе(r.cell(w.j, c.i - 1), QStringLiteral("dFactor"), false));
+                   QStringLiteral("dQFactor")
+                       + w.defs.НайтиВКлассификаторе(r.cell(w.j, c.i - 1), QStringLiteral("dFactor"), false));
     } else if (list.contains(u"dVibrat") || list == u"dFXMLVibrat") {
         c.v = detail::fileReference(w, c.k, c.v);
     } else if (!list.isEmpty() && list != u"dAddress") {
@@ -329,24 +338,24 @@ void leaveCellOut(const RowSetting& r, CellWriting& c)
         return;
     if (c.required) {
         if (r.fieldId == u"ХКадНомерРанееЗУ" && c.v == u"-" && c.attribute == u"Number") {
-            recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + r.table + QStringLiteral(". Значения поля ") +
-                              c.column + c.inRow +
-                              QStringLiteral(" \"-\" допускается только в случаях, когда помещение ставится на учет "
-                                             "одновременно со зданием или сооружением, в котором оно расположено"),
+            recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + r.table
+                              + QStringLiteral(". Значения поля ") + c.column + c.inRow
+                              + QStringLiteral(" \"-\" допускается только в случаях, когда помещение ставится на учет "
+                                               "одновременно со зданием или сооружением, в котором оно расположено"),
                           true);
             EditNode(c.target, c.v, false, c.attribute, false, true);
         } else if (!c.reported) {
-            recordFinding(quoted(w.tableCaption()) + QStringLiteral(" в разделе ") +
-                              quoted(w.values.CurrentSectionCaption) + QStringLiteral(". Не заполнено обязательное поле ") +
-                              c.column + c.inRow,
+            recordFinding(quoted(w.tableCaption()) + QStringLiteral(" в разделе ")
+                              + quoted(w.values.CurrentSectionCaption)
+                              + QStringLiteral(". Не заполнено обязательное поле ") + c.column + c.inRow,
                           false, frame::ProtocolTableIncorrect);
         }
         return;
     }
     if (!isEmptyOrDash(c.v))
-        recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + r.table + QStringLiteral(". Значения поля ") +
-                          c.column + c.inRow +
-                          QStringLiteral(" не является корректным и не сохранено в электронный документ"),
+        recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + r.table + QStringLiteral(". Значения поля ")
+                          + c.column + c.inRow
+                          + QStringLiteral(" не является корректным и не сохранено в электронный документ"),
                       true);
     if (c.target.isNull())
         return;

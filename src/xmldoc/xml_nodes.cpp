@@ -120,12 +120,12 @@ XmlNode FindElementByPath(const XmlNode& node, const QString& nodePath, const QS
     // are walked alone, in document order, instead of the node's whole subtree.
     const QString attribute = lastStep.startsWith(u'@') ? QString(lastStep).remove(u'@') : QString();
     auto matches = [&](const XmlNode& e) { return attribute.isEmpty() || e.hasAttribute(attribute); };
-    qsizetype below = 0;  // where the steps below the node begin in the element path
+    qsizetype below = 0; // where the steps below the node begin in the element path
     if (!fromDocument) {
         if (elementPath == nodePath)
             return matches(node) && frame::IsWantedPathMatch(index) ? node : XmlNode();
-        if (elementPath.size() <= nodePath.size() || !elementPath.startsWith(nodePath) ||
-            elementPath[nodePath.size()] != u'/')
+        if (elementPath.size() <= nodePath.size() || !elementPath.startsWith(nodePath)
+            || elementPath[nodePath.size()] != u'/')
             return {};
         below = nodePath.size() + 1;
     }

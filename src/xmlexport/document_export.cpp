@@ -648,10 +648,10 @@ XmlDocument DocumentWriter::cellRecord(int row, const FlexGrid& grid, int j, int
         return {};
     XmlDocument record = parsedRecord(text);
     if (record.isNull())
-        recordFinding(QStringLiteral("Некорректно заполнена таблица ") + quoted(defs_.Caption[row]) +
-                          QStringLiteral(" в разделе ") + quoted(section_) +
-                          QStringLiteral(". Некорректная структура в строке ") + QString::number(j) +
-                          QStringLiteral(". Сведения не выгружены в электронный документ"),
+        recordFinding(QStringLiteral("Некорректно заполнена таблица ") + quoted(defs_.Caption[row])
+                          + QStringLiteral(" в разделе ") + quoted(section_)
+                          + QStringLiteral(". Некорректная структура в строке ") + QString::number(j)
+                          + QStringLiteral(". Сведения не выгружены в электронный документ"),
                       false);
     return record;
 }

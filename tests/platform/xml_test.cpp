@@ -130,10 +130,17 @@ TEST(Xml, NamesPrefixesNamespacesAndAttributesInDocumentOrder)
         const char* name;
         bool is;
     } names[] = {
-        {r, "Doc4:Root", true},        {r, "Root", false},         {r, "Doc4:Roo", false},
-        {r, "Doc4:Root2", false},      {r, "Doc4Root", false},     {r.firstChildElement(), "Child", true},
-        {r.firstChildElement(), "", false}, {cyrillic.root(), "Адрес", true}, {cyrillic.root(), "Адре", false},
-        {cyrillic.root().firstChildElement(), "Улица", true},       {r.children().value(1), "#text", true},
+        {r, "Doc4:Root", true},
+        {r, "Root", false},
+        {r, "Doc4:Roo", false},
+        {r, "Doc4:Root2", false},
+        {r, "Doc4Root", false},
+        {r.firstChildElement(), "Child", true},
+        {r.firstChildElement(), "", false},
+        {cyrillic.root(), "Адрес", true},
+        {cyrillic.root(), "Адре", false},
+        {cyrillic.root().firstChildElement(), "Улица", true},
+        {r.children().value(1), "#text", true},
     };
     for (const auto& c : names)
         EXPECT_EQ(c.node.hasName(S(c.name)), c.is) << c.name;
@@ -312,7 +319,8 @@ TEST(Xml, DeclarationsAndEncodings)
 
     const QByteArray utf8 = d.toBytes();
     EXPECT_TRUE(utf8.contains(S("Щука √").toUtf8()));
-    EXPECT_EQ(utf8, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--c-->\n") + S("<a v=\"Ёж\">Щука √</a>\n").toUtf8());
+    EXPECT_EQ(utf8, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--c-->\n")
+                        + S("<a v=\"Ёж\">Щука √</a>\n").toUtf8());
     EXPECT_TRUE(d.toBytes(QStringLiteral("utf-8")).startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!--c-->"));
     // The document's own encoding is still its own afterwards.
     EXPECT_EQ(d.toBytes(QStringLiteral("windows-1251")), bytes);
