@@ -268,12 +268,47 @@ QString qualifiedName(xmlNodePtr n)
 
 QString attrName(xmlAttrPtr a) { return qualifiedName(reinterpret_cast<xmlNodePtr>(a)); }
 
+// Matches the bytes of an ASCII name with `name` from `at` on: 1 when they match, 0 when not,
+// -1 when a byte is not ASCII and the bytes would have to be decoded.
+int matchAscii(const xmlChar* bytes, QStringView name, qsizetype& at)
+{
+    for (; *bytes; ++bytes, ++at) {
+        if (*bytes >= 0x80)
+            return -1;
+        if (at >= name.size() || name[at].unicode() != *bytes)
+            return 0;
+    }
+    return 1;
+}
+
+// qualifiedName(n) == name, without making the text of an ASCII name (a look-up by name
+// compares many of them).
+bool hasQualifiedName(xmlNodePtr n, QStringView name)
+{
+    qsizetype at = 0;
+    int match = 1;
+    xmlNsPtr ns = nodeNs(n);
+    if (ns && ns->prefix) {
+        match = matchAscii(ns->prefix, name, at);
+        if (match == 1) {
+            if (at >= name.size() || name[at] != u':')
+                return false;
+            ++at;
+        }
+    }
+    if (match == 1)
+        match = matchAscii(n->name, name, at);
+    if (match < 0)
+        return qualifiedName(n) == name;
+    return match == 1 && at == name.size();
+}
+
 xmlAttrPtr findAttr(xmlNodePtr n, const QString& name)
 {
     if (!n || n->type != XML_ELEMENT_NODE)
         return nullptr;
     for (xmlAttrPtr a = n->properties; a; a = a->next)
-        if (attrName(a) == name)
+        if (hasQualifiedName(reinterpret_cast<xmlNodePtr>(a), name))
             return a;
     return nullptr;
 }
@@ -419,6 +454,12 @@ QString XmlNode::name() const
     }
 }
 
+bool XmlNode::hasName(QStringView qualifiedName) const
+{
+    return (kind() == Kind::Element || kind() == Kind::Attribute) ? hasQualifiedName(node_, qualifiedName)
+                                                                  : name() == qualifiedName;
+}
+
 QString XmlNode::localName() const
 {
     if (kind() != Kind::Element && kind() != Kind::Attribute)
@@ -517,7 +558,7 @@ QList<XmlNode> XmlNode::childElements() const
 
 XmlNode XmlNode::firstElementNamed(const QString& qualifiedName) const
 {
-    if (isElement() && name() == qualifiedName)
+    if (isElement() && hasName(qualifiedName))
         return *this;
     for (const XmlNode& c : childElements())
         if (XmlNode found = c.firstElementNamed(qualifiedName))
@@ -548,11 +589,31 @@ QList<XmlNode> XmlNode::descendantElements(const QStringList& localNames, qsizet
     return r;
 }
 
+XmlNode XmlNode::childElementAt(qsizetype index) const
+{
+    if (index >= 0 && isContainer(node_))
+        for (xmlNodePtr c = node_->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE && index-- == 0)
+                return wrap(c);
+    return {};
+}
+
+qsizetype XmlNode::elementIndex() const
+{
+    if (!node_ || node_->type != XML_ELEMENT_NODE || !node_->parent)
+        return -1;
+    qsizetype index = 0;
+    for (xmlNodePtr c = node_->parent->children; c && c != node_; c = c->next)
+        if (c->type == XML_ELEMENT_NODE)
+            ++index;
+    return index;
+}
+
 XmlNode XmlNode::firstChildElement(const QString& name) const
 {
     if (isContainer(node_))
         for (xmlNodePtr c = node_->children; c; c = c->next)
-            if (c->type == XML_ELEMENT_NODE && (name.isEmpty() || qualifiedName(c) == name))
+            if (c->type == XML_ELEMENT_NODE && (name.isEmpty() || hasQualifiedName(c, name)))
                 return wrap(c);
     return {};
 }
@@ -568,8 +629,18 @@ QList<XmlAttribute> XmlNode::attributes() const
     if (!isElement())
         return r;
     for (xmlAttrPtr a = node_->properties; a; a = a->next) {
-        const XmlNode n = wrap(reinterpret_cast<xmlNodePtr>(a));
-        r.append({n.name(), n.localName(), n.prefix(), n.namespaceUri(), n.text()});
+        const xmlNodePtr n = reinterpret_cast<xmlNodePtr>(a);
+        const xmlNodePtr only = a->children;
+        // A plain attribute, the usual one, shares its name as its local name, and its value
+        // is its one text's.
+        if (!a->ns && !std::strchr(reinterpret_cast<const char*>(a->name), ':') && only && !only->next
+            && only->type == XML_TEXT_NODE) {
+            const QString name = fromXml(a->name);
+            r.append({name, name, QString(), QString(), fromXml(only->content)});
+            continue;
+        }
+        const XmlNode node = wrap(n);
+        r.append({node.name(), node.localName(), node.prefix(), node.namespaceUri(), node.text()});
     }
     return r;
 }
@@ -917,10 +988,6 @@ QByteArray XmlDocument::toBytes(const QString& encodingName, Layout layout) cons
 {
     if (!state_)
         return {};
-    Buffer buf(xmlBufferCreate());
-    // Grown by doubling: by default the buffer grows by what each flush adds, copying all of it.
-    if (buf)
-        xmlBufferSetAllocationScheme(buf.get(), XML_BUFFER_ALLOC_DOUBLEIT);
     const QByteArray enc = encodingName.toLatin1();
     xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(enc.constData());
     if (!handler)
@@ -929,14 +996,34 @@ QByteArray XmlDocument::toBytes(const QString& encodingName, Layout layout) cons
     ErrorSink ignored;
     ScopedErrors scope(&ignored);
     const int options = XML_SAVE_AS_XML | (layout == Layout::Indented ? XML_SAVE_FORMAT : 0);
-    xmlSaveCtxtPtr save = buf ? xmlSaveToBuffer(buf.get(), enc.constData(), options) : nullptr;
-    if (!save)
+    // Straight into the bytes handed back: an xmlBuffer in between copied everything twice and
+    // grew by fresh blocks, whose pages cost more than the writing.
+    QByteArray bytes;
+    auto append = [](void* context, const char* data, int len) {
+        QByteArray& out = *static_cast<QByteArray*>(context);
+        if (out.size() + len > out.capacity())
+            out.reserve(std::max<qsizetype>(2 * out.capacity(), out.size() + len));
+        out.append(data, len);
+        return len;
+    };
+    // UTF-8 is what the tree holds: rather than through libxml2's converter (which copies
+    // every byte through its own buffers), it is written as it stands, the document naming it
+    // for the declaration and for the escaping, which is then the same as the converter's.
+    xmlDocPtr doc = state_->doc;
+    const bool asItStands = xmlParseCharEncoding(enc.constData()) == XML_CHAR_ENCODING_UTF8;
+    const xmlChar* ownEncoding = doc->encoding;
+    if (asItStands)
+        doc->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>(enc.constData()));
+    xmlSaveCtxtPtr save = xmlSaveToIO(append, nullptr, &bytes, asItStands ? nullptr : enc.constData(), options);
+    const long written = save ? xmlSaveDoc(save, doc) : -1;
+    const bool closed = save && xmlSaveClose(save) >= 0;
+    if (asItStands) {
+        xmlFree(const_cast<xmlChar*>(doc->encoding));
+        doc->encoding = ownEncoding;
+    }
+    if (!closed || written < 0)
         return {};
-    const long written = xmlSaveDoc(save, state_->doc);
-    xmlSaveClose(save);
-    if (written < 0)
-        return {};
-    return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buf.get())), xmlBufferLength(buf.get()));
+    return bytes;
 }
 
 QStringList XmlDocument::declaredNamespaces() const

@@ -73,6 +73,8 @@ public:
     // The DOM node name: "Doc4:Name" for an element or attribute, "#text", "#cdata-section",
     // "#comment", "#document"; a processing instruction's target.
     QString name() const;
+    // name() == qualifiedName, without making the name's text.
+    bool hasName(QStringView qualifiedName) const;
     // Without the prefix; empty for nodes that have none (text, comment, document).
     QString localName() const;
     QString prefix() const;
@@ -93,6 +95,10 @@ public:
     // The node after this one under the same parent, of any kind; null at the end.
     XmlNode nextSibling() const;
     QList<XmlNode> childElements() const;
+    // Child element number `index` (from 0), null when there are fewer; and an element's own
+    // number among its parent's child elements, -1 for none. Neither makes a list.
+    XmlNode childElementAt(qsizetype index) const;
+    qsizetype elementIndex() const;
     XmlNode firstChildElement(const QString& name = {}) const;  // by qualified name
     // The first element of that qualified name in document order, this node included.
     XmlNode firstElementNamed(const QString& qualifiedName) const;

@@ -318,7 +318,9 @@ void frmClsf::buildTree(const QString& search)
         items_.assign(size_t(working_.size()), nullptr);
         searchTexts_ = classifierSearchTexts(working_);
     }
-    const ClassifierTree tree = buildClassifierTree(working_, search, isFlatClassifier(classifier_), &searchTexts_);
+    // An item keeps its text from the search that made it: the nodes need none.
+    const bool flat = isFlatClassifier(classifier_);
+    const ClassifierTree tree = buildClassifierTree(working_, search, flat, &searchTexts_, false);
     trV->setUpdatesEnabled(false);
     // The shown items are unlinked and the new tree linked from the items of its rows, which
     // keep their texts and icons between searches. The view is reset as before (nothing is
@@ -333,7 +335,7 @@ void frmClsf::buildTree(const QString& search)
     for (const ClassifierTreeNode& node : tree.nodes) {
         QTreeWidgetItem*& item = items_[size_t(tree.shownFrom[node.row])];
         if (!item)
-            item = new QTreeWidgetItem(QStringList{node.text});
+            item = new QTreeWidgetItem(QStringList{classifierNodeText(tree.shown[node.row], flat)});
         // The key is the row's place among the shown rows, so it changes with the search.
         const QString key = ClassifierTree::key(node.row);
         if (item->data(0, KeyRole).toString() != key)

@@ -238,7 +238,7 @@ QStringList classifierSearchTexts(const ClassifierRows& rows)
 }
 
 ClassifierTree buildClassifierTree(const ClassifierRows& working, const QString& search, bool flat,
-                                   const QStringList* searchTexts)
+                                   const QStringList* searchTexts, bool nodeTexts)
 {
     ClassifierTree tree;
     const QStringList words = searchWords(search);
@@ -269,7 +269,7 @@ ClassifierTree buildClassifierTree(const ClassifierRows& working, const QString&
 
     std::vector<bool> added(size_t(n), false);
     auto addNode = [&](int row, int parentNode) {
-        tree.nodes.append({row, classifierNodeText(tree.shown[row], flat), parentNode, {}});
+        tree.nodes.append({row, nodeTexts ? classifierNodeText(tree.shown[row], flat) : QString(), parentNode, {}});
         const int node = int(tree.nodes.size()) - 1;
         if (parentNode >= 0)
             tree.nodes[parentNode].children.append(node);

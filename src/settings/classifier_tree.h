@@ -59,9 +59,10 @@ QString classifierNodeText(const ClassifierRow& row, bool flat);
 // "dConstructions") has every row at the top, shown by its text alone. A row that is neither
 // at the top nor reached as a child (a cycle of parents) is left out; no row is shown twice.
 // With `searchTexts` (classifierSearchTexts of the working rows) the rows are not lower-cased
-// again for every search.
+// again for every search. Without `nodeTexts` the nodes' texts stay empty, for a caller that
+// keeps them from an earlier search (classifierNodeText of the shown row gives them).
 ClassifierTree buildClassifierTree(const ClassifierRows& working, const QString& search, bool flat,
-                                   const QStringList* searchTexts = nullptr);
+                                   const QStringList* searchTexts = nullptr, bool nodeTexts = true);
 // What the search looks in, per row: its "code text" lower-cased.
 QStringList classifierSearchTexts(const ClassifierRows& rows);
 

@@ -212,8 +212,9 @@ void OrderedWriter::graft(const XmlNode& source, const PlacedElement& target,
         }
         PlacedElement d;
         // An empty element of the name (a template's) takes the record's; otherwise a new one.
-        for (const XmlNode& existing : into.node.childElements())
-            if (existing.name() == name && holdsNothing(existing)) {
+        for (XmlNode existing = into.node.firstChildElement(name); !existing.isNull();
+             existing = existing.nextSibling())
+            if (existing.isElement() && existing.hasName(name) && holdsNothing(existing)) {
                 d = placedChild(into, existing);
                 break;
             }

@@ -57,7 +57,7 @@ XmlNode RowWriting::rowElement() const
 {
     if (elemMain.isNull() || vsego < 1)
         return {};
-    return elemMain.childElements().value(vsego - 1);
+    return elemMain.childElementAt(vsego - 1);
 }
 
 QString RowWriting::tableCaption() const { return defs.Caption.value(num); }
@@ -97,207 +97,315 @@ qint32 FindColumnDescriptor(qint32 fieldRow, qint32 n, const definitions::Defini
     return -1;
 }
 
+namespace {
+
+// What a row's columns share: the mode, the element kinds it decides, the texts of its findings.
+struct RowSetting {
+    const detail::RowWriting& w;
+    // The cells go to the sub-object element holding the row's first cell, not to the row's element.
+    bool subObjectMode = false;
+    // The sub-object's element stays when its last attribute goes.
+    bool subObjectElement = false;
+    bool appendix = false;       // the appendix table: its columns 13 and 14 are files
+    bool otherDocuments = false; // the documents tables: their columns 12 and 13 are files
+    QString fieldId;
+    QString table;              // «таблица "{T}" в разделе "{S}"»
+    std::optional<QString> key; // the sub-object's value in the row's first column
+    XmlNode searched;           // the element last searched for a column's path,
+    QString searchedPath;       // and its node path
+
+    QString cell(int row, int col) const { return frame::trimSpaces(w.tabl.textMatrix(row, col)); }
+    bool isFileColumn(int i) const
+    {
+        return (appendix && (i == 13 || i == 14)) || (otherDocuments && (i == 12 || i == 13));
+    }
+};
+
+// One column of the row being written.
+struct CellWriting {
+    int i = 0;     // the grid column
+    qint32 k = -1; // its column descriptor
+    QString path;  // its path in this context, and the attribute the path ends in
+    QString attribute;
+    bool required = false;
+    QString column; // the quoted caption and « в строке j», as findings name them
+    QString inRow;
+    QString v;      // the value, as it is turned on its way to the document
+    XmlNode target; // the element it goes to
+    bool found = true;
+    bool reported = false; // the value was refused with a finding of its own
+};
+
+RowSetting rowSetting(const detail::RowWriting& w)
+{
+    RowSetting r{w};
+    const QString& object = w.values.ObjectElementName;
+    const QString& nod = w.nod;
+    const int version = w.defs.SchemaVersionCode;
+    const QString sub = QStringLiteral("Sub");
+    const QString subOne = QStringLiteral("Sub_") + object;
+    const QString uncompleted = QStringLiteral("Sub_Uncompleted_Building");
+    r.subObjectMode =
+        (nod == sub + object + u's' && version >= 3 && nod != u"SubConstructions" && nod != u"SubUncompleteds")
+        || nod == subOne || nod == uncompleted;
+    r.subObjectElement =
+        ((nod == sub + (object == u"Flat" ? object : object + u's') || nod == u"SubConstructions") && version != 2)
+        || nod == subOne || nod == uncompleted;
+    r.appendix = w.stroka == QStringLiteral("STD_TP/") + object + QStringLiteral("/Appendix");
+    r.otherDocuments = w.stroka == QStringLiteral("STD_TP/") + object + QStringLiteral("/Input_Data/Documents")
+                       || w.stroka == u"BoundToGKN/Request_BoundToGKN/Bounds/Bound/Documents";
+    r.fieldId = w.defs.FieldId.value(w.num);
+    r.table = w.tablePlace();
+    return r;
+}
+
+// Row mode: the row's element.
+XmlNode rowTarget(const detail::RowWriting& w)
+{
+    return w.rowElement();
+}
+
+// Sub-object mode: the child of the container (elemMain, in version 2 its parent) whose first
+// attribute holds the row's first cell; null when there is none.
+XmlNode subObjectTarget(RowSetting& r)
+{
+    const detail::RowWriting& w = r.w;
+    if (!r.key)
+        r.key = detail::checkCellValue(FindColumnDescriptor(w.num, 1, w.defs), r.cell(w.j, 1), true, 1, w.defs, false);
+    const XmlNode container = w.defs.SchemaVersionCode == 2 && !w.elemMain.isNull() ? w.elemMain.parent() : w.elemMain;
+    for (const XmlNode& child : container.childElements()) {
+        const QList<platform::XmlAttribute> attributes = child.attributes();
+        if (!attributes.isEmpty() && attributes.first().value == *r.key)
+            return child;
+    }
+    return {};
+}
+
+// The column's element below the row's (or sub-object's) element, as its path names it.
+void findCellElement(RowSetting& r, CellWriting& c)
+{
+    if (!c.found || !c.target.hasChildNodes())
+        return;
+    if (!(c.target == r.searched)) {
+        r.searched = c.target;
+        r.searchedPath = GetNodePath(c.target);
+    }
+    c.target = FindElementByPath(c.target, r.searchedPath, elementPathOf(c.path), 0);
+}
+
+// A value turned into its classifier's code; empty, with a finding, when the classifier lacks it.
+void lookUpCode(const RowSetting& r, CellWriting& c, const QString& classifier)
+{
+    const QString code = r.w.defs.НайтиВКлассификаторе(c.v, classifier, false);
+    if (code.isEmpty()) {
+        recordFinding(QStringLiteral("Некорректно заполнена ") + r.table + QStringLiteral(". Значение ") + quoted(c.v)
+                          + QStringLiteral(" поля ") + c.column + c.inRow
+                          + QStringLiteral(" не найдено в классификаторе ") + quoted(classifier)
+                          + QStringLiteral(" и не сохранено в электронный документ"),
+                      false);
+        c.reported = true;
+    }
+    c.v = code;
+}
+
+// A date column's value as the document writes dates; empty, with a finding, when it is none.
+void normaliseDate(const RowSetting& r, CellWriting& c)
+{
+    if (c.v.size() >= 11 || !r.w.tabl.textMatrix(0, c.i).contains(u"дата", Qt::CaseInsensitive))
+        return;
+    const QString date = frame::NormalizeDate(c.v);
+    if (date.isEmpty() && !isEmptyOrDash(c.v))
+        recordFinding(QStringLiteral("Некорректно заполнена ") + r.table + QStringLiteral(". Значение ") + quoted(c.v)
+                          + QStringLiteral(" поля ") + c.column + c.inRow
+                          + QStringLiteral(" не соответствует формату даты"),
+                      false);
+    c.v = date;
+}
+
+// «н12»: point 12 with the prefix of a new point, which goes to the attribute "PointPref".
+// These findings name the column, unquoted, where the others name the table.
+void writePointNumber(const RowSetting& r, CellWriting& c)
+{
+    const detail::RowWriting& w = r.w;
+    const QString pointTable = QStringLiteral("таблица ") + w.columnCaption(c.k) + QStringLiteral(" в разделе ")
+                               + quoted(w.values.CurrentSectionCaption);
+    const QString prefix = frame::trimSpaces(frame::FilterNumberChars(c.v, 1));
+    c.v = frame::FilterNumberChars(c.v, 0);
+    if (frame::trimSpaces(c.v).isEmpty())
+        recordFinding(QStringLiteral("Некорректно заполнена ") + pointTable + QStringLiteral(". В обозначении точки")
+                          + c.inRow + QStringLiteral(" не найден порядковый номер точки"),
+                      false);
+    if (!prefix.isEmpty())
+        EditNode(c.target, prefix, false, QStringLiteral("PointPref"));
+    else if (!c.target.isNull())
+        c.target.removeAttribute(QStringLiteral("PointPref"));
+    if (!prefix.isEmpty() && prefix != u"н")
+        recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + pointTable
+                          + QStringLiteral(". Обозначение точки") + c.inRow
+                          + QStringLiteral(" содержит лишние символы, кроме разрешенного префикса \"н\". "
+                                           "Проверьте правильность ввода обозначения точки"),
+                      true);
+}
+
+// The checks of a number column: a former number as a cadastral number when its kind, the
+// row's first cell, says so; a parcel's cadastral number; a point's number.
+void checkNumber(const RowSetting& r, CellWriting& c)
+{
+    const detail::RowWriting& w = r.w;
+    const definitions::DefinitionStore& defs = w.defs;
+    const int version = defs.SchemaVersionCode;
+    const QString columnId = defs.ColumnId.value(c.k);
+    if ((columnId == u"ХРанееЗУНомер" || columnId == u"ХНомер") && !isEmptyOrDash(c.v)) {
+        const QString kind =
+            defs.НайтиВКлассификаторе(detail::checkCellValue(c.k - 1, r.cell(w.j, 1), true, w.j, defs, false),
+                                      defs.ColumnListName.value(c.k - 1), false);
+        if (kind == u"03")
+            c.v = frame::CheckCadastralNumber(c.v, columnId == u"ХНомер" ? frame::Premises : frame::RealEstateObject,
+                                              w.columnCaption(c.k), w.j, w.tableCaption(), false, true, false, version);
+    } else if (version == 3 && columnId == u"ХИДЗКадастрНомер" && !isEmptyOrDash(c.v)) {
+        c.v = frame::CheckCadastralNumber(c.v, frame::RealEstateObject, w.columnCaption(c.k), w.j, w.tableCaption(),
+                                          false, true, false, version);
+    } else if (version == 6 && (columnId == u"МсвНомТочки" || columnId == u"МНомТочки")) {
+        writePointNumber(r, c);
+    }
+}
+
+// An address column: the address's parts into the element of the old Location layout, the
+// element above it gone when nothing is left. False when the value holds too few parts to be
+// an address: it is then not written.
+bool writeAddress(const RowSetting& r, CellWriting& c)
+{
+    const QStringList parts = c.v.split(u'\'');
+    if (parts.size() < 15)
+        return false;
+    const QString region = frame::trimSpaces(parts[3]);
+    const QString code = ExportRegionCode(region);
+    if (code == u"99")
+        recordFinding(
+            QStringLiteral("Возможно, некорректно заполнена ") + r.table + QStringLiteral(". В адресе поля ") + c.column
+                + c.inRow
+                + QStringLiteral(" не указан субъект Российской Федерации, в электронный документ записан код \"99\""),
+            true);
+    else if (code == u"98")
+        recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + r.table
+                          + QStringLiteral(". Субъект Российской Федерации ") + quoted(region)
+                          + QStringLiteral(" в адресе поля ") + c.column + c.inRow
+                          + QStringLiteral(" не найден, в электронный документ записан код \"98\""),
+                      true);
+    if (!c.target.isNull() && !CleanAddressNodes(c.target, parts, false))
+        r.w.remove(c.target.parent());
+    return true;
+}
+
+// A filled cell: turned as its column wants and written. False when nothing was written (the
+// value was refused or turned empty): the cell is then left out as an empty one.
+bool writeCellValue(RowSetting& r, CellWriting& c)
+{
+    const detail::RowWriting& w = r.w;
+    const QString list = w.defs.ColumnListName.value(c.k);
+    if (list == u"ЧастиЭтажи") {
+        detail::writePositionRecord(w, c.k, c.target, c.v);
+        return true;
+    }
+    if (list == u"dQFactor") {
+        // The factor's code stands in the column before.
+        lookUpCode(r, c,
+                   QStringLiteral("dQFactor")
+                       + w.defs.НайтиВКлассификаторе(r.cell(w.j, c.i - 1), QStringLiteral("dFactor"), false));
+    } else if (list.contains(u"dVibrat") || list == u"dFXMLVibrat") {
+        c.v = detail::fileReference(w, c.k, c.v);
+    } else if (!list.isEmpty() && list != u"dAddress") {
+        lookUpCode(r, c, list);
+    }
+    normaliseDate(r, c);
+    checkNumber(r, c);
+    if (c.v.isEmpty())
+        return false;
+    if (!c.path.contains(u"Location") || c.path.contains(u"SpecificLocation")) {
+        EditNode(c.target, c.v, false, c.attribute);
+        return true;
+    }
+    return writeAddress(r, c);
+}
+
+// An empty cell, or one that could not be written: a required one is reported (or, for a
+// former parcel's number, "-" written), any other goes from the document with its attribute,
+// element, or the element above it when it was the only child.
+void leaveCellOut(const RowSetting& r, CellWriting& c)
+{
+    const detail::RowWriting& w = r.w;
+    if (!c.found)
+        return;
+    if (c.required) {
+        if (r.fieldId == u"ХКадНомерРанееЗУ" && c.v == u"-" && c.attribute == u"Number") {
+            recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + r.table
+                              + QStringLiteral(". Значения поля ") + c.column + c.inRow
+                              + QStringLiteral(" \"-\" допускается только в случаях, когда помещение ставится на учет "
+                                               "одновременно со зданием или сооружением, в котором оно расположено"),
+                          true);
+            EditNode(c.target, c.v, false, c.attribute, false, true);
+        } else if (!c.reported) {
+            recordFinding(quoted(w.tableCaption()) + QStringLiteral(" в разделе ")
+                              + quoted(w.values.CurrentSectionCaption)
+                              + QStringLiteral(". Не заполнено обязательное поле ") + c.column + c.inRow,
+                          false, frame::ProtocolTableIncorrect);
+        }
+        return;
+    }
+    if (!isEmptyOrDash(c.v))
+        recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + r.table + QStringLiteral(". Значения поля ")
+                          + c.column + c.inRow
+                          + QStringLiteral(" не является корректным и не сохранено в электронный документ"),
+                      true);
+    if (c.target.isNull())
+        return;
+    if (!c.attribute.isEmpty()) {
+        c.target.removeAttribute(c.attribute);
+        if (!c.target.hasAttributes() && !r.subObjectElement)
+            w.remove(c.target);
+    } else if (c.target.parent().children().size() == 1) {
+        w.remove(c.target.parent());
+    } else {
+        w.remove(c.target);
+    }
+}
+
+} // namespace
+
 void AddStroka(const QString& stroka, const document::FlexGrid& tabl, qint32 j, const QString& nod, XmlNode& elemMain,
                qint32 vsego, qint32 num, const ExportValues& values, const definitions::DefinitionStore& defs)
 {
     // The cadastral-number and cell checks quote the shared caption.
     frame::CurrentSectionCaption = values.CurrentSectionCaption;
     const detail::RowWriting w{stroka, tabl, j, nod, elemMain, vsego, num, values, defs};
-    const QString& object = values.ObjectElementName;
-    const int version = defs.SchemaVersionCode;
-    const QString sub = QStringLiteral("Sub");
-    const QString subOne = QStringLiteral("Sub_") + object;
-    const QString uncompleted = QStringLiteral("Sub_Uncompleted_Building");
-    const bool subObjectMode = (nod == sub + object + u's' && version >= 3 && nod != u"SubConstructions" &&
-                                nod != u"SubUncompleteds") ||
-                               nod == subOne || nod == uncompleted;
-    const bool subObjectElement =
-        ((nod == sub + (object == u"Flat" ? object : object + u's') || nod == u"SubConstructions") && version != 2) ||
-        nod == subOne || nod == uncompleted;
-    const QString appendix = QStringLiteral("STD_TP/") + object + QStringLiteral("/Appendix");
-    const bool otherDocuments = stroka == QStringLiteral("STD_TP/") + object + QStringLiteral("/Input_Data/Documents") ||
-                                stroka == u"BoundToGKN/Request_BoundToGKN/Bounds/Bound/Documents";
-    const QString fieldId = defs.FieldId.value(num);
-    const QString table = w.tablePlace();
-    auto cell = [&](int row, int col) { return frame::trimSpaces(tabl.textMatrix(row, col)); };
-    std::optional<QString> key;  // the sub-object's value in the row's first column
-
+    RowSetting r = rowSetting(w);
     for (int i = tabl.cols() - 1; i >= 1; --i) {
-        const qint32 k = FindColumnDescriptor(num, i, defs);
+        CellWriting c;
+        c.i = i;
+        c.k = FindColumnDescriptor(num, i, defs);
         qsizetype at = 0;
-        const QString path = columnPathOf(values, k, stroka, &at);
-        if (path.isEmpty())
+        c.path = columnPathOf(values, c.k, stroka, &at);
+        if (c.path.isEmpty())
             continue;
-        const bool required = values.ColumnXmlDescriptors.RequiredList.value(k).split(u' ').value(at) == u"1";
-        const QString column = quoted(w.columnCaption(k));
-        const QString inRow = QStringLiteral(" в строке ") + QString::number(j);
-        QString v = CheckCellValue(k, cell(j, i), true, j, defs);
-
-        XmlNode target;
-        bool found = true;
-        if (subObjectMode) {
-            if (!key)
-                key = detail::checkCellValue(FindColumnDescriptor(num, 1, defs), cell(j, 1), true, 1, defs, false);
-            const XmlNode container = version == 2 && !elemMain.isNull() ? elemMain.parent() : elemMain;
-            found = false;
-            for (const XmlNode& child : container.childElements()) {
-                const QList<platform::XmlAttribute> attributes = child.attributes();
-                if (!attributes.isEmpty() && attributes.first().value == *key) {
-                    target = child;
-                    found = true;
-                    break;
-                }
-            }
+        c.required = values.ColumnXmlDescriptors.RequiredList.value(c.k).split(u' ').value(at) == u"1";
+        c.column = quoted(w.columnCaption(c.k));
+        c.inRow = QStringLiteral(" в строке ") + QString::number(j);
+        c.v = CheckCellValue(c.k, r.cell(j, i), true, j, defs);
+        if (r.subObjectMode) {
+            c.target = subObjectTarget(r);
+            c.found = !c.target.isNull();
         } else {
-            target = w.rowElement();
+            c.target = rowTarget(w);
         }
-
-        if ((stroka == appendix && (i == 13 || i == 14)) || (otherDocuments && (i == 12 || i == 13))) {
-            detail::writeDocumentFiles(w, k, v, i == (stroka == appendix ? 13 : 12));
+        if (r.isFileColumn(i)) {
+            detail::writeDocumentFiles(w, c.k, c.v, i == (r.appendix ? 13 : 12));
             continue;
         }
-        if (found && target.hasChildNodes())
-            target = FindElementByPath(target, elementPathOf(path), 0);
-        const QString attribute = attributeOf(path);
-
-        bool reported = false;  // the value was refused with a finding of its own
-        if (found && !isEmptyOrDash(v)) {
-            const QString list = defs.ColumnListName.value(k);
-            auto lookUp = [&](const QString& classifier) {
-                const QString code = defs.НайтиВКлассификаторе(v, classifier, false);
-                if (code.isEmpty()) {
-                    recordFinding(QStringLiteral("Некорректно заполнена ") + table + QStringLiteral(". Значение ") +
-                                      quoted(v) + QStringLiteral(" поля ") + column + inRow +
-                                      QStringLiteral(" не найдено в классификаторе ") + quoted(classifier) +
-                                      QStringLiteral(" и не сохранено в электронный документ"),
-                                  false);
-                    reported = true;
-                }
-                v = code;
-            };
-            if (list == u"ЧастиЭтажи") {
-                detail::writePositionRecord(w, k, target, v);
-                continue;
-            }
-            if (list == u"dQFactor") {
-                // The factor's code stands in the column before.
-                lookUp(QStringLiteral("dQFactor") + defs.НайтиВКлассификаторе(cell(j, i - 1), QStringLiteral("dFactor"), false));
-            } else if (list.contains(u"dVibrat") || list == u"dFXMLVibrat") {
-                v = detail::fileReference(w, k, v);
-            } else if (!list.isEmpty() && list != u"dAddress") {
-                lookUp(list);
-            }
-
-            if (tabl.textMatrix(0, i).toLower().contains(u"дата") && v.size() < 11) {
-                const QString date = frame::NormalizeDate(v);
-                if (date.isEmpty() && !isEmptyOrDash(v))
-                    recordFinding(QStringLiteral("Некорректно заполнена ") + table + QStringLiteral(". Значение ") +
-                                      quoted(v) + QStringLiteral(" поля ") + column + inRow +
-                                      QStringLiteral(" не соответствует формату даты"),
-                                  false);
-                v = date;
-            }
-
-            const QString columnId = defs.ColumnId.value(k);
-            if ((columnId == u"ХРанееЗУНомер" || columnId == u"ХНомер") && !isEmptyOrDash(v)) {
-                // A former number is checked as a cadastral number when its kind, the row's
-                // first cell, says so.
-                const QString kind = defs.НайтиВКлассификаторе(
-                    detail::checkCellValue(k - 1, cell(j, 1), true, j, defs, false), defs.ColumnListName.value(k - 1), false);
-                if (kind == u"03")
-                    v = frame::CheckCadastralNumber(
-                        v, columnId == u"ХНомер" ? frame::Premises : frame::RealEstateObject, w.columnCaption(k), j,
-                        w.tableCaption(), false, true, false, version);
-            } else if (version == 3 && columnId == u"ХИДЗКадастрНомер" && !isEmptyOrDash(v)) {
-                v = frame::CheckCadastralNumber(v, frame::RealEstateObject, w.columnCaption(k), j, w.tableCaption(),
-                                                false, true, false, version);
-            } else if (version == 6 && (columnId == u"МсвНомТочки" || columnId == u"МНомТочки")) {
-                // «н12»: point 12 with the prefix of a new point.
-                // These findings name the column, unquoted, where the others name the table.
-                const QString pointTable = QStringLiteral("таблица ") + w.columnCaption(k) + QStringLiteral(" в разделе ") +
-                                           quoted(values.CurrentSectionCaption);
-                const QString prefix = frame::trimSpaces(frame::FilterNumberChars(v, 1));
-                v = frame::FilterNumberChars(v, 0);
-                if (frame::trimSpaces(v).isEmpty())
-                    recordFinding(QStringLiteral("Некорректно заполнена ") + pointTable +
-                                      QStringLiteral(". В обозначении точки") + inRow +
-                                      QStringLiteral(" не найден порядковый номер точки"),
-                                  false);
-                if (!prefix.isEmpty())
-                    EditNode(target, prefix, false, QStringLiteral("PointPref"));
-                else if (!target.isNull())
-                    target.removeAttribute(QStringLiteral("PointPref"));
-                if (!prefix.isEmpty() && prefix != u"н")
-                    recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + pointTable +
-                                      QStringLiteral(". Обозначение точки") + inRow +
-                                      QStringLiteral(" содержит лишние символы, кроме разрешенного префикса \"н\". "
-                                                     "Проверьте правильность ввода обозначения точки"),
-                                  true);
-            }
-
-            if (!v.isEmpty()) {
-                const QStringList parts = v.split(u'\'');
-                const bool address = path.contains(u"Location") && !path.contains(u"SpecificLocation");
-                if (!address) {
-                    EditNode(target, v, false, attribute);
-                    continue;
-                }
-                if (parts.size() >= 15) {
-                    const QString region = frame::trimSpaces(parts[3]);
-                    const QString code = ExportRegionCode(region);
-                    if (code == u"99")
-                        recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + table +
-                                          QStringLiteral(". В адресе поля ") + column + inRow +
-                                          QStringLiteral(" не указан субъект Российской Федерации, в электронный "
-                                                         "документ записан код \"99\""),
-                                      true);
-                    else if (code == u"98")
-                        recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + table +
-                                          QStringLiteral(". Субъект Российской Федерации ") + quoted(region) +
-                                          QStringLiteral(" в адресе поля ") + column + inRow +
-                                          QStringLiteral(" не найден, в электронный документ записан код \"98\""),
-                                      true);
-                    if (!target.isNull() && !CleanAddressNodes(target, parts, false))
-                        w.remove(target.parent());
-                    continue;
-                }
-            }
-        }
-
-        // An empty value, or one that could not be written.
-        if (!found)
+        findCellElement(r, c);
+        c.attribute = attributeOf(c.path);
+        if (c.found && !isEmptyOrDash(c.v) && writeCellValue(r, c))
             continue;
-        if (required) {
-            if (fieldId == u"ХКадНомерРанееЗУ" && v == u"-" && attribute == u"Number") {
-                recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + table + QStringLiteral(". Значения поля ") +
-                                  column + inRow +
-                                  QStringLiteral(" \"-\" допускается только в случаях, когда помещение ставится на учет "
-                                                 "одновременно со зданием или сооружением, в котором оно расположено"),
-                              true);
-                EditNode(target, v, false, attribute, false, true);
-            } else if (!reported) {
-                recordFinding(quoted(w.tableCaption()) + QStringLiteral(" в разделе ") + quoted(values.CurrentSectionCaption) +
-                                  QStringLiteral(". Не заполнено обязательное поле ") + column + inRow,
-                              false, frame::ProtocolTableIncorrect);
-            }
-            continue;
-        }
-        if (!isEmptyOrDash(v))
-            recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + table + QStringLiteral(". Значения поля ") +
-                              column + inRow +
-                              QStringLiteral(" не является корректным и не сохранено в электронный документ"),
-                          true);
-        if (target.isNull())
-            continue;
-        if (!attribute.isEmpty()) {
-            target.removeAttribute(attribute);
-            if (!target.hasAttributes() && !subObjectElement)
-                w.remove(target);
-        } else if (target.parent().children().size() == 1) {
-            w.remove(target.parent());
-        } else {
-            w.remove(target);
-        }
+        leaveCellOut(r, c);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 namespace kvx::xmldoc {
 
 using frame::PathMatchCounter;
@@ -70,24 +72,40 @@ QString GetNodePath(const XmlNode& node)
 {
     if (node.isNull())
         return {};
-    QString path = node.name();
+    // The names from the node up, joined once at the end.
+    QStringList names{node.name()};
+    qsizetype size = names.first().size();
     XmlNode current = node;
     for (int steps = 0; steps < 2000; ++steps) {
-        const XmlNode parent = current.parent();
-        if (parent.isNull() || parent.isDocument())
+        XmlNode parent = current.parent();
+        if (parent.isNull() || parent.isDocument()) {
+            QString path;
+            path.reserve(size + names.size());
+            for (qsizetype i = names.size() - 1; i >= 0; --i) {
+                path += names[i];
+                if (i > 0)
+                    path += u'/';
+            }
             return path;
-        path = parent.name() + u'/' + path;
-        current = parent;
+        }
+        names.append(parent.name());
+        size += names.last().size();
+        current = std::move(parent);
     }
     return {};
 }
 
 XmlNode FindElementByPath(const XmlNode& node, const QString& path, const qint32& index)
 {
+    return FindElementByPath(node, GetNodePath(node), path, index);
+}
+
+XmlNode FindElementByPath(const XmlNode& node, const QString& nodePath, const QString& path, const qint32& index)
+{
     PathMatchCounter = 0;
     if (node.isNull() || path.isEmpty())
         return {};
-    const QString lastStep = path.section(u'/', -1);
+    const QString lastStep = path.mid(path.lastIndexOf(u'/') + 1);
     QString elementPath = path;
     if (lastStep.startsWith(u'@')) {
         const qsizetype at = path.indexOf(u'@');
@@ -95,7 +113,37 @@ XmlNode FindElementByPath(const XmlNode& node, const QString& path, const qint32
             return {};  // "@name" alone names no element
         elementPath = path.left(at - 1);
     }
-    return SearchElementByPath(node, lastStep, elementPath, index);
+    const bool fromDocument = node.isDocument();
+    if (!fromDocument && (nodePath.isEmpty() || !node.isElement()))
+        return SearchElementByPath(node, lastStep, elementPath, index);
+    // Only the elements whose names follow the path's steps below the node can match: they
+    // are walked alone, in document order, instead of the node's whole subtree.
+    const QString attribute = lastStep.startsWith(u'@') ? QString(lastStep).remove(u'@') : QString();
+    auto matches = [&](const XmlNode& e) { return attribute.isEmpty() || e.hasAttribute(attribute); };
+    qsizetype below = 0; // where the steps below the node begin in the element path
+    if (!fromDocument) {
+        if (elementPath == nodePath)
+            return matches(node) && frame::IsWantedPathMatch(index) ? node : XmlNode();
+        if (elementPath.size() <= nodePath.size() || !elementPath.startsWith(nodePath)
+            || elementPath[nodePath.size()] != u'/')
+            return {};
+        below = nodePath.size() + 1;
+    }
+    const QList<QStringView> steps = QStringView(elementPath).mid(below).split(u'/');
+    std::function<XmlNode(const XmlNode&, qsizetype)> search = [&](const XmlNode& e, qsizetype step) -> XmlNode {
+        for (XmlNode c = e.firstChildElement(); !c.isNull(); c = c.nextSibling()) {
+            if (!c.isElement() || !c.hasName(steps[step]))
+                continue;
+            if (step + 1 < steps.size()) {
+                if (XmlNode found = search(c, step + 1))
+                    return found;
+            } else if (matches(c) && frame::IsWantedPathMatch(index)) {
+                return c;
+            }
+        }
+        return {};
+    };
+    return search(node, 0);
 }
 
 XmlNode SearchElementByPath(const XmlNode& node, const QString& lastStep, const QString& elementPath,

@@ -26,6 +26,10 @@ QString GetNodePath(const platform::XmlNode& node);
 // is the path; a last step "@name" asks for elements carrying that attribute. Null when
 // there are fewer.
 platform::XmlNode FindElementByPath(const platform::XmlNode& node, const QString& path, const qint32& index);
+// The same for a node whose own node path (GetNodePath) the caller knows: a writer that
+// searches one element for many paths works it out once.
+platform::XmlNode FindElementByPath(const platform::XmlNode& node, const QString& nodePath, const QString& path,
+                                    const qint32& index);
 // The recursive step of FindElementByPath; it counts on from the shared match counter.
 platform::XmlNode SearchElementByPath(const platform::XmlNode& node, const QString& lastStep,
                                       const QString& elementPath, const qint32& index);

@@ -18,6 +18,7 @@
 #include "xmldoc/xml_nodes.h"
 #include "xmlexport/document_export_p.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QUuid>
@@ -34,6 +35,9 @@ using platform::XmlDocument;
 using platform::XmlNode;
 
 namespace {
+
+// The elements that name a file of the package by their attribute "Name".
+const QStringList FileElements{QStringLiteral("Plan"), QStringLiteral("AppliedFile")};
 
 const QStringList PseudoNodes{QStringLiteral("XMLText"), QStringLiteral("XMLTextAddr"), QStringLiteral("XMLTextNode")};
 
@@ -130,6 +134,19 @@ private:
 
     const QString& pathsOf(int row) const { return act_ ? defs_.ActXmlPath[row] : defs_.XmlPath[row]; }
     const QString& flagsOf(int row) const { return act_ ? defs_.ActXmlMandatory[row] : defs_.XmlMandatory[row]; }
+    // The path of a field row in this document, with its place among the row's paths; the
+    // same for every copy of a section, so worked out once.
+    QString chosenPath(int row, int* index)
+    {
+        auto it = chosen_.constFind(row);
+        if (it == chosen_.cend()) {
+            int at = -1;
+            const QString path = choose(pathsOf(row), &at);
+            it = chosen_.insert(row, {path, at});
+        }
+        *index = it->second;
+        return it->first;
+    }
     QString choose(const QString& paths, int* index) const
     {
         if (!act_)
@@ -153,6 +170,10 @@ private:
     // The record of a table cell, conformed; null for an empty cell or, with a finding, one
     // that does not parse.
     XmlDocument cellRecord(int row, const FlexGrid& grid, int j, int i);
+    // The record of a text, parsed and conformed; null when it does not parse. A table repeats
+    // its records row by row, so each text is parsed once: a record that names files, which
+    // the graft rewrites, is handed out as a fresh copy, any other one as it is kept.
+    XmlDocument parsedRecord(const QString& text);
     // A row whose element carries nothing: the finding names the table, the row and what the
     // row lacks.
     void rowLeftOut(int row, const FlexGrid& grid, int j, const QList<std::pair<int, QString>>& recordColumns,
@@ -201,6 +222,13 @@ private:
         int choice = 0;
     };
     QList<PendingMissing> pendingMissing_;
+    struct ParsedRecord {
+        XmlDocument record;
+        bool namesFiles = false;
+    };
+    QHash<QString, ParsedRecord> records_;
+    QHash<int, std::pair<QString, int>> chosen_;
+    QHash<std::pair<int, int>, detail::TableLayout> layouts_;
 };
 
 BuiltDocument DocumentWriter::run()
@@ -239,7 +267,7 @@ BuiltDocument DocumentWriter::run()
                     if ((defs_.FieldKind[row] == document::kinds::Table) != tables)
                         continue;
                     int at = -1;
-                    const QString path = choose(pathsOf(row), &at);
+                    const QString path = chosenPath(row, &at);
                     if (path.isEmpty())
                         continue;
                     const QList<PlacedElement> anchors = anchorsOf(s, copy, path);
@@ -443,14 +471,13 @@ void DocumentWriter::writeRecord(int row, int code, const QList<PlacedElement>& 
                 writeAddressList(row, target, text);
         return;
     }
-    const XmlDocument record = parseRecordText(text);
+    const XmlDocument record = parsedRecord(text);
     if (record.isNull()) {
         recordFinding(QStringLiteral("Некорректно заполнено ") + fieldPlace(row) +
                           QStringLiteral(". Некорректная структура сведений. Сведения не выгружены в электронный документ"),
                       false);
         return;
     }
-    conformRecord(record.root());
     for (const PlacedElement& anchor : anchors)
         for (const PlacedElement& target : writer_.reach(anchor, relative))
             graftRecord(record.root(), target, row, 0);
@@ -460,7 +487,7 @@ void DocumentWriter::graftRecord(const XmlNode& record, const PlacedElement& tar
 {
     const QString where = gridRow > 0 ? QStringLiteral(" в строке ") + QString::number(gridRow) : QString();
     // Files the record names go by their path in the ZIP package, as the row writer's do.
-    for (XmlNode file : elementsNamed(record, {QStringLiteral("Plan"), QStringLiteral("AppliedFile")})) {
+    for (XmlNode file : elementsNamed(record, FileElements)) {
         if (!file.hasAttribute(QStringLiteral("Name")))
             continue;
         const QString name = frame::trimSpaces(file.attribute(QStringLiteral("Name")).value_or(QString()));
@@ -529,7 +556,12 @@ void DocumentWriter::writeTable(int row, int copy, const QList<PlacedElement>& a
     }
 
     // The columns holding a record are copied in after the row writer's.
-    const detail::TableLayout layout = detail::tableLayout(defs_, ctx_, row, *grid, stroka);
+    // A table's layout depends on its row and its number of columns only: made once.
+    const std::pair<int, int> layoutKey{row, grid->cols()};
+    auto known = layouts_.constFind(layoutKey);
+    if (known == layouts_.cend())
+        known = layouts_.insert(layoutKey, detail::tableLayout(defs_, ctx_, row, *grid, stroka));
+    const detail::TableLayout layout = *known;
     if (layout.isEmpty())
         return;
     ExportValues values = layout.values;
@@ -560,12 +592,12 @@ void DocumentWriter::writeTable(int row, int copy, const QList<PlacedElement>& a
                 if (!columnAttributes[c].isEmpty() && !cellElement.isNull() && !cellElement.hasAttribute(columnAttributes[c]))
                     cellElement.setAttribute(columnAttributes[c], QString());
             }
-            const qint32 vsego = qint32(container.node.childElements().indexOf(rowElement.node)) + 1;
+            const qint32 vsego = qint32(rowElement.node.elementIndex()) + 1;
             XmlNode elemMain = container.node;
             AddStroka(stroka, *grid, j, rowName, elemMain, vsego, row, values, defs_);
             if (elemMain.isNull())
                 continue;
-            const XmlNode written = elemMain.childElements().value(vsego - 1);
+            const XmlNode written = elemMain.childElementAt(vsego - 1);
             if (written.isNull() || written.name() != rowName)
                 continue;
             const PlacedElement placedRow = writer_.placed(root_, written);
@@ -614,17 +646,28 @@ XmlDocument DocumentWriter::cellRecord(int row, const FlexGrid& grid, int j, int
     const QString text = frame::trimSpaces(grid.textMatrix(j, i));
     if (text.isEmpty() || text == u"-")
         return {};
-    XmlDocument record = parseRecordText(text);
-    if (record.isNull()) {
-        recordFinding(QStringLiteral("Некорректно заполнена таблица ") + quoted(defs_.Caption[row]) +
-                          QStringLiteral(" в разделе ") + quoted(section_) +
-                          QStringLiteral(". Некорректная структура в строке ") + QString::number(j) +
-                          QStringLiteral(". Сведения не выгружены в электронный документ"),
+    XmlDocument record = parsedRecord(text);
+    if (record.isNull())
+        recordFinding(QStringLiteral("Некорректно заполнена таблица ") + quoted(defs_.Caption[row])
+                          + QStringLiteral(" в разделе ") + quoted(section_)
+                          + QStringLiteral(". Некорректная структура в строке ") + QString::number(j)
+                          + QStringLiteral(". Сведения не выгружены в электронный документ"),
                       false);
-        return {};
-    }
-    conformRecord(record.root());
     return record;
+}
+
+XmlDocument DocumentWriter::parsedRecord(const QString& text)
+{
+    auto it = records_.find(text);
+    if (it == records_.end()) {
+        ParsedRecord parsed{parseRecordText(text)};
+        if (!parsed.record.isNull()) {
+            conformRecord(parsed.record.root());
+            parsed.namesFiles = !elementsNamed(parsed.record.root(), FileElements).isEmpty();
+        }
+        it = records_.insert(text, parsed);
+    }
+    return it->namesFiles ? it->record.clone() : it->record;
 }
 
 void DocumentWriter::writeActTable(int row, int copy, const PlacedElement& target)
@@ -713,10 +756,14 @@ void DocumentWriter::finish()
     // What the row writer copied in raw: the editor's display texts and check boxes.
     removeElements(root_.node, PseudoNodes);
     if (!act_) {
-        for (XmlNode file : root_.node.select(QStringLiteral(".//AppliedFile[@Name]")))
+        for (XmlNode file : root_.node.descendantElements({QStringLiteral("AppliedFile")})) {
+            // The elements an XPath ".//AppliedFile[@Name]" names: no namespace, a name.
+            if (!file.namespaceUri().isEmpty() || !file.hasAttribute(QStringLiteral("Name")))
+                continue;
             if (!file.hasAttribute(QStringLiteral("Kind")) || isBlankValue(file.attribute(QStringLiteral("Kind")).value_or(QString())))
                 file.setAttribute(QStringLiteral("Kind"),
                                   detail::appliedFileKind(file.attribute(QStringLiteral("Name")).value_or(QString())));
+        }
         conformValues(root_);
     }
     for (const XmlNode& c : root_.node.childElements())

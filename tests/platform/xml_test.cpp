@@ -104,6 +104,14 @@ TEST(Xml, DropsWhitespaceOnlyTextSoChildPositionsCountElements)
     EXPECT_EQ(kids[3].children().size(), 3);            // preserved
     EXPECT_EQ(kids[4].text(), QStringLiteral("  "));    // CDATA is content, not layout
     EXPECT_EQ(d.root().childElements().size(), 4);
+    // By number, without the list: the comment is no element and has none.
+    EXPECT_EQ(d.root().childElementAt(1).name(), QStringLiteral("b"));
+    EXPECT_EQ(d.root().childElementAt(1).elementIndex(), 1);
+    EXPECT_EQ(d.root().childElementAt(3).elementIndex(), 3);
+    EXPECT_TRUE(d.root().childElementAt(4).isNull());
+    EXPECT_TRUE(d.root().childElementAt(-1).isNull());
+    EXPECT_EQ(kids[1].elementIndex(), -1);
+    EXPECT_EQ(d.root().elementIndex(), 0);
 }
 
 TEST(Xml, NamesPrefixesNamespacesAndAttributesInDocumentOrder)
@@ -115,6 +123,29 @@ TEST(Xml, NamesPrefixesNamespacesAndAttributesInDocumentOrder)
     EXPECT_EQ(r.localName(), QStringLiteral("Root"));
     EXPECT_EQ(r.prefix(), QStringLiteral("Doc4"));
     EXPECT_EQ(r.namespaceUri(), QStringLiteral("urn:d"));
+    // hasName answers as name() == does, for names of every kind.
+    const XmlDocument cyrillic = parsed("<Адрес><Улица/></Адрес>");
+    const struct {
+        XmlNode node;
+        const char* name;
+        bool is;
+    } names[] = {
+        {r, "Doc4:Root", true},
+        {r, "Root", false},
+        {r, "Doc4:Roo", false},
+        {r, "Doc4:Root2", false},
+        {r, "Doc4Root", false},
+        {r.firstChildElement(), "Child", true},
+        {r.firstChildElement(), "", false},
+        {cyrillic.root(), "Адрес", true},
+        {cyrillic.root(), "Адре", false},
+        {cyrillic.root().firstChildElement(), "Улица", true},
+        {r.children().value(1), "#text", true},
+    };
+    for (const auto& c : names)
+        EXPECT_EQ(c.node.hasName(S(c.name)), c.is) << c.name;
+    EXPECT_EQ(r.attribute(QStringLiteral("Doc4:a")), QStringLiteral("2"));
+    EXPECT_FALSE(r.hasAttribute(QStringLiteral("a")));
     const auto attrs = r.attributes();
     ASSERT_EQ(attrs.size(), 3);  // the declarations are no attributes
     EXPECT_EQ(attrs[0].name, QStringLiteral("z"));
@@ -158,6 +189,9 @@ TEST(Xml, TextIsEscapedAndCyrillicStaysReadable)
     const QString xml = d.toString();
     EXPECT_EQ(xml, S("<Адрес Name=\"ООО &quot;Рога &amp; Копыта&quot; &lt;1&gt;\"><Street>a &lt; b &amp;&amp; c &gt; d&#13;\n"
                      "</Street><Empty/><Bad>xyz</Bad></Адрес>"));
+    // The UTF-8 bytes escape as the text does (which goes through libxml2's converter).
+    const QByteArray declaration("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    EXPECT_EQ(d.toBytes(), declaration + xml.toUtf8() + '\n');
     XmlDocument back = XmlDocument::parse(xml);
     ASSERT_FALSE(back.isNull());
     EXPECT_EQ(back.root().attribute(QStringLiteral("Name")), S("ООО \"Рога & Копыта\" <1>"));
@@ -285,6 +319,11 @@ TEST(Xml, DeclarationsAndEncodings)
 
     const QByteArray utf8 = d.toBytes();
     EXPECT_TRUE(utf8.contains(S("Щука √").toUtf8()));
+    EXPECT_EQ(utf8, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--c-->\n")
+                        + S("<a v=\"Ёж\">Щука √</a>\n").toUtf8());
+    EXPECT_TRUE(d.toBytes(QStringLiteral("utf-8")).startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!--c-->"));
+    // The document's own encoding is still its own afterwards.
+    EXPECT_EQ(d.toBytes(QStringLiteral("windows-1251")), bytes);
     EXPECT_TRUE(d.toBytes(QStringLiteral("no-such-encoding")).isEmpty());
     EXPECT_FALSE(XmlDocument::parseBytes(QByteArray("<?xml version=\"1.0\" encoding=\"no-such\"?><a/>")).root());
 }
