@@ -1,4 +1,4 @@
-#include "viewer/frm_add_line.h"
+#include "viewer/widgets/frm_add_line.h"
 
 #include "document/busy_flag.h"
 #include "document/grid_emptiness.h"
