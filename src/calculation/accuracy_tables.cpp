@@ -7,6 +7,7 @@
 #include "document/copy_operations.h"
 #include "document/grid_emptiness.h"
 #include "document/grid_utilities.h"
+#include "document/section_keys.h"
 #include "frame/numbers.h"
 
 #include <QHash>
@@ -115,7 +116,7 @@ Outcome fillAccuracyTable(Document& doc, const CalculationTarget& t, Calculation
     const bool accuracy = t.fieldId == u"ИРТочностьТочек";
     const bool emptyRowBetweenContours = settingChecked(doc, QStringLiteral("СВставитьПустую"));
     Formulas formulas(accuracy && settingChecked(doc, QStringLiteral("Cформула")));
-    const int section = d.НомерРаздела(QStringLiteral("Местоположение"));
+    const int section = d.НомерРаздела(document::sections::Location);
     const int tableRows[] = {d.НомерЗакладки(QStringLiteral("МСвКоор")),
                              d.НомерЗакладки(QStringLiteral("МсвХарГраниц"))};
 

@@ -6,6 +6,7 @@
 #include "document/grid_emptiness.h"
 #include "document/grid_utilities.h"
 #include "document/section_copies.h"
+#include "document/section_keys.h"
 #include "frame/commands.h"
 #include "frame/program_window.h"
 
@@ -202,7 +203,7 @@ void Расчет(Document& doc, CalculationContext& ctx)
         code = w.editedGridCode();
     } else if (name == u"TS1") {
         const int section = doc.definitions().НомерРаздела(w.selectedSectionKey());
-        if (w.selectedSectionKey() == u"Декларация"
+        if (w.selectedSectionKey() == document::sections::Declaration
             && doc.sectionCopies().added(section, std::max(1, w.selectedSectionCopy()))) {
             copyDeclaration(doc, std::max(1, w.selectedSectionCopy()), ctx);
             return;

@@ -7,6 +7,7 @@
 #include "document/document.h"
 #include "document/grid_utilities.h"
 #include "document/raster_record.h"
+#include "document/section_keys.h"
 #include "frame/numbers.h"
 #include "frame/stored_text.h"
 #include "frame/style_vocabularies.h"
@@ -37,9 +38,6 @@ using platform::Files;
 
 namespace {
 
-const QString DeclarationKey = QStringLiteral("Декларация");
-const QString ContentsKey = QStringLiteral("Содержание");
-const QString AppendixKey = QStringLiteral("Приложение");
 const QString PersonTableId = QStringLiteral("ФизЛицо");
 const QString OrganisationTableId = QStringLiteral("ЮрЛицо");
 
@@ -579,8 +577,8 @@ void Reader::applySection(Fields f)
     // A file of the earlier edition of version 06 had no appendix section: its contents record
     // brings it.
     const int code = defs_.SchemaVersionCode;
-    if (version_.converted2017 && code >= 6 && code != 33 && s == defs_.НомерРаздела(ContentsKey)) {
-        const int a = defs_.НомерРаздела(AppendixKey);
+    if (version_.converted2017 && code >= 6 && code != 33 && s == defs_.НомерРаздела(document::sections::Contents)) {
+        const int a = defs_.НомерРаздела(document::sections::Appendix);
         if (SectionCopyTables::isSection(a) && a < defs_.sectionCount()) {
             sections.setCopyCount(a, std::max(1, sections.copyCount(a)));
             sections.setAdded(a, 1, true);
@@ -605,7 +603,7 @@ void Reader::applyField(int line, Fields f)
     if (f.size() < 3)
         return;
     std::array<QStringView, 6> asCell;
-    if (f[0] == DeclarationKey) {
+    if (f[0] == document::sections::Declaration) {
         const QString id = f[2].toString();
         const bool person = personColumns().contains(id);
         if (person || organisationColumns().contains(id)) {

@@ -6,6 +6,7 @@
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "document/raster_record.h"
+#include "document/section_keys.h"
 #include "frame/names.h"
 #include "frame/stored_text.h"
 #include "platform/files.h"
@@ -182,7 +183,7 @@ void writeRecords(Document& doc, const ProjectTables& tables, Writer& w)
 
     // The version comes first and always, whether or not its copy is present.
     const int versionRow = defs.НомерЗакладки(VersionFieldId);
-    w.field(versionRow >= 0 ? defs.SectionKey[versionRow] : QStringLiteral("Титульный"))
+    w.field(versionRow >= 0 ? defs.SectionKey[versionRow] : document::sections::Title)
         .field(1)
         .field(VersionFieldId)
         .field(versionText(defs.SchemaVersionCode, defs))
