@@ -125,7 +125,7 @@ Outcome fillAccuracyTable(Document& doc, const CalculationTarget& t, Calculation
     bool written = false;
     int tables = 0;
     std::optional<WrittenPoints> present;
-    for (int copy : addedCopies(doc, section)) {
+    for (int copy : doc.sectionCopies().addedCopies(section)) {
         for (int tableRow : tableRows) {
             const FlexGrid* source = gridOf(doc, tableRow, document::elementCode(copy, 0));
             if (!source || document::IsGridEmpty(source))

@@ -276,15 +276,6 @@ Outcome finishAppendedList(Document& doc, document::FlexGrid& target, bool appen
     return Outcome::Done;
 }
 
-QList<int> addedCopies(const Document& doc, int section)
-{
-    QList<int> copies;
-    for (int c : doc.sectionCopies().copiesWithPage(section))
-        if (doc.sectionCopies().added(section, c))
-            copies << c;
-    return copies;
-}
-
 bool clearOrKeep(Document& doc, document::FlexGrid& target, const QString& text, CalculationContext& ctx)
 {
     if (document::IsGridEmpty(target))

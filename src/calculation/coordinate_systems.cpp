@@ -57,7 +57,7 @@ Outcome listCoordinateSystems(Document& doc, const CalculationTarget& t, Calcula
     bool named = false;
     const int section = d.НомерРаздела(document::sections::Location);
     const int systemRow = d.НомерЗакладки(QStringLiteral("МСистемаКоординат"));
-    for (int c : addedCopies(doc, section)) {
+    for (int c : doc.sectionCopies().addedCopies(section)) {
         if (systemRow < 0)
             break;
         const QString v = frame::CleanCellText(doc.Элемент(document::elementCode(c, systemRow)).text(), true);
