@@ -187,10 +187,8 @@ void Form1::Form_Load()
         if (!files.folderExists(path))
             files.createFolder(path);
     }
-    address::FillAddressDialogTypes();
     frame::RestoreFormPlacement(this, QStringLiteral("Main"));
     buildVersionMenu();
-    address::FillAddressTypeWords();
     importStartValues() = ImportStartValues{};
 
     userPaths() = UserPathSettings::load(programFolder_);
