@@ -163,16 +163,12 @@ void benchLandImport(benchmark::State& state, const QByteArray& bytes)
     using Clock = std::chrono::steady_clock;
     double parse = 0;
     double import = 0;
-    // The choice's module data hold nodes of the extract: they are let go, as the next
-    // import would, so that one import's document does not outlive it.
     auto importOnce = [&]() {
         const auto start = Clock::now();
         const LoadedExtract loaded = loadExtract(bytes);
         const auto read = Clock::now();
         ImportContext ctx{doc, platform::prompts(), {}, {QStringLiteral("План"), 1}};
         const bool ok = importLoadedExtract(ctx, loaded.document).succeeded();
-        parcelChoice() = {};
-        boundZoneChoice() = {};
         parse += std::chrono::duration<double, std::milli>(read - start).count();
         import += std::chrono::duration<double, std::milli>(Clock::now() - read).count();
         return ok;

@@ -1,5 +1,6 @@
 #include "address/address_fragment.h"
 
+#include "address/address_type_lists.h"
 #include "address/region_codes.h"
 #include "address/type_words.h"
 #include "definitions/definition_store.h"
@@ -42,7 +43,7 @@ bool fillBuildingLevel(XmlNode& element, AddressLevel lvl, const QString& text)
             return false;
     } else {
         const QString last = words.last().toLower();
-        const QStringList& list = frame::AddressTypeLists().AddressDialogTypes[static_cast<size_t>(lvl)];
+        const QStringList& list = addressTypeLists().AddressDialogTypes[static_cast<size_t>(lvl)];
         for (qsizetype i = 0; i + 1 < list.size(); i += 2) {
             if (list.at(i).toLower() == last) {
                 type = list.at(i);

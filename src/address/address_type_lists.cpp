@@ -2,6 +2,7 @@
 
 #include "frame/text_normalisation.h"
 
+#include <algorithm>
 #include <span>
 
 namespace kvx::address {
@@ -386,5 +387,18 @@ void fill(std::array<QStringList, 11>& list, const std::span<const Pair> (&level
 void FillAddressDialogTypes() { fill(frame::AddressTypeLists().AddressDialogTypes, CheckLevels); }
 
 void FillAddressTypeWords() { fill(frame::AddressTypeLists().AddressTypeWords, WordLevels); }
+
+const frame::AddressTypeListTables& addressTypeLists()
+{
+    frame::AddressTypeListTables& lists = frame::AddressTypeLists();
+    const auto empty = [](const std::array<QStringList, 11>& list) {
+        return std::all_of(list.begin(), list.end(), [](const QStringList& level) { return level.isEmpty(); });
+    };
+    if (empty(lists.AddressDialogTypes))
+        FillAddressDialogTypes();
+    if (empty(lists.AddressTypeWords))
+        FillAddressTypeWords();
+    return lists;
+}
 
 } // namespace kvx::address

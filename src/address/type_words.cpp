@@ -1,5 +1,6 @@
 #include "address/type_words.h"
 
+#include "address/address_type_lists.h"
 #include "frame/text_normalisation.h"
 #include "platform/prompts.h"
 
@@ -83,12 +84,12 @@ bool passedAsItStands(const QString& text, AddressLevel level)
 
 QString FindTypeWordInLevelList(const QString& word, AddressLevel level)
 {
-    return findTypeWord(frame::AddressTypeLists().AddressTypeWords, word, level);
+    return findTypeWord(addressTypeLists().AddressTypeWords, word, level);
 }
 
 QString FindTypeInLevelTypeList(const QString& word, AddressLevel level)
 {
-    return findTypeWord(frame::AddressTypeLists().AddressDialogTypes, word, level);
+    return findTypeWord(addressTypeLists().AddressDialogTypes, word, level);
 }
 
 QString NormaliseAddressElementName(const QString& name, AddressLevel level)

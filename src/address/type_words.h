@@ -2,7 +2,7 @@
 // Type words of the address levels: «Ленина ул», «Заречный пгт», «12 д». The routines
 // recognise a type word at the end of a level's text, as an abbreviation or as the full
 // type name, turn it into the abbreviation and add the level's default type where none is
-// present. They work over frame::AddressTypeLists(): the recognition list
+// present. They work over addressTypeLists(), filled on first use: the recognition list
 // (AddressTypeWords) for normalising, the type-check list (AddressDialogTypes) for checking.
 
 #include "address/address_form.h"

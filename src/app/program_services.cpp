@@ -18,7 +18,7 @@
 #include "printing/widgets/services.h"
 #include "settings/services.h"
 #include "signing/widgets/services.h"
-#include "viewer/services.h"
+#include "viewer/widgets/services.h"
 #include "xmlexport/services.h"
 #include "xmltools/widgets/services.h"
 

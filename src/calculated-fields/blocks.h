@@ -3,6 +3,7 @@
 // share. Every block reads and writes through ProjectFields: a field or copy that the active
 // definitions lack reads as empty and takes no writes.
 
+#include "document/section_keys.h"
 #include "project/address_text.h"
 #include "project/migration_fields.h"
 
@@ -35,7 +36,7 @@ inline QString orDash(const QString& text)
     return text.isEmpty() ? Dash : text;
 }
 
-inline const QString Characteristics = QStringLiteral("Характеристики");
+using document::sections::Characteristics;
 
 // The number and, when its date or organisation is present, " (" the present ones joined by
 // ", " ")".

@@ -7,6 +7,7 @@
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "document/grid_emptiness.h"
+#include "document/section_keys.h"
 #include "frame/text_normalisation.h"
 #include "project/derived_fields.h"
 
@@ -204,7 +205,7 @@ void buildingReference(ProjectFields& f)
 
 void actLines(ProjectFields& f)
 {
-    for (int c : f.presentCopies(QStringLiteral("Акт"))) {
+    for (int c : f.presentCopies(document::sections::Act)) {
         auto p = [&](const char16_t* id) { return f.clean(QString::fromUtf16(id), c); };
         const QString customer = QStringLiteral("АктЗакПолный");
         const QString engineer = QStringLiteral("АктКадИнжПолный");
@@ -227,7 +228,7 @@ void declarationMarks(ProjectFields& f)
 {
     const bool appendix = f.checked(QStringLiteral("МПДеклПрил"));
     const bool purposes = f.defs().SchemaVersionCode != 6;
-    for (int c : f.presentCopies(QStringLiteral("Декларация"))) {
+    for (int c : f.presentCopies(document::sections::Declaration)) {
         writeStore(f, QStringLiteral("ДАдресМОВсе"), c, typedName(f, QStringLiteral("ДАдресМОТип"), QStringLiteral("ДАдресМО"), c));
         writeStore(f, QStringLiteral("ДАдресНПВсе"), c, typedName(f, QStringLiteral("ДАдресНПТип"), QStringLiteral("ДАдресНП"), c));
         // The holders go into the appendix when there are several of them, of either kind.

@@ -4,6 +4,7 @@
 
 #include "calculated-fields/blocks.h"
 #include "calculated-fields/calculated_fields.h"
+#include "document/section_keys.h"
 
 #include "definitions/definition_store.h"
 #include "document/document.h"
@@ -141,7 +142,7 @@ void titleCadastralNumber(ProjectFields& f)
     if (f.code(source) < 0)
         return;
     const QString number = f.raw(source);
-    for (int c : f.presentCopies(QStringLiteral("Характеристики")))
+    for (int c : f.presentCopies(document::sections::Characteristics))
         f.write(QStringLiteral("ХКадНомер"), c, number);
 }
 

@@ -7,6 +7,7 @@
 #include "document/copy_operations.h"
 #include "document/grid_emptiness.h"
 #include "document/grid_utilities.h"
+#include "document/section_keys.h"
 #include "frame/numbers.h"
 
 #include <QHash>
@@ -115,7 +116,7 @@ Outcome fillAccuracyTable(Document& doc, const CalculationTarget& t, Calculation
     const bool accuracy = t.fieldId == u"ИРТочностьТочек";
     const bool emptyRowBetweenContours = settingChecked(doc, QStringLiteral("СВставитьПустую"));
     Formulas formulas(accuracy && settingChecked(doc, QStringLiteral("Cформула")));
-    const int section = d.НомерРаздела(QStringLiteral("Местоположение"));
+    const int section = d.НомерРаздела(document::sections::Location);
     const int tableRows[] = {d.НомерЗакладки(QStringLiteral("МСвКоор")),
                              d.НомерЗакладки(QStringLiteral("МсвХарГраниц"))};
 
@@ -124,7 +125,7 @@ Outcome fillAccuracyTable(Document& doc, const CalculationTarget& t, Calculation
     bool written = false;
     int tables = 0;
     std::optional<WrittenPoints> present;
-    for (int copy : addedCopies(doc, section)) {
+    for (int copy : doc.sectionCopies().addedCopies(section)) {
         for (int tableRow : tableRows) {
             const FlexGrid* source = gridOf(doc, tableRow, document::elementCode(copy, 0));
             if (!source || document::IsGridEmpty(source))

@@ -6,6 +6,7 @@
 #include "document/grid_emptiness.h"
 #include "document/grid_utilities.h"
 #include "document/section_copies.h"
+#include "document/section_keys.h"
 #include "frame/commands.h"
 #include "frame/program_window.h"
 
@@ -191,7 +192,7 @@ void Расчет(Document& doc, CalculationContext& ctx)
         code = w.editedGridCode();
     } else if (name == u"TS1") {
         const int section = doc.definitions().НомерРаздела(w.selectedSectionKey());
-        if (w.selectedSectionKey() == u"Декларация"
+        if (w.selectedSectionKey() == document::sections::Declaration
             && doc.sectionCopies().added(section, std::max(1, w.selectedSectionCopy()))) {
             copyDeclaration(doc, std::max(1, w.selectedSectionCopy()), ctx);
             return;
@@ -262,15 +263,6 @@ Outcome finishAppendedList(Document& doc, document::FlexGrid& target, bool appen
         document::NumberGridRows(target, doc);
     ctx.showStatus(DoneStatus);
     return Outcome::Done;
-}
-
-QList<int> addedCopies(const Document& doc, int section)
-{
-    QList<int> copies;
-    for (int c : doc.sectionCopies().copiesWithPage(section))
-        if (doc.sectionCopies().added(section, c))
-            copies << c;
-    return copies;
 }
 
 bool clearOrKeep(Document& doc, document::FlexGrid& target, const QString& text, CalculationContext& ctx)

@@ -70,8 +70,6 @@ void appendToFirstColumn(document::FlexGrid& grid, const QString& value);
 // The end of a list filled by appending: rows written are a change; a changed project gets
 // the table numbered again; "Готово." in the status bar.
 Outcome finishAppendedList(document::Document& doc, document::FlexGrid& target, bool appended, CalculationContext& ctx);
-// The copies of a section in the order of their tabs that are part of the document.
-QList<int> addedCopies(const document::Document& doc, int section);
 // Asks `text` before a filled table is overwritten; false when the user cancelled. Yes empties
 // the table (a change).
 bool clearOrKeep(document::Document& doc, document::FlexGrid& target, const QString& text, CalculationContext& ctx);

@@ -3,6 +3,7 @@
 #include "calculation/computations.h"
 
 #include "definitions/definition_store.h"
+#include "document/section_keys.h"
 #include "frame/text_normalisation.h"
 
 #include <QSet>
@@ -54,9 +55,9 @@ Outcome listCoordinateSystems(Document& doc, const CalculationTarget& t, Calcula
 
     bool appended = false;
     bool named = false;
-    const int section = d.НомерРаздела(QStringLiteral("Местоположение"));
+    const int section = d.НомерРаздела(document::sections::Location);
     const int systemRow = d.НомерЗакладки(QStringLiteral("МСистемаКоординат"));
-    for (int c : addedCopies(doc, section)) {
+    for (int c : doc.sectionCopies().addedCopies(section)) {
         if (systemRow < 0)
             break;
         const QString v = frame::CleanCellText(doc.Элемент(document::elementCode(c, systemRow)).text(), true);

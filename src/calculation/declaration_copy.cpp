@@ -4,6 +4,7 @@
 #include "definitions/definition_store.h"
 #include "document/copy_operations.h"
 #include "document/section_copies.h"
+#include "document/section_keys.h"
 #include "frame/commands.h"
 #include "frame/dialog_state.h"
 
@@ -16,7 +17,7 @@ using platform::MessageIcon;
 
 namespace {
 
-const QString Declaration = QStringLiteral("Декларация");
+using document::sections::Declaration;
 
 void copyFields(Document& doc, int sourceCopy, int targetCopy)
 {

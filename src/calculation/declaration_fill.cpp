@@ -6,6 +6,7 @@
 #include "calculated-fields/declaration.h"
 #include "definitions/definition_store.h"
 #include "document/copy_operations.h"
+#include "document/section_keys.h"
 #include "frame/commands.h"
 
 namespace kvx::calculation {
@@ -14,7 +15,7 @@ using document::Document;
 
 namespace {
 
-const QString Characteristics = QStringLiteral("Характеристики");
+using document::sections::Characteristics;
 
 QStringList idList(std::initializer_list<const char16_t*> ids)
 {

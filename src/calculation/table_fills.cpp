@@ -6,6 +6,7 @@
 #include "definitions/definition_store.h"
 #include "document/grid_emptiness.h"
 #include "document/grid_utilities.h"
+#include "document/section_keys.h"
 #include "frame/text_normalisation.h"
 
 #include <QSet>
@@ -57,7 +58,7 @@ Outcome mergeObjectLists(Document& doc, const CalculationTarget& t, CalculationC
         return Outcome::Stopped;
     const bool fromCharacteristics = t.fieldId == u"ИДпомещения";
     const int section =
-        d.НомерРаздела(fromCharacteristics ? QStringLiteral("Характеристики") : QStringLiteral("Исходные"));
+        d.НомерРаздела(fromCharacteristics ? document::sections::Characteristics : document::sections::Source);
     const int sourceRow =
         d.НомерЗакладки(fromCharacteristics ? QStringLiteral("ХИДпомещения") : QStringLiteral("ИДпомещения"));
 

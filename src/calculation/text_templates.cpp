@@ -213,13 +213,8 @@ private:
         if (!document::SectionCopyTables::isSection(s))
             return none;
         std::optional<QList<int>>& cached = copies_[size_t(s)];
-        if (!cached) {
-            const document::SectionCopyTables& t = doc_.sectionCopies();
-            cached.emplace();
-            for (int c = 1; c <= std::max(1, t.copyCount(s)); ++c)
-                if (t.added(s, c))
-                    cached->append(c);
-        }
+        if (!cached)
+            cached.emplace(doc_.sectionCopies().addedCopies(s));
         return *cached;
     }
     int firstAddedCopy(int s)

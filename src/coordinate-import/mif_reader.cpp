@@ -170,6 +170,186 @@ private:
     QStringList fields_;
 };
 
+// The figures of the data lines, fed one line at a time with the figure it belongs to:
+// regions with their rings, polylines (single or of several sections), lines, ellipses and
+// rectangles, each a contour of the list.
+class FigureReader {
+public:
+    FigureReader(ImportPointList& list, PointAppender& appender, Attributes& attributes)
+        : list_(list), appender_(appender), attributes_(attributes)
+    {}
+
+    void read(QStringView line, int object)
+    {
+        attributes_.select(object);
+        contourName_ = attributes_.contourName();
+        note_ = attributes_.note();
+        regionLine(line);
+        if (polylineLine(line))
+            return;
+        simpleFigure(line);
+    }
+
+private:
+    void closeContour()
+    {
+        for (size_t i = size_t(std::max(0, list_.contourStarts.back())); i < list_.points.size(); ++i)
+            list_.points[i].KeepContourOrder = false;
+    }
+
+    // A vertex of a polyline section or of a single polyline; the last one closes the
+    // figure when it returns to the first point.
+    void polylineVertex(QStringView line, int left)
+    {
+        const std::vector<double> v = numbersOf(line, 0);
+        const double x = at(v, 1), y = at(v, 0);
+        bool open = true;
+        if (left == 1) {
+            open = false;
+            const drawing::PointRecord* first = appender_.contourFirst();
+            if (first && first->X == x && first->Y == y)
+                closeContour();
+        }
+        appender_.append(x, y, {}, 0, contourName_, note_, open);
+    }
+
+    // Regions and the sections of a multi-section polyline.
+    void regionLine(QStringView line)
+    {
+        if (startsWith(line, "REGION")) {
+            multiSection_ = false;
+            ringsLeft_ = line.size() <= 6 ? 1 : countIn(line.mid(6).trimmed());
+            if (ringsLeft_ <= 0)
+                ringsLeft_ = 1;
+            expectCount_ = true;
+        } else if (expectCount_) {
+            verticesLeft_ = countIn(line);
+            --ringsLeft_;
+            expectCount_ = verticesLeft_ == 0 && ringsLeft_ > 0;
+            appender_.startContour();
+        } else if (verticesLeft_ > 0) {
+            if (multiSection_) {
+                polylineVertex(line, verticesLeft_);
+            } else {
+                const std::vector<double> v = numbersOf(line, 0);
+                appender_.append(at(v, 1), at(v, 0), {}, 0, contourName_, note_, false);
+            }
+            --verticesLeft_;
+            if (verticesLeft_ == 0) {
+                if (ringsLeft_ > 0)
+                    expectCount_ = true;
+                else
+                    multiSection_ = false;
+            }
+        }
+    }
+
+    // Single polylines; their count stands on the keyword line or on the next one. True when
+    // the line was the polyline's.
+    bool polylineLine(QStringView line)
+    {
+        if (startsWith(line, "PLINE") && !multiSection_) {
+            if (line.contains(QLatin1String("MULTIPLE"), Qt::CaseInsensitive)) {
+                multiSection_ = true;
+                ringsLeft_ = int(std::min(frame::DigitsValue(line), 1e9));
+                if (ringsLeft_ <= 0)
+                    ringsLeft_ = 1;
+                expectCount_ = true;
+            } else {
+                appender_.startContour();
+                const QStringView rest = line.mid(5).trimmed();
+                plineLeft_ = countIn(rest);
+                expectPlineCount_ = rest.isEmpty();
+            }
+            return true;
+        }
+        if (expectPlineCount_) {
+            expectPlineCount_ = false;
+            plineLeft_ = countIn(line);
+            return true;
+        }
+        if (plineLeft_ > 0) {
+            polylineVertex(line, plineLeft_);
+            --plineLeft_;
+            return true;
+        }
+        return false;
+    }
+
+    // Lines, ellipses and rectangles: a figure on one line.
+    void simpleFigure(QStringView line)
+    {
+        if (startsWith(line, "LINE")) {
+            const std::vector<double> v = numbersOf(line, 1);
+            appender_.startContour();
+            appender_.append(at(v, 1), at(v, 0), {}, 0, contourName_, note_, true);
+            appender_.append(at(v, 3), at(v, 2), {}, 0, contourName_, note_, true);
+        } else if (startsWith(line, "ELLIPSE")) {
+            const std::vector<double> v = numbersOf(line, 1);
+            const double e1 = at(v, 0), n1 = at(v, 1), e2 = at(v, 2), n2 = at(v, 3);
+            const double radius = frame::roundHalfToEven(std::max(std::abs(n2 - n1), std::abs(e2 - e1)) / 2, 2);
+            appender_.startContour();
+            appender_.append((n1 + n2) / 2, (e1 + e2) / 2, attributes_.pointName(), radius, contourName_, note_, true);
+        } else if (startsWith(line, "RECT") || startsWith(line, "ROUNDRECT")) {
+            const std::vector<double> v = numbersOf(line, 1);
+            const double e1 = at(v, 0), n1 = at(v, 1), e2 = at(v, 2), n2 = at(v, 3);
+            appender_.startContour();
+            for (const auto& [x, y] : {std::pair{n1, e1}, {n2, e1}, {n2, e2}, {n1, e2}, {n1, e1}})
+                appender_.append(x, y, {}, 0, contourName_, note_, true);
+        }
+    }
+
+    ImportPointList& list_;
+    PointAppender& appender_;
+    Attributes& attributes_;
+    QString contourName_;
+    QString note_;
+    int ringsLeft_ = 0;
+    int verticesLeft_ = 0;
+    int plineLeft_ = 0;
+    bool expectCount_ = false;
+    bool multiSection_ = false;
+    bool expectPlineCount_ = false;
+};
+
+// The POINT objects of the data lines, walked by `forEachDataLine`: each names the vertices it
+// lies on, and stands as a point of its own unless it lies on one and those are skipped.
+template <typename Walk>
+void readPointObjects(ImportPointList& list, PointAppender& appender, Attributes& attributes,
+                      const ReadContext& context, const Walk& forEachDataLine)
+{
+    QMultiHash<PositionKey, int> byPosition;
+    byPosition.reserve(qsizetype(list.points.size()));
+    for (int i = 0; i < int(list.points.size()); ++i)
+        byPosition.insert(PositionKey{list.points[size_t(i)].X, list.points[size_t(i)].Y}, i);
+    forEachDataLine([&](QStringView line, int object) {
+        if (!startsWith(line, "POINT"))
+            return;
+        attributes.select(object);
+        const QString name = attributes.pointName();
+        const QString note = attributes.note();
+        const std::vector<double> v = numbersOf(line, 1);
+        const double x = at(v, 1), y = at(v, 0);
+        bool coincides = false;
+        const PositionKey key{x, y};
+        for (auto it = byPosition.constFind(key); it != byPosition.cend() && it.key() == key; ++it) {
+            drawing::PointRecord& p = list.points[size_t(*it)];
+            coincides = true;
+            if (context.SkipPointsOnVertices)
+                appendNote(p.ExtraText1, note);
+            if (!name.isEmpty()) {
+                p.Designation = appender.pool().designationAt(p.X, p.Y, name);
+                appender.pool().add(p);
+            }
+        }
+        if (context.SkipPointsOnVertices && coincides)
+            return;
+        appender.startContour();
+        if (appender.append(x, y, name, 0, attributes.contourName(), note, true))
+            byPosition.insert(key, list.lastIndex());
+    });
+}
+
 } // namespace
 
 MifChoices mifChoices(const MifDialogResults& results)
@@ -221,11 +401,6 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
     Attributes attributes(mid, delimiterOf(t.rawText), choices);
     appender.reserve(t.lines.size());
 
-    auto closeContour = [&]() {
-        for (size_t i = size_t(std::max(0, list.contourStarts.back())); i < list.points.size(); ++i)
-            list.points[i].KeepContourOrder = false;
-    };
-
     // Both passes walk the lines from DATA on and count the figures the attribute rows
     // belong to, in file order. The progress counts the lines of both.
     size_t walked = 0;
@@ -250,102 +425,8 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
     };
 
     // First pass: the figures.
-    int ringsLeft = 0, verticesLeft = 0, plineLeft = 0;
-    bool expectCount = false, multiSection = false, expectPlineCount = false;
-    forEachDataLine([&](QStringView line, int object) {
-        attributes.select(object);
-        const QString contourName = attributes.contourName();
-        const QString note = attributes.note();
-
-        // A vertex of a polyline section or of a single polyline; the last one closes the
-        // figure when it returns to the first point.
-        auto polylineVertex = [&](int left) {
-            const std::vector<double> v = numbersOf(line, 0);
-            const double x = at(v, 1), y = at(v, 0);
-            bool open = true;
-            if (left == 1) {
-                open = false;
-                const drawing::PointRecord* first = appender.contourFirst();
-                if (first && first->X == x && first->Y == y)
-                    closeContour();
-            }
-            appender.append(x, y, {}, 0, contourName, note, open);
-        };
-
-        // Regions and the sections of a multi-section polyline.
-        if (startsWith(line, "REGION")) {
-            multiSection = false;
-            ringsLeft = line.size() <= 6 ? 1 : countIn(line.mid(6).trimmed());
-            if (ringsLeft <= 0)
-                ringsLeft = 1;
-            expectCount = true;
-        } else if (expectCount) {
-            verticesLeft = countIn(line);
-            --ringsLeft;
-            expectCount = verticesLeft == 0 && ringsLeft > 0;
-            appender.startContour();
-        } else if (verticesLeft > 0) {
-            if (multiSection) {
-                polylineVertex(verticesLeft);
-            } else {
-                const std::vector<double> v = numbersOf(line, 0);
-                appender.append(at(v, 1), at(v, 0), {}, 0, contourName, note, false);
-            }
-            --verticesLeft;
-            if (verticesLeft == 0) {
-                if (ringsLeft > 0)
-                    expectCount = true;
-                else
-                    multiSection = false;
-            }
-        }
-
-        // Single polylines; their count stands on the keyword line or on the next one.
-        if (startsWith(line, "PLINE") && !multiSection) {
-            if (line.contains(QLatin1String("MULTIPLE"), Qt::CaseInsensitive)) {
-                multiSection = true;
-                ringsLeft = int(std::min(frame::DigitsValue(line), 1e9));
-                if (ringsLeft <= 0)
-                    ringsLeft = 1;
-                expectCount = true;
-            } else {
-                appender.startContour();
-                const QStringView rest = line.mid(5).trimmed();
-                plineLeft = countIn(rest);
-                expectPlineCount = rest.isEmpty();
-            }
-            return;
-        }
-        if (expectPlineCount) {
-            expectPlineCount = false;
-            plineLeft = countIn(line);
-            return;
-        }
-        if (plineLeft > 0) {
-            polylineVertex(plineLeft);
-            --plineLeft;
-            return;
-        }
-
-        if (startsWith(line, "LINE")) {
-            const std::vector<double> v = numbersOf(line, 1);
-            appender.startContour();
-            appender.append(at(v, 1), at(v, 0), {}, 0, contourName, note, true);
-            appender.append(at(v, 3), at(v, 2), {}, 0, contourName, note, true);
-        } else if (startsWith(line, "ELLIPSE")) {
-            const std::vector<double> v = numbersOf(line, 1);
-            const double e1 = at(v, 0), n1 = at(v, 1), e2 = at(v, 2), n2 = at(v, 3);
-            const double radius = frame::roundHalfToEven(std::max(std::abs(n2 - n1), std::abs(e2 - e1)) / 2, 2);
-            appender.startContour();
-            appender.append((n1 + n2) / 2, (e1 + e2) / 2, attributes.pointName(), radius, contourName, note, true);
-        } else if (startsWith(line, "RECT") || startsWith(line, "ROUNDRECT")) {
-            const std::vector<double> v = numbersOf(line, 1);
-            const double e1 = at(v, 0), n1 = at(v, 1), e2 = at(v, 2), n2 = at(v, 3);
-            appender.startContour();
-            for (const auto& [x, y] : {std::pair{n1, e1}, {n2, e1}, {n2, e2}, {n1, e2}, {n1, e1}})
-                appender.append(x, y, {}, 0, contourName, note, true);
-        }
-    });
+    FigureReader figures(list, appender, attributes);
+    forEachDataLine([&](QStringView line, int object) { figures.read(line, object); });
 
     // Second pass: POINT objects name the vertices they lie on.
     const auto cancelled = [] {
@@ -355,36 +436,7 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
     };
     if (stopped)
         return cancelled();
-    QMultiHash<PositionKey, int> byPosition;
-    byPosition.reserve(qsizetype(list.points.size()));
-    for (int i = 0; i < int(list.points.size()); ++i)
-        byPosition.insert(PositionKey{list.points[size_t(i)].X, list.points[size_t(i)].Y}, i);
-    forEachDataLine([&](QStringView line, int object) {
-        if (!startsWith(line, "POINT"))
-            return;
-        attributes.select(object);
-        const QString name = attributes.pointName();
-        const QString note = attributes.note();
-        const std::vector<double> v = numbersOf(line, 1);
-        const double x = at(v, 1), y = at(v, 0);
-        bool coincides = false;
-        const PositionKey key{x, y};
-        for (auto it = byPosition.constFind(key); it != byPosition.cend() && it.key() == key; ++it) {
-            drawing::PointRecord& p = list.points[size_t(*it)];
-            coincides = true;
-            if (context.SkipPointsOnVertices)
-                appendNote(p.ExtraText1, note);
-            if (!name.isEmpty()) {
-                p.Designation = appender.pool().designationAt(p.X, p.Y, name);
-                appender.pool().add(p);
-            }
-        }
-        if (context.SkipPointsOnVertices && coincides)
-            return;
-        appender.startContour();
-        if (appender.append(x, y, name, 0, attributes.contourName(), note, true))
-            byPosition.insert(key, list.lastIndex());
-    });
+    readPointObjects(list, appender, attributes, context, forEachDataLine);
     return stopped ? cancelled() : list;
 }
 

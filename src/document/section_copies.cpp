@@ -56,7 +56,14 @@ QList<int> SectionCopyTables::copiesWithPage(int s) const
         return {};
     if (!anyAdded(s))
         return {1};
+    return addedCopies(s);
+}
+
+QList<int> SectionCopyTables::addedCopies(int s) const
+{
     QList<int> copies;
+    if (!isSection(s))
+        return copies;
     for (int c = 1; c <= std::max(1, copyCount(s)); ++c)
         if (added(s, c))
             copies << c;

@@ -47,6 +47,8 @@ public:
     // The copies that have a page (controls, grid columns, a tab): every added copy, or copy 1
     // alone when no copy of the section is added.
     QList<int> copiesWithPage(int s) const;
+    // The added copies 1 ... max(1, count) of s, lowest first; none for a section out of range.
+    QList<int> addedCopies(int s) const;
 
     // A new document: every flag and count cleared, then copy 1 of every section of the
     // starting set added with count 1. `required` holds one flag per section.

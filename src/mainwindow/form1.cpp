@@ -2,7 +2,6 @@
 
 #include "document/raster_record.h"
 
-#include "address/address_type_lists.h"
 #include "coordinate-import/import_start_values.h"
 #include "definitions/definition_store.h"
 #include "definitions/field_hints.h"
@@ -189,10 +188,8 @@ void Form1::Form_Load()
         if (!files.folderExists(path))
             files.createFolder(path);
     }
-    address::FillAddressDialogTypes();
     frame::RestoreFormPlacement(this, QStringLiteral("Main"));
     buildVersionMenu();
-    address::FillAddressTypeWords();
     coordinate_import::importStartValues() = coordinate_import::ImportStartValues{};
 
     frame::userPaths() = frame::UserPathSettings::load(programFolder_);

@@ -2,6 +2,7 @@
 
 #include "definitions/definition_store.h"
 #include "document/document.h"
+#include "document/section_keys.h"
 #include "frame/names.h"
 #include "frame/program_window.h"
 #include "platform/desktop.h"
@@ -39,7 +40,7 @@ QString OpenCurrentTemplate()
     const int section = doc.definitions().НомерРаздела(window.selectedSectionKey());
     if (section < 0)
         return {};
-    if (doc.definitions().SectionKeys.value(section) == u"Содержание") {
+    if (doc.definitions().SectionKeys.value(section) == document::sections::Contents) {
         tell(QStringLiteral("Данный раздел не предназначен для печати."), MessageIcon::Information);
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include "definitions/definition_store.h"
 #include "document/document.h"
+#include "document/section_keys.h"
 #include "frame/program_window.h"
 #include "platform/prompts.h"
 #include "printing/printed_documents.h"
@@ -52,7 +53,7 @@ void PrintCurrentSection(PrintApplication application, const Generator& generato
 
     platform::Prompts& prompts = platform::prompts();
     const bool added = doc.sectionCopies().added(section, copy);
-    if (added && doc.definitions().SectionKeys.value(section) != u"Содержание") {
+    if (added && doc.definitions().SectionKeys.value(section) != document::sections::Contents) {
         if (prompts.message(questionOf(application), MessageIcon::Question, MessageButtons::YesNo, Answer::None, {})
             == Answer::Yes)
             generator(true);

@@ -2,6 +2,7 @@
 
 #include "definitions/definition_store.h"
 #include "document/document.h"
+#include "document/section_keys.h"
 #include "frame/names.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
@@ -15,7 +16,7 @@ namespace kvx::printing {
 
 namespace {
 
-const QString ContentsKey = QStringLiteral("Содержание");
+using document::sections::Contents;
 
 // A window's outer width is its client area's and 90 twips of border.
 constexpr int Border = 90;
@@ -84,7 +85,7 @@ PrintSelectionModel PrintSelectionModel::sections(const document::Document& doc,
     PrintSelectionModel m;
     const definitions::DefinitionStore& defs = doc.definitions();
     for (int s = 0; s < sectionsOf(doc); ++s) {
-        if (defs.SectionKeys[s] == ContentsKey)
+        if (defs.SectionKeys[s] == Contents)
             continue;
         for (int c = 1; c <= copiesOf(doc, s); ++c) {
             if (!doc.sectionCopies().added(s, c))
@@ -137,7 +138,7 @@ bool PrintSelectionModel::acceptSections(const document::Document& doc, project:
         flags.setChosen(b.section, b.copy, b.ticked);
     const definitions::DefinitionStore& defs = doc.definitions();
     for (int s = 0; s < sectionsOf(doc); ++s)
-        if (defs.SectionKeys[s] == ContentsKey)
+        if (defs.SectionKeys[s] == Contents)
             for (int c = 1; c <= copiesOf(doc, s); ++c)
                 if (doc.sectionCopies().added(s, c))
                     flags.setChosen(s, c, false);
@@ -193,12 +194,12 @@ JoinModel JoinModel::load(const document::Document& doc, const JoinRequest& requ
         const QString& key = defs.SectionKeys[s];
         for (int c = 1; c <= copiesOf(doc, s); ++c) {
             selection.setChosen(s, c, false);
-            if (key == u"Акт" || key == ContentsKey)
+            if (key == document::sections::Act || key == Contents)
                 continue;
             const QString path = printedDocumentPath(doc, request, s, c);
             if (!QFileInfo(path).isFile())
                 continue;
-            const bool ticked = doc.sectionCopies().added(s, c) && key != u"Декларация";
+            const bool ticked = doc.sectionCopies().added(s, c) && key != document::sections::Declaration;
             m.boxes.append({QFileInfo(path).fileName(), s, c, ticked, path});
         }
     }

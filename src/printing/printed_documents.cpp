@@ -3,6 +3,7 @@
 #include "calculated-fields/calculated_fields.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"
+#include "document/section_keys.h"
 #include "frame/file_paths.h"
 #include "frame/names.h"
 #include "frame/program_window.h"
@@ -39,7 +40,7 @@ namespace {
 constexpr int ConversionTimeMs = 120000;
 constexpr int ConversionTimePerDocumentMs = 5000;
 
-const QString Contents = QStringLiteral("Содержание");
+using document::sections::Contents;
 
 void warn(const QString& text)
 {

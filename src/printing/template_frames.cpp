@@ -1,5 +1,6 @@
 #include "printing/template_frames.h"
 
+#include "document/section_keys.h"
 #include "frame/text_normalisation.h"
 #include "printing/template_reading.h"
 
@@ -214,8 +215,8 @@ double inUnitOf(PrintApplication application, double hundredthsOfMm)
 FrameMarkers frameMarkers(int schemaVersionCode)
 {
     if (schemaVersionCode == 6)
-        return {{QStringLiteral("Построения"), QStringLiteral("План")}, {DrawingMarker, DrawingMarker}};
-    return {{QStringLiteral("План")}, {DrawingMarker}};
+        return {{document::sections::Constructions, document::sections::Plan}, {DrawingMarker, DrawingMarker}};
+    return {{document::sections::Plan}, {DrawingMarker}};
 }
 
 bool marksDrawing(const QString& text, const QString& sectionKey, const FrameMarkers& markers)

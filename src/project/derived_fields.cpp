@@ -1,11 +1,12 @@
 #include "project/derived_fields.h"
 
-#include "project/address_text.h"
 #include "definitions/definition_store.h"
-#include "project/migration_fields.h"
 #include "document/document.h"
 #include "document/grid_emptiness.h"
+#include "document/section_keys.h"
 #include "frame/text_normalisation.h"
+#include "project/address_text.h"
+#include "project/migration_fields.h"
 
 #include <QRegularExpression>
 
@@ -26,7 +27,7 @@ void conclusionAndActs(ProjectFields& f)
 {
     f.write(QStringLiteral("ЗИПолный"), 1,
             WithSroDetails(f.clean(QStringLiteral("ЗИ")), f.clean(QStringLiteral("ЗИСРО"))));
-    for (int c : f.presentCopies(QStringLiteral("Акт"))) {
+    for (int c : f.presentCopies(document::sections::Act)) {
         f.write(QStringLiteral("АктЗИПолный"), c,
                 WithSroDetails(f.clean(QStringLiteral("АктЗИ"), c), f.clean(QStringLiteral("АктЗИСРО"), c)));
         f.write(QStringLiteral("АктЗарегистрГалочка"), c,
@@ -216,7 +217,7 @@ void DeriveDocumentFields(document::Document& doc, bool firstFlag, bool secondFl
         return;
     const bool full = !firstFlag && !secondFlag;
     QString rememberedKind;
-    for (int c : f.presentCopies(QStringLiteral("Характеристики"))) {
+    for (int c : f.presentCopies(document::sections::Characteristics)) {
         if (full)
             characteristicsOfCopy(f, c, rememberedKind);
         addressOfCopy(f, c);
@@ -225,7 +226,7 @@ void DeriveDocumentFields(document::Document& doc, bool firstFlag, bool secondFl
         return;
     f.write(QStringLiteral("ТитулВидОН"), 1,
             rememberedKind == ParkingSpace ? QStringLiteral("машино-места") : QStringLiteral("помещения"));
-    for (int c : f.presentCopies(QStringLiteral("Декларация")))
+    for (int c : f.presentCopies(document::sections::Declaration))
         declarationMarks(f, c);
 }
 

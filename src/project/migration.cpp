@@ -1,13 +1,14 @@
 #include "project/migration.h"
 
 #include "definitions/definition_store.h"
-#include "project/migration_fields.h"
-#include "project/migration_steps.h"
 #include "document/document.h"
 #include "document/grid_emptiness.h"
 #include "document/grid_utilities.h"
+#include "document/section_keys.h"
 #include "frame/numbers.h"
 #include "frame/text_normalisation.h"
+#include "project/migration_fields.h"
+#include "project/migration_steps.h"
 
 #include <QRegularExpression>
 
@@ -90,7 +91,7 @@ void permittedUsesIntoTable(ProjectFields& f)
 {
     const QString table = QStringLiteral("ХВидИсполТабл");
     const int col = f.column(table, QStringLiteral("ХВидИспользованияТ"));
-    for (int c : f.presentCopies(QStringLiteral("Характеристики"))) {
+    for (int c : f.presentCopies(document::sections::Characteristics)) {
         const QString text = f.clean(QStringLiteral("ХВидИспол"), c);
         FlexGrid* g = f.grid(table, c);
         if (text.isEmpty() || !g || col < 1 || col >= g->cols())
@@ -112,7 +113,7 @@ struct Replacement {
 void recodePlanKinds(ProjectFields& f, std::initializer_list<Replacement> table)
 {
     const QString field = QStringLiteral("ВидПлана");
-    for (int c : f.presentCopies(QStringLiteral("План"))) {
+    for (int c : f.presentCopies(document::sections::Plan)) {
         const QString value = f.raw(field, c);
         for (const Replacement& r : table)
             if (value == QString::fromUtf16(r.from)) {
@@ -127,7 +128,7 @@ QString numberOrEmpty(const QString& text) { return text == u"-" ? QString() : t
 
 void characteristicsTo06(ProjectFields& f)
 {
-    for (int c : f.presentCopies(QStringLiteral("Характеристики"))) {
+    for (int c : f.presentCopies(document::sections::Characteristics)) {
         f.write(QStringLiteral("ХВидОбъекта"), c, QStringLiteral("Помещение"));
         QString number = numberOrEmpty(f.raw(QStringLiteral("ХКадКомната"), c));
         if (!number.isEmpty()) {
@@ -140,7 +141,7 @@ void characteristicsTo06(ProjectFields& f)
         if (!number.isEmpty())
             f.write(QStringLiteral("ХКадНомер"), c, number);
     }
-    for (int c : f.presentCopies(QStringLiteral("Декларация"))) {
+    for (int c : f.presentCopies(document::sections::Declaration)) {
         f.write(QStringLiteral("ДВид"), c, QStringLiteral("Помещение"));
         const QString purpose = f.raw(QStringLiteral("ДНазначПом"), c).toLower();
         if (purpose.contains(QStringLiteral("нежилое")))
@@ -169,12 +170,12 @@ QString unplacedText(const QList<UnplacedValue>& unplaced, const QString& fieldI
 void characteristicsTo03(ProjectFields& f, const QList<UnplacedValue>& unplaced)
 {
     const QString typeField = QStringLiteral("ХКадНомерТип");
-    for (int c : f.presentCopies(QStringLiteral("Характеристики"))) {
+    for (int c : f.presentCopies(document::sections::Characteristics)) {
         const QString type = f.code(typeField, c) >= 0 ? f.raw(typeField, c) : unplacedText(unplaced, typeField, c);
         const bool building = type == u"здания (сооружения)";
         f.copyField(QStringLiteral("ХКадНомер"), building ? QStringLiteral("ХКадНомерЗУ") : QStringLiteral("ХКадКомната"), c);
     }
-    for (int c : f.presentCopies(QStringLiteral("Декларация"))) {
+    for (int c : f.presentCopies(document::sections::Declaration)) {
         const QString purpose = f.raw(QStringLiteral("ДНазначПом"), c).toLower();
         if (purpose.contains(QStringLiteral("нежилое")))
             f.write(QStringLiteral("ДНазначПом"), c, QStringLiteral("206001000000 - Нежилое помещение"));
@@ -280,7 +281,7 @@ MigrationProtocol MigrateProjectVersion(document::Document& doc, int source, con
     if ((source == 2017 && target == 6) || (source == 20173 && target == 63))
         renameCustomerElements(f);
     if (source == 2017 && target == 6) {
-        for (int c : f.presentCopies(QStringLiteral("Местоположение")))
+        for (int c : f.presentCopies(document::sections::Location))
             f.copyField(QStringLiteral("ХМестополХАр"), QStringLiteral("МОбХарак"), c);
     }
     if ((source == 2017 && target == 6) || (source == 20173 && target == 63))

@@ -4,10 +4,11 @@
 
 #include "address/address_conversion.h"
 #include "definitions/definition_store.h"
+#include "document/flex_grid.h"
+#include "document/section_keys.h"
+#include "frame/text_normalisation.h"
 #include "project/migration_fields.h"
 #include "project/migration_steps.h"
-#include "document/flex_grid.h"
-#include "frame/text_normalisation.h"
 #include "xmldoc/xml_nodes.h"
 
 #include <QDate>
@@ -163,7 +164,7 @@ void addressesAndFloors(ProjectFields& f)
         if (converted != list && !association.isEmpty())
             f.noteNotCarried(ЧАдресXML, c, association,
                              QStringLiteral("в адресе новой версии нет места для наименования некоммерческого объединения граждан"));
-        if (sectionKey != u"Характеристики")
+        if (sectionKey != document::sections::Characteristics)
             continue;
         const QString floor = f.raw(QStringLiteral("ХНомерЭтаж"), c);
         if (floor.isEmpty() || floor == u"-")
@@ -287,7 +288,7 @@ void MigrateToVersion02(ProjectFields& f)
     customerFields(f);
     // Version 02 keeps the premises' own number there, the title page's; an empty one too, so
     // that no other object's number stands for the premises.
-    if (f.isPresent(QStringLiteral("Характеристики"), 1))
+    if (f.isPresent(document::sections::Characteristics, 1))
         f.write(QStringLiteral("ХКадНомер"), 1, f.raw(QStringLiteral("ТЛКадНомер")));
     addressesToList(f);
     documentsIntoColumns(f);

@@ -1,5 +1,6 @@
 #include "xmltools/document_commands.h"
 
+#include "document/section_keys.h"
 #include "frame/protocol.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
@@ -83,7 +84,7 @@ std::optional<ProjectDocument> projectDocumentOf(document::Document& project, co
 {
     if (samePath(path, xmlexport::packedDocumentPath(project, xmlexport::ExportKind::Plan)))
         return ProjectDocument{xmlexport::ExportKind::Plan, 1};
-    for (int copy : project::ProjectFields(project).presentCopies(QStringLiteral("Акт")))
+    for (int copy : project::ProjectFields(project).presentCopies(document::sections::Act))
         if (samePath(path, xmlexport::packedDocumentPath(project, xmlexport::ExportKind::Act, copy)))
             return ProjectDocument{xmlexport::ExportKind::Act, copy};
     return std::nullopt;

@@ -68,3 +68,17 @@ TEST(SectionCopies, CopyNumbersStayWhenACopyIsDeleted)
     t.setAdded(s, 7, true);
     EXPECT_FALSE(t.anyAdded(s));
 }
+
+TEST(SectionCopies, AddedCopiesAreTheAddedOnesUpToTheCount)
+{
+    SectionCopyTables t;
+    const int s = 6;
+    EXPECT_TRUE(t.addedCopies(s).isEmpty()); // where copiesWithPage still gives copy 1
+    for (int c : {1, 3})
+        t.setAdded(s, c, true);
+    t.setAdded(s, 7, true); // above the count: stale
+    t.setCopyCount(s, 3);
+    EXPECT_EQ(t.addedCopies(s), (QList<int>{1, 3}));
+    EXPECT_TRUE(t.addedCopies(-1).isEmpty());
+    EXPECT_TRUE(t.addedCopies(SectionCopyTables::MaxSections).isEmpty());
+}

@@ -1,7 +1,7 @@
 // The connection-line dialog on the first "План": its catalogue, pages, ticks and the rows
 // it adds to "ЧУЛинии".
-#include "viewer/frm_add_line.h"
 #include "viewer/viewer_fixture.h"
+#include "viewer/widgets/frm_add_line.h"
 
 #include "calculation/calculation.h"
 #include "frame/user_paths.h"

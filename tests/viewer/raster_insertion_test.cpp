@@ -1,7 +1,7 @@
 // Inserting a raster from a file and registering it by two points, in the program as started.
-#include "viewer/frm_im_pic.h"
-#include "viewer/raster_insertion.h"
 #include "viewer/viewer_fixture.h"
+#include "viewer/widgets/frm_im_pic.h"
+#include "viewer/widgets/raster_insertion.h"
 
 #include "frame/user_paths.h"
 #include "platform/files.h"

@@ -5,7 +5,7 @@
 #include "app/program_fixture.h"
 #include "document/raster_record.h"
 #include "drawing/drawing_records.h"
-#include "viewer/frm_view.h"
+#include "viewer/widgets/frm_view.h"
 
 #include <QTimer>
 

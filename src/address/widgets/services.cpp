@@ -1,5 +1,6 @@
 #include "address/widgets/services.h"
 
+#include "address/address_type_lists.h"
 #include "address/widgets/frm_adres.h"
 #include "editor/fields/cell_editing.h"
 
@@ -15,6 +16,9 @@ void installAddressDialog(editor::fields::CellEditing& editing)
 void registerServices()
 {
     installAddressDialog(editor::fields::cellEditing());
+    // The readers below address/ (the type look-up of frame, the address nodes of the XML
+    // documents) read the type lists as they stand: the program has them from its start.
+    addressTypeLists();
 }
 
 } // namespace kvx::address

@@ -3,15 +3,16 @@
 // to clear it, to append to it or to leave it.
 
 #include "definitions/definition_store.h"
+#include "document/element_codes.h"
 #include "document/grid_emptiness.h"
 #include "document/grid_utilities.h"
 #include "editor/fields/cell_editing_p.h"
 #include "editor/fields/cell_styles.h"
 #include "editor/fields/field_actions.h"
 #include "editor/pages/section_pages.h"
-#include "frame/widgets/choice_dialog.h"
 #include "frame/dialog_state.h"
 #include "frame/text_normalisation.h"
+#include "frame/widgets/choice_dialog.h"
 #include "platform/prompts.h"
 
 #include <QComboBox>
@@ -44,7 +45,7 @@ bool isStyleCaption(const QString& caption)
 
 struct FieldActions::CopyRun {
     bool allFields = false;
-    int base = 0;        // (target copy - 1) * 1000
+    int base = 0; // the element code of field row 0 of the target copy
     int sourceCopy = 1;
     Answer fieldsAnswer = Answer::None;  // the fields question not asked yet
     std::set<int> written;  // rows written as the partner of another field in this run
@@ -117,7 +118,8 @@ void FieldActions::CopyFrom(bool docxml)
     run.allFields = allFields;
     run.sourceCopy = frame::DialogMode();
     const int fieldRow = document::fieldRowOf(code);
-    run.base = allFields ? (pages::SectionPages::copyOfCaption(selectedCaption()) - 1) * 1000 : code - fieldRow;
+    run.base =
+        allFields ? document::elementCode(pages::SectionPages::copyOfCaption(selectedCaption()), 0) : code - fieldRow;
     const int first = allFields ? 0 : fieldRow;
     const int last = allFields ? d.fieldRowCount() - 1 : fieldRow;
     for (int row = first; row <= last; ++row) {
@@ -157,7 +159,7 @@ bool FieldActions::copyField(CopyRun& run, int row)
         const QString t = doc().Элемент(code, 0).text();
         return raw ? t : frame::CleanCellText(t, true);
     };
-    const int sourceCode = (run.sourceCopy - 1) * 1000 + row;
+    const int sourceCode = document::elementCode(run.sourceCopy, row);
     QString target = value(run.base + row);
     const QString source = value(sourceCode);
     const bool display = kind == kinds::Text && d.ActionCode.value(row) == QLatin1String("1");
@@ -220,7 +222,7 @@ bool FieldActions::copyField(CopyRun& run, int row)
                 partner = j;
     }
     if (partner >= 0 && d.SectionKey.value(partner) == d.SectionKey.value(row)) {
-        const QString value = doc().Элемент((run.sourceCopy - 1) * 1000 + partner, 0).text();
+        const QString value = doc().Элемент(document::elementCode(run.sourceCopy, partner), 0).text();
         if (!run.allFields || !value.trimmed().isEmpty())
             writeField(run, partner, value);
         run.written.insert(partner);
@@ -232,7 +234,7 @@ bool FieldActions::copyField(CopyRun& run, int row)
 bool FieldActions::copyTable(CopyRun& run, int row)
 {
     const definitions::DefinitionStore& d = doc().definitions();
-    document::FlexGrid* source = doc().Элемент((run.sourceCopy - 1) * 1000 + row, 0).grid();
+    document::FlexGrid* source = doc().Элемент(document::elementCode(run.sourceCopy, row), 0).grid();
     document::FlexGrid* target = doc().Элемент(run.base + row, 0).grid();
     if (!source || !target)
         return true;

@@ -2,11 +2,12 @@
 // page, and the test whether an attached file's type fits its column.
 
 #include "definitions/definition_store.h"
+#include "document/section_keys.h"
 #include "editor/fields/field_actions.h"
 #include "frame/dialog_state.h"
-#include "frame/widgets/folder_choice.h"
 #include "frame/names.h"
 #include "frame/text_normalisation.h"
+#include "frame/widgets/folder_choice.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 
@@ -89,7 +90,7 @@ QString FieldActions::AttachFilesToCell(const QString& current, bool severalPerC
     const QString start = RasterDialogStart(remembered, programFolder());
 
     platform::FileRequest request;
-    if (selectedTag() == QStringLiteral("Приложение") && doc().definitions().SchemaVersionCode == 6) {
+    if (selectedTag() == document::sections::Appendix && doc().definitions().SchemaVersionCode == 6) {
         request.title = QStringLiteral("Выбрать файл");
         request.filters = {QStringLiteral("Все доступные форматы (*.pdf *.xml *.zip)"), QStringLiteral("Образы (PDF) (*.pdf)"),
                            QStringLiteral("Электронные документы (XML) (*.xml)"), QStringLiteral("ZIP-архивы (*.zip)"),

@@ -1,6 +1,7 @@
 #include "editor/pages/object_choice.h"
 
 #include "definitions/definition_store.h"
+#include "document/section_keys.h"
 #include "editor/pages/dependent_fields.h"
 
 namespace kvx::editor::pages {
@@ -10,8 +11,8 @@ using document::SectionCopyTables;
 
 namespace {
 
-const QString Characteristics = QStringLiteral("Характеристики");
-const QString Parts = QStringLiteral("Части");
+using document::sections::Characteristics;
+using document::sections::Parts;
 
 document::ElementHandle element(const Document& doc, int copy, int row)
 {
@@ -54,7 +55,7 @@ std::optional<QStringList> objectChoiceList(const Document& doc, int code)
         if (fits)
             candidates << objectName(n);
     }
-    if (candidates.isEmpty() || ownSection == u"План" || ownSection == u"Помещения")
+    if (candidates.isEmpty() || ownSection == document::sections::Plan || ownSection == u"Помещения")
         return candidates;
 
     const int own = defs.НомерРаздела(ownSection);

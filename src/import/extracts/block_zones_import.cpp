@@ -122,7 +122,7 @@ void readObject(ImportPointBuffer& buffer, LandImportPlan& plan, Read read)
 BlockStep ImportBlockAndZones(const platform::XmlDocument& document, LandReading& reading, bool afterParcels,
                               LandImportPlan& plan)
 {
-    BoundZoneChoiceGlobals& g = boundZoneChoice();
+    BoundZoneChoiceGlobals& g = reading.zones;
     g.BlockBoundAvailableFlag = false;
     if (document.isNull())
         return BlockStep::NothingOffered;
@@ -142,6 +142,7 @@ BlockStep ImportBlockAndZones(const platform::XmlDocument& document, LandReading
     const XmlNode container = first(f.blockContainer);
     g.BlockBoundAvailableFlag = !container.isNull();
 
+    reading.choice.SingleChoiceFlag = false;
     const short result = lower ? ChooseBoundsAndZonesNewFormat(g, document) : ChooseBoundsAndZones(g, document);
     if (result != ChoseSeveral)
         return BlockStep::Cancelled;

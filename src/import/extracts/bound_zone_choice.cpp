@@ -7,12 +7,6 @@ namespace kvx::import_extracts {
 
 using platform::XmlNode;
 
-BoundZoneChoiceGlobals& boundZoneChoice()
-{
-    static BoundZoneChoiceGlobals g;
-    return g;
-}
-
 BoundZoneDialogHook& boundZoneDialogHook()
 {
     static BoundZoneDialogHook hook;
@@ -69,7 +63,6 @@ short choose(BoundZoneChoiceGlobals& g, const platform::XmlDocument& document, b
 
 void listBoundsAndZones(BoundZoneChoiceGlobals& g, const platform::XmlDocument& document, bool newFormat)
 {
-    parcelChoice().SingleChoiceFlag = false;
     g.BoundaryChoiceList.clear();
     g.ZoneChoiceList.clear();
     g.ImportBlockBoundFlag = false;

@@ -18,8 +18,6 @@ struct BoundZoneChoiceGlobals {
     bool DialogAccepted = false;
 };
 
-BoundZoneChoiceGlobals& boundZoneChoice();
-
 // "Параметры импорта КПТ", shown modally by the widgets library; empty (headless) it accepts
 // nothing.
 using BoundZoneDialogHook = std::function<void(BoundZoneChoiceGlobals&)>;

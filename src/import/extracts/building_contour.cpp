@@ -4,6 +4,7 @@
 #include "document/copy_operations.h"
 #include "document/element_codes.h"
 #include "document/flex_grid.h"
+#include "document/section_keys.h"
 #include "drawing/point_grid_writer.h"
 #include "frame/numbers.h"
 #include "frame/xml_node_path.h"
@@ -203,16 +204,16 @@ bool ImportBuildingContour(ImportContext& ctx, const XmlNode& conditionalPartsLi
     columns.contour = buildingContourColumn(defs.SchemaVersionCode);
     bool changed = false;
     for (const XmlNode& entry : choice.chosen) {
-        const int characteristics = prepareContourSection(ctx, QStringLiteral("Характеристики"), changed);
+        const int characteristics = prepareContourSection(ctx, document::sections::Characteristics, changed);
         if (characteristics > 0)
             changed = SetFieldFromChildNode(ctx, numbersRow, entry, newNames,
                                             document::elementCode(characteristics, numbersRow))
                       || changed;
-        const int location = prepareContourSection(ctx, QStringLiteral("Местоположение"), changed);
+        const int location = prepareContourSection(ctx, document::sections::Location, changed);
         if (location <= 0)
             continue;
         ImportPointBuffer buffer;
-        ContourPointWriting writing{run.options, QStringLiteral("Местоположение"), run.roundTable};
+        ContourPointWriting writing{run.options, document::sections::Location, run.roundTable};
         changed = ImportContourPoints(ctx.doc, entry, buildingContourPath(newNames),
                                       document::elementCode(location, pointsRow), columns, newNames, buffer, writing)
                   || changed;

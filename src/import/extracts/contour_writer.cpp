@@ -3,6 +3,7 @@
 #include "definitions/definition_store.h"
 #include "document/element_codes.h"
 #include "document/flex_grid.h"
+#include "document/section_keys.h"
 #include "drawing/contour_order.h"
 #include "drawing/point_grid_writer.h"
 #include "drawing/point_lists.h"
@@ -14,10 +15,10 @@ ContourTargets landContourTargets(int schemaVersionCode, int sectionCopy)
 {
     ContourTargets t;
     if (schemaVersionCode == 6) {
-        t.SectionKeys = {QStringLiteral("Построения"), QStringLiteral("План")};
+        t.SectionKeys = {document::sections::Constructions, document::sections::Plan};
         t.PointTableIds = {QStringLiteral("ПУТочки"), QStringLiteral("ЧУТочки")};
     } else {
-        t.SectionKeys = {QStringLiteral("План")};
+        t.SectionKeys = {document::sections::Plan};
         t.PointTableIds = {QStringLiteral("ЧУТочки")};
     }
     for (qsizetype i = 0; i < t.SectionKeys.size(); ++i) {

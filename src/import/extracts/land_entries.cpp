@@ -83,12 +83,7 @@ ImportResult ImportLandExtract(ImportContext& ctx, const platform::XmlDocument& 
         frame::reportNotAvailable(LandImportCaption);
         return {};
     }
-    const ImportResult result = RunLandImportFrame(ctx, document, run, dialogs);
-    // The offers hold nodes of the extract: let it go with the import.
-    parcelChoice().ParcelChoiceList.clear();
-    boundZoneChoice().BoundaryChoiceList.clear();
-    boundZoneChoice().ZoneChoiceList.clear();
-    return result;
+    return RunLandImportFrame(ctx, document, run, dialogs);
 }
 
 } // namespace kvx::import_extracts

@@ -127,7 +127,8 @@ bool readParcel(const LandEntryRun& run, const XmlNode& parcel, LandReading& rea
 ImportResult RunLandImportFrame(ImportContext& ctx, const platform::XmlDocument& document, const LandEntryRun& run,
                                 LandDialogs& dialogs)
 {
-    ParcelChoiceGlobals& g = parcelChoice();
+    // The choice belongs to this run: its offers hold nodes of the extract.
+    ParcelChoiceGlobals g;
     dialogs.style.StyleDialogShownFlag = false;
     g.UnitedLandUseFlag = false;
 

@@ -5,6 +5,7 @@
 // carried out and the writes go into the point table. A dialog cancelled while reading leaves
 // the project as it was; a run that gathered no point writes nothing and claims no success.
 
+#include "import/extracts/bound_zone_choice.h"
 #include "import/extracts/ordinate_readers.h"
 #include "import/extracts/parcel_choice.h"
 
@@ -50,11 +51,13 @@ struct LandImportPlan {
 };
 
 // What the readers share while reading: the entry and the choice's module data (flags, the
-// part and member offers; the dialog through choiceDialogHook()). Status texts go to the
-// program window's status line.
+// part and member offers; the dialog through choiceDialogHook()), and the run's own choice of
+// the block bound, the boundaries and the zones. Status texts go to the program window's
+// status line.
 struct LandReading {
     LandEntry entry = LandEntry::Old;
     ParcelChoiceGlobals& choice;
+    BoundZoneChoiceGlobals zones{};
 
     bool lowerCase() const { return entry == LandEntry::Newest; }
     bool otherExtract() const { return entry == LandEntry::Other; }

@@ -9,12 +9,6 @@ namespace kvx::import_extracts {
 
 using platform::XmlNode;
 
-ParcelChoiceGlobals& parcelChoice()
-{
-    static ParcelChoiceGlobals g;
-    return g;
-}
-
 ChoiceDialogHook& choiceDialogHook()
 {
     static ChoiceDialogHook hook;

@@ -44,8 +44,6 @@ struct ParcelChoiceGlobals {
     bool DialogAccepted = false;
 };
 
-ParcelChoiceGlobals& parcelChoice();
-
 // The dialog, shown modally by the widgets library; empty (headless) it accepts nothing.
 using ChoiceDialogHook = std::function<void(ParcelChoiceGlobals&)>;
 ChoiceDialogHook& choiceDialogHook();

@@ -4,6 +4,7 @@
 #include "document/copy_operations.h"
 #include "document/document.h"
 #include "document/grid_emptiness.h"
+#include "document/section_keys.h"
 #include "frame/numbers.h"
 #include "frame/program_window.h"
 #include "import/extracts/section_data.h"
@@ -37,7 +38,7 @@ int chooseCopyNew(ImportContext& ctx, const QString& key, int section)
         return 1;
     if (key == ctx.start.key)
         return std::max(1, ctx.start.copy);
-    if (ctx.start.key == u"Местоположение" && key == u"Характеристики") {
+    if (ctx.start.key == document::sections::Location && key == document::sections::Characteristics) {
         const int row = defs.НомерЗакладки(QStringLiteral("ХМестополХАр"));
         if (row >= 0) {
             const int named = int(
@@ -241,7 +242,8 @@ ImportResult ImportPremisesPassportNew(ImportContext& ctx, const platform::XmlDo
         return result;
     }
     QList<TargetCopy> targets = planTargets(
-        ctx, reading, {QStringLiteral("Исходные"), QStringLiteral("Характеристики"), QStringLiteral("Части")}, false);
+        ctx, reading, {document::sections::Source, document::sections::Characteristics, document::sections::Parts},
+        false);
     if (!prepareCopies(
             ctx, targets, [](const TargetCopy&) { return FilledSectionsQuestion; }, result.changed)) {
         result.end = ImportEnd::Cancelled;
@@ -268,7 +270,7 @@ ImportResult ImportPremisesPassportOld(ImportContext& ctx, const platform::XmlDo
         return result;
     }
     QList<TargetCopy> targets =
-        planTargets(ctx, reading, {QStringLiteral("Исходные"), QStringLiteral("Характеристики")}, true);
+        planTargets(ctx, reading, {document::sections::Source, document::sections::Characteristics}, true);
     const auto question = [&ctx](const TargetCopy& t) {
         return QStringLiteral("В разделе \"") + document::sectionTabCaption(ctx.doc, t.section, t.copy) + u'"'
                + FilledSectionQuestionTail;

@@ -1,6 +1,7 @@
 #include "signing/widgets/services.h"
 
 #include "document/document.h"
+#include "document/section_keys.h"
 #include "frame/commands.h"
 #include "frame/program_window.h"
 #include "signing/file_signing.h"
@@ -17,7 +18,7 @@ namespace {
 int shownActCopy()
 {
     const frame::ProgramWindow& window = frame::programWindow();
-    return window.selectedSectionKey() == u"Акт" ? std::max(1, window.selectedSectionCopy()) : 1;
+    return window.selectedSectionKey() == document::sections::Act ? std::max(1, window.selectedSectionCopy()) : 1;
 }
 
 void sign(SigningMode mode)

@@ -2,6 +2,7 @@
 
 #include "definitions/definition_store.h"
 #include "definitions/field_hints.h"
+#include "document/element_codes.h"
 #include "document/flex_grid.h"
 #include "document/grid_utilities.h"
 #include "editor/fields/field_actions.h"
@@ -352,7 +353,7 @@ void FrmSH::GoToFormField()
     }
     if (ts1->currentIndex() != tab.index)
         ts1->setCurrentIndex(tab.index);
-    const int code = (tab.copy - 1) * 1000 + target->targetRow;
+    const int code = document::elementCode(tab.copy, target->targetRow);
     auto control = [&doc, code] { return qobject_cast<QWidget*>(doc.widget(code, 0)); };
     QScrollBar* vs1 = pages->VS1();
     for (int v = vs1->minimum(); v <= vs1->maximum(); ++v) {

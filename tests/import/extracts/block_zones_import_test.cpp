@@ -280,12 +280,12 @@ TEST_F(BlockZonesTest, NothingOfferedCancelledOrNothingTickedLeavesThePlan)
         const platform::XmlDocument document = test::planDocument(c.bytes);
         test::OfferRecordingDialog dialog;
         dialog.install(c.ticks);
-        boundZoneChoice().BlockBoundAvailableFlag = true;
         LandReading reading{c.entry, choice};
+        reading.zones.BlockBoundAvailableFlag = true;
         LandImportPlan plan;
         EXPECT_EQ(ImportBlockAndZones(document, reading, true, plan), c.step);
         EXPECT_EQ(dialog.shown > 0, c.shown);
-        EXPECT_EQ(boundZoneChoice().BlockBoundAvailableFlag, c.blockAvailable);
+        EXPECT_EQ(reading.zones.BlockBoundAvailableFlag, c.blockAvailable);
         EXPECT_TRUE(plan.writes.isEmpty());
         EXPECT_EQ(plan.objectsRead, 0);
     }

@@ -60,7 +60,7 @@ void registerServices()
     // points inserted with the options last confirmed in the run.
     installBuildingContour(
         [](const platform::XmlNode& parts) {
-            ParcelChoiceGlobals& g = parcelChoice();
+            ParcelChoiceGlobals g;
             BuildingChoice choice;
             choice.ChoiceResult = ChooseCadastralNumbersToImport(g, parts);
             if (choice.ChoiceResult != ChoseNothing)

@@ -1,4 +1,4 @@
-#include "viewer/view_command.h"
+#include "viewer/widgets/view_command.h"
 
 #include "definitions/definition_store.h"
 #include "document/raster_record.h"
@@ -6,7 +6,7 @@
 #include "frame/program_window.h"
 #include "platform/prompts.h"
 #include "viewer/drawing_write_back.h"
-#include "viewer/frm_view.h"
+#include "viewer/widgets/frm_view.h"
 
 namespace kvx::viewer {
 

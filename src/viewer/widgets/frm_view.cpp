@@ -1,4 +1,4 @@
-#include "viewer/frm_view.h"
+#include "viewer/widgets/frm_view.h"
 
 #include "document/raster_record.h"
 #include "document/raster_registration.h"
@@ -11,7 +11,7 @@
 #include "frame/widgets/window_placement.h"
 #include "platform/prompts.h"
 #include "viewer/selection.h"
-#include "viewer/viewer_icons.h"
+#include "viewer/widgets/viewer_icons.h"
 #include "viewer/viewer_window_rules.h"
 
 #include <QAction>

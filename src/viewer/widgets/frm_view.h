@@ -10,12 +10,14 @@
 // from the arrays, so the coordinate system, the extent, the scroll spans and LineEndIndex
 // that the mouse reads are always the last pass's.
 //
-// The window's state carries the names the rest of the viewer uses (SelectedPoint,
-// ScrollSpanWidth ...); the toolbar keys are actions named by their keys ("keyLarge").
+// The window's state (ViewerState) carries the names the rest of the viewer uses
+// (SelectedPoint, ScrollSpanWidth ...); the toolbar keys are actions named by their keys
+// ("keyLarge").
 
 #include "drawing/drawing_records.h"
 #include "platform/drawing_surface.h"
 #include "viewer/plan_pass.h"
+#include "viewer/viewer_state.h"
 
 #include <QDialog>
 #include <QImage>
@@ -65,7 +67,7 @@ private:
     frmView& view_;
 };
 
-class frmView final : public QDialog {
+class frmView final : public QDialog, public ViewerState {
     Q_OBJECT
 public:
     explicit frmView(ViewerHost host, drawing::DrawingData& data = drawing::drawingData(), QWidget* parent = nullptr);
@@ -109,26 +111,6 @@ public:
     QLabel* SB2(int panel) const { return panels_[panel - 1]; }
     const QImage& Pic0() const { return picture_; }
     const QImage& drawnImage() const { return surface_.image(); }
-
-    // ---- State -----------------------------------------------------------------------------
-    int SheetColumns = 1;
-    int SheetRows = 1;
-    bool WholeDrawingShown = true;
-    bool DragPending = false;
-    bool DragMoved = false;
-    float DragStartX = 0;
-    float DragStartY = 0;
-    double ScrollSpanWidth = 0;
-    double ScrollSpanHeight = 0;
-    double ExtentMinX = 1e15;
-    double ExtentMaxX = -1e15;
-    double ExtentMinY = 1e15;
-    double ExtentMaxY = -1e15;
-    bool ViewerLoaded = false;
-    int SelectedPoint = -1;
-    int SelectedLine = -1;
-    float ZoomFactor = 1;
-    int RegistrationClicks = 0;
 
     void done(int result) override;
 

@@ -1,21 +1,21 @@
-#include "viewer/raster_insertion.h"
+#include "viewer/widgets/raster_insertion.h"
 
 #include "definitions/definition_store.h"
 #include "document/other_file_rasters.h"
 #include "document/raster_record.h"
-#include "drawing/collect_drawing.h"
+#include "drawing/drawing_records.h"
 #include "editor/fields/field_actions.h"
 #include "editor/pages/section_pages.h"
 #include "frame/program_window.h"
-#include "frame/text_normalisation.h"
 #include "frame/user_paths.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
 #include "project/project_file.h"
-#include "viewer/frm_im_pic.h"
-#include "viewer/view_command.h"
+#include "viewer/raster_target.h"
+#include "viewer/widgets/frm_im_pic.h"
+#include "viewer/widgets/view_command.h"
 
 #include <QFile>
 
@@ -30,18 +30,10 @@ const QString NoPointTablesText = QStringLiteral(
 // The raster record of the main window's current section copy, when the section may have one
 // and the user lets a registration there be replaced.
 enum class Target { Ready, NoPointTables, KeepOld };
-struct RasterTarget {
-    int section = -1;
-    int copy = 1;
-    document::RasterRecord* record = nullptr;
-};
 Target rasterTarget(frame::ProgramWindow& window, RasterTarget& t)
 {
-    document::Document& doc = document::document();
-    t.section = doc.definitions().НомерРаздела(window.selectedSectionKey());
-    t.copy = std::max(1, window.selectedSectionCopy());
-    t.record = document::RasterTable().find(t.section, t.copy);
-    if (!doc.definitions().SectionHasRaster.value(t.section, false) || !t.record) {
+    t = FindRasterTarget(document::document(), window.selectedSectionKey(), window.selectedSectionCopy());
+    if (!t.record) {
         platform::prompts().warning(NoPointTablesText);
         return Target::NoPointTables;
     }
@@ -68,9 +60,7 @@ void copyChosen(frame::ProgramWindow& window, const QList<document::RasterCopyIt
         status(QStringLiteral("Готово."));
         return;
     }
-    *t.record = *from;
-    // A copied registration is part of the project, as a registration is.
-    document::document().setModified(true);
+    CopyRasterRegistration(document::document(), *from, t);
     window.refreshCaption();
     status(QStringLiteral("Растр зарегистрирован."));
     platform::prompts().information(QStringLiteral("Растр зарегистрирован в данном разделе."));
@@ -96,8 +86,6 @@ void InsertSectionRaster(frame::ProgramWindow& window)
         status(QStringLiteral("Вставка растра отменена, оставлен прежний растр."));
         return;
     }
-    const int section = t.section;
-    const int copy = t.copy;
     document::RasterRecord* r = t.record;
 
     QString& remembered = frame::userPaths().sOpenRisPath;
@@ -115,27 +103,14 @@ void InsertSectionRaster(frame::ProgramWindow& window)
     const QString name = picked->trimmed();
     if (!name.isEmpty())
         remembered = platform::Files::parentFolder(name);
-    if (name.isEmpty()) {
+    if (const QString refusal = RasterFileRefusal(name); !refusal.isEmpty()) {
         status(notInserted);
-        prompts.warning(QStringLiteral("Растр не был вставлен."));
-        return;
-    }
-    if (const QString bad = frame::FindForbiddenFileNameChar(name).character; !bad.isEmpty()) {
-        status(notInserted);
-        prompts.warning(QStringLiteral("Обнаружен недопустимый символ в имени файла ") + bad);
-        return;
-    }
-    if (!platform::Files().fileExists(name)) {
-        status(notInserted);
-        prompts.warning(QStringLiteral("Файл не существует."));
+        prompts.warning(refusal);
         return;
     }
 
     // The previous registration goes now; the record names the file where it lies.
-    document::ClearRasterRecord(section, copy);
-    r->FileName = name;
-    drawing::CollectDrawingData(doc, section, copy, data);
-    data.ViewerRasterMode = true;
+    PrepareRasterRegistration(doc, t, name, data);
     OpenViewer(window, data);
     data.ViewerRasterMode = false;
     data.clearDrawing();

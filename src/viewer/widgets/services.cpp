@@ -1,11 +1,11 @@
-#include "viewer/services.h"
+#include "viewer/widgets/services.h"
 
 #include "calculation/calculation.h"
 #include "frame/commands.h"
 #include "frame/program_window.h"
-#include "viewer/frm_add_line.h"
-#include "viewer/raster_insertion.h"
-#include "viewer/view_command.h"
+#include "viewer/widgets/frm_add_line.h"
+#include "viewer/widgets/raster_insertion.h"
+#include "viewer/widgets/view_command.h"
 
 namespace kvx::viewer {
 

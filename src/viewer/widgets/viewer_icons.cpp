@@ -1,4 +1,4 @@
-#include "viewer/viewer_icons.h"
+#include "viewer/widgets/viewer_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

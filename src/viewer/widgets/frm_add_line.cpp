@@ -1,4 +1,4 @@
-#include "viewer/frm_add_line.h"
+#include "viewer/widgets/frm_add_line.h"
 
 #include "coordinate-import/import_start_values.h"
 #include "document/busy_flag.h"

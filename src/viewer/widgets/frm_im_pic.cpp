@@ -1,4 +1,4 @@
-#include "viewer/frm_im_pic.h"
+#include "viewer/widgets/frm_im_pic.h"
 
 #include "platform/files.h"
 #include "platform/prompts.h"

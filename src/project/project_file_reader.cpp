@@ -1,0 +1,786 @@
+// Reading a project file: its records split and placed in the document, the version first.
+#include "project/project_file.h"
+#include "project/project_file_io.h"
+
+#include "definitions/definition_store.h"
+#include "document/busy_flag.h"
+#include "document/document.h"
+#include "document/grid_utilities.h"
+#include "document/raster_record.h"
+#include "document/section_keys.h"
+#include "frame/numbers.h"
+#include "frame/stored_text.h"
+#include "frame/style_vocabularies.h"
+#include "platform/files.h"
+#include "platform/text_codec.h"
+#include "project/xml_parameters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <span>
+#include <unordered_map>
+
+namespace kvx::project {
+
+using namespace file_io;
+using definitions::DefinitionStore;
+using document::Document;
+using document::ElementHandle;
+using document::FlexGrid;
+using document::SectionCopyTables;
+using platform::Files;
+
+namespace {
+
+const QString PersonTableId = QStringLiteral("ФизЛицо");
+const QString OrganisationTableId = QStringLiteral("ЮрЛицо");
+
+// The old declaration fields that are now columns of row 1 of these two tables.
+const QSet<QString>& personColumns()
+{
+    static const QSet<QString> ids = {"ДФЛФамилия",    "ДФЛИмя",     "ДФЛОтчество",     "ДФЛДокумент",
+                                      "ДФЛВыдан",      "ДФЛИндекс",  "ДФЛАдресСубъект", "ДФЛАдресГород",
+                                      "ДФЛАдресРайон", "ДФЛАдресНП", "ДФЛАдресУлица",   "ДФЛАдресДом",
+                                      "ДФЛАдресКорп",  "ДФЛАдресКв", "ДФЛАдресMail"};
+    return ids;
+}
+
+const QSet<QString>& organisationColumns()
+{
+    static const QSet<QString> ids = {
+        "ДЮЛИмя",     "ДЮЛОГРН",       "ДЮЛДата",     "ДЮЛИНН",          "ДЮЛСтрана",     "ДЮЛДатаРег",
+        "ДЮЛРН",      "ДЮЛИндекс",     "ДЮЛАдрес",    "ДЮЛАдресСубъект", "ДЮЛАдресГород", "ДЮЛАдресРайон",
+        "ДЮЛАдресНП", "ДЮЛАдресУлица", "ДЮЛАдресДом", "ДЮЛАдресКорп",    "ДЮЛАдресMail"};
+    return ids;
+}
+
+// Copy and row numbers are plain digits in every file the program wrote: read those directly,
+// anything else by the general rule.
+std::optional<int> wholeNumber(QStringView text)
+{
+    const qsizetype n = text.size();
+    if (n > 0 && n <= 9) {
+        int v = 0;
+        bool digits = true;
+        for (QChar c : text) {
+            if (c < u'0' || c > u'9') {
+                digits = false;
+                break;
+            }
+            v = v * 10 + (c.unicode() - u'0');
+        }
+        if (digits)
+            return v;
+    }
+    return frame::readWholeNumber(text);
+}
+
+// The fields of a record: views of its line (frame::QuotedFields), or of texts the reader
+// puts in their place.
+using Fields = std::span<const QStringView>;
+
+QStringView fieldAt(Fields f, qsizetype i)
+{
+    return i >= 0 && size_t(i) < f.size() ? f[size_t(i)] : QStringView();
+}
+
+QStringList toStringList(Fields f)
+{
+    QStringList out;
+    out.reserve(qsizetype(f.size()));
+    for (QStringView v : f)
+        out.append(v.toString());
+    return out;
+}
+
+enum class RecordKind { Header, OtherKind, Section, Raster, Field };
+
+RecordKind kindOf(Fields fields)
+{
+    const QStringView first = fields.front();
+    if (first == ProjectFileMarker)
+        return RecordKind::Header;
+    if (first.startsWith(ProjectFamilyPrefix))
+        return RecordKind::OtherKind;
+    if (first == SectionRecordKeyword)
+        return RecordKind::Section;
+    if (first == document::RasterRecordKeyword)
+        return RecordKind::Raster;
+    return RecordKind::Field;
+}
+
+// The kind of a line by its first field, without splitting the rest of it.
+RecordKind lineKind(QStringView line)
+{
+    const qsizetype open = line.indexOf(u'"');
+    if (open < 0)
+        return RecordKind::Field; // no fields: the caller finds none
+    const QStringView rest = line.mid(open + 1);
+    // Nearly every line is a field or cell record: a first letter that begins none of the
+    // words tells it at once.
+    const QChar letter = rest.isEmpty() ? QChar() : rest.front();
+    if (letter != ProjectFileMarker.front() && letter != ProjectFamilyPrefix.front()
+        && letter != SectionRecordKeyword.front() && letter != document::RasterRecordKeyword.front())
+        return RecordKind::Field;
+    auto is = [&](const QString& word) {
+        return rest.startsWith(word) && rest.size() > word.size() && rest[word.size()] == u'"'
+               && (rest.size() == word.size() + 1 || rest[word.size() + 1] != u'"');
+    };
+    if (is(ProjectFileMarker))
+        return RecordKind::Header;
+    if (rest.startsWith(ProjectFamilyPrefix))
+        return RecordKind::OtherKind;
+    if (is(SectionRecordKeyword))
+        return RecordKind::Section;
+    if (is(document::RasterRecordKeyword))
+        return RecordKind::Raster;
+    return RecordKind::Field;
+}
+
+// A file is a project file when its first record is the header, or, for files written without
+// one, a record of the project kinds. An empty file is an empty project.
+bool looksLikeProject(Fields f, bool anyText)
+{
+    if (f.empty())
+        return !anyText;
+    switch (kindOf(f)) {
+    case RecordKind::Header: return true;
+    case RecordKind::OtherKind: return false;
+    case RecordKind::Section: return f.size() >= 3;
+    case RecordKind::Raster: return f.size() >= 3;
+    case RecordKind::Field: return f.size() >= 4;
+    }
+    return false;
+}
+
+class Reader {
+public:
+    Reader(Document& doc, const ProjectTables& tables, const QString& programFolder,
+           const std::function<void(const QString&)>& progress)
+        : doc_(doc), defs_(doc.definitions()), tables_(tables), programFolder_(programFolder), progress_(progress)
+    {}
+
+    template <typename Lines>
+    ReadOutcome read(Lines& lines);
+
+private:
+    void applySection(Fields f);
+    void applyRaster(Fields f);
+    void applyField(int line, Fields f);
+    void applyCell(int line, Fields f, int row, int copy);
+    void reportProgress(int line);
+    void unplaced(Fields f, project::UnplacedValue::Why why);
+    bool isTable(int row)
+    {
+        if (tableRows_.empty()) {
+            tableRows_.resize(size_t(defs_.fieldRowCount()));
+            for (int i = 0; i < defs_.fieldRowCount(); ++i)
+                tableRows_[size_t(i)] = defs_.FieldKind[i] == document::kinds::Table;
+        }
+        return tableRows_[size_t(row)];
+    }
+    // НомерГрафы for the table of a field row, its few column ids kept per table.
+    int columnOf(int row, QStringView columnId)
+    {
+        auto it = columns_.find(row);
+        if (it == columns_.end()) {
+            std::vector<QString> ids;
+            const QString& table = defs_.FieldId[row];
+            for (int j = defs_.НомерНачальныйТаблицы(table);
+                 j >= 0 && j < defs_.columnRowCount() && defs_.TableId[j].compare(table, Qt::CaseInsensitive) == 0; ++j)
+                ids.push_back(defs_.ColumnId[j]);
+            it = columns_.emplace(row, std::move(ids)).first;
+        }
+        const std::vector<QString>& ids = it->second;
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (ids[i] == columnId)
+                return int(i) + 1;
+        return 0;
+    }
+    // The editor kind of a column row, read once per row.
+    int columnKind(int columnRow)
+    {
+        if (columnKinds_.empty()) {
+            columnKinds_.resize(size_t(defs_.columnRowCount()));
+            for (int i = 0; i < defs_.columnRowCount(); ++i)
+                columnKinds_[size_t(i)] =
+                    frame::readWholeNumber(QStringLiteral("0") + defs_.ColumnKindCode[i]).value_or(0);
+        }
+        return columnKinds_[size_t(columnRow)];
+    }
+
+    Document& doc_;
+    DefinitionStore& defs_;
+    ProjectTables tables_;
+    QString programFolder_;
+    const std::function<void(const QString&)>& progress_;
+    FileVersion version_;
+    int versionRow_ = -1;
+    qint64 unwritten_ = 0;
+    int step_ = 1;
+    int shown_ = 0;
+    std::vector<int> columnKinds_;
+    std::vector<bool> tableRows_;
+    std::unordered_map<int, std::vector<QString>> columns_;
+    QString lastId_;
+    int lastRow_ = -1;
+    ReadOutcome outcome_;
+};
+
+// The first version record of the lines.
+FileVersion versionOfLines(const std::vector<QStringView>& lines, const DefinitionStore& defs)
+{
+    frame::QuotedFields f;
+    for (QStringView line : lines) {
+        if (!line.contains(VersionFieldId))
+            continue;
+        f.split(line);
+        if (f.size() >= 3 && kindOf(f.views()) == RecordKind::Field && f[2] == VersionFieldId)
+            return versionFromText(frame::DecodeStoredField(f.value(3)), defs);
+    }
+    return {};
+}
+
+// The lines of a decoded text, as TextCodec::splitLineViews cuts them.
+class TextLines {
+public:
+    explicit TextLines(const QString& text) : text_(text), lines_(platform::TextCodec::splitLineViews(text)) {}
+
+    // f(index, line) for every line, until it returns false.
+    template <typename F>
+    void each(F&& f)
+    {
+        for (size_t i = 0; i < lines_.size(); ++i)
+            if (!f(i, lines_[i]))
+                return;
+    }
+    // f for every line that may be a section or raster record (here: every line).
+    template <typename F>
+    void eachPossibleRecord(F&& f)
+    {
+        each(f);
+    }
+    FileVersion version(const DefinitionStore& defs) const { return versionOfLines(lines_, defs); }
+    // The line breaks of the text: a last line without its break counts none.
+    qsizetype breaks() const
+    {
+        qsizetype n = qsizetype(lines_.size());
+        if (!text_.isEmpty() && !text_.endsWith(u'\n') && !text_.endsWith(u'\r'))
+            --n;
+        return n;
+    }
+
+private:
+    const QString& text_;
+    std::vector<QStringView> lines_;
+};
+
+// A line ends at the first CR or LF; CR LF is one break. `at` is where the line's end is
+// looked for; the result is the end's position, or -1 without one.
+qsizetype lineEnd(QByteArrayView bytes, qsizetype at)
+{
+    const char* data = bytes.data();
+    const qsizetype n = bytes.size();
+    const void* lfAt = std::memchr(data + at, '\n', size_t(n - at));
+    const qsizetype lf = lfAt ? static_cast<const char*>(lfAt) - data : n;
+    const void* crAt = std::memchr(data + at, '\r', size_t(lf - at));
+    if (crAt)
+        return static_cast<const char*>(crAt) - data;
+    return lfAt ? lf : -1;
+}
+
+// The lines of windows-1251 bytes, cut as TextLines cuts the decoded text (the line ends are
+// the same bytes) and decoded one at a time into one buffer: the file's text is never held
+// whole. A line's view is valid until the next line is decoded. `Source` gives the lines as
+// bytes (scan) and the file's last byte.
+template <typename Source>
+class EncodedLines {
+public:
+    template <typename... Args>
+    explicit EncodedLines(Args&&... args) : source_(std::forward<Args>(args)...)
+    {
+        for (QChar c : {ProjectFileMarker.front(), ProjectFamilyPrefix.front(), SectionRecordKeyword.front(),
+                        document::RasterRecordKeyword.front()})
+            recordLetters_ += platform::TextCodec::encode(QStringView(&c, 1));
+    }
+
+    // f(index, line) for every line, until it returns false.
+    template <typename F>
+    void each(F&& f)
+    {
+        size_t i = 0;
+        source_.scan([&](QByteArrayView line) { return f(i++, decoded(line)); });
+    }
+    // Only the lines whose first field begins with the first letter of a record keyword are
+    // decoded (lineKind calls every other line a field or cell record); lines are counted.
+    template <typename F>
+    void eachPossibleRecord(F&& f)
+    {
+        size_t i = 0;
+        source_.scan([&](QByteArrayView line) {
+            const qsizetype quote = line.indexOf('"');
+            if (quote >= 0 && quote + 1 < line.size() && recordLetters_.contains(line[quote + 1]))
+                f(i, decoded(line));
+            ++i;
+            return true;
+        });
+        lines_ = i;
+    }
+    // The first version record: the lines holding the field's id, in order.
+    FileVersion version(const DefinitionStore& defs)
+    {
+        const QByteArray id = platform::TextCodec::encode(VersionFieldId);
+        frame::QuotedFields f;
+        FileVersion found;
+        source_.scan([&](QByteArrayView line) {
+            if (!line.contains(id))
+                return true;
+            f.split(decoded(line));
+            if (f.size() >= 3 && kindOf(f.views()) == RecordKind::Field && f[2] == VersionFieldId) {
+                found = versionFromText(frame::DecodeStoredField(f.value(3)), defs);
+                return false;
+            }
+            return true;
+        });
+        return found;
+    }
+    // Known once eachPossibleRecord has run.
+    qsizetype breaks() const
+    {
+        qsizetype n = qsizetype(lines_);
+        const int last = source_.lastByte();
+        if (last >= 0 && last != '\n' && last != '\r')
+            --n;
+        return n;
+    }
+    Source& source() { return source_; }
+
+private:
+    QStringView decoded(QByteArrayView line)
+    {
+        platform::TextCodec::decodeInto(line, line_);
+        return line_;
+    }
+
+    Source source_;
+    QByteArray recordLetters_;
+    QString line_;
+    size_t lines_ = 0;
+};
+
+// Bytes held by the caller.
+class HeldBytes {
+public:
+    explicit HeldBytes(QByteArrayView bytes) : bytes_(bytes) {}
+    template <typename F>
+    void scan(F&& onLine) const
+    {
+        for (qsizetype start = 0, n = bytes_.size(); start < n;) {
+            const qsizetype end = lineEnd(bytes_, start);
+            const qsizetype stop = end < 0 ? n : end;
+            if (!onLine(bytes_.sliced(start, stop - start)))
+                return;
+            start = end < 0 ? n : end + 1 < n && bytes_[end] == '\r' && bytes_[end + 1] == '\n' ? end + 2 : end + 1;
+        }
+    }
+    int lastByte() const { return bytes_.isEmpty() ? -1 : static_cast<unsigned char>(bytes_.back()); }
+
+private:
+    QByteArrayView bytes_;
+};
+
+// A file read block by block, from its start at every scan: only a block and the line that
+// crosses it are held. A read error ends the scan and is kept.
+class FileBlocks {
+public:
+    static constexpr qsizetype Block = FileReadBlock;
+
+    explicit FileBlocks(QFile& file) : file_(file) {}
+    template <typename F>
+    void scan(F&& onLine)
+    {
+        buffer_.resize(0);
+        bool atEnd = !file_.seek(0);
+        if (atEnd)
+            failed_ = true;
+        qsizetype start = 0;
+        for (;;) {
+            const qsizetype n = buffer_.size();
+            if (start < n) {
+                const qsizetype end = lineEnd(buffer_, start);
+                // A CR at the end of the block may be the first half of CR LF.
+                if (end >= 0 && (buffer_[end] == '\n' || end + 1 < n || atEnd)) {
+                    if (!onLine(QByteArrayView(buffer_).sliced(start, end - start)))
+                        return;
+                    start = end + 1 < n && buffer_[end] == '\r' && buffer_[end + 1] == '\n' ? end + 2 : end + 1;
+                    continue;
+                }
+                if (end < 0 && atEnd) {
+                    onLine(QByteArrayView(buffer_).sliced(start, n - start));
+                    return;
+                }
+            } else if (atEnd) {
+                return;
+            }
+            buffer_.remove(0, start);
+            start = 0;
+            const qsizetype held = buffer_.size();
+            buffer_.resize(held + Block);
+            const qint64 got = file_.read(buffer_.data() + held, Block);
+            if (got < 0)
+                failed_ = true;
+            buffer_.resize(held + std::max<qint64>(got, 0));
+            if (got > 0)
+                last_ = static_cast<unsigned char>(buffer_.back());
+            atEnd = got <= 0;
+        }
+    }
+    int lastByte() const { return last_; }
+    bool failed() const { return failed_; }
+
+private:
+    QFile& file_;
+    QByteArray buffer_;
+    int last_ = -1;
+    bool failed_ = false;
+};
+
+template <typename Lines>
+ReadOutcome Reader::read(Lines& lines)
+{
+    ReadOutcome& out = outcome_;
+
+    // The first record tells a project file. Empty lines are passed over everywhere: one stray
+    // empty line must not drop the rest of the file.
+    bool anyText = false;
+    frame::QuotedFields fields;
+    lines.each([&](size_t, QStringView line) {
+        if (line.isEmpty())
+            return true;
+        anyText = anyText || !line.trimmed().isEmpty();
+        fields.split(line);
+        return fields.isEmpty();
+    });
+    if (!looksLikeProject(fields.views(), anyText)) {
+        out.result = ReadOutcome::Result::NotAProjectFile;
+        return out;
+    }
+    // The project will be replaced: what shows it lets go now, not while questions are asked.
+    call(projectFileHooks().releasing);
+
+    // The version first: the first version record, passing over the header and section and
+    // raster records.
+    version_ = lines.version(defs_);
+    out.versionFound = version_.known;
+    if (!version_.known)
+        version_ = FileVersion{};
+    out.version = version_;
+    if (version_.code != defs_.SchemaVersionCode) {
+        defs_.applySchemaVersion(version_.code);
+        call(projectFileHooks().versionApplied, version_.code);
+    }
+
+    // From here on the previous project is gone.
+    doc_.unload();
+    if (tables_.printFlags)
+        tables_.printFlags->clear();
+    if (tables_.rasters)
+        tables_.rasters->clear();
+    versionRow_ = defs_.НомерЗакладки(VersionFieldId);
+
+    // Every section record before any page is built, wherever it stands in the file.
+    lines.eachPossibleRecord([&](size_t, QStringView line) {
+        const RecordKind k = lineKind(line);
+        if (k == RecordKind::Section || k == RecordKind::Raster) {
+            fields.split(line);
+            if (k == RecordKind::Section)
+                applySection(fields.views());
+            else
+                applyRaster(fields.views());
+        }
+        return true;
+    });
+    doc_.buildCopies();
+    project::SetTableColumnsByVersion(doc_, false);
+
+    step_ = int(std::max<qsizetype>(1, lines.breaks() / 50));
+    lines.each([&](size_t i, QStringView line) {
+        reportProgress(int(i + 1));
+        if (!line.isEmpty() && lineKind(line) == RecordKind::Field) {
+            fields.split(line);
+            if (!fields.isEmpty())
+                applyField(int(i + 1), fields.views());
+        }
+        return true;
+    });
+    document::RenumberAllGrids(doc_);
+    return out;
+}
+
+void Reader::reportProgress(int line)
+{
+    if (!progress_)
+        return;
+    const int p = std::min(50, line / (step_ + 1));
+    if (p <= shown_)
+        return;
+    shown_ = p;
+    progress_(QStringLiteral("Открытие файла: ") + QString::number(2 * p) + QStringLiteral("% ") + QString(p, u':')
+              + QString(50 - p, u'.'));
+}
+
+// A field record (section, copy, id, value) or a cell record (section, copy, table, row, column,
+// text) with a value that found no place; empty values carry nothing.
+void Reader::unplaced(Fields f, project::UnplacedValue::Why why)
+{
+    project::UnplacedValue v;
+    v.sectionKey = fieldAt(f, 0).toString();
+    v.copy = wholeNumber(fieldAt(f, 1)).value_or(0);
+    v.fieldId = fieldAt(f, 2).toString();
+    v.why = why;
+    if (f.size() >= 5) {
+        v.gridRow = wholeNumber(f[3]).value_or(0);
+        v.columnId = f[4].toString();
+        v.value = fieldAt(f, 5).toString();
+    } else {
+        v.value = frame::DecodeStoredField(fieldAt(f, 3));
+    }
+    if (!v.value.isEmpty())
+        outcome_.unplaced.append(v);
+}
+
+void Reader::applySection(Fields f)
+{
+    const int s = defs_.НомерРаздела(fieldAt(f, 1).toString());
+    if (!SectionCopyTables::isSection(s) || s >= defs_.sectionCount())
+        return;
+    const std::optional<int> count = wholeNumber(fieldAt(f, 2));
+    if (!count)
+        return;
+    const qint64 n = std::max(0, *count);
+    SectionCopyTables& sections = doc_.sectionCopies();
+    sections.setCopyCount(s, int(n));
+    const bool several = defs_.SectionMultiCopy.value(s);
+    const int stored = int(std::min<qint64>(n, SectionCopyTables::MaxCopies));
+    for (int c = 1; c <= stored; ++c)
+        sections.setAdded(s, c, fieldAt(f, 2 + c) == QLatin1String("1") && (several || c == 1));
+    if (qint64(f.size()) - 3 > n && tables_.printFlags) {
+        for (int c = 1; c <= stored; ++c)
+            tables_.printFlags->setChosen(s, c, fieldAt(f, 2 + n + c) == QLatin1String("1") && (several || c == 1));
+    }
+    // A file of the earlier edition of version 06 had no appendix section: its contents record
+    // brings it.
+    const int code = defs_.SchemaVersionCode;
+    if (version_.converted2017 && code >= 6 && code != 33 && s == defs_.НомерРаздела(document::sections::Contents)) {
+        const int a = defs_.НомерРаздела(document::sections::Appendix);
+        if (SectionCopyTables::isSection(a) && a < defs_.sectionCount()) {
+            sections.setCopyCount(a, std::max(1, sections.copyCount(a)));
+            sections.setAdded(a, 1, true);
+        }
+    }
+}
+
+void Reader::applyRaster(Fields f)
+{
+    const std::optional<document::RasterLine> line = document::parseRasterRecord(toStringList(f), programFolder_);
+    if (!line)
+        return;
+    const int s = defs_.НомерРаздела(line->sectionKey);
+    if (s < 0 || s >= defs_.sectionCount() || !tables_.rasters)
+        return;
+    if (document::RasterRecord* target = tables_.rasters->find(s, line->copy))
+        *target = line->record;
+}
+
+void Reader::applyField(int line, Fields f)
+{
+    if (f.size() < 3)
+        return;
+    std::array<QStringView, 6> asCell;
+    if (f[0] == document::sections::Declaration) {
+        const QString id = f[2].toString();
+        const bool person = personColumns().contains(id);
+        if (person || organisationColumns().contains(id)) {
+            asCell = {f[0], f[1], person ? PersonTableId : OrganisationTableId, u"1", f[2], fieldAt(f, 3)};
+            f = asCell;
+        }
+    }
+    // Records of one field or table mostly follow each other.
+    if (f[2] != lastId_) {
+        lastId_ = f[2].toString();
+        lastRow_ = defs_.НомерЗакладки(lastId_);
+    }
+    const int row = lastRow_;
+    if (row < 0 || row >= doc_.fieldRowCount()) {
+        unplaced(f, project::UnplacedValue::Why::NoField);
+        return;
+    }
+    const std::optional<int> copy = wholeNumber(f[1]);
+    const int s = doc_.sectionOfRow(row);
+    if (!copy || !SectionCopyTables::isCopy(*copy) || !doc_.sectionCopies().added(s, *copy)
+        || !doc_.hasCopy(s, *copy)) {
+        unplaced(f, project::UnplacedValue::Why::NoCopy);
+        return;
+    }
+    const QString& kind = defs_.FieldKind[row];
+    if (isTable(row)) {
+        applyCell(line, f, row, *copy);
+        return;
+    }
+    if (f.size() < 4)
+        return;
+    const ElementHandle h = doc_.Элемент(document::elementCode(*copy, row));
+    if (document::isTextKind(kind)) {
+        QString value = frame::DecodeStoredField(f[3]);
+        if (row == versionRow_ && version_.converted2017)
+            value = versionText(defs_.SchemaVersionCode, defs_);
+        h.setText(value);
+    } else if (kind == document::kinds::Combo) {
+        h.setText(frame::DecodeStoredField(f[3]));
+    } else if (kind == document::kinds::Date || kind == document::kinds::Time) {
+        h.setText(f[3].toString()); // a text that is no date or time leaves the field as built
+    } else if (kind == document::kinds::CheckYes || kind == document::kinds::CheckNo) {
+        h.setChecked(f[3].toString().toUpper() == CheckedText.toUpper());
+    }
+}
+
+void Reader::applyCell(int line, Fields f, int row, int copy)
+{
+    if (f.size() < 5)
+        return;
+    FlexGrid* grid = doc_.Элемент(document::elementCode(copy, row)).grid();
+    const std::optional<int> cellRow = wholeNumber(f[3]);
+    if (!grid || !cellRow || *cellRow < 0)
+        return;
+    const int c = columnOf(row, f[4]);
+    if (c <= 0) {
+        unplaced(f, project::UnplacedValue::Why::NoColumn);
+        return;
+    }
+    // A defined column the grid is not built with (one never shown, added by a calculation
+    // and saved with the table) comes back hidden.
+    if (c >= grid->cols()) {
+        const int shown = grid->cols();
+        grid->setCols(c + 1);
+        for (int col = shown; col <= c; ++col)
+            grid->setColWidth(col, 0);
+    }
+    if (grid->rows() < *cellRow + 1) {
+        // The rows between the last one and this record's are filled by no record.
+        const qint64 unwritten = qint64(*cellRow) - grid->rows();
+        if (*cellRow >= FlexGrid::MaxRows || unwritten_ + unwritten > MaxUnwrittenRows) {
+            outcome_.skippedLines.append(line);
+            return;
+        }
+        unwritten_ += unwritten;
+        grid->setRows(*cellRow + 1); // numbered once all records are in
+    }
+    const QString text = fieldAt(f, 5).toString();
+    grid->setTextMatrix(*cellRow, c, text);
+
+    const int first = defs_.TableFirstColumnRow.value(row, -1);
+    const int columnRow = first + c - 1;
+    if (first < 0 || columnRow >= defs_.columnRowCount())
+        return;
+    const int k = columnKind(columnRow);
+    if (k == int(frame::StyleImageList::PointSymbols) || k == int(frame::StyleImageList::LineStyles)) {
+        const int picture = k == 1 ? frame::pointSymbolPicture(text) : frame::lineStylePicture(text);
+        if (picture > 0) {
+            grid->setPicture(*cellRow, c, {k, picture});
+            grid->setPictureAlignment(*cellRow, c, document::PictureAlignRightCentre);
+        }
+    } else if (k == 3) {
+        quint32 back = quint32(frame::ColorFromName(text));
+        if (back == 0)
+            back = 1; // 0 is the grid's own background
+        grid->setBackColor(*cellRow, c, back);
+        grid->setForeColor(*cellRow, c, quint32(frame::ContrastColor(qint32(back))));
+    }
+}
+} // namespace
+
+namespace {
+
+template <typename Lines>
+ReadOutcome readLines(Document& doc, Lines& lines, const ProjectTables& tables, const QString& programFolder,
+                      const std::function<void(const QString&)>& progress)
+{
+    document::BusyScope busy;
+    const bool wasLoading = doc.loading();
+    doc.setLoading(true);
+    Reader reader(doc, tables, programFolder, progress);
+    ReadOutcome out = reader.read(lines);
+    doc.setLoading(wasLoading);
+    if (out.result == ReadOutcome::Result::Read)
+        doc.setModified(out.version.converted2017);
+    return out;
+}
+
+} // namespace
+
+FileVersion projectFileVersion(const QString& text, const DefinitionStore& defs)
+{
+    return versionOfLines(platform::TextCodec::splitLineViews(text), defs);
+}
+
+ReadOutcome readProject(Document& doc, QByteArrayView bytes, const ProjectTables& tables, const QString& programFolder,
+                        const std::function<void(const QString&)>& progress)
+{
+    // Project files are text: a NUL byte says this is something else.
+    if (bytes.contains('\0')) {
+        ReadOutcome out;
+        out.result = ReadOutcome::Result::NotAProjectFile;
+        return out;
+    }
+    EncodedLines<HeldBytes> lines(bytes);
+    return readLines(doc, lines, tables, programFolder, progress);
+}
+
+ReadOutcome readProjectText(Document& doc, const QString& text, const ProjectTables& tables,
+                            const QString& programFolder, const std::function<void(const QString&)>& progress)
+{
+    TextLines lines(text);
+    return readLines(doc, lines, tables, programFolder, progress);
+}
+
+ReadOutcome file_io::readProjectFile(Document& doc, QFile& file, const ProjectTables& tables,
+                                     const QString& programFolder, const std::function<void(const QString&)>& progress,
+                                     bool& readFailed)
+{
+    EncodedLines<FileBlocks> lines(file);
+    ReadOutcome out = readLines(doc, lines, tables, programFolder, progress);
+    readFailed = lines.source().failed();
+    return out;
+}
+
+bool file_io::isUtf8Project(QByteArrayView bytes)
+{
+    if (!platform::TextCodec::isUtf8Text(bytes))
+        return false;
+    const QString text = platform::TextCodec::decodeText(bytes);
+    frame::QuotedFields fields;
+    for (QStringView line : platform::TextCodec::splitLineViews(text)) {
+        fields.split(line);
+        if (!fields.isEmpty())
+            return looksLikeProject(fields.views(), true);
+    }
+    return false;
+}
+
+bool file_io::mayBeUtf8(const QByteArray& head)
+{
+    if (head.startsWith("\xEF\xBB\xBF"))
+        return true;
+    const qsizetype lf = head.lastIndexOf('\n');
+    if (lf < 0)
+        return true;
+    return platform::TextCodec::isCyrillicUtf8(head.left(lf + 1) + "\xD0\x96");
+}
+
+} // namespace kvx::project

@@ -1,0 +1,286 @@
+// Writing a project file: the header, the section and raster records, the version, then
+// every field and table cell of the copies added.
+#include "project/project_file.h"
+#include "project/project_file_io.h"
+
+#include "definitions/definition_store.h"
+#include "document/document.h"
+#include "document/raster_record.h"
+#include "document/section_keys.h"
+#include "frame/names.h"
+#include "frame/stored_text.h"
+#include "platform/files.h"
+#include "platform/program_folder.h"
+#include "platform/text_codec.h"
+
+#include <algorithm>
+
+namespace kvx::project {
+
+using namespace file_io;
+using definitions::DefinitionStore;
+using document::Document;
+using document::ElementHandle;
+using document::FlexGrid;
+using document::SectionCopyTables;
+using platform::Files;
+
+namespace {
+
+const QString DateFormat = QStringLiteral("dd.MM.yyyy");
+const QString TimeFormat = QStringLiteral("HH:mm:ss");
+
+bool isStyleColumn(const QString& kindCode)
+{
+    return kindCode == QLatin1String("1") || kindCode == QLatin1String("2") || kindCode == QLatin1String("3");
+}
+
+// Writes records as text, or straight as the file's bytes (no text of the whole file first),
+// a line at a time. With a block sink the bytes go to it whenever a block is full, so a large
+// project is never held whole and the buffer stays warm.
+class Writer {
+public:
+    using BlockSink = std::function<bool(QByteArrayView)>;
+    explicit Writer(QString& text) : text_(&text) {}
+    explicit Writer(QByteArray& bytes, const BlockSink* sink = nullptr) : bytes_(&bytes), sink_(sink)
+    {
+        if (sink_)
+            bytes_->reserve(BlockSize + (1 << 12));
+    }
+
+    Writer& field(const QString& value)
+    {
+        if (!line_.isEmpty())
+            line_ += u',';
+        appendField(line_, value);
+        return *this;
+    }
+    // Fields written once by appendField for many records (a row's key, copy, table and row).
+    Writer& fields(const QString& written)
+    {
+        if (!line_.isEmpty())
+            line_ += u',';
+        line_ += written;
+        return *this;
+    }
+    // A table cell's text as the grid holds it, Latin-1 or UTF-16, without a copy of its own.
+    Writer& field(QAnyStringView value)
+    {
+        if (!line_.isEmpty())
+            line_ += u',';
+        value.visit([this](auto v) {
+            if constexpr (std::is_same_v<decltype(v), QUtf8StringView>)
+                appendField(line_, QStringView(v.toString()));
+            else
+                appendField(line_, v);
+        });
+        return *this;
+    }
+    template <typename View>
+    static void appendField(QString& line, View value)
+    {
+        line += u'"';
+        if (std::any_of(value.begin(), value.end(), [](auto c) { return isSpecial(c); }))
+            line += frame::EncodeStoredText(value.toString());
+        else
+            line += value;
+        line += u'"';
+    }
+    static void appendField(QString& line, const QString& value) { appendField(line, QStringView(value)); }
+    static bool isSpecial(QChar c) { return c == u'"' || c == u'\r' || c == u'\n'; }
+    static bool isSpecial(char c) { return c == '"' || c == '\r' || c == '\n'; }
+    Writer& field(int n) { return field(QString::number(n)); }
+    void end()
+    {
+        line_ += QLatin1String("\r\n");
+        if (text_)
+            text_->append(line_);
+        else if (!platform::TextCodec::appendEncoded(line_, *bytes_))
+            lossless_ = false;
+        line_.resize(0);
+        if (sink_ && bytes_->size() >= BlockSize)
+            flush();
+    }
+    // Hands what is buffered to the sink.
+    void flush()
+    {
+        if (sink_ && !bytes_->isEmpty())
+            (*sink_)(*bytes_);
+        if (sink_)
+            bytes_->resize(0);
+    }
+    // Every character had a windows-1251 byte (the bytes' writer; the text keeps them all).
+    bool lossless() const { return lossless_; }
+
+private:
+    static constexpr qsizetype BlockSize = 1 << 18;
+    QString* text_ = nullptr;
+    QByteArray* bytes_ = nullptr;
+    const BlockSink* sink_ = nullptr;
+    QString line_;
+    bool lossless_ = true;
+};
+
+void writeRecords(Document& doc, const ProjectTables& tables, Writer& w);
+
+} // namespace
+
+QByteArray writeProject(Document& doc, const ProjectTables& tables, bool* lossless)
+{
+    QByteArray out;
+    out.reserve(1 << 16);
+    Writer w(out);
+    writeRecords(doc, tables, w);
+    if (lossless)
+        *lossless = w.lossless();
+    return out;
+}
+
+QString writeProjectText(Document& doc, const ProjectTables& tables)
+{
+    QString out;
+    out.reserve(1 << 16);
+    Writer w(out);
+    writeRecords(doc, tables, w);
+    return out;
+}
+
+bool file_io::writeProjectBlocks(Document& doc, const ProjectTables& tables,
+                                 const std::function<bool(QByteArrayView)>& sink)
+{
+    QByteArray block;
+    Writer w(block, &sink);
+    writeRecords(doc, tables, w);
+    w.flush();
+    return w.lossless();
+}
+
+namespace {
+
+void writeRecords(Document& doc, const ProjectTables& tables, Writer& w)
+{
+    DefinitionStore& defs = doc.definitions();
+    const SectionCopyTables& sections = doc.sectionCopies();
+    const int sectionCount = std::min(defs.sectionCount(), SectionCopyTables::MaxSections);
+
+    w.field(ProjectFileMarker).field(QStringLiteral("583")).field(frame::versionText()).end();
+
+    auto highestAdded = [&](int s) {
+        int last = 0;
+        for (int c = 1; c <= SectionCopyTables::MaxCopies; ++c)
+            if (sections.added(s, c))
+                last = c;
+        return last;
+    };
+    for (int s = 0; s < sectionCount; ++s) {
+        // A section a new project has needs its flag written even without copies: a count of 0
+        // would read back as the new project's copy 1.
+        const int n = std::max({sections.copyCount(s), highestAdded(s), defs.SectionRequired.value(s) ? 1 : 0});
+        w.field(SectionRecordKeyword).field(defs.SectionKeys[s]).field(n);
+        for (int c = 1; c <= n; ++c)
+            w.field(sections.added(s, c) ? 1 : 0);
+        for (int c = 1; c <= n; ++c)
+            w.field(tables.printFlags && tables.printFlags->chosen(s, c) ? 1 : 0);
+        w.end();
+    }
+
+    if (tables.rasters) {
+        const QString programFolder = platform::ProgramFolder::path();
+        for (int s = 0; s < sectionCount; ++s) {
+            for (int c = 1; c <= SectionCopyTables::MaxCopies; ++c) {
+                const document::RasterRecord* r = tables.rasters->find(s, c);
+                if (!r || !r->Registered || !sections.added(s, c))
+                    continue;
+                for (const QString& v : document::rasterRecordValues(defs.SectionKeys[s], c, *r, programFolder))
+                    w.field(v);
+                w.end();
+            }
+        }
+    }
+
+    // The version comes first and always, whether or not its copy is present.
+    const int versionRow = defs.НомерЗакладки(VersionFieldId);
+    w.field(versionRow >= 0 ? defs.SectionKey[versionRow] : document::sections::Title)
+        .field(1)
+        .field(VersionFieldId)
+        .field(versionText(defs.SchemaVersionCode, defs))
+        .end();
+    for (int s = 0; s < sectionCount; ++s) {
+        const int first = defs.SectionFirstFieldRow[size_t(s)];
+        const int end = std::min(defs.SectionFirstFieldRow[size_t(s + 1)], doc.fieldRowCount());
+        const QString& key = defs.SectionKeys[s];
+        for (int c = 1; c <= SectionCopyTables::MaxCopies; ++c) {
+            if (!sections.added(s, c) || !doc.hasCopy(s, c))
+                continue;
+            const QString copy = QString::number(c);
+            for (int row = first; row < end; ++row) {
+                if (doc.sectionOfRow(row) != s)
+                    continue;
+                const QString& kind = defs.FieldKind[row];
+                const QString& id = defs.FieldId[row];
+                const ElementHandle h = doc.Элемент(document::elementCode(c, row));
+                if (!h.isControl())
+                    continue;
+                auto record = [&](const QString& value) { w.field(key).field(copy).field(id).field(value).end(); };
+                if (row == versionRow) {
+                    continue;
+                } else if (document::isTextKind(kind) || kind == document::kinds::Combo) {
+                    const QString text = h.text();
+                    if (!text.isEmpty())
+                        record(text);
+                } else if (kind == document::kinds::Date || kind == document::kinds::Time) {
+                    const QDateTime v = h.dateTime();
+                    if (v.isValid())
+                        record(kind == document::kinds::Date ? v.date().toString(DateFormat)
+                                                             : v.time().toString(TimeFormat));
+                } else if (kind == document::kinds::CheckYes || kind == document::kinds::CheckNo) {
+                    record(h.checked() ? CheckedText : UncheckedText);
+                } else if (kind == document::kinds::Table) {
+                    const FlexGrid* g = h.grid();
+                    const int firstColumn = defs.НомерНачальныйТаблицы(id);
+                    if (!g || firstColumn < 0)
+                        continue;
+                    // The columns of the grid that have a definition.
+                    int columns = 0;
+                    while (columns + 1 < g->cols() && firstColumn + columns < defs.columnRowCount()
+                           && defs.TableId[firstColumn + columns] == id)
+                        ++columns;
+                    // An empty last row is written as one empty cell, so the table keeps its rows;
+                    // not a style cell, which would read back painted.
+                    int filler = 1;
+                    while (filler < columns && isStyleColumn(defs.ColumnKindCode[firstColumn + filler - 1]))
+                        ++filler;
+                    const int lastRow = g->rows() - 1;
+                    QString tablePrefix;
+                    for (const QString& f : {key, copy, id}) {
+                        Writer::appendField(tablePrefix, f);
+                        tablePrefix += u',';
+                    }
+                    QString rowPrefix;
+                    for (int r = 1; r <= lastRow; ++r) {
+                        rowPrefix.resize(0);
+                        rowPrefix += tablePrefix;
+                        Writer::appendField(rowPrefix, QString::number(r));
+                        auto cell = [&](int col, QAnyStringView text) {
+                            w.fields(rowPrefix).field(defs.ColumnId[firstColumn + col - 1]).field(text).end();
+                        };
+                        bool wrote = false;
+                        for (int col = 1; col <= columns; ++col) {
+                            const QAnyStringView text = g->textView(r, col);
+                            if (!text.isEmpty()) {
+                                cell(col, text);
+                                wrote = true;
+                            }
+                        }
+                        if (r == lastRow && r > 1 && !wrote && columns > 0)
+                            cell(filler, QStringView());
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+} // namespace kvx::project
