@@ -8,6 +8,18 @@
 namespace kvx::definitions {
 namespace {
 
+// A row's name, its blanks at both ends ignored, is `wanted` (trimmed already); the look-ups
+// run over every list row, so the name is not copied.
+bool sameName(const QString& rowName, const QString& wanted)
+{
+    QStringView v(rowName);
+    while (!v.isEmpty() && v.front() == u' ')
+        v = v.sliced(1);
+    while (!v.isEmpty() && v.back() == u' ')
+        v.chop(1);
+    return v == wanted;
+}
+
 // The texts that more than one row of the classifier shows (names compared as given).
 QSet<QString> sharedTexts(const ClassifierDictionary& d, const QString& name, bool trimmedNames)
 {
@@ -88,7 +100,7 @@ QString FindInClassifier(const ClassifierDictionary& d, const QString& text, con
     if (input.isEmpty())
         return {};
     for (int r = 0; r < d.rowCount(); ++r) {
-        if (frame::trimSpaces(d.ClassifierName[r]) != wanted)
+        if (!sameName(d.ClassifierName[r], wanted))
             continue;
         const QString code = frame::trimSpaces(d.ClassifierCode[r]);
         const QString t = frame::trimSpaces(d.ClassifierText[r]);
@@ -104,7 +116,7 @@ QString FindInClassifierText(const ClassifierDictionary& d, const QString& code,
     const QString wanted = frame::trimSpaces(name);
     const QString c = frame::trimSpaces(code);
     for (int r = 0; r < d.rowCount(); ++r) {
-        if (frame::trimSpaces(d.ClassifierName[r]) != wanted || frame::trimSpaces(d.ClassifierCode[r]) != c)
+        if (!sameName(d.ClassifierName[r], wanted) || frame::trimSpaces(d.ClassifierCode[r]) != c)
             continue;
         if (isDocumentClassifier(d.ClassifierName[r]))
             return bracketItem(d.ClassifierText[r], d.ClassifierCode[r]);
@@ -124,7 +136,7 @@ QString FindInClassifierName(const ClassifierDictionary& d, const QString& text,
     QSet<QString> shared;
     bool sharedKnown = false;
     for (int r = 0; r < d.rowCount(); ++r) {
-        if (frame::trimSpaces(d.ClassifierName[r]) != wanted)
+        if (!sameName(d.ClassifierName[r], wanted))
             continue;
         const QString& code = d.ClassifierCode[r];
         const QString& t = d.ClassifierText[r];

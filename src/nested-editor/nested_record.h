@@ -20,6 +20,7 @@
 #include "definitions/definition_store.h"
 #include "document/column_widths.h"
 #include "document/document.h"
+#include "document/field_availability.h"
 #include "nested-editor/nested_editor_parameters.h"
 #include "nested-editor/record_kinds.h"
 #include "nested-editor/record_tables.h"
@@ -58,6 +59,11 @@ public:
     virtual void tabsChanged() {}
     // The record's state of a part of a field (controlState) changed: its widget shows it.
     virtual void applyControlState(int /*code*/, int /*part*/) {}
+    // The index in tabs() of the tab selected in `TS1`; -1 for none.
+    virtual int selectedTab() const { return -1; }
+    // The availability rules decided (their states are on the record already): the widgets
+    // show it, the fixed cells of the tables included.
+    virtual void applyAvailability(const document::DependentFieldEffects& /*effects*/) {}
 };
 
 // A tab of the window's tab strip `TS1`: one per section copy with controls.

@@ -2,6 +2,7 @@
 // and the shortcuts has a command or says it is not available yet; Undo in a text box and a
 // combo; "Экспортировать..." running the export chosen; the project saved before an export;
 // "kvx --help".
+#include "support/opened_documents.h"
 #include "editor/fields/cell_editing.h"
 #include "editor/fields/field_actions.h"
 #include "frame/commands.h"
@@ -194,14 +195,9 @@ TEST_F(Commands, ExportSavesTheModifiedProjectFirstWhenSetTo)
 TEST_F(Commands, F1HandsTheGuideToTheDesktop)
 {
     mainwindow::Form1& w = start();
-    QStringList opened;
-    const platform::Desktop::DocumentOpener previous = platform::Desktop::setDocumentOpener([&](const QString& path) {
-        opened << path;
-        return true;
-    });
+    test::OpenedDocuments opened;
     test::prompts().clear();
     EXPECT_TRUE(w.Form_KeyDown(Qt::Key_F1, Qt::NoModifier));
-    platform::Desktop::setDocumentOpener(previous);
     EXPECT_EQ(opened, QStringList{programFolder + QString::fromUtf8("/Руководство пользователя.html")});
     EXPECT_TRUE(QFile::exists(opened.value(0)));
     EXPECT_TRUE(test::prompts().texts().isEmpty()) << test::prompts().texts().join(u'\n').toStdString();

@@ -3,6 +3,7 @@
 // Writer documents, the "Шрифт" button of the point labels, the template opened and printed
 // documents turned into PDF.
 
+#include "support/opened_documents.h"
 #include "program_fixture.h"
 
 #include "editor/fields/field_actions.h"
@@ -62,22 +63,12 @@ void untick(QWidget& dialog, const QString& caption)
 
 class PrintDialogsScenario : public test::ProgramTest {
 protected:
-    QStringList opened;
-    platform::Desktop::DocumentOpener previous;
+    test::OpenedDocuments opened;
 
     void SetUp() override
     {
         ProgramTest::SetUp();
-        previous = platform::Desktop::setDocumentOpener([this](const QString& path) {
-            opened << path;
-            return true;
-        });
         start();
-    }
-    void TearDown() override
-    {
-        platform::Desktop::setDocumentOpener(previous);
-        ProgramTest::TearDown();
     }
     QString documents() const { return programFolder + S("/Документы КВХ"); }
     QString name() const { return frame::DisplayFileName(project::projectFileState().TextFile.trimmed()); }

@@ -2,6 +2,7 @@
 // Word document and opens it, the Writer command refuses a copy not added and "Настройки",
 // and a Word template of the user's (a ".dot" made here by LibreOffice) serves, converted once.
 
+#include "support/opened_documents.h"
 #include "program_fixture.h"
 
 #include "editor/fields/field_actions.h"
@@ -32,20 +33,10 @@ QByteArray utf16(const QString& text)
 
 class PrintScenario : public test::ProgramTest {
 protected:
-    QStringList opened;
-    platform::Desktop::DocumentOpener previous;
+    test::OpenedDocuments opened;
 
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        previous = platform::Desktop::setDocumentOpener([this](const QString& path) {
-            opened << path;
-            return true;
-        });
-    }
     void TearDown() override
     {
-        platform::Desktop::setDocumentOpener(previous);
         qunsetenv("KVX_SOFFICE");
         ProgramTest::TearDown();
     }

@@ -1,6 +1,7 @@
 // The signing commands on a project: the files of each mode, the checks before anything is
 // signed, the key's refusals, the question before replacing a signature, the protocol.
 
+#include "support/opened_documents.h"
 #include "frame/protocol.h"
 #include "platform/crypto.h"
 #include "platform/desktop.h"
@@ -32,12 +33,7 @@ protected:
         folder = test::freshFolder(QStringLiteral("project"));
         test::keepKeyFile(test::signers().gost256);
         frame::ForgetPersonalKeyPasswords();
-        opener = platform::Desktop::setDocumentOpener([this](const QString& path) {
-            opened << path;
-            return true;
-        });
     }
-    void TearDown() override { platform::Desktop::setDocumentOpener(opener); }
 
     static document::Document& doc() { return document::document(); }
     QString file(const QString& relative)
@@ -103,8 +99,7 @@ protected:
 
     test::ProjectFiller fill{doc()};
     QString folder, plan, statement, permit, scan, floor, passport, act, actScan;
-    QStringList opened;
-    platform::Desktop::DocumentOpener opener;
+    test::OpenedDocuments opened;
 };
 
 TEST_F(Signing, EachModeSignsExactlyItsFiles)

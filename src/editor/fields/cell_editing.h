@@ -104,6 +104,14 @@ struct CellEditingRules {
     // The code of a list text in a classifier of the document's definitions, empty for none;
     // unset: НайтиВКлассификаторе.
     std::function<QString(const QString& text, const QString& list)> classifierCode;
+    // File columns ("dVibrat..." lists): the chooser's file kind (2 jpg, 3 pdf, 0 any) and
+    // whether several files go into the one cell ("|" between them) rather than a row each;
+    // unset: the main editor's by the list and the column's maximum length.
+    std::function<int(const QString& list)> fileColumnKind;
+    std::function<bool(const QString& list, const QString& maxLength)> severalFilesPerCell;
+    // The columns that hold or show a record (Delete asks to empty them, typing opens the
+    // record); unset: the columns of kind 20 and the column whose list names them.
+    std::function<bool(const QString& list, const QString& kindCode)> recordColumn;
 };
 
 class CellEditing : public QObject {

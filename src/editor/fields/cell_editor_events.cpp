@@ -215,9 +215,14 @@ void CellEditing::CmT_Click(int index)
     if (list.contains(QLatin1String("dVibrat"))) {
         if (classifierCode(text, list).isEmpty())
             return;
-        const bool oneCell = d.ColumnMaxLength.value(index).isEmpty() && list != QLatin1String("dVibratPDF")
-                             && list != QLatin1String("dVibratJPG");
-        const int kind = list == QLatin1String("dVibratPDF") ? 3 : list == QLatin1String("dVibratJPG") ? 2 : 0;
+        const QString maxLength = d.ColumnMaxLength.value(index);
+        const bool oneCell = rules_.severalFilesPerCell ? rules_.severalFilesPerCell(list, maxLength)
+                                                        : maxLength.isEmpty() && list != QLatin1String("dVibratPDF")
+                                                              && list != QLatin1String("dVibratJPG");
+        const int kind = rules_.fileColumnKind                 ? rules_.fileColumnKind(list)
+                         : list == QLatin1String("dVibratPDF") ? 3
+                         : list == QLatin1String("dVibratJPG") ? 2
+                                                               : 0;
         SeveralFilesPicked = false;
         const QString result =
             services_.attachFilesToCell ? services_.attachFilesToCell(CellTextAtEntry, oneCell, kind) : CellTextAtEntry;
@@ -346,6 +351,18 @@ bool CellEditing::isRecordCell(int code, int col, QStringList* recordCols) const
     const definitions::DefinitionStore& d = doc_.definitions();
     const QString fieldId = d.FieldId.value(document::fieldRowOf(code));
     const int first = d.НомерНачальныйТаблицы(fieldId);
+    const auto ofTable = [&](int j) { return j >= 0 && j < d.columnRowCount() && d.TableId[j] == fieldId; };
+    if (rules_.recordColumn) {
+        const auto holdsRecord = [&](int j) { return rules_.recordColumn(d.ColumnListName[j], d.ColumnKindCode[j]); };
+        if (recordCols) {
+            recordCols->clear();
+            for (int j = first, c = 1; first >= 0 && ofTable(j); ++j, ++c)
+                if (holdsRecord(j))
+                    recordCols->append(QString::number(c));
+        }
+        const int j = first + col - 1;
+        return first >= 0 && col >= 1 && ofTable(j) && holdsRecord(j);
+    }
     QStringList ids;
     for (int j = first; j >= 0 && j < d.columnRowCount() && d.TableId[j] == fieldId; ++j)
         if (frame::LeadingNumber(d.ColumnKindCode[j]) == 20)

@@ -211,15 +211,6 @@ private:
 
 } // namespace
 
-std::optional<FieldAvailability> DependentFieldEffects::find(int code) const
-{
-    std::optional<FieldAvailability> found;
-    for (const FieldAvailability& f : fields)
-        if (f.code == code)
-            found = f;
-    return found;
-}
-
 QStringList dependentFieldMasters(int schemaVersionCode)
 {
     const qint16 v = qint16(schemaVersionCode);

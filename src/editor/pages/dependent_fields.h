@@ -7,41 +7,23 @@
 // of the premises and (version 6) by the kind of object, premises or parking space.
 //
 // dependentFieldEffects() is a pure function of the document: it reads the masters' values
-// and says what to enable, disable, grey or empty; the section pages apply the result to the
-// widgets they show (SectionPages::UpdateDependentFields).
+// and says what to enable, disable, grey or empty (document/field_availability.h); the section
+// pages apply the result to the widgets they show (SectionPages::UpdateDependentFields).
 //
 // The rows of a rule are ranges of the active field table, from the row of one field id to
 // the row of another, whatever lies between; a range whose ends are not both in the table is
 // empty.
 
 #include "document/document.h"
+#include "document/field_availability.h"
 
 #include <QString>
-#include <optional>
-#include <vector>
 
 namespace kvx::editor::pages {
 
-// What a rule decides for one field of a copy. Unset parts are left as they are.
-struct FieldAvailability {
-    int code = document::NoElement;
-    std::optional<bool> value;       // the value control (part 0)
-    std::optional<bool> caption;     // the caption label (part 1)
-    std::optional<bool> button;      // the field button (part 3)
-    std::optional<bool> headerGrey;  // tables: the fixed cells' text in the shadow colour
-
-    friend bool operator==(const FieldAvailability&, const FieldAvailability&) = default;
-};
-
-struct DependentFieldEffects {
-    std::vector<FieldAvailability> fields;  // in rule order; a later entry wins
-    std::vector<int> emptied;               // codes whose text is emptied
-    bool hideCellEditors = false;           // the floating cell editors are hidden first
-
-    bool isEmpty() const { return fields.empty() && emptied.empty() && !hideCellEditors; }
-    // The last decision about `code`, or nothing.
-    std::optional<FieldAvailability> find(int code) const;
-};
+using document::DependentFieldEffects;
+using document::FieldAvailability;
+using document::ShownCopy;
 
 // The field `code` of a document that is only read: the rules read values, never write them.
 inline document::ElementHandle readElement(const document::Document& doc, int code)
@@ -51,12 +33,6 @@ inline document::ElementHandle readElement(const document::Document& doc, int co
 
 // The masters of a schema version, in rule order.
 QStringList dependentFieldMasters(int schemaVersionCode);
-
-// The section copy shown on the selected tab: its key and copy number (0 counts as 1).
-struct ShownCopy {
-    QString sectionKey;
-    int copy = 1;
-};
 
 // The rules for `code`: a code other than 0 names a master field in a copy (its rule runs for
 // that copy, added or not; a code of any other field gives nothing); 0 runs every master of

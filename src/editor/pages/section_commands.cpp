@@ -207,6 +207,7 @@ void SectionPages::UpdateDependentFields(int code, bool userChoice)
     for (const FieldAvailability& f : effects.fields) {
         enable(f.code, 0, f.value);
         enable(f.code, 1, f.caption);
+        enable(f.code, 2, f.hint);
         enable(f.code, 3, f.button);
         if (f.headerGrey)
             if (FieldBinding* b = bindings_.value(f.code))

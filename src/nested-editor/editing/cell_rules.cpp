@@ -28,6 +28,16 @@ bool inItsForm(const QString& text, bool whole)
 
 } // namespace
 
+int nestedFileColumnKind(const QString& list)
+{
+    return list == u"dVibratJPG" ? 2 : 0;
+}
+
+bool nestedRecordColumn(const QString& list, const QString& kindCode)
+{
+    return list.contains(QLatin1String("NotXML_")) || frame::LeadingNumber(kindCode) == 20;
+}
+
 QString nestedRoundedCellText(const QString& text, const QString& code)
 {
     if (code.isEmpty() || text.isEmpty() || text == u'-')

@@ -26,6 +26,13 @@ namespace kvx::nested_editor::editing {
 
 QString nestedRoundedCellText(const QString& text, const QString& code);
 
+// The file chooser's kind of a file column's list: 2 (jpg files) for "dVibratJPG", else 0 (any
+// picture). Several files chosen always take a row each.
+int nestedFileColumnKind(const QString& list);
+// A column that holds or shows a record: one of editor kind 20 (its text), or one linked to
+// such a column (its list names a "NotXML_" column and it holds the record's XML).
+bool nestedRecordColumn(const QString& list, const QString& kindCode);
+
 // The items of a pick list of `classifier` in the window: every row of that name, the
 // document lists only the codes beginning with the window's `filtrDoc`; "Найти..." first once
 // the classifier has 8 rows without the display flag. Nothing without list rows.

@@ -11,6 +11,8 @@ void frmMDMulti::connectCellEditing()
 {
     // The editing works on the control focused in this window, active or not.
     cellEditing_->services().activeControl = [this]() -> QObject* { return focusWidget(); };
+    // "keyRed" from a record cell (a typed key, a double click) is the window's own command.
+    cellEditing_->services().toolbarButton = [this](const QString& key) { Toolbar1_ButtonClick(key); };
 }
 
 void frmMDMulti::FG_EnterCell(int code)

@@ -18,6 +18,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
 
 namespace kvx::nested_editor {
 
@@ -308,6 +309,28 @@ void frmMDMulti::applyControlState(int code, int part)
     }
     if (auto* w = qobject_cast<QWidget*>(record_.document().widget(code, part)))
         w->setEnabled(state.enabled);
+}
+
+int frmMDMulti::selectedTab() const
+{
+    return ts1_->currentIndex();
+}
+
+// As the section pages show theirs: the parts enabled or not, the tables' fixed cells grey.
+void frmMDMulti::applyAvailability(const document::DependentFieldEffects& effects)
+{
+    if (effects.hideCellEditors)
+        УбратьКомбо();
+    for (const document::FieldAvailability& f : effects.fields) {
+        const std::optional<bool>* parts[] = {&f.value, &f.caption, &f.hint, &f.button};
+        for (int part = 0; part < 4; ++part)
+            if (*parts[part])
+                if (auto* w = qobject_cast<QWidget*>(record_.document().widget(f.code, part)))
+                    w->setEnabled(**parts[part]);
+        if (f.headerGrey)
+            if (editor::pages::FieldBinding* b = bindings_.value(f.code))
+                b->setFixedTextGrey(*f.headerGrey);
+    }
 }
 
 } // namespace kvx::nested_editor

@@ -229,6 +229,8 @@ private:
     void makeListEditor(int columnRecord) override;
     void tabsChanged() override;
     void applyControlState(int code, int part) override;
+    int selectedTab() const override;
+    void applyAvailability(const document::DependentFieldEffects& effects) override;
     // DocumentObserver
     void valueChanged(int code) override;
     double twipsPerPixel() const;

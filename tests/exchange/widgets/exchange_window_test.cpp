@@ -1,6 +1,7 @@
 // The exchange window and the portal panel as the user reaches them from the main window:
 // keyPortal, keyMail, the panel's buttons and the exchange window's toolbar, over a register
 // that names the project saved.
+#include "support/opened_documents.h"
 #include "app/program_fixture.h"
 #include "exchange/exchange_register.h"
 #include "exchange/received_documents.h"
@@ -234,26 +235,23 @@ TEST_F(ExchangeWindow, AnUnseenPackageClicked_ItsReceiptShownInItsFolder_SendChe
     EXPECT_EQ(w->boxText(QStringLiteral("filename")), QStringLiteral("Второй.zip"));
     const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    QStringList opened;
-    const auto previous = platform::Desktop::setDocumentOpener([&opened](const QString& path) {
-        opened << path;
-        return true;
-    });
-    QTest::mouseClick(w->trFiles->viewport(), Qt::RightButton, {}, w->trFiles->visualItemRect(receipt).center());
-    EXPECT_EQ(w->menuPath(), received);
-    EXPECT_TRUE(w->gr->isVisible());
-    w->gr->hide();
-    w->путь->trigger();
-    EXPECT_EQ(opened, QStringList(exchange::ReceivedDocumentsFolder())) << "no file manager: its folder";
-    QFile::remove(received);
-    test::prompts().answer(Answer::Ok);
-    w->путь->trigger();
-    EXPECT_EQ(test::prompts().shown().back().text, QStringLiteral("Файл \"Решение.pdf\", расположенный в папке \"")
-                                                       + exchange::ReceivedDocumentsFolder()
-                                                       + QStringLiteral("\", не найден."));
-    EXPECT_EQ(test::prompts().shown().back().icon, MessageIcon::Information);
-    EXPECT_EQ(opened.size(), 1);
-    platform::Desktop::setDocumentOpener(previous);
+    {
+        test::OpenedDocuments opened;
+        QTest::mouseClick(w->trFiles->viewport(), Qt::RightButton, {}, w->trFiles->visualItemRect(receipt).center());
+        EXPECT_EQ(w->menuPath(), received);
+        EXPECT_TRUE(w->gr->isVisible());
+        w->gr->hide();
+        w->путь->trigger();
+        EXPECT_EQ(opened, QStringList(exchange::ReceivedDocumentsFolder())) << "no file manager: its folder";
+        QFile::remove(received);
+        test::prompts().answer(Answer::Ok);
+        w->путь->trigger();
+        EXPECT_EQ(test::prompts().shown().back().text, QStringLiteral("Файл \"Решение.pdf\", расположенный в папке \"")
+                                                           + exchange::ReceivedDocumentsFolder()
+                                                           + QStringLiteral("\", не найден."));
+        EXPECT_EQ(test::prompts().shown().back().icon, MessageIcon::Information);
+        EXPECT_EQ(opened.size(), 1);
+    }
     if (!bus.isNull())
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
 

@@ -60,7 +60,18 @@ void joinCellEditing(CellEditing& editing, editor::fields::FieldActions& actions
     rules.classifierCode = [&record](const QString& text, const QString& list) {
         return FindInClassifier(record, text, list);
     };
+    rules.fileColumnKind = nestedFileColumnKind;
+    rules.severalFilesPerCell = [](const QString&, const QString&) { return false; };
+    rules.recordColumn = nestedRecordColumn;
     actions.setTabs(parts.tabs);
+    // The file columns' choosers are the window's own (their status goes to its SB1); they
+    // start in the program's remembered picture folder.
+    s.attachFilesToCell = [&actions](const QString& current, bool oneCell, int kind) {
+        return actions.AttachFilesToCell(current, oneCell, kind);
+    };
+    s.pickRasterFile = [&actions](const QString& current) { return actions.PickRasterFile(current, true); };
+    s.pickFolderSetting = [&actions](const QString& current) { return actions.PickFolderSetting(current, false, -1); };
+    actions.services().rasterFolder = editor::fields::fieldActions().services().rasterFolder;
 
     joined().insert(&record, &editing);
     QObject::connect(&editing, &QObject::destroyed, [rec = &record] { joined().remove(rec); });

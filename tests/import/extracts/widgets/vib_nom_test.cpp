@@ -1,4 +1,5 @@
 // The dialog "Параметры импорта КПТ" driven as the user does.
+#include "support/opened_documents.h"
 #include "import/extracts/widgets/vib_nom.h"
 
 #include "definitions/definition_store.h"
@@ -212,13 +213,8 @@ TEST(BoundZoneDialog, HelpOpensTheManualOfTheProjectsVersion)
     const QString manual = platform::ProgramFolder::filePath(QStringLiteral("Руководство пользователя 2017.doc"));
     platform::ProgramFolder::ensureExists();
     platform::Files().writeBytesAtomically(manual, "doc");
-    QStringList opened;
-    const platform::Desktop::DocumentOpener previous = platform::Desktop::setDocumentOpener([&](const QString& path) {
-        opened << path;
-        return true;
-    });
+    test::OpenedDocuments opened;
     d.Комманда2->click();
-    platform::Desktop::setDocumentOpener(previous);
     QFile::remove(manual);
     EXPECT_EQ(opened, QStringList{manual});
     EXPECT_TRUE(test::prompts().texts().isEmpty());
