@@ -144,7 +144,7 @@ void benchLandImport(benchmark::State& state, const QByteArray& bytes)
     const int table = defs.НомерЗакладки(QStringLiteral("ЧУТочки"));
     drawing::InsertionOptions options;
     drawing::ImportedGeometryStyle style;
-    LandDialogs dialogs{options, style, {}, {}, {}, {}, {}};
+    LandDialogs dialogs{options, style, {}, {}, {}, {}};
     dialogs.styles = [](drawing::ImportedGeometryStyle& s) { s.StyleConfirmedFlag = true; };
     choiceDialogHook() = [](ParcelChoiceGlobals& g) { g.DialogAccepted = true; };
     boundZoneDialogHook() = [](BoundZoneChoiceGlobals& g) {

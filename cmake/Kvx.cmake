@@ -7,7 +7,7 @@ set(KVX_WARNINGS -Wall -Wextra)
 set(KVX_TEST_UNITY_BATCH 8 CACHE STRING "Test sources compiled together in one unit")
 # The program's libraries may be compiled the same way (each source keeps its file-local names
 # apart from the others of its library).
-option(KVX_UNITY_BUILD "Compile the sources of each library together in units" OFF)
+option(KVX_UNITY_BUILD "Compile the sources of each library together in units" ON)
 set(KVX_UNITY_BATCH 8 CACHE STRING "Library sources compiled together in one unit")
 
 # Whether a list of libraries holds a widget library (or QtWidgets itself).

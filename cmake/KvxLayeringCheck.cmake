@@ -10,7 +10,10 @@
 #   - a library links, or one of its files includes, a library listed after it;
 #   - a library includes a library it does not link, or links one whose headers it never
 #     includes;
-#   - a fuzz target links a widget library.
+#   - a fuzz target links a widget library;
+#   - a library of KVX_PRIVATE_LAYERS is included by a library outside it other than those
+#     of KVX_PRIVATE_<id>_USERS (the main window: the others reach it through
+#     frame::programWindow()).
 
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.25)
@@ -127,6 +130,10 @@ function(kvx_check_layering manifest out)
       endif()
       string(MAKE_C_IDENTIFIER "${target}" tid)
       list(APPEND included_${id} ${target})
+      if(target IN_LIST KVX_PRIVATE_LAYERS AND NOT owner IN_LIST KVX_PRIVATE_${tid}_USERS)
+        list(JOIN KVX_PRIVATE_${tid}_USERS " and " users)
+        list(APPEND problems "src/${f} includes ${header}: outside ${target} only ${users} may include it")
+      endif()
       if(NOT index_${tid} LESS index_${id})
         list(APPEND problems "src/${f} includes ${header}: ${owner} may include only libraries listed before it, and ${target} comes after")
       elseif(NOT target IN_LIST closure_${id})

@@ -68,7 +68,7 @@ inline void checkLandEntries(kvx::definitions::DefinitionStore& defs, const kvx:
     CHECK(plan >= 0 && table >= 0);
     drawing::InsertionOptions options;
     drawing::ImportedGeometryStyle style;
-    LandDialogs dialogs{options, style, {}, {}, {}, {}, {}};
+    LandDialogs dialogs{options, style, {}, {}, {}, {}};
     dialogs.styles = [](drawing::ImportedGeometryStyle& s) { s.StyleConfirmedFlag = true; };
     bool separateTabs = false;
     choiceDialogHook() = [&separateTabs](ParcelChoiceGlobals& g) {

@@ -139,7 +139,7 @@ inline void checkImport(const platform::XmlDocument& document, FuzzProject& proj
             prompts.answer(answers[(s.bits >> 10) % 3]);
         drawing::InsertionOptions options;
         drawing::ImportedGeometryStyle style;
-        LandDialogs dialogs{options, style, {}, {}, {}, {}, {}};
+        LandDialogs dialogs{options, style, {}, {}, {}, {}};
         dialogs.insertionOptions = [&s](document::Document&, drawing::InsertionOptions&) {
             return !s.bit(12) || !s.bit(13);
         };

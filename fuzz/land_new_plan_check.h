@@ -43,7 +43,7 @@ inline void checkNewTerritoryPlan(const kvx::platform::XmlDocument& document)
         landImportHook() = [](ImportContext& ctx, const kvx::platform::XmlDocument& d, const ExtractRecognition& k) {
             static kvx::drawing::InsertionOptions options;
             static kvx::drawing::ImportedGeometryStyle style;
-            LandDialogs dialogs{options, style, {}, {}, {}, {}, {}};
+            LandDialogs dialogs{options, style, {}, {}, {}, {}};
             return ImportLandExtract(ctx, d, k, dialogs);
         };
         for (bool accepted : {true, false}) {

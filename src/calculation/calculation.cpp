@@ -112,14 +112,6 @@ const DispatchRow* rowOf(const QString& fieldId)
     return nullptr;
 }
 
-CalculationContext windowContext(Document& doc)
-{
-    CalculationContext ctx(doc);
-    ctx.status = [](const QString& text) { frame::programWindow().showStatus(text); };
-    ctx.refreshCaption = [] { frame::programWindow().refreshCaption(); };
-    return ctx;
-}
-
 } // namespace
 
 CalculationTarget targetOf(const Document& doc, int code)
@@ -137,14 +129,12 @@ CalculationContext::CalculationContext(Document& d) : doc(d), prompts(platform::
 void CalculationContext::markModified() const
 {
     doc.setModified(true);
-    if (refreshCaption)
-        refreshCaption();
+    frame::programWindow().refreshCaption();
 }
 
 void CalculationContext::showStatus(const QString& text) const
 {
-    if (status)
-        status(text);
+    frame::programWindow().showStatus(text);
 }
 
 CalculationServices& calculationServices()
@@ -161,8 +151,7 @@ void noFieldFailure(CalculationContext& ctx)
 
 void hideCellEditors()
 {
-    if (calculationServices().hideCellEditors)
-        calculationServices().hideCellEditors();
+    frame::programWindow().hideCellEditors();
 }
 
 void reportComputationNotAvailable(const Document& doc, const CalculationTarget& t)
@@ -224,7 +213,7 @@ void Расчет(Document& doc, CalculationContext& ctx)
 void Расчет()
 {
     Document& doc = document::document();
-    CalculationContext ctx = windowContext(doc);
+    CalculationContext ctx(doc);
     Расчет(doc, ctx);
 }
 

@@ -42,13 +42,10 @@ struct CalculationContext {
 
     document::Document& doc;
     platform::Prompts& prompts;
-    // The first panel of the status bar.
-    std::function<void(const QString&)> status;
-    // The window caption after the modified mark changed.
-    std::function<void()> refreshCaption;
 
-    // The project changed: the modified mark and the caption.
+    // The project changed: the modified mark and the main window's caption.
     void markModified() const;
+    // The first panel of the main window's status bar.
     void showStatus(const QString& text) const;
 };
 
@@ -88,8 +85,6 @@ struct CopyChoiceItem {
 
 // The window's and the later subsystems' parts of the computations, filled at start-up.
 struct CalculationServices {
-    // Hides the floating cell editors (`УбратьКомбо`).
-    std::function<void()> hideCellEditors;
     // The choice dialog of the declaration copy: the other copies' tabs; the copy chosen, -1
     // for OK with nothing chosen, std::nullopt when the dialog was cancelled.
     std::function<std::optional<int>(const QList<CopyChoiceItem>& items)> chooseDeclarationCopy;

@@ -1,7 +1,7 @@
 #pragma once
 // The options of inserting imported points into a point table, as the insertion options
 // dialog ("Параметры вставки") leaves them. The main window holds the one instance of the run
-// (mainwindow::importStartValues().insertion); the point-list routines take it as an
+// (coordinate_import::importStartValues().insertion); the point-list routines take it as an
 // argument. Only OneNumberForCoincident is also kept in the settings ("User", "vil"), by the
 // dialog.
 

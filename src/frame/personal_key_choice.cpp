@@ -1,6 +1,7 @@
 #include "frame/personal_key_choice.h"
 
 #include "frame/names.h"
+#include "frame/user_paths.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -13,8 +14,6 @@ namespace {
 
 using platform::Files;
 using platform::PersonalKey;
-
-const QString UserSection = QStringLiteral("User");
 
 std::map<QString, QString>& passwords()
 {

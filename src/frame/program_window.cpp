@@ -20,6 +20,11 @@ ProgramWindow& programWindow()
     return w ? *w : neutral;
 }
 
+bool hasProgramWindow()
+{
+    return installed() != nullptr;
+}
+
 void setProgramWindow(ProgramWindow* window)
 {
     installed() = window;

@@ -6,6 +6,12 @@
 
 #include <QString>
 
+class QWidget;
+
+namespace kvx::editor::pages {
+class SectionPages;
+}
+
 namespace kvx::frame {
 
 class ProgramWindow {
@@ -27,10 +33,30 @@ public:
     virtual int selectedSectionCopy() const { return 0; }
     // The table whose cell was entered last (`EditedGridCode`); 0 when none.
     virtual int editedGridCode() const { return 0; }
+    // Hides the floating cell editors of the pages (УбратьКомбо).
+    virtual void hideCellEditors() {}
+    // The project file just read or written heads the recent files (ПоследнийФайл).
+    virtual void addRecentFile() {}
+    // The caption of the selected tab and the number of tabs; "" and 0 without pages.
+    virtual QString tabCaption() const { return {}; }
+    virtual int tabCount() const { return 0; }
+    // What a dialog opened over the main window takes as its parent; nullptr without one.
+    virtual QWidget* dialogParent() const { return nullptr; }
+    // The section pages the window shows; nullptr without them.
+    virtual editor::pages::SectionPages* shownPages() const { return nullptr; }
+    // Opens a project file as the open command does (the caller asked to save the open one);
+    // false when it was not opened.
+    virtual bool openProjectFile(const QString& /*path*/) { return false; }
+    // Runs a command of the toolbar by its button key, as a click on it does; and sets whether
+    // a checkable button shows as pressed.
+    virtual void pressToolbarButton(const QString& /*key*/) {}
+    virtual void setToolbarButtonChecked(const QString& /*key*/, bool /*checked*/) {}
 };
 
 // The main window, or the neutral window while there is none.
 ProgramWindow& programWindow();
+// Whether the main window is there.
+bool hasProgramWindow();
 // The main window installs itself (nullptr: it is going).
 void setProgramWindow(ProgramWindow* window);
 

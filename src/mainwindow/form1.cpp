@@ -2,30 +2,31 @@
 
 #include "document/raster_record.h"
 
+#include "address/address_type_lists.h"
+#include "coordinate-import/import_start_values.h"
 #include "definitions/definition_store.h"
+#include "definitions/field_hints.h"
 #include "definitions/schema_version.h"
-#include "project/xml_parameters.h"
 #include "editor/pages/section_pages.h"
 #include "frame/file_paths.h"
-#include "frame/widgets/mouse_wheel.h"
 #include "frame/names.h"
+#include "frame/user_paths.h"
+#include "frame/widgets/mouse_wheel.h"
+#include "frame/widgets/toolbar_icons.h"
 #include "frame/widgets/window_placement.h"
-#include "address/address_type_lists.h"
-#include "mainwindow/field_hints.h"
 #include "mainwindow/main_window_services.h"
 #include "mainwindow/path_settings.h"
-#include "project/project_file.h"
 #include "mainwindow/project_link.h"
 #include "mainwindow/recent_files.h"
 #include "mainwindow/tips_window.h"
-#include "mainwindow/toolbar_icons.h"
 #include "mainwindow/toolbar_layout.h"
-#include "mainwindow/user_paths.h"
 #include "mainwindow/window_caption.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "project/project_file.h"
+#include "project/xml_parameters.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -96,7 +97,8 @@ const QStringList FloatingEditors = {QStringLiteral("CmU2"), QStringLiteral("ICm
 // A stored panel state: the number read from "0" followed by the text is 1.
 bool panelOn(const QString& key)
 {
-    const QString v = platform::SettingsStore::get(frame::ApplicationTitle, UserSection, key, QStringLiteral("1"));
+    const QString v =
+        platform::SettingsStore::get(frame::ApplicationTitle, frame::UserSection, key, QStringLiteral("1"));
     bool ok = false;
     const double n = (QStringLiteral("0") + v.trimmed()).toDouble(&ok);
     return ok && n == 1;
@@ -191,10 +193,10 @@ void Form1::Form_Load()
     frame::RestoreFormPlacement(this, QStringLiteral("Main"));
     buildVersionMenu();
     address::FillAddressTypeWords();
-    importStartValues() = ImportStartValues{};
+    coordinate_import::importStartValues() = coordinate_import::ImportStartValues{};
 
-    userPaths() = UserPathSettings::load(programFolder_);
-    file::openFolder() = userPaths().sOpenPath;
+    frame::userPaths() = frame::UserPathSettings::load(programFolder_);
+    file::openFolder() = frame::userPaths().sOpenPath;
     document::Document& d = doc();
     d.setModified(false);
 
@@ -237,7 +239,7 @@ void Form1::buildToolbar()
         auto* tb = new QToolButton(toolbar_);
         tb->setObjectName(b.key);
         tb->setToolTip(b.toolTip);
-        tb->setIcon(toolbarIcon(b.key));
+        tb->setIcon(frame::toolbarIcon(b.key));
         tb->setAutoRaise(true);
         if (b.style == ButtonStyle::Check)
             tb->setCheckable(true);
@@ -332,7 +334,7 @@ void Form1::applyVersionToWindow(int code)
     if (causeMenu_)
         setCauseOfWorks(code == 6 ? CauseOfWorksPhrases06 : CauseOfWorksPhrases);
     if (QToolButton* b = button(QStringLiteral("keyChange")))
-        b->setIcon(versionIcon(code));
+        b->setIcon(frame::versionIcon(code));
     if (s.hideCellEditors)
         s.hideCellEditors();
 }
@@ -355,14 +357,18 @@ void Form1::makePages()
     setCentralWidget(pages_);
     // What the pages call back in the window.
     editor::pages::PageServices& s = pages_->services();
-    s.findHint = [this](const QString& id) { return найтиПодсказку(doc().definitions(), id); };
+    s.findHint = [this](const QString& id) { return definitions::найтиПодсказку(doc().definitions(), id); };
     s.showHint = [this](int code) { Подсказка(code); };
     s.fillPathSettings = [this](bool fill) { FillPathSettings(fill); };
     s.refreshCaption = [this] { ЗаголовокОкна(); };
-    s.statusText = [this](const QString& text) { setStatus(text); };
     s.toolbarButton = [this](const QString& key) { Toolbar1_ButtonClick(key); };
     s.rememberXmlParameters = [this] { kvx::project::запомнитьПараметрыXML(doc()); };
     s.clearCopyRaster = [](int section, int copy) { document::ClearRasterRecord(section, copy); };
+    s.clearCopyTables = [] {
+        kvx::project::SectionCopyPrintFlag().clear();
+        document::RasterTable().clear();
+    };
+    s.openUserManual = [this] { frame::OpenUserManual(doc().definitions().SchemaVersionCode); };
     editor::pages::runPagesConnectors(*pages_);
     pages_->setHintPanelShown(buttonPressed(QStringLiteral("keyPod")));
     pages_->setPortalPanelShown(buttonPressed(QStringLiteral("keyPortal")));
@@ -445,6 +451,34 @@ int Form1::editedGridCode() const
     return pages_->EditedGridCode;
 }
 
+void Form1::hideCellEditors()
+{
+    if (const std::function<void()>& hide = pages_->services().hideCellEditors)
+        hide();
+}
+
+QString Form1::tabCaption() const
+{
+    const QTabBar* tabs = pages_->TS1();
+    return tabs->tabText(tabs->currentIndex());
+}
+
+int Form1::tabCount() const
+{
+    return int(pages_->TS1()->count());
+}
+
+bool Form1::openProjectFile(const QString& path)
+{
+    return file::open(path);
+}
+
+void Form1::setToolbarButtonChecked(const QString& key, bool checked)
+{
+    if (QToolButton* b = button(key))
+        b->setChecked(checked);
+}
+
 void Form1::Подсказка(int code)
 {
     if (!buttonPressed(QStringLiteral("keyPod")) || !loaded() || !focusWidget())
@@ -458,24 +492,24 @@ void Form1::Подсказка(int code)
 
     QString s;
     if (code == -3) {
-        s = sectionOverviewHint(defs, tag);
+        s = definitions::sectionOverviewHint(defs, tag);
     } else if (FloatingEditors.contains(activeControlName())) {
         const int table = pages_->EditedGridCode;
         const document::FlexGrid* grid = doc().Элемент(table, 0).grid();
         if (grid)
-            s = columnHint(defs, document::fieldRowOf(table), grid->col());
+            s = definitions::columnHint(defs, document::fieldRowOf(table), grid->col());
     } else if (code >= 0) {
         const int row = document::fieldRowOf(code);
         QString caption = defs.Caption.value(row);
         if (const QObject* label = doc().Элемент(row, 1).widget())
             caption = label->property("text").toString();
-        s = fieldHint(defs, row, caption);
+        s = definitions::fieldHint(defs, row, caption);
     }
     QPlainTextEdit* text = pages_->Text11();
     QFont f = text->font();
     f.setPointSize(10);
     text->setFont(f);
-    QString shown = hintPanelText(s);
+    QString shown = definitions::hintPanelText(s);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text->setPlainText(shown);
 }
@@ -548,7 +582,7 @@ void Form1::FillPathSettings(bool fill)
 
 void Form1::BrowseXmlFile(int code)
 {
-    mainwindow::BrowseXmlFile(doc(), code, userPaths().sOpenXMLPath, programFolder_,
+    mainwindow::BrowseXmlFile(doc(), code, frame::userPaths().sOpenXMLPath, programFolder_,
                               [this](const QString& t) { setStatus(t); });
 }
 
@@ -574,9 +608,9 @@ bool Form1::event(QEvent* e)
 
 void Form1::Form_Activate()
 {
-    MainWindowServices& services = mainWindowServices();
-    if (buttonPressed(QStringLiteral("keyPortal")) && services.RefreshSendStatus)
-        services.RefreshSendStatus();
+    const std::function<void()>& refreshSendStatus = project::projectFileHooks().refreshSendStatus;
+    if (buttonPressed(QStringLiteral("keyPortal")) && refreshSendStatus)
+        refreshSendStatus();
     if (!activated_) {
         activated_ = true;
         if (!StartFilePath.isEmpty()) {
@@ -677,11 +711,13 @@ void Form1::closeEvent(QCloseEvent* e)
 void Form1::Form_Unload()
 {
     frame::SaveFormPlacement(this, QStringLiteral("Main"));
-    userPaths().sOpenPath = file::openFolder();
-    userPaths().save();
+    frame::userPaths().sOpenPath = file::openFolder();
+    frame::userPaths().save();
     auto state = [this](const char* key) { return buttonPressed(QString::fromLatin1(key)) ? QStringLiteral("1") : QStringLiteral("0"); };
-    platform::SettingsStore::save(frame::ApplicationTitle, UserSection, QStringLiteral("fghjk"), state("keyPod"));
-    platform::SettingsStore::save(frame::ApplicationTitle, UserSection, QStringLiteral("PanelPortal"), state("keyPortal"));
+    platform::SettingsStore::save(frame::ApplicationTitle, frame::UserSection, QStringLiteral("fghjk"),
+                                  state("keyPod"));
+    platform::SettingsStore::save(frame::ApplicationTitle, frame::UserSection, QStringLiteral("PanelPortal"),
+                                  state("keyPortal"));
     // The layout the user left survives the program, saved project or not.
     if (const auto& save = pages_->services().saveGridSettings)
         save();

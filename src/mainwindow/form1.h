@@ -118,6 +118,15 @@ public:
     QString selectedSectionKey() const override;
     int selectedSectionCopy() const override;
     int editedGridCode() const override;
+    void hideCellEditors() override;
+    void addRecentFile() override { ПоследнийФайл(); }
+    QString tabCaption() const override;
+    int tabCount() const override;
+    QWidget* dialogParent() const override { return const_cast<Form1*>(this); }
+    editor::pages::SectionPages* shownPages() const override { return pages_; }
+    bool openProjectFile(const QString& path) override;
+    void pressToolbarButton(const QString& key) override { Toolbar1_ButtonClick(key); }
+    void setToolbarButtonChecked(const QString& key, bool checked) override;
 
     // Events, callable directly.
     void Form_Activate();

@@ -15,6 +15,7 @@
 #include "mainwindow/main_window_services.h"
 #include "mainwindow/project_link.h"
 #include "mainwindow/toolbar_layout.h"
+#include "project/project_file.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,8 +99,7 @@ void Form1::Toolbar1_ButtonMenuClick(QAction* item)
         // An import of an extract renumbers the tables it filled and takes the editors off.
         if (frame::runCommandOrReport(key, itemText(key)) && key == u"ImpXML") {
             document::RenumberAllGrids(doc());
-            if (services().УбратьКомбо)
-                services().УбратьКомбо();
+            hideCellEditors();
         }
     }
     // The items after the "Open" menu's design items and its separator are recent files.
@@ -180,8 +180,7 @@ void Form1::editCommand()
         return;
     }
     s.Редактирование(false, false, false);
-    if (s.УбратьКомбо)
-        s.УбратьКомбо();
+    hideCellEditors();
 }
 
 void Form1::undoActiveField()
@@ -246,8 +245,8 @@ void Form1::togglePortalPanel()
     const bool on = buttonPressed(QStringLiteral("keyPortal"));
     pages().setPortalPanelShown(on);
     pages().Form_Resize();
-    if (on && services().RefreshSendStatus)
-        services().RefreshSendStatus();
+    if (on && project::projectFileHooks().refreshSendStatus)
+        project::projectFileHooks().refreshSendStatus();
 }
 
 void Form1::showVersionPopup()

@@ -26,11 +26,8 @@ struct MainWindowServices {
     std::function<bool(bool flag)> Вставить;
     // The edit command of a field: (copy, settings, login focus).
     std::function<void(bool copy, bool settings, bool loginFocus)> Редактирование;
-    std::function<void(int code)> RunFieldButton;        // the button of a record field
-    Action УбратьКомбо;                                  // hides the floating cell editors
-    std::function<void(int index)> CauseOfWorksClick;    // an item of the menu `Техплан`
-
-    Action RefreshSendStatus;                            // the portal panel's status line
+    std::function<void(int code)> RunFieldButton;     // the button of a record field
+    std::function<void(int index)> CauseOfWorksClick; // an item of the menu `Техплан`
 };
 
 MainWindowServices& mainWindowServices();

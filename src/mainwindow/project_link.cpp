@@ -54,10 +54,6 @@ void connectWindow(Form1& w)
     h.projectReplaced = [f] { f->showNewProject(); };
     h.projectSaved = [f](const QString&) { f->ЗаголовокОкна(); };
     h.addRecentFile = [f](const QString&) { f->ПоследнийФайл(); };
-    h.refreshSendStatus = [] {
-        if (mainWindowServices().RefreshSendStatus)
-            mainWindowServices().RefreshSendStatus();
-    };
 }
 
 void disconnectWindow(Form1& w)

@@ -1,7 +1,7 @@
 #include "mainwindow/recent_files.h"
 
 #include "frame/names.h"
-#include "mainwindow/user_paths.h"
+#include "frame/user_paths.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
 
@@ -16,14 +16,14 @@ QStringList readRecentFiles()
 {
     QStringList entries;
     for (int i = 0; i < RecentFileCount; ++i)
-        entries << platform::SettingsStore::get(frame::ApplicationTitle, UserSection, key(i));
+        entries << platform::SettingsStore::get(frame::ApplicationTitle, frame::UserSection, key(i));
     return entries;
 }
 
 void writeRecentFiles(const QStringList& entries)
 {
     for (int i = 0; i < RecentFileCount; ++i)
-        platform::SettingsStore::save(frame::ApplicationTitle, UserSection, key(i), entries.value(i));
+        platform::SettingsStore::save(frame::ApplicationTitle, frame::UserSection, key(i), entries.value(i));
 }
 
 QStringList withRecentFile(const QString& current, const QStringList& stored)

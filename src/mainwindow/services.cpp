@@ -8,10 +8,10 @@
 #include "frame/commands.h"
 #include "frame/file_paths.h"
 #include "frame/program_window.h"
+#include "frame/user_paths.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/main_window_services.h"
 #include "mainwindow/project_link.h"
-#include "mainwindow/user_paths.h"
 
 #include <QMenu>
 
@@ -48,11 +48,15 @@ void registerServices()
     m.Редактирование = [](bool copy, bool settings, bool loginFocus) {
         cellEditing().Редактирование(copy, settings, loginFocus);
     };
-    m.УбратьКомбо = [] { cellEditing().УбратьКомбо(); };
+    // The hint panel follows the cell editor of a table.
+    cellEditing().services().showHint = [](int code) {
+        if (Form1* f = form())
+            f->Подсказка(code);
+    };
     // The width prompts of the cell editors and the viewer share the user's setting.
-    cellEditing().services().lineWidthText = []() -> QString& { return userPaths().sTxtLineW; };
+    cellEditing().services().lineWidthText = []() -> QString& { return frame::userPaths().sTxtLineW; };
     // The received-file dialog starts in the user's XML folder and moves it.
-    exchange::receivedFileServices().xmlFolder = []() -> QString& { return userPaths().sOpenXMLPath; };
+    exchange::receivedFileServices().xmlFolder = []() -> QString& { return frame::userPaths().sOpenXMLPath; };
     m.RunFieldButton = [](int code) { fieldActions().RunFieldButton(code); };
     m.CauseOfWorksClick = [](int index) { fieldActions().Техплан1_Click(index); };
 
@@ -73,9 +77,9 @@ void registerServices()
     });
 
     editor::fields::FieldActionServices& a = fieldActions().services();
-    a.rasterFolder = []() -> QString& { return userPaths().sOpenRisPath; };
-    a.templateFolder = []() -> QString& { return userPaths().sTmpPath; };
-    a.zipFolder = []() -> QString& { return userPaths().sOpenZIPPath; };
+    a.rasterFolder = []() -> QString& { return frame::userPaths().sOpenRisPath; };
+    a.templateFolder = []() -> QString& { return frame::userPaths().sTmpPath; };
+    a.zipFolder = []() -> QString& { return frame::userPaths().sOpenZIPPath; };
     a.browseXmlFile = [](int code) {
         if (Form1* f = form())
             f->BrowseXmlFile(code);

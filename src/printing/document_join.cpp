@@ -212,7 +212,7 @@ private:
     QSet<QString> commonNames_;
 };
 
-void warn(const QString& text)
+void warnJoin(const QString& text)
 {
     platform::prompts().message(text, platform::MessageIcon::Warning, platform::MessageButtons::Ok,
                                 platform::Answer::Ok, frame::ApplicationTitle);
@@ -230,7 +230,7 @@ void join(bool isOO)
                               isOO};
     JoinModel model = JoinModel::load(doc, request, JoinSelection());
     if (const QString refusal = model.refusal(); !refusal.isEmpty()) {
-        warn(refusal);
+        warnJoin(refusal);
         return;
     }
     const PrintDialogServices& dialogs = printDialogServices();
@@ -286,15 +286,15 @@ bool joinDocumentFiles(const QStringList& paths, const QString& target, bool isO
         for (const QString& path : paths) {
             const std::optional<QByteArray> bytes = files.readBytes(path);
             if (!bytes) {
-                warn(unreadableText(path));
+                warnJoin(unreadableText(path));
                 return false;
             }
             documents << *bytes;
         }
     } else {
         if (platform::OfficeDocuments::converterProgram().isEmpty()) {
-            warn(QStringLiteral("Для соединения документов Microsoft Word (*.doc) нужна программа LibreOffice "
-                                "Writer. Установите пакет libreoffice-writer-nogui и повторите команду."));
+            warnJoin(QStringLiteral("Для соединения документов Microsoft Word (*.doc) нужна программа LibreOffice "
+                                    "Writer. Установите пакет libreoffice-writer-nogui и повторите команду."));
             return false;
         }
         frame::programWindow().showStatus(QStringLiteral("Идет соединение документов..."));
@@ -302,7 +302,7 @@ bool joinDocumentFiles(const QStringList& paths, const QString& target, bool isO
             platform::OfficeDocuments::convert(paths, QStringLiteral("odt"), conversionTimeLimit(paths.size()));
         for (qsizetype i = 0; i < paths.size(); ++i) {
             if (!c.ran() || !c.outputs.value(i)) {
-                warn(unreadableText(paths[i]) + (c.ran() ? QString() : QStringLiteral(" Ошибка: ") + c.failure));
+                warnJoin(unreadableText(paths[i]) + (c.ran() ? QString() : QStringLiteral(" Ошибка: ") + c.failure));
                 return false;
             }
             documents << *c.outputs[i];
@@ -310,7 +310,7 @@ bool joinDocumentFiles(const QStringList& paths, const QString& target, bool isO
     }
     const JoinedDocument joined = joinOdfDocuments(documents);
     if (!joined.bytes) {
-        warn(unreadableText(paths.value(joined.failedIndex)));
+        warnJoin(unreadableText(paths.value(joined.failedIndex)));
         return false;
     }
     QByteArray bytes = *joined.bytes;
@@ -322,8 +322,8 @@ bool joinDocumentFiles(const QStringList& paths, const QString& target, bool isO
                 ? platform::OfficeDocuments::convert({odt}, QStringLiteral("doc"), conversionTimeLimit(1))
                 : platform::OfficeConversion{{}, QStringLiteral("временная папка")};
         if (!c.ran() || !c.outputs.value(0)) {
-            warn(QStringLiteral("Не удалось сохранить документ: ") + target + QStringLiteral(". Ошибка: ")
-                 + (c.ran() ? QStringLiteral("LibreOffice не преобразовал документ") : c.failure));
+            warnJoin(QStringLiteral("Не удалось сохранить документ: ") + target + QStringLiteral(". Ошибка: ")
+                     + (c.ran() ? QStringLiteral("LibreOffice не преобразовал документ") : c.failure));
             return false;
         }
         bytes = *c.outputs[0];
@@ -331,7 +331,7 @@ bool joinDocumentFiles(const QStringList& paths, const QString& target, bool isO
     QString error;
     if (!files.createFolder(QFileInfo(target).path())
         || !files.writeBytesAtomically(target, bytes, {}, &error, platform::FileAccess::OwnerOnly)) {
-        warn(QStringLiteral("Не удалось сохранить документ: ") + target + QStringLiteral(". Ошибка: ") + error);
+        warnJoin(QStringLiteral("Не удалось сохранить документ: ") + target + QStringLiteral(". Ошибка: ") + error);
         return false;
     }
     frame::programWindow().showStatus(QStringLiteral("Документ сохранен: ") + target);

@@ -15,7 +15,7 @@ namespace kvx::printing {
 
 namespace {
 
-const QString Contents = QStringLiteral("Содержание");
+const QString ContentsKey = QStringLiteral("Содержание");
 
 // A window's outer width is its client area's and 90 twips of border.
 constexpr int Border = 90;
@@ -84,7 +84,7 @@ PrintSelectionModel PrintSelectionModel::sections(const document::Document& doc,
     PrintSelectionModel m;
     const definitions::DefinitionStore& defs = doc.definitions();
     for (int s = 0; s < sectionsOf(doc); ++s) {
-        if (defs.SectionKeys[s] == Contents)
+        if (defs.SectionKeys[s] == ContentsKey)
             continue;
         for (int c = 1; c <= copiesOf(doc, s); ++c) {
             if (!doc.sectionCopies().added(s, c))
@@ -137,7 +137,7 @@ bool PrintSelectionModel::acceptSections(const document::Document& doc, project:
         flags.setChosen(b.section, b.copy, b.ticked);
     const definitions::DefinitionStore& defs = doc.definitions();
     for (int s = 0; s < sectionsOf(doc); ++s)
-        if (defs.SectionKeys[s] == Contents)
+        if (defs.SectionKeys[s] == ContentsKey)
             for (int c = 1; c <= copiesOf(doc, s); ++c)
                 if (doc.sectionCopies().added(s, c))
                     flags.setChosen(s, c, false);
@@ -193,7 +193,7 @@ JoinModel JoinModel::load(const document::Document& doc, const JoinRequest& requ
         const QString& key = defs.SectionKeys[s];
         for (int c = 1; c <= copiesOf(doc, s); ++c) {
             selection.setChosen(s, c, false);
-            if (key == u"Акт" || key == Contents)
+            if (key == u"Акт" || key == ContentsKey)
                 continue;
             const QString path = printedDocumentPath(doc, request, s, c);
             if (!QFileInfo(path).isFile())

@@ -2,6 +2,7 @@
 
 #include "definitions/definition_store.h"
 #include "frame/numbers.h"
+#include "frame/program_window.h"
 
 namespace kvx::settings {
 
@@ -43,8 +44,7 @@ EditorLinks& editorLinks()
 
 void showStatusText(const QString& text)
 {
-    if (editorLinks().statusText)
-        editorLinks().statusText(text);
+    frame::programWindow().showStatus(text);
 }
 
 void EditInEditor(const QString& text, const QString& folder, const QString& fileName, bool protocol, bool utf8,

@@ -55,8 +55,6 @@ struct TextEditorRequest {
 };
 
 struct EditorLinks {
-    // The first panel of the main window's status bar.
-    std::function<void(const QString&)> statusText;
     ColumnListEditors* columnLists = nullptr;
     // The width in twips of the grid control that shows the table field with this element code;
     // nothing when no page shows it.

@@ -55,17 +55,13 @@ void connectSectionPages(editor::pages::SectionPages& pages)
     };
     s.fillEngineerFields = [&doc](int index, const QString& caption) { FillEngineerFields(doc, index, caption); };
     s.saveGridSettings = [&doc] { СохранитьНастройки(doc); };
-    // The pages the window shows now measure the grids and show the status texts.
+    // The pages the window shows now measure the grids.
     EditorLinks& links = editorLinks();
     links.gridWidth = [shown = QPointer<editor::pages::SectionPages>(&pages)](int code) -> std::optional<int> {
         const std::optional<double> w = shown ? shown->laidOutGridWidth(code) : std::nullopt;
         if (!w)
             return std::nullopt;
         return int(std::lround(*w));
-    };
-    links.statusText = [shown = QPointer<editor::pages::SectionPages>(&pages)](const QString& text) {
-        if (shown)
-            shown->showStatus(text);
     };
 }
 

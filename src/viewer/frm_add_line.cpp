@@ -1,5 +1,6 @@
 #include "viewer/frm_add_line.h"
 
+#include "coordinate-import/import_start_values.h"
 #include "document/busy_flag.h"
 #include "document/grid_emptiness.h"
 #include "document/grid_utilities.h"
@@ -7,9 +8,8 @@
 #include "drawing/connection_points.h"
 #include "frame/program_window.h"
 #include "frame/style_vocabularies.h"
+#include "frame/user_paths.h"
 #include "frame/widgets/style_combos.h"
-#include "mainwindow/main_window_services.h"
-#include "mainwindow/user_paths.h"
 #include "platform/prompts.h"
 
 #include <QCheckBox>
@@ -148,7 +148,7 @@ bool frmAddLine::Form_Load()
     }
     frame::FillLineStyleCombo(*lineStyle_);
     frame::FillColorCombo(*colour_);
-    const drawing::ImportedGeometryStyle& style = mainwindow::importStartValues().style;
+    const drawing::ImportedGeometryStyle& style = coordinate_import::importStartValues().style;
     ВыбратьСтроку(*lineStyle_, style.lineStyle);
     ВыбратьСтроку(*colour_, style.lineColour);
     shownStyle_ = lineStyle_->currentText();
@@ -249,7 +249,7 @@ void frmAddLine::ICm1_Click(int index)
         }
         c.setEditText(frame::ColourNumberText(*colour));
     } else {
-        QString& defaultWidth = mainwindow::userPaths().sTxtLineW;
+        QString& defaultWidth = frame::userPaths().sTxtLineW;
         const std::optional<QString> answer = prompts.input(QStringLiteral("Введите толщину линии в миллиметрах:"),
                                                             platform::Prompts::applicationTitle(), defaultWidth);
         if (!answer || answer->trimmed().isEmpty()) {
@@ -309,8 +309,7 @@ void frmAddLine::OKButton_Click()
     }
     if (QWidget* main = parentWidget())
         main->update();
-    if (const auto& hide = mainwindow::mainWindowServices().УбратьКомбо)
-        hide();
+    frame::programWindow().hideCellEditors();
     doc_.setModified(true);
     frame::programWindow().refreshCaption();
     document::NumberGridRows(*grid, doc_);

@@ -3,12 +3,12 @@
 #include "document/raster_record.h"
 #include "document/raster_registration.h"
 #include "frame/array_bounds.h"
-#include "frame/widgets/mouse_wheel.h"
-#include "frame/widgets/style_combos.h"
 #include "frame/numbers.h"
 #include "frame/style_vocabularies.h"
+#include "frame/user_paths.h"
+#include "frame/widgets/mouse_wheel.h"
+#include "frame/widgets/style_combos.h"
 #include "frame/widgets/window_placement.h"
-#include "mainwindow/user_paths.h"
 #include "platform/prompts.h"
 #include "viewer/selection.h"
 #include "viewer/viewer_icons.h"
@@ -563,7 +563,7 @@ void frmView::ICm1_Click(int index)
     } else if (last) {
         // A cancelled or empty answer changes nothing: the menu text is no style, and the
         // default width stays for the next prompt.
-        QString& defaultWidth = mainwindow::userPaths().sTxtLineW;
+        QString& defaultWidth = frame::userPaths().sTxtLineW;
         const std::optional<QString> answer =
             index == 0 ? prompts.input(QStringLiteral("Введите радиус окружности в метрах:"), title, QString())
                        : prompts.input(QStringLiteral("Введите толщину линии в миллиметрах:"), title, defaultWidth);

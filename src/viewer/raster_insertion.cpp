@@ -1,20 +1,20 @@
 #include "viewer/raster_insertion.h"
 
 #include "definitions/definition_store.h"
+#include "document/other_file_rasters.h"
 #include "document/raster_record.h"
 #include "drawing/collect_drawing.h"
 #include "editor/fields/field_actions.h"
 #include "editor/pages/section_pages.h"
+#include "frame/program_window.h"
 #include "frame/text_normalisation.h"
-#include "mainwindow/form1.h"
-#include "mainwindow/user_paths.h"
-#include "platform/text_codec.h"
-#include "project/project_file.h"
-#include "viewer/frm_im_pic.h"
-#include "document/other_file_rasters.h"
+#include "frame/user_paths.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
+#include "platform/text_codec.h"
+#include "project/project_file.h"
+#include "viewer/frm_im_pic.h"
 #include "viewer/view_command.h"
 
 #include <QFile>
@@ -35,11 +35,11 @@ struct RasterTarget {
     int copy = 1;
     document::RasterRecord* record = nullptr;
 };
-Target rasterTarget(mainwindow::Form1& form, RasterTarget& t)
+Target rasterTarget(frame::ProgramWindow& window, RasterTarget& t)
 {
-    document::Document& doc = form.doc();
-    t.section = doc.definitions().НомерРаздела(form.pages().selectedTabKey());
-    t.copy = std::max(1, form.pages().selectedTabCopy());
+    document::Document& doc = document::document();
+    t.section = doc.definitions().НомерРаздела(window.selectedSectionKey());
+    t.copy = std::max(1, window.selectedSectionCopy());
     t.record = document::RasterTable().find(t.section, t.copy);
     if (!doc.definitions().SectionHasRaster.value(t.section, false) || !t.record) {
         platform::prompts().warning(NoPointTablesText);
@@ -56,12 +56,12 @@ Target rasterTarget(mainwindow::Form1& form, RasterTarget& t)
 
 // The registration chosen in the copy dialog from `source` becomes the target's; the project
 // changed.
-void copyChosen(mainwindow::Form1& form, const QList<document::RasterCopyItem>& items,
+void copyChosen(frame::ProgramWindow& window, const QList<document::RasterCopyItem>& items,
                 const document::RasterRecordTable& source, const RasterTarget& t)
 {
-    const auto status = [&form](const QString& text) { form.showStatus(text); };
+    const auto status = [&window](const QString& text) { window.showStatus(text); };
     status(QStringLiteral("Выберите раздел, из которого нужно перенести параметры растра..."));
-    frmImPic dialog(items, source, &form);
+    frmImPic dialog(items, source, window.dialogParent());
     const bool chosen = dialog.Form_Load() && dialog.exec() == QDialog::Accepted && dialog.chosen();
     const document::RasterRecord* from = chosen ? source.find(dialog.chosen()->section, dialog.chosen()->copy) : nullptr;
     if (!from) {
@@ -70,24 +70,24 @@ void copyChosen(mainwindow::Form1& form, const QList<document::RasterCopyItem>& 
     }
     *t.record = *from;
     // A copied registration is part of the project, as a registration is.
-    form.doc().setModified(true);
-    form.ЗаголовокОкна();
+    document::document().setModified(true);
+    window.refreshCaption();
     status(QStringLiteral("Растр зарегистрирован."));
     platform::prompts().information(QStringLiteral("Растр зарегистрирован в данном разделе."));
 }
 
 } // namespace
 
-void InsertSectionRaster(mainwindow::Form1& form)
+void InsertSectionRaster(frame::ProgramWindow& window)
 {
-    document::Document& doc = form.doc();
+    document::Document& doc = document::document();
     platform::Prompts& prompts = platform::prompts();
-    const auto status = [&form](const QString& text) { form.showStatus(text); };
+    const auto status = [&window](const QString& text) { window.showStatus(text); };
     const QString notInserted = QStringLiteral("Растр не вставлен.");
     status(QStringLiteral("Идет вставка растра..."));
     drawing::DrawingData& data = drawing::drawingData();
     RasterTarget t;
-    const Target target = rasterTarget(form, t);
+    const Target target = rasterTarget(window, t);
     if (target == Target::NoPointTables) {
         status(notInserted);
         return;
@@ -100,7 +100,7 @@ void InsertSectionRaster(mainwindow::Form1& form)
     const int copy = t.copy;
     document::RasterRecord* r = t.record;
 
-    QString& remembered = mainwindow::userPaths().sOpenRisPath;
+    QString& remembered = frame::userPaths().sOpenRisPath;
     platform::FileRequest request;
     request.title = QStringLiteral("Вставить растр");
     request.filters = {QStringLiteral("Растры (*.bmp *.jpg *.gif)"), QStringLiteral("Все файлы (*)")};
@@ -136,33 +136,33 @@ void InsertSectionRaster(mainwindow::Form1& form)
     r->FileName = name;
     drawing::CollectDrawingData(doc, section, copy, data);
     data.ViewerRasterMode = true;
-    OpenViewer(form, data);
+    OpenViewer(window, data);
     data.ViewerRasterMode = false;
     data.clearDrawing();
     status(r->Registered ? QStringLiteral("Готово.") : QStringLiteral("Растр не был вставлен."));
 }
 
-void CopyRasterFromSection(mainwindow::Form1& form)
+void CopyRasterFromSection(frame::ProgramWindow& window)
 {
     RasterTarget t;
-    if (rasterTarget(form, t) != Target::Ready)
+    if (rasterTarget(window, t) != Target::Ready)
         return;
-    document::Document& doc = form.doc();
+    document::Document& doc = document::document();
     const document::SectionCopyTables& copies = doc.sectionCopies();
     const QList<document::RasterCopyItem> items = document::RasterCopyItems(
         doc.definitions(), document::RasterTable(), [&](int s) { return copies.copyCount(s); },
         [&](int s, int c) { return copies.added(s, c); });
-    copyChosen(form, items, document::RasterTable(), t);
+    copyChosen(window, items, document::RasterTable(), t);
 }
 
-void CopyRasterFromProjectFile(mainwindow::Form1& form)
+void CopyRasterFromProjectFile(frame::ProgramWindow& window)
 {
-    const auto status = [&form](const QString& text) { form.showStatus(text); };
+    const auto status = [&window](const QString& text) { window.showStatus(text); };
     platform::Prompts& prompts = platform::prompts();
     document::RasterRecordTable& other = document::OtherFileRasterTable();
     other.clear();
     RasterTarget t;
-    if (rasterTarget(form, t) != Target::Ready)
+    if (rasterTarget(window, t) != Target::Ready)
         return;
     status(QStringLiteral("Выберите файл, из которого нужно перенести параметры растра..."));
     platform::FileRequest request;
@@ -194,14 +194,14 @@ void CopyRasterFromProjectFile(mainwindow::Form1& form)
         return;
     }
     const QByteArray bytes = file.readAll();
-    document::Document& doc = form.doc();
+    document::Document& doc = document::document();
     document::OtherFileSections& sections = document::otherFileSections();
     document::ReadOtherProjectRasters(platform::TextCodec::decode(bytes), doc.definitions(),
                                       platform::ProgramFolder::path(), other, sections, status);
     const QList<document::RasterCopyItem> items = document::RasterCopyItems(
         doc.definitions(), other, [&](int s) { return sections.OtherFileCopyCounts[size_t(s)]; },
         [&](int s, int c) { return sections.OtherFileCopyAdded[size_t(s)][size_t(c)]; });
-    copyChosen(form, items, other, t);
+    copyChosen(window, items, other, t);
 }
 
 } // namespace kvx::viewer

@@ -3,7 +3,6 @@
 #include "calculation/calculation.h"
 #include "frame/commands.h"
 #include "frame/program_window.h"
-#include "mainwindow/form1.h"
 #include "viewer/frm_add_line.h"
 #include "viewer/raster_insertion.h"
 #include "viewer/view_command.h"
@@ -12,24 +11,21 @@ namespace kvx::viewer {
 
 void registerServices()
 {
-    // The plan of the main window's current section copy; without a main window, nothing.
-    frame::registerCommand(QStringLiteral("keyView"), [] {
-        if (auto* form = dynamic_cast<mainwindow::Form1*>(&frame::programWindow()))
-            ViewSectionDrawing(*form);
-    });
-    const auto onForm = [](void (*command)(mainwindow::Form1&)) {
+    // The plan and rasters of the main window's current section copy; without a main window,
+    // nothing.
+    const auto onWindow = [](void (*command)(frame::ProgramWindow&)) {
         return [command] {
-            if (auto* form = dynamic_cast<mainwindow::Form1*>(&frame::programWindow()))
-                command(*form);
+            if (frame::hasProgramWindow())
+                command(frame::programWindow());
         };
     };
-    frame::registerCommand(QStringLiteral("InsPic"), onForm(InsertSectionRaster));
-    frame::registerCommand(QStringLiteral("VstPic"), onForm(CopyRasterFromSection));
-    frame::registerCommand(QStringLiteral("VstMP"), onForm(CopyRasterFromProjectFile));
+    frame::registerCommand(QStringLiteral("keyView"), onWindow(ViewSectionDrawing));
+    frame::registerCommand(QStringLiteral("InsPic"), onWindow(InsertSectionRaster));
+    frame::registerCommand(QStringLiteral("VstPic"), onWindow(CopyRasterFromSection));
+    frame::registerCommand(QStringLiteral("VstMP"), onWindow(CopyRasterFromProjectFile));
     // Calculate on a line table opens the connection-line dialog over the main window.
     calculation::calculationServices().openConnectionLines = [](int code) {
-        auto* form = dynamic_cast<mainwindow::Form1*>(&frame::programWindow());
-        frmAddLine dialog(form ? form->doc() : document::document(), code, form);
+        frmAddLine dialog(document::document(), code, frame::programWindow().dialogParent());
         if (dialog.Form_Load())
             dialog.exec();
     };

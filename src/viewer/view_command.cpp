@@ -3,57 +3,50 @@
 #include "definitions/definition_store.h"
 #include "document/raster_record.h"
 #include "drawing/collect_drawing.h"
-#include "editor/pages/section_pages.h"
-#include "mainwindow/form1.h"
-#include "mainwindow/main_window_services.h"
+#include "frame/program_window.h"
 #include "platform/prompts.h"
 #include "viewer/drawing_write_back.h"
 #include "viewer/frm_view.h"
-
-#include <QTabBar>
 
 namespace kvx::viewer {
 
 namespace {
 
-ViewerHost hostOf(mainwindow::Form1& form)
+ViewerHost hostOf(frame::ProgramWindow& window)
 {
     ViewerHost host;
-    host.tabCaption = [&form] {
-        const QTabBar* tabs = form.pages().TS1();
-        return tabs->tabText(tabs->currentIndex());
+    host.tabCaption = [&window] { return window.tabCaption(); };
+    host.drawingEditable = [](int section) {
+        return document::document().definitions().SectionHasDrawing.value(section, false);
     };
-    host.drawingEditable = [&form](int section) {
-        return form.doc().definitions().SectionHasDrawing.value(section, false);
-    };
-    host.shortNumbers = [&form] {
-        document::Document& doc = form.doc();
+    host.shortNumbers = [] {
+        document::Document& doc = document::document();
         const int row = doc.definitions().НомерЗакладки(QStringLiteral("МППечСокКадНомера"));
         return row >= 0 && doc.Элемент(row, 0).checked();
     };
-    host.projectModified = [&form] {
-        form.doc().setModified(true);
-        form.ЗаголовокОкна();
+    host.projectModified = [&window] {
+        document::document().setModified(true);
+        window.refreshCaption();
     };
     return host;
 }
 
 } // namespace
 
-void OpenViewer(mainwindow::Form1& form, drawing::DrawingData& data)
+void OpenViewer(frame::ProgramWindow& window, drawing::DrawingData& data)
 {
-    frmView view(hostOf(form), data, &form);
+    frmView view(hostOf(window), data, window.dialogParent());
     if (view.Form_Load())
         view.exec();
 }
 
-void ViewSectionDrawing(mainwindow::Form1& form)
+void ViewSectionDrawing(frame::ProgramWindow& window)
 {
-    document::Document& doc = form.doc();
+    document::Document& doc = document::document();
     drawing::DrawingData& data = drawing::drawingData();
     platform::Prompts& prompts = platform::prompts();
-    const int section = doc.definitions().НомерРаздела(form.pages().selectedTabKey());
-    const int copy = form.pages().selectedTabCopy();
+    const int section = doc.definitions().НомерРаздела(window.selectedSectionKey());
+    const int copy = window.selectedSectionCopy();
     if (section < 0 || !doc.sectionCopies().added(section, copy)) {
         prompts.message(QStringLiteral("Просмотр невозможен, так как этот раздел не добавлен в Dovadev evevedize. "
                                        "Нажмите кнопку \"Добавить раздел\" на панели инструментов, заполните раздел, "
@@ -72,17 +65,16 @@ void ViewSectionDrawing(mainwindow::Form1& form)
         return;
     }
     data.ViewerRasterMode = false;
-    OpenViewer(form, data);
+    OpenViewer(window, data);
     if (doc.definitions().SectionHasDrawing.value(section, false) && data.ViewerModified &&
         prompts.message(QStringLiteral("В графическом окне были внесены изменения. Сохранить эти изменения в таблицах?"),
                         platform::MessageIcon::Warning, platform::MessageButtons::YesNo, platform::Answer::None,
                         {}) == platform::Answer::Yes) {
-        if (const auto& hide = mainwindow::mainWindowServices().УбратьКомбо)
-            hide();
+        window.hideCellEditors();
         // What was written differs from the file: the project asks to be saved.
         if (WriteBackDrawingData(doc, data)) {
             doc.setModified(true);
-            form.ЗаголовокОкна();
+            window.refreshCaption();
         }
     }
     data.clearDrawing();

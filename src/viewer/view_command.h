@@ -3,8 +3,8 @@
 // restyling done there written back into its tables when the user keeps it. The drawing arrays
 // hold the plan only while the viewer is open; the command empties them whatever happens.
 
-namespace kvx::mainwindow {
-class Form1;
+namespace kvx::frame {
+class ProgramWindow;
 }
 namespace kvx::drawing {
 struct DrawingData;
@@ -13,10 +13,10 @@ struct DrawingData;
 namespace kvx::viewer {
 
 // Run by the toolbar key "keyView" and by F5.
-void ViewSectionDrawing(mainwindow::Form1& form);
+void ViewSectionDrawing(frame::ProgramWindow& window);
 
 // The viewer, modal over the main window, on the drawing arrays as they stand and the mode
 // ViewerRasterMode gives.
-void OpenViewer(mainwindow::Form1& form, drawing::DrawingData& data);
+void OpenViewer(frame::ProgramWindow& window, drawing::DrawingData& data);
 
 } // namespace kvx::viewer

@@ -4,13 +4,14 @@
 #include "app/program_fixture.h"
 #include "coordinate-import/dxf_reader.h"
 #include "coordinate-import/import_run.h"
+#include "coordinate-import/import_start_values.h"
 #include "coordinate-import/import_test_points.h"
 #include "coordinate-import/widgets/frm_ex.h"
 #include "coordinate-import/widgets/frm_im_koor.h"
 #include "coordinate-import/widgets/frm_im_txt.h"
 #include "coordinate-import/widgets/frm_mif.h"
 #include "coordinate-import/widgets/frm_xml_dial.h"
-#include "mainwindow/user_paths.h"
+#include "frame/user_paths.h"
 #include "support/office_files.h"
 
 #include <QAction>
@@ -83,7 +84,7 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
-        mainwindow::importStartValues() = {};
+        coordinate_import::importStartValues() = {};
         start();
         files = test::freshFolder(QStringLiteral("imports"));
     }
@@ -264,7 +265,7 @@ TEST_F(CoordinateImport, TextFilesGoIntoThePlanWithTheirStyles)
         EXPECT_EQ(platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("iImpExt")),
                   QString::number(c.filter));
     }
-    EXPECT_EQ(mainwindow::userPaths().sImpPath, files);
+    EXPECT_EQ(frame::userPaths().sImpPath, files);
 }
 
 TEST_F(CoordinateImport, AUtf8AndAWindows1251FileGiveTheSamePoints)

@@ -52,14 +52,12 @@ TEST_F(HookSlots, EverySlotIsFilledOrWaitsForANamedSubsystem)
     editor::pages::PageServices& pages = w.pages().services();
     editor::fields::CellEditingServices& cells = editor::fields::cellEditing().services();
     editor::fields::FieldActionServices& actions = editor::fields::fieldActions().services();
-    const QString mainWindow = QStringLiteral("the main window's one road to the pages, not joined yet");
     const QString byDesign = QStringLiteral("empty by design: the editing's own default");
     waiting = {
         {&files.notifyProjectOpened, QStringLiteral("the portal exchange")},
-        {&pages.hideFieldButtons, mainWindow},
-        {&pages.openUserManual, mainWindow},
-        {&pages.clearCopyTables, mainWindow},
-        {&cells.showHint, mainWindow},
+        {&pages.hideFieldButtons,
+         QStringLiteral("empty by design: the main editor's field buttons stay on their pages")},
+        {&cells.statusText, byDesign},
         {&cells.activeControl, byDesign},
         {&actions.runDialog, byDesign},
     };

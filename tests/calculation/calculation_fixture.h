@@ -19,6 +19,7 @@ struct FocusWindow : frame::ProgramWindow {
     int grid = 0;
     QStringList statuses;
     int captions = 0;
+    std::function<void()> hiding; // the cell editors hidden
 
     void showStatus(const QString& text) override { statuses << text; }
     void refreshCaption() override { ++captions; }
@@ -27,6 +28,11 @@ struct FocusWindow : frame::ProgramWindow {
     QString selectedSectionKey() const override { return sectionKey; }
     int selectedSectionCopy() const override { return copy; }
     int editedGridCode() const override { return grid; }
+    void hideCellEditors() override
+    {
+        if (hiding)
+            hiding();
+    }
 };
 
 class CalculationTest : public ProjectTest {
@@ -39,7 +45,7 @@ protected:
     {
         frame::setProgramWindow(&window);
         calculation::calculationServices() = {};
-        calculation::calculationServices().hideCellEditors = [this] { ++hidden; };
+        window.hiding = [this] { ++hidden; };
     }
     void TearDown() override
     {

@@ -132,7 +132,7 @@ TEST_F(Dispatch, CellEditorStandsForItsTable)
     addCopy(QStringLiteral("Характеристики"));
     setRows(QStringLiteral("ИДпомещения"), {{QStringLiteral("77:01:0001001:11")}});
     int hiddenBeforeFill = -1;
-    calculation::calculationServices().hideCellEditors = [&] {
+    window.hiding = [&] {
         if (++hidden == 1)
             hiddenBeforeFill = columnTexts(QStringLiteral("ХИДпомещения"), 1).join(u',').size();
     };

@@ -64,6 +64,9 @@ check_case(link_without_include "" "" "set(KVX_LAYER_high_LINKS \"low\")\nset(KV
 check_case(link_upwards "" "" "set(KVX_LAYER_low_LINKS \"high\")" "low links high, which is listed after it")
 check_case(headless_after_widgets "" "" "set(KVX_LAYER_high_TIER headless)\nset(KVX_LAYER_high_WIDGETS OFF)\nset(KVX_LAYER_low_TIER widgets)"
   "high is headless but listed after the widget library low")
+check_case(private_library_included "" "" "set(KVX_PRIVATE_LAYERS \"low\")\nset(KVX_PRIVATE_low_USERS \"top\")"
+  "src/high/b.h includes low/a.h: outside low only top may include it")
+check_case(private_library_included_by_its_user "" "" "set(KVX_PRIVATE_LAYERS \"low\")\nset(KVX_PRIVATE_low_USERS \"high\")" "")
 check_case(unlisted_folder "" "" "set(KVX_LISTED_FOLDERS \"low\")" "src/high builds a library but is not in KVX_LIBRARY_FOLDERS")
 check_case(headless_test_links_widgets "" "" "set(KVX_EXE_test_low_WIDGETS ON)" "test_low tests headless libraries but links QtWidgets")
 check_case(fuzz_links_widget_library "" "" "set(KVX_EXE_fuzz_low_LINKS \"high\")" "the fuzz target fuzz_low links the widget library high")

@@ -5,15 +5,15 @@
 #include "mainwindow/form1.h"
 
 #include "definitions/definition_store.h"
+#include "definitions/field_hints.h"
 #include "editor/pages/section_pages.h"
 #include "frame/commands.h"
 #include "frame/names.h"
-#include "mainwindow/field_hints.h"
+#include "frame/user_paths.h"
 #include "mainwindow/main_window_services.h"
 #include "mainwindow/project_link.h"
 #include "mainwindow/tips_window.h"
 #include "mainwindow/toolbar_layout.h"
-#include "mainwindow/user_paths.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
 #include "support/test_env.h"
@@ -119,8 +119,7 @@ protected:
         };
         s.Редактирование = [this](bool a, bool b, bool c) { calls << QStringLiteral("Редактирование %1 %2 %3").arg(a).arg(b).arg(c); };
         s.RunFieldButton = [this](int code) { calls << QStringLiteral("RunFieldButton %1").arg(code); };
-        s.УбратьКомбо = [this] { calls << QStringLiteral("УбратьКомбо"); };
-        s.RefreshSendStatus = [this] { calls << QStringLiteral("RefreshSendStatus"); };
+        form->pages().services().hideCellEditors = [this] { calls << QStringLiteral("УбратьКомбо"); };
     }
 
     // The value control of the first field of the shown page that is a one-line text box.
@@ -145,7 +144,7 @@ TEST_F(Form1Test, StartUpOnAnEmptyStore)
         EXPECT_TRUE(QDir(program + u'/' + QString::fromUtf8(name)).exists()) << name;
     EXPECT_FALSE(QDir(program + QStringLiteral("/Шаблоны КВХ")).exists());
 
-    const UserPathSettings& p = userPaths();
+    const frame::UserPathSettings& p = frame::userPaths();
     EXPECT_EQ(p.sOpenPath, program + QStringLiteral("/Планы КВХ"));
     EXPECT_EQ(p.sOpenXMLPath, program + QStringLiteral("/Экспорт"));
     EXPECT_EQ(p.sOpenZIPPath, program + QStringLiteral("/Архив"));
@@ -469,19 +468,21 @@ TEST_F(Form1Test, HintPanel)
     const definitions::DefinitionStore& defs = f.doc().definitions();
     QPlainTextEdit* text = f.pages().Text11();
     const QString tag = defs.SectionKeys[0];
-    const auto shown = [](const QString& s) { return hintPanelText(s).replace(QLatin1String("\r\n"), QLatin1String("\n")); };
+    const auto shown = [](const QString& s) {
+        return definitions::hintPanelText(s).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    };
 
     QLineEdit* field = firstTextField();
     ASSERT_NE(field, nullptr);
     field->setFocus();
     f.Подсказка(-3);
     EXPECT_EQ(f.pages().Frm2()->title(), defs.SectionTitles[0]);
-    EXPECT_EQ(text->toPlainText(), shown(sectionOverviewHint(defs, tag)));
+    EXPECT_EQ(text->toPlainText(), shown(definitions::sectionOverviewHint(defs, tag)));
 
     // A field with a hint shows its caption and the hint; -2 names no field.
     int code = -1;
     for (int r = defs.SectionFirstFieldRow[0]; r < defs.SectionFirstFieldRow[1] && code < 0; ++r)
-        if (!найтиПодсказку(defs, defs.FieldId[r]).isEmpty() && f.doc().Элемент(r, 1).widget())
+        if (!definitions::найтиПодсказку(defs, defs.FieldId[r]).isEmpty() && f.doc().Элемент(r, 1).widget())
             code = r;
     ASSERT_GE(code, 0);
     f.Подсказка(code);

@@ -8,10 +8,10 @@
 #include "definitions/schema_version.h"
 #include "editor/pages/section_pages.h"
 #include "frame/names.h"
+#include "frame/widgets/toolbar_icons.h"
 #include "mainwindow/main_window_services.h"
 #include "mainwindow/project_link.h"
 #include "mainwindow/services.h"
-#include "mainwindow/toolbar_icons.h"
 #include "platform/settings_store.h"
 #include "platform/text_codec.h"
 #include "project/new_project.h"
@@ -105,7 +105,7 @@ protected:
     }
     bool buttonShows(int code)
     {
-        return f().button("keyChange")->icon().pixmap(20).toImage() == versionIcon(code).pixmap(20).toImage();
+        return f().button("keyChange")->icon().pixmap(20).toImage() == frame::versionIcon(code).pixmap(20).toImage();
     }
     // The text box the first page shows for the cadastral number.
     QLineEdit* numberBox() { return qobject_cast<QLineEdit*>(doc().Элемент(row("ТЛКадНомер")).widget()); }
@@ -235,8 +235,8 @@ TEST_F(VersionMenu, WhatTheWindowShowsForEachCode)
         EXPECT_TRUE(buttonShows(c.code)) << c.code;
     }
     // 63 shows the picture of version 06, 33 that of 03.
-    EXPECT_TRUE(versionIcon(63).pixmap(20).toImage() == versionIcon(6).pixmap(20).toImage());
-    EXPECT_TRUE(versionIcon(33).pixmap(20).toImage() == versionIcon(3).pixmap(20).toImage());
+    EXPECT_TRUE(frame::versionIcon(63).pixmap(20).toImage() == frame::versionIcon(6).pixmap(20).toImage());
+    EXPECT_TRUE(frame::versionIcon(33).pixmap(20).toImage() == frame::versionIcon(3).pixmap(20).toImage());
 }
 
 TEST_F(VersionMenu, TheXmlParametersFollowTheSettingsFields)

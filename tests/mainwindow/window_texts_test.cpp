@@ -1,4 +1,4 @@
-#include "mainwindow/field_hints.h"
+#include "definitions/field_hints.h"
 #include "mainwindow/recent_files.h"
 #include "mainwindow/window_caption.h"
 
@@ -64,38 +64,40 @@ protected:
 
 TEST_F(FieldHintsTest, LookupIsExactOverAllSections)
 {
-    EXPECT_EQ(найтиПодсказку(defs, QStringLiteral("ТЛА")), QStringLiteral("x\r\ny"));
-    EXPECT_EQ(найтиПодсказку(defs, QStringLiteral("ТЛБ")), QStringLiteral("чужая"));  // any section
-    EXPECT_EQ(найтиПодсказку(defs, QStringLiteral("тла")), QString());               // letter case counts
-    EXPECT_EQ(найтиПодсказку(defs, QStringLiteral("ТЛКол2")), QStringLiteral("графа"));
-    EXPECT_EQ(найтиПодсказку(defs, QStringLiteral("ТЛНет")), QString());
+    EXPECT_EQ(definitions::найтиПодсказку(defs, QStringLiteral("ТЛА")), QStringLiteral("x\r\ny"));
+    EXPECT_EQ(definitions::найтиПодсказку(defs, QStringLiteral("ТЛБ")), QStringLiteral("чужая")); // any section
+    EXPECT_EQ(definitions::найтиПодсказку(defs, QStringLiteral("тла")), QString());               // letter case counts
+    EXPECT_EQ(definitions::найтиПодсказку(defs, QStringLiteral("ТЛКол2")), QStringLiteral("графа"));
+    EXPECT_EQ(definitions::найтиПодсказку(defs, QStringLiteral("ТЛНет")), QString());
 }
 
 TEST_F(FieldHintsTest, SectionOverview)
 {
-    EXPECT_EQ(sectionOverviewHint(defs, QStringLiteral("Титульный")),
+    EXPECT_EQ(definitions::sectionOverviewHint(defs, QStringLiteral("Титульный")),
               QStringLiteral("    A\r\n\r\n# Подпись ТЛА\r\n    x\r\ny\r\n\r\n# Таблица: Таблица Т\r\n    графа"));
-    EXPECT_EQ(sectionOverviewHint(defs, QStringLiteral("Нет")), QString());
+    EXPECT_EQ(definitions::sectionOverviewHint(defs, QStringLiteral("Нет")), QString());
 }
 
 TEST_F(FieldHintsTest, FieldAndColumnHintsAsThePanelShowsThem)
 {
     // Each line break of the hint gains four blanks, once: no stray CR is left.
-    const QString field = fieldHint(defs, defs.НомерЗакладки(QStringLiteral("ТЛА")), QStringLiteral("L"));
-    EXPECT_EQ(hintPanelText(field), QStringLiteral("L\r\n        x\r\n    y"));
+    const QString field = definitions::fieldHint(defs, defs.НомерЗакладки(QStringLiteral("ТЛА")), QStringLiteral("L"));
+    EXPECT_EQ(definitions::hintPanelText(field), QStringLiteral("L\r\n        x\r\n    y"));
     // The hint of another section's row counts too: ids are looked up over all sections.
-    EXPECT_EQ(fieldHint(defs, defs.НомерЗакладки(QStringLiteral("ТЛБ")), QStringLiteral("L")),
+    EXPECT_EQ(definitions::fieldHint(defs, defs.НомерЗакладки(QStringLiteral("ТЛБ")), QStringLiteral("L")),
               QStringLiteral("L\r\n    чужая"));
-    EXPECT_EQ(fieldHint(defs, defs.НомерЗакладки(QStringLiteral("ТЛТабл")), QStringLiteral("L")), QString());
+    EXPECT_EQ(definitions::fieldHint(defs, defs.НомерЗакладки(QStringLiteral("ТЛТабл")), QStringLiteral("L")),
+              QString());
 
     const int table = defs.НомерЗакладки(QStringLiteral("ТЛТабл"));
-    EXPECT_EQ(columnHint(defs, table, 2), QStringLiteral("Таблица: Подпись ТЛТабл - Графа ТЛКол2\r\n    графа"));
-    EXPECT_EQ(columnHint(defs, table, 1), QString());  // no hint row
-    EXPECT_EQ(columnHint(defs, table, 3), QString());  // past the table's columns
-    EXPECT_EQ(columnHint(defs, table, 0), QString());
+    EXPECT_EQ(definitions::columnHint(defs, table, 2),
+              QStringLiteral("Таблица: Подпись ТЛТабл - Графа ТЛКол2\r\n    графа"));
+    EXPECT_EQ(definitions::columnHint(defs, table, 1), QString()); // no hint row
+    EXPECT_EQ(definitions::columnHint(defs, table, 3), QString()); // past the table's columns
+    EXPECT_EQ(definitions::columnHint(defs, table, 0), QString());
 
-    EXPECT_EQ(hintPanelText(QString()), QStringLiteral("Подсказка не найдена."));
-    EXPECT_EQ(hintPanelText(QStringLiteral("a\tb\rc")), QStringLiteral("ab\r\n    c"));
+    EXPECT_EQ(definitions::hintPanelText(QString()), QStringLiteral("Подсказка не найдена."));
+    EXPECT_EQ(definitions::hintPanelText(QStringLiteral("a\tb\rc")), QStringLiteral("ab\r\n    c"));
 }
 
 TEST(RecentFiles, ListUpdates)

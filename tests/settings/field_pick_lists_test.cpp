@@ -3,6 +3,7 @@
 #include "settings/editor_links.h"
 #include "settings/list_files.h"
 #include "settings_fixture.h"
+#include "support/status_window.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@ protected:
     {
         kvx::test::clearProgramFolder();
         doc = &kvx::test::loadSettingsFixture(6);
-        editorLinks().statusText = [this](const QString& t) { status << t; };
     }
     void TearDown() override { editorLinks() = {}; }
 
@@ -42,6 +42,7 @@ protected:
 
     kvx::document::Document* doc = nullptr;
     QStringList status;
+    kvx::test::StatusWindow window{status};
 };
 
 TEST_F(FieldPickLists, WritesListItemsThenNewTextsOnce)

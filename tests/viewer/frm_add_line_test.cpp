@@ -4,7 +4,7 @@
 #include "viewer/viewer_fixture.h"
 
 #include "calculation/calculation.h"
-#include "mainwindow/user_paths.h"
+#include "frame/user_paths.h"
 #include "support/screenshot.h"
 
 #include <QCheckBox>
@@ -196,7 +196,7 @@ TEST_F(AddLine, CancelledPromptsKeepTheShownStyle)
     prompts().answerInput(QStringLiteral("0,3"));
     choose(d->ICm1(2), QStringLiteral("другая..."));
     EXPECT_EQ(d->ICm1(2)->currentText(), "0,3");
-    EXPECT_EQ(mainwindow::userPaths().sTxtLineW, "0,3");
+    EXPECT_EQ(frame::userPaths().sTxtLineW, "0,3");
 
     d->Ch1(1)->click();
     prompts().answer(Answer::Ok);

@@ -3,7 +3,7 @@
 #include "viewer/raster_insertion.h"
 #include "viewer/viewer_fixture.h"
 
-#include "mainwindow/user_paths.h"
+#include "frame/user_paths.h"
 #include "platform/files.h"
 #include "platform/text_codec.h"
 #include "project/project_file.h"
@@ -176,7 +176,7 @@ TEST_F(RasterInsertion, RegistersByTwoPoints)
     });
     EXPECT_EQ(record().FileName, path);
     EXPECT_EQ(window->statusText(), "Готово.");
-    EXPECT_EQ(platform::Files::parentFolder(path), mainwindow::userPaths().sOpenRisPath);
+    EXPECT_EQ(platform::Files::parentFolder(path), frame::userPaths().sOpenRisPath);
     EXPECT_EQ(prompts().pending(), 0u);
 }
 

@@ -2,7 +2,7 @@
 // the toolbar keys, in the program as started.
 #include "viewer/viewer_fixture.h"
 
-#include "mainwindow/user_paths.h"
+#include "frame/user_paths.h"
 #include "platform/files.h"
 #include "platform/text_codec.h"
 #include "project/project_file.h"
@@ -197,7 +197,7 @@ TEST_F(ViewerInteraction, PickerPromptAnswers)
             p.SymbolColour = QStringLiteral("черный");
             p.LineStyle = QStringLiteral("сплошная");
             p.Changed = false;
-            mainwindow::userPaths().sTxtLineW = QStringLiteral("0,5");
+            frame::userPaths().sTxtLineW = QStringLiteral("0,5");
             drawing::drawingData().ViewerModified = false;
             v.ЗаголовокОкна();
             select(v, c.picker == 2 ? -1 : 0, c.picker == 2 ? 0 : -1);
@@ -210,7 +210,7 @@ TEST_F(ViewerInteraction, PickerPromptAnswers)
             EXPECT_EQ(p.Changed, c.marked) << what;
             EXPECT_EQ(drawing::drawingData().ViewerModified, c.marked) << what;
             EXPECT_EQ(v.windowTitle().contains(QStringLiteral("* - ")), c.marked) << what;
-            EXPECT_EQ(mainwindow::userPaths().sTxtLineW, QString::fromUtf8(c.width)) << what;
+            EXPECT_EQ(frame::userPaths().sTxtLineW, QString::fromUtf8(c.width)) << what;
         }
         EXPECT_EQ(prompts().shown().back().text, "Введите толщину линии в миллиметрах:");
         EXPECT_EQ(prompts().shown().back().file.fileName, "0,5");

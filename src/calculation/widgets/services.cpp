@@ -7,6 +7,7 @@
 #include "editor/pages/page_services.h"
 #include "editor/pages/section_pages.h"
 #include "frame/dialog_state.h"
+#include "frame/program_window.h"
 #include "frame/widgets/choice_dialog.h"
 #include "platform/prompts.h"
 #include "settings/editor_links.h"
@@ -14,19 +15,8 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QGroupBox>
-#include <QPointer>
 
 namespace kvx::calculation::widgets {
-namespace {
-
-// The pages the main window made last.
-QPointer<editor::pages::SectionPages>& shownPages()
-{
-    static QPointer<editor::pages::SectionPages> p;
-    return p;
-}
-
-} // namespace
 
 std::optional<int> chooseDeclarationCopy(const QList<CopyChoiceItem>& items, const std::function<void(QDialog&)>& run)
 {
@@ -82,14 +72,13 @@ void registerServices()
         return;
     done = true;
     CalculationServices& s = calculationServices();
-    s.hideCellEditors = [] { editor::fields::cellEditing().УбратьКомбо(); };
     s.chooseDeclarationCopy = [](const QList<CopyChoiceItem>& items) { return chooseDeclarationCopy(items); };
     s.chooseCharacteristicsCopy = [](const QList<CopyChoiceItem>& items) { return chooseCharacteristicsCopy(items); };
     editor::fields::fieldActions().services().fillEngineerConclusion = [](int code) {
         calculated_fields::FillEngineerConclusion(document::document(), code, platform::prompts());
     };
     s.showFieldPopupMenu = [](int code) {
-        if (editor::pages::SectionPages* p = shownPages()) {
+        if (editor::pages::SectionPages* p = frame::programWindow().shownPages()) {
             const QPoint at = QCursor::pos();
             p->events().showFieldPopupMenu(code, at.x(), at.y());
         }
@@ -98,7 +87,6 @@ void registerServices()
         const settings::ColumnListEditors* lists = settings::editorLinks().columnLists;
         return lists && lists->exists(columnRow) ? lists->items(columnRow) : QStringList();
     };
-    editor::pages::addPagesConnector([](editor::pages::SectionPages& p) { shownPages() = &p; });
     registerTextTemplateMenus(editor::fields::fieldActions());
 }
 

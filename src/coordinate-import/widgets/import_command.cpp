@@ -2,6 +2,7 @@
 
 #include "coordinate-import/dxf_reader.h"
 #include "coordinate-import/import_run.h"
+#include "coordinate-import/import_start_values.h"
 #include "coordinate-import/mif_reader.h"
 #include "coordinate-import/table_import.h"
 #include "coordinate-import/text_readers.h"
@@ -18,7 +19,7 @@
 #include "frame/names.h"
 #include "frame/numbers.h"
 #include "frame/program_window.h"
-#include "mainwindow/user_paths.h"
+#include "frame/user_paths.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -84,7 +85,7 @@ public:
         context_.ProgramPoints = &pool_;
     }
 
-    static drawing::InsertionOptions& options() { return mainwindow::importStartValues().insertion; }
+    static drawing::InsertionOptions& options() { return coordinate_import::importStartValues().insertion; }
     void setPool(drawing::PointArray pool) { pool_ = std::move(pool); }
     void setProgress(ImportProgress progress) { context_.progress = std::move(progress); }
 
@@ -193,7 +194,7 @@ private:
 
     std::optional<ReadOutcome> readTable(bool fromWord)
     {
-        TableImportSettings& settings = mainwindow::importStartValues().table;
+        TableImportSettings& settings = coordinate_import::importStartValues().table;
         if (!ShowTableImportDialog(fromWord, settings, status, parent_)) {
             status(NotImportedStatus);
             return std::nullopt;
@@ -267,7 +268,7 @@ void ImportPointCoordinates(document::Document& doc, QWidget* parent)
     const QStringList filters = importFileFilters();
     platform::FileRequest request;
     request.title = QStringLiteral("Импорт");
-    request.startFolder = mainwindow::importStartFolder();
+    request.startFolder = coordinate_import::importStartFolder();
     request.filters = filters;
     request.filterIndex = std::clamp(storedFilter < 1 ? 1 : storedFilter, 1, int(filters.size())) - 1;
     status(ChooseFileStatus);
@@ -281,7 +282,7 @@ void ImportPointCoordinates(document::Document& doc, QWidget* parent)
     const int filter = opened.selectedFilterIndex + 1;
     const QString folder = QFileInfo(path).absolutePath();
     if (!folder.isEmpty())
-        mainwindow::userPaths().sImpPath = folder;
+        frame::userPaths().sImpPath = folder;
     platform::SettingsStore::save(frame::ApplicationTitle, User, QStringLiteral("iImpExt"), QString::number(filter));
     if (!QFileInfo(path).isFile()) {
         refuse(FileNotFoundText);
@@ -305,7 +306,7 @@ void ImportPointCoordinates(document::Document& doc, QWidget* parent)
         run.setPool(programPointPool(doc, target.sectionKey));
     status(ImportingCoordinatesStatus);
 
-    drawing::ImportedGeometryStyle& style = mainwindow::importStartValues().style;
+    drawing::ImportedGeometryStyle& style = coordinate_import::importStartValues().style;
     bool stylesChosen = false;
     if (target.drawingSection)
         stylesChosen = ShowImportStyles(style, parent);

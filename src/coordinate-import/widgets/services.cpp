@@ -1,10 +1,10 @@
 #include "coordinate-import/widgets/services.h"
 
 #include "calculation/calculation.h"
+#include "coordinate-import/import_start_values.h"
 #include "coordinate-import/widgets/frm_im_dial.h"
 #include "coordinate-import/widgets/import_command.h"
 #include "frame/commands.h"
-#include "mainwindow/user_paths.h"
 
 #include <QApplication>
 
@@ -14,7 +14,7 @@ void registerServices()
 {
     frame::registerCommand(QStringLiteral("ImpToch"), [] { ImportPointCoordinates(); });
     calculation::calculationServices().chooseCoordinateCopy = [](int, bool drawingTarget) {
-        return ChooseCoordinateCopy(document::document(), drawingTarget, mainwindow::importStartValues().style,
+        return ChooseCoordinateCopy(document::document(), drawingTarget, coordinate_import::importStartValues().style,
                                     QApplication::activeWindow());
     };
 }

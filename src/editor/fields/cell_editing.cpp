@@ -10,9 +10,10 @@
 #include "editor/fields/table_rounding.h"
 #include "editor/pages/flex_grid_model.h"
 #include "frame/numbers.h"
-#include "frame/widgets/style_combos.h"
+#include "frame/program_window.h"
 #include "frame/style_vocabularies.h"
 #include "frame/text_normalisation.h"
+#include "frame/widgets/style_combos.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -226,6 +227,8 @@ void CellEditing::status(const QString& text) const
 {
     if (services_.statusText)
         services_.statusText(text);
+    else
+        frame::programWindow().showStatus(text);
 }
 
 QString CellEditing::classifierCode(const QString& text, const QString& list) const

@@ -60,7 +60,8 @@ using NestedEditorOutcome = nested_editor::NestedEditorOutcome;
 // The other parts of the program that the cell editors and table commands call. Each is
 // registered at start-up; until then the call does nothing (and a dialog counts as cancelled).
 struct CellEditingServices {
-    std::function<void(const QString&)> statusText;   // first panel of the status bar
+    // The first panel of the status bar of another editor's window; the main window's when unset.
+    std::function<void(const QString&)> statusText;
     std::function<void()> refreshCaption;             // ЗаголовокОкна
     std::function<void(int code)> showHint;           // Подсказка
     // Offers to sort the contours of a point table (SortContours).

@@ -5,6 +5,7 @@
 #include "editor/pages/section_pages.h"
 #include "frame/dialog_state.h"
 #include "frame/numbers.h"
+#include "frame/program_window.h"
 #include "platform/program_folder.h"
 
 #include <QApplication>
@@ -101,6 +102,8 @@ void FieldActions::status(const QString& text) const
 {
     if (editing_.services().statusText)
         editing_.services().statusText(text);
+    else
+        frame::programWindow().showStatus(text);
 }
 
 void FieldActions::markModified()
@@ -138,11 +141,6 @@ void connectFieldActions(FieldActions& actions, pages::SectionPages& pages)
         };
     CellEditingServices& s = actions.editing().services();
     // Through the pages joined last: a window made again brings pages of its own.
-    if (!s.statusText)
-        s.statusText = [&actions](const QString& text) {
-            if (pages::SectionPages* shown = actions.pages())
-                shown->showStatus(text);
-        };
     if (!s.refreshCaption)
         s.refreshCaption = [&actions] {
             if (pages::SectionPages* shown = actions.pages(); shown && shown->services().refreshCaption)

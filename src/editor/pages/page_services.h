@@ -71,8 +71,6 @@ struct PageServices {
     // The window caption from the file name and the modified mark (ЗаголовокОкна): " - "
     // while the document is not modified, "* - " once it is.
     std::function<void()> refreshCaption;
-    // The first panel of the status bar.
-    std::function<void(const QString& text)> statusText;
     // Re-reads the document's XML parameter fields into the values the XML writers use
     // (запомнитьПараметрыXML).
     std::function<void()> rememberXmlParameters;

@@ -8,6 +8,7 @@
 #include "editor/pages/dependent_fields.h"
 #include "editor/pages/field_bindings.h"
 #include "editor/pages/field_events.h"
+#include "frame/program_window.h"
 
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -30,8 +31,7 @@ void SectionPages::markModified()
 
 void SectionPages::showStatus(const QString& text)
 {
-    if (services_.statusText)
-        services_.statusText(text);
+    frame::programWindow().showStatus(text);
 }
 
 int SectionPages::tabIndexOf(const QString& sectionKey, int copy) const

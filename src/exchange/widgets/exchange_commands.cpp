@@ -10,21 +10,14 @@
 #include "frame/names.h"
 #include "frame/program_window.h"
 #include "frame/text_normalisation.h"
-#include "mainwindow/form1.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
 #include <QLabel>
-#include <QToolButton>
 #include <QTreeWidget>
 
 namespace kvx::exchange::widgets {
 namespace {
-
-mainwindow::Form1* mainWindow()
-{
-    return dynamic_cast<mainwindow::Form1*>(&frame::programWindow());
-}
 
 // The archive of the title section, "-" counting as none.
 QString currentArchive()
@@ -55,7 +48,7 @@ void ShowExchangeWindow()
     const std::array<bool, 2> flags{storedFlag(QStringLiteral("expandfile")), storedFlag(QStringLiteral("expandsend"))};
     frmExchange* w = frmExchange::loaded();
     if (!w)
-        w = new frmExchange(mainWindow()); // it goes with the main window
+        w = new frmExchange(frame::programWindow().dialogParent()); // it goes with the main window
     w->find = path;
     w->findZip = currentArchive();
     w->msWQ = flags;
@@ -70,8 +63,8 @@ void ShowExchangeWindow()
 void SendCommand(int code)
 {
     const QString path = CurrentProjectFilePath();
-    if (mainwindow::Form1* m = mainWindow())
-        m->Toolbar1_ButtonClick(QStringLiteral("keyMail"));
+    if (frame::hasProgramWindow())
+        frame::programWindow().pressToolbarButton(QStringLiteral("keyMail"));
     else
         ShowExchangeWindow();
     frmExchange* w = frmExchange::loaded();
@@ -121,13 +114,13 @@ void RefreshSendStatus()
 
 void releasePortalButton()
 {
-    mainwindow::Form1* m = mainWindow();
-    if (!m)
+    frame::ProgramWindow& window = frame::programWindow();
+    editor::pages::SectionPages* pages = window.shownPages();
+    if (!pages)
         return;
-    if (QToolButton* b = m->button(QStringLiteral("keyPortal")))
-        b->setChecked(false);
-    m->pages().setPortalPanelShown(false);
-    m->pages().Form_Resize();
+    window.setToolbarButtonChecked(QStringLiteral("keyPortal"), false);
+    pages->setPortalPanelShown(false);
+    pages->Form_Resize();
 }
 
 } // namespace kvx::exchange::widgets

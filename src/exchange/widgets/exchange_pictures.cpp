@@ -1,7 +1,7 @@
 #include "exchange/widgets/exchange_pictures.h"
 
 #include "exchange/exchange_trees.h"
-#include "mainwindow/toolbar_icons.h"
+#include "frame/widgets/toolbar_icons.h"
 
 #include <QApplication>
 #include <QHash>
@@ -71,14 +71,14 @@ QPixmap disc(QRgb colour, const QString& label)
 QIcon toolbarBadge(int index)
 {
     switch (index) {
-    case 4: return mainwindow::badgeIcon(QStringLiteral("?"), 0x1565c0);
-    case 12: return mainwindow::badgeIcon(QStringLiteral("⚙"), 0x546e7a);
-    case 14: return mainwindow::badgeIcon(QStringLiteral("↻"), 0x2e7d32);
-    case 19: return mainwindow::badgeIcon(QStringLiteral("−"), 0x6d4c41);
-    case 20: return mainwindow::badgeIcon(QStringLiteral("+"), 0x6d4c41);
-    case 21: return mainwindow::badgeIcon(QStringLiteral("→"), 0x0277bd);
-    case 22: return mainwindow::badgeIcon(QStringLiteral("О"), 0x8d6e63);
-    case 26: return mainwindow::badgeIcon(QStringLiteral("×"), 0xc62828);
+    case 4: return frame::badgeIcon(QStringLiteral("?"), 0x1565c0);
+    case 12: return frame::badgeIcon(QStringLiteral("⚙"), 0x546e7a);
+    case 14: return frame::badgeIcon(QStringLiteral("↻"), 0x2e7d32);
+    case 19: return frame::badgeIcon(QStringLiteral("−"), 0x6d4c41);
+    case 20: return frame::badgeIcon(QStringLiteral("+"), 0x6d4c41);
+    case 21: return frame::badgeIcon(QStringLiteral("→"), 0x0277bd);
+    case 22: return frame::badgeIcon(QStringLiteral("О"), 0x8d6e63);
+    case 26: return frame::badgeIcon(QStringLiteral("×"), 0xc62828);
     default: return {};
     }
 }

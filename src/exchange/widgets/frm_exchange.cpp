@@ -2,6 +2,7 @@
 
 #include "definitions/definition_store.h"
 #include "document/document.h"
+#include "editor/fields/cell_editing.h"
 #include "exchange/exchange_layout.h"
 #include "exchange/exchange_register.h"
 #include "exchange/exchange_trees.h"
@@ -11,9 +12,8 @@
 #include "frame/file_paths.h"
 #include "frame/names.h"
 #include "frame/program_icon.h"
+#include "frame/program_window.h"
 #include "frame/widgets/window_placement.h"
-#include "mainwindow/main_window_services.h"
-#include "mainwindow/project_link.h"
 #include "nested-editor/record_tables.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
@@ -96,8 +96,8 @@ QString captionOf(const QString& key)
 // The main window's settings window; it is modal, so this waits until it is closed.
 void openSettingsWindow()
 {
-    mainwindow::runOrReport(mainwindow::mainWindowServices().Редактирование, captionOf(QStringLiteral("keyParam")),
-                            false, true, false);
+    bool copy = false;
+    editor::fields::cellEditing().Редактирование(copy, true, false);
 }
 
 constexpr float TwipsPerPixel = 15;
@@ -477,7 +477,7 @@ void frmExchange::OpenPlanFile()
         return;
     document::Document& doc = document::document();
     doc.setLoading(true);
-    mainwindow::file::open(path);
+    frame::programWindow().openProjectFile(path);
     doc.setLoading(false);
     activateWindow();
     raise();

@@ -5,7 +5,7 @@
 #include "exchange/widgets/exchange_commands.h"
 #include "exchange/widgets/frm_portal.h"
 #include "frame/commands.h"
-#include "mainwindow/main_window_services.h"
+#include "project/project_file.h"
 
 namespace kvx::exchange::widgets {
 
@@ -18,7 +18,7 @@ void registerServices()
     frame::registerCommand(QStringLiteral("keyMail"), [] { ShowExchangeWindow(); });
     editor::pages::addPagesConnector(
         [](editor::pages::SectionPages& pages) { pages.setPortalPanel(new frmPortal(&pages)); });
-    mainwindow::mainWindowServices().RefreshSendStatus = [] { RefreshSendStatus(); };
+    project::projectFileHooks().refreshSendStatus = [] { RefreshSendStatus(); };
 }
 
 } // namespace kvx::exchange::widgets

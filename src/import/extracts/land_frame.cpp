@@ -143,8 +143,7 @@ ImportResult RunLandImportFrame(ImportContext& ctx, const platform::XmlDocument&
         return {ImportEnd::Refused, false};
     }
     target.copyMissing = !ctx.doc.sectionCopies().added(section, target.targets.SectionCopy);
-    if (dialogs.hideCellEditors)
-        dialogs.hideCellEditors();
+    frame::programWindow().hideCellEditors();
     g.GraphicSectionFlag = true; // both target sections are graphic in every section set
     target.answer = askAboutPointTable(ctx, target);
 

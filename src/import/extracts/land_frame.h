@@ -51,7 +51,6 @@ struct LandDialogs {
     std::function<void(drawing::ImportedGeometryStyle&)> styles;
     std::function<void()> recentFiles;   // ПоследнийФайл
     std::function<void(int code)> roundTable; // the point table to its columns' precision
-    std::function<void()> hideCellEditors; // УбратьКомбо, before the first question
 };
 
 // The answer to the point-table question, carried out just before the first write.

@@ -12,8 +12,8 @@
 #include "frame/numbers.h"
 #include "frame/text_normalisation.h"
 #include "frame/widgets/mouse_wheel.h"
+#include "frame/widgets/toolbar_icons.h"
 #include "frame/widgets/window_placement.h"
-#include "mainwindow/toolbar_icons.h"
 #include "nested-editor/editing/widgets/cell_editing_join.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/toolbar_buttons.h"
@@ -57,13 +57,13 @@ QIcon buttonIcon(const QString& key, int declarantKind)
 {
     if (key == u"keyDeclarant") {
         static const char* const labels[] = {"ФЛ", "ЮЛ", "ОВ", "ИО"};
-        return mainwindow::badgeIcon(QString::fromUtf8(labels[std::clamp(declarantKind, 0, 3)]), 0x6a1b9a);
+        return frame::badgeIcon(QString::fromUtf8(labels[std::clamp(declarantKind, 0, 3)]), 0x6a1b9a);
     }
     if (key == u"Clear")
-        return mainwindow::badgeIcon(QStringLiteral("Оч"), 0xc62828);
+        return frame::badgeIcon(QStringLiteral("Оч"), 0xc62828);
     if (key == u"SaveClose")
-        return mainwindow::badgeIcon(QStringLiteral("С×"), 0x1565c0);
-    return mainwindow::toolbarIcon(key);
+        return frame::badgeIcon(QStringLiteral("С×"), 0x1565c0);
+    return frame::toolbarIcon(key);
 }
 
 } // namespace

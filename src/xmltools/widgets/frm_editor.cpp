@@ -3,8 +3,8 @@
 #include "document/document.h"
 #include "frame/commands.h"
 #include "frame/names.h"
+#include "frame/widgets/toolbar_icons.h"
 #include "frame/widgets/undo_edit.h"
-#include "mainwindow/toolbar_icons.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
@@ -62,16 +62,16 @@ QIcon findIcon()
 QIcon editorIcon(const QString& key)
 {
     if (key == u"Macro")
-        return mainwindow::badgeIcon(QStringLiteral("✓"), 0x2e7d32);
+        return frame::badgeIcon(QStringLiteral("✓"), 0x2e7d32);
     if (key == u"keySign")
-        return mainwindow::toolbarIcon(QStringLiteral("keyEDS1"));
+        return frame::toolbarIcon(QStringLiteral("keyEDS1"));
     if (key == u"keyUp")
-        return mainwindow::badgeIcon(QStringLiteral("A+"), 0x455a64);
+        return frame::badgeIcon(QStringLiteral("A+"), 0x455a64);
     if (key == u"keyDown")
-        return mainwindow::badgeIcon(QStringLiteral("A−"), 0x455a64);
+        return frame::badgeIcon(QStringLiteral("A−"), 0x455a64);
     if (key == u"keyFind")
         return findIcon();
-    return mainwindow::toolbarIcon(key);
+    return frame::toolbarIcon(key);
 }
 
 // Who may read a file the window writes: as the file it replaces allows, else its owner alone

@@ -1,6 +1,7 @@
 #include "xmltools/widgets/frm_sh.h"
 
 #include "definitions/definition_store.h"
+#include "definitions/field_hints.h"
 #include "document/flex_grid.h"
 #include "document/grid_utilities.h"
 #include "editor/fields/field_actions.h"
@@ -10,7 +11,6 @@
 #include "frame/program_window.h"
 #include "frame/widgets/choice_dialog.h"
 #include "frame/widgets/window_placement.h"
-#include "mainwindow/field_hints.h"
 #include "platform/prompts.h"
 
 #include <QAbstractItemModel>
@@ -306,22 +306,22 @@ QString FrmSH::nodeHint(qsizetype node) const
         if (editor::pages::SectionPages* pages = mainPages())
             if (auto* label = qobject_cast<QLabel*>(pages->doc().widget(match.row, 1)))
                 caption = label->text();
-        hint = mainwindow::fieldHint(defs, match.row, caption);
+        hint = definitions::fieldHint(defs, match.row, caption);
     } else if (match.kind == SchemaFieldMatch::Kind::Column) {
         const QString table = defs.TableId.value(match.row);
         const int tableRow = defs.НомерЗакладки(table);
         const int first = defs.НомерНачальныйТаблицы(table);
         // The column's own hint; a column without one shows its table's.
         if (tableRow >= 0 && first >= 0)
-            hint = mainwindow::columnHint(defs, tableRow, match.row - first + 1);
+            hint = definitions::columnHint(defs, tableRow, match.row - first + 1);
         if (hint.isEmpty()) {
-            const QString h = mainwindow::найтиПодсказку(defs, table);
+            const QString h = definitions::найтиПодсказку(defs, table);
             if (!h.isEmpty())
                 hint = QStringLiteral("Таблица: ") + defs.Caption.value(tableRow) + QStringLiteral(" - ")
                        + defs.ColumnCaption.value(match.row) + QStringLiteral("\r\n    ") + h;
         }
     }
-    return hint.isEmpty() ? schemaLegendText() : mainwindow::hintPanelText(hint);
+    return hint.isEmpty() ? schemaLegendText() : definitions::hintPanelText(hint);
 }
 
 void FrmSH::TreeView1_Click()

@@ -15,6 +15,7 @@
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
 #include "support/definition_records.h"
+#include "support/status_window.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -142,7 +143,6 @@ protected:
         defs.applySchemaVersion(version);
         doc = std::make_unique<document::Document>(defs);
         pages = std::make_unique<editor::pages::SectionPages>(*doc);
-        pages->services().statusText = [this](const QString& t) { statuses << t; };
         pages->resize(900, 700);
         pages->show();
         pages->UnloadFieldControls();
@@ -206,6 +206,7 @@ protected:
     std::unique_ptr<editor::fields::FieldActions> actions;
     QObject* focus = nullptr;
     QStringList statuses;
+    StatusWindow statusWindow{statuses};
     QString rasterFolder, templateFolder, zipFolder;
 };
 

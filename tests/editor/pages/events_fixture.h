@@ -7,6 +7,7 @@
 
 #include "definitions/definition_store.h"
 #include "support/definition_records.h"
+#include "support/status_window.h"
 
 #include <QStringList>
 
@@ -215,8 +216,9 @@ protected:
         doc = std::make_unique<document::Document>(defs);
         pages = std::make_unique<editor::pages::SectionPages>(*doc);
         editor::pages::PageServices& s = pages->services();
-        s.refreshCaption = [this] { caption = (doc->modified() ? QStringLiteral("* - ") : QStringLiteral(" - ")) + QStringLiteral("План"); };
-        s.statusText = [this](const QString& t) { statuses << t; };
+        s.refreshCaption = [this] {
+            caption = (doc->modified() ? QStringLiteral("* - ") : QStringLiteral(" - ")) + QStringLiteral("План");
+        };
         s.rememberXmlParameters = [this] { ++xmlReads; };
         s.showHint = [this](int code) { hints << code; };
         s.hideCellEditors = [this] { ++editorsHidden; };
@@ -272,6 +274,7 @@ protected:
     std::unique_ptr<editor::pages::SectionPages> pages;
     QString caption;
     QStringList statuses;
+    StatusWindow statusWindow{statuses};
     int xmlReads = 0;
     QList<int> hints;
     int editorsHidden = 0;

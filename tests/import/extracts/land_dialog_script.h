@@ -15,7 +15,7 @@ namespace kvx::test {
 struct LandDialogScript {
     drawing::InsertionOptions options;
     drawing::ImportedGeometryStyle style;
-    import_extracts::LandDialogs dialogs{options, style, {}, {}, {}, {}, {}};
+    import_extracts::LandDialogs dialogs{options, style, {}, {}, {}, {}};
     QStringList shown;
     bool insertionAccepted = true;
     // The parcel choice as the user leaves it, then the part and member choices in turn (an

@@ -1,14 +1,14 @@
 #include "import/extracts/widgets/extract_command.h"
 
+#include "coordinate-import/import_start_values.h"
 #include "definitions/definition_store.h"
 #include "document/busy_flag.h"
 #include "document/document.h"
 #include "editor/pages/section_pages.h"
-#include "frame/numbers.h"
 #include "frame/names.h"
+#include "frame/numbers.h"
 #include "frame/program_window.h"
-#include "mainwindow/form1.h"
-#include "mainwindow/user_paths.h"
+#include "frame/user_paths.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
@@ -36,15 +36,15 @@ CopyActions pageCopyActions(editor::pages::SectionPages& pages)
 ImportResult ImportCadastralExtract(editor::pages::SectionPages* pages, platform::Prompts& prompts)
 {
     // A new import offers the drawing styles again.
-    mainwindow::importStartValues().style.StyleDialogShownFlag = false;
+    coordinate_import::importStartValues().style.StyleDialogShownFlag = false;
     const QString program = frame::ApplicationTitle;
-    const QString user = mainwindow::UserSection;
+    const QString user = frame::UserSection;
     frame::ProgramWindow& window = frame::programWindow();
 
     platform::FileRequest request;
     request.title = QStringLiteral("Импорт");
     request.filters = {QStringLiteral("Файлы XML (*.xml *.XML)"), QStringLiteral("Все файлы (*)")};
-    request.startFolder = mainwindow::importStartFolder();
+    request.startFolder = coordinate_import::importStartFolder();
     const int savedIndex =
         int(frame::LeadingNumber(u'0' + platform::SettingsStore::get(program, user, ImportFilterIndexKey, QStringLiteral("1"))));
     request.filterIndex = std::clamp(savedIndex - 1, 0, int(request.filters.size()) - 1);
@@ -63,7 +63,7 @@ ImportResult ImportCadastralExtract(editor::pages::SectionPages* pages, platform
     }
     const QString folder = QFileInfo(path).absolutePath();
     if (!folder.isEmpty())
-        mainwindow::userPaths().sImpPath = folder;
+        frame::userPaths().sImpPath = folder;
     platform::SettingsStore::save(program, user, ImportFilterIndexKey, QString::number(opened.selectedFilterIndex + 1));
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
@@ -86,10 +86,7 @@ ImportResult ImportCadastralExtract(editor::pages::SectionPages* pages, platform
     } else {
         ctx.start = {window.selectedSectionKey(), window.selectedSectionCopy()};
     }
-    ctx.copies.recentFiles = [] {
-        if (auto* form = dynamic_cast<mainwindow::Form1*>(&frame::programWindow()))
-            form->ПоследнийФайл();
-    };
+    ctx.copies.recentFiles = [] { frame::programWindow().addRecentFile(); };
     const ImportResult result = importLoadedExtract(ctx, loaded.document);
     // A refused or cancelled import leaves no "importing" on the status bar.
     if (!result.succeeded())

@@ -5,11 +5,12 @@
 #include "import/extracts/widgets/extract_command.h"
 
 #include "definitions/definition_store.h"
+#include "document/copy_operations.h"
 #include "document/document.h"
 #include "editor/pages/section_pages.h"
 #include "frame/names.h"
 #include "frame/program_window.h"
-#include "mainwindow/user_paths.h"
+#include "frame/user_paths.h"
 #include "platform/settings_store.h"
 #include "project/project_file.h"
 #include "support/extract_builder.h"
@@ -29,9 +30,14 @@ using platform::Answer;
 
 namespace {
 
+// The command's own status texts; the pages' note of each copy they add is theirs.
 struct StatusWindow : frame::ProgramWindow {
     QStringList statuses;
-    void showStatus(const QString& text) override { statuses << text; }
+    void showStatus(const QString& text) override
+    {
+        if (text != document::SectionAddedStatus)
+            statuses << text;
+    }
 };
 
 class ImportCommand : public testing::Test {
@@ -44,7 +50,7 @@ protected:
         test::prompts().clear();
         platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("User"));
         folder = test::freshFolder(QStringLiteral("extracts"));
-        mainwindow::userPaths().sImpPath = folder;
+        frame::userPaths().sImpPath = folder;
     }
     void TearDown() override
     {

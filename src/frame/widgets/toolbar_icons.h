@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QString>
 
-namespace kvx::mainwindow {
+namespace kvx::frame {
 
 // The icon of a button key; an empty icon for a key without one.
 QIcon toolbarIcon(const QString& key);
@@ -15,4 +15,4 @@ QIcon badgeIcon(const QString& label, QRgb colour);
 // for 5, "02" for 2, "03" otherwise.
 QIcon versionIcon(int schemaVersionCode);
 
-} // namespace kvx::mainwindow
+} // namespace kvx::frame

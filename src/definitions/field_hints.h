@@ -5,28 +5,26 @@
 #include <QString>
 
 namespace kvx::definitions {
-class DefinitionStore;
-}
 
-namespace kvx::mainwindow {
+class DefinitionStore;
 
 // The hint of the first guidance row whose id equals `id` exactly (any section); "" when none.
-QString найтиПодсказку(const definitions::DefinitionStore& defs, const QString& id);
+QString найтиПодсказку(const DefinitionStore& defs, const QString& id);
 
 // The overview of a section: its rows in table order, a text about the whole section after
 // four blanks, each field or table under "# " and its caption (or "Таблица: " and the table
 // name), the hint after four blanks, a blank line between entries.
-QString sectionOverviewHint(const definitions::DefinitionStore& defs, const QString& sectionKey);
+QString sectionOverviewHint(const DefinitionStore& defs, const QString& sectionKey);
 
 // The hint of a field row under its caption; "" when the field has no hint.
-QString fieldHint(const definitions::DefinitionStore& defs, int fieldRow, const QString& caption);
+QString fieldHint(const DefinitionStore& defs, int fieldRow, const QString& caption);
 
 // The hint of column `gridColumn` (1-based) of the table of field row `tableRow`:
 // "Таблица: " table caption " - " column caption, then the hint; "" when the column has none.
-QString columnHint(const definitions::DefinitionStore& defs, int tableRow, int gridColumn);
+QString columnHint(const DefinitionStore& defs, int tableRow, int gridColumn);
 
 // The text the panel shows: "Подсказка не найдена." for an empty hint; otherwise every line
 // break followed by four blanks, and TAB characters removed.
 QString hintPanelText(const QString& hint);
 
-} // namespace kvx::mainwindow
+} // namespace kvx::definitions

@@ -1,0 +1,76 @@
+// The other windows reach the main window through frame::programWindow() alone: what they ask
+// of it is what the window shows, and what the pages and the cell editing call arrives there.
+#include "program_fixture.h"
+
+#include "document/raster_record.h"
+#include "editor/fields/cell_editing.h"
+#include "editor/pages/page_services.h"
+#include "frame/program_window.h"
+#include "project/project_file.h"
+
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+using namespace kvx;
+
+namespace {
+
+class ProgramWindowRoad : public test::ProgramTest {};
+
+TEST_F(ProgramWindowRoad, AnswersAreTheMainWindows)
+{
+    mainwindow::Form1& w = start();
+    showSection("Характеристики");
+    ASSERT_TRUE(frame::hasProgramWindow());
+    frame::ProgramWindow& p = frame::programWindow();
+    EXPECT_EQ(&p, static_cast<frame::ProgramWindow*>(&w));
+    EXPECT_EQ(p.shownPages(), &w.pages());
+    EXPECT_EQ(p.dialogParent(), &w);
+    const QTabBar* tabs = w.pages().TS1();
+    EXPECT_EQ(p.tabCount(), tabs->count());
+    EXPECT_EQ(p.tabCaption(), tabs->tabText(tabs->currentIndex()));
+    EXPECT_EQ(p.selectedSectionKey(), QStringLiteral("Характеристики"));
+
+    p.showStatus(QStringLiteral("Готово."));
+    EXPECT_EQ(w.statusText(), QStringLiteral("Готово."));
+    // The portal panel's button, released by the exchange window, and pressed again.
+    QToolButton* portal = w.button(QStringLiteral("keyPortal"));
+    ASSERT_TRUE(portal && portal->isCheckable());
+    p.setToolbarButtonChecked(QStringLiteral("keyPortal"), true);
+    EXPECT_TRUE(portal->isChecked());
+    p.setToolbarButtonChecked(QStringLiteral("keyPortal"), false);
+    EXPECT_FALSE(portal->isChecked());
+}
+
+// Unloading the pages empties the per-copy tables of the project: its raster registrations and
+// its print choices.
+TEST_F(ProgramWindowRoad, UnloadingThePagesClearsTheCopyTables)
+{
+    mainwindow::Form1& w = start();
+    document::RasterRecord* r = document::RasterTable().find(1, 1);
+    ASSERT_NE(r, nullptr);
+    r->FileName = QStringLiteral("план.bmp");
+    r->Registered = true;
+    ASSERT_TRUE(project::SectionCopyPrintFlag().setChosen(1, 1, true));
+    w.pages().UnloadFieldControls();
+    EXPECT_EQ(*r, document::RasterRecord{});
+    EXPECT_FALSE(project::SectionCopyPrintFlag().chosen(1, 1));
+}
+
+// The cell editors of the tables move the hint panel as the fields do.
+TEST_F(ProgramWindowRoad, TheCellEditingsHintReachesThePanel)
+{
+    mainwindow::Form1& w = start();
+    focusField("ИДпомещения");
+    const editor::fields::CellEditingServices& cells = editor::fields::cellEditing().services();
+    ASSERT_TRUE(cells.showHint);
+    cells.showHint(-2);
+    EXPECT_EQ(w.pages().Text11()->toPlainText(), QStringLiteral("Подсказка не найдена."));
+    cells.showHint(-3);
+    EXPECT_NE(w.pages().Text11()->toPlainText(), QStringLiteral("Подсказка не найдена."));
+    EXPECT_EQ(w.pages().Frm2()->title(),
+              doc().definitions().SectionTitles.value(doc().definitions().НомерРаздела(w.selectedSectionKey())));
+}
+
+} // namespace
