@@ -13,6 +13,7 @@
 #include "mainwindow/services.h"
 #include "nested-editor/editing/services.h"
 #include "nested-editor/editing/widgets/services.h"
+#include "nested-editor/records/services.h"
 #include "nested-editor/widgets/services.h"
 #include "printing/services.h"
 #include "printing/widgets/services.h"
@@ -95,6 +96,7 @@ void registerProgramServices()
     import_extracts::widgets::registerServices();
     nested_editor::editing::registerServices();
     nested_editor::editing::registerWidgetServices();
+    nested_editor::records::registerServices();
     nested_editor::registerWidgetServices();
     xmltools::widgets::registerServices();
     signing::widgets::registerServices();

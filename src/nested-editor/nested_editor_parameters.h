@@ -31,6 +31,9 @@ struct NestedEditorParameters {
     QString isOwner;    // the caption of the opening window
     QString filtrDoc;
     bool itsCopy = false;
+    // With itsCopy: the entry of the opener's DocumentSourceList chosen, its text and its XML.
+    QString copyText;
+    QString copyXml;
     bool setFocusOnLogin = false;
     int flatFieldSet = FlatChangeFieldSet;
 

@@ -4,6 +4,8 @@
 // start-up; the routine of the same name runs the hook, or what the window does without it:
 //
 //   LoadRecord, СоздатьФайл   an empty record: ResetControls and the full FillSectionGrid
+//   FillStatementFromPlan, BuiltInSetting   nothing: the statement is not prefilled, the
+//                             fixed settings fields stay empty
 //   SaveRecord                nothing is written (false)
 //   AskToSave                 the question on closing; "Да" saves through SaveRecord, and
 //                             without that hook says the command is not available and keeps
@@ -35,6 +37,11 @@ class NestedRecord;
 struct NestedEditorServices {
     // Builds the record's values and fills them from its parent, or from the settings store.
     std::function<void(NestedRecord&)> LoadRecord;
+    // While a new "Flat" or "StatementGKN" opens: its fields prefilled from the open plan.
+    std::function<void(NestedRecord&)> FillStatementFromPlan;
+    // The program's own text of a fixed settings field ("МППортал" ...), which the store never
+    // overrides.
+    std::function<QString(const QString& fieldId)> BuiltInSetting;
     // Replaces the record by an empty one.
     std::function<void(NestedRecord&)> СоздатьФайл;
     // Writes the record into its parent (or the settings store); true when it was written.

@@ -198,6 +198,10 @@ public:
     // The opener's document (the main window's or the parent editor's); null in settings mode.
     document::Document* parentDocument() const { return p_.parentDocument; }
     bool IsDeclarant03 = false;
+    // The parent's text of a record that did not parse when it opened. The parent keeps it; a
+    // save asks before it replaces or clears it. Empty for a record that opened whole.
+    QString DamagedRecordText;
+    bool recordDamaged() const { return !DamagedRecordText.isEmpty(); }
     // The declarant kind chosen in the menu of "keyDeclarant": 0 a person, 1 an organisation,
     // 2 a public authority, 3 a foreign organisation.
     int declarantKind = 0;

@@ -225,9 +225,7 @@ QList<XmlNode> Fragment::all(const QString& localName) const
 
 QString Fragment::text(bool markers) const
 {
-    QString s = doc_.toString();
-    for (const QString& p : declared_)
-        s.remove(QStringLiteral(" xmlns:") + p + QStringLiteral("=\"") + p + u'"');
+    QString s = withoutDeclarations(doc_.toString(), declared_);
     if (markers) {
         s.replace(QLatin1String("&#13;\n"), QLatin1String("<ENTER>"));
         s.replace(QLatin1String("\r\n"), QLatin1String("<ENTER>"));

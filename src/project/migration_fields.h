@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 namespace kvx::definitions {
 class DefinitionStore;
 }
@@ -72,10 +74,22 @@ private:
 // A stored XML fragment parsed into a document of its own. Stored fragments use the
 // authority's short prefixes without declaring them: the declarations are added for the
 // parse and left out again when the fragment is written back.
+//
+// It is also the one codec of the nested records' texts (parseRecord, recordText): the
+// editor's opening and saving, and the export that grafts records, read them through it.
 class Fragment {
 public:
     // With markers, every "<ENTER>" becomes a line break before the parse.
     static Fragment parse(const QString& text, bool markers);
+    // A stored record text of a record kind (the kind's key after the kind setup): "<ENTER>"
+    // read as a line break, the prefixes declared, and the root that the parent's path gives
+    // the record ("Person2:Document", "GKN1:Agent", "GKN1:AttorneyDocument") renamed to the
+    // plain name the kind's field ids begin with. Only the root is renamed.
+    static Fragment parseRecord(const QString& text, const QString& kindKey);
+    // The stored text of a record of the kind: the root named as its parent holds it, and the
+    // declarations of the eight short prefixes (ShortDeclaredPrefixes) left out of every start
+    // tag; those of Person2, Org2, Gov2, Foreign1 and adrInp4 stay. Line breaks stay as they are.
+    QString recordText(const QString& kindKey) const;
 
     // Parsed and not empty.
     bool usable() const;
@@ -93,6 +107,19 @@ private:
     platform::XmlDocument doc_;
     QStringList declared_;
 };
+
+// The prefixes whose declarations a stored record never carries, in the order they are dropped.
+inline constexpr std::array<const char16_t*, 8> ShortDeclaredPrefixes = {
+    u"Doc2", u"Doc1", u"DocI3", u"tns", u"Doc4", u"Qua1", u"Not1", u"GKN1",
+};
+// The XML text without the declarations xmlns:P="P" of those prefixes in its start tags (the
+// form the declaration routine writes); values, text, comments and other declarations keep
+// their text.
+QString withoutDeclarations(const QString& xml, const QStringList& prefixes);
+QString withoutShortDeclarations(const QString& xml);
+// The stored text of an element of a record (an "Исправить" field's value): its XML without
+// the eight short declarations.
+QString storedElementText(const platform::XmlNode& element);
 
 // The first child element of that local name; null when none.
 platform::XmlNode childElement(const platform::XmlNode& parent, const QString& localName);

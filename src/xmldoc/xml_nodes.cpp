@@ -162,10 +162,13 @@ XmlNode SearchElementByPath(const XmlNode& node, const QString& lastStep, const 
     for (const XmlNode& c : node.children()) {
         if (c.kind() == XmlNode::Kind::Text)
             continue;
-        if (lastStep == c.name() && GetNodePath(c) == elementPath) {
+        // Only an element on the way to the path can hold a match: the others are passed over.
+        const QString at = GetNodePath(c);
+        if (lastStep == c.name() && at == elementPath) {
             if (frame::IsWantedPathMatch(index))
                 return c;
-        } else if (c.hasChildNodes() || HasAttributes(c)) {
+        } else if ((c.hasChildNodes() || HasAttributes(c)) && elementPath.startsWith(at)
+                   && (elementPath.size() == at.size() || elementPath[at.size()] == u'/')) {
             if (XmlNode found = SearchElementByPath(c, lastStep, elementPath, index))
                 return found;
         }

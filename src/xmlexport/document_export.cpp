@@ -820,10 +820,7 @@ void DocumentWriter::removeEmpty(XmlNode element)
 
 XmlDocument parseRecordText(const QString& text)
 {
-    QString t = text;
-    t.replace(QStringLiteral("<ENTER>"), QStringLiteral("\r\n"));
-    frame::WriteNamespaceDeclarations(t);
-    return XmlDocument::parse(t);
+    return project::Fragment::parse(text, true).document();
 }
 
 void conformRecord(XmlNode root)

@@ -82,6 +82,8 @@ struct CellEditingServices {
     std::function<NestedEditorOutcome(const NestedEditorParameters&)> nestedEditor;
     // The XML of the source entry that a document-details copy chose.
     std::function<QString()> copySourceXml;
+    // Its display text (the entry's first member).
+    std::function<QString()> copySourceText;
     // The captions of the main window and of its selected tab.
     std::function<QString()> mainCaption;
     std::function<QString()> tabCaption;

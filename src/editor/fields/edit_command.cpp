@@ -113,6 +113,10 @@ void CellEditing::Редактирование(bool& copy, bool settings, bool f
         p.kMain = EditedDisplayCode;
         p.isOwner = owner;
         p.itsCopy = copy;
+        if (copy) {
+            p.copyText = caption(services_.copySourceText);
+            p.copyXml = caption(services_.copySourceXml);
+        }
         if (openEditor(p).accepted)
             УбратьКомбо();
         return;
@@ -159,6 +163,10 @@ void CellEditing::Редактирование(bool& copy, bool settings, bool f
     p.rowMain = g->row();
     p.isOwner = owner;
     p.itsCopy = copy;
+    if (copy) {
+        p.copyText = caption(services_.copySourceText);
+        p.copyXml = caption(services_.copySourceXml);
+    }
     // A kind the nested editor does not edit opens nothing.
     const NestedEditorOutcome outcome = openEditor(p);
     if (!outcome.opened)

@@ -237,10 +237,11 @@ bool frmMDMulti::Form_Load()
         Form_Unload();
         return false;
     }
-    if (!record_.sRM().isEmpty() && record_.sRM().first() == u"Declarant")
-        buildDeclarantMenu();
     showKindButtons();
     LoadRecord(record_);
+    // The menu shows the declarant kind that the record's text gave.
+    if (!record_.sRM().isEmpty() && record_.sRM().first() == u"Declarant")
+        buildDeclarantMenu();
     if (p.setFocusOnLogin && ts1_->count() > 1)
         ts1_->setCurrentIndex(1);
     TS1_Click();

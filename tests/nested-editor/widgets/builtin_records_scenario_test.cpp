@@ -2,7 +2,9 @@
 // toolbar, the "Заполнить" of the record fields of a version-06 plan and a record cell of the
 // source documents each open a window whose rows are their kind's records, in order.
 #include "app/program_fixture.h"
+#include "frame/names.h"
 #include "modal_script.h"
+#include "platform/settings_store.h"
 #include "support/screenshot.h"
 #include "support/texts.h"
 
@@ -84,8 +86,8 @@ TEST_F(NestedRecordsProgram, SettingsShowTheirElevenAndFourteenFields)
     EXPECT_TRUE(test::prompts().texts().isEmpty());
 }
 
-// Both settings tabs build their fields: every field is reached by its code in its initial
-// state, and a tab's widgets come when it is shown.
+// Both settings tabs build their fields: every field is reached by its code, filled from the
+// store or in its initial state, and a tab's widgets come when it is shown.
 TEST_F(NestedRecordsProgram, SettingsBuildTheFieldsOfBothTabs)
 {
     mainwindow::Form1& w = start();
@@ -106,7 +108,11 @@ TEST_F(NestedRecordsProgram, SettingsBuildTheFieldsOfBothTabs)
                 EXPECT_EQ(caption->property("text").toString(), kind == u"Исправить" ? QString() : r.sCM()[row]);
                 EXPECT_EQ(settings.Элемент(row, 2).isControl(), !r.shm()[row].isEmpty());
                 if (kind == u"ГалочкаДа" || kind == u"ГалочкаНет") {
-                    EXPECT_EQ(value.checked(), kind == u"ГалочкаДа");
+                    // As stored (the tips window stores "ShowOnStart"), else the kind's default.
+                    const QString stored =
+                        platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("Settings"), r.sIM()[row],
+                                                     kind == u"ГалочкаДа" ? QStringLiteral("1") : QStringLiteral("0"));
+                    EXPECT_EQ(value.checked(), stored != u"0");
                 } else if (kind == u"Текст" || kind == u"Комбо" || kind == u"Пароль" || kind == u"Выбор") {
                     EXPECT_EQ(value.text(), "");
                 }

@@ -172,8 +172,12 @@ TEST_F(SourceChoice, CopyFromOffersTheProjectsDocuments)
         d->bPrint->click();
     });
     QString handed;
+    QString caption;
     test::whenShown([&](nested_editor::frmMDMulti& editor) {
         handed = editor::fields::fieldActions().editing().services().copySourceXml();
+        caption = editor.windowTitle();
+        // A copied record opens as not saved yet: closing asks.
+        test::prompts().answer(Answer::No);
         test::pressEscape(editor);
     });
     window->Toolbar1_ButtonClick(QStringLiteral("keyCopyXML"));
@@ -181,6 +185,8 @@ TEST_F(SourceChoice, CopyFromOffersTheProjectsDocuments)
     EXPECT_EQ(tabs, (QStringList{S("<Все>"), window->pages().TS1()->tabText(window->pages().TS1()->currentIndex())}));
     EXPECT_TRUE(described.endsWith(S("Строка: 2"))) << described.toStdString();
     EXPECT_EQ(handed, S("<Document><Name>Выписка</Name></Document>"));
+    EXPECT_TRUE(caption.endsWith(S(" *"))) << caption.toStdString();
+    EXPECT_EQ(test::prompts().texts(), QStringList{S("Сведения не были сохранены. Сохранить?")});
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+// Random texts as stored nested records: through the record-text codec of the kinds whose root
+// is renamed, and opened as a declarant and as a statement from a main window's field. A text
+// that reads is stored as a text that reads again, and opening never changes the parent's text.
+#include "fuzz_check.h"
+#include "fuzz_program.h"
+#include "nested-editor/nested_record.h"
+#include "nested-editor/record_fixture.h"
+#include "nested-editor/records/record_load.h"
+#include "project/migration_fields.h"
+
+#include <cstdint>
+
+using namespace kvx;
+
+namespace {
+
+test::MainDocument& mainDocument()
+{
+    static test::MainDocument m;
+    return m;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 20000)
+        return 0;
+    fuzzProgramPrompts().clear();
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    for (const char* kind : {"Declarant", "Document", "Agent", "AttorneyDocument"}) {
+        const QString k = QString::fromUtf8(kind);
+        const project::Fragment f = project::Fragment::parseRecord(text, k);
+        if (!f.usable())
+            continue;
+        const QString stored = f.recordText(k);
+        CHECK(project::Fragment::parseRecord(stored, k).usable());
+    }
+    test::MainDocument& m = mainDocument();
+    const int field = m.code("ТЛДокументXML");
+    m.doc->Элемент(field).setText(text);
+    const QString held = m.doc->Элемент(field).text();
+    for (const char* kind : {"Declarant", "StatementGKN"}) {
+        nested_editor::NestedEditorParameters p;
+        p.sRVers = QString::fromUtf8(kind);
+        p.qMain = field;
+        p.kMain = m.code("ТЛДокумент");
+        p.parentDocument = m.doc.get();
+        nested_editor::NestedRecord record(p);
+        if (record.DefineRecordKinds())
+            continue;
+        nested_editor::records::LoadRecord(record);
+        CHECK(m.doc->Элемент(field).text() == held);
+    }
+    return 0;
+}

@@ -1,0 +1,179 @@
+// The nested records' stored texts: read into a Fragment and written back.
+
+#include "project/migration_fields.h"
+
+namespace kvx::project {
+
+using platform::XmlNode;
+
+namespace {
+
+// The stored root of the three kinds whose parent path prefixes it, and the prefix whose use
+// in the record makes the parent hold it so.
+struct StoredRoot {
+    const char16_t* kind;
+    const char16_t* stored;
+    const char16_t* marker;
+};
+constexpr StoredRoot StoredRoots[] = {
+    {u"Document", u"Person2:Document", u"Person2"},
+    {u"Agent", u"GKN1:Agent", u"Person2"},
+    {u"AttorneyDocument", u"GKN1:AttorneyDocument", u"Doc4"},
+};
+
+const StoredRoot* storedRootOf(const QString& kindKey)
+{
+    for (const StoredRoot& r : StoredRoots)
+        if (kindKey == QStringView(r.kind))
+            return &r;
+    return nullptr;
+}
+
+// Any element or attribute below and at the node whose name carries the prefix.
+bool usesPrefix(const XmlNode& element, const QString& prefix)
+{
+    const QString lead = prefix + u':';
+    if (element.name().startsWith(lead))
+        return true;
+    if (element.hasAttributes())
+        for (const platform::XmlAttribute& a : element.attributes())
+            if (a.name.startsWith(lead))
+                return true;
+    for (const XmlNode& c : element.childElements())
+        if (usesPrefix(c, prefix))
+            return true;
+    return false;
+}
+
+bool startsWithAt(const QString& s, qsizetype at, QStringView what)
+{
+    return QStringView(s).mid(at).startsWith(what);
+}
+
+// Copies the text from `at` through the end marker (or to the end); returns the position after it.
+qsizetype copyThrough(const QString& xml, qsizetype at, QStringView end, QString& out)
+{
+    const qsizetype stop = xml.indexOf(end, at);
+    const qsizetype next = stop < 0 ? xml.size() : stop + end.size();
+    out += QStringView(xml).mid(at, next - at);
+    return next;
+}
+
+} // namespace
+
+QString withoutDeclarations(const QString& xml, const QStringList& prefixes)
+{
+    if (prefixes.isEmpty() || !xml.contains(QLatin1String("xmlns:")))
+        return xml;
+    QStringList forms;
+    for (const QString& p : prefixes)
+        forms << QStringLiteral(" xmlns:") + p + QStringLiteral("=\"") + p + u'"';
+    QString out;
+    out.reserve(xml.size());
+    const qsizetype n = xml.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype lt = xml.indexOf(u'<', i);
+        if (lt < 0) {
+            out += QStringView(xml).mid(i);
+            break;
+        }
+        out += QStringView(xml).mid(i, lt - i);
+        if (startsWithAt(xml, lt, u"<!--")) {
+            i = copyThrough(xml, lt, u"-->", out);
+            continue;
+        }
+        if (startsWithAt(xml, lt, u"<![CDATA[")) {
+            i = copyThrough(xml, lt, u"]]>", out);
+            continue;
+        }
+        if (startsWithAt(xml, lt, u"<?")) {
+            i = copyThrough(xml, lt, u"?>", out);
+            continue;
+        }
+        if (startsWithAt(xml, lt, u"</") || startsWithAt(xml, lt, u"<!")) {
+            i = copyThrough(xml, lt, u">", out);
+            continue;
+        }
+        // A start tag: its attributes are read quote by quote, so a value is never changed.
+        qsizetype j = lt;
+        QChar quote;
+        while (j < n) {
+            const QChar c = xml[j];
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+                out += c;
+                ++j;
+                continue;
+            }
+            if (c == u'"' || c == u'\'') {
+                quote = c;
+            } else if (c == u'>') {
+                out += c;
+                ++j;
+                break;
+            } else if (c == u' ') {
+                bool dropped = false;
+                for (const QString& f : forms) {
+                    if (!startsWithAt(xml, j, f))
+                        continue;
+                    const qsizetype after = j + f.size();
+                    if (after < n && !xml[after].isSpace() && xml[after] != u'/' && xml[after] != u'>')
+                        continue;
+                    j = after;
+                    dropped = true;
+                    break;
+                }
+                if (dropped)
+                    continue;
+            }
+            out += c;
+            ++j;
+        }
+        i = j;
+    }
+    return out;
+}
+
+QString withoutShortDeclarations(const QString& xml)
+{
+    static const QStringList eight = [] {
+        QStringList l;
+        for (const char16_t* p : ShortDeclaredPrefixes)
+            l << QString::fromUtf16(p);
+        return l;
+    }();
+    return withoutDeclarations(xml, eight);
+}
+
+QString storedElementText(const XmlNode& element)
+{
+    return element.isNull() ? QString() : withoutShortDeclarations(element.toString());
+}
+
+Fragment Fragment::parseRecord(const QString& text, const QString& kindKey)
+{
+    Fragment f = parse(text, true);
+    if (const StoredRoot* r = storedRootOf(kindKey))
+        if (XmlNode root = f.root(); !root.isNull() && root.name() == QStringView(r->stored))
+            root.rename(QString::fromUtf16(r->kind));
+    return f;
+}
+
+QString Fragment::recordText(const QString& kindKey) const
+{
+    XmlNode root = doc_.isNull() ? XmlNode() : doc_.root();
+    if (root.isNull())
+        return {};
+    const StoredRoot* r = storedRootOf(kindKey);
+    const bool prefixed = r && root.name() == QStringView(r->kind) && usesPrefix(root, QString::fromUtf16(r->marker));
+    if (prefixed)
+        root.rename(QString::fromUtf16(r->stored));
+    QString s = withoutShortDeclarations(doc_.toString());
+    if (prefixed)
+        root.rename(QString::fromUtf16(r->kind));
+    return s;
+}
+
+} // namespace kvx::project
