@@ -47,7 +47,6 @@ void connectWindow(Form1& w)
     window() = &w;
     ProjectFileHooks& h = projectFileHooks();
     Form1* f = &w;
-    h.status = [f](const QString& t) { f->setStatus(t); };
     h.askToSave = [f] { return f->СохранитьСпросить(); };
     h.releasing = [f] { f->releasePages(); };
     h.versionApplied = [f](int code) { f->applyVersionToWindow(code); };
@@ -62,7 +61,6 @@ void disconnectWindow(Form1& w)
         return;
     window() = nullptr;
     ProjectFileHooks& h = projectFileHooks();
-    h.status = {};
     h.askToSave = {};
     h.releasing = {};
     h.versionApplied = {};

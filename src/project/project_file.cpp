@@ -7,6 +7,7 @@
 #include "document/raster_record.h"
 #include "frame/names.h"
 #include "frame/numbers.h"
+#include "frame/program_window.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 
@@ -126,7 +127,7 @@ QString plansFolder()
 
 void showProjectStatus(const QString& text)
 {
-    call(projectFileHooks().status, text);
+    frame::programWindow().showStatus(text);
 }
 
 // ---- The program's tables ----------------------------------------------------------------------

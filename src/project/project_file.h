@@ -77,7 +77,6 @@ SectionCopyPrintFlags& SectionCopyPrintFlag();
 // is registered by its owner at start-up; an empty one does nothing.
 struct ProjectFileHooks {
     // The window.
-    std::function<void(const QString& text)> status;    // first panel of the status bar
     std::function<int()> askToSave;                     // СохранитьСпросить: 2 means Cancel
     std::function<void(int code)> versionApplied;       // ИзменитьВерсиюXML, the window's part:
                                                         // menu ticks, phrases, button image
@@ -152,7 +151,7 @@ QString classifierVersionText(int code, const definitions::DefinitionStore& defs
 void applyColumnWidthSetting(document::Document& doc);
 // The program folder's "Планы КВХ".
 QString plansFolder();
-// Shows a text in the first panel of the status bar, through the status hook.
+// Shows a text in the first panel of the main window's status bar.
 void showProjectStatus(const QString& text);
 
 // ---- Reading ----------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "frame/settings_fields.h"
 #include "project/new_project.h"
 #include "project/project_file.h"
+#include "project/project_file_io.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -66,12 +67,6 @@ Template readTemplate(int code, const DefinitionStore& defs)
     if (bytes->contains('\0') || !v.known || v.converted2017 || v.code != code)
         t.problem = notATemplate(code);
     return t;
-}
-
-void call(const std::function<void()>& f)
-{
-    if (f)
-        f();
 }
 
 // The values worth listing as not carried: a check box or a date the project writes whatever
@@ -168,10 +163,10 @@ VersionSwitchOutcome ChangeSchemaVersion(Document& doc, int newCode, const std::
     doc.setModified(true);
 
     ProjectFileHooks& hooks = projectFileHooks();
-    call(hooks.projectReplaced);
+    file_io::call(hooks.projectReplaced);
     if (newCode == 3 || newCode == 33 || newCode == 6 || newCode == 63)
-        call(hooks.fillEngineerList);
-    call(hooks.refreshSendStatus);
+        file_io::call(hooks.fillEngineerList);
+    file_io::call(hooks.refreshSendStatus);
     if (definitions::remindsOfNewVersion(newCode))
         definitions::PromptNewSchemaVersion();
 

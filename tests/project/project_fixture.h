@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/text_codec.h"
 #include "support/definition_records.h"
+#include "support/status_window.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -123,7 +124,6 @@ protected:
         project::projectFileState() = {};
         project::SectionCopyPrintFlag().clear();
         document::RasterTable().clear();
-        project::projectFileHooks().status = [this](const QString& s) { statuses.append(s); };
     }
 
     int row(const char* id) const { return defs.НомерЗакладки(QString::fromUtf8(id)); }
@@ -156,6 +156,7 @@ protected:
     definitions::DefinitionStore defs;
     std::unique_ptr<document::Document> doc;
     QStringList statuses;
+    StatusWindow statusWindow{statuses};
 };
 
 // Everything a project holds, as text, for comparing two documents.

@@ -15,6 +15,7 @@
 #include "project/project_file.h"
 #include "project/version_switch.h"
 #include "project/xml_parameters.h"
+#include "support/status_window.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -60,7 +61,6 @@ protected:
         QDir(plans()).removeRecursively();
         QFile::remove(project::migrationProtocolPath());
         project::projectFileHooks() = {};
-        project::projectFileHooks().status = [this](const QString& t) { status = t; };
         project::projectFileState() = {};
         defs().applySchemaVersion(6);
         ASSERT_TRUE(project::СоздатьФайл(doc()).created);
@@ -78,6 +78,7 @@ protected:
     static QString textFile() { return project::projectFileState().TextFile; }
 
     QString status;
+    StatusWindow statusWindow{[this](const QString& t) { status = t; }};
     int released = 0;
 };
 
@@ -352,7 +353,6 @@ TEST_F(VersionSwitch, RecordsWithoutAPlaceAreListedWithTheirReason)
 
 TEST_F(VersionSwitch, OpeningAFileOfThe2017EditionMigratesIt)
 {
-    project::projectFileHooks().status = [this](const QString& t) { status = t; };
     const QString path = plans() + "/план 2017.kvx";
     writeFile(path, {"\"Сорвин:DovAdevEvevedize\",\"583\",\"1.0.0\"", "\"Раздел\",\"Местоположение\",\"1\",\"1\"",
                      "\"Титульный\",\"1\",\"МПВерсияXML\",\"Версия 2017\"",

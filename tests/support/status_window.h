@@ -6,19 +6,29 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+
 namespace kvx::test {
 
 class StatusWindow : public frame::ProgramWindow {
 public:
-    explicit StatusWindow(QStringList& statuses) : statuses_(statuses) { frame::setProgramWindow(this); }
+    explicit StatusWindow(QStringList& statuses)
+        : StatusWindow([&statuses](const QString& text) { statuses << text; })
+    {
+    }
+    explicit StatusWindow(std::function<void(const QString&)> shown) : shown_(std::move(shown))
+    {
+        frame::setProgramWindow(this);
+    }
     ~StatusWindow() override { frame::setProgramWindow(nullptr); }
     StatusWindow(const StatusWindow&) = delete;
     StatusWindow& operator=(const StatusWindow&) = delete;
 
-    void showStatus(const QString& text) override { statuses_ << text; }
+    void showStatus(const QString& text) override { shown_(text); }
 
 private:
-    QStringList& statuses_;
+    std::function<void(const QString&)> shown_;
 };
 
 } // namespace kvx::test

@@ -176,7 +176,7 @@ void ОткрытьСписки(NestedRecord& record, bool oneSection, int s)
         const auto [section, row] = rows.find(*key, *id);
         if (row < 0 || (oneSection && section != s))
             continue;
-        const auto add = [&](int copy) { added[elementCode(copy, row)].append(*item); };
+        const auto add = [&, row = row](int copy) { added[elementCode(copy, row)].append(*item); };
         if (oneSection) {
             if (copies.copyCount(s) >= 1)
                 add(copies.copyCount(s));
