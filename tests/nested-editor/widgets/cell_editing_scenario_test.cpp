@@ -54,7 +54,6 @@ TEST_F(NestedCellsProgram, CustomersRecordCellsAreEditedInPlace)
     showSection("Титульный");
     auto* fill = qobject_cast<QAbstractButton*>(doc().widget(code("ТЛЗаказчикXML"), 3));
     ASSERT_NE(fill, nullptr);
-    bool seen = false;
     // The steps, run in the window; it closes whatever they found.
     const auto steps = [&](frmMDMulti& w) {
         EXPECT_EQ(w.record().pickedKind(), "Clients2017");
@@ -129,12 +128,5 @@ TEST_F(NestedCellsProgram, CustomersRecordCellsAreEditedInPlace)
         EXPECT_FALSE(kinds->isVisible());
         EXPECT_FALSE(text->isVisible());
     };
-    test::whenShown([&](frmMDMulti& w) {
-        seen = true;
-        steps(w);
-        w.record().setNoSaveM(false);
-        test::pressEscape(w);
-    });
-    fill->click();
-    EXPECT_TRUE(seen);
+    test::inOpenedRecord(fill, steps);
 }

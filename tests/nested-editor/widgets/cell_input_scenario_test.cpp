@@ -65,7 +65,6 @@ TEST_F(NestedInputProgram, NoFloorsAndThePlansFiles)
         files << platform::Files::join(folder, QString::fromUtf8(name));
         ASSERT_TRUE(platform::Files().writeBytesAtomically(files.last(), QByteArray("jpg")));
     }
-    bool seen = false;
     const auto steps = [&](frmMDMulti& w) {
         QApplication::setActiveWindow(&w);
         const Window win{w};
@@ -114,14 +113,7 @@ TEST_F(NestedInputProgram, NoFloorsAndThePlansFiles)
         EXPECT_TRUE(win.enabled("PositionInObject/Levels"));
         EXPECT_FALSE(win.headerGrey("PositionInObject/Levels"));
     };
-    test::whenShown([&](frmMDMulti& w) {
-        seen = true;
-        steps(w);
-        w.record().setNoSaveM(false);
-        test::pressEscape(w);
-    });
-    fill->click();
-    EXPECT_TRUE(seen);
+    test::inOpenedRecord(fill, steps);
 }
 
 TEST_F(NestedInputProgram, StatementOfAdditionalDocuments)
@@ -132,7 +124,6 @@ TEST_F(NestedInputProgram, StatementOfAdditionalDocuments)
     showSection("Титульный");
     QAbstractButton* fill = fillButton("XMLЗаявлениеXML");
     ASSERT_NE(fill, nullptr);
-    bool seen = false;
     const auto steps = [&](frmMDMulti& w) {
         QApplication::setActiveWindow(&w);
         w.resize(900, 1100);
@@ -164,12 +155,5 @@ TEST_F(NestedInputProgram, StatementOfAdditionalDocuments)
         EXPECT_FALSE(win.enabled("StatementGKN/Statement/StatementGKU/Delivery/LinkEmail"));
         w.VS1()->setValue(0);
     };
-    test::whenShown([&](frmMDMulti& w) {
-        seen = true;
-        steps(w);
-        w.record().setNoSaveM(false);
-        test::pressEscape(w);
-    });
-    fill->click();
-    EXPECT_TRUE(seen);
+    test::inOpenedRecord(fill, steps);
 }

@@ -5,6 +5,7 @@
 
 #include "nested-editor/widgets/frm_md_multi.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTabBar>
 #include <QTest>
@@ -57,6 +58,21 @@ inline QStringList tabsOf(const QTabBar* t)
 inline void pressEscape(QWidget& window)
 {
     QTest::keyClick(&window, Qt::Key_Escape);
+}
+
+// Clicks the button that opens a record, runs the steps in the window it shows, and closes
+// that window unsaved, without the closing question; a window that never comes fails.
+inline void inOpenedRecord(QAbstractButton* opener, const std::function<void(nested_editor::frmMDMulti&)>& steps)
+{
+    bool seen = false;
+    whenShown([&](nested_editor::frmMDMulti& w) {
+        seen = true;
+        steps(w);
+        w.record().setNoSaveM(false);
+        pressEscape(w);
+    });
+    opener->click();
+    EXPECT_TRUE(seen);
 }
 
 } // namespace kvx::test
