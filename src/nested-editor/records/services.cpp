@@ -1,13 +1,17 @@
 #include "nested-editor/records/services.h"
 
 #include "nested-editor/nested_editor_services.h"
+#include "nested-editor/records/record_commands.h"
 #include "nested-editor/records/record_load.h"
 
 namespace kvx::nested_editor::records {
 
 void registerServices()
 {
-    nested_editor::services().LoadRecord = [](NestedRecord& record) { records::LoadRecord(record); };
+    NestedEditorServices& s = nested_editor::services();
+    s.LoadRecord = [](NestedRecord& record) { records::LoadRecord(record); };
+    s.СоздатьФайл = [](NestedRecord& record) { records::СоздатьФайл(record); };
+    s.ClearAllFields = [](NestedRecord& record, int mode) { records::ClearAllFields(record, mode); };
 }
 
 } // namespace kvx::nested_editor::records
