@@ -92,6 +92,22 @@ TEST_F(CustomersProgram, BothTablesOpenFilledAndTheElectronicFieldsClear)
         EXPECT_EQ(printedAfter, printed);
         EXPECT_TRUE(w.windowTitle().endsWith(u" *"));
         EXPECT_EQ(w.statusText(), "Поля успешно очищены.");
+
+        // "New" and "Clear" build the record afresh, laid out on its first tab again; the mark
+        // of changes stays.
+        for (const char* key : {"New", "Clear"}) {
+            QAction* action = w.findChild<QAction*>(QString::fromUtf8(key));
+            ASSERT_NE(action, nullptr) << key;
+            if (std::string(key) == "Clear")
+                test::prompts().answer(platform::Answer::Yes);
+            action->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(w.TS1()->currentIndex(), 0) << key;
+            const int table = w.record().НомерЗакладки(QStringLiteral("Clients/Person"));
+            EXPECT_NE(w.record().document().widget(table, 0), nullptr) << key;
+            EXPECT_EQ(tableOf(w, "Clients/Person")->rows(), 2) << key;
+            EXPECT_TRUE(w.windowTitle().endsWith(u" *")) << key;
+        }
         w.record().setNoSaveM(false);
         test::pressEscape(w);
     });
