@@ -2,7 +2,9 @@
 // is renamed, shown as display texts, and opened as a declarant, a statement and a customers
 // record (their tables filled) from a main window's field. A text that reads is stored as a
 // text that reads again, a text is never shown as nothing, opening never changes the parent's
-// text, and a table row that holds a record shows a text for it.
+// text, and a table row that holds a record shows a text for it. Built again with the text
+// grafted as a nested record (a declarant's document, a statement's declarant row), the record
+// is stored as a text that reads.
 #include "document/flex_grid.h"
 #include "fuzz_check.h"
 #include "fuzz_program.h"
@@ -10,6 +12,7 @@
 #include "nested-editor/record_fixture.h"
 #include "nested-editor/records/display_text.h"
 #include "nested-editor/records/record_load.h"
+#include "nested-editor/records/record_save.h"
 #include "project/migration_fields.h"
 
 #include <cstdint>
@@ -64,6 +67,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 CHECK(grid->textMatrix(r, grid->cols() - 1).isEmpty()
                       || !grid->textMatrix(r, grid->cols() - 2).isEmpty());
         }
+        if (p.sRVers == u"Declarant") {
+            record.Элемент(record.НомерЗакладки(QStringLiteral("Declarant/Person/Document"))).setText(text);
+        } else if (document::FlexGrid* grid =
+                       record.Элемент(record.НомерЗакладки(QStringLiteral("StatementGKN/Declarants"))).grid()) {
+            grid->setTextMatrix(1, 1, QStringLiteral("Заявитель"));
+            grid->setTextMatrix(1, grid->cols() - 1, text);
+        }
+        nested_editor::records::RecordSaveContext save(record);
+        const QString stored =
+            nested_editor::records::storedRecordText(nested_editor::records::BuildRecordXml(save), save.kind);
+        CHECK(stored.isEmpty() || project::Fragment::parseRecord(stored, save.kind).usable());
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/records/record_commands.h"
 #include "nested-editor/records/record_load.h"
+#include "nested-editor/records/record_save.h"
 
 namespace kvx::nested_editor::records {
 
@@ -10,6 +11,7 @@ void registerServices()
 {
     NestedEditorServices& s = nested_editor::services();
     s.LoadRecord = [](NestedRecord& record) { records::LoadRecord(record); };
+    s.SaveRecord = [](NestedRecord& record, bool close) { return records::SaveRecord(record, close); };
     s.СоздатьФайл = [](NestedRecord& record) { records::СоздатьФайл(record); };
     s.ClearAllFields = [](NestedRecord& record, int mode) { records::ClearAllFields(record, mode); };
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace kvx::nested_editor::records {
-// Fills the nested-record editor's hooks of opening, a new record and clearing. Run once at
-// start-up.
+// Fills the nested-record editor's hooks of opening and saving a record (LoadRecord,
+// SaveRecord), a new record and clearing. Run once at start-up.
 void registerServices();
 } // namespace kvx::nested_editor::records

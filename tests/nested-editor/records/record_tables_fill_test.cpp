@@ -5,6 +5,7 @@
 #include "document/flex_grid.h"
 #include "nested-editor/nested_record.h"
 #include "nested-editor/records/opened_record.h"
+#include "nested-editor/records/record_save.h"
 #include "project/migration_fields.h"
 #include "support/test_env.h"
 
@@ -198,6 +199,60 @@ TEST(TableFill, ElementsAtPath)
     EXPECT_EQ(texts, (QStringList{q("1"), q("2"), q("4")}));
     EXPECT_TRUE(elementsAtPath(f.root(), q("B/C")).isEmpty());
     EXPECT_EQ(elementsAtPath(f.root(), q("A")).size(), 1);
+}
+
+// Every table shape read into its grid and built again gives the same text.
+TEST(TableFill, ReadAndBuiltAgainToTheSameText)
+{
+    struct Trip {
+        const char* kind;
+        const char* text;
+    };
+    // Each record as the builder writes it, its mandatory single fields empty elements.
+    const Trip trips[] = {
+        {"Document", "<Document><Code_Document/><Number/><AppliedFiles><AppliedFile Kind=\"01\" Name=\"a.pdf\"/>"
+                     "<AppliedFile Kind=\"02\" Name=\"b.xml\"/></AppliedFiles></Document>"},
+        {"Documents", "<Documents><Document><Name>Паспорт</Name><Number>1</Number></Document>"
+                      "<Document><Number>2</Number></Document></Documents>"},
+        {"Requests_GZK_Realty",
+         "<Requests_GZK_Realty><SenderKod/><KindPersonal>Нет</KindPersonal><Organization_RR><Name_RR/>"
+         "</Organization_RR><Paper/><Kind_Delivery/><Recipient/><ReqЗапрашДокумент/><ReqКолМеж/><ReqДокументы>"
+         "<Applied_Document><Number>1</Number><XMLText>Договор</XMLText></Applied_Document></ReqДокументы>"
+         "<Current_Changes><Cur_Change><Cur_Change>284001000000</Cur_Change><Cur_Change_Text>Площадь"
+         "</Cur_Change_Text><Text_Old>10</Text_Old><Text_New>12</Text_New></Cur_Change></Current_Changes>"
+         "</Requests_GZK_Realty>"},
+        {"Applied_Document", "<Applied_Document><Code_Document/><Number/><Date/><IssueOrgan/><Images>"
+                             "<Image Name=\"1.jpg\" URL=\"http://x/1\"/></Images><AppliedFiles>"
+                             "<AppliedFile type=\"02\" name=\"m.xml\"/></AppliedFiles></Applied_Document>"},
+        {"Clients", "<Clients><Person><FamilyName>Иванов</FamilyName><FirstName>Иван</FirstName>"
+                    "<GroupSnils><SNILS>11223344595</SNILS><XMLText>11223344595</XMLText></GroupSnils></Person>"
+                    "<Person><FamilyName>Петров</FamilyName><FirstName>Пётр</FirstName></Person>"
+                    "<Organization><XMLText>2</XMLText><Name>ООО</Name><INN>7701234567</INN><OGRN/></Organization>"
+                    "</Clients>"},
+        {"Clients2017", "<Clients><Organization><XMLText>4</XMLText><Name>Firm</Name><RegDate>2016-05-17</RegDate>"
+                        "<Email>f@x.ru</Email><Location><Region>77</Region><XMLTextAddr>г. Москва</XMLTextAddr>"
+                        "</Location></Organization></Clients>"},
+        {"PositionInObject", "<PositionInObject><XMLTextNode>Нет</XMLTextNode><Position><Plans>"
+                             "<Plan Name=\"p1.jpg\" Scale=\"200\"/></Plans></Position><Levels>"
+                             "<Level Number=\"1\" Type=\"10\"/><Level Number=\"2\" Type=\"02\">"
+                             "<Position NumberOnPlan=\"5\"><XMLText>5</XMLText></Position></Level></Levels>"
+                             "</PositionInObject>"},
+        {"Position", "<Position NumberOnPlan=\"12\"><Plans><Plan Name=\"plan1.jpg\" Scale=\"200\"/></Plans></Position>"},
+        {"StatementGKN",
+         "<StatementGKN><Title><RecipientName/></Title><Type/><Statement><AdditionalDocument><NumberRegFolder/>"
+         "</AdditionalDocument><StatementGKU><Delivery><OKUMFC><AdditionalCopy>Нет</AdditionalCopy></OKUMFC>"
+         "</Delivery></StatementGKU></Statement><Declarants><Declarant><GKN1:Person><GKN1:FamilyName>Иванов"
+         "</GKN1:FamilyName></GKN1:Person><XMLText>Иванов</XMLText></Declarant></Declarants><AppliedDocuments>"
+         "<AppliedDocument><Doc4:Name>Акт</Doc4:Name><XMLText>Акт</XMLText></AppliedDocument></AppliedDocuments>"
+         "<Consent><ProcessingPersonalData><XMLTextNode>Да</XMLTextNode></ProcessingPersonalData>"
+         "<ConfirmationReliability><XMLTextNode>Да</XMLTextNode></ConfirmationReliability></Consent></StatementGKN>"},
+    };
+    for (const Trip& t : trips) {
+        Opened o;
+        o.fromField(t.kind, q(t.text));
+        RecordSaveContext save(*o.record);
+        EXPECT_EQ(storedRecordText(BuildRecordXml(save), save.kind), q(t.text)) << t.kind;
+    }
 }
 
 } // namespace

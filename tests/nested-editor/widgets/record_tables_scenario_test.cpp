@@ -147,3 +147,29 @@ TEST_F(CustomersProgram, ClosingWithChangesAsks)
     EXPECT_FALSE(frame::DialogAccepted());
     EXPECT_EQ(doc().Элемент(code("ТЛЗаказчикXML")).text(), Customers);
 }
+
+// Yes saves the changed record into its field and closes the window; the opener hears of it.
+TEST_F(CustomersProgram, ClosingWithChangesAndYesSaves)
+{
+    openCustomers();
+    ASSERT_TRUE(doc().Элемент(code("ЗакКР")).setText(QStringLiteral("Иванов И. И., Петрова А., ООО «Дом», Firm Ltd")));
+    bool seen = false;
+    test::whenShown([&](frmMDMulti& w) {
+        seen = true;
+        tableOf(w, "Clients/Person")->setTextMatrix(2, 1, QStringLiteral("Сидорова"));
+        w.record().setNoSaveM(true);
+        test::prompts().clear();
+        test::prompts().answer(platform::Answer::Yes);
+        frame::DialogAccepted() = false;
+        test::pressEscape(w);
+    });
+    opener()->click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(nested_editor::CurrentNestedEditor(), nullptr);
+    EXPECT_EQ(test::prompts().texts().value(0), "Сведения не были сохранены. Сохранить?");
+    EXPECT_TRUE(frame::DialogAccepted());
+    const QString stored = doc().Элемент(code("ТЛЗаказчикXML")).text();
+    EXPECT_TRUE(stored.contains(u"<FamilyName>Сидорова</FamilyName>")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains(u"<FamilyName>Иванов</FamilyName>")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains(u"<Name>Firm Ltd</Name>")) << stored.toStdString();
+}
