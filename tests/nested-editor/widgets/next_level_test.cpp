@@ -412,3 +412,29 @@ TEST_F(NestedNextLevel, OtherButtonsAreTheMainEditorsWithTheWindowsRules)
     EXPECT_EQ(text("Document/Colour"), QString::number(1 + 2 * 256 + 3 * 65536));
     EXPECT_EQ(w->statusText(), "Цвет не был выбран.");
 }
+
+TEST_F(NestedNextLevel, SaveAndCloseClosesOnlyWhenTheSaveWentThrough)
+{
+    open("GroupSnils");
+    std::vector<bool> asked;
+    bool saves = false;
+    nested_editor::services().SaveRecord = [&](nested_editor::NestedRecord&, bool close) {
+        asked.push_back(close);
+        return saves;
+    };
+    const struct {
+        bool close;
+        bool saved;
+        bool open;
+    } cases[] = {{false, true, true}, {true, false, true}, {true, true, false}};
+    for (const auto& c : cases) {
+        w->record().setNoSaveM(true);
+        saves = c.saved;
+        w->SaveAndClose(c.close);
+        EXPECT_EQ(asked.back(), c.close);
+        EXPECT_EQ(w->isVisible(), c.open) << c.close << c.saved;
+        EXPECT_EQ(w->record().NoSaveM(), !c.saved);
+    }
+    EXPECT_TRUE(w->accepted());
+    EXPECT_TRUE(test::prompts().texts().isEmpty());
+}
