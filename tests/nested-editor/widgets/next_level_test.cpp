@@ -354,7 +354,7 @@ TEST_F(NestedNextLevel, BrowseButtonsChooseByTheirCode)
     test::prompts().answerOpenFiles({platform::Files::join(elsewhere, S("нет.pdf"))}).answer(platform::Answer::Ok);
     nested_editor::FieldButtonAction(w->record(), code(applied));
     const platform::FileRequest& r = test::prompts().shown()[0].file;
-    EXPECT_EQ(r.filters, (QStringList{S("Все файлы (*)"), S("Изображения pdf (*.pdf)")}));
+    EXPECT_EQ(r.filters, (QStringList{S("Все файлы (*.*)"), S("Изображения pdf (*.pdf)")}));
     EXPECT_EQ(QDir::cleanPath(r.startFolder), QDir::cleanPath(rasters));
     EXPECT_EQ(r.fileName, "план.pdf");
     EXPECT_EQ(test::prompts().texts(), QStringList{S("Файл не существует.")});

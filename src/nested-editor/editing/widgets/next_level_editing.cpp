@@ -16,6 +16,7 @@
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/nested_record.h"
 #include "platform/files.h"
+#include "printing/section_pictures.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 
@@ -191,28 +192,15 @@ void ChooseAppliedFile(NestedRecord& record, int code, const editor::fields::Sta
 editor::fields::FieldFileChoice rasterFileChoice(const QString& kind)
 {
     editor::fields::FieldFileChoice choice;
-    if (kind.isEmpty()) {
-        choice.filters = {
-            QStringLiteral("Все файлы (*)"),
-            QStringLiteral("Все изображения (*.jpg *.jpeg *.png *.bmp *.gif *.tif *.tiff *.cgm *.pict *.wmf *.pdf)"),
-            QStringLiteral("Формат JPEG (*.jpg *.jpeg)"),
-            QStringLiteral("Формат PNG (*.png)"),
-            QStringLiteral("Точечный рисунок Windows (BMP) (*.bmp)"),
-            QStringLiteral("Формат GIF (*.gif)"),
-            QStringLiteral("Формат TIFF (*.tif *.tiff)"),
-            QStringLiteral("Формат CGM (*.cgm)"),
-            QStringLiteral("Macintosh PICT (*.pict)"),
-            QStringLiteral("Метафайл Windows (*.wmf)")};
-        choice.filterIndex = 1;
-    } else if (kind == u"pxz") {
+    if (kind == u"pxz") {
         choice.title = QStringLiteral("Выбрать файл");
         choice.filters = {QStringLiteral("Все доступные форматы (*.pdf *.xml *.zip)"),
                           QStringLiteral("Образы (PDF) (*.pdf)"), QStringLiteral("Электронные документы (XML) (*.xml)"),
                           QStringLiteral("ZIP-архивы (*.zip)"), QStringLiteral("Все файлы (*)")};
         choice.filterIndex = 0;
     } else {
-        choice.filters = {QStringLiteral("Все файлы (*)"),
-                          QStringLiteral("Изображения ") + kind + QStringLiteral(" (*.") + kind + u')'};
+        // The pictures of every kind, or of the one asked for, preselected.
+        choice.filters = printing::PictureFilters(kind);
         choice.filterIndex = 1;
     }
     choice.startStatus = QStringLiteral("Выберите файл...");
