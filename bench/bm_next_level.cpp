@@ -11,6 +11,8 @@
 
 #include <QLineEdit>
 
+#include <memory>
+
 #include <benchmark/benchmark.h>
 
 using namespace kvx::nested_editor;
@@ -54,24 +56,30 @@ static void BM_OpenNextLevel(benchmark::State& state)
     kvx::editor::fields::CellEditing& editing = outer.cellEditing();
     editing.services().activeControl = [&outer] { return outer.txtEdit(); };
     int shown = 0;
-    // The deeper window as the outer one opens it, shown but not waited on.
+    // The deeper window as the outer one opens it, shown but not waited on; closing it (and
+    // keeping its place in the settings) is not counted.
+    std::unique_ptr<frmMDMulti> deeper;
     editing.services().nestedEditor = [&](const NestedEditorParameters& q) {
         NestedEditorParameters d = q;
         d.parentRecord = &record;
         d.parentDocument = &record.document();
-        frmMDMulti deeper(d, &outer, record.tables());
+        deeper = std::make_unique<frmMDMulti>(d, &outer, record.tables());
         NestedEditorOutcome outcome;
-        outcome.opened = deeper.Form_Load();
+        outcome.opened = deeper->Form_Load();
         if (outcome.opened) {
-            deeper.show();
-            shown += deeper.isVisible();
+            deeper->show();
+            shown += deeper->isVisible();
         }
-        deeper.record().setNoSaveM(false);
         return outcome;
     };
     for (auto _ : state) {
         Редактирование(record, false);
+        state.PauseTiming();
+        if (deeper)
+            deeper->record().setNoSaveM(false);
+        deeper.reset();
         editing.FG_EnterCell(code);
+        state.ResumeTiming();
     }
     if (shown != int(state.iterations()))
         state.SkipWithError("the deeper window was not shown");
