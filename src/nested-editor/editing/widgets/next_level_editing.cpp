@@ -16,9 +16,9 @@
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/nested_record.h"
 #include "platform/files.h"
-#include "printing/section_pictures.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
+#include "printing/section_pictures.h"
 
 #include <QDir>
 #include <QFileInfo>
