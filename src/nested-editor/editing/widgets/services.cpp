@@ -2,6 +2,7 @@
 
 #include "frame/list_files.h"
 #include "nested-editor/editing/record_files.h"
+#include "nested-editor/editing/widgets/calculate_focus.h"
 #include "nested-editor/editing/widgets/cell_editing_join.h"
 #include "nested-editor/nested_editor_services.h"
 #include "settings/cell_lists.h"
@@ -23,6 +24,7 @@ void registerWidgetServices()
         editor::fields::CellEditing* cells = joinedCellEditing(record);
         editing::СохранитьСпискиТаблиц(record, cells ? settings::cellColumnLists(*cells).get() : nullptr);
     };
+    s.Расчет = [](NestedRecord& record) { calculateFocused(record); };
 }
 
 } // namespace kvx::nested_editor::editing
