@@ -109,8 +109,7 @@ TEST_F(CalculateProgram, F9OnTheCustomersTextCollectsEveryCustomer)
         test::prompts().answer(Answer::No);
         win.f9(win.value("NotXML_ЗакКР"));
         EXPECT_EQ(test::prompts().texts(), QStringList{nested_editor::editing::FirstCustomerQuestion});
-        EXPECT_EQ(win.text("NotXML_ЗакКР"),
-                  "Иванов Иван Иванович\r\nПетрова Анна\r\nООО «Кадастр», ИНН: 7701234567");
+        EXPECT_EQ(win.text("NotXML_ЗакКР"), "Иванов Иван Иванович\r\nПетрова Анна\r\nООО «Кадастр», ИНН: 7701234567");
         test::screenshot(w, "nested_customers_calculated");
     });
 }
