@@ -1,8 +1,10 @@
 // The Calculate command of nested records in the started program, as a new user meets it: F9 in
 // the request of a version-06 plan and in the record of its customers.
 #include "app/program_fixture.h"
+#include "frame/names.h"
 #include "modal_script.h"
 #include "nested-editor/editing/calculate.h"
+#include "platform/settings_store.h"
 #include "support/screenshot.h"
 
 #include <QAbstractButton>
@@ -56,6 +58,9 @@ struct CalculateWindow {
 
 TEST_F(CalculateProgram, F9InTheRequestWritesTheNumberThenAsks)
 {
+    // The field opens the request, not the statement.
+    platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"),
+                                    QStringLiteral("МПЗаявлениеВерсия"));
     start();
     ASSERT_EQ(doc().definitions().SchemaVersionCode, 6);
     ASSERT_TRUE(doc().Элемент(code("ХКадНомер")).setText(QStringLiteral("77:01:0001001:1234")));
