@@ -9,6 +9,7 @@
 #include "document/document.h"
 #include "document/element_codes.h"
 #include "nested-editor/nested_record.h"
+#include "nested-editor/record_fixture.h"
 
 #include <QStringList>
 
@@ -75,29 +76,10 @@ struct NestedCalculateOpener {
         for (const NestedCalculateRow& r : NestedCalculateRows)
             if (!ids.contains(QString::fromUtf8(r.opener)))
                 ids << QString::fromUtf8(r.opener);
-        for (const QString& id : ids) {
-            t.SectionKey.append(QStringLiteral("Титульный"));
-            t.FieldId.append(id);
-            t.Caption.append(id);
-            t.FieldKind.append(document::kinds::Text);
-            for (QList<int>* size : {&t.FieldSizeCurrent, &t.FieldSizeDefault, &t.FieldLayoutSize})
-                size->append(1);
-            t.TableFirstColumnRow.append(-1);
-            for (QStringList* c : {&t.Hint, &t.Highlight, &t.ActionCode, &t.XmlPath, &t.XmlMandatory, &t.MaxLength,
-                                   &t.ListName, &t.NumberFormat, &t.PassportPathV1, &t.PassportPathV2, &t.ActXmlPath,
-                                   &t.ActXmlMandatory, &t.ShadeRecordColumns, &t.ExtractPath})
-                c->append(QString());
-        }
-        definitions::SectionSet s;
-        s.SectionKeys = {QStringLiteral("Титульный")};
-        s.SectionTitles = s.SectionKeys;
-        s.SectionTabCaptions = s.SectionKeys;
-        s.SectionRequired = {true};
-        s.SectionMultiCopy = {false};
-        s.SectionHasRaster = {false};
-        s.SectionHasDrawing = {false};
+        for (const QString& id : ids)
+            appendMainField(t, id, id, document::kinds::Text);
         defs.SchemaVersionCode = schemaVersionCode;
-        defs.setActiveTables(std::move(t), {}, {}, std::move(s));
+        defs.setActiveTables(std::move(t), {}, {}, titlePageSection());
         doc = std::make_unique<document::Document>(defs);
         doc->unload();
         doc->buildCopies();
