@@ -1,5 +1,5 @@
 // Random texts in a nested record's fields and tables (a declarant's XML among them), in the
-// main window's fields the request reads, in the settings and as the register's numbers, then
+// main window's fields the request reads and as the register's numbers, then
 // F9 on one row of the dispatch with the questions answered either way: it never crashes, and
 // nothing but the row's field (and, for the default declarant, the declarant record) changes.
 #include "frame/names.h"
@@ -61,15 +61,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     platform::ScriptedPrompts& prompts = fuzzProgramPrompts();
     prompts.clear();
-    static FuzzProject main;
+    // One project and one opener of each version, made once: the fields read are set anew below.
     static const int versions[] = {2, 3, 6, 33, 63};
-    const int version = versions[data[0] % 5];
-    main.start(version);
+    static FuzzProject projects[5];
+    static std::unique_ptr<test::NestedCalculateOpener> openers[5];
+    const int v = data[0] % 5;
+    FuzzProject& main = projects[v];
+    // The settings once: each write goes to the disk.
+    static const bool settings = [] {
+        const auto save = [](const char* key, const char* value) {
+            platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), QString::fromUtf8(key),
+                                          QString::fromUtf8(value));
+        };
+        save("МПЗаявлениеОКУ", "Управление");
+        save("МПЗаявительСвед", "Иванов Иван");
+        save("МПЗаявительСведXML", "<Declarant><Person><E-mail>p@example.ru</E-mail></Person></Declarant>");
+        save("МПОтправительНаим", "ООО");
+        return true;
+    }();
+    (void)settings;
+    if (!openers[v]) {
+        main.start(versions[v]);
+        openers[v] = std::make_unique<test::NestedCalculateOpener>(versions[v]);
+    }
     const test::NestedCalculateRow& row = test::NestedCalculateRows[data[1] % test::NestedCalculateRowCount];
     Parts parts{QString::fromUtf8(reinterpret_cast<const char*>(data + 3), qsizetype(size - 3)).split(u'\x1f')};
 
-    test::NestedCalculateOpener opener(version);
-    const std::unique_ptr<nested_editor::NestedRecord> record = opener.open(row);
+    const std::unique_ptr<nested_editor::NestedRecord> record = openers[v]->open(row);
     CHECK(record != nullptr);
     const int target = record->НомерЗакладки(QString::fromUtf8(row.target));
     CHECK(target >= 0);
@@ -99,10 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             h.setText(parts.take());
         }
     }
-    for (const char* key :
-         {"МПЗаявлениеОКУ", "МПЗаявительСвед", "МПЗаявительСведXML", "МПОтправительНаим", "МПОтправительКод"})
-        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), QString::fromUtf8(key),
-                                      parts.take());
     const QString numbers = parts.take();
 
     nested_editor::editing::NestedCalculationSources sources;

@@ -74,7 +74,7 @@ NestedText compute(const NestedTarget& t, NestedComputation c)
     case C::SourceDocumentFull:
     case C::ActDocumentDetails:
     case C::Joined: return calculateJoinedText(t, c);
-    case C::None: return std::nullopt;
+    case C::None: return calculation::Outcome::Default;
     default: return calculateRequestField(t, c);
     }
 }
@@ -168,7 +168,7 @@ bool laterGeneration(int schemaVersionCode)
 NestedText notComputed(const NestedTarget& t)
 {
     t.ctx.showStatus(calculation::NotCalculatedStatus);
-    return std::nullopt;
+    return calculation::Outcome::Stopped;
 }
 
 void Расчет(NestedRecord& record, int code, const NestedCalculationSources& sources,
@@ -192,8 +192,8 @@ void Расчет(NestedRecord& record, int code, const NestedCalculationSources
                != Answer::Ok)
         return;
     const NestedTarget target{record, code, row, id, sources, ctx};
-    if (const NestedText text = compute(target, d.computation)) {
-        record.Элемент(code, 0).setText(*text);
+    if (const NestedText result = compute(target, d.computation); result.outcome == calculation::Outcome::Done) {
+        record.Элемент(code, 0).setText(result.text);
         ctx.markModified();
     }
     record.view().hideCellEditors();

@@ -88,7 +88,7 @@ NestedText calculateChangeList(const NestedTarget& t)
             appendPart(text, record.sCM()[r], u", ", false);
     if (text.isEmpty()) {
         t.ctx.prompts.warning(NoChangeTickedText);
-        return std::nullopt;
+        return calculation::Outcome::Stopped;
     }
     return text;
 }

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringView>
 
-#include <optional>
+#include <utility>
 
 namespace kvx::nested_editor::editing {
 
@@ -20,9 +20,14 @@ struct NestedTarget {
     calculation::CalculationContext& ctx;
 };
 
-// The text a computation gives to be written; std::nullopt when nothing is to be written (the
-// computation told the user why, or wrote its field itself).
-using NestedText = std::optional<QString>;
+// How a computation ends: Done with the text to be written, or Stopped when nothing is to be
+// written (the computation told the user why).
+struct NestedText {
+    NestedText(QString t) : text(std::move(t)) {}
+    NestedText(calculation::Outcome o) : outcome(o) {}
+    calculation::Outcome outcome = calculation::Outcome::Done;
+    QString text;
+};
 
 // "Расчет не выполнен." in the status bar; nothing is written.
 NestedText notComputed(const NestedTarget& t);

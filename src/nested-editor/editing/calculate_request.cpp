@@ -42,10 +42,10 @@ NestedText cadastralNumber(const NestedTarget& t)
 {
     const std::optional<QString> title = mainText(t, QStringLiteral("ТЛКадНомер"));
     if (title && !title->isEmpty())
-        return title;
-    if (std::optional<QString> characteristics = mainText(t, QStringLiteral("ХКадНомер")))
-        return characteristics;
-    return title ? title : notComputed(t);
+        return *title;
+    if (const std::optional<QString> characteristics = mainText(t, QStringLiteral("ХКадНомер")))
+        return *characteristics;
+    return title ? NestedText(*title) : notComputed(t);
 }
 
 // The earlier numbers of the building of the kind `wanted` ("02" conditional, "01" inventory).
@@ -76,7 +76,7 @@ NestedText registrationFolder(const NestedTarget& t)
         return notComputed(t);
     if (numbers->isEmpty()) {
         t.ctx.prompts.information(NoSuspendedRequestText);
-        return std::nullopt;
+        return calculation::Outcome::Stopped;
     }
     return numbers->last();
 }
@@ -131,15 +131,15 @@ NestedText calculateRequestField(const NestedTarget& t, NestedComputation c)
     case C::SenderCode: return programSetting(QStringLiteral("МПОтправительКод"));
     case C::RequestedDocuments: return QStringLiteral("1");
     case C::Pages: {
-        std::optional<QString> pages = mainText(t, QStringLiteral("СДВсегоЛистов"));
-        return pages ? pages : notComputed(t);
+        const std::optional<QString> pages = mainText(t, QStringLiteral("СДВсегоЛистов"));
+        return pages ? NestedText(*pages) : notComputed(t);
     }
     case C::CadastralNumber: return cadastralNumber(t);
     case C::ConditionalNumbers: return earlierNumbers(t, QStringLiteral("02"));
     case C::InventoryNumbers: return earlierNumbers(t, QStringLiteral("01"));
     case C::RegistrationFolder: return registrationFolder(t);
     case C::DeliveryAddress: return deliveryAddress(t);
-    default: return std::nullopt;
+    default: return calculation::Outcome::Default;
     }
 }
 
