@@ -48,7 +48,7 @@ bool hiddenRecordColumn(const NestedRecord& record, int tableRow, int gridColumn
 // The schema generation rule of the later tables: 6 and more, but not 33.
 bool laterGeneration(int schemaVersionCode);
 
-// The computations, by the Part of the record they serve.
+// The computations, by the kind of text they make.
 NestedText calculateRequestField(const NestedTarget& t, NestedComputation c);
 NestedText calculateJoinedText(const NestedTarget& t, NestedComputation c);
 NestedText calculateCustomers(const NestedTarget& t);
