@@ -109,8 +109,7 @@ void FieldActions::status(const QString& text) const
 void FieldActions::markModified()
 {
     doc().setModified(true);
-    if (editing_.services().refreshCaption)
-        editing_.services().refreshCaption();
+    editing_.refreshCaption();
 }
 
 void FieldActions::runDialog(QDialog& dialog)
@@ -141,11 +140,6 @@ void connectFieldActions(FieldActions& actions, pages::SectionPages& pages)
         };
     CellEditingServices& s = actions.editing().services();
     // Through the pages joined last: a window made again brings pages of its own.
-    if (!s.refreshCaption)
-        s.refreshCaption = [&actions] {
-            if (pages::SectionPages* shown = actions.pages(); shown && shown->services().refreshCaption)
-                shown->services().refreshCaption();
-        };
     if (!s.toolbarButton)
         s.toolbarButton = [&actions](const QString& key) {
             if (pages::SectionPages* shown = actions.pages(); shown && shown->services().toolbarButton)
@@ -165,14 +159,20 @@ void connectFieldActions(FieldActions& actions, pages::SectionPages& pages)
     s.pickFolderSetting = [&actions](const QString& current) { return actions.PickFolderSetting(current, false, -1); };
     s.symbolWindow = [&actions] { return actions.chooseSymbol(); };
     s.insertSymbol = [&actions](const QString& symbol) { actions.ВставитьСИМВ(symbol); };
-    // The entry of the source list that a details copy chose (DialogMode).
-    const auto chosen = [&actions](QString DocumentSource::*member) {
-        const qint32 i = frame::DialogMode();
-        return i >= 0 && size_t(i) < actions.DocumentSourceList.size() ? actions.DocumentSourceList[size_t(i)].*member
-                                                                       : QString();
+    s.copySourceText = [&actions] {
+        const DocumentSource* chosen = actions.chosenDocumentSource();
+        return chosen ? chosen->DisplayText : QString();
     };
-    s.copySourceText = [chosen] { return chosen(&DocumentSource::DisplayText); };
-    s.copySourceXml = [chosen] { return chosen(&DocumentSource::XmlText); };
+    s.copySourceXml = [&actions] {
+        const DocumentSource* chosen = actions.chosenDocumentSource();
+        return chosen ? chosen->XmlText : QString();
+    };
+}
+
+const DocumentSource* FieldActions::chosenDocumentSource() const
+{
+    const qint32 i = frame::DialogMode();
+    return i >= 0 && size_t(i) < DocumentSourceList.size() ? &DocumentSourceList[size_t(i)] : nullptr;
 }
 
 } // namespace kvx::editor::fields

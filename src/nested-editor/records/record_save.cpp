@@ -4,17 +4,19 @@
 
 #include "nested-editor/records/record_save.h"
 
+#include "frame/commands.h"
+
 #include "document/document.h"
 #include "document/element_codes.h"
 #include "document/flex_grid.h"
 #include "document/grid_emptiness.h"
+#include "frame/commands.h"
 #include "frame/dialog_state.h"
 #include "frame/program_window.h"
 #include "frame/text_normalisation.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/nested_record.h"
 #include "nested-editor/records/record_build.h"
-#include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
@@ -286,7 +288,7 @@ void RecordSave::showProtocol()
         return;
     if (const auto& window = saveHooks().ShowProtocol; window && window(path))
         return;
-    platform::Desktop::openDocument(path);
+    frame::OpenProtocolFile(path); // the desktop's program for it, as the export's protocol
 }
 
 // One value for the parent: a field of its document, or a cell of its table.
@@ -480,8 +482,14 @@ bool RecordSave::run()
         }
         if (save_.electronicData) {
             if (settings) {
-                if (const auto& store = saveHooks().SaveSettings)
-                    store(save_);
+                // Until the settings records store their values, saying "saved" would lose them.
+                const auto& store = saveHooks().SaveSettings;
+                if (!store) {
+                    frame::reportNotAvailable(QStringLiteral("Сохранение настроек"));
+                    end(NotSaved);
+                    return false;
+                }
+                store(save_);
             } else {
                 BuildRecordXml(save_);
             }
