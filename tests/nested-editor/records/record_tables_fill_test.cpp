@@ -237,7 +237,8 @@ TEST(TableFill, ReadAndBuiltAgainToTheSameText)
                              "<Level Number=\"1\" Type=\"10\"/><Level Number=\"2\" Type=\"02\">"
                              "<Position NumberOnPlan=\"5\"><XMLText>5</XMLText></Position></Level></Levels>"
                              "</PositionInObject>"},
-        {"Position", "<Position NumberOnPlan=\"12\"><Plans><Plan Name=\"plan1.jpg\" Scale=\"200\"/></Plans></Position>"},
+        {"Position",
+         "<Position NumberOnPlan=\"12\"><Plans><Plan Name=\"plan1.jpg\" Scale=\"200\"/></Plans></Position>"},
         {"StatementGKN",
          "<StatementGKN><Title><RecipientName/></Title><Type/><Statement><AdditionalDocument><NumberRegFolder/>"
          "</AdditionalDocument><StatementGKU><Delivery><OKUMFC><AdditionalCopy>Нет</AdditionalCopy></OKUMFC>"
