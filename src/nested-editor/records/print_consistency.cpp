@@ -60,11 +60,11 @@ bool occursInPrinted(const QString& part, const QString& printed)
 void warnPrintDiffers(const char16_t* text, const ComparedText& printed, const QStringList& electronic)
 {
     QString m = QString::fromUtf16(text);
-    m.replace(u"{P}", printed.caption).replace(u"{T}", frame::CurrentSectionCaption);
+    m.replace(QStringLiteral("{P}"), printed.caption).replace(QStringLiteral("{T}"), frame::CurrentSectionCaption);
     if (electronic.size() == 1)
-        m.replace(u"{E}", electronic.at(0));
+        m.replace(QStringLiteral("{E}"), electronic.at(0));
     else
-        m.replace(u"{E1}", electronic.value(0)).replace(u"{E2}", electronic.value(1));
+        m.replace(QStringLiteral("{E1}"), electronic.value(0)).replace(QStringLiteral("{E2}"), electronic.value(1));
     frame::ProtocolKind kind = frame::ProtocolKind::Derived;
     frame::WriteProtocol(false, m, frame::ProtocolFreeMessage, frame::ProtocolWarning, false, QString(), false, true,
                          false, -1, kind);

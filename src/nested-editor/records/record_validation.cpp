@@ -33,7 +33,7 @@ QString filledMessage(const char16_t* text, Slots values)
 {
     QString m = QString::fromUtf16(text);
     for (const auto& [name, value] : values)
-        m.replace(name, value);
+        m.replace(name.toString(), value);
     return m;
 }
 

@@ -9,6 +9,7 @@
 #include "nested-editor/nested_record.h"
 #include "platform/files.h"
 #include "support/test_env.h"
+#include "support/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -126,8 +127,8 @@ struct SourceDocuments {
 
     SourceDocuments()
     {
-        defs.SchemaVersionCode = 6;
         defs.LoadDefinitionTables();
+        defs.applySchemaVersion(6);
         main = std::make_unique<document::Document>(defs);
         main->unload();
         main->buildCopies();
@@ -194,8 +195,10 @@ TEST(PrintConsistency, TwoWarningsNumberedInTurn)
     frame::CurrentSectionCaption = u8("Описание");
     CheckPrintConsistency(r, true);
     CheckPrintConsistency(r, true);
-    const QStringList lines =
-        platform::Files().readTextLines(frame::ProtocolFilePath(frame::ProtocolKind::Saving)).value_or(QStringList{}).mid(3);
+    const QStringList lines = platform::Files()
+                                  .readTextLines(frame::ProtocolFilePath(frame::ProtocolKind::Saving))
+                                  .value_or(QStringList{})
+                                  .mid(3);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(u8("Предупреждение: 1. ")));
     EXPECT_TRUE(lines[1].startsWith(u8("Предупреждение: 2. ")));

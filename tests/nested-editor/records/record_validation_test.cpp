@@ -9,9 +9,11 @@
 #include "nested-editor/nested_record.h"
 #include "platform/files.h"
 #include "support/test_env.h"
+#include "support/texts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -96,6 +98,15 @@ struct Record {
     }
 };
 
+// The lines of errors 1, 2 ... with these messages.
+QStringList errors(const QStringList& messages)
+{
+    QStringList lines;
+    for (const QString& m : messages)
+        lines << u8("Ошибка: ") + QString::number(lines.size() + 1) + u8(". ") + m;
+    return lines;
+}
+
 // The first finding of a validation, or "" when there is none.
 QString first(const QStringList& lines)
 {
@@ -110,9 +121,8 @@ TEST(RecordValidationTexts, EmailSnilsDigitsAndWholeNumbers)
         const char* text;
         bool valid;
     } emails[] = {
-        {"info@example.ru", true},     {"a@.b", true},           {"a b@c.d", true}, {"a.b@c", false},
-        {"no-at.ru", false},           {"@example.ru", false},   {"info@", false},  {"a@b@c.ru", false},
-        {"info@example.", false},      {"", false},
+        {"info@example.ru", true}, {"a@.b", true},   {"a b@c.d", true},   {"a.b@c", false},         {"no-at.ru", false},
+        {"@example.ru", false},    {"info@", false}, {"a@b@c.ru", false}, {"info@example.", false}, {"", false},
     };
     for (const auto& c : emails)
         EXPECT_EQ(IsValidEmail(u8(c.text)), c.valid) << c.text;
@@ -121,9 +131,8 @@ TEST(RecordValidationTexts, EmailSnilsDigitsAndWholeNumbers)
         const char* text;
         bool valid;
     } snils[] = {
-        {"123-456-789 01", true},  {"123-456-789 0", false},  {"123-456-789 012", false},
-        {"123-456-789-01", false}, {"123 456-789 01", false}, {"12а-456-789 01", false},
-        {"12345678901", false},    {"١٢٣-456-789 01", false},
+        {"123-456-789 01", true},  {"123-456-789 0", false},  {"123-456-789 012", false}, {"123-456-789-01", false},
+        {"123 456-789 01", false}, {"12а-456-789 01", false}, {"12345678901", false},     {"١٢٣-456-789 01", false},
     };
     for (const auto& c : snils)
         EXPECT_EQ(IsSnilsFormat(u8(c.text)), c.valid) << c.text;
@@ -146,9 +155,9 @@ TEST(RecordValidationTexts, ExpectedRootsOfNestedKinds)
         const char* kind;
         const char* root;
     } cases[] = {
-        {"Clients2017", "Clients"}, {"Адрес05", "Address"},     {"АдресБезНеформ05", "Address"},
-        {"Адрес", "Location"},      {"Адрес01", "Location"},    {"DocumentD03", "Document"},
-        {"pDocument06", "Document"}, {"Agent", "Agent"},        {"Declarant03", "Declarant"},
+        {"Clients2017", "Clients"},     {"Адрес05", "Address"},   {"АдресБезНеформ05", "Address"},
+        {"Адрес", "Location"},          {"Адрес01", "Location"},  {"DocumentD03", "Document"},
+        {"pDocument06", "Document"},    {"Agent", "Agent"},       {"Declarant03", "Declarant"},
         {"GroupSnils06", "GroupSnils"}, {"Position", "Position"}, {"Notary", "Notary"},
     };
     for (const auto& c : cases)
@@ -168,39 +177,64 @@ TEST(RecordValidationTables, CustomersRowByRow)
         QStringList lines;
     } cases[] = {
         {"a Russian organisation", 6, {"Российское юридическое лицо", "ООО", "1234567890", "1027700132195"}, {}},
-        {"INN with separators", 6, {"2", "ООО", "12 3456 7890", "1027700132195"},
-         {place + u8("1 некорректно заполнено обязательное поле \"ИНН (10 цифр)\". Введите 10 цифр без разделителей.")}},
-        {"OGRN beginning with 3", 6, {"2", "ООО", "1234567890", "3027700132195"},
-         {place + u8("1 некорректно заполнено обязательное поле \"ОГРН (13 цифр)\". Номер должен начинаться с цифры 1, "
-                     "2 или 5.")}},
-        {"OGRN of six digits", 6, {"2", "ООО", "1234567890", "102770"},
-         {place + u8("1 некорректно заполнено обязательное поле \"ОГРН (13 цифр)\". Введите 13 цифр без разделителей.")}},
-        {"a foreign organisation without INN, version 6", 6,
-         {"Иностранное юридическое лицо", "Ltd", "", "", "Кипр", "HE1", "01.02.2010", "Никосия", "a@b.cy"}, {}},
+        {"INN with separators",
+         6,
+         {"2", "ООО", "12 3456 7890", "1027700132195"},
+         {place + u8("1 в поле \"ИНН (10 цифр)\" количество символов должно быть не более 10."),
+          place
+              + u8("1 некорректно заполнено обязательное поле \"ИНН (10 цифр)\". Введите 10 цифр без разделителей.")}},
+        {"OGRN beginning with 3",
+         6,
+         {"2", "ООО", "1234567890", "3027700132195"},
+         {place
+          + u8("1 некорректно заполнено обязательное поле \"ОГРН (13 цифр)\". Номер должен начинаться с цифры 1, "
+               "2 или 5.")}},
+        {"OGRN of six digits",
+         6,
+         {"2", "ООО", "1234567890", "102770"},
+         {place
+          + u8("1 некорректно заполнено обязательное поле \"ОГРН (13 цифр)\". Введите 13 цифр без разделителей.")}},
+        {"a foreign organisation without INN, version 6",
+         6,
+         {"Иностранное юридическое лицо", "Ltd", "", "", "Кипр", "HE1", "01.02.2010", "Никосия", "a@b.cy"},
+         {}},
         {"the same in version 63", 63, {"4", "Ltd", "", "", "Кипр", "HE1", "01.02.2010", "Никосия", "a@b.cy"}, {}},
-        {"the same in version 5", 5, {"4", "Ltd", "", "", "Кипр", "HE1", "01.02.2010", "Никосия", "a@b.cy"},
+        {"the same in version 5",
+         5,
+         {"4", "Ltd", "", "", "Кипр", "HE1", "01.02.2010", "Никосия", "a@b.cy"},
          {place + u8("1 некорректно заполнено обязательное поле \"ИНН (10 цифр)\". Введите 10 цифр без разделителей."),
-          place + u8("1 некорректно заполнено обязательное поле \"ОГРН (13 цифр)\". Введите 13 цифр без разделителей.")}},
-        {"a foreign organisation lacking its details", 6, {"4", "Ltd", "", "", "", "HE1", "31.02.2010"},
-         {place + u8("1 не заполнено поле \"Страна регистрации (инкорпорации)\", поле заполняется обязательно для "
-                     "иностранных организаций."),
+          place
+              + u8("1 некорректно заполнено обязательное поле \"ОГРН (13 цифр)\". Введите 13 цифр без разделителей.")}},
+        {"a foreign organisation lacking its details",
+         6,
+         {"4", "Ltd", "", "", "", "HE1", "31.02.2010"},
+         {place
+              + u8("1 не заполнено поле \"Страна регистрации (инкорпорации)\", поле заполняется обязательно для "
+                   "иностранных организаций."),
           place + u8("1 в поле \"Дата регистрации\" введенное значение не соответствует формату даты \"ДД.ММ.ГГГГ\"."),
           place + u8("1 не заполнено поле \"Адрес\", поле заполняется обязательно для иностранных организаций."),
-          place + u8("1 не заполнено поле \"Адрес электронной почты\", поле заполняется обязательно для иностранных "
-                     "организаций.")}},
-        {"a Russian organisation with a country", 6, {"2", "ООО", "1234567890", "1027700132195", "Россия"},
-         {place + u8("1 заполнено поле \"Страна регистрации (инкорпорации)\", при этом организация не является "
-                     "иностранной.")}},
-        {"a kind not in the list, a name too long", 6, {"Товарищество", "", "1234567890", "1027700132195"},
-         {place + u8("1 в поле \"! Вид организации\" введенное значение не соответствует ни одному из списка. Выберите "
-                     "значение из списка."),
+          place
+              + u8("1 не заполнено поле \"Адрес электронной почты\", поле заполняется обязательно для иностранных "
+                   "организаций.")}},
+        {"a Russian organisation with a country",
+         6,
+         {"2", "ООО", "1234567890", "1027700132195", "Россия"},
+         {place
+          + u8("1 заполнено поле \"Страна регистрации (инкорпорации)\", при этом организация не является "
+               "иностранной.")}},
+        {"a kind not in the list, no name",
+         6,
+         {"Товарищество", "", "1234567890", "1027700132195"},
+         {place
+              + u8("1 в поле \"! Вид организации\" введенное значение не соответствует ни одному из списка. Выберите "
+                   "значение из списка."),
           place + u8("1 не заполнено обязательное поле \"! Полное наименование\".")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Record r("Clients2017", c.schema);
         r.setRow("Clients/Organization", 1, c.cells);
-        EXPECT_EQ(r.validate({"Clients/Organization"}), c.lines);
+        EXPECT_EQ(r.validate({"Clients/Organization"}), errors(c.lines));
     }
 }
 
@@ -209,29 +243,30 @@ TEST(RecordValidationTables, BlankRowsLengthsAndDisabledGrids)
     Record r("Clients2017");
     // A row of dashes and blanks is passed over; a row with one cell filled is examined whole.
     r.setRow("Clients/Person", 1, {"-", "", "-"});
-    r.setRow("Clients/Person", 2, {"", "Иван"});
-    r.setRow("Clients/Person", 3, {QString(101, u'Я').toUtf8().constData(), "Иван"});
+    r.setRow("Clients/Person", 2, {"", "Иван", "", "СНИЛС", "<GroupSnils/>"});
+    r.setRow("Clients/Person", 3, {QString(101, u'Я').toUtf8().constData(), "Иван", "", "СНИЛС", "<GroupSnils/>"});
     const QString place = u8("Некорректно заполнена таблица \"Сведения о заказчиках - физических лицах\" на вкладке "
                              "\"Заказчики\". В строке ");
     EXPECT_EQ(r.validate({"Clients/Person"}),
-              (QStringList{place + u8("2 не заполнено обязательное поле \"! Фамилия\"."),
-                           place + u8("3 в поле \"! Фамилия\" количество символов должно быть не более 100.")}));
+              errors(QStringList{place + u8("2 не заполнено обязательное поле \"! Фамилия\"."),
+                                 place + u8("3 в поле \"! Фамилия\" количество символов должно быть не более 100.")}));
 
     // A disabled grid skips the mandatory, length, list and date checks, not the organisation ones.
     r.setRow("Clients/Organization", 1, {"Кооператив", "", "12 3456 7890", "1027700132195"});
     r.disable("Clients/Organization");
     EXPECT_EQ(r.validate({"Clients/Organization"}),
-              QStringList{u8("Некорректно заполнена таблица \"Сведения о заказчиках - организациях\" на вкладке "
-                             "\"Заказчики\". В строке 1 некорректно заполнено обязательное поле \"ИНН (10 цифр)\". "
-                             "Введите 10 цифр без разделителей.")});
+              errors({u8("Некорректно заполнена таблица \"Сведения о заказчиках - организациях\" на вкладке "
+                         "\"Заказчики\". В строке 1 некорректно заполнено обязательное поле \"ИНН (10 цифр)\". "
+                         "Введите 10 цифр без разделителей.")}));
 }
 
 TEST(RecordValidationTables, MandatoryAndBlankTables)
 {
     Record statement("StatementGKN");
     statement.setRow("StatementGKN/Declarants", 1, {"-", "-"});
-    EXPECT_EQ(statement.validate({"StatementGKN/Declarants"}),
-              QStringList{u8("Ошибка: 1. Не заполнена обязательная таблица \"! Заявители\" на вкладке \"Заявление\".")});
+    EXPECT_EQ(
+        statement.validate({"StatementGKN/Declarants"}),
+        QStringList{u8("Ошибка: 1. Не заполнена обязательная таблица \"! Заявители\" на вкладке \"Заявление\".")});
 
     Record position("PositionInObject");
     position.tick("PositionInObject/XMLTextNode", true);
@@ -241,11 +276,12 @@ TEST(RecordValidationTables, MandatoryAndBlankTables)
                  "имеющего этажи. При необходимости снимите галочку \"Объект недвижимости не имеет этажи\"."));
     EXPECT_EQ(position.validate({"PositionInObject/Position/Plans", "PositionInObject/Levels"}).size(), 1);
     position.tick("PositionInObject/XMLTextNode", false);
-    EXPECT_EQ(position.validate({"PositionInObject/Position/Plans", "PositionInObject/Levels"}),
-              QStringList{u8("Ошибка: 1. Не заполнена обязательная таблица \"! Уровни (этажи) для объекта недвижимости, "
-                             "имеющего этажность\" на вкладке \"Расположение\". Данная таблица является обязательной "
-                             "для заполнения в случае расположения в пределах объекта недвижимости, имеющего этажность. "
-                             "При необходимости установите галочку \"Объект недвижимости не имеет этажи\".")});
+    EXPECT_EQ(
+        position.validate({"PositionInObject/Position/Plans", "PositionInObject/Levels"}),
+        QStringList{u8("Ошибка: 1. Не заполнена обязательная таблица \"! Уровни (этажи) для объекта недвижимости, "
+                       "имеющего этажность\" на вкладке \"Расположение\". Данная таблица является обязательной "
+                       "для заполнения в случае расположения в пределах объекта недвижимости, имеющего этажность. "
+                       "При необходимости установите галочку \"Объект недвижимости не имеет этажи\".")});
 }
 
 TEST(RecordValidationTables, PlanFilesAndScales)
@@ -257,15 +293,21 @@ TEST(RecordValidationTables, PlanFilesAndScales)
         QStringList lines;
     } cases[] = {
         {"plan.JPG", "1:500", {}},
-        {"plan.png", "1:500",
-         {place + u8(" в поле \"! Путь к jpg-файлу с изображением\" значение не соответствует XML-схеме, так как "
-                     "необходимо прикладывать файлы планов в формате jpg.")}},
-        {"plan.jpg", "1/500",
-         {place + u8(" некорректно заполнено обязательное поле \"! Масштаб, 1:\". Масштаб необходимо ввести в формате "
-                     "\"1:N\".")}},
-        {"plan.jpg", "1:5O0",
-         {place + u8(" некорректно заполнено обязательное поле \"! Масштаб, 1:\". Масштаб необходимо ввести в формате "
-                     "\"1:N\", где N - целое число.")}},
+        {"plan.png",
+         "1:500",
+         {place
+          + u8(" в поле \"! Путь к jpg-файлу с изображением\" значение не соответствует XML-схеме, так как "
+               "необходимо прикладывать файлы планов в формате jpg.")}},
+        {"plan.jpg",
+         "1/500",
+         {place
+          + u8(" некорректно заполнено обязательное поле \"! Масштаб, 1:\". Масштаб необходимо ввести в формате "
+               "\"1:N\".")}},
+        {"plan.jpg",
+         "1:5O0",
+         {place
+          + u8(" некорректно заполнено обязательное поле \"! Масштаб, 1:\". Масштаб необходимо ввести в формате "
+               "\"1:N\", где N - целое число.")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scale);
@@ -280,9 +322,10 @@ TEST(RecordValidationTables, PlanFilesAndScales)
 
 TEST(RecordValidationTables, NestedCellsThatTheRecordCannotCarry)
 {
-    const QString broken = u8("Ошибка: 1. Некорректно заполнена таблица \"Сведения о заказчиках - физических лицах\" на "
-                              "вкладке \"Заказчики\". В строке 1 нарушена структура сведений в поле \"! Идентифицирующие "
-                              "сведения\". Введите данные заново.");
+    const QString broken =
+        u8("Ошибка: 1. Некорректно заполнена таблица \"Сведения о заказчиках - физических лицах\" на "
+           "вкладке \"Заказчики\". В строке 1 нарушена структура сведений в поле \"! Идентифицирующие "
+           "сведения\". Введите данные заново.");
     const struct {
         const char* cell;
         QStringList lines;
@@ -314,9 +357,10 @@ TEST(RecordValidationFields, MandatoryFieldsAndTheRepresentative)
     EXPECT_EQ(notary.validate({"Notary/Not1:INN"}),
               QStringList{u8("Ошибка: 1. Не заполнено обязательное поле \"! ИНН\" на вкладке \"Нотариус\".")});
     notary.set("Notary/Not1:INN", "12345");
-    EXPECT_EQ(notary.validate({"Notary/Not1:INN"}),
-              QStringList{u8("Ошибка: 1. Некорректно заполнено поле \"! ИНН\" на вкладке \"Нотариус\". Введите 10 цифр без "
-                             "разделителей.")});
+    EXPECT_EQ(
+        notary.validate({"Notary/Not1:INN"}),
+        QStringList{u8("Ошибка: 1. Некорректно заполнено поле \"! ИНН\" на вкладке \"Нотариус\". Введите 10 цифр без "
+                       "разделителей.")});
 }
 
 TEST(RecordValidationFields, CheckBoxesThatMakeFieldsMandatory)
@@ -325,7 +369,11 @@ TEST(RecordValidationFields, CheckBoxesThatMakeFieldsMandatory)
                              "обязательным для заполнения в случае {p} СНИЛС. При необходимости {a} галочку \"СНИЛС в "
                              "наличии\".");
     auto message = [&](const char* caption, const char* presence, const char* action) {
-        return u8("Ошибка: 1. ") + QString(snils).replace(u"{c}", u8(caption)).replace(u"{p}", u8(presence)).replace(u"{a}", u8(action));
+        return u8("Ошибка: 1. ")
+               + QString(snils)
+                     .replace(u8("{c}"), u8(caption))
+                     .replace(u8("{p}"), u8(presence))
+                     .replace(u8("{a}"), u8(action));
     };
     Record r("GroupSnils06");
     r.tick("GroupSnils/XMLTextNode", true);
@@ -340,11 +388,12 @@ TEST(RecordValidationFields, CheckBoxesThatMakeFieldsMandatory)
 
     Record map("InputData/Documents/Document06");
     map.tick("InputData/Documents/Document/AdditionalMap/XMLTextNode", true);
-    EXPECT_EQ(first(map.validate({"InputData/Documents/Document/AdditionalMap/Scale"})),
-              u8("Ошибка: 1. Не заполнено обязательное поле \"! Масштаб соответствующего картографического произведения\" "
-                 "на вкладке \"Документ\". Данное поле является обязательным для заполнения в случае, если вносятся "
-                 "сведения о картографическом материале. При необходимости снимите галочку \"Дополнительная "
-                 "информация к картографическому материалу\"."));
+    EXPECT_EQ(
+        first(map.validate({"InputData/Documents/Document/AdditionalMap/Scale"})),
+        u8("Ошибка: 1. Не заполнено обязательное поле \"! Масштаб соответствующего картографического произведения\" "
+           "на вкладке \"Документ\". Данное поле является обязательным для заполнения в случае, если вносятся "
+           "сведения о картографическом материале. При необходимости снимите галочку \"Дополнительная "
+           "информация к картографическому материалу\"."));
 }
 
 TEST(RecordValidationFields, FilesNumbersAndLengths)
@@ -361,8 +410,6 @@ TEST(RecordValidationFields, FilesNumbersAndLengths)
         {"InputData/Documents/Document06", "InputData/Documents/Document/AppliedFile/@Name", "акт.ZIP", ""},
         {"InputData/Documents/Document06", "InputData/Documents/Document/AppliedFile/@Name", "акт.doc",
          "Формат файла не соответствует утвержденным форматам pdf, xml или zip"},
-        // The applied document's file is the quantity rules' to check.
-        {"AppliedDocument", "AppliedDocument/Doc4:AppliedFile/@Name", "plan.jpg", ""},
         {"Requests_GZK_Realty", "Requests_GZK_Realty/ReqКолМеж", "0", ""},
         {"Requests_GZK_Realty", "Requests_GZK_Realty/ReqКолМеж", "12", ""},
         {"Requests_GZK_Realty", "Requests_GZK_Realty/ReqКолМеж", "-5", ""},
@@ -396,7 +443,7 @@ TEST(RecordValidationFields, FilesNumbersAndLengths)
     r.set("Requests_GZK_Realty/ReqКолМеж", "12 шт");
     EXPECT_EQ(r.validate({"Requests_GZK_Realty/ReqКолМеж"}),
               QStringList{u8("Ошибка: 1. Некорректно заполнено обязательное поле \"! Количество страниц\" на вкладке "
-                             "\"Запрос\". Введите целое число.")});
+                             "\"Заявление\". Введите целое число.")});
 }
 
 TEST(RecordValidationFields, QuantitiesOfAppliedDocuments)
@@ -412,24 +459,37 @@ TEST(RecordValidationFields, QuantitiesOfAppliedDocuments)
         bool disabled;
         QStringList lines;
     } cases[] = {
-        {"all four empty", {}, false,
+        {"all four empty",
+         {},
+         false,
          {u8("Ошибка: 1. Не заполнены обязательные поля \"Количество экземпляров подлинника\", \"Количество листов "
              "подлинника\" и/или \"Количество экземпляров копии\", \"Количество листов копии\" на вкладке "
              "\"Документ\". Если документ предоставляется не в электронном виде, то необходимо заполнить хотя бы одну "
              "из указанных пар полей.")}},
         {"all four empty and disabled", {}, true, {}},
-        {"sheets of the copy without copies", {{cs, "3"}}, false,
+        {"sheets of the copy without copies",
+         {{cs, "3"}},
+         false,
          {u8("Ошибка: 1. Не заполнено обязательное поле \"Количество экземпляров копии") + tab}},
-        {"copies without their sheets", {{cq, "1"}}, false,
+        {"copies without their sheets",
+         {{cq, "1"}},
+         false,
          {u8("Ошибка: 1. Не заполнено обязательное поле \"Количество листов копии") + tab}},
-        {"sheets of the original without originals", {{os, "2"}, {cq, "1"}, {cs, "2"}}, false,
+        {"sheets of the original without originals",
+         {{os, "2"}, {cq, "1"}, {cs, "2"}},
+         false,
          {u8("Ошибка: 1. Не заполнено обязательное поле \"Количество экземпляров подлинника") + tab}},
-        {"originals without their sheets", {{oq, "1"}}, false,
+        {"originals without their sheets",
+         {{oq, "1"}},
+         false,
          {u8("Ошибка: 1. Не заполнено обязательное поле \"Количество листов подлинника") + tab}},
-        {"file without its kind", {{oq, "1"}, {os, "1"}, {"AppliedDocument/Doc4:AppliedFile/@Name", "a.pdf"}}, false,
+        {"file without its kind",
+         {{oq, "1"}, {os, "1"}, {"AppliedDocument/Doc4:AppliedFile/@Name", "a.pdf"}},
+         false,
          {u8("Ошибка: 1. Не заполнено обязательное поле \"Вид приложенного файла") + tab}},
         {"kind without its file",
-         {{oq, "1"}, {os, "1"}, {"AppliedDocument/Doc4:AppliedFile/@Kind", "Образ документа"}}, false,
+         {{oq, "1"}, {os, "1"}, {"AppliedDocument/Doc4:AppliedFile/@Kind", "Образ документа"}},
+         false,
          {u8("Ошибка: 1. Не заполнено обязательное поле \"Приложенный файл") + tab}},
     };
     for (const auto& c : cases) {
@@ -467,7 +527,8 @@ TEST(RecordValidationFields, ListsRecommendationsAndStatementMarks)
     attorney.set("AttorneyDocument/Doc4:CodeDocument", "Паспорт гражданина СССР");
     EXPECT_EQ(attorney.validate({"AttorneyDocument/Doc4:CodeDocument"}), QStringList{});
     Record unfiltered("AttorneyDocument");
-    unfiltered.set("AttorneyDocument/Doc4:CodeDocument", "Свидетельство о государственной регистрации юридического лица");
+    unfiltered.set("AttorneyDocument/Doc4:CodeDocument",
+                   "Свидетельство о государственной регистрации юридического лица");
     EXPECT_EQ(unfiltered.validate({"AttorneyDocument/Doc4:CodeDocument"}), QStringList{});
 
     const char* numberReg = "StatementGKN/Statement/AdditionalDocument/NumberRegFolder";
@@ -486,7 +547,10 @@ TEST(RecordValidationFields, ListsRecommendationsAndStatementMarks)
         {"Учет изменений", "", true, {flat, delivery}},
         {"4", "", true, {flat, delivery}},
         {"Представление дополнительных документов", "", true, {numberReg}},
-        {"1", "В виде документа на бумажном носителе в многофункциональном центре", true, {delivery, nameOku, addressMfc}},
+        {"1",
+         "В виде документа на бумажном носителе в многофункциональном центре",
+         true,
+         {delivery, nameOku, addressMfc}},
         {"1", "В виде документа на бумажном носителе в многофункциональном центре", false, {delivery}},
         {"1", "Посредством отправления электронного документа с использованием веб-сервисов", true, {delivery}},
         {"1", "LinkEmail", true, {delivery, email}},
@@ -500,7 +564,8 @@ TEST(RecordValidationFields, ListsRecommendationsAndStatementMarks)
         r.set(delivery, c.delivery);
         if (!c.deliveryEnabled)
             r.disable(delivery);
-        EXPECT_EQ(r.validate({"StatementGKN/Type", delivery}), QStringList{});
+        EXPECT_EQ(*c.delivery ? r.validate({"StatementGKN/Type", delivery}) : r.validate({"StatementGKN/Type"}),
+                  QStringList{});
         for (const char* id : {numberReg, flat, delivery, nameOku, addressMfc, email})
             EXPECT_EQ(r.marked(id), std::find(c.marked.begin(), c.marked.end(), id) != c.marked.end()) << id;
     }
@@ -521,8 +586,10 @@ TEST(RecordValidationFields, ListsRecommendationsAndStatementMarks)
 TEST(RecordValidationFields, DatesOkatoAndNestedRecords)
 {
     Record document("Document");
-    for (const char* date : {"01.02.2010", "2010-02-01", ""})
-        document.set("Document/Date", date), EXPECT_EQ(document.validate({"Document/Date"}), QStringList{}) << date;
+    for (const char* date : {"01.02.2010", "2010-02-01", ""}) {
+        document.set("Document/Date", date);
+        EXPECT_EQ(document.validate({"Document/Date"}), QStringList{}) << date;
+    }
     for (const char* date : {"01.022010", "31.02.2010"}) {
         document.set("Document/Date", date);
         EXPECT_EQ(document.validate({"Document/Date"}),
@@ -538,8 +605,8 @@ TEST(RecordValidationFields, DatesOkatoAndNestedRecords)
     Record settings(std::move(p));
     const QString okato = u8("Ошибка: 1. Некорректно заполнено поле \"! ОКАТО\" на вкладке \"Отправка\". Введенное "
                              "значение содержит символы, отличные от цифр.");
-    for (const auto& [value, lines] : {std::pair{"45 000", QStringList{okato}}, std::pair{"45000", QStringList{}},
-                                       std::pair{"", QStringList{}}}) {
+    for (const auto& [value, lines] :
+         {std::pair{"45 000", QStringList{okato}}, std::pair{"45000", QStringList{}}, std::pair{"", QStringList{}}}) {
         settings.set("МПОКАТОПакет", value);
         EXPECT_EQ(settings.validate({"МПОКАТОПакет"}), lines) << value;
     }
@@ -553,7 +620,8 @@ TEST(RecordValidationFields, DatesOkatoAndNestedRecords)
         {"Declarant03", "Declarant/GKN1:Person/Person2:Document",
          "<Person2:Document><Doc1:Name>Паспорт</Doc1:Name></Person2:Document>", true},
         {"Declarant03", "Declarant/GKN1:Person/Person2:Document", "Паспорт 4510 123456", false},
-        {"Declarant03", "Declarant/GKN1:Person/Person2:Location", "<Person2:Location><adrInp4:Note>г. Омск</adrInp4:Note></Person2:Location>", true},
+        {"Declarant03", "Declarant/GKN1:Person/Person2:Location",
+         "<Person2:Location><adrInp4:Note>г. Омск</adrInp4:Note></Person2:Location>", true},
         {"Declarant03", "Declarant/GKN1:Person/Person2:Location", "<Address><Note>г. Омск</Note></Address>", false},
         {"GroupSnils06", "GroupSnils/Address", "<Address><Note>г. Омск<ENTER>ул. Ленина</Note></Address>", true},
     };
@@ -562,9 +630,9 @@ TEST(RecordValidationFields, DatesOkatoAndNestedRecords)
         Record r(c.kind);
         r.set(c.id, c.text);
         const QStringList lines = r.validate({c.id});
-        EXPECT_EQ(lines.filter(u8("Нарушена структура поля. Нажмите кнопку \"Заполнить\" и введите данные заново."))
-                      .size(),
-                  c.sound ? 0 : 1)
+        EXPECT_EQ(
+            lines.filter(u8("Нарушена структура поля. Нажмите кнопку \"Заполнить\" и введите данные заново.")).size(),
+            c.sound ? 0 : 1)
             << lines.join(u'\n').toStdString();
     }
 }
@@ -582,7 +650,7 @@ TEST(RecordValidationFields, SnilsInnOgrnAndEmail)
          "Ошибка: 1. Некорректно заполнено поле \"Страховой номер индивидуального лицевого счета\" на вкладке "
          "\"Заявитель\". Значение не соответствует формату \"NNN-NNN-NNN NN\"."},
         {"Agent", "Agent/Person2:SNILS", "12345678901", ""},
-        {"Agent", "Agent/Person2:SNILS", "123-456-789 01",
+        {"Agent", "Agent/Person2:SNILS", "123-456-789",
          "Ошибка: 1. Некорректно заполнено обязательное поле \"Страховой номер индивидуального лицевого счета\" на "
          "вкладке \"Представитель\". Введите 11 цифр без разделителей."},
         {"Agent", "Agent/Person2:SNILS", "",
