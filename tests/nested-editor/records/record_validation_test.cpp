@@ -513,6 +513,36 @@ TEST(RecordValidationFields, QuantitiesOfAppliedDocuments)
     request.set("Applied_Document/Quantity/@Copy", "-");
     request.set("Applied_Document/Quantity/@Original", "1");
     EXPECT_EQ(request.validate({"Applied_Document/Quantity/@Copy_Sheet"}), QStringList{});
+
+    // The applied file of a document of the inspection act: a file needs its kind and a kind its file.
+    const QString part =
+        u8("Ошибка: 1. Некорректно заполнен подраздел \"Приложенный файл\" на вкладке \"Документ\". При "
+           "заполнении поля ");
+    const struct {
+        const char* kind;
+        const char* file;
+        QStringList lines;
+    } files[] = {
+        {"", "", {}},
+        {"Образ документа", "скан.pdf", {}},
+        {"-",
+         "скан.pdf",
+         {part
+          + u8("\"! Путь к файлу с изображением\" необходимо заполнить поле \"! Вид файла по справочнику видов "
+               "приложенных файлов\".")}},
+        {"Образ документа",
+         "",
+         {part
+          + u8("\"! Вид файла по справочнику видов приложенных файлов\" необходимо заполнить поле \"! Путь к "
+               "файлу с изображением\".")}},
+    };
+    for (const auto& c : files) {
+        SCOPED_TRACE(std::string(c.kind) + " / " + c.file);
+        Record act("DocumentAct");
+        act.set("Document/Doc1:AppliedFile/@Kind", c.kind);
+        act.set("Document/Doc1:AppliedFile/@Name", c.file);
+        EXPECT_EQ(act.validate({"Document/Doc1:AppliedFile/@Name"}), c.lines);
+    }
 }
 
 TEST(RecordValidationFields, ListsRecommendationsAndStatementMarks)
