@@ -1,8 +1,8 @@
 // Opening a statement record: its text parsed and its fields filled into the window's model.
-#include "large_statement.h"
 #include "nested-editor/nested_record.h"
 #include "nested-editor/record_fixture.h"
 #include "nested-editor/records/record_load.h"
+#include "statement_fixture.h"
 
 #include <benchmark/benchmark.h>
 

@@ -31,8 +31,8 @@ struct RecordSaveContext {
     // record.IsDeclarant03 is set); "Настройки" or "Отправка" in settings mode.
     QString kind;
     // The position of the checked declarant-kind item (0 a person ... 3 a foreign
-    // organisation); one past the last item examined when none is checked (2, or 4 with
-    // Declarant03). Only read for "Declarant".
+    // organisation), taken from the record; one past the last item examined when none is
+    // checked (2, or 4 with Declarant03). Only read for "Declarant".
     int declarantKind = 0;
     // True unless a declarant record (without Declarant03) holds a value in a field whose id
     // contains "Agent"; set before the validation walk.

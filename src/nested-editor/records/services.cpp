@@ -11,6 +11,9 @@ namespace kvx::nested_editor::records {
 void registerServices()
 {
     nested_editor::services().LoadRecord = [](NestedRecord& record) { records::LoadRecord(record); };
+    nested_editor::services().SaveRecord = [](NestedRecord& record, bool close) {
+        return records::SaveRecord(record, close);
+    };
     RecordSaveHooks& save = saveHooks();
     save.ValidateRecord = [](RecordSaveContext& s, int code) {
         records::ValidateRecord(s.record, code, s.agentFieldsEmpty);
