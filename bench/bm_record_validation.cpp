@@ -4,11 +4,11 @@
 #include "document/element_codes.h"
 #include "document/flex_grid.h"
 #include "frame/protocol.h"
-#include "statement_fixture.h"
 #include "nested-editor/nested_record.h"
 #include "nested-editor/record_fixture.h"
 #include "nested-editor/records/record_load.h"
 #include "nested-editor/records/record_validation.h"
+#include "statement_fixture.h"
 
 #include <benchmark/benchmark.h>
 
