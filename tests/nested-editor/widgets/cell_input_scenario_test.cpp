@@ -156,4 +156,7 @@ TEST_F(NestedInputProgram, StatementOfAdditionalDocuments)
         w.VS1()->setValue(0);
     };
     test::inOpenedRecord(fill, steps);
+    // Later tests open the request, not the statement.
+    platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"),
+                                    QStringLiteral("МПЗаявлениеВерсия"));
 }
