@@ -2,7 +2,6 @@
 // stores it.
 #include "document/flex_grid.h"
 #include "nested-editor/nested_record.h"
-#include "nested-editor/record_fixture.h"
 #include "nested-editor/records/record_load.h"
 #include "nested-editor/records/record_save.h"
 #include "statement_fixture.h"
@@ -31,14 +30,7 @@ void fillTable(nested_editor::NestedRecord& record, const QString& table, const 
 void BM_BuildRecord(benchmark::State& state)
 {
     test::MainDocument main;
-    const int field = main.code("ТЛДокументXML");
-    main.doc->Элемент(field).setText(bench::largeStatement());
-    nested_editor::NestedEditorParameters p;
-    p.sRVers = QStringLiteral("StatementGKN");
-    p.qMain = field;
-    p.kMain = main.code("ТЛДокумент");
-    p.parentDocument = main.doc.get();
-    nested_editor::NestedRecord record(p);
+    nested_editor::NestedRecord record(bench::openStatement(main));
     if (record.DefineRecordKinds()) {
         state.SkipWithError("no statement kind");
         return;

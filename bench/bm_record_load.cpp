@@ -1,6 +1,5 @@
 // Opening a statement record: its text parsed and its fields filled into the window's model.
 #include "nested-editor/nested_record.h"
-#include "nested-editor/record_fixture.h"
 #include "nested-editor/records/record_load.h"
 #include "statement_fixture.h"
 
@@ -13,14 +12,7 @@ namespace {
 void BM_LoadRecord(benchmark::State& state)
 {
     test::MainDocument main;
-    const int field = main.code("ТЛДокументXML");
-    main.doc->Элемент(field).setText(bench::largeStatement());
-    nested_editor::NestedEditorParameters p;
-    p.sRVers = QStringLiteral("StatementGKN");
-    p.qMain = field;
-    p.kMain = main.code("ТЛДокумент");
-    p.parentDocument = main.doc.get();
-    nested_editor::NestedRecord record(p);
+    nested_editor::NestedRecord record(bench::openStatement(main));
     if (record.DefineRecordKinds()) {
         state.SkipWithError("no statement kind");
         return;

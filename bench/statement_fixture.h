@@ -3,6 +3,9 @@
 // attorney) and 50 applied documents: its record text as the parent's field holds it, and the
 // rows of its two tables as the window's model holds them.
 
+#include "nested-editor/nested_editor_parameters.h"
+#include "nested-editor/record_fixture.h"
+
 #include <QString>
 
 namespace kvx::bench {
@@ -43,6 +46,19 @@ inline QString largeStatement()
     s += QStringLiteral("</AppliedDocuments><Consent><ProcessingPersonalData><XMLTextNode>Да</XMLTextNode>"
                         "</ProcessingPersonalData></Consent></StatementGKN>");
     return s;
+}
+
+// The statement put into the main window's record field, and the parameters that open it.
+inline nested_editor::NestedEditorParameters openStatement(test::MainDocument& main)
+{
+    const int field = main.code("ТЛДокументXML");
+    main.doc->Элемент(field).setText(largeStatement());
+    nested_editor::NestedEditorParameters p;
+    p.sRVers = QStringLiteral("StatementGKN");
+    p.qMain = field;
+    p.kMain = main.code("ТЛДокумент");
+    p.parentDocument = main.doc.get();
+    return p;
 }
 
 } // namespace kvx::bench

@@ -14,7 +14,6 @@
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/nested_record.h"
 #include "nested-editor/records/record_build.h"
-#include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
@@ -286,7 +285,7 @@ void RecordSave::showProtocol()
         return;
     if (const auto& window = saveHooks().ShowProtocol; window && window(path))
         return;
-    platform::Desktop::openDocument(path);
+    frame::OpenProtocolFile(path); // the desktop's program for it, as the export's protocol
 }
 
 // One value for the parent: a field of its document, or a cell of its table.

@@ -68,7 +68,7 @@ struct RecordSaveHooks {
     // Settings mode: the fields' values into the settings store, in place of the build.
     std::function<void(RecordSaveContext& save)> SaveSettings;
     // Shows the protocol file modally (the program's text window); false when it could not,
-    // and the desktop's program for text files opens it instead.
+    // and the desktop's program for text files opens it instead (frame::OpenProtocolFile).
     std::function<bool(const QString& path)> ShowProtocol;
 };
 

@@ -1,7 +1,9 @@
 // Saving a record in the started program, as a new user meets it: the request of a version-06
 // plan typed in and stored into its field by "SaveClose", then opened again.
 #include "app/program_fixture.h"
+#include "frame/names.h"
 #include "modal_script.h"
+#include "platform/settings_store.h"
 #include "support/screenshot.h"
 #include "support/typing.h"
 
@@ -29,6 +31,9 @@ QLineEdit* lineEdit(frmMDMulti& w, const char* id)
 
 TEST_F(RecordSaveProgram, TheRequestTypedInIsStoredInItsFieldAndOpensAgain)
 {
+    // The field opens the request, not the statement of a later edition.
+    platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"),
+                                    QStringLiteral("МПЗаявлениеВерсия"));
     mainwindow::Form1& w = start();
     showSection("Титульный");
     const int field = code("XMLЗаявлениеXML");
@@ -41,11 +46,17 @@ TEST_F(RecordSaveProgram, TheRequestTypedInIsStoredInItsFieldAndOpensAgain)
     test::whenShown([&](frmMDMulti& request) {
         request.resize(1000, 900);
         QApplication::processEvents();
+        EXPECT_EQ(request.record().pickedKind(), "Requests_GZK_Realty");
         for (const auto& [id, text] : {std::pair{"Requests_GZK_Realty/SenderKod", "5577"},
                                        std::pair{"Requests_GZK_Realty/SenderName", "ООО «Кадастр»"},
                                        std::pair{"Requests_GZK_Realty/ReqЗапрашДокумент", "1"}}) {
             QLineEdit* edit = lineEdit(request, id);
-            ASSERT_NE(edit, nullptr) << id;
+            if (!edit) {
+                ADD_FAILURE() << "no text box for " << id;
+                request.record().setNoSaveM(false);
+                test::pressEscape(request);
+                return;
+            }
             edit->setFocus();
             test::typeText(edit, QString::fromUtf8(text));
         }
@@ -62,6 +73,11 @@ TEST_F(RecordSaveProgram, TheRequestTypedInIsStoredInItsFieldAndOpensAgain)
         test::screenshot(request, "nested_request_typed");
         typed = true;
         request.Toolbar1_ButtonClick(QStringLiteral("SaveClose"));
+        if (request.isVisible()) {
+            ADD_FAILURE() << "the request stayed open: " << request.statusText().toStdString();
+            request.record().setNoSaveM(false);
+            test::pressEscape(request);
+        }
     });
     fill->click();
     ASSERT_TRUE(typed);
@@ -71,6 +87,11 @@ TEST_F(RecordSaveProgram, TheRequestTypedInIsStoredInItsFieldAndOpensAgain)
     EXPECT_TRUE(stored.startsWith(u"<Requests_GZK_Realty>")) << stored.toStdString();
     EXPECT_TRUE(stored.contains(u"<SenderKod>5577</SenderKod>")) << stored.toStdString();
     EXPECT_EQ(doc().Элемент(code("XMLЗаявление")).text(), "заявление заполнено");
+    if (QObject* shownField = doc().widget(code("XMLЗаявление"), 0)) {
+        const QVariant t = shownField->property("plainText").isValid() ? shownField->property("plainText")
+                                                                       : shownField->property("text");
+        EXPECT_EQ(t.toString(), "заявление заполнено");
+    }
     EXPECT_TRUE(doc().modified());
     EXPECT_TRUE(w.windowTitle().contains(u'*')) << w.windowTitle().toStdString();
     test::screenshot(w, "nested_request_saved_main");

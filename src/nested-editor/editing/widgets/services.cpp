@@ -1,7 +1,10 @@
 #include "nested-editor/editing/widgets/services.h"
 
+#include "editor/fields/cell_editing.h"
+#include "editor/fields/field_actions.h"
 #include "frame/list_files.h"
 #include "nested-editor/editing/record_files.h"
+#include "nested-editor/editing/widgets/calculate_focus.h"
 #include "nested-editor/editing/widgets/cell_editing_join.h"
 #include "nested-editor/nested_editor_services.h"
 #include "settings/cell_lists.h"
@@ -23,6 +26,19 @@ void registerWidgetServices()
         editor::fields::CellEditing* cells = joinedCellEditing(record);
         editing::СохранитьСпискиТаблиц(record, cells ? settings::cellColumnLists(*cells).get() : nullptr);
     };
+    // The edit command and the field buttons are the window's cell editing and field actions,
+    // with the nested rules joinCellEditing gave them.
+    s.Редактирование = [](NestedRecord& record, bool itsCopy) {
+        if (editor::fields::CellEditing* cells = joinedCellEditing(record)) {
+            bool copy = itsCopy;
+            cells->Редактирование(copy, false, false);
+        }
+    };
+    s.FieldButtonAction = [](NestedRecord& record, int code) {
+        if (editor::fields::FieldActions* actions = joinedFieldActions(record))
+            actions->RunFieldButton(code);
+    };
+    s.Расчет = [](NestedRecord& record) { calculateFocused(record); };
 }
 
 } // namespace kvx::nested_editor::editing
