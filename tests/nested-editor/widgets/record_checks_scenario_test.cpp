@@ -161,14 +161,7 @@ TEST_F(RecordChecksProgram, ACustomersSnilsThatDiffersFromItsPrintedTextWarns)
                 closeUnsaved(snils);
             },
             &customers);
-        // The next level over the row, as the window's edit command opens it.
-        nested_editor::NestedEditorParameters p;
-        p.sRVers = QStringLiteral("GroupSnils06");
-        p.formname = QStringLiteral("Заказчики - строка 1 - ! Идентифицирующие сведения");
-        p.qMain = table;
-        p.kMain = table;
-        p.rowMain = 1;
-        customers.openNestedEditor(std::move(p));
+        customers.Toolbar1_ButtonClick(QStringLiteral("keyRed"));
         // The customers' row keeps its record: nothing was saved.
         EXPECT_EQ(persons.textMatrix(1, 5), record);
         closeUnsaved(customers);
