@@ -4,10 +4,13 @@
 
 #include "nested-editor/records/record_save.h"
 
+#include "frame/commands.h"
+
 #include "document/document.h"
 #include "document/element_codes.h"
 #include "document/flex_grid.h"
 #include "document/grid_emptiness.h"
+#include "frame/commands.h"
 #include "frame/dialog_state.h"
 #include "frame/program_window.h"
 #include "frame/text_normalisation.h"
@@ -479,8 +482,14 @@ bool RecordSave::run()
         }
         if (save_.electronicData) {
             if (settings) {
-                if (const auto& store = saveHooks().SaveSettings)
-                    store(save_);
+                // Until the settings records store their values, saying "saved" would lose them.
+                const auto& store = saveHooks().SaveSettings;
+                if (!store) {
+                    frame::reportNotAvailable(QStringLiteral("Сохранение настроек"));
+                    end(NotSaved);
+                    return false;
+                }
+                store(save_);
             } else {
                 BuildRecordXml(save_);
             }

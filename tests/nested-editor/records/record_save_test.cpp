@@ -460,6 +460,14 @@ TEST_F(RecordSaveTest, SettingsAreStoredWithoutAParent)
     EXPECT_TRUE(save(o));
     EXPECT_EQ(stored, 1);
     EXPECT_EQ(o.view.statuses.last(), Saved);
+
+    // With nothing to store them the settings are not said to be saved.
+    saveHooks().SaveSettings = nullptr;
+    test::prompts().clear();
+    EXPECT_FALSE(save(o));
+    ASSERT_EQ(test::prompts().texts().size(), 1);
+    EXPECT_TRUE(test::prompts().texts().first().contains(u8("пока недоступна")));
+    EXPECT_EQ(o.view.statuses.last(), u8("Сохранение не выполнено."));
 }
 
 } // namespace
