@@ -106,8 +106,11 @@ QList<PlannedColumn> PlanColumns(const QString& stroka, qint32 columns, qint32 n
         p.k = FindColumnDescriptor(num, i, defs);
         qsizetype at = 0;
         p.path = columnPathOf(values, p.k, stroka, &at);
-        if (!p.path.isEmpty())
-            p.required = values.ColumnXmlDescriptors.RequiredList.value(p.k).split(u' ').value(at) == u"1";
+        if (p.path.isEmpty())
+            continue;
+        p.required = values.ColumnXmlDescriptors.RequiredList.value(p.k).split(u' ').value(at) == u"1";
+        p.elementPath = elementPathOf(p.path);
+        p.attribute = attributeOf(p.path);
     }
     return plan;
 }
@@ -141,7 +144,8 @@ struct RowSetting {
 struct CellWriting {
     int i = 0;     // the grid column
     qint32 k = -1; // its column descriptor
-    QString path;  // its path in this context, and the attribute the path ends in
+    QString path;  // its path in this context, its element part and the attribute it ends in
+    QString elementPath;
     QString attribute;
     bool required = false;
     const detail::RowWriting* w = nullptr;
@@ -214,7 +218,7 @@ void findCellElement(RowSetting& r, CellWriting& c)
         r.searched = c.target;
         r.searchedPath = GetNodePath(c.target);
     }
-    c.target = FindElementByPath(c.target, r.searchedPath, elementPathOf(c.path), 0);
+    c.target = FindElementByPath(c.target, r.searchedPath, c.elementPath, 0);
 }
 
 // A value turned into its classifier's code; empty, with a finding, when the classifier lacks it.
@@ -414,6 +418,8 @@ void AddStroka(const QString& stroka, const document::FlexGrid& tabl, qint32 j, 
         c.i = i;
         c.k = planned.k;
         c.path = planned.path;
+        c.elementPath = planned.elementPath;
+        c.attribute = planned.attribute;
         c.required = planned.required;
         c.w = &w;
         c.v = CheckCellValue(c.k, r.cell(j, i), true, j, defs);
@@ -428,7 +434,6 @@ void AddStroka(const QString& stroka, const document::FlexGrid& tabl, qint32 j, 
             continue;
         }
         findCellElement(r, c);
-        c.attribute = attributeOf(c.path);
         if (c.found && !isEmptyOrDash(c.v) && writeCellValue(r, c))
             continue;
         leaveCellOut(r, c);

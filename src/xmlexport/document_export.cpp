@@ -223,6 +223,14 @@ private:
     };
     QList<PendingMissing> pendingMissing_;
     QHash<QString, XmlDocument> records_;
+    // What a record gave grafted into an empty element of a type, by the record's root.
+    struct GraftedRecord {
+        const XmlTypeRule* rule = nullptr;
+        ValueMark textMark = ValueMark::None;
+        XmlDocument content; // the element as the graft left it
+        QStringList dropped; // the paths told as left out, in order
+    };
+    QHash<XmlNode, QList<GraftedRecord>> grafted_;
     QHash<int, std::pair<QString, int>> chosen_;
     QHash<std::pair<int, int>, detail::TableLayout> layouts_;
 };
@@ -499,12 +507,40 @@ void DocumentWriter::graftRecord(const XmlNode& record, const PlacedElement& tar
                         + quoted(name) + QStringLiteral(" не соответствует данным рекомендациям"),
                     true);
         }
-    writer_.graft(record, target, [&](const QString& path) {
+    const auto told = [&](const QString& path) {
         recordFinding(QStringLiteral("Возможно, некорректно заполнено ") + fieldPlace(row) + where +
                           QStringLiteral(". Сведения ") + quoted(path) +
                           QStringLiteral(" не предусмотрены XML-схемой и не сохранены в электронный документ"),
                       true);
+    };
+    // A record grafted into an empty element of one type always gives the same content: a
+    // table repeats its records row by row, so the first graft's outcome is kept and copied.
+    // The act's prefixed names are grafted each time.
+    if (act_ || target.isNull() || target.node.hasChildNodes() || target.node.hasAttributes()) {
+        writer_.graft(record, target, told);
+        return;
+    }
+    QList<GraftedRecord>& outcomes = grafted_[record];
+    for (const GraftedRecord& g : outcomes) {
+        if (g.rule != target.rule || g.textMark != target.textMark)
+            continue;
+        XmlNode into = target.node;
+        const XmlNode kept = g.content.root();
+        for (const platform::XmlAttribute& a : kept.attributes())
+            into.setAttribute(a.name, a.value);
+        for (const XmlNode& c : kept.children())
+            into.appendCopy(c);
+        for (const QString& path : g.dropped)
+            told(path);
+        return;
+    }
+    GraftedRecord g{target.rule, target.textMark, XmlDocument::create(), {}};
+    writer_.graft(record, target, [&](const QString& path) {
+        g.dropped << path;
+        told(path);
     });
+    g.content.node().appendCopy(target.node);
+    outcomes.append(g);
 }
 
 void DocumentWriter::writeAddressList(int row, const PlacedElement& target, const QString& value)
