@@ -30,9 +30,9 @@ struct ColumnXmlDescriptorLists {
 
 // What the row writer works out for a grid column of a table, the same for every row.
 struct PlannedColumn {
-    qint32 k = -1;         // the column descriptor
-    QString path;          // the column's path in this document; empty: it is not written
-    QString elementPath;   // its element part, and the attribute it ends in ("a/b/@x")
+    qint32 k = -1;       // the column descriptor
+    QString path;        // the column's path in this document; empty: it is not written
+    QString elementPath; // its element part, and the attribute it ends in ("a/b/@x")
     QString attribute;
     bool required = false; // the path's flag
 };
