@@ -2,7 +2,8 @@
 // the mode's number of fields; the boxes it fills are written again (every question answered
 // Yes) into a fragment that parses and reads back to the same number of fields; the
 // conversion between the field list and the Address form gives nothing or a list of 16
-// fields, or a fragment that parses, in either direction.
+// fields, or a fragment that parses, in either direction; the old Location form read as the
+// nested editor's list gives nothing or 16 fields, none holding the separator.
 #include "address/address_boxes.h"
 #include "address/address_conversion.h"
 #include "address/address_fragment.h"
@@ -90,6 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         again.mode = mode;
         checkList(ReadAddressXml(written, again, Regions), mode);
     }
+
+    const QString old = LocationXmlToText(text, Regions);
+    check(old.isEmpty() || old.count(u'\'') == 15);
 
     const QString list = ConvertAddressBetweenForms(text, false, Regions);
     check(list.isEmpty() || list.count(u'\'') == 15);

@@ -201,14 +201,53 @@ RegionNameLookup ClassifierRegionNames()
     return [](const QString& code) { return definitions::НайтиВКлассификатореТекст(code, QStringLiteral("dRegionsRF")); };
 }
 
-QString ReadAddressXml(const QString& fragment, AddressBoxes& boxes, const RegionNameLookup& regionName)
+namespace {
+
+// The fragment parsed, its undeclared prefixes declared; null for a blank text or one that
+// does not parse.
+XmlDocument parseFragment(const QString& fragment)
 {
     QString text = frame::CleanCellText(fragment, true);
     if (text.isEmpty())
         return {};
     // Fragments cut out of a document keep their prefixes undeclared.
     frame::WriteNamespaceDeclarations(text);
-    const XmlDocument doc = XmlDocument::parse(text);
+    return XmlDocument::parse(text);
+}
+
+// One field of the list: the element's text, its Name, Value and Type, or the region's name,
+// trimmed; an apostrophe becomes a double quote, as the list has no escape for its separator.
+QString fieldOfElement(const XmlNode& e, bool region, const RegionNameLookup& regionName)
+{
+    QString value;
+    if (e.isNull()) {
+        // no such element: an empty field
+    } else if (region) {
+        value = RegionNameOfFragmentText(e.text(), regionName);
+    } else if (e.hasAttributes()) {
+        for (const char* name : {"Name", "Value", "Type"})
+            if (const auto part = e.attribute(QLatin1String(name)))
+                value = value.isEmpty() ? *part : value + u' ' + *part;
+        if (value == u"Циолковский г")
+            value = SpecialCity;
+    } else {
+        value = e.text();
+    }
+    return frame::trimSpaces(value.replace(u'\'', u'"'));
+}
+
+// The sixteen elements of the old Location form, in the order of the address dialog's list.
+constexpr std::array<const char16_t*, 16> LocationListElements = {
+    u"Code_KLADR",     u"Code_OKATO",     u"Postal_Code", u"Region", u"District",  u"City",
+    u"Locality",       u"Street",         u"Level1",      u"Level2", u"Apartment", u"Level3",
+    u"Urban_District", u"Soviet_Village", u"Note",        u"Other",
+};
+
+} // namespace
+
+QString ReadAddressXml(const QString& fragment, AddressBoxes& boxes, const RegionNameLookup& regionName)
+{
+    const XmlDocument doc = parseFragment(fragment);
     const XmlNode root = doc.root();
     if (root.isNull() || (root.name() != u"Address" && root.name() != u"Location"))
         return {};
@@ -217,27 +256,27 @@ QString ReadAddressXml(const QString& fragment, AddressBoxes& boxes, const Regio
     QStringList fields;
     for (size_t i = 0; i < FieldListElements.size(); ++i) {
         const XmlNode e = FirstElementNamed(root, prefix + QString::fromUtf16(FieldListElements[i]));
-        QString value;
-        if (e.isNull()) {
-            // no such element: an empty field
-        } else if (static_cast<int>(i) == FieldOfLevel[0]) {
-            value = RegionNameOfFragmentText(e.text(), regionName);
-        } else if (e.hasAttributes()) {
-            for (const char* name : {"Name", "Value", "Type"})
-                if (const auto part = e.attribute(QLatin1String(name)))
-                    value = value.isEmpty() ? *part : value + u' ' + *part;
-            if (value == u"Циолковский г")
-                value = SpecialCity;
-        } else {
-            value = e.text();
-        }
-        fields << frame::trimSpaces(value.replace(u'\'', u'"'));
+        fields << fieldOfElement(e, static_cast<int>(i) == FieldOfLevel[0], regionName);
     }
     if (mode == 5) {
         const XmlNode room = FirstElementNamed(root, prefix + QStringLiteral("NumberRoom"));
         fields << frame::trimSpaces(room.isNull() ? QString() : room.text().replace(u'\'', u'"'));
     }
     boxes.chkRF = !FirstElementNamed(root, QStringLiteral("RussianFederation")).isNull();
+    return fields.join(u'\'');
+}
+
+QString LocationXmlToText(const QString& fragment, const RegionNameLookup& regionName)
+{
+    const XmlDocument doc = parseFragment(fragment);
+    const XmlNode root = doc.root();
+    if (root.isNull() || root.name() != u"Location")
+        return {};
+    QStringList fields;
+    for (const char16_t* name : LocationListElements) {
+        const QString element = QString::fromUtf16(name);
+        fields << fieldOfElement(FirstElementNamed(root, element), element == u"Region", regionName);
+    }
     return fields.join(u'\'');
 }
 

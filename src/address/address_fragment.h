@@ -40,4 +40,12 @@ RegionNameLookup ClassifierRegionNames();
 QString ReadAddressXml(const QString& fragment, AddressBoxes& boxes,
                        const RegionNameLookup& regionName = ClassifierRegionNames());
 
+// The old Location form as the address dialog's mode-0 list of the nested-record editor: 16
+// fields (KLADR, OKATO, postal code, region, district, city, locality, street, Level1,
+// Level2, apartment, Level3, urban district, village council, note, other), each element
+// found anywhere in the fragment, read and cleaned as ReadAddressXml reads it (an apostrophe
+// becomes a double quote). "" for a blank text, one that does not parse, or a root other than
+// exactly Location.
+QString LocationXmlToText(const QString& fragment, const RegionNameLookup& regionName = ClassifierRegionNames());
+
 } // namespace kvx::address

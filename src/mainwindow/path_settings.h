@@ -2,6 +2,8 @@
 // Choosing an XML file or the address database for a path field, the one-folder setting of
 // the path fields of "Содержание", and the file-name character check.
 
+#include "editor/fields/field_file_choice.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,14 +14,10 @@ class Document;
 
 namespace kvx::mainwindow {
 
-using StatusText = std::function<void(const QString&)>;
+using editor::fields::StatusText;
 
-// The field-button action of a field that holds an XML file's path: the dialog starts in the
-// field's folder, else the remembered XML folder, else "МППутьXMLПапка", else "Экспорт" in
-// the program folder; `rememberedFolder` ("User"/"sOpenXMLPath") becomes the folder the dialog
-// opened in and then the chosen file's folder. A refused choice leaves the field as it was.
-void BrowseXmlFile(document::Document& doc, int code, QString& rememberedFolder, const QString& programFolder,
-                   const StatusText& status);
+// The field-button action of a field that holds an XML file's path (editor/fields).
+using editor::fields::BrowseXmlFile;
 // The same for "ПутьККладр" (a "*.mdb" database), starting in the program folder, remembering
 // nothing.
 void BrowseKladrDatabase(document::Document& doc, int code, const QString& programFolder, const StatusText& status);

@@ -209,4 +209,10 @@ void FieldButtonAction(NestedRecord& record, int code)
     frame::reportNotAvailable(kind == u"Исправить" ? QStringLiteral("Заполнить") : kind + QStringLiteral("..."));
 }
 
+void ChooseCertificate(NestedRecord& record, int code)
+{
+    if (const auto& hook = services().ChooseCertificate)
+        hook(record, code);
+}
+
 } // namespace kvx::nested_editor

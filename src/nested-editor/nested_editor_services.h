@@ -17,6 +17,7 @@
 //   ReadRequestNumbersWithStatus0042   nothing: the list stays empty
 //   the window's commands (CopyFieldToClipboard ... Редактирование)   say that they are not
 //                             available yet ("пока недоступна")
+//   ChooseCertificate         nothing: the "Выбор" field keeps its text
 //   ЗаполнитьСправочник, ОткрытьСписки, ОткрытьСпискиТаблиц   nothing: the combos stay empty
 //   СохранитьСписки, СохранитьСпискиТаблиц, СохранитьНастройки   nothing is written
 
@@ -92,6 +93,8 @@ struct NestedEditorServices {
     std::function<void(NestedRecord&)> RememberCaret;
     std::function<void(NestedRecord&, int code)> FieldButtonAction;
     std::function<void(NestedRecord&, bool itsCopy)> Редактирование;
+    // The certificate of a "Выбор" field (the exchange subsystem's chooser).
+    std::function<void(NestedRecord&, int code)> ChooseCertificate;
 };
 
 NestedEditorServices& services();
@@ -126,5 +129,7 @@ void CopyFrom(NestedRecord& record, bool docxml);
 void RememberCaret(NestedRecord& record);
 void FieldButtonAction(NestedRecord& record, int code);
 void Редактирование(NestedRecord& record, bool itsCopy);
+// The hook, or nothing: the field keeps its certificate.
+void ChooseCertificate(NestedRecord& record, int code);
 
 } // namespace kvx::nested_editor

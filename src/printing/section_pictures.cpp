@@ -43,9 +43,11 @@ QSizeF pictureSize(const QString& path)
     return s.isValid() ? QSizeF(s) : QSizeF();
 }
 
+} // namespace
+
 // The filters of the picture chooser: every file, then the pictures of the extension asked for,
 // or of every kind the printed documents take.
-QStringList pictureFilters(const QString& extension)
+QStringList PictureFilters(const QString& extension)
 {
     if (!extension.isEmpty())
         return {QStringLiteral("Все файлы (*.*)"),
@@ -61,8 +63,6 @@ QStringList pictureFilters(const QString& extension)
             QStringLiteral("Macintosh PICT (*.pict)"),
             QStringLiteral("Метафайл Windows (*.wmf)")};
 }
-
-} // namespace
 
 PictureFrame FitPictureIntoFrame(double w, double h, const PictureFrame& frame)
 {
@@ -196,7 +196,7 @@ void BrowseSectionImage(document::Document& doc, int code, const QString& extens
     request.title = QStringLiteral("Вставить изображение");
     request.startFolder = start;
     request.fileName = Files::fileName(current);
-    request.filters = pictureFilters(extension);
+    request.filters = PictureFilters(extension);
     request.filterIndex = 1;
     const QStringList chosen = prompts.openFiles(request);
     if (chosen.isEmpty()) {

@@ -10,6 +10,7 @@
 #include "printing/office_drawing.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -27,6 +28,10 @@ using PictureFrame = std::array<double, 4>;
 
 // A picture of w by h fitted into the frame, centred across the side it does not fill.
 PictureFrame FitPictureIntoFrame(double w, double h, const PictureFrame& frame);
+
+// The filters of a picture chooser: every file, then the pictures of the extension asked for,
+// or of every kind the printed documents take (the formats one by one after them).
+QStringList PictureFilters(const QString& extension);
 
 // "Растры" in the program folder.
 QString rasterFolder();

@@ -301,6 +301,43 @@ TEST_F(Fragments, ReadAddressXml)
     }
 }
 
+// The old Location form as the nested editor hands it to the dialog: 16 fields in their own order.
+TEST_F(Fragments, LocationXmlToText)
+{
+    struct Case {
+        const char* fragment;
+        const char* fields;
+    };
+    const Case cases[] = {
+        {"<Location><Code_KLADR>6500000100000</Code_KLADR><Code_OKATO>64401</Code_OKATO><Postal_Code>693000</"
+         "Postal_Code>"
+         "<Region>65</Region><District Name=\"Корсаковский\" Type=\"р-н\"/><City Name=\"Корсаков\" Type=\"г\"/>"
+         "<Locality Name=\"Ключи\"/><Street Name=\"Ленина\" Type=\"ул\"/><Level1 Value=\"5\" Type=\"д\"/>"
+         "<Level2 Value=\"2\" Type=\"корп\"/><Apartment Value=\"12\" Type=\"кв\"/><Level3 Value=\"3\" Type=\"стр\"/>"
+         "<Urban_District Name=\"Центральный\" Type=\"р-н\"/><Soviet_Village Name=\"Первый\" Type=\"с/с\"/>"
+         "<Note> у  реки </Note><Other>за О'Нилом</Other></Location>",
+         "6500000100000'64401'693000'Сахалинская обл'Корсаковский р-н'Корсаков г'Ключи'Ленина ул'5 д'2 корп'12 кв'3 "
+         "стр'"
+         "Центральный р-н'Первый с/с'у реки'за О\"Нилом"},
+        {"<Location><Postal_Code>693000</Postal_Code></Location>", "''693000'''''''''''''"},
+        // Each element wherever it stands; a region code the classifier does not hold gives
+        // what the look-up gives for it.
+        {"<Location><Inner><Street Name=\"Мира\" Type=\"пр-кт\"/></Inner><Region>42</Region></Location>",
+         "'''''''Мира пр-кт''''''''"},
+        {"\r\n  <Location><District Name=\"Ямальский\"/></Location>\r\n", "''''Ямальский'''''''''''"},
+        // The newer forms, blanks and broken texts give nothing.
+        {"<Address><PostalCode>693000</PostalCode></Address>", ""},
+        {"<Person2:Location><Postal_Code>693000</Postal_Code></Person2:Location>", ""},
+        {"", ""},
+        {"   \r\n", ""},
+        {"<Location><Region>", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fragment);
+        EXPECT_EQ(LocationXmlToText(S(c.fragment), Regions), S(c.fields));
+    }
+}
+
 TEST_F(Fragments, FieldListOfTheBoxes)
 {
     AddressBoxes b;

@@ -113,6 +113,9 @@ struct CellEditingRules {
     // The columns that hold or show a record (Delete asks to empty them, typing opens the
     // record); unset: the columns of kind 20 and the column whose list names them.
     std::function<bool(const QString& list, const QString& kindCode)> recordColumn;
+    // The edit command of records and addresses (Редактирование outside settings); unset: the
+    // main editor's.
+    std::function<void(bool& copy)> editCommand;
 };
 
 class CellEditing : public QObject {
@@ -188,6 +191,23 @@ public:
     void Редактирование(bool& copy, bool settings, bool focusOnLogin);
     int EditedRecordCode = -1;
     int EditedDisplayCode = -1;
+    // A record cell of a table: the first column of editor kind 20 and the column linked to it
+    // (whose list names that column's id, alone or among words), as column rows; the grid's
+    // current row is the record's.
+    struct RecordCell {
+        int code = -1;     // the table's element code
+        int fieldRow = -1; // the table field's row
+        int recordColumn = -1;
+        int xmlColumn = -1;
+        document::FlexGrid* grid = nullptr;
+    };
+    // Nothing without a grid, a column of kind 20 or a column linked to it.
+    std::optional<RecordCell> recordCellOf(int code) const;
+    // The nested-record editor on the record of a cell, titled by the selected tab, the table,
+    // " - строка " and the row, and the record column.
+    NestedEditorOutcome openRecordCell(const RecordCell& cell, bool copy, const QString& owner, const QString& filter);
+    // The nested-record editor through the services; says that it is not available without one.
+    NestedEditorOutcome openNestedEditor(NestedEditorParameters parameters);
     void CopySelectionToClipboard();
     // insertItself false is Ctrl+V: a focused text box pastes by itself. True when the
     // keystroke is to go on to the focused text box for that (the clipboard's text fits it as

@@ -45,14 +45,7 @@ void CellEditing::Редактирование(bool& copy, bool settings, bool f
 {
     const definitions::DefinitionStore& d = doc_.definitions();
     const QString owner = frame::CleanStars(caption(services_.mainCaption));
-    const auto openEditor = [this](NestedEditorParameters p) {
-        p.parentDocument = &doc_;
-        if (!services_.nestedEditor) {
-            frame::reportNotAvailable(p.rejim ? QStringLiteral("Настройки") : QStringLiteral("Редактировать"));
-            return NestedEditorOutcome{};
-        }
-        return services_.nestedEditor(p);
-    };
+    const auto openEditor = [this](const NestedEditorParameters& p) { return openNestedEditor(p); };
     if (settings) {
         NestedEditorParameters p;
         p.sRVers = QStringLiteral("Настройки");
@@ -62,6 +55,11 @@ void CellEditing::Редактирование(bool& copy, bool settings, bool f
         p.itsCopy = copy;
         p.setFocusOnLogin = focusOnLogin;
         openEditor(p);
+        return;
+    }
+    // Another editor's records and addresses follow its own rules.
+    if (rules_.editCommand) {
+        rules_.editCommand(copy);
         return;
     }
 
@@ -132,47 +130,78 @@ void CellEditing::Редактирование(bool& copy, bool settings, bool f
         editAddressCell(t, owner);
         return;
     }
-    const int r = document::fieldRowOf(t);
-    const QString tableId = d.FieldId.value(r);
-    const int first = d.НомерНачальныйТаблицы(tableId);
-    int record = -1;
-    for (int j = first; j >= 0 && j < d.columnRowCount() && d.TableId[j] == tableId; ++j)
-        if (frame::LeadingNumber(d.ColumnKindCode[j]) == 20) {
-            record = j;
-            break;
-        }
-    bool hasXmlColumn = false;
-    if (record >= 0) {
-        const QString id = d.ColumnId[record];
-        for (int j = first; j < d.columnRowCount() && d.TableId[j] == tableId && !hasXmlColumn; ++j) {
-            const QString& l = d.ColumnListName[j];
-            hasXmlColumn = l == id || l.contains(id + u' ') || l.contains(u' ' + id);
-        }
-    }
-    if (!hasXmlColumn) {
+    const std::optional<RecordCell> cell = recordCellOf(t);
+    if (!cell) {
         refuse();
         return;
     }
-    NestedEditorParameters p;
-    p.sRVers = d.ColumnListName[record];
-    p.formname = frame::CleanStars(caption(services_.tabCaption) + QStringLiteral(" - ") + d.Caption.value(r)
-                                   + QStringLiteral(" - строка ") + QString::number(g->row()) + QStringLiteral(" - ")
-                                   + d.ColumnCaption[record]);
-    p.qMain = r;
-    p.kMain = t;
-    p.rowMain = g->row();
-    p.isOwner = owner;
-    p.itsCopy = copy;
-    if (copy) {
-        p.copyText = caption(services_.copySourceText);
-        p.copyXml = caption(services_.copySourceXml);
-    }
     // A kind the nested editor does not edit opens nothing.
-    const NestedEditorOutcome outcome = openEditor(p);
+    const NestedEditorOutcome outcome = openRecordCell(*cell, copy, owner, QString());
     if (!outcome.opened)
         refuse();
     else if (outcome.accepted)
         УбратьКомбо();
+}
+
+NestedEditorOutcome CellEditing::openNestedEditor(NestedEditorParameters p)
+{
+    p.parentDocument = &doc_;
+    if (!services_.nestedEditor) {
+        frame::reportNotAvailable(p.rejim ? QStringLiteral("Настройки") : QStringLiteral("Редактировать"));
+        return NestedEditorOutcome{};
+    }
+    return services_.nestedEditor(p);
+}
+
+std::optional<CellEditing::RecordCell> CellEditing::recordCellOf(int code) const
+{
+    const definitions::DefinitionStore& d = doc_.definitions();
+    document::FlexGrid* g = doc_.Элемент(code, 0).grid();
+    if (!g)
+        return std::nullopt;
+    const int r = document::fieldRowOf(code);
+    const QString tableId = d.FieldId.value(r);
+    const int first = d.НомерНачальныйТаблицы(tableId);
+    RecordCell cell{code, r, -1, -1, g};
+    for (int j = first; j >= 0 && j < d.columnRowCount() && d.TableId[j] == tableId; ++j)
+        if (frame::LeadingNumber(d.ColumnKindCode[j]) == 20) {
+            cell.recordColumn = j;
+            break;
+        }
+    if (cell.recordColumn < 0)
+        return std::nullopt;
+    const QString id = d.ColumnId[cell.recordColumn];
+    for (int j = first; j < d.columnRowCount() && d.TableId[j] == tableId; ++j) {
+        const QString& l = d.ColumnListName[j];
+        if (l == id || l.contains(id + u' ') || l.contains(u' ' + id)) {
+            cell.xmlColumn = j;
+            return cell;
+        }
+    }
+    return std::nullopt;
+}
+
+NestedEditorOutcome CellEditing::openRecordCell(const RecordCell& cell, bool copy, const QString& owner,
+                                                const QString& filter)
+{
+    const definitions::DefinitionStore& d = doc_.definitions();
+    const int row = cell.grid->row();
+    NestedEditorParameters p;
+    p.sRVers = d.ColumnListName[cell.recordColumn];
+    p.formname = frame::CleanStars(caption(services_.tabCaption) + QStringLiteral(" - ")
+                                   + d.Caption.value(cell.fieldRow) + QStringLiteral(" - строка ")
+                                   + QString::number(row) + QStringLiteral(" - ") + d.ColumnCaption[cell.recordColumn]);
+    p.qMain = cell.fieldRow;
+    p.kMain = cell.code;
+    p.rowMain = row;
+    p.isOwner = owner;
+    p.itsCopy = copy;
+    p.filtrDoc = filter;
+    if (copy) {
+        p.copyText = caption(services_.copySourceText);
+        p.copyXml = caption(services_.copySourceXml);
+    }
+    return openNestedEditor(p);
 }
 
 // An address cell keeps the field list the dialog composed; the one-line text is not written

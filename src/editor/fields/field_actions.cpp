@@ -165,14 +165,20 @@ void connectFieldActions(FieldActions& actions, pages::SectionPages& pages)
     s.pickFolderSetting = [&actions](const QString& current) { return actions.PickFolderSetting(current, false, -1); };
     s.symbolWindow = [&actions] { return actions.chooseSymbol(); };
     s.insertSymbol = [&actions](const QString& symbol) { actions.ВставитьСИМВ(symbol); };
-    // The entry of the source list that a details copy chose (DialogMode).
-    const auto chosen = [&actions](QString DocumentSource::*member) {
-        const qint32 i = frame::DialogMode();
-        return i >= 0 && size_t(i) < actions.DocumentSourceList.size() ? actions.DocumentSourceList[size_t(i)].*member
-                                                                       : QString();
+    s.copySourceText = [&actions] {
+        const DocumentSource* chosen = actions.chosenDocumentSource();
+        return chosen ? chosen->DisplayText : QString();
     };
-    s.copySourceText = [chosen] { return chosen(&DocumentSource::DisplayText); };
-    s.copySourceXml = [chosen] { return chosen(&DocumentSource::XmlText); };
+    s.copySourceXml = [&actions] {
+        const DocumentSource* chosen = actions.chosenDocumentSource();
+        return chosen ? chosen->XmlText : QString();
+    };
+}
+
+const DocumentSource* FieldActions::chosenDocumentSource() const
+{
+    const qint32 i = frame::DialogMode();
+    return i >= 0 && size_t(i) < DocumentSourceList.size() ? &DocumentSourceList[size_t(i)] : nullptr;
 }
 
 } // namespace kvx::editor::fields

@@ -85,6 +85,19 @@ struct FieldActionServices {
     std::function<void(QDialog& dialog)> runDialog;
 };
 
+// Where another editor's field buttons differ (the nested-record editor's); by default the main
+// editor's.
+struct FieldButtonRules {
+    // "Обзор": the editor's own choosers by the field's action code; true when the code was one
+    // of theirs.
+    std::function<bool(int code, const QString& action)> browse;
+    // "Выбор": the certificate chooser; unset, the button does nothing.
+    std::function<void(int code)> choose;
+    // A record field finds its text field in every schema version (the main editor's from
+    // version 3 on, and its statements).
+    bool recordFieldsInEveryVersion = false;
+};
+
 class FieldActions : public QObject {
     Q_OBJECT
 public:
@@ -105,6 +118,8 @@ public:
     QString selectedCaption() const;
 
     // ---- Field buttons -----------------------------------------------------------------------
+
+    FieldButtonRules& buttonRules() { return buttonRules_; }
 
     // The button beside a field of kind "Обзор", "Исправить", "Шрифт" or "Цвет".
     void RunFieldButton(int code);
@@ -147,6 +162,8 @@ public:
     // field, and `code` is changed to it) or a row of a details table.
     void CopyDocumentDetails(int& code, int tableRow);
     std::vector<DocumentSource> DocumentSourceList;
+    // The entry a details copy chose (DialogMode); nullptr when it names none.
+    const DocumentSource* chosenDocumentSource() const;
 
     // ---- Symbols ------------------------------------------------------------------------------
 
@@ -191,6 +208,7 @@ private:
 
     CellEditing& editing_;
     FieldActionServices services_;
+    FieldButtonRules buttonRules_;
     QPointer<pages::SectionPages> pages_;
     QPointer<QTabBar> tabBar_;
     QString rasterFolder_, templateFolder_, zipFolder_;

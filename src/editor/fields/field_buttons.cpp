@@ -62,8 +62,15 @@ void FieldActions::RunFieldButton(int code)
     const QString kind = d.FieldKind.value(row);
     const QString id = d.FieldId.value(row);
 
+    if (kind == document::kinds::Choice) {
+        if (buttonRules_.choose)
+            buttonRules_.choose(code);
+        return;
+    }
     if (kind == document::kinds::Browse) {
         const QString action = d.ActionCode.value(row);
+        if (buttonRules_.browse && buttonRules_.browse(code, action))
+            return;
         if (action == QLatin1String("77")) {
             PickZipArchive(code);
         } else if (action == QLatin1String("pdf") || action == QLatin1String("jpg")) {
@@ -137,7 +144,7 @@ void FieldActions::editRecord(int code, int copy)
         }
         return false;
     };
-    if (d.SchemaVersionCode >= 3 && edit())
+    if ((d.SchemaVersionCode >= 3 || buttonRules_.recordFieldsInEveryVersion) && edit())
         return;
     editing_.EditedRecordCode = -1;
     editing_.EditedDisplayCode = -1;
@@ -219,7 +226,8 @@ void FieldActions::chooseTemplate(int code, const QString& text0)
         status(TemplateNotChosen);
         return;
     }
-    const bool inTemplates = QDir::cleanPath(parent) == QDir::cleanPath(templates);
+    // The templates folder in any letter case.
+    const bool inTemplates = QDir::cleanPath(parent).compare(QDir::cleanPath(templates), Qt::CaseInsensitive) == 0;
     doc().Элемент(code, 0).setText(inTemplates ? Files::fileName(chosen) : chosen);
     // The dialog does not say which filter was chosen: the one the chosen file fits, or all files.
     platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("iTmpExt"),

@@ -1,9 +1,11 @@
 #include "nested-editor/editing/widgets/cell_editing_join.h"
 
+#include "address/widgets/frm_adres.h"
 #include "editor/fields/cell_editing.h"
 #include "editor/fields/field_actions.h"
 #include "frame/numbers.h"
 #include "nested-editor/editing/cell_rules.h"
+#include "nested-editor/nested_editor_services.h"
 #include "nested-editor/nested_record.h"
 #include "settings/classifier_combo.h"
 
@@ -19,9 +21,14 @@ using editor::fields::CellEditing;
 
 namespace {
 
-QHash<const NestedRecord*, QPointer<CellEditing>>& joined()
+struct Joined {
+    QPointer<CellEditing> editing;
+    QPointer<editor::fields::FieldActions> actions;
+};
+
+QHash<const NestedRecord*, Joined>& joined()
 {
-    static QHash<const NestedRecord*, QPointer<CellEditing>> map;
+    static QHash<const NestedRecord*, Joined> map;
     return map;
 }
 
@@ -72,14 +79,44 @@ void joinCellEditing(CellEditing& editing, editor::fields::FieldActions& actions
     s.pickRasterFile = [&actions](const QString& current) { return actions.PickRasterFile(current, true); };
     s.pickFolderSetting = [&actions](const QString& current) { return actions.PickFolderSetting(current, false, -1); };
     actions.services().rasterFolder = editor::fields::fieldActions().services().rasterFolder;
+    actions.services().templateFolder = editor::fields::fieldActions().services().templateFolder;
 
-    joined().insert(&record, &editing);
+    // The next nesting level: the window's own edit command, titled by its selected tab, and
+    // the details copy's chosen entry.
+    s.tabCaption = [&actions] { return actions.selectedCaption(); };
+    // The address dialog reads the program's classifiers: it works on the main document.
+    s.addressDialog = [](const address::AddressDialogRequest& request) {
+        return address::ShowAddressDialog(editor::fields::cellEditing().doc(), request);
+    };
+    s.copySourceText = [&actions] {
+        const editor::fields::DocumentSource* chosen = actions.chosenDocumentSource();
+        return chosen ? chosen->DisplayText : QString();
+    };
+    s.copySourceXml = [&actions] {
+        const editor::fields::DocumentSource* chosen = actions.chosenDocumentSource();
+        return chosen ? chosen->XmlText : QString();
+    };
+    rules.editCommand = [&editing, &actions, &record](bool& copy) { editNextLevel(editing, actions, record, copy); };
+    editor::fields::FieldButtonRules& buttons = actions.buttonRules();
+    buttons.recordFieldsInEveryVersion = true;
+    const editor::fields::StatusText status = parts.status ? parts.status : [](const QString&) {};
+    buttons.browse = [&record, status](int code, const QString& action) {
+        return RunNestedBrowse(record, code, action, status);
+    };
+    buttons.choose = [&record](int code) { ChooseCertificate(record, code); };
+
+    joined().insert(&record, {&editing, &actions});
     QObject::connect(&editing, &QObject::destroyed, [rec = &record] { joined().remove(rec); });
 }
 
 CellEditing* joinedCellEditing(const NestedRecord& record)
 {
-    return joined().value(&record).data();
+    return joined().value(&record).editing.data();
+}
+
+editor::fields::FieldActions* joinedFieldActions(const NestedRecord& record)
+{
+    return joined().value(&record).actions.data();
 }
 
 void fillColumnLists(CellEditing& editing, const NestedRecord& record)

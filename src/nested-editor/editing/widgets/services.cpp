@@ -1,5 +1,7 @@
 #include "nested-editor/editing/widgets/services.h"
 
+#include "editor/fields/cell_editing.h"
+#include "editor/fields/field_actions.h"
 #include "frame/list_files.h"
 #include "nested-editor/editing/record_files.h"
 #include "nested-editor/editing/widgets/cell_editing_join.h"
@@ -22,6 +24,18 @@ void registerWidgetServices()
     s.СохранитьСпискиТаблиц = [](NestedRecord& record) {
         editor::fields::CellEditing* cells = joinedCellEditing(record);
         editing::СохранитьСпискиТаблиц(record, cells ? settings::cellColumnLists(*cells).get() : nullptr);
+    };
+    // The edit command and the field buttons are the window's cell editing and field actions,
+    // with the nested rules joinCellEditing gave them.
+    s.Редактирование = [](NestedRecord& record, bool itsCopy) {
+        if (editor::fields::CellEditing* cells = joinedCellEditing(record)) {
+            bool copy = itsCopy;
+            cells->Редактирование(copy, false, false);
+        }
+    };
+    s.FieldButtonAction = [](NestedRecord& record, int code) {
+        if (editor::fields::FieldActions* actions = joinedFieldActions(record))
+            actions->RunFieldButton(code);
     };
 }
 
