@@ -1,11 +1,15 @@
 // Random texts as stored nested records: through the record-text codec of the kinds whose root
 // is renamed, and opened as a declarant and as a statement from a main window's field. A text
 // that reads is stored as a text that reads again, and opening never changes the parent's text.
+// Built again with the text grafted as a nested record (a declarant's document, a statement's
+// declarant row), the record is stored as a text that reads.
+#include "document/flex_grid.h"
 #include "fuzz_check.h"
 #include "fuzz_program.h"
 #include "nested-editor/nested_record.h"
 #include "nested-editor/record_fixture.h"
 #include "nested-editor/records/record_load.h"
+#include "nested-editor/records/record_save.h"
 #include "project/migration_fields.h"
 
 #include <cstdint>
@@ -51,6 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         nested_editor::records::LoadRecord(record);
         CHECK(m.doc->Элемент(field).text() == held);
+        if (p.sRVers == u"Declarant") {
+            record.Элемент(record.НомерЗакладки(QStringLiteral("Declarant/Person/Document"))).setText(text);
+        } else if (document::FlexGrid* grid =
+                       record.Элемент(record.НомерЗакладки(QStringLiteral("StatementGKN/Declarants"))).grid()) {
+            grid->setTextMatrix(1, 1, QStringLiteral("Заявитель"));
+            grid->setTextMatrix(1, grid->cols() - 1, text);
+        }
+        nested_editor::records::RecordSaveContext save(record);
+        const QString stored =
+            nested_editor::records::storedRecordText(nested_editor::records::BuildRecordXml(save), save.kind);
+        CHECK(stored.isEmpty() || project::Fragment::parseRecord(stored, save.kind).usable());
     }
     return 0;
 }

@@ -130,12 +130,18 @@ CalculationContext::CalculationContext(Document& d) : doc(d), prompts(platform::
 void CalculationContext::markModified() const
 {
     doc.setModified(true);
-    frame::programWindow().refreshCaption();
+    if (refreshCaption)
+        refreshCaption();
+    else
+        frame::programWindow().refreshCaption();
 }
 
 void CalculationContext::showStatus(const QString& text) const
 {
-    frame::programWindow().showStatus(text);
+    if (status)
+        status(text);
+    else
+        frame::programWindow().showStatus(text);
 }
 
 CalculationServices& calculationServices()

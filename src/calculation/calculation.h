@@ -47,6 +47,11 @@ struct CalculationContext {
     void markModified() const;
     // The first panel of the main window's status bar.
     void showStatus(const QString& text) const;
+
+    // Another window's caption and status bar in place of the main window's (a nested
+    // record's); empty for the main window.
+    std::function<void()> refreshCaption;
+    std::function<void(const QString&)> status;
 };
 
 // How a computation ends.

@@ -1,6 +1,7 @@
 #include "definitions/attachment_types.h"
 
 #include "definitions/definition_store.h"
+#include "definitions/section_keys.h"
 #include "platform/files.h"
 
 #include <QList>
@@ -39,7 +40,7 @@ bool IsAttachmentTypeAllowed(const QString& fileName, int kind, const QString& s
     if (s < 0)
         return false;
     const bool drawing = defs.SectionHasDrawing.value(s, false);
-    const bool plan = sectionKey == QStringLiteral("План");
+    const bool plan = sectionKey == sections::Plan;
     if ((ext == QLatin1String("pdf") && !drawing) || (ext == QLatin1String("jpg") && plan))
         return true;
     return drawing && !plan;

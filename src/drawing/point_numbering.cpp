@@ -3,6 +3,7 @@
 #include "definitions/definition_store.h"
 #include "document/busy_flag.h"
 #include "document/grid_emptiness.h"
+#include "document/section_keys.h"
 #include "frame/numbers.h"
 #include "frame/text_normalisation.h"
 #include "platform/prompts.h"
@@ -14,17 +15,18 @@
 namespace kvx::drawing {
 
 using document::FlexGrid;
+namespace section = document::sections::text;
 
 namespace {
 
 constexpr PointTableEntry Version6Tables[] = {
-    {u"Местоположение", u"МСвКоор", 1, 2, 3},
-    {u"Местоположение", u"МсвХарГраниц", 1, 2, 3},
-    {u"Построения", u"ПУТочки", 2, 3, 4},
-    {u"План", u"ЧУТочки", 2, 3, 4},
+    {section::Location, u"МСвКоор", 1, 2, 3},
+    {section::Location, u"МсвХарГраниц", 1, 2, 3},
+    {section::Constructions, u"ПУТочки", 2, 3, 4},
+    {section::Plan, u"ЧУТочки", 2, 3, 4},
 };
 constexpr PointTableEntry OtherVersionTables[] = {
-    {u"План", u"ЧУТочки", 2, 3, 4},
+    {section::Plan, u"ЧУТочки", 2, 3, 4},
 };
 
 // Calls f(tab key, grid) for the grid of the table of every added copy of the entry's

@@ -20,21 +20,24 @@ QString listFileHeader()
 ListFileContent listFileContent(QByteArrayView bytes)
 {
     ListFileContent out;
+    out.state = ListFileContent::State::Empty;
     // A stray empty line (a file edited by hand) must not hide the items after it: the next
     // save would drop them for good. So empty lines are passed over, not taken as the end.
-    QStringList lines = platform::TextCodec::decodeLines(bytes);
-    lines.removeIf([](const QString& l) { return l.isEmpty(); });
-    if (lines.isEmpty()) {
-        out.state = ListFileContent::State::Empty;
-        return out;
+    const std::vector<QByteArrayView> lines = platform::TextCodec::splitByteLines(bytes);
+    for (QByteArrayView line : lines) {
+        if (line.isEmpty())
+            continue;
+        if (out.state == ListFileContent::State::Empty) {
+            if (!platform::TextCodec::decode(line).startsWith(ListFileMarker)) {
+                out.state = ListFileContent::State::BadHeader;
+                return out;
+            }
+            out.state = ListFileContent::State::Good;
+            out.lines.reserve(qsizetype(lines.size()));
+            continue;
+        }
+        out.lines.append(platform::TextCodec::decode(line));
     }
-    if (!lines.first().startsWith(ListFileMarker)) {
-        out.state = ListFileContent::State::BadHeader;
-        return out;
-    }
-    out.state = ListFileContent::State::Good;
-    lines.removeFirst();
-    out.lines = std::move(lines);
     return out;
 }
 
@@ -61,15 +64,26 @@ std::optional<QString> lastField(QStringView rest)
 {
     if (rest.size() < 3)
         return std::nullopt;
-    return DecodeStoredText(rest.mid(1, rest.size() - 2).toString());
+    return DecodeStoredText(rest.mid(1, rest.size() - 2));
 }
 
 QString listFileLine(const QStringList& plainFields, const QString& item)
 {
-    QString line;
+    const QString last = EncodeStoredText(item);
+    qsizetype size = last.size() + 2;
     for (const QString& f : plainFields)
-        line += u'"' + f + QStringLiteral("\",");
-    return line + u'"' + EncodeStoredText(item) + u'"';
+        size += f.size() + 3;
+    QString line;
+    line.reserve(size);
+    for (const QString& f : plainFields) {
+        line += u'"';
+        line += f;
+        line += QLatin1String("\",");
+    }
+    line += u'"';
+    line += last;
+    line += u'"';
+    return line;
 }
 
 bool writeListFile(const QString& path, const QString& backupPath, const QStringList& lines)
@@ -88,27 +102,29 @@ bool writeListFile(const QString& path, const QString& backupPath, const QString
 std::optional<QByteArray> appendedListFile(QByteArrayView old, const QStringList& candidates)
 {
     QByteArray bytes = old.toByteArray();
-    QSet<QString> known;
     if (bytes.isEmpty())
         platform::TextCodec::appendEncoded(listFileHeader() + QStringLiteral("\r\n"), bytes);
-    else
-        for (const QString& line : platform::TextCodec::decodeLines(old))
-            known.insert(line);
-    bool added = false;
-    for (const QString& candidate : candidates) {
-        // A character the code page lacks is stored as "?": compare the line as it reads back.
-        const QString line = platform::TextCodec::canEncode(candidate)
-                                 ? candidate
-                                 : platform::TextCodec::decode(platform::TextCodec::encode(candidate));
-        if (known.contains(line))
-            continue;
-        if (!added && !bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
-            bytes.append("\r\n");
-        added = true;
+    // Lines are compared as bytes: each byte decodes to a character of its own, so equal bytes
+    // are equal lines, and a character the code page lacks compares as the "?" it is stored as.
+    const std::vector<QByteArrayView> oldLines = platform::TextCodec::splitByteLines(old);
+    QSet<QByteArrayView> known;
+    known.reserve(qsizetype(oldLines.size()));
+    for (QByteArrayView line : oldLines)
         known.insert(line);
-        platform::TextCodec::appendEncoded(line + QStringLiteral("\r\n"), bytes);
+    QSet<QByteArray> added;
+    QByteArray line;
+    for (const QString& candidate : candidates) {
+        line.truncate(0); // keeps the buffer for the next line
+        platform::TextCodec::appendEncoded(candidate, line);
+        if (known.contains(line) || added.contains(line))
+            continue;
+        if (added.isEmpty() && !bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
+            bytes.append("\r\n");
+        bytes.append(line);
+        bytes.append("\r\n");
+        added.insert(line);
     }
-    if (!added && !old.isEmpty())
+    if (added.isEmpty() && !old.isEmpty())
         return std::nullopt;
     return bytes;
 }

@@ -2,6 +2,8 @@
 
 #include "platform/files.h"
 
+#include <cstddef>
+
 namespace kvx::frame {
 namespace {
 
@@ -10,11 +12,32 @@ const QString CrLf = QStringLiteral("\r\n");
 
 } // namespace
 
+namespace {
+
+// The first of `specials` in `text` from `from` on; the size of `text` when none is there.
+template <std::size_t N>
+qsizetype nextOf(QStringView text, qsizetype from, const char16_t (&specials)[N])
+{
+    const char16_t* const begin = text.utf16();
+    for (const char16_t* c = begin + from; c != begin + text.size(); ++c)
+        for (std::size_t k = 0; k + 1 < N; ++k)
+            if (*c == specials[k])
+                return c - begin;
+    return text.size();
+}
+
+} // namespace
+
 QString EncodeStoredText(const QString& value)
 {
+    // Most values hold no line break and no quote: they are stored as they are.
+    qsizetype i = nextOf(value, 0, u"\r\n\"");
+    if (i == value.size())
+        return value;
     QString out;
     out.reserve(value.size() + 8);
-    for (qsizetype i = 0; i < value.size(); ++i) {
+    out.append(QStringView(value).first(i));
+    while (i < value.size()) {
         const QChar c = value.at(i);
         if (c == u'\r') {
             if (i + 1 < value.size() && value.at(i + 1) == u'\n')
@@ -22,11 +45,12 @@ QString EncodeStoredText(const QString& value)
             out += LineBreakMarker;
         } else if (c == u'\n') {
             out += LineBreakMarker;
-        } else if (c == u'"') {
-            out += QLatin1String("\"\"");
         } else {
-            out += c;
+            out += QLatin1String("\"\"");
         }
+        const qsizetype next = nextOf(value, i + 1, u"\r\n\"");
+        out.append(QStringView(value).sliced(i + 1, next - i - 1));
+        i = next;
     }
     return out;
 }
@@ -42,9 +66,36 @@ QString DecodeStoredField(QStringView field)
     return field.contains(u'<') ? DecodeStoredField(field.toString()) : field.toString();
 }
 
+QString DecodeStoredText(QStringView text)
+{
+    // Both steps in one pass: neither the marker nor CR LF holds a quote, so the pairs of
+    // quotes are the same before and after the first step.
+    qsizetype i = nextOf(text, 0, u"<\"");
+    if (i == text.size())
+        return text.toString();
+    QString out;
+    out.reserve(text.size());
+    out.append(text.first(i));
+    while (i < text.size()) {
+        qsizetype from = i + 1;
+        if (text[i] == u'<' && text.sliced(i).startsWith(LineBreakMarker)) {
+            out += CrLf;
+            from = i + LineBreakMarker.size();
+        } else if (text[i] == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+            out += u'"';
+            from = i + 2;
+        } else {
+            out += text[i];
+        }
+        i = nextOf(text, from, u"<\"");
+        out.append(text.sliced(from, i - from));
+    }
+    return out;
+}
+
 QString DecodeStoredText(const QString& text)
 {
-    return DecodeStoredField(text).replace(QLatin1String("\"\""), QLatin1String("\""));
+    return DecodeStoredText(QStringView(text));
 }
 
 void QuotedFields::split(QStringView line)

@@ -29,6 +29,7 @@ QString EncodeStoredText(const QString& value);
 // taken whole from between its quotes; fields cut by SplitQuotedStrings use
 // DecodeStoredField instead.
 QString DecodeStoredText(const QString& text);
+QString DecodeStoredText(QStringView text);
 
 // Only the "<ENTER>" step of DecodeStoredText, for fields whose quotes the splitter has
 // already halved.

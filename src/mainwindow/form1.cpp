@@ -357,7 +357,6 @@ void Form1::makePages()
     s.findHint = [this](const QString& id) { return definitions::найтиПодсказку(doc().definitions(), id); };
     s.showHint = [this](int code) { Подсказка(code); };
     s.fillPathSettings = [this](bool fill) { FillPathSettings(fill); };
-    s.refreshCaption = [this] { ЗаголовокОкна(); };
     s.toolbarButton = [this](const QString& key) { Toolbar1_ButtonClick(key); };
     s.rememberXmlParameters = [this] { kvx::project::запомнитьПараметрыXML(doc()); };
     s.clearCopyRaster = [](int section, int copy) { document::ClearRasterRecord(section, copy); };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 #include <unordered_map>
 
 namespace kvx::platform {
@@ -168,6 +169,38 @@ QByteArray encodeWith(QStringView text, bool* lossless, EncodeOne encodeOneChar)
     return out;
 }
 
+// Splits on CR LF, LF or a lone CR; a line end after the last line adds no empty line. CR and
+// LF are the same units in the bytes and in their decoded text.
+template <typename View>
+std::vector<View> splitViews(View text)
+{
+    using Unit = std::conditional_t<std::is_same_v<View, QStringView>, char16_t, char>;
+    constexpr Unit Lf = '\n';
+    constexpr Unit Cr = '\r';
+    std::vector<View> lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    qsizetype lf = -1;
+    while (start < n) {
+        // The next LF, found fast; a CR before it ends the line there (alone or as CR LF).
+        if (lf < start) {
+            lf = text.indexOf(Lf, start);
+            if (lf < 0)
+                lf = n;
+        }
+        const qsizetype cr = text.sliced(start, lf - start).indexOf(Cr);
+        if (cr >= 0) {
+            const qsizetype end = start + cr;
+            lines.push_back(text.sliced(start, end - start));
+            start = end + 1 < n && text[end + 1] == Lf ? end + 2 : end + 1;
+        } else {
+            lines.push_back(text.sliced(start, lf - start));
+            start = lf + 1;
+        }
+    }
+    return lines;
+}
+
 } // namespace
 
 QString TextCodec::decode(QByteArrayView bytes)
@@ -260,27 +293,23 @@ QString TextCodec::decodeText(QByteArrayView bytes)
 
 std::vector<QStringView> TextCodec::splitLineViews(QStringView text)
 {
-    std::vector<QStringView> lines;
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    qsizetype lf = -1;
-    while (start < n) {
-        // The next LF, found fast; a CR before it ends the line there (alone or as CR LF).
-        if (lf < start) {
-            lf = text.indexOf(u'\n', start);
-            if (lf < 0)
-                lf = n;
-        }
-        const qsizetype cr = text.mid(start, lf - start).indexOf(u'\r');
-        if (cr >= 0) {
-            const qsizetype end = start + cr;
-            lines.push_back(text.mid(start, end - start));
-            start = end + 1 < n && text[end + 1] == u'\n' ? end + 2 : end + 1;
-        } else {
-            lines.push_back(text.mid(start, lf - start));
-            start = lf + 1;
-        }
-    }
+    return splitViews(text);
+}
+
+std::vector<QByteArrayView> TextCodec::splitByteLines(QByteArrayView bytes)
+{
+    return splitViews(bytes);
+}
+
+QStringList TextCodec::decodeLines(QByteArrayView bytes)
+{
+    // Line ends are the same bytes before and after decoding, so each line is decoded once
+    // straight into its own string.
+    QStringList lines;
+    const std::vector<QByteArrayView> views = splitViews(bytes);
+    lines.reserve(qsizetype(views.size()));
+    for (QByteArrayView line : views)
+        lines.append(decode(line));
     return lines;
 }
 

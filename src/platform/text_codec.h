@@ -41,11 +41,13 @@ public:
     static QStringList splitLines(QStringView text);
     // The same lines as views of the text, for readers that copy only what they keep.
     static std::vector<QStringView> splitLineViews(QStringView text);
+    // The same cut of undecoded bytes: their line ends are the same in the decoded text.
+    static std::vector<QByteArrayView> splitByteLines(QByteArrayView bytes);
     // Joins with CR LF after every line, as the program writes its files.
     static QString joinLines(const QStringList& lines);
 
     // Convenience: bytes of a windows-1251 file to lines, and lines to such bytes.
-    static QStringList decodeLines(QByteArrayView bytes) { return splitLines(decode(bytes)); }
+    static QStringList decodeLines(QByteArrayView bytes);
     static QByteArray encodeLines(const QStringList& lines, bool* lossless = nullptr)
     {
         return encode(joinLines(lines), lossless);

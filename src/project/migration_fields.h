@@ -90,6 +90,8 @@ public:
     // declarations of the eight short prefixes (ShortDeclaredPrefixes) left out of every start
     // tag; those of Person2, Org2, Gov2, Foreign1 and adrInp4 stay. Line breaks stay as they are.
     QString recordText(const QString& kindKey) const;
+    // A record document built in memory, to be written by recordText.
+    static Fragment ofDocument(platform::XmlDocument document);
 
     // Parsed and not empty.
     bool usable() const;

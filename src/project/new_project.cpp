@@ -4,6 +4,7 @@
 #include "document/document.h"
 #include "document/grid_utilities.h"
 #include "document/raster_record.h"
+#include "document/section_keys.h"
 #include "frame/names.h"
 #include "frame/numbers.h"
 #include "frame/settings_fields.h"
@@ -24,6 +25,7 @@ namespace kvx::project {
 using definitions::DefinitionStore;
 using document::Document;
 using platform::Files;
+namespace section = document::sections::text;
 
 namespace {
 
@@ -38,26 +40,26 @@ struct SettingsRange {
     const char16_t* last;
 };
 constexpr SettingsRange SettingsRanges[] = {
-    {0, u"Титульный", u"XMLВложПапка", u"XMLПапкаДляАрхива"},
-    {6, u"Титульный", u"КИФФам", u"КИСРО"},
-    {6, u"ИзмеренияРасчеты", u"ШБИзмерения", u"ШБИзмерения"},
-    {6, u"Местоположение", u"ШБМестоположение", u"ШБМестоположение"},
-    {6, u"Построения", u"ШБПостроения", u"ШБПостроения"},
-    {6, u"Приложение", u"ШБПриложение", u"ШБПриложение"},
-    {3, u"Титульный", u"КИФФам", u"КИОргКИАдрес"},
-    {2, u"Титульный", u"КИТип", u"КИОргОтчество"},
-    {0, u"Титульный", u"ШБТитульный", u"ШБТитульный"},
-    {0, u"Содержание", u"СДПечататьСтр", u""},
-    {0, u"Исходные", u"ШБИсходные", u""},
-    {0, u"Характеристики", u"ШБХарактеристики", u""},
-    {0, u"Части", u"ШБЧасти", u""},
-    {0, u"Заключение", u"ШБЗаключение", u""},
-    {0, u"Заключение", u"ЗИСРО", u"ЗИСРО"},
-    {0, u"План", u"ШБПлан", u""},
-    {0, u"Акт", u"АктКИФИО", u"АктКИФамилияИО"},
-    {0, u"Акт", u"АктЗИСРО", u"АктЗИСРО"},
-    {0, u"Акт", u"ШБАкт", u"ШБАкт"},
-    {0, u"Декларация", u"ШБДекларация", u""},
+    {0, section::Title, u"XMLВложПапка", u"XMLПапкаДляАрхива"},
+    {6, section::Title, u"КИФФам", u"КИСРО"},
+    {6, section::Measurements, u"ШБИзмерения", u"ШБИзмерения"},
+    {6, section::Location, u"ШБМестоположение", u"ШБМестоположение"},
+    {6, section::Constructions, u"ШБПостроения", u"ШБПостроения"},
+    {6, section::Appendix, u"ШБПриложение", u"ШБПриложение"},
+    {3, section::Title, u"КИФФам", u"КИОргКИАдрес"},
+    {2, section::Title, u"КИТип", u"КИОргОтчество"},
+    {0, section::Title, u"ШБТитульный", u"ШБТитульный"},
+    {0, section::Contents, u"СДПечататьСтр", u""},
+    {0, section::Source, u"ШБИсходные", u""},
+    {0, section::Characteristics, u"ШБХарактеристики", u""},
+    {0, section::Parts, u"ШБЧасти", u""},
+    {0, section::Conclusion, u"ШБЗаключение", u""},
+    {0, section::Conclusion, u"ЗИСРО", u"ЗИСРО"},
+    {0, section::Plan, u"ШБПлан", u""},
+    {0, section::Act, u"АктКИФИО", u"АктКИФамилияИО"},
+    {0, section::Act, u"АктЗИСРО", u"АктЗИСРО"},
+    {0, section::Act, u"ШБАкт", u"ШБАкт"},
+    {0, section::Declaration, u"ШБДекларация", u""},
 };
 
 } // namespace

@@ -161,6 +161,13 @@ Fragment Fragment::parseRecord(const QString& text, const QString& kindKey)
     return f;
 }
 
+Fragment Fragment::ofDocument(platform::XmlDocument document)
+{
+    Fragment f;
+    f.doc_ = std::move(document);
+    return f;
+}
+
 QString Fragment::recordText(const QString& kindKey) const
 {
     XmlNode root = doc_.isNull() ? XmlNode() : doc_.root();

@@ -58,6 +58,7 @@ TEST_F(HookSlots, EverySlotIsFilledOrWaitsForANamedSubsystem)
         {&pages.hideFieldButtons,
          QStringLiteral("empty by design: the main editor's field buttons stay on their pages")},
         {&cells.statusText, byDesign},
+        {&cells.refreshCaption, byDesign},
         {&cells.activeControl, byDesign},
         {&actions.runDialog, byDesign},
     };

@@ -78,6 +78,12 @@ TEST(StoredText, EncodeAndDecode)
     EXPECT_EQ(DecodeStoredText(R"(a""b"""")"), R"(a"b"")");
     // Exact comparison: another letter case is no line break.
     EXPECT_EQ(DecodeStoredText("a<enter>b<Enter>"), "a<enter>b<Enter>");
+    const std::pair<const char*, const char*> decoded[] = {
+        {R"(""<ENTER>"")", "\"\r\n\""}, {R"(""")", R"("")"},  {"<<ENTER>", "<\r\n"}, {"cut <ENTER", "cut <ENTER"},
+        {"<ENTER><ENTER>", "\r\n\r\n"}, {"Иванов", "Иванов"},
+    };
+    for (const auto& [text, value] : decoded)
+        EXPECT_EQ(DecodeStoredText(QString::fromUtf8(text)), QString::fromUtf8(value)) << text;
     EXPECT_EQ(DecodeStoredField(R"(a""b<ENTER>c)"), "a\"\"b\r\nc");
 }
 

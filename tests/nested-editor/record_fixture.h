@@ -172,6 +172,37 @@ inline const nested_editor::RecordTables& controlTables()
     return t;
 }
 
+// A field of the main window's one section "Титульный", every other item empty.
+inline void appendMainField(definitions::FieldDefinitionTable& t, const QString& id, const QString& caption,
+                            const QString& kind)
+{
+    t.SectionKey.append(QStringLiteral("Титульный"));
+    t.FieldId.append(id);
+    t.Caption.append(caption);
+    t.FieldKind.append(kind);
+    for (QList<int>* size : {&t.FieldSizeCurrent, &t.FieldSizeDefault, &t.FieldLayoutSize})
+        size->append(1);
+    t.TableFirstColumnRow.append(-1);
+    for (QStringList* c : {&t.Hint, &t.Highlight, &t.ActionCode, &t.XmlPath, &t.XmlMandatory, &t.MaxLength, &t.ListName,
+                           &t.NumberFormat, &t.PassportPathV1, &t.PassportPathV2, &t.ActXmlPath, &t.ActXmlMandatory,
+                           &t.ShadeRecordColumns, &t.ExtractPath})
+        c->append(QString());
+}
+
+// The section set of that one section.
+inline definitions::SectionSet titlePageSection()
+{
+    definitions::SectionSet s;
+    s.SectionKeys = {QStringLiteral("Титульный")};
+    s.SectionTitles = s.SectionKeys;
+    s.SectionTabCaptions = s.SectionKeys;
+    s.SectionRequired = {true};
+    s.SectionMultiCopy = {false};
+    s.SectionHasRaster = {false};
+    s.SectionHasDrawing = {false};
+    return s;
+}
+
 // The definitions of a main window: one section "Титульный" with a record field and its
 // display field, "ЗакКР", and the record table "ИДДокументы" followed by another table.
 struct MainDocument {
@@ -180,25 +211,15 @@ struct MainDocument {
 
     explicit MainDocument(int schemaVersionCode = 6)
     {
-        auto field = [](definitions::FieldDefinitionTable& t, const char* id, const char* caption, const char* kind) {
-            t.SectionKey.append(QStringLiteral("Титульный"));
-            t.FieldId.append(QString::fromUtf8(id));
-            t.Caption.append(QString::fromUtf8(caption));
-            t.FieldKind.append(QString::fromUtf8(kind));
-            for (QList<int>* size : {&t.FieldSizeCurrent, &t.FieldSizeDefault, &t.FieldLayoutSize})
-                size->append(1);
-            t.TableFirstColumnRow.append(-1);
-            for (QStringList* c : {&t.Hint, &t.Highlight, &t.ActionCode, &t.XmlPath, &t.XmlMandatory, &t.MaxLength,
-                                   &t.ListName, &t.NumberFormat, &t.PassportPathV1, &t.PassportPathV2, &t.ActXmlPath,
-                                   &t.ActXmlMandatory, &t.ShadeRecordColumns, &t.ExtractPath})
-                c->append(QString());
-        };
         definitions::FieldDefinitionTable f;
-        field(f, "ТЛДокументXML", "Документ", "Исправить");
-        field(f, "ТЛДокумент", "Документ для печати", "Текст");
-        field(f, "ЗакКР", "! Заказчик кадастровых работ", "Текст");
-        field(f, "ИДДокументы", "Перечень документов", "Таблица");
-        field(f, "ИДДругие", "Другие документы", "Таблица");
+        appendMainField(f, QStringLiteral("ТЛДокументXML"), QStringLiteral("Документ"), QStringLiteral("Исправить"));
+        appendMainField(f, QStringLiteral("ТЛДокумент"), QStringLiteral("Документ для печати"),
+                        QStringLiteral("Текст"));
+        appendMainField(f, QStringLiteral("ЗакКР"), QStringLiteral("! Заказчик кадастровых работ"),
+                        QStringLiteral("Текст"));
+        appendMainField(f, QStringLiteral("ИДДокументы"), QStringLiteral("Перечень документов"),
+                        QStringLiteral("Таблица"));
+        appendMainField(f, QStringLiteral("ИДДругие"), QStringLiteral("Другие документы"), QStringLiteral("Таблица"));
         auto column = [](definitions::TableColumnTable& t, const char* table, const char* id, const char* caption,
                          int width, const char* kind) {
             t.ColumnSectionKey.append(QStringLiteral("Титульный"));
@@ -216,16 +237,8 @@ struct MainDocument {
         column(c, "ИДДокументы", "ИДДокументXMLТекст", "Реквизиты документа", 60, "20");
         column(c, "ИДДокументы", "ИДДокументXML", "", 0, "");
         column(c, "ИДДругие", "ИДДругойXMLТекст", "Другой", 100, "20");
-        definitions::SectionSet s;
-        s.SectionKeys = {QStringLiteral("Титульный")};
-        s.SectionTitles = s.SectionKeys;
-        s.SectionTabCaptions = s.SectionKeys;
-        s.SectionRequired = {true};
-        s.SectionMultiCopy = {false};
-        s.SectionHasRaster = {false};
-        s.SectionHasDrawing = {false};
         defs.SchemaVersionCode = schemaVersionCode;
-        defs.setActiveTables(std::move(f), std::move(c), {}, std::move(s));
+        defs.setActiveTables(std::move(f), std::move(c), {}, titlePageSection());
         defs.BuildTableFirstColumnRow(false);
         doc = std::make_unique<document::Document>(defs);
         doc->unload();

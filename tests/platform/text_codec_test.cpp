@@ -104,8 +104,12 @@ TEST(TextCodec, SplitsEveryKindOfLineEnd)
         {u"\r\n", {""}},
         {u"tab\there ", {"tab\there "}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(TextCodec::splitLines(QString::fromUtf16(c.text)), c.lines) << QString::fromUtf16(c.text).toStdString();
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(TextCodec::splitLines(text), c.lines) << text.toStdString();
+        // Undecoded bytes are cut at the same places.
+        EXPECT_EQ(TextCodec::decodeLines(TextCodec::encode(text)), c.lines) << text.toStdString();
+    }
 }
 
 TEST(TextCodec, WritesCrLf)

@@ -1,6 +1,6 @@
 #pragma once
-// A main window that only records the status texts shown in it; it is the program's window
-// while it lives.
+// A main window that only records the status texts shown in it (and, when asked, tells of its
+// caption being refreshed); it is the program's window while it lives.
 
 #include "frame/program_window.h"
 
@@ -26,6 +26,13 @@ public:
     StatusWindow& operator=(const StatusWindow&) = delete;
 
     void showStatus(const QString& text) override { shown_(text); }
+    void refreshCaption() override
+    {
+        if (captionRefreshed)
+            captionRefreshed();
+    }
+
+    std::function<void()> captionRefreshed;
 
 private:
     std::function<void(const QString&)> shown_;

@@ -238,11 +238,18 @@ QString CellEditing::classifierCode(const QString& text, const QString& list) co
     return doc_.definitions().НайтиВКлассификаторе(text, list, false);
 }
 
+void CellEditing::refreshCaption() const
+{
+    if (services_.refreshCaption)
+        services_.refreshCaption();
+    else
+        frame::programWindow().refreshCaption();
+}
+
 void CellEditing::markModified()
 {
     doc_.setModified(true);
-    if (services_.refreshCaption)
-        services_.refreshCaption();
+    refreshCaption();
 }
 
 void CellEditing::showEditor(QWidget* editor)

@@ -62,7 +62,8 @@ using NestedEditorOutcome = nested_editor::NestedEditorOutcome;
 struct CellEditingServices {
     // The first panel of the status bar of another editor's window; the main window's when unset.
     std::function<void(const QString&)> statusText;
-    std::function<void()> refreshCaption;             // ЗаголовокОкна
+    // The caption of another editor's window (ЗаголовокОкна); the main window's when unset.
+    std::function<void()> refreshCaption;
     std::function<void(int code)> showHint;           // Подсказка
     // Offers to sort the contours of a point table (SortContours).
     std::function<void(document::FlexGrid& grid, const QString& fieldId)> sortContours;
@@ -127,6 +128,9 @@ public:
     document::Document& doc() const { return doc_; }
     CellEditingServices& services() { return services_; }
     CellEditingRules& rules() { return rules_; }
+    // The caption of the window the editing serves (ЗаголовокОкна): its own window's through
+    // `refreshCaption`, else the program window's.
+    void refreshCaption() const;
 
     // The editors are children of `host` (the main window's page area) and are placed in its
     // coordinates; without a host they live in a hidden container.

@@ -109,8 +109,7 @@ void FieldActions::status(const QString& text) const
 void FieldActions::markModified()
 {
     doc().setModified(true);
-    if (editing_.services().refreshCaption)
-        editing_.services().refreshCaption();
+    editing_.refreshCaption();
 }
 
 void FieldActions::runDialog(QDialog& dialog)
@@ -141,11 +140,6 @@ void connectFieldActions(FieldActions& actions, pages::SectionPages& pages)
         };
     CellEditingServices& s = actions.editing().services();
     // Through the pages joined last: a window made again brings pages of its own.
-    if (!s.refreshCaption)
-        s.refreshCaption = [&actions] {
-            if (pages::SectionPages* shown = actions.pages(); shown && shown->services().refreshCaption)
-                shown->services().refreshCaption();
-        };
     if (!s.toolbarButton)
         s.toolbarButton = [&actions](const QString& key) {
             if (pages::SectionPages* shown = actions.pages(); shown && shown->services().toolbarButton)

@@ -29,8 +29,7 @@ void sortPointTableContours(document::FlexGrid& grid, const QString& fieldId)
         grid.setCol(1);
     }
     editing.УбратьКомбо();
-    if (editing.services().refreshCaption)
-        editing.services().refreshCaption();
+    editing.refreshCaption();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "definitions/definition_store.h"
 #include "document/grid_emptiness.h"
+#include "document/section_keys.h"
 #include "editor/pages/field_bindings.h"
 #include "editor/pages/number_text.h"
 #include "editor/pages/object_choice.h"
@@ -23,6 +24,7 @@ using document::ElementHandle;
 using document::FieldEvent;
 using document::FieldEventArgs;
 namespace kinds = document::kinds;
+namespace section = document::sections::text;
 
 namespace {
 
@@ -55,9 +57,9 @@ struct KindOfWorks {
     std::initializer_list<const char16_t*> sections;
 };
 const KindOfWorks KindsOfWorks[] = {
-    {u"ТЛУчет", {u"Титульный", u"Содержание", u"Исходные", u"Характеристики"}},
-    {u"ТЛИзменение", {u"Титульный", u"Содержание", u"Исходные"}},
-    {u"ТЛЧасти", {u"Титульный", u"Содержание", u"Исходные", u"Части"}},
+    {u"ТЛУчет", {section::Title, section::Contents, section::Source, section::Characteristics}},
+    {u"ТЛИзменение", {section::Title, section::Contents, section::Source}},
+    {u"ТЛЧасти", {section::Title, section::Contents, section::Source, section::Parts}},
 };
 
 // Fields with a popup menu on their right button.

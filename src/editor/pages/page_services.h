@@ -68,9 +68,6 @@ struct PageServices {
 
     // ---- Main window ---------------------------------------------------------------------
 
-    // The window caption from the file name and the modified mark (ЗаголовокОкна): " - "
-    // while the document is not modified, "* - " once it is.
-    std::function<void()> refreshCaption;
     // Re-reads the document's XML parameter fields into the values the XML writers use
     // (запомнитьПараметрыXML).
     std::function<void()> rememberXmlParameters;

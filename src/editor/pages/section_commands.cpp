@@ -25,8 +25,7 @@ namespace kinds = document::kinds;
 void SectionPages::markModified()
 {
     doc_.setModified(true);
-    if (services_.refreshCaption)
-        services_.refreshCaption();
+    frame::programWindow().refreshCaption();
 }
 
 void SectionPages::showStatus(const QString& text)

@@ -1,6 +1,6 @@
 #pragma once
 
 namespace kvx::nested_editor::records {
-// Fills the nested-record editor's load hook (LoadRecord). Run once at start-up.
+// Fills the nested-record editor's load and save hooks (LoadRecord, SaveRecord). Run once at start-up.
 void registerServices();
 } // namespace kvx::nested_editor::records

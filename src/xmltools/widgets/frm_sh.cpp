@@ -5,7 +5,6 @@
 #include "document/element_codes.h"
 #include "document/flex_grid.h"
 #include "document/grid_utilities.h"
-#include "editor/fields/field_actions.h"
 #include "editor/pages/field_controls.h"
 #include "editor/pages/section_pages.h"
 #include "frame/dialog_state.h"
@@ -116,7 +115,7 @@ int shiftOf(Qt::KeyboardModifiers m)
 
 editor::pages::SectionPages* mainPages()
 {
-    return editor::fields::fieldActions().pages();
+    return frame::programWindow().shownPages();
 }
 
 const definitions::DefinitionStore& activeDefinitions()

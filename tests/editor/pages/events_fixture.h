@@ -216,7 +216,7 @@ protected:
         doc = std::make_unique<document::Document>(defs);
         pages = std::make_unique<editor::pages::SectionPages>(*doc);
         editor::pages::PageServices& s = pages->services();
-        s.refreshCaption = [this] {
+        statusWindow.captionRefreshed = [this] {
             caption = (doc->modified() ? QStringLiteral("* - ") : QStringLiteral(" - ")) + QStringLiteral("План");
         };
         s.rememberXmlParameters = [this] { ++xmlReads; };

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QTableView>
 
 using namespace kvx;
@@ -120,6 +121,11 @@ TEST_F(NestedInputProgram, StatementOfAdditionalDocuments)
 {
     platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"),
                                   QStringLiteral("МПЗаявлениеВерсия"), QStringLiteral("1"));
+    // Later tests of this program open the request from the same field.
+    const auto restore = qScopeGuard([] {
+        platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"),
+                                        QStringLiteral("МПЗаявлениеВерсия"));
+    });
     start();
     showSection("Титульный");
     QAbstractButton* fill = fillButton("XMLЗаявлениеXML");

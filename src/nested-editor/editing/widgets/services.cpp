@@ -4,6 +4,7 @@
 #include "editor/fields/field_actions.h"
 #include "frame/list_files.h"
 #include "nested-editor/editing/record_files.h"
+#include "nested-editor/editing/widgets/calculate_focus.h"
 #include "nested-editor/editing/widgets/cell_editing_join.h"
 #include "nested-editor/nested_editor_services.h"
 #include "settings/cell_lists.h"
@@ -37,6 +38,7 @@ void registerWidgetServices()
         if (editor::fields::FieldActions* actions = joinedFieldActions(record))
             actions->RunFieldButton(code);
     };
+    s.Расчет = [](NestedRecord& record) { calculateFocused(record); };
 }
 
 } // namespace kvx::nested_editor::editing
