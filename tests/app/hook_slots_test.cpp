@@ -9,6 +9,7 @@
 #include "exchange/received_files.h"
 #include "mainwindow/main_window_services.h"
 #include "nested-editor/nested_editor_services.h"
+#include "nested-editor/records/record_save.h"
 #include "project/project_file.h"
 #include "settings/editor_links.h"
 #include "support/hook_slots.h"
@@ -61,6 +62,7 @@ TEST_F(HookSlots, EverySlotIsFilledOrWaitsForANamedSubsystem)
         {&cells.refreshCaption, byDesign},
         {&cells.activeControl, byDesign},
         {&actions.runDialog, byDesign},
+        {&nested_editor::records::saveHooks().SaveSettings, QStringLiteral("the settings records")},
     };
     // The record subsystems of the nested-record editor fill its record hooks one by one: those
     // still empty wait for them.
@@ -73,6 +75,7 @@ TEST_F(HookSlots, EverySlotIsFilledOrWaitsForANamedSubsystem)
     check("CalculationServices", calculation::calculationServices());
     check("MainWindowServices", mainwindow::mainWindowServices());
     check("NestedEditorServices", nested_editor::services());
+    check("RecordSaveHooks", nested_editor::records::saveHooks());
     check("EditorLinks", settings::editorLinks());
     check("ReceivedFileServices", exchange::receivedFileServices());
     check("DocumentHooks", xmltools::documentHooks());

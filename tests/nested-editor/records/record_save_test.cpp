@@ -464,6 +464,7 @@ TEST_F(RecordSaveTest, SettingsAreStoredWithoutAParent)
     // With nothing to store them the settings are not said to be saved.
     saveHooks().SaveSettings = nullptr;
     test::prompts().clear();
+    test::prompts().answer(Answer::Ok);
     EXPECT_FALSE(save(o));
     ASSERT_EQ(test::prompts().texts().size(), 1);
     EXPECT_TRUE(test::prompts().texts().first().contains(u8("пока недоступна")));

@@ -48,7 +48,8 @@ TEST_F(RecordSaveProgram, TheRequestTypedInIsStoredInItsFieldAndOpensAgain)
         QApplication::processEvents();
         EXPECT_EQ(request.record().pickedKind(), "Requests_GZK_Realty");
         for (const auto& [id, text] : {std::pair{"Requests_GZK_Realty/SenderKod", "5577"},
-                                       std::pair{"Requests_GZK_Realty/SenderName", "ООО «Кадастр»"}}) {
+                                       std::pair{"Requests_GZK_Realty/SenderName", "ООО «Кадастр»"},
+                                       std::pair{"Requests_GZK_Realty/ReqЗапрашДокумент", "1"}}) {
             QLineEdit* edit = lineEdit(request, id);
             if (!edit) {
                 ADD_FAILURE() << "no text box for " << id;
@@ -59,6 +60,15 @@ TEST_F(RecordSaveProgram, TheRequestTypedInIsStoredInItsFieldAndOpensAgain)
             edit->setFocus();
             test::typeText(edit, QString::fromUtf8(text));
         }
+        // The rest of what the validation asks of a request: its declarant as "Заполнить" leaves
+        // it, the way of delivery and the recipient chosen from their lists.
+        nested_editor::NestedRecord& r = request.record();
+        for (const auto& [id, text] :
+             {std::pair{"Requests_GZK_Realty/Declarant",
+                        "<Declarant><Person><FIO><Surname>Иванов</Surname></FIO></Person></Declarant>"},
+              std::pair{"Requests_GZK_Realty/Kind_Delivery", "Почтовым отправлением"},
+              std::pair{"Requests_GZK_Realty/Recipient", "Заявитель"}})
+            ASSERT_TRUE(r.Элемент(r.НомерЗакладки(QString::fromUtf8(id))).setText(QString::fromUtf8(text))) << id;
         EXPECT_TRUE(request.windowTitle().endsWith(u" *"));
         test::screenshot(request, "nested_request_typed");
         typed = true;
