@@ -38,6 +38,7 @@ struct TableLayout {
     xmldoc::ExportValues values;
     QStringList columnPaths;                      // element parts, one per written column
     QStringList columnAttributes;                 // the attribute each writes, empty for the element's text
+    QList<QStringList> columnSteps;               // each path's steps below the row's element
     QList<std::pair<int, QString>> recordColumns; // grid column, path
     QList<int> writtenColumns;                    // grid columns with a path here
     QString rowPath;
