@@ -3,6 +3,7 @@
 #include "definitions/definition_store.h"
 #include "document/copy_operations.h"
 #include "document/grid_emptiness.h"
+#include "document/section_keys.h"
 #include "frame/names.h"
 #include "frame/protocol.h"
 #include "frame/text_normalisation.h"
@@ -255,7 +256,7 @@ BuiltDocument DocumentWriter::run()
 
     for (int s = 0; s < defs_.sectionCount(); ++s) {
         const QString key = defs_.SectionKeys[s];
-        if (act_ && key != u"Акт")
+        if (act_ && key != document::sections::Act)
             continue;
         QList<int> copies = fields_.presentCopies(key);
         if (act_)
@@ -283,7 +284,7 @@ BuiltDocument DocumentWriter::run()
     }
     finish();
     // The schema requires the plan's appendix: without its section the user is told which.
-    const QString appendix = QStringLiteral("Приложение");
+    const QString& appendix = document::sections::Appendix;
     if (!act_ && ctx_.generation == 3 && defs_.НомерРаздела(appendix) >= 0 && fields_.presentCopies(appendix).isEmpty()
         && elementsNamed(root_.node, {QStringLiteral("Appendix")}).isEmpty())
         recordFinding(QStringLiteral("Не добавлен раздел \"Приложение\": в электронном документе нет обязательных "
@@ -1043,9 +1044,9 @@ std::pair<QString, QString> splitAttribute(const QString& path)
 
 QString objectFieldOf(const QString& sectionKey)
 {
-    if (sectionKey == u"Части")
+    if (sectionKey == document::sections::Parts)
         return QStringLiteral("ХЧастиХАр");
-    if (sectionKey == u"Местоположение")
+    if (sectionKey == document::sections::Location)
         return QStringLiteral("ХМестополХАр");
     return {};
 }

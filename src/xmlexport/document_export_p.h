@@ -4,6 +4,7 @@
 // code (the premises' purpose, the list of other enclosing objects, the records' conformed
 // elements).
 
+#include "document/section_keys.h"
 #include "project/migration_fields.h"
 #include "xmldoc/ordered_writer.h"
 #include "xmldoc/row_writer.h"
@@ -18,7 +19,7 @@
 
 namespace kvx::xmlexport::detail {
 
-inline const QString Characteristics = QStringLiteral("Характеристики");
+inline const QString& Characteristics = document::sections::Characteristics;
 
 // The elements a field of section copy (key, copy) at `path` goes under: the root for a path
 // outside the object's element; for "Характеристики" its copy's object; for "Части" and
