@@ -460,6 +460,15 @@ bool XmlNode::hasName(QStringView qualifiedName) const
                                                                   : name() == qualifiedName;
 }
 
+QByteArrayView XmlNode::plainName() const
+{
+    if (kind() != Kind::Element && kind() != Kind::Attribute)
+        return {};
+    if (xmlNsPtr ns = nodeNs(node_); ns && ns->prefix)
+        return {};
+    return QByteArrayView(reinterpret_cast<const char*>(node_->name));
+}
+
 QString XmlNode::localName() const
 {
     if (kind() != Kind::Element && kind() != Kind::Attribute)

@@ -12,6 +12,7 @@
 // it or below it stays safe to use, and what is written through it reaches nothing of the tree.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
@@ -75,6 +76,9 @@ public:
     QString name() const;
     // name() == qualifiedName, without making the name's text.
     bool hasName(QStringView qualifiedName) const;
+    // The UTF-8 bytes of an element's or attribute's name, as the tree holds them, when it has
+    // no namespace prefix (they are then name()'s); empty otherwise. Valid while the node is.
+    QByteArrayView plainName() const;
     // Without the prefix; empty for nodes that have none (text, comment, document).
     QString localName() const;
     QString prefix() const;

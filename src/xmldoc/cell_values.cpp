@@ -75,11 +75,13 @@ QString checkCellValue(qint32 index, const QString& value, bool isTableCell, qin
     const QString format = isTableCell ? defs.ColumnNumberFormat.value(index) : defs.NumberFormat.value(index);
 
     const QString columnId = isTableCell ? defs.ColumnId.value(index) : QString();
-    const QString caption = isTableCell ? defs.ColumnCaption.value(index) : defs.Caption.value(index);
-    const QString tableCaption =
-        isTableCell ? defs.Caption.value(defs.НомерЗакладки(defs.TableId.value(index))) : QString();
+    // The captions are for the findings only: looked up when one is told.
+    const auto caption = [&] { return isTableCell ? defs.ColumnCaption.value(index) : defs.Caption.value(index); };
+    const auto tableCaption = [&] {
+        return isTableCell ? defs.Caption.value(defs.НомерЗакладки(defs.TableId.value(index))) : QString();
+    };
     if (record && columnId == u"ЗУУчНомерЕГРОКН" && !isZoneNumber(value))
-        recordFinding(zoneNumberMessage(caption, tableCaption, value), false);
+        recordFinding(zoneNumberMessage(caption(), tableCaption(), value), false);
 
     if (format.isEmpty() || format == u"-2")
         return result;  // running numbers are written as typed
@@ -101,11 +103,13 @@ QString checkCellValue(qint32 index, const QString& value, bool isTableCell, qin
     // Not a number: written as typed, never as a number made up from it.
     if (record) {
         const QString place = isTableCell
-            ? QStringLiteral("Некорректно заполнена таблица ") + quoted(tableCaption) + QStringLiteral(" в разделе ") +
-                  quoted(frame::CurrentSectionCaption) + QStringLiteral(". Значение ") + quoted(result) +
-                  QStringLiteral(" поля ") + quoted(caption) + QStringLiteral(" в строке ") + QString::number(row)
-            : QStringLiteral("Некорректно заполнено поле ") + quoted(caption) + QStringLiteral(" в разделе ") +
-                  quoted(frame::CurrentSectionCaption) + QStringLiteral(". Значение ") + quoted(result);
+                                  ? QStringLiteral("Некорректно заполнена таблица ") + quoted(tableCaption())
+                                        + QStringLiteral(" в разделе ") + quoted(frame::CurrentSectionCaption)
+                                        + QStringLiteral(". Значение ") + quoted(result) + QStringLiteral(" поля ")
+                                        + quoted(caption()) + QStringLiteral(" в строке ") + QString::number(row)
+                                  : QStringLiteral("Некорректно заполнено поле ") + quoted(caption())
+                                        + QStringLiteral(" в разделе ") + quoted(frame::CurrentSectionCaption)
+                                        + QStringLiteral(". Значение ") + quoted(result);
         recordFinding(place + QStringLiteral(" не является числом"), false);
     }
     return result;

@@ -31,6 +31,22 @@ const XmlChildRule* XmlTypeRule::child(const QString& name) const
     return at < 0 ? nullptr : &children[at];
 }
 
+void XmlTypeRule::addChild(const XmlChildRule& c)
+{
+    m_positions.insert(c.name, int(children.size()));
+    m_utf8Positions.insert(c.name.toUtf8(), int(children.size()));
+    children.append(c);
+}
+
+void XmlElementOrder::resolveTypes()
+{
+    for (const std::shared_ptr<XmlTypeRule>& t : std::as_const(m_types))
+        for (XmlChildRule& c : t->children) {
+            c.typeRule = type(c.type);
+            c.typeResolved = true;
+        }
+}
+
 const XmlAttributeRule* XmlTypeRule::attribute(const QString& name) const
 {
     for (const XmlAttributeRule& a : attributes)
@@ -66,10 +82,8 @@ XmlElementOrder XmlElementOrder::parse(const QString& text)
             c.repeats = parts[4] != u"1" && parts[4] != u"0";
             c.choice = parts[5] == u"-" ? 0 : parts[5].toInt();
             c.mark = markOf(parts[6]);
-            if (!current->m_positions.contains(c.name)) {
-                current->m_positions.insert(c.name, int(current->children.size()));
-                current->children.append(c);
-            }
+            if (!current->m_positions.contains(c.name))
+                current->addChild(c);
         } else if (kind == u"a" && parts.size() >= 6) {
             XmlAttributeRule a;
             a.name = parts[1].toString();
@@ -82,6 +96,7 @@ XmlElementOrder XmlElementOrder::parse(const QString& text)
             current->textMark = markOf(parts[2]);
         }
     }
+    order.resolveTypes();
     return order;
 }
 
@@ -139,13 +154,13 @@ XmlElementOrder XmlElementOrder::fromPaths(const QStringList& paths)
                 XmlChildRule c;
                 c.name = step;
                 c.type = childType;
-                t->m_positions.insert(step, int(t->children.size()));
-                t->children.append(c);
+                t->addChild(c);
             }
             typeNamed(childType);
             holder = childType;
         }
     }
+    order.resolveTypes();
     return order;
 }
 

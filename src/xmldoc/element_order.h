@@ -8,6 +8,8 @@
 // (resources/xml-order/); a document without a schema at hand (the inspection act) gets a
 // table made from its paths in the definitions, in the order they come there.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -20,6 +22,8 @@ namespace kvx::xmldoc {
 // How a value is written: as it stands, as a date "yyyy-MM-dd", as "true" or "false".
 enum class ValueMark { None, Date, Boolean };
 
+struct XmlTypeRule;
+
 struct XmlChildRule {
     QString name;
     QString type;   // a complex type of the table, or a simple type
@@ -27,6 +31,10 @@ struct XmlChildRule {
     bool repeats = false;
     int choice = 0;          // the choice it is an alternative of, 0 for none
     ValueMark mark = ValueMark::None;
+    // The table's rule of `type`, looked up once when the table is made (null for a simple
+    // type); `typeResolved` false for a rule made elsewhere, which the writer looks up.
+    const XmlTypeRule* typeRule = nullptr;
+    bool typeResolved = false;
 };
 
 struct XmlAttributeRule {
@@ -45,12 +53,19 @@ struct XmlTypeRule {
 
     // -1 when the type has no such child.
     int position(const QString& child) const { return m_positions.value(child, -1); }
+    // The same by the name's UTF-8 bytes (as the XML tree holds them), without making its text.
+    int position(QByteArrayView utf8Child) const
+    {
+        return m_utf8Positions.value(QByteArray::fromRawData(utf8Child.data(), utf8Child.size()), -1);
+    }
     const XmlChildRule* child(const QString& name) const;
     const XmlAttributeRule* attribute(const QString& name) const;
 
 private:
     friend class XmlElementOrder;
+    void addChild(const XmlChildRule& c);
     QHash<QString, int> m_positions;
+    QHash<QByteArray, int> m_utf8Positions;
 };
 
 class XmlElementOrder {
@@ -81,6 +96,7 @@ public:
     int typeCount() const { return int(m_types.size()); }
 
 private:
+    void resolveTypes();
     QString m_root;
     QString m_rootType;
     QHash<QString, std::shared_ptr<XmlTypeRule>> m_types;

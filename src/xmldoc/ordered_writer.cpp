@@ -54,12 +54,26 @@ PlacedElement OrderedWriter::createRoot(XmlDocument& doc, const QStringList& pla
     return {doc.root(), order_.rootType(), ValueMark::None};
 }
 
+int OrderedWriter::positionOf(const XmlTypeRule& type, const XmlNode& node)
+{
+    const QByteArrayView plain = node.plainName();
+    return plain.isEmpty() ? type.position(node.name()) : type.position(plain);
+}
+
+const XmlChildRule* OrderedWriter::childRule(const XmlTypeRule* type, const XmlNode& node)
+{
+    if (!type)
+        return nullptr;
+    const int at = positionOf(*type, node);
+    return at < 0 ? nullptr : &type->children[at];
+}
+
 PlacedElement OrderedWriter::make(const XmlChildRule* rule, const XmlNode& node) const
 {
     PlacedElement p;
     p.node = node;
     if (rule) {
-        p.rule = order_.type(rule->type);
+        p.rule = rule->typeResolved ? rule->typeRule : order_.type(rule->type);
         p.textMark = rule->mark != ValueMark::None ? rule->mark : (p.rule ? p.rule->textMark : ValueMark::None);
     }
     return p;
@@ -74,12 +88,14 @@ PlacedElement OrderedWriter::child(const PlacedElement& parent, const QString& n
         return {};
     const int position = rule ? parent.rule->position(name) : -1;
     XmlNode before;
-    for (const XmlNode& c : parent.node.childElements()) {
-        const QString cname = c.name();
-        if (!fresh && cname == name)
+    for (XmlNode c = parent.node.firstChildElement(); !c.isNull(); c = c.nextSibling()) {
+        if (!c.isElement())
+            continue;
+        const bool same = c.hasName(name);
+        if (!fresh && same)
             return make(rule, c);
-        if (before.isNull() && position >= 0) {
-            const int at = parent.rule->position(cname);
+        if (before.isNull() && position >= 0 && !same) {
+            const int at = positionOf(*parent.rule, c);
             if (at < 0 || at > position)
                 before = c;
         }
@@ -110,8 +126,8 @@ QList<PlacedElement> OrderedWriter::reach(const PlacedElement& from, QStringView
         for (const PlacedElement& p : at) {
             const XmlChildRule* rule = p.rule ? p.rule->child(name) : nullptr;
             if (rule && rule->repeats && i + 1 < steps.size()) {
-                for (const XmlNode& c : p.node.childElements())
-                    if (c.name() == name)
+                for (XmlNode c = p.node.firstChildElement(name); !c.isNull(); c = c.nextSibling())
+                    if (c.isElement() && c.hasName(name))
                         next << make(rule, c);
             } else if (const PlacedElement c = child(p, name); !c.isNull()) {
                 next << c;

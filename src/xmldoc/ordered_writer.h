@@ -53,7 +53,7 @@ public:
     // The placed form of a child element already under `parent`.
     PlacedElement placedChild(const PlacedElement& parent, const platform::XmlNode& node) const
     {
-        return make(parent.rule ? parent.rule->child(node.name()) : nullptr, node);
+        return make(childRule(parent.rule, node), node);
     }
     // The placed form of an element already in the document, found from the root's.
     PlacedElement placed(const PlacedElement& root, const platform::XmlNode& node) const;
@@ -72,6 +72,10 @@ public:
 
 private:
     PlacedElement make(const XmlChildRule* rule, const platform::XmlNode& node) const;
+    // The rule of a child element under a type, and its place there (-1 when the type lacks it),
+    // by the name the tree holds: a writer asks this of every sibling it passes.
+    static int positionOf(const XmlTypeRule& type, const platform::XmlNode& node);
+    static const XmlChildRule* childRule(const XmlTypeRule* type, const platform::XmlNode& node);
 
     const XmlElementOrder& order_;
     bool strict_;

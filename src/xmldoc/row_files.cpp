@@ -2,6 +2,7 @@
 // tables' file columns, the file columns of the "dVibrat..." lists and the position records.
 
 #include "definitions/attachment_types.h"
+#include "document/section_keys.h"
 #include "frame/text_normalisation.h"
 #include "platform/files.h"
 #include "xmldoc/findings.h"
@@ -64,7 +65,7 @@ void sectionFormatFinding(const RowWriting& w, qint32 k, const QString& f)
 {
     const QString key = w.values.ExportSectionKey;
     QString text;
-    if (key == u"План") {
+    if (key == document::sections::Plan) {
         text = QStringLiteral("При выгрузке электронного документа рекомендуется прикладывать файлы изображений в разделе "
                               "\"План\" в формате jpg. ") +
                valueOfColumn(w, k, f) + NotAsRecommended + QStringLiteral("указанному");

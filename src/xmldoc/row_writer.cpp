@@ -97,6 +97,24 @@ qint32 FindColumnDescriptor(qint32 fieldRow, qint32 n, const definitions::Defini
     return -1;
 }
 
+QList<PlannedColumn> PlanColumns(const QString& stroka, qint32 columns, qint32 num, const ExportValues& values,
+                                 const definitions::DefinitionStore& defs)
+{
+    QList<PlannedColumn> plan(std::max<qint32>(columns, 0));
+    for (qint32 i = 1; i < columns; ++i) {
+        PlannedColumn& p = plan[i];
+        p.k = FindColumnDescriptor(num, i, defs);
+        qsizetype at = 0;
+        p.path = columnPathOf(values, p.k, stroka, &at);
+        if (p.path.isEmpty())
+            continue;
+        p.required = values.ColumnXmlDescriptors.RequiredList.value(p.k).split(u' ').value(at) == u"1";
+        p.elementPath = elementPathOf(p.path);
+        p.attribute = attributeOf(p.path);
+    }
+    return plan;
+}
+
 namespace {
 
 // What a row's columns share: the mode, the element kinds it decides, the texts of its findings.
@@ -109,12 +127,13 @@ struct RowSetting {
     bool appendix = false;       // the appendix table: its columns 13 and 14 are files
     bool otherDocuments = false; // the documents tables: their columns 12 and 13 are files
     QString fieldId;
-    QString table;              // «таблица "{T}" в разделе "{S}"»
     std::optional<QString> key; // the sub-object's value in the row's first column
     XmlNode searched;           // the element last searched for a column's path,
     QString searchedPath;       // and its node path
 
     QString cell(int row, int col) const { return frame::trimSpaces(w.tabl.textMatrix(row, col)); }
+    // «таблица "{T}" в разделе "{S}"», for a finding.
+    QString table() const { return w.tablePlace(); }
     bool isFileColumn(int i) const
     {
         return (appendix && (i == 13 || i == 14)) || (otherDocuments && (i == 12 || i == 13));
@@ -125,16 +144,27 @@ struct RowSetting {
 struct CellWriting {
     int i = 0;     // the grid column
     qint32 k = -1; // its column descriptor
-    QString path;  // its path in this context, and the attribute the path ends in
+    QString path;  // its path in this context, its element part and the attribute it ends in
+    QString elementPath;
     QString attribute;
     bool required = false;
-    QString column; // the quoted caption and « в строке j», as findings name them
-    QString inRow;
+    const detail::RowWriting* w = nullptr;
     QString v;      // the value, as it is turned on its way to the document
     XmlNode target; // the element it goes to
     bool found = true;
     bool reported = false; // the value was refused with a finding of its own
+
+    // The quoted caption and « в строке j», as findings name them.
+    QString column() const { return quoted(w->columnCaption(k)); }
+    QString inRow() const { return QStringLiteral(" в строке ") + QString::number(w->j); }
 };
+
+// text == a + b + c, without making the joined text (asked for every row).
+bool joins(QStringView text, QStringView a, QStringView b, QStringView c = {})
+{
+    return text.size() == a.size() + b.size() + c.size() && text.startsWith(a) && text.endsWith(c)
+           && text.mid(a.size(), b.size()) == b;
+}
 
 RowSetting rowSetting(const detail::RowWriting& w)
 {
@@ -142,20 +172,18 @@ RowSetting rowSetting(const detail::RowWriting& w)
     const QString& object = w.values.ObjectElementName;
     const QString& nod = w.nod;
     const int version = w.defs.SchemaVersionCode;
-    const QString sub = QStringLiteral("Sub");
-    const QString subOne = QStringLiteral("Sub_") + object;
-    const QString uncompleted = QStringLiteral("Sub_Uncompleted_Building");
+    const bool subOne = joins(nod, u"Sub_", object);
+    const bool uncompleted = nod == u"Sub_Uncompleted_Building";
     r.subObjectMode =
-        (nod == sub + object + u's' && version >= 3 && nod != u"SubConstructions" && nod != u"SubUncompleteds")
-        || nod == subOne || nod == uncompleted;
+        (joins(nod, u"Sub", object, u"s") && version >= 3 && nod != u"SubConstructions" && nod != u"SubUncompleteds")
+        || subOne || uncompleted;
     r.subObjectElement =
-        ((nod == sub + (object == u"Flat" ? object : object + u's') || nod == u"SubConstructions") && version != 2)
-        || nod == subOne || nod == uncompleted;
-    r.appendix = w.stroka == QStringLiteral("STD_TP/") + object + QStringLiteral("/Appendix");
-    r.otherDocuments = w.stroka == QStringLiteral("STD_TP/") + object + QStringLiteral("/Input_Data/Documents")
+        ((joins(nod, u"Sub", object, object == u"Flat" ? u"" : u"s") || nod == u"SubConstructions") && version != 2)
+        || subOne || uncompleted;
+    r.appendix = joins(w.stroka, u"STD_TP/", object, u"/Appendix");
+    r.otherDocuments = joins(w.stroka, u"STD_TP/", object, u"/Input_Data/Documents")
                        || w.stroka == u"BoundToGKN/Request_BoundToGKN/Bounds/Bound/Documents";
     r.fieldId = w.defs.FieldId.value(w.num);
-    r.table = w.tablePlace();
     return r;
 }
 
@@ -190,7 +218,7 @@ void findCellElement(RowSetting& r, CellWriting& c)
         r.searched = c.target;
         r.searchedPath = GetNodePath(c.target);
     }
-    c.target = FindElementByPath(c.target, r.searchedPath, elementPathOf(c.path), 0);
+    c.target = FindElementByPath(c.target, r.searchedPath, c.elementPath, 0);
 }
 
 // A value turned into its classifier's code; empty, with a finding, when the classifier lacks it.
@@ -198,8 +226,8 @@ void lookUpCode(const RowSetting& r, CellWriting& c, const QString& classifier)
 {
     const QString code = r.w.defs.НайтиВКлассификаторе(c.v, classifier, false);
     if (code.isEmpty()) {
-        recordFinding(QStringLiteral("Некорректно заполнена ") + r.table + QStringLiteral(". Значение ") + quoted(c.v)
-                          + QStringLiteral(" поля ") + c.column + c.inRow
+        recordFinding(QStringLiteral("Некорректно заполнена ") + r.table() + QStringLiteral(". Значение ") + quoted(c.v)
+                          + QStringLiteral(" поля ") + c.column() + c.inRow()
                           + QStringLiteral(" не найдено в классификаторе ") + quoted(classifier)
                           + QStringLiteral(" и не сохранено в электронный документ"),
                       false);
@@ -215,8 +243,8 @@ void normaliseDate(const RowSetting& r, CellWriting& c)
         return;
     const QString date = frame::NormalizeDate(c.v);
     if (date.isEmpty() && !isEmptyOrDash(c.v))
-        recordFinding(QStringLiteral("Некорректно заполнена ") + r.table + QStringLiteral(". Значение ") + quoted(c.v)
-                          + QStringLiteral(" поля ") + c.column + c.inRow
+        recordFinding(QStringLiteral("Некорректно заполнена ") + r.table() + QStringLiteral(". Значение ") + quoted(c.v)
+                          + QStringLiteral(" поля ") + c.column() + c.inRow()
                           + QStringLiteral(" не соответствует формату даты"),
                       false);
     c.v = date;
@@ -233,7 +261,7 @@ void writePointNumber(const RowSetting& r, CellWriting& c)
     c.v = frame::FilterNumberChars(c.v, 0);
     if (frame::trimSpaces(c.v).isEmpty())
         recordFinding(QStringLiteral("Некорректно заполнена ") + pointTable + QStringLiteral(". В обозначении точки")
-                          + c.inRow + QStringLiteral(" не найден порядковый номер точки"),
+                          + c.inRow() + QStringLiteral(" не найден порядковый номер точки"),
                       false);
     if (!prefix.isEmpty())
         EditNode(c.target, prefix, false, QStringLiteral("PointPref"));
@@ -241,7 +269,7 @@ void writePointNumber(const RowSetting& r, CellWriting& c)
         c.target.removeAttribute(QStringLiteral("PointPref"));
     if (!prefix.isEmpty() && prefix != u"н")
         recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + pointTable
-                          + QStringLiteral(". Обозначение точки") + c.inRow
+                          + QStringLiteral(". Обозначение точки") + c.inRow()
                           + QStringLiteral(" содержит лишние символы, кроме разрешенного префикса \"н\". "
                                            "Проверьте правильность ввода обозначения точки"),
                       true);
@@ -282,14 +310,14 @@ bool writeAddress(const RowSetting& r, CellWriting& c)
     const QString code = ExportRegionCode(region);
     if (code == u"99")
         recordFinding(
-            QStringLiteral("Возможно, некорректно заполнена ") + r.table + QStringLiteral(". В адресе поля ") + c.column
-                + c.inRow
+            QStringLiteral("Возможно, некорректно заполнена ") + r.table() + QStringLiteral(". В адресе поля ")
+                + c.column() + c.inRow()
                 + QStringLiteral(" не указан субъект Российской Федерации, в электронный документ записан код \"99\""),
             true);
     else if (code == u"98")
-        recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + r.table
+        recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + r.table()
                           + QStringLiteral(". Субъект Российской Федерации ") + quoted(region)
-                          + QStringLiteral(" в адресе поля ") + c.column + c.inRow
+                          + QStringLiteral(" в адресе поля ") + c.column() + c.inRow()
                           + QStringLiteral(" не найден, в электронный документ записан код \"98\""),
                       true);
     if (!c.target.isNull() && !CleanAddressNodes(c.target, parts, false))
@@ -338,8 +366,8 @@ void leaveCellOut(const RowSetting& r, CellWriting& c)
         return;
     if (c.required) {
         if (r.fieldId == u"ХКадНомерРанееЗУ" && c.v == u"-" && c.attribute == u"Number") {
-            recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + r.table
-                              + QStringLiteral(". Значения поля ") + c.column + c.inRow
+            recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + r.table()
+                              + QStringLiteral(". Значения поля ") + c.column() + c.inRow()
                               + QStringLiteral(" \"-\" допускается только в случаях, когда помещение ставится на учет "
                                                "одновременно со зданием или сооружением, в котором оно расположено"),
                           true);
@@ -347,14 +375,14 @@ void leaveCellOut(const RowSetting& r, CellWriting& c)
         } else if (!c.reported) {
             recordFinding(quoted(w.tableCaption()) + QStringLiteral(" в разделе ")
                               + quoted(w.values.CurrentSectionCaption)
-                              + QStringLiteral(". Не заполнено обязательное поле ") + c.column + c.inRow,
+                              + QStringLiteral(". Не заполнено обязательное поле ") + c.column() + c.inRow(),
                           false, frame::ProtocolTableIncorrect);
         }
         return;
     }
     if (!isEmptyOrDash(c.v))
-        recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + r.table + QStringLiteral(". Значения поля ")
-                          + c.column + c.inRow
+        recordFinding(QStringLiteral("Возможно, некорректно заполнена ") + r.table()
+                          + QStringLiteral(". Значения поля ") + c.column() + c.inRow()
                           + QStringLiteral(" не является корректным и не сохранено в электронный документ"),
                       true);
     if (c.target.isNull())
@@ -379,17 +407,21 @@ void AddStroka(const QString& stroka, const document::FlexGrid& tabl, qint32 j, 
     frame::CurrentSectionCaption = values.CurrentSectionCaption;
     const detail::RowWriting w{stroka, tabl, j, nod, elemMain, vsego, num, values, defs};
     RowSetting r = rowSetting(w);
+    const QList<PlannedColumn> plan = values.ColumnPlan.size() == tabl.cols()
+                                          ? values.ColumnPlan
+                                          : PlanColumns(stroka, tabl.cols(), num, values, defs);
     for (int i = tabl.cols() - 1; i >= 1; --i) {
+        const PlannedColumn& planned = plan[i];
+        if (planned.path.isEmpty())
+            continue;
         CellWriting c;
         c.i = i;
-        c.k = FindColumnDescriptor(num, i, defs);
-        qsizetype at = 0;
-        c.path = columnPathOf(values, c.k, stroka, &at);
-        if (c.path.isEmpty())
-            continue;
-        c.required = values.ColumnXmlDescriptors.RequiredList.value(c.k).split(u' ').value(at) == u"1";
-        c.column = quoted(w.columnCaption(c.k));
-        c.inRow = QStringLiteral(" в строке ") + QString::number(j);
+        c.k = planned.k;
+        c.path = planned.path;
+        c.elementPath = planned.elementPath;
+        c.attribute = planned.attribute;
+        c.required = planned.required;
+        c.w = &w;
         c.v = CheckCellValue(c.k, r.cell(j, i), true, j, defs);
         if (r.subObjectMode) {
             c.target = subObjectTarget(r);
@@ -402,7 +434,6 @@ void AddStroka(const QString& stroka, const document::FlexGrid& tabl, qint32 j, 
             continue;
         }
         findCellElement(r, c);
-        c.attribute = attributeOf(c.path);
         if (c.found && !isEmptyOrDash(c.v) && writeCellValue(r, c))
             continue;
         leaveCellOut(r, c);

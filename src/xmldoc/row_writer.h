@@ -28,6 +28,15 @@ struct ColumnXmlDescriptorLists {
     QStringList StructureRequired;
 };
 
+// What the row writer works out for a grid column of a table, the same for every row.
+struct PlannedColumn {
+    qint32 k = -1;       // the column descriptor
+    QString path;        // the column's path in this document; empty: it is not written
+    QString elementPath; // its element part, and the attribute it ends in ("a/b/@x")
+    QString attribute;
+    bool required = false; // the path's flag
+};
+
 // What the electronic-document export sets before it writes the rows of its tables.
 struct ExportValues {
     QString ObjectElementName;  // the object's element, such as "Flat"
@@ -38,12 +47,20 @@ struct ExportValues {
     // the file name. Off, full paths are written and reported.
     bool ReplaceFullPaths = true;
     QString PackageFolderPrefix;  // "images\"
+    // PlanColumns of the table being written, made once by a writer of many of its rows; when
+    // it does not fit the grid's columns, each row makes its own.
+    QList<PlannedColumn> ColumnPlan;
 };
 
 // The column table's row of the n-th column (from 1) of the table field at fieldRow; -1 when
 // the table has fewer columns.
 qint32 FindColumnDescriptor(qint32 fieldRow, qint32 n,
                             const definitions::DefinitionStore& defs = definitions::definitions());
+
+// The plan of the `columns` grid columns (index 0 unused) of the table field at field row num
+// whose path is `stroka`, by `values`' column descriptors.
+QList<PlannedColumn> PlanColumns(const QString& stroka, qint32 columns, qint32 num, const ExportValues& values,
+                                 const definitions::DefinitionStore& defs = definitions::definitions());
 
 // Writes grid row j of `tabl`, the table field at field row num, whose XML path in the
 // current document context is `stroka`. The columns are written from the last to the first.

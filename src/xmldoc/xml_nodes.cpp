@@ -3,6 +3,7 @@
 #include "frame/xml_node_path.h"
 
 #include <QDate>
+#include <QVarLengthArray>
 
 #include <functional>
 
@@ -72,24 +73,30 @@ QString GetNodePath(const XmlNode& node)
 {
     if (node.isNull())
         return {};
-    // The names from the node up, joined once at the end.
-    QStringList names{node.name()};
-    qsizetype size = names.first().size();
+    // The names from the node up in the tree's own bytes, joined once and decoded once: a
+    // writer asks this for every row.
+    QVarLengthArray<QByteArray, 16> names;
+    qsizetype size = 0;
+    auto take = [&](const XmlNode& n) {
+        const QByteArrayView plain = n.plainName();
+        names.append(plain.isEmpty() ? n.name().toUtf8() : QByteArray::fromRawData(plain.data(), plain.size()));
+        size += names.back().size() + 1;
+    };
+    take(node);
     XmlNode current = node;
     for (int steps = 0; steps < 2000; ++steps) {
         XmlNode parent = current.parent();
         if (parent.isNull() || parent.isDocument()) {
-            QString path;
-            path.reserve(size + names.size());
+            QByteArray path;
+            path.reserve(size);
             for (qsizetype i = names.size() - 1; i >= 0; --i) {
                 path += names[i];
                 if (i > 0)
-                    path += u'/';
+                    path += '/';
             }
-            return path;
+            return QString::fromUtf8(path);
         }
-        names.append(parent.name());
-        size += names.last().size();
+        take(parent);
         current = std::move(parent);
     }
     return {};

@@ -3,6 +3,7 @@
 #include "definitions/definition_store.h"
 #include "document/copy_operations.h"
 #include "document/grid_emptiness.h"
+#include "document/section_keys.h"
 #include "frame/names.h"
 #include "frame/protocol.h"
 #include "frame/text_normalisation.h"
@@ -170,18 +171,18 @@ private:
     // The record of a table cell, conformed; null for an empty cell or, with a finding, one
     // that does not parse.
     XmlDocument cellRecord(int row, const FlexGrid& grid, int j, int i);
-    // The record of a text, parsed and conformed; null when it does not parse. A table repeats
-    // its records row by row, so each text is parsed once: a record that names files, which
-    // the graft rewrites, is handed out as a fresh copy, any other one as it is kept.
+    // The record of a text, parsed and conformed, the files it names by their path in the ZIP
+    // package when full paths are replaced; null when it does not parse. A table repeats its
+    // records row by row, so each text is parsed once; the graft only reads it.
     XmlDocument parsedRecord(const QString& text);
+    QString packagedName(const QString& name) const { return packagePrefix_ + platform::Files::fileName(name); }
     // A row whose element carries nothing: the finding names the table, the row and what the
     // row lacks.
     void rowLeftOut(int row, const FlexGrid& grid, int j, const QList<std::pair<int, QString>>& recordColumns,
                     const QList<int>& writtenColumns);
     void graftRecord(const XmlNode& record, const PlacedElement& target, int row, int gridRow);
     void finish();
-    void conformValues(const PlacedElement& element);
-    void removeEmpty(XmlNode element);
+    void finishElement(const PlacedElement& element, bool conform, bool prune);
 
     void requiredFinding(int row, const QString& section) const
     {
@@ -222,11 +223,15 @@ private:
         int choice = 0;
     };
     QList<PendingMissing> pendingMissing_;
-    struct ParsedRecord {
-        XmlDocument record;
-        bool namesFiles = false;
+    QHash<QString, XmlDocument> records_;
+    // What a record gave grafted into an empty element of a type, by the record's root.
+    struct GraftedRecord {
+        const XmlTypeRule* rule = nullptr;
+        ValueMark textMark = ValueMark::None;
+        XmlDocument content; // the element as the graft left it
+        QStringList dropped; // the paths told as left out, in order
     };
-    QHash<QString, ParsedRecord> records_;
+    QHash<XmlNode, QList<GraftedRecord>> grafted_;
     QHash<int, std::pair<QString, int>> chosen_;
     QHash<std::pair<int, int>, detail::TableLayout> layouts_;
 };
@@ -251,7 +256,7 @@ BuiltDocument DocumentWriter::run()
 
     for (int s = 0; s < defs_.sectionCount(); ++s) {
         const QString key = defs_.SectionKeys[s];
-        if (act_ && key != u"Акт")
+        if (act_ && key != document::sections::Act)
             continue;
         QList<int> copies = fields_.presentCopies(key);
         if (act_)
@@ -279,7 +284,7 @@ BuiltDocument DocumentWriter::run()
     }
     finish();
     // The schema requires the plan's appendix: without its section the user is told which.
-    const QString appendix = QStringLiteral("Приложение");
+    const QString& appendix = document::sections::Appendix;
     if (!act_ && ctx_.generation == 3 && defs_.НомерРаздела(appendix) >= 0 && fields_.presentCopies(appendix).isEmpty()
         && elementsNamed(root_.node, {QStringLiteral("Appendix")}).isEmpty())
         recordFinding(QStringLiteral("Не добавлен раздел \"Приложение\": в электронном документе нет обязательных "
@@ -486,29 +491,57 @@ void DocumentWriter::writeRecord(int row, int code, const QList<PlacedElement>& 
 void DocumentWriter::graftRecord(const XmlNode& record, const PlacedElement& target, int row, int gridRow)
 {
     const QString where = gridRow > 0 ? QStringLiteral(" в строке ") + QString::number(gridRow) : QString();
-    // Files the record names go by their path in the ZIP package, as the row writer's do.
-    for (XmlNode file : elementsNamed(record, FileElements)) {
-        if (!file.hasAttribute(QStringLiteral("Name")))
-            continue;
-        const QString name = frame::trimSpaces(file.attribute(QStringLiteral("Name")).value_or(QString()));
-        const QString packaged = packagePrefix_ + platform::Files::fileName(name);
-        if (name.isEmpty())
-            continue;
-        if (replaceFullPaths_)
-            file.setAttribute(QStringLiteral("Name"), packaged);
-        else if (QString(name).toLower().replace(u'/', u'\\') != packaged.toLower())
-            recordFinding(QStringLiteral("Возможно, некорректно заполнено ") + fieldPlace(row) + where +
-                              QStringLiteral(". При выгрузке электронного документа рекомендуется заменять полные пути к "
-                                             "файлам на пути, построенные от корневой папки ZIP-архива. Значение ") +
-                              quoted(name) + QStringLiteral(" не соответствует данным рекомендациям"),
-                          true);
-    }
-    writer_.graft(record, target, [&](const QString& path) {
+    // Files the record names go by their path in the ZIP package, as the row writer's do: the
+    // names were replaced when the record was parsed; kept, they are told.
+    if (!replaceFullPaths_)
+        for (const XmlNode& file : elementsNamed(record, FileElements)) {
+            if (!file.hasAttribute(QStringLiteral("Name")))
+                continue;
+            const QString name = frame::trimSpaces(file.attribute(QStringLiteral("Name")).value_or(QString()));
+            if (name.isEmpty())
+                continue;
+            if (QString(name).toLower().replace(u'/', u'\\') != packagedName(name).toLower())
+                recordFinding(
+                    QStringLiteral("Возможно, некорректно заполнено ") + fieldPlace(row) + where
+                        + QStringLiteral(". При выгрузке электронного документа рекомендуется заменять полные пути к "
+                                         "файлам на пути, построенные от корневой папки ZIP-архива. Значение ")
+                        + quoted(name) + QStringLiteral(" не соответствует данным рекомендациям"),
+                    true);
+        }
+    const auto told = [&](const QString& path) {
         recordFinding(QStringLiteral("Возможно, некорректно заполнено ") + fieldPlace(row) + where +
                           QStringLiteral(". Сведения ") + quoted(path) +
                           QStringLiteral(" не предусмотрены XML-схемой и не сохранены в электронный документ"),
                       true);
+    };
+    // A record grafted into an empty element of one type always gives the same content: a
+    // table repeats its records row by row, so the first graft's outcome is kept and copied.
+    // The act's prefixed names are grafted each time.
+    if (act_ || target.isNull() || target.node.hasChildNodes() || target.node.hasAttributes()) {
+        writer_.graft(record, target, told);
+        return;
+    }
+    QList<GraftedRecord>& outcomes = grafted_[record];
+    for (const GraftedRecord& g : outcomes) {
+        if (g.rule != target.rule || g.textMark != target.textMark)
+            continue;
+        XmlNode into = target.node;
+        const XmlNode kept = g.content.root();
+        for (const platform::XmlAttribute& a : kept.attributes())
+            into.setAttribute(a.name, a.value);
+        for (const XmlNode& c : kept.children())
+            into.appendCopy(c);
+        for (const QString& path : g.dropped)
+            told(path);
+        return;
+    }
+    GraftedRecord g{target.rule, target.textMark, XmlDocument::create(), {}};
+    writer_.graft(record, target, [&](const QString& path) {
+        g.dropped << path;
+        told(path);
     });
+    g.content.node().appendCopy(target.node);
+    outcomes.append(g);
 }
 
 void DocumentWriter::writeAddressList(int row, const PlacedElement& target, const QString& value)
@@ -575,11 +608,16 @@ void DocumentWriter::writeTable(int row, int copy, const QList<PlacedElement>& a
     const QString& rowName = layout.rowName;
     const QString& containerPath = layout.containerPath;
 
+    const QString relativeContainer = ctx_.relativePath(containerPath);
     for (const PlacedElement& anchor : anchors) {
+        // The rows' container stays the element the walk found until a row writer removes it
+        // (it then clears elemMain), so it is looked for again only then.
+        PlacedElement container;
         for (int j = 1; j < grid->rows(); ++j) {
             if (document::IsGridRowEmpty(*grid, j))
                 continue;
-            PlacedElement container = writer_.walk(anchor, ctx_.relativePath(containerPath));
+            if (container.isNull())
+                container = writer_.walk(anchor, relativeContainer);
             if (container.isNull())
                 break;
             // The row's template: every column's element, empty, where the schema orders it.
@@ -588,19 +626,27 @@ void DocumentWriter::writeTable(int row, int copy, const QList<PlacedElement>& a
                 break;
             // The row writer finds an attribute's element by the attribute, so it is there, empty.
             for (qsizetype c = 0; c < columnPaths.size(); ++c) {
-                XmlNode cellElement = writer_.walk(rowElement, columnPaths[c].mid(rowPath.size() + 1)).node;
+                PlacedElement at = rowElement;
+                for (const QString& step : layout.columnSteps[c]) {
+                    if (at.isNull())
+                        break;
+                    at = writer_.child(at, step);
+                }
+                XmlNode cellElement = at.node;
                 if (!columnAttributes[c].isEmpty() && !cellElement.isNull() && !cellElement.hasAttribute(columnAttributes[c]))
                     cellElement.setAttribute(columnAttributes[c], QString());
             }
             const qint32 vsego = qint32(rowElement.node.elementIndex()) + 1;
             XmlNode elemMain = container.node;
             AddStroka(stroka, *grid, j, rowName, elemMain, vsego, row, values, defs_);
-            if (elemMain.isNull())
+            if (elemMain.isNull()) {
+                container = {};
                 continue;
+            }
             const XmlNode written = elemMain.childElementAt(vsego - 1);
-            if (written.isNull() || written.name() != rowName)
+            if (written.isNull() || !written.hasName(rowName))
                 continue;
-            const PlacedElement placedRow = writer_.placed(root_, written);
+            const PlacedElement placedRow = written == rowElement.node ? rowElement : writer_.placed(root_, written);
             if (placedRow.rule && placedRow.rule->child(QStringLiteral("NumberAppendix")))
                 writer_.setValue(writer_.child(placedRow, QStringLiteral("NumberAppendix")), {}, QString::number(j));
             for (const auto& [i, p] : layout.recordColumns) {
@@ -658,16 +704,21 @@ XmlDocument DocumentWriter::cellRecord(int row, const FlexGrid& grid, int j, int
 
 XmlDocument DocumentWriter::parsedRecord(const QString& text)
 {
-    auto it = records_.find(text);
-    if (it == records_.end()) {
-        ParsedRecord parsed{parseRecordText(text)};
-        if (!parsed.record.isNull()) {
-            conformRecord(parsed.record.root());
-            parsed.namesFiles = !elementsNamed(parsed.record.root(), FileElements).isEmpty();
+    auto it = records_.constFind(text);
+    if (it == records_.cend()) {
+        XmlDocument record = parseRecordText(text);
+        if (!record.isNull()) {
+            conformRecord(record.root());
+            if (replaceFullPaths_)
+                for (XmlNode file : elementsNamed(record.root(), FileElements)) {
+                    const std::optional<QString> name = file.attribute(QStringLiteral("Name"));
+                    if (name && !frame::trimSpaces(*name).isEmpty())
+                        file.setAttribute(QStringLiteral("Name"), packagedName(frame::trimSpaces(*name)));
+                }
         }
-        it = records_.insert(text, parsed);
+        it = records_.insert(text, record);
     }
-    return it->namesFiles ? it->record.clone() : it->record;
+    return *it;
 }
 
 void DocumentWriter::writeActTable(int row, int copy, const PlacedElement& target)
@@ -764,10 +815,8 @@ void DocumentWriter::finish()
                 file.setAttribute(QStringLiteral("Kind"),
                                   detail::appliedFileKind(file.attribute(QStringLiteral("Name")).value_or(QString())));
         }
-        conformValues(root_);
     }
-    for (const XmlNode& c : root_.node.childElements())
-        removeEmpty(c);
+    finishElement(root_, !act_, false);
     if (act_) {
         // The placeholders of the act's prefixes become the authority's namespaces.
         // Both sets: a record made for the other generation must still give a well-formed file
@@ -782,38 +831,39 @@ void DocumentWriter::finish()
     }
 }
 
-// Dates and booleans where the schema types them, whoever wrote them.
-void DocumentWriter::conformValues(const PlacedElement& element)
+// Dates and booleans where the schema types them, whoever wrote them (with `conform`); then,
+// with `prune`, empty attributes and elements go, from the leaves up. One walk: an element's
+// values are conformed before anything below it goes, as they would be by two.
+void DocumentWriter::finishElement(const PlacedElement& element, bool conform, bool prune)
 {
-    if (element.rule) {
+    XmlNode node = element.node;
+    if (conform && element.rule) {
         for (const XmlAttributeRule& a : element.rule->attributes) {
             if (a.mark == ValueMark::None)
                 continue;
-            if (const std::optional<QString> v = element.node.attribute(a.name); v && !isBlankValue(*v))
+            if (const std::optional<QString> v = node.attribute(a.name); v && !isBlankValue(*v))
                 writer_.setValue(element, a.name, *v);
         }
     }
-    const QList<XmlNode> children = element.node.childElements();
-    if (children.isEmpty()) {
-        if (element.textMark != ValueMark::None && !isBlankValue(element.node.text()))
-            writer_.setValue(element, {}, element.node.text());
-        return;
+    XmlNode c = node.firstChildElement();
+    if (c.isNull() && conform && element.textMark != ValueMark::None) {
+        if (const QString text = node.text(); !isBlankValue(text))
+            writer_.setValue(element, {}, text);
     }
-    for (const XmlNode& c : children)
-        conformValues(writer_.placedChild(element, c));
-}
-
-// Empty attributes and elements go, from the leaves up.
-void DocumentWriter::removeEmpty(XmlNode element)
-{
-    for (const XmlNode& c : element.childElements())
-        removeEmpty(c);
-    if (element.hasAttributes())
-        for (const platform::XmlAttribute& a : element.attributes())
+    while (!c.isNull()) {
+        XmlNode next = c.nextSibling();
+        if (c.isElement())
+            finishElement(writer_.placedChild(element, c), conform, true);
+        c = next;
+    }
+    if (!prune)
+        return;
+    if (node.hasAttributes())
+        for (const platform::XmlAttribute& a : node.attributes())
             if (isBlankValue(a.value))
-                element.removeAttribute(a.name);
-    if (element.firstChildElement().isNull() && !element.hasAttributes() && isBlankValue(element.text()))
-        element.remove();
+                node.removeAttribute(a.name);
+    if (node.firstChildElement().isNull() && !node.hasAttributes() && isBlankValue(node.text()))
+        node.remove();
 }
 
 } // namespace
@@ -994,9 +1044,9 @@ std::pair<QString, QString> splitAttribute(const QString& path)
 
 QString objectFieldOf(const QString& sectionKey)
 {
-    if (sectionKey == u"Части")
+    if (sectionKey == document::sections::Parts)
         return QStringLiteral("ХЧастиХАр");
-    if (sectionKey == u"Местоположение")
+    if (sectionKey == document::sections::Location)
         return QStringLiteral("ХМестополХАр");
     return {};
 }
@@ -1073,6 +1123,9 @@ TableLayout tableLayout(const definitions::DefinitionStore& defs, const ExportCo
     l.rowPath = rowPath;
     l.rowName = common.last();
     l.containerPath = parentPath(rowPath);
+    for (const QString& p : l.columnPaths)
+        l.columnSteps << p.mid(rowPath.size() + 1).split(u'/', Qt::SkipEmptyParts);
+    values.ColumnPlan = PlanColumns(stroka, grid.cols(), row, values, defs);
     return l;
 }
 

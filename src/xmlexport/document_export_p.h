@@ -4,6 +4,7 @@
 // code (the premises' purpose, the list of other enclosing objects, the records' conformed
 // elements).
 
+#include "document/section_keys.h"
 #include "project/migration_fields.h"
 #include "xmldoc/ordered_writer.h"
 #include "xmldoc/row_writer.h"
@@ -18,7 +19,7 @@
 
 namespace kvx::xmlexport::detail {
 
-inline const QString Characteristics = QStringLiteral("Характеристики");
+inline const QString& Characteristics = document::sections::Characteristics;
 
 // The elements a field of section copy (key, copy) at `path` goes under: the root for a path
 // outside the object's element; for "Характеристики" its copy's object; for "Части" and
@@ -38,6 +39,7 @@ struct TableLayout {
     xmldoc::ExportValues values;
     QStringList columnPaths;                      // element parts, one per written column
     QStringList columnAttributes;                 // the attribute each writes, empty for the element's text
+    QList<QStringList> columnSteps;               // each path's steps below the row's element
     QList<std::pair<int, QString>> recordColumns; // grid column, path
     QList<int> writtenColumns;                    // grid columns with a path here
     QString rowPath;

@@ -1,6 +1,7 @@
 #include "xmlexport/export_context.h"
 
 #include "definitions/definition_store.h"
+#include "document/section_keys.h"
 #include "project/migration_fields.h"
 #include "document/grid_emptiness.h"
 
@@ -8,7 +9,7 @@ namespace kvx::xmlexport {
 
 namespace {
 
-const QString Characteristics = QStringLiteral("Характеристики");
+const QString& Characteristics = document::sections::Characteristics;
 const QString ParkingSpace = QStringLiteral("Машино-место");
 
 QString packageText(PackageKind p)
@@ -26,7 +27,7 @@ QString packageText(PackageKind p)
 
 bool partsEntered(project::ProjectFields& f)
 {
-    for (int c : f.presentCopies(QStringLiteral("Части")))
+    for (int c : f.presentCopies(document::sections::Parts))
         if (const document::FlexGrid* g = f.grid(QStringLiteral("ОбразЧастиБ"), c); g && !document::IsGridEmpty(g))
             return true;
     return false;

@@ -1,6 +1,7 @@
 #include "xmlexport/services.h"
 
 #include "document/document.h"
+#include "document/section_keys.h"
 #include "frame/commands.h"
 #include "frame/program_window.h"
 #include "project/project_file.h"
@@ -18,7 +19,7 @@ namespace {
 int shownActCopy()
 {
     const frame::ProgramWindow& window = frame::programWindow();
-    return window.selectedSectionKey() == u"Акт" ? std::max(1, window.selectedSectionCopy()) : 1;
+    return window.selectedSectionKey() == document::sections::Act ? std::max(1, window.selectedSectionCopy()) : 1;
 }
 
 QString projectPath() { return project::projectFileState().OpenedProjectPath; }

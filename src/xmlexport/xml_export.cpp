@@ -2,6 +2,7 @@
 
 #include "calculated-fields/calculated_fields.h"
 #include "definitions/definition_store.h"
+#include "document/section_keys.h"
 #include "frame/names.h"
 #include "frame/protocol.h"
 #include "frame/text_normalisation.h"
@@ -322,7 +323,7 @@ void экспортXMLvibor(int kind, document::Document& project, const QString
     const ExportKind k = kind == 1 ? ExportKind::Act : ExportKind::Plan;
     if (k == ExportKind::Act) {
         project::ProjectFields f(project);
-        if (!f.presentCopies(QStringLiteral("Акт")).contains(actCopy)) {
+        if (!f.presentCopies(document::sections::Act).contains(actCopy)) {
             prompts.warning(QStringLiteral("В проекте нет раздела \"Акт\": акт обследования не выгружен."));
             return;
         }

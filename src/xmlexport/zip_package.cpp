@@ -1,6 +1,7 @@
 #include "xmlexport/zip_package.h"
 
 #include "definitions/definition_store.h"
+#include "document/section_keys.h"
 #include "frame/names.h"
 #include "frame/protocol.h"
 #include "frame/text_normalisation.h"
@@ -425,7 +426,7 @@ void packWithDialogue(document::Document& project, const QString& projectPath, E
     platform::Prompts& prompts = platform::prompts();
     const bool act = kind == ExportKind::Act;
     project::ProjectFields f(project);
-    if (act && !f.presentCopies(QStringLiteral("Акт")).contains(actCopy)) {
+    if (act && !f.presentCopies(document::sections::Act).contains(actCopy)) {
         prompts.warning(QStringLiteral("В проекте нет раздела \"Акт\": ZIP-архив акта обследования не сформирован."));
         return;
     }

@@ -81,6 +81,10 @@ TEST(NodePaths, QualifiedNamesFromTheRootDown)
     EXPECT_EQ(GetNodePath(name), QStringLiteral("a/b/Doc4:Name"));
     EXPECT_EQ(GetNodePath(name.children().first()), QStringLiteral("a/b/Doc4:Name/#text"));
     EXPECT_EQ(GetNodePath(XmlNode()), QString());
+    // Names beyond ASCII and an undeclared prefix, which stays part of the name.
+    const XmlDocument cyrillic = XmlDocument::create();
+    XmlNode part = cyrillic.node().appendElement(QStringLiteral("План")).appendElement(QStringLiteral("п:Часть"));
+    EXPECT_EQ(GetNodePath(part), QStringLiteral("План/п:Часть"));
 }
 
 TEST(NodePaths, FindElementByFullPath)

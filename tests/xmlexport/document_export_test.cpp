@@ -371,6 +371,54 @@ TEST_F(DocumentExport, ARowLeftOutOfTheDocumentIsNamedWithWhatItLacks)
     EXPECT_EQ(o.document.select(QStringLiteral("//Documents/Document")).size(), 1);
 }
 
+// A table repeats one record row by row: every row gets the whole record, its files by their
+// path in the package or, kept as typed, told; what the schema does not know in it is told
+// for each row by its number.
+TEST_F(DocumentExport, ARecordRepeatedRowByRowIsWrittenAndToldForEachRow)
+{
+    const QString record = QStringLiteral(
+        "<PositionInObject><XMLTextNode>Да</XMLTextNode><Position NumberOnPlan=\"1\"><Plans>"
+        "<Plan Name=\"C:\\Планы\\plan.jpg\" Scale=\"1:200\"/></Plans><Лишнее>x</Лишнее></Position><Levels/>"
+        "</PositionInObject>");
+    for (const bool replace : {true, false}) {
+        SCOPED_TRACE(replace ? "paths replaced" : "paths kept");
+        fill.open(6);
+        fill.version06Title();
+        fill.version06Flat(1);
+        fill.addCopy(QStringLiteral("Части"));
+        fill.set(QStringLiteral("ХЧастиХАр"), QStringLiteral("Характеристики"));
+        ASSERT_TRUE(
+            fill.setRows(QStringLiteral("ОбразЧастиБ"),
+                         {QStringLiteral("ЧастиБО"), QStringLiteral("ЧастиБП"), QStringLiteral("ЧастиЭтажиXML")},
+                         {{QStringLiteral("чп1"), QStringLiteral("3,5"), record},
+                          {QStringLiteral("чп2"), QStringLiteral("4,5"), record}}));
+        fill.set(QStringLiteral("XMLПутьЗаменить"), replace ? QStringLiteral("1") : QStringLiteral("0"));
+        const xmlexport::ExportOutcome o = run();
+        ASSERT_TRUE(o.written) << o.failure.toStdString();
+        const QList<XmlNode> positions = o.document.select(QStringLiteral("//NewSubFlat/PositionInObject"));
+        ASSERT_EQ(positions.size(), 2) << o.document.toString().toStdString();
+        EXPECT_EQ(positions[0].toString(), positions[1].toString());
+        const QList<XmlNode> plans = o.document.select(QStringLiteral("//NewSubFlat/PositionInObject//Plan"));
+        ASSERT_EQ(plans.size(), 2);
+        for (const XmlNode& plan : plans)
+            EXPECT_EQ(plan.attribute(QStringLiteral("Name")),
+                      replace ? QStringLiteral("Images\\plan.jpg") : QStringLiteral("C:\\Планы\\plan.jpg"));
+        const QString all = joined(findings());
+        for (const char* row : {"1", "2"}) {
+            const QString inRow = QStringLiteral(" в строке ") + QString::fromUtf8(row);
+            EXPECT_TRUE(
+                all.contains(inRow + QStringLiteral(". Сведения \"Position/Лишнее\" не предусмотрены XML-схемой")))
+                << row << '\n'
+                << all.toStdString();
+            EXPECT_EQ(
+                all.contains(inRow + QStringLiteral(". При выгрузке электронного документа рекомендуется заменять")),
+                !replace)
+                << row << '\n'
+                << all.toStdString();
+        }
+    }
+}
+
 // The inspection act: no schema at hand, its elements in the order of their paths, the
 // prefixes of its paths bound to the authority's namespaces; its file is kept in its copy.
 TEST_F(DocumentExport, InspectionActFollowsItsPaths)
