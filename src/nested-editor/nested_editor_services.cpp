@@ -2,6 +2,7 @@
 
 #include "document/document.h"
 #include "frame/commands.h"
+#include "frame/dialog_state.h"
 #include "nested-editor/nested_record.h"
 #include "nested-editor/record_rules.h"
 #include "nested-editor/toolbar_buttons.h"
@@ -24,10 +25,12 @@ void LoadRecord(NestedRecord& record)
 
 void СоздатьФайл(NestedRecord& record)
 {
-    if (const auto& hook = services().СоздатьФайл)
+    if (const auto& hook = services().СоздатьФайл) {
         hook(record);
-    else
-        record.buildEmptyRecord();
+        return;
+    }
+    record.buildEmptyRecord();
+    record.view().controlsRebuilt();
 }
 
 bool SaveRecord(NestedRecord& record, bool close)
@@ -40,6 +43,8 @@ platform::Answer AskToSave(NestedRecord& record)
 {
     if (const auto& hook = services().AskToSave)
         return hook(record);
+    if (!record.NoSaveM())
+        return platform::Answer::None;
     record.view().showStatus(QStringLiteral("Сведения не сохранены!"));
     platform::Answer answer = platform::prompts().message(
         QStringLiteral("Сведения не были сохранены. Сохранить?"), platform::MessageIcon::Warning,
@@ -52,6 +57,8 @@ platform::Answer AskToSave(NestedRecord& record)
             frame::reportNotAvailable(QStringLiteral("Сохранить"));
         if (!saved)
             answer = platform::Answer::Cancel;
+        else
+            frame::DialogAccepted() = true; // the opener hears of a record that was saved only
     } else if (answer != platform::Answer::No) {
         answer = platform::Answer::Cancel;
     }

@@ -7,9 +7,10 @@
 //   FillStatementFromPlan, BuiltInSetting   nothing: the statement is not prefilled, the
 //                             fixed settings fields stay empty
 //   SaveRecord                nothing is written (false)
-//   AskToSave                 the question on closing; "Да" saves through SaveRecord, and
-//                             without that hook says the command is not available and keeps
-//                             the window open
+//   AskToSave                 the question on closing a record with changes (none without
+//                             them); "Да" saves through SaveRecord, tells the opener of the
+//                             saved record (DialogAccepted), and without that hook says the
+//                             command is not available and keeps the window open
 //   ЗаголовокОкна             the title, " *" after it while the record has changes
 //   ClearAllFields, ЗагрузитьНастройкиТаблиц   nothing
 //   ApplyKindPersonalRule     the request's personal-receipt rule (record_rules.h)

@@ -57,6 +57,9 @@ public:
     virtual void makeListEditor(int /*columnRecord*/) {}
     // The record's tabs changed (their number, captions, keys or tool tips).
     virtual void tabsChanged() {}
+    // The record's controls were built anew (a new record): its first tab is selected and
+    // laid out.
+    virtual void controlsRebuilt() {}
     // The record's state of a part of a field (controlState) changed: its widget shows it.
     virtual void applyControlState(int /*code*/, int /*part*/) {}
     // The index in tabs() of the tab selected in `TS1`; -1 for none.

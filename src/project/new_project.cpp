@@ -2,6 +2,7 @@
 
 #include "definitions/definition_store.h"
 #include "document/document.h"
+#include "document/flex_grid.h"
 #include "document/grid_utilities.h"
 #include "document/raster_record.h"
 #include "document/section_keys.h"
@@ -120,28 +121,49 @@ QString defaultTableFileName(int code)
     return {};
 }
 
-void applyDefaultTableContents(Document& doc, const QString& text)
+QList<DefaultTableRows> parseDefaultTableRows(const QString& text)
 {
+    QList<DefaultTableRows> tables;
     if (text.isEmpty() || text == QLatin1String("\r\n"))
-        return;
-    const DefinitionStore& defs = doc.definitions();
+        return tables;
     const QStringList records = text.split(u'|');
     for (qsizetype i = 1; i < records.size(); ++i) {
-        const QStringList lines = platform::TextCodec::splitLines(records[i]);
-        if (lines.isEmpty() || !defs.FieldId.contains(lines[0]))
+        const QStringList lines = records[i].split(QStringLiteral("\r\n"));
+        if (lines.size() < 2 || lines[1].isEmpty())
             continue;
-        document::FlexGrid* grid = doc.Элемент(defs.НомерЗакладки(lines[0])).grid();
-        if (!grid || lines.size() < 2 || lines[1].isEmpty())
-            continue;
-        const QStringList rows = lines[1].split(u'*');
-        const int wanted = std::min<qsizetype>(grid->rows() + rows.size() - 1, document::FlexGrid::MaxRows);
-        grid->setRows(wanted);
-        for (qsizetype r = 0; r < rows.size() && r + 1 < grid->rows(); ++r) {
-            const QStringList cells = rows[r].split(QStringLiteral("//"));
-            const qsizetype n = std::min<qsizetype>(cells.size() - 1, grid->cols() - 1);
-            for (qsizetype c = 1; c <= n; ++c)
-                grid->setTextMatrix(int(r + 1), int(c), cells[c]);
+        DefaultTableRows table{lines[0], {}};
+        for (const QString& row : lines[1].split(u'*')) {
+            QStringList cells = row.split(QStringLiteral("//"));
+            cells.removeFirst();
+            table.rows.append(cells);
         }
+        tables.append(std::move(table));
+    }
+    return tables;
+}
+
+void applyDefaultRows(document::FlexGrid& grid, const DefaultTableRows& table)
+{
+    const qsizetype wanted = std::min<qsizetype>(grid.rows() + table.rows.size() - 1, document::FlexGrid::MaxRows);
+    grid.setRows(int(wanted));
+    for (qsizetype r = 0; r < table.rows.size() && r + 1 < grid.rows(); ++r) {
+        const QStringList& cells = table.rows[r];
+        const qsizetype n = std::min<qsizetype>(cells.size(), grid.cols() - 1);
+        for (qsizetype c = 0; c < n; ++c)
+            grid.setTextMatrix(int(r + 1), int(c + 1), cells[c]);
+    }
+}
+
+void applyDefaultTableContents(Document& doc, const QString& text)
+{
+    const DefinitionStore& defs = doc.definitions();
+    for (const DefaultTableRows& table : parseDefaultTableRows(text)) {
+        if (!defs.FieldId.contains(table.fieldId))
+            continue;
+        document::FlexGrid* grid = doc.Элемент(defs.НомерЗакладки(table.fieldId)).grid();
+        if (!grid)
+            continue;
+        applyDefaultRows(*grid, table);
         document::NumberGridRows(*grid, doc);
     }
 }

@@ -9,8 +9,12 @@
 
 #include <QString>
 
+#include <QList>
+#include <QStringList>
+
 namespace kvx::document {
 class Document;
+class FlexGrid;
 }
 
 namespace kvx::project {
@@ -31,11 +35,24 @@ bool openStarterPlan(int code);
 
 // "tabl.txt" for version 2, "tabl03.txt" for 3 and for 6 and above, empty otherwise.
 QString defaultTableFileName(int code);
-// Fills copy 1 of the tables the text names with their default rows. The text is cut at "|":
-// the piece before the first is a heading; each further piece is a record whose first line is
-// the table's field id (compared exactly) and whose second line holds the rows, cut at "*",
-// each row cut at "//" into cells (cell 0, the row number, is ignored). Later lines, cells
-// beyond the table and ids that name no table are ignored.
+// The default rows of one table in a default-table file.
+struct DefaultTableRows {
+    QString fieldId;
+    QList<QStringList> rows; // per row its cells from column 1 on
+};
+// A default-table file ("tabl.txt", "tabl03.txt", the nested editor's "tablM.txt") read: the
+// text is cut at "|"; the piece before the first is a heading; each further piece is a record
+// whose first line is the table's field id and whose second line holds the rows, cut at "*",
+// each row cut at "//" into cells (cell 0, the row number, is dropped). Only CR LF ends a line;
+// later lines are ignored, and so is a record without rows. An empty text, or CR LF alone,
+// holds none.
+QList<DefaultTableRows> parseDefaultTableRows(const QString& text);
+// The rows written into a grid: it grows by the rows listed beyond the first (within
+// FlexGrid::MaxRows), row i of the list goes into grid row i + 1, cells beyond the last column
+// are dropped and the cells without a piece keep their text.
+void applyDefaultRows(document::FlexGrid& grid, const DefaultTableRows& table);
+// Fills copy 1 of the tables the text names with their default rows (ids compared exactly;
+// ids that name no table are ignored) and numbers their rows.
 void applyDefaultTableContents(document::Document& doc, const QString& text);
 
 // The free name of a new project: "План N" with the smallest N >= 1 for which the folder holds

@@ -1,4 +1,5 @@
 // What the window's hooks do while no later part has filled them.
+#include "frame/dialog_state.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/nested_record.h"
 #include "record_fixture.h"
@@ -81,6 +82,8 @@ TEST(NestedEditorServices, AskToSave)
     };
     for (const Case& c : cases) {
         Record t;
+        t.r->setNoSaveM(true);
+        frame::DialogAccepted() = false;
         int saves = 0;
         if (c.saveHook >= 0)
             nested_editor::services().SaveRecord = [&](nested_editor::NestedRecord&, bool close) {
@@ -97,5 +100,13 @@ TEST(NestedEditorServices, AskToSave)
         EXPECT_EQ(test::prompts().shown().front().icon, platform::MessageIcon::Warning) << c.what;
         EXPECT_EQ(t.view.statuses, (QStringList{"Сведения не сохранены!", "Готово."})) << c.what;
         EXPECT_EQ(saves, c.user == Answer::Yes && c.saveHook >= 0 ? 1 : 0) << c.what;
+        // The opener hears "accepted" of a record that was saved, never of one left unsaved.
+        EXPECT_EQ(frame::DialogAccepted(), c.result == Answer::Yes) << c.what;
     }
+    // Nothing unsaved: no question and no answer.
+    Record t;
+    test::prompts().clear();
+    EXPECT_EQ(nested_editor::AskToSave(*t.r), Answer::None);
+    EXPECT_TRUE(test::prompts().shown().empty());
+    EXPECT_TRUE(t.view.statuses.isEmpty());
 }

@@ -188,6 +188,23 @@ TEST_F(NewProject, DefaultTableContents)
     EXPECT_EQ(field("ТТекст").text(), "");
 }
 
+// The one reader of the default-table files: only CR LF ends a line.
+TEST(DefaultTableRows, Parsing)
+{
+    using Rows = QList<QStringList>;
+    const auto tables = project::parseDefaultTableRows(
+        QStringLiteral("Т|Т\r\n1//а//б*//в*\r\n|Л\n1//x\r\n2//y\r\n|Пустая\r\n\r\n|Е\r\n1"));
+    ASSERT_EQ(tables.size(), 3);
+    EXPECT_EQ(tables[0].fieldId, "Т");
+    EXPECT_EQ(tables[0].rows, (Rows{{"а", "б"}, {"в"}, {}}));
+    EXPECT_EQ(tables[1].fieldId, "Л\n1//x"); // a line feed alone is part of the line
+    EXPECT_EQ(tables[1].rows, (Rows{{"y"}}));
+    EXPECT_EQ(tables[2].fieldId, "Е");
+    EXPECT_EQ(tables[2].rows, (Rows{{}}));
+    EXPECT_TRUE(project::parseDefaultTableRows(QStringLiteral("\r\n")).isEmpty());
+    EXPECT_TRUE(project::parseDefaultTableRows(QString()).isEmpty());
+}
+
 // The shipped files, on the program's own definitions.
 TEST_F(NewProject, StarterPlansOpenAsNewProjects)
 {

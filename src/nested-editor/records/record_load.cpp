@@ -11,6 +11,7 @@
 #include "nested-editor/editing/cell_rules.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/nested_record.h"
+#include "nested-editor/records/record_tables_fill.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "project/migration_fields.h"
@@ -154,8 +155,10 @@ void fillFromRecord(NestedRecord& record, int i, const XmlNode& root, int& moved
     if (node.isNull())
         return;
     const QString& kind = record.sEM()[i];
-    if (kind == kinds::Table)
-        return; // tables are filled by their own pass
+    if (kind == kinds::Table) {
+        FillTableField(record, i, node, root);
+        return;
+    }
     std::optional<QString> source;
     if (attribute.isEmpty())
         source = node.text();
@@ -212,6 +215,14 @@ QString shownDate(const QString& text)
     const QString iso = frame::NormalizeDate(text);
     const QDate d = QDate::fromString(iso, QStringLiteral("yyyy-MM-dd"));
     return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : text;
+}
+
+void returnColumnWidths(NestedRecord& record)
+{
+    if (!document::keepsColumnWidths(NestedRecord::programDocument())) {
+        bool reset = true;
+        record.ApplyColumnWidths(-1, reset, false);
+    }
 }
 
 QString fieldLookupPath(const QString& fieldId)
@@ -323,10 +334,7 @@ void LoadRecord(NestedRecord& record)
     }
 
     record.FormatAllGrids();
-    if (!document::keepsColumnWidths(NestedRecord::programDocument())) {
-        bool reset = true;
-        record.ApplyColumnWidths(-1, reset, false);
-    }
+    returnColumnWidths(record);
     record.setNoSaveM(declarantFromSettings || copied);
     doc.setLoading(wasLoading);
     ЗаголовокОкна(record);

@@ -42,6 +42,10 @@ int declarantKindOf(const platform::XmlNode& root, bool declarant03);
 // settings mode, from the settings store (root null).
 void fillSingleFields(NestedRecord& record, const platform::XmlNode& root);
 
+// The column widths of every grid back to the definitions, unless the program's "МПШиринаГраф"
+// keeps the user's.
+void returnColumnWidths(NestedRecord& record);
+
 // A date text as the editor shows it: "dd.MM.yyyy", a text that is no date as it stands.
 QString shownDate(const QString& text);
 

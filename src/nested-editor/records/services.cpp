@@ -2,6 +2,7 @@
 
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/records/print_consistency.h"
+#include "nested-editor/records/record_commands.h"
 #include "nested-editor/records/record_load.h"
 #include "nested-editor/records/record_save.h"
 #include "nested-editor/records/record_validation.h"
@@ -10,10 +11,11 @@ namespace kvx::nested_editor::records {
 
 void registerServices()
 {
-    nested_editor::services().LoadRecord = [](NestedRecord& record) { records::LoadRecord(record); };
-    nested_editor::services().SaveRecord = [](NestedRecord& record, bool close) {
-        return records::SaveRecord(record, close);
-    };
+    NestedEditorServices& s = nested_editor::services();
+    s.LoadRecord = [](NestedRecord& record) { records::LoadRecord(record); };
+    s.SaveRecord = [](NestedRecord& record, bool close) { return records::SaveRecord(record, close); };
+    s.СоздатьФайл = [](NestedRecord& record) { records::СоздатьФайл(record); };
+    s.ClearAllFields = [](NestedRecord& record, int mode) { records::ClearAllFields(record, mode); };
     RecordSaveHooks& save = saveHooks();
     save.ValidateRecord = [](RecordSaveContext& s, int code) {
         records::ValidateRecord(s.record, code, s.agentFieldsEmpty);

@@ -430,7 +430,6 @@ void frmMDMulti::Toolbar1_ButtonClick(const QString& key)
         doc.setLoading(true);
         СоздатьФайл(record_);
         doc.setLoading(wasLoading);
-        TS1_Click();
     } else if (key == u"Clear") {
         if (services().ClearAllFields)
             ClearAllFields(record_, -1);
@@ -487,6 +486,15 @@ void frmMDMulti::SaveAndClose(bool close)
 }
 
 // ---- Tabs -----------------------------------------------------------------------------------
+
+void frmMDMulti::controlsRebuilt()
+{
+    {
+        const QSignalBlocker quiet(ts1_);
+        ts1_->setCurrentIndex(0);
+    }
+    TS1_Click();
+}
 
 void frmMDMulti::tabsChanged()
 {

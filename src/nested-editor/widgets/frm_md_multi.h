@@ -228,6 +228,7 @@ private:
     void hideCellEditors() override;
     void makeListEditor(int columnRecord) override;
     void tabsChanged() override;
+    void controlsRebuilt() override;
     void applyControlState(int code, int part) override;
     int selectedTab() const override;
     void applyAvailability(const document::DependentFieldEffects& effects) override;
