@@ -131,6 +131,8 @@ public:
     // The caption of the window the editing serves (ЗаголовокОкна): its own window's through
     // `refreshCaption`, else the program window's.
     void refreshCaption() const;
+    // The status text through the window's `statusText`, else the program window's.
+    void status(const QString& text) const;
 
     // The editors are children of `host` (the main window's page area) and are placed in its
     // coordinates; without a host they live in a hidden container.
@@ -239,7 +241,6 @@ private:
     void placeEditor(QWidget* editor, int code, bool textBox);
     void showEditor(QWidget* editor);
     void fillPointList(int code, const document::FlexGrid& lineGrid);
-    void status(const QString& text) const;
     void markModified();
     QString classifierCode(const QString& text, const QString& list) const;
     void moveCell(document::FlexGrid& g, int row, int col);

@@ -100,10 +100,7 @@ int FieldActions::activeCode() const
 
 void FieldActions::status(const QString& text) const
 {
-    if (editing_.services().statusText)
-        editing_.services().statusText(text);
-    else
-        frame::programWindow().showStatus(text);
+    editing_.status(text);
 }
 
 void FieldActions::markModified()

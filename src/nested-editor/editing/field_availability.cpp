@@ -283,11 +283,11 @@ DependentFieldEffects fieldAvailability(const NestedRecord& record, int code, co
     }
     const int copy = shown.copy < 1 ? 1 : shown.copy;
     const int section = record.definitions().НомерРаздела(shown.sectionKey);
+    if (section < 0 || !record.document().sectionCopies().added(section, copy))
+        return std::move(rules.out);
     for (int rule = 0; rule < RuleCount; ++rule) {
         const int r = record.НомерЗакладки(rules.decidingField(rule));
         if (r < 0 || record.sRM()[r] != shown.sectionKey)
-            continue;
-        if (section < 0 || !record.document().sectionCopies().added(section, copy))
             continue;
         rules.run(rule, r, copy);
     }

@@ -248,7 +248,7 @@ bool RecordSave::validationWalk()
         if (id.isEmpty() || id.startsWith(PrintedFieldPrefix) || !isCheckedKind(kind) || !passes(id)
             || lockedRequest(i, code))
             return false;
-        if (id == u"Requests_GZK_Realty/ReqRegFolder" && !frame::CleanCellText(textOf(i), true).isEmpty()) {
+        if (id == u"Requests_GZK_Realty/ReqRegFolder" && !frame::CleanCellText(textOf(code), true).isEmpty()) {
             const QString question =
                 QStringLiteral("Поле \"") + r_.sCM().value(i)
                 + QStringLiteral("\" заполнено. В этом случае сформируется заявление о представлении дополнительных "

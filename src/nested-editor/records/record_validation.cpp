@@ -569,7 +569,7 @@ void validateChoice(const ValidatedField& f)
     for (const ChoiceMarks& m : choiceMarks) {
         if (f.id != m.field || (QStringView(m.code) != u"*" && code != m.code))
             continue;
-        if (m.enabled && !record.controlState(record.НомерЗакладки(f.id), 0).enabled)
+        if (m.enabled && !record.controlState(f.code, 0).enabled)
             continue;
         for (const char16_t* id : m.marks)
             setMandatory(record, QString::fromUtf16(id));
