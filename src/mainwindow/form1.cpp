@@ -324,16 +324,13 @@ void Form1::setCauseOfWorks(const QStringList& phrases)
 
 void Form1::applyVersionToWindow(int code)
 {
-    const editor::pages::PageServices& s = pages_->services();
-    if (s.hideCellEditors)
-        s.hideCellEditors();
+    hideCellEditors();
     tickVersionMenu(code);
     if (causeMenu_)
         setCauseOfWorks(code == 6 ? CauseOfWorksPhrases06 : CauseOfWorksPhrases);
     if (QToolButton* b = button(QStringLiteral("keyChange")))
         b->setIcon(frame::versionIcon(code));
-    if (s.hideCellEditors)
-        s.hideCellEditors();
+    hideCellEditors();
 }
 
 void Form1::tickVersionMenu(int code)
