@@ -38,8 +38,10 @@ static void BM_ClassifierSearch(benchmark::State& state)
 
     qsizetype i = 0;
     if (state.range(0) == 0) {
+        // Made once for the rows, as the window makes it.
+        const ClassifierSearchIndex index(rows);
         for (auto _ : state) {
-            benchmark::DoNotOptimize(buildClassifierTree(rows, Searches[i], false).nodes.size());
+            benchmark::DoNotOptimize(buildClassifierTree(rows, Searches[i], false, &index).nodes.size());
             i = (i + 1) % Searches.size();
         }
         return;

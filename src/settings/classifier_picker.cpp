@@ -307,42 +307,53 @@ void frmClsf::dropItems()
         item->takeChildren();
     qDeleteAll(items_);
     items_.clear();
+    itemKeys_.clear();
     linked_.clear();
-    searchTexts_.clear();
+    index_.reset();
 }
 
 void frmClsf::buildTree(const QString& search)
 {
-    if (items_.size() != size_t(working_.size())) {
+    if (!index_ || items_.size() != size_t(working_.size())) {
         dropItems();
         items_.assign(size_t(working_.size()), nullptr);
-        searchTexts_ = classifierSearchTexts(working_);
+        itemKeys_.assign(size_t(working_.size()), -1);
+        index_.emplace(working_);
     }
     // An item keeps its text from the search that made it: the nodes need none.
     const bool flat = isFlatClassifier(classifier_);
-    const ClassifierTree tree = buildClassifierTree(working_, search, flat, &searchTexts_, false);
+    const ClassifierTree tree = buildClassifierTree(working_, search, flat, &*index_, false);
     trV->setUpdatesEnabled(false);
     // The shown items are unlinked and the new tree linked from the items of its rows, which
     // keep their texts and icons between searches. The view is reset as before (nothing is
     // left in it to delete): a search is one reset to whoever watches the model.
     trV->invisibleRootItem()->takeChildren();
     trV->clear();
-    for (QTreeWidgetItem* item : linked_)
-        item->takeChildren();
+    // Deepest first: an item is cut from its parent with nothing left under it to walk.
+    for (auto it = linked_.rbegin(); it != linked_.rend(); ++it)
+        (*it)->takeChildren();
     linked_.clear();
     linked_.reserve(size_t(tree.nodes.size()));
     QList<QTreeWidgetItem*> top;
     for (const ClassifierTreeNode& node : tree.nodes) {
-        QTreeWidgetItem*& item = items_[size_t(tree.shownFrom[node.row])];
+        const size_t row = size_t(tree.shownFrom[node.row]);
+        QTreeWidgetItem*& item = items_[row];
         if (!item)
-            item = new QTreeWidgetItem(QStringList{classifierNodeText(tree.shown[node.row], flat)});
+            item = new QTreeWidgetItem(QStringList{classifierNodeText(working_[qsizetype(row)], flat)});
         // The key is the row's place among the shown rows, so it changes with the search.
-        const QString key = ClassifierTree::key(node.row);
-        if (item->data(0, KeyRole).toString() != key)
-            item->setData(0, KeyRole, key);
+        if (itemKeys_[row] != node.row) {
+            while (keys_.size() <= size_t(node.row))
+                keys_.emplace_back(ClassifierTree::key(int(keys_.size())));
+            item->setData(0, KeyRole, keys_[size_t(node.row)]);
+            itemKeys_[row] = node.row;
+        }
         const int image = node.hasChildren() ? ExpandedImage : LeafImage;
         if (item->data(0, ImageRole).isNull() || imageOf(item) != image)
             setImage(item, image);
+        // A leaf says so, so that opening every item does not keep it as opened.
+        if (const Qt::ItemFlags flags = item->flags().setFlag(Qt::ItemNeverHasChildren, !node.hasChildren());
+            flags != item->flags())
+            item->setFlags(flags);
         if (node.parent >= 0)
             linked_[size_t(node.parent)]->addChild(item);
         else
@@ -378,10 +389,11 @@ void frmClsf::selectFirstWithText(const QString& text)
 {
     if (text.isEmpty())
         return;
-    for (QTreeWidgetItemIterator it(trV); *it; ++it) {
-        if ((*it)->text(0) == text) {
-            trV->setCurrentItem(*it);
-            trV->scrollToItem(*it);
+    // The linked items are in the order the tree shows them.
+    for (QTreeWidgetItem* item : linked_) {
+        if (item->text(0) == text) {
+            trV->setCurrentItem(item);
+            trV->scrollToItem(item);
             return;
         }
     }

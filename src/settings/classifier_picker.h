@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 #include <vector>
 
@@ -121,8 +122,10 @@ private:
     // One tree item per working row, made when the row is first shown; a search links the
     // items it shows into the tree anew. The window owns them, in the tree or not.
     std::vector<QTreeWidgetItem*> items_;
-    std::vector<QTreeWidgetItem*> linked_; // the items in the tree now
-    QStringList searchTexts_;              // classifierSearchTexts of the working rows
+    std::vector<int> itemKeys_;                  // per working row, the row its item's key names
+    std::vector<QVariant> keys_;                 // the keys of the shown rows, made once each
+    std::vector<QTreeWidgetItem*> linked_;       // the items in the tree now, each before its children
+    std::optional<ClassifierSearchIndex> index_; // of the working rows
     ClassifierRows unsorted_;
     QString classifier_;
     QString lastSearch_;

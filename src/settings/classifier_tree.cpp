@@ -3,7 +3,9 @@
 #include "frame/numbers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kvx::settings {
@@ -40,12 +42,12 @@ int parentByStems(QStringView code, int i, GroupOf groupOf)
     return i;
 }
 
-// The parents of findParentRow for every row of a list, without scanning the list for every
-// shortened code. A code of ASCII digits holds a stem's group exactly when it is the stem
-// followed by zeros: when both come to the same digits without their trailing zeros and the
-// code is not the shorter. Such codes are found by those digits; the rest (any other
-// character, or so long that the number after a stem could leave the range of a double) are
-// tried one by one as findParentRow does.
+// The rows whose codes hold a stem's group, for every stem of a list's codes, without scanning
+// the list for every shortened code. A code of ASCII digits holds a stem's group exactly when
+// it is the stem followed by zeros: when both come to the same digits without their trailing
+// zeros and the code is not the shorter. Such codes are found by those digits; the rest (any
+// other character, or so long that the number after a stem could leave the range of a double)
+// are tried one by one as findParentRow does.
 class ParentFinder {
 public:
     explicit ParentFinder(const QStringList& codes) : codes_(codes)
@@ -65,9 +67,19 @@ public:
                          [](const Entry& a, const Entry& b) { return a.digits < b.digits; });
     }
 
-    int parentOf(int i) const
+    // Every row whose code holds the stem's group, but i; in no particular order.
+    template <typename Visit>
+    void forEachGroup(QStringView stem, int i, Visit visit) const
     {
-        return parentByStems(codes_[i], i, [&](QStringView stem) { return nearestGroup(stem, i); });
+        const QStringView key = withoutTrailingZeros(stem);
+        auto it = std::lower_bound(byDigits_.begin(), byDigits_.end(), key,
+                                   [](const Entry& e, QStringView k) { return e.digits < k; });
+        for (; it != byDigits_.end() && it->digits == key; ++it)
+            if (it->row != i && codes_[it->row].size() >= stem.size())
+                visit(it->row);
+        for (int j : others_)
+            if (j != i && isGroupOf(codes_[j], stem))
+                visit(j);
     }
 
 private:
@@ -75,29 +87,6 @@ private:
         QStringView digits;  // the code without its trailing zeros
         int row;
     };
-
-    // The nearest row before i whose code holds the stem's group, else the nearest after; -1.
-    int nearestGroup(QStringView stem, int i) const
-    {
-        int before = -1;
-        int after = -1;
-        auto consider = [&](int j) {
-            if (j < i)
-                before = std::max(before, j);
-            else if (j > i && (after < 0 || j < after))
-                after = j;
-        };
-        const QStringView key = withoutTrailingZeros(stem);
-        auto it = std::lower_bound(byDigits_.begin(), byDigits_.end(), key,
-                                   [](const Entry& e, QStringView k) { return e.digits < k; });
-        for (; it != byDigits_.end() && it->digits == key; ++it)
-            if (codes_[it->row].size() >= stem.size())
-                consider(it->row);
-        for (int j : others_)
-            if (isGroupOf(codes_[j], stem))
-                consider(j);
-        return before >= 0 ? before : after;
-    }
 
     const QStringList& codes_;
     std::vector<Entry> byDigits_;  // by digits, rows in order within the same digits
@@ -225,48 +214,158 @@ bool isFlatClassifier(const QString& classifier)
     return classifier == u"dConstructions";
 }
 
-QStringList classifierSearchTexts(const ClassifierRows& rows)
+ClassifierSearchIndex::ClassifierSearchIndex(const ClassifierRows& working)
 {
-    QStringList texts;
-    texts.reserve(rows.size());
+    const int n = int(working.size());
+    textEnds_.reserve(size_t(n));
     QString buffer;
-    for (const ClassifierRow& row : rows) {
+    QStringList codes;
+    codes.reserve(n);
+    for (const ClassifierRow& row : working) {
         searchTextInto(row, buffer);
-        texts.append(buffer);
+        texts_.append(buffer);
+        textEnds_.push_back(texts_.size());
+        pairs_.push_back(pairsOf(buffer));
+        codes.append(row.code);
     }
-    return texts;
+
+    // Each row's stems in the order the rule tries them, every one with the rows that hold its
+    // group; a stem that none holds cannot give a parent and is left out.
+    const ParentFinder finder(codes);
+    stemsFrom_.reserve(size_t(n) + 1);
+    groupsFrom_.push_back(0);
+    for (int i = 0; i < n; ++i) {
+        stemsFrom_.push_back(int(groupsFrom_.size()) - 1);
+        parentByStems(codes[i], i, [&](QStringView stem) {
+            const auto first = groups_.size();
+            finder.forEachGroup(stem, i, [&](int j) { groups_.push_back(j); });
+            if (groups_.size() != first) {
+                std::sort(groups_.begin() + qsizetype(first), groups_.end());
+                groupsFrom_.push_back(int(groups_.size()));
+            }
+            return -1;
+        });
+    }
+    stemsFrom_.push_back(int(groupsFrom_.size()) - 1);
+}
+
+namespace {
+
+// QStringView::contains for the short texts of a classifier, where Qt's general search takes
+// longer to set out than to look.
+bool holds(QStringView text, QStringView word)
+{
+    if (word.isEmpty())
+        return true;
+    if (word.size() > text.size())
+        return false;
+    const char16_t* const t = text.utf16();
+    const char16_t* const w = word.utf16();
+    const size_t restBytes = size_t(word.size() - 1) * sizeof(char16_t);
+    for (const char16_t* p = t; p <= t + (text.size() - word.size()); ++p)
+        if (*p == *w && std::memcmp(p + 1, w + 1, restBytes) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<bool> ClassifierSearchIndex::matching(const QStringList& words) const
+{
+    const size_t n = textEnds_.size();
+    std::vector<bool> match(n, true);
+    std::vector<PairSet> wordPairs;
+    wordPairs.reserve(size_t(words.size()));
+    for (const QString& w : words)
+        wordPairs.push_back(pairsOf(w));
+    for (size_t r = 0; r < n; ++r) {
+        // A row lacking a pair of neighbouring characters of a word cannot hold the word.
+        const PairSet& has = pairs_[r];
+        for (qsizetype w = 0; w < words.size() && match[r]; ++w) {
+            const PairSet& needs = wordPairs[size_t(w)];
+            for (size_t k = 0; k < needs.size(); ++k)
+                if ((has[k] & needs[k]) != needs[k])
+                    match[r] = false;
+            if (match[r] && !holds(text(r), words[w]))
+                match[r] = false;
+        }
+    }
+    return match;
+}
+
+ClassifierSearchIndex::PairSet ClassifierSearchIndex::pairsOf(QStringView text)
+{
+    PairSet set{};
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const quint32 pair = (quint32(text[i - 1].unicode()) << 16 | text[i].unicode()) * 2654435761u;
+        const quint32 bit = pair >> 23;
+        set[bit / 64] |= quint64(1) << (bit % 64);
+    }
+    return set;
+}
+
+QStringView ClassifierSearchIndex::text(size_t row) const
+{
+    const qsizetype begin = row == 0 ? 0 : textEnds_[row - 1];
+    return QStringView(texts_).sliced(begin, textEnds_[row] - begin);
+}
+
+int ClassifierSearchIndex::parentAmong(int row, const std::vector<int>& shownAt) const
+{
+    for (int s = stemsFrom_[size_t(row)]; s < stemsFrom_[size_t(row) + 1]; ++s) {
+        const auto begin = groups_.begin() + groupsFrom_[size_t(s)];
+        const auto end = groups_.begin() + groupsFrom_[size_t(s) + 1];
+        // The nearest shown row before, else the nearest after.
+        const auto split = std::lower_bound(begin, end, row);
+        for (auto it = split; it != begin;)
+            if (const int at = shownAt[size_t(*--it)]; at >= 0)
+                return at;
+        for (auto it = split; it != end; ++it)
+            if (const int at = shownAt[size_t(*it)]; at >= 0)
+                return at;
+    }
+    return -1;
 }
 
 ClassifierTree buildClassifierTree(const ClassifierRows& working, const QString& search, bool flat,
-                                   const QStringList* searchTexts, bool nodeTexts)
+                                   const ClassifierSearchIndex* index, bool nodeTexts)
 {
+    std::optional<ClassifierSearchIndex> own;
+    if (!index || index->size() != working.size())
+        index = &own.emplace(working);
     ClassifierTree tree;
-    const QStringList words = searchWords(search);
-    if (searchTexts && searchTexts->size() != working.size())
-        searchTexts = nullptr;
-    QString buffer;
+    const std::vector<bool> match = index->matching(searchWords(search));
+    std::vector<int> shownAt(match.size(), -1);
     for (qsizetype i = 0; i < working.size(); ++i) {
-        if (searchTexts ? containsAll((*searchTexts)[i], words) : matchesSearch(working[i], words, buffer)) {
+        if (match[size_t(i)]) {
+            shownAt[size_t(i)] = int(tree.shown.size());
             tree.shown.append(working[i]);
             tree.shownFrom.append(int(i));
         }
     }
 
     const int n = int(tree.shown.size());
-    QStringList codes;
-    codes.reserve(n);
-    for (const ClassifierRow& row : std::as_const(tree.shown))
-        codes.append(row.code);
     tree.parents.resize(n);
-    // The rows that name each row as parent, in order: the only candidates for its children.
-    std::vector<std::vector<int>> named(static_cast<size_t>(n));
-    const ParentFinder finder(codes);
+    // The rows that name each row as parent, in order: the only candidates for its children
+    // (those of row r are named[namedFrom[r]] up to namedFrom[r + 1]).
+    std::vector<int> namedFrom(size_t(n) + 1, 0);
     for (int i = 0; i < n; ++i) {
-        tree.parents[i] = flat ? i : finder.parentOf(i);
-        if (tree.parents[i] != i)
-            named[size_t(tree.parents[i])].push_back(i);
+        const int parent = flat ? -1 : index->parentAmong(tree.shownFrom[i], shownAt);
+        tree.parents[i] = parent < 0 ? i : parent;
+        if (parent >= 0)
+            ++namedFrom[size_t(parent) + 1];
+    }
+    for (size_t r = 1; r < namedFrom.size(); ++r)
+        namedFrom[r] += namedFrom[r - 1];
+    std::vector<int> named(size_t(namedFrom.back()));
+    {
+        std::vector<int> next(namedFrom.begin(), namedFrom.end() - 1);
+        for (int i = 0; i < n; ++i)
+            if (tree.parents[i] != i)
+                named[size_t(next[size_t(tree.parents[i])]++)] = i;
     }
 
+    tree.nodes.reserve(n);
     std::vector<bool> added(size_t(n), false);
     auto addNode = [&](int row, int parentNode) {
         tree.nodes.append({row, nodeTexts ? classifierNodeText(tree.shown[row], flat) : QString(), parentNode, {}});
@@ -275,13 +374,14 @@ ClassifierTree buildClassifierTree(const ClassifierRows& working, const QString&
             tree.nodes[parentNode].children.append(node);
         return node;
     };
-    std::function<void(int, int)> addChildren = [&](int row, int node) {
-        const QStringView stem = withoutTrailingZeros(codes[row]);
-        for (int j : named[size_t(row)]) {
-            if (added[size_t(j)] || !codes[j].startsWith(stem))
+    auto addChildren = [&](auto& self, int row, int node) -> void {
+        const QStringView stem = withoutTrailingZeros(tree.shown[row].code);
+        for (int k = namedFrom[size_t(row)]; k < namedFrom[size_t(row) + 1]; ++k) {
+            const int j = named[size_t(k)];
+            if (added[size_t(j)] || !tree.shown[j].code.startsWith(stem))
                 continue;
             added[size_t(j)] = true;
-            addChildren(j, addNode(j, node));
+            self(self, j, addNode(j, node));
         }
     };
     for (int k = 0; k < n; ++k) {
@@ -290,7 +390,7 @@ ClassifierTree buildClassifierTree(const ClassifierRows& working, const QString&
         added[size_t(k)] = true;
         const int node = addNode(k, -1);
         tree.topLevel.append(node);
-        addChildren(k, node);
+        addChildren(addChildren, k, node);
     }
     return tree;
 }

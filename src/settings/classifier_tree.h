@@ -11,6 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <vector>
+
 namespace kvx::settings {
 
 struct ClassifierRow {
@@ -55,16 +58,41 @@ struct ClassifierTree {
 // The text of a row's node: "code text", or the text alone in a flat tree.
 QString classifierNodeText(const ClassifierRow& row, bool flat);
 
+// What every search over one list of working rows shares, made once for the list: each row's
+// search text (its "code text" lower-cased) and, for each stem the parent rule tries in turn,
+// the other rows whose codes hold that stem's group.
+class ClassifierSearchIndex {
+public:
+    explicit ClassifierSearchIndex(const ClassifierRows& working);
+    qsizetype size() const { return qsizetype(textEnds_.size()); }
+    // Per row: every word occurs in its search text (no words: every row).
+    std::vector<bool> matching(const QStringList& words) const;
+    // The parent of a row among the shown rows (`shownAt`: per row, its place among them, or
+    // -1 when not shown), as its place among them; -1 when none is shown.
+    int parentAmong(int row, const std::vector<int>& shownAt) const;
+
+private:
+    // Which pairs of neighbouring characters a text holds, each pair hashed to one of 512 bits.
+    using PairSet = std::array<quint64, 8>;
+    static PairSet pairsOf(QStringView text);
+    QStringView text(size_t row) const;
+
+    QString texts_;                   // the rows' search texts, one after another
+    std::vector<qsizetype> textEnds_; // per row, where its text ends
+    std::vector<PairSet> pairs_;      // per row, of its text
+    std::vector<int> stemsFrom_;      // per row and one more: its first stem
+    std::vector<int> groupsFrom_;     // per stem and one more: its first group row
+    std::vector<int> groups_;         // per stem, the rows holding its group, ascending
+};
+
 // The tree of the working rows that match the search text. A flat tree (the classifier
 // "dConstructions") has every row at the top, shown by its text alone. A row that is neither
 // at the top nor reached as a child (a cycle of parents) is left out; no row is shown twice.
-// With `searchTexts` (classifierSearchTexts of the working rows) the rows are not lower-cased
-// again for every search. Without `nodeTexts` the nodes' texts stay empty, for a caller that
-// keeps them from an earlier search (classifierNodeText of the shown row gives them).
+// With `index` (made from the same working rows) nothing of it is made again for the search.
+// Without `nodeTexts` the nodes' texts stay empty, for a caller that keeps them from an earlier
+// search (classifierNodeText of the shown row gives them).
 ClassifierTree buildClassifierTree(const ClassifierRows& working, const QString& search, bool flat,
-                                   const QStringList* searchTexts = nullptr, bool nodeTexts = true);
-// What the search looks in, per row: its "code text" lower-cased.
-QStringList classifierSearchTexts(const ClassifierRows& rows);
+                                   const ClassifierSearchIndex* index = nullptr, bool nodeTexts = true);
 
 // The classifier whose tree is flat and whose nodes show their texts alone.
 bool isFlatClassifier(const QString& classifier);

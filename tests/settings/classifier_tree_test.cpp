@@ -150,6 +150,41 @@ TEST(ClassifierTreeBuild, ParentsAreThoseOfTheRowByRowRule)
     }
 }
 
+// A search through the index of the rows keeps the rows matchesSearch keeps: words across the
+// blank between code and text, single letters, a word running on into the next row, texts long
+// enough to hold most pairs of letters, random texts and words.
+TEST(ClassifierTreeBuild, SearchKeepsTheRowsHoldingEveryWord)
+{
+    ClassifierRows working = rows({{"01", "аб"}, {"02", "вг"}, {"03", "Паспорт гражданина"}, {"1", ""}, {"", "x"}});
+    QString longText;
+    for (int i = 0; i < 800; ++i)
+        longText += QChar(char16_t(u'а' + (i * 7) % 32));
+    working.append({QStringLiteral("04"), longText});
+    QStringList searches{"", "б", "бв", "б0", "г 03", "1 ", "паспорт гражд", "03 п", "аё", "x", "нет"};
+    searches << "4 " + longText.left(9) << longText.mid(100, 300);
+    QRandomGenerator random(54);
+    const QString alphabet = QStringLiteral("аабвгпр01 xY");
+    auto randomText = [&](int length) {
+        QString t;
+        for (int c = 0; c < length; ++c)
+            t += alphabet[int(random.bounded(int(alphabet.size())))];
+        return t;
+    };
+    for (int k = 0; k < 40; ++k)
+        working.append({randomText(3), randomText(int(random.bounded(60)))});
+    for (int k = 0; k < 60; ++k)
+        searches.append(randomText(1 + int(random.bounded(6))));
+
+    const ClassifierSearchIndex index(working);
+    for (const QString& search : std::as_const(searches)) {
+        QList<int> expected;
+        for (int i = 0; i < working.size(); ++i)
+            if (matchesSearch(working[i], searchWords(search)))
+                expected.append(i);
+        EXPECT_EQ(buildClassifierTree(working, search, false, &index).shownFrom, expected) << search.toStdString();
+    }
+}
+
 TEST(ClassifierTreeBuild, TreeFromCodes)
 {
     const ClassifierRows working = rows({{"010000", "Группа"}, {"010100", "Подгруппа"}, {"010101", "Лист"},
