@@ -242,11 +242,45 @@ double roundHalfToEven(double x, int decimals) { return roundWith(x, decimals, H
 
 double roundHalfAwayFromZero(double x, int decimals) { return roundWith(x, decimals, Halves::AwayFromZero); }
 
+namespace {
+
+// Most values written so are the double nearest a decimal of at most `decimals` places (a
+// rounding made them so). Their 15 significant digits are that decimal's, which the whole
+// number it makes gives without the decimal form being written out; std::nullopt for others.
+std::optional<QString> fixedOfNearestDecimal(double x, int decimals)
+{
+    static constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals > 9)
+        return std::nullopt;
+    const double scaled = std::nearbyint(std::fabs(x) * Powers[decimals]);
+    // At most 15 digits, and |x| the double nearest scaled / 10^decimals.
+    if (!(scaled < 1e15) || scaled / Powers[decimals] != std::fabs(x))
+        return std::nullopt;
+    auto n = static_cast<quint64>(scaled);
+    char text[24];
+    char* const end = text + sizeof text;
+    char* p = end;
+    for (int k = 0; k < decimals; ++k, n /= 10)
+        *--p = char('0' + n % 10);
+    if (decimals > 0)
+        *--p = '.';
+    do
+        *--p = char('0' + n % 10);
+    while (n /= 10);
+    if (x < 0 && scaled != 0)
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
+}
+
+} // namespace
+
 QString formatFixed(double x, int decimals)
 {
     decimals = std::max(decimals, 0);
     if (!std::isfinite(x) || std::fabs(x) >= LargestRoundable)
         return QString::number(x, 'f', decimals);
+    if (std::optional<QString> fast = fixedOfNearestDecimal(x, decimals))
+        return *std::move(fast);
     const Decimal d = roundDecimal(decimalOf(std::fabs(x)), decimals, Halves::AwayFromZero);
     return render(d, decimals, x < 0);
 }

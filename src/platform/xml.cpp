@@ -476,6 +476,18 @@ QString XmlNode::localName() const
     return QString::fromUtf8(rawLocalName(node_->name, nodeNs(node_) != nullptr));
 }
 
+bool XmlNode::hasLocalName(QStringView name) const
+{
+    if (kind() != Kind::Element && kind() != Kind::Attribute)
+        return name.isEmpty();
+    const char* local = rawLocalName(node_->name, nodeNs(node_) != nullptr);
+    qsizetype at = 0;
+    const int match = matchAscii(reinterpret_cast<const xmlChar*>(local), name, at);
+    if (match < 0)
+        return QAnyStringView::equal(QUtf8StringView(local), name);
+    return match == 1 && at == name.size();
+}
+
 QString XmlNode::prefix() const
 {
     if (kind() != Kind::Element && kind() != Kind::Attribute)
@@ -496,6 +508,29 @@ QString XmlNode::namespaceUri() const
 QString XmlNode::text() const
 {
     return node_ ? takeXml(xmlNodeGetContent(node_)) : QString();
+}
+
+namespace {
+
+// The text of a node's children when one text node (or none) holds it all.
+std::optional<QByteArrayView> onePieceText(const xmlNode* only)
+{
+    if (!only)
+        return QByteArrayView("");
+    if (only->next || only->type != XML_TEXT_NODE)
+        return std::nullopt;
+    return QByteArrayView(reinterpret_cast<const char*>(only->content));
+}
+
+} // namespace
+
+std::optional<QByteArrayView> XmlNode::textBytes() const
+{
+    if (kind() == Kind::Element)
+        return onePieceText(node_->children);
+    if (kind() == Kind::Attribute)
+        return onePieceText(reinterpret_cast<xmlAttrPtr>(node_)->children);
+    return std::nullopt;
 }
 
 void XmlNode::setText(const QString& text)
@@ -627,6 +662,21 @@ XmlNode XmlNode::firstChildElement(const QString& name) const
     return {};
 }
 
+XmlNode XmlNode::firstChildElementWhere(const NamePick& pick) const
+{
+    if (isContainer(node_))
+        for (xmlNodePtr c = node_->children; c; c = c->next) {
+            if (c->type != XML_ELEMENT_NODE)
+                continue;
+            const QByteArrayView prefix = c->ns && c->ns->prefix
+                                              ? QByteArrayView(reinterpret_cast<const char*>(c->ns->prefix))
+                                              : QByteArrayView();
+            if (pick(prefix, QByteArrayView(reinterpret_cast<const char*>(c->name))))
+                return wrap(c);
+        }
+    return {};
+}
+
 bool XmlNode::hasChildNodes() const
 {
     return node_ && node_->type != XML_ENTITY_REF_NODE && node_->children != nullptr;
@@ -747,6 +797,27 @@ void XmlNode::removeAttribute(const QString& name)
     if (xmlAttrPtr a = findAttr(node_, name)) {
         xmlRemoveID(node_->doc, a);
         doc_->detach(reinterpret_cast<xmlNodePtr>(a));
+    }
+}
+
+void XmlNode::removeAttributesIf(const std::function<bool(QByteArrayView value)>& drop)
+{
+    if (!isElement())
+        return;
+    for (xmlAttrPtr a = node_->properties, next = nullptr; a; a = next) {
+        next = a->next;
+        bool gone = false;
+        if (const std::optional<QByteArrayView> value = onePieceText(a->children)) {
+            gone = drop(*value);
+        } else {
+            xmlChar* content = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+            gone = drop(QByteArrayView(content ? reinterpret_cast<const char*>(content) : ""));
+            xmlFree(content);
+        }
+        if (gone) {
+            xmlRemoveID(node_->doc, a);
+            doc_->detach(reinterpret_cast<xmlNodePtr>(a));
+        }
     }
 }
 
@@ -947,6 +1018,10 @@ XmlDocument XmlDocument::create()
 {
     ensureInit();
     xmlDocPtr d = xmlNewDoc(BAD_CAST "1.0");
+    // Names held once in the document's dictionary, as a parsed document holds them, not
+    // copied for every element and attribute.
+    if (d)
+        d->dict = xmlDictCreate();
     return d ? XmlDocument(std::make_shared<detail::XmlDocState>(d)) : XmlDocument();
 }
 

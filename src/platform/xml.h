@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -81,11 +82,17 @@ public:
     QByteArrayView plainName() const;
     // Without the prefix; empty for nodes that have none (text, comment, document).
     QString localName() const;
+    // localName() == name, without making the name's text.
+    bool hasLocalName(QStringView name) const;
     QString prefix() const;
     QString namespaceUri() const;
 
     // All text below the node (an attribute's value).
     QString text() const;
+    // That text as the tree holds it (UTF-8) when it is held in one piece: an element or an
+    // attribute with no child or one text node; nullopt otherwise, when text() tells. Valid
+    // while the node stays as it is.
+    std::optional<QByteArrayView> textBytes() const;
     // Replaces all content of an element (the value of an attribute) by the text.
     void setText(const QString& text);
 
@@ -104,6 +111,11 @@ public:
     XmlNode childElementAt(qsizetype index) const;
     qsizetype elementIndex() const;
     XmlNode firstChildElement(const QString& name = {}) const;  // by qualified name
+    // The first child element `pick` takes, shown each one's name as the tree holds it (UTF-8):
+    // the prefix of its namespace apart (empty for none) and the rest, which without a
+    // namespace may hold an undeclared prefix. Makes no text and no handle of the others.
+    using NamePick = std::function<bool(QByteArrayView prefix, QByteArrayView name)>;
+    XmlNode firstChildElementWhere(const NamePick& pick) const;
     // The first element of that qualified name in document order, this node included.
     XmlNode firstElementNamed(const QString& qualifiedName) const;
     // The elements below the node whose local name is one of the names, in document order; at
@@ -127,6 +139,9 @@ public:
     std::optional<QString> attributeByLocalName(const QString& localName) const;
     void setAttribute(const QString& name, const QString& value);
     void removeAttribute(const QString& name);
+    // Removes the attributes whose values `drop` picks; it sees them as the tree holds them
+    // (UTF-8), without their text being made.
+    void removeAttributesIf(const std::function<bool(QByteArrayView value)>& drop);
 
     // New elements take the namespace their prefix has in scope here; a prefix with no
     // declaration in scope stays part of the name as written. An invalid name gives null,

@@ -36,6 +36,7 @@ void XmlTypeRule::addChild(const XmlChildRule& c)
     m_positions.insert(c.name, int(children.size()));
     m_utf8Positions.insert(c.name.toUtf8(), int(children.size()));
     children.append(c);
+    children.last().utf8Name = c.name.toUtf8();
 }
 
 void XmlElementOrder::resolveTypes()

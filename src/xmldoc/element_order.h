@@ -26,6 +26,7 @@ struct XmlTypeRule;
 
 struct XmlChildRule {
     QString name;
+    QByteArray utf8Name; // the name as an XML tree holds it; set by the table that holds the rule
     QString type;   // a complex type of the table, or a simple type
     bool required = false;  // neither optional itself, nor in an optional group, nor an alternative
     bool repeats = false;

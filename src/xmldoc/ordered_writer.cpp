@@ -37,6 +37,17 @@ bool isBlankValue(const QString& value)
     return true;
 }
 
+bool isBlankUtf8(QByteArrayView value)
+{
+    for (const char c : value) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return isBlankValue(QString::fromUtf8(value));
+        if (!QChar::isSpace(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
 PlacedElement OrderedWriter::createRoot(XmlDocument& doc, const QStringList& placeholderPrefixes) const
 {
     const QString name = order_.rootName();
@@ -87,19 +98,39 @@ PlacedElement OrderedWriter::child(const PlacedElement& parent, const QString& n
     if (!rule && strict_)
         return {};
     const int position = rule ? parent.rule->position(name) : -1;
-    XmlNode before;
-    for (XmlNode c = parent.node.firstChildElement(); !c.isNull(); c = c.nextSibling()) {
-        if (!c.isElement())
-            continue;
-        const bool same = c.hasName(name);
-        if (!fresh && same)
-            return make(rule, c);
-        if (before.isNull() && position >= 0 && !same) {
-            const int at = positionOf(*parent.rule, c);
-            if (at < 0 || at > position)
-                before = c;
+    // The siblings are told by their names' bytes: a writer passes many of them.
+    struct Wanted {
+        QByteArray utf8;
+        const XmlTypeRule* type;
+        int position;
+        bool same(QByteArrayView prefix, QByteArrayView local) const
+        {
+            if (prefix.isEmpty())
+                return local == utf8;
+            return utf8.size() == prefix.size() + 1 + local.size() && utf8.startsWith(prefix)
+                   && utf8[prefix.size()] == ':' && utf8.endsWith(local);
         }
-    }
+        // The sibling the table orders after it, or does not know.
+        bool after(QByteArrayView prefix, QByteArrayView local) const
+        {
+            if (same(prefix, local))
+                return false;
+            const int at = prefix.isEmpty()
+                               ? type->position(local)
+                               : type->position(QString::fromUtf8(prefix) + u':' + QString::fromUtf8(local));
+            return at < 0 || at > position;
+        }
+    };
+    const Wanted wanted{rule && !rule->utf8Name.isEmpty() ? rule->utf8Name : name.toUtf8(), parent.rule, position};
+    if (!fresh)
+        if (const XmlNode c = parent.node.firstChildElementWhere(
+                [&wanted](QByteArrayView prefix, QByteArrayView local) { return wanted.same(prefix, local); });
+            !c.isNull())
+            return make(rule, c);
+    XmlNode before;
+    if (position >= 0)
+        before = parent.node.firstChildElementWhere(
+            [&wanted](QByteArrayView prefix, QByteArrayView local) { return wanted.after(prefix, local); });
     XmlNode container = parent.node;
     XmlNode node = before.isNull() ? container.appendElement(name) : before.insertElementBefore(name);
     if (node.isNull())

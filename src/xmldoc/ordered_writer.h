@@ -90,5 +90,7 @@ platform::XmlDocument ungraft(const platform::XmlNode& element, const QString& r
 
 // An element or attribute value the writer treats as holding nothing: empty, or blanks only.
 bool isBlankValue(const QString& value);
+// The same of a value as the tree holds it (UTF-8).
+bool isBlankUtf8(QByteArrayView value);
 
 } // namespace kvx::xmldoc

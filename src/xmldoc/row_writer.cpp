@@ -115,6 +115,14 @@ QList<PlannedColumn> PlanColumns(const QString& stroka, qint32 columns, qint32 n
     return plan;
 }
 
+QList<bool> DateColumns(const document::FlexGrid& tabl)
+{
+    QList<bool> dates(std::max(tabl.cols(), 0), false);
+    for (int i = 1; i < tabl.cols(); ++i)
+        dates[i] = tabl.textMatrix(0, i).contains(u"дата", Qt::CaseInsensitive);
+    return dates;
+}
+
 namespace {
 
 // What a row's columns share: the mode, the element kinds it decides, the texts of its findings.
@@ -148,6 +156,7 @@ struct CellWriting {
     QString elementPath;
     QString attribute;
     bool required = false;
+    bool dateColumn = false; // its caption names a date
     const detail::RowWriting* w = nullptr;
     QString v;      // the value, as it is turned on its way to the document
     XmlNode target; // the element it goes to
@@ -239,7 +248,7 @@ void lookUpCode(const RowSetting& r, CellWriting& c, const QString& classifier)
 // A date column's value as the document writes dates; empty, with a finding, when it is none.
 void normaliseDate(const RowSetting& r, CellWriting& c)
 {
-    if (c.v.size() >= 11 || !r.w.tabl.textMatrix(0, c.i).contains(u"дата", Qt::CaseInsensitive))
+    if (c.v.size() >= 11 || !c.dateColumn)
         return;
     const QString date = frame::NormalizeDate(c.v);
     if (date.isEmpty() && !isEmptyOrDash(c.v))
@@ -410,6 +419,7 @@ void AddStroka(const QString& stroka, const document::FlexGrid& tabl, qint32 j, 
     const QList<PlannedColumn> plan = values.ColumnPlan.size() == tabl.cols()
                                           ? values.ColumnPlan
                                           : PlanColumns(stroka, tabl.cols(), num, values, defs);
+    const QList<bool> dates = values.DateColumns.size() == tabl.cols() ? values.DateColumns : DateColumns(tabl);
     for (int i = tabl.cols() - 1; i >= 1; --i) {
         const PlannedColumn& planned = plan[i];
         if (planned.path.isEmpty())
@@ -421,6 +431,7 @@ void AddStroka(const QString& stroka, const document::FlexGrid& tabl, qint32 j, 
         c.elementPath = planned.elementPath;
         c.attribute = planned.attribute;
         c.required = planned.required;
+        c.dateColumn = dates[i];
         c.w = &w;
         c.v = CheckCellValue(c.k, r.cell(j, i), true, j, defs);
         if (r.subObjectMode) {

@@ -50,6 +50,8 @@ struct ExportValues {
     // PlanColumns of the table being written, made once by a writer of many of its rows; when
     // it does not fit the grid's columns, each row makes its own.
     QList<PlannedColumn> ColumnPlan;
+    // DateColumns of the grid being written, likewise.
+    QList<bool> DateColumns;
 };
 
 // The column table's row of the n-th column (from 1) of the table field at fieldRow; -1 when
@@ -61,6 +63,10 @@ qint32 FindColumnDescriptor(qint32 fieldRow, qint32 n,
 // whose path is `stroka`, by `values`' column descriptors.
 QList<PlannedColumn> PlanColumns(const QString& stroka, qint32 columns, qint32 num, const ExportValues& values,
                                  const definitions::DefinitionStore& defs = definitions::definitions());
+
+// Per grid column (index 0 unused): its caption in the grid's first row holds "дата", in any
+// case; the row writer writes the column's values as dates.
+QList<bool> DateColumns(const document::FlexGrid& tabl);
 
 // Writes grid row j of `tabl`, the table field at field row num, whose XML path in the
 // current document context is `stroka`. The columns are written from the last to the first.

@@ -114,8 +114,14 @@ public:
           actOrder_(act_ ? actOrder() : XmlElementOrder()),
           writer_(act_ ? actOrder_ : XmlElementOrder::builtIn(ctx.schemaName), !act_)
     {
-        for (const QString& name : defs_.ClassifierName)
+        // A classifier's rows are contiguous: its name goes in once, not once per row.
+        const QString* last = nullptr;
+        for (const QString& name : defs_.ClassifierName) {
+            if (last && name == *last)
+                continue;
             classifiers_.insert(name);
+            last = &name;
+        }
         replaceFullPaths_ = fields_.checked(QStringLiteral("XMLПутьЗаменить"));
         // The act's files lie in the folder of the act's own package.
         const QString folder = fields_.clean(act_ ? QStringLiteral("XMLВложПапкаАкт") : QStringLiteral("XMLВложПапка"));
@@ -602,6 +608,7 @@ void DocumentWriter::writeTable(int row, int copy, const QList<PlacedElement>& a
     values.ExportSectionKey = defs_.SectionKeys.value(doc_.sectionOfRow(row));
     values.ReplaceFullPaths = replaceFullPaths_;
     values.PackageFolderPrefix = packagePrefix_;
+    values.DateColumns = DateColumns(*grid);
     const QStringList& columnPaths = layout.columnPaths;
     const QStringList& columnAttributes = layout.columnAttributes;
     const QString& rowPath = layout.rowPath;
@@ -804,18 +811,6 @@ void DocumentWriter::reportMissingAlternatives()
 void DocumentWriter::finish()
 {
     reportMissingAlternatives();
-    // What the row writer copied in raw: the editor's display texts and check boxes.
-    removeElements(root_.node, PseudoNodes);
-    if (!act_) {
-        for (XmlNode file : root_.node.descendantElements({QStringLiteral("AppliedFile")})) {
-            // The elements an XPath ".//AppliedFile[@Name]" names: no namespace, a name.
-            if (!file.namespaceUri().isEmpty() || !file.hasAttribute(QStringLiteral("Name")))
-                continue;
-            if (!file.hasAttribute(QStringLiteral("Kind")) || isBlankValue(file.attribute(QStringLiteral("Kind")).value_or(QString())))
-                file.setAttribute(QStringLiteral("Kind"),
-                                  detail::appliedFileKind(file.attribute(QStringLiteral("Name")).value_or(QString())));
-        }
-    }
     finishElement(root_, !act_, false);
     if (act_) {
         // The placeholders of the act's prefixes become the authority's namespaces.
@@ -831,12 +826,30 @@ void DocumentWriter::finish()
     }
 }
 
-// Dates and booleans where the schema types them, whoever wrote them (with `conform`); then,
-// with `prune`, empty attributes and elements go, from the leaves up. One walk: an element's
-// values are conformed before anything below it goes, as they would be by two.
+// What the row writer copied in raw goes first, at every element: the editor's display texts
+// and check boxes. Then, in the plan's documents, an appended file without a kind gets the
+// kind of its name; dates and booleans are written as the schema types them, whoever wrote
+// them (with `conform`); and with `prune`, empty attributes and elements go, from the leaves
+// up. One walk: each step sees the element as it would after the earlier steps over the
+// whole document.
 void DocumentWriter::finishElement(const PlacedElement& element, bool conform, bool prune)
 {
     XmlNode node = element.node;
+    for (XmlNode c = node.firstChildElement(); !c.isNull();) {
+        XmlNode next = c.nextSibling();
+        if (c.isElement() && std::any_of(PseudoNodes.cbegin(), PseudoNodes.cend(), [&](const QString& name) {
+                return c.hasLocalName(name);
+            }))
+            c.remove();
+        c = next;
+    }
+    // The elements an XPath ".//AppliedFile[@Name]" names: no namespace, a name.
+    if (!act_ && node.hasLocalName(u"AppliedFile") && node.namespaceUri().isEmpty()
+        && node.hasAttribute(QStringLiteral("Name"))
+        && (!node.hasAttribute(QStringLiteral("Kind"))
+            || isBlankValue(node.attribute(QStringLiteral("Kind")).value_or(QString()))))
+        node.setAttribute(QStringLiteral("Kind"),
+                          detail::appliedFileKind(node.attribute(QStringLiteral("Name")).value_or(QString())));
     if (conform && element.rule) {
         for (const XmlAttributeRule& a : element.rule->attributes) {
             if (a.mark == ValueMark::None)
@@ -858,11 +871,11 @@ void DocumentWriter::finishElement(const PlacedElement& element, bool conform, b
     }
     if (!prune)
         return;
-    if (node.hasAttributes())
-        for (const platform::XmlAttribute& a : node.attributes())
-            if (isBlankValue(a.value))
-                node.removeAttribute(a.name);
-    if (node.firstChildElement().isNull() && !node.hasAttributes() && isBlankValue(node.text()))
+    node.removeAttributesIf(isBlankUtf8);
+    if (!node.firstChildElement().isNull() || node.hasAttributes())
+        return;
+    const std::optional<QByteArrayView> text = node.textBytes();
+    if (text ? isBlankUtf8(*text) : isBlankValue(node.text()))
         node.remove();
 }
 

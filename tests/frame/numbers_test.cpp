@@ -82,6 +82,30 @@ TEST(Numbers, RoundingAgreesWithTheWrittenNumber)
     }
 }
 
+// A decimal of at most `decimals` places and 15 digits is written as its digits, from the
+// double nearest it and from that double's neighbours alike, whatever its sign.
+TEST(Numbers, ADecimalIsWrittenAsItsDigits)
+{
+    static constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    std::mt19937_64 random(54);
+    for (int i = 0; i < 20000; ++i) {
+        const int decimals = int(random() % 7);
+        const quint64 n = random() % (i % 2 ? 1000000 : 1000000000000000ULL);
+        const QString digits = QString::number(n).rightJustified(decimals + 1, u'0');
+        QString text = decimals ? digits.left(digits.size() - decimals) + u'.' + digits.right(decimals) : digits;
+        double x = double(n) / Powers[decimals];
+        if (const int nudge = int(random() % 3) - 1; nudge != 0)
+            x = std::nextafter(x, nudge * HUGE_VAL);
+        if (random() % 2) {
+            x = -x;
+            if (n != 0)
+                text.prepend(u'-');
+        }
+        SCOPED_TRACE(QString::number(x, 'g', 17).toStdString() + " / " + std::to_string(decimals));
+        EXPECT_EQ(formatFixed(x, decimals), text);
+    }
+}
+
 TEST(Numbers, WrittenWithAPointWhateverTheLocale)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
