@@ -800,21 +800,37 @@ void XmlNode::removeAttribute(const QString& name)
     }
 }
 
+namespace {
+
+// What `pick` says of an attribute's value, as the tree holds it.
+bool valueTaken(xmlAttrPtr a, const std::function<bool(QByteArrayView value)>& pick)
+{
+    if (const std::optional<QByteArrayView> value = onePieceText(a->children))
+        return pick(*value);
+    xmlChar* content = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+    const bool taken = pick(QByteArrayView(content ? reinterpret_cast<const char*>(content) : ""));
+    xmlFree(content);
+    return taken;
+}
+
+} // namespace
+
+bool XmlNode::anyAttribute(const std::function<bool(QByteArrayView value)>& pick) const
+{
+    if (isElement())
+        for (xmlAttrPtr a = node_->properties; a; a = a->next)
+            if (valueTaken(a, pick))
+                return true;
+    return false;
+}
+
 void XmlNode::removeAttributesIf(const std::function<bool(QByteArrayView value)>& drop)
 {
     if (!isElement())
         return;
     for (xmlAttrPtr a = node_->properties, next = nullptr; a; a = next) {
         next = a->next;
-        bool gone = false;
-        if (const std::optional<QByteArrayView> value = onePieceText(a->children)) {
-            gone = drop(*value);
-        } else {
-            xmlChar* content = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
-            gone = drop(QByteArrayView(content ? reinterpret_cast<const char*>(content) : ""));
-            xmlFree(content);
-        }
-        if (gone) {
+        if (valueTaken(a, drop)) {
             xmlRemoveID(node_->doc, a);
             doc_->detach(reinterpret_cast<xmlNodePtr>(a));
         }

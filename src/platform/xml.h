@@ -142,6 +142,8 @@ public:
     // Removes the attributes whose values `drop` picks; it sees them as the tree holds them
     // (UTF-8), without their text being made.
     void removeAttributesIf(const std::function<bool(QByteArrayView value)>& drop);
+    // Whether `pick` takes the value of any attribute, seen likewise.
+    bool anyAttribute(const std::function<bool(QByteArrayView value)>& pick) const;
 
     // New elements take the namespace their prefix has in scope here; a prefix with no
     // declaration in scope stays part of the name as written. An invalid name gives null,

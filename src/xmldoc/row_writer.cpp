@@ -111,6 +111,9 @@ QList<PlannedColumn> PlanColumns(const QString& stroka, qint32 columns, qint32 n
         p.required = values.ColumnXmlDescriptors.RequiredList.value(p.k).split(u' ').value(at) == u"1";
         p.elementPath = elementPathOf(p.path);
         p.attribute = attributeOf(p.path);
+        p.list = defs.ColumnListName.value(p.k);
+        p.fileList = p.list.contains(u"dVibrat") || p.list == u"dFXMLVibrat";
+        p.address = p.path.contains(u"Location") && !p.path.contains(u"SpecificLocation");
     }
     return plan;
 }
@@ -152,8 +155,8 @@ struct RowSetting {
 struct CellWriting {
     int i = 0;     // the grid column
     qint32 k = -1; // its column descriptor
-    QString path;  // its path in this context, its element part and the attribute it ends in
-    QString elementPath;
+    const PlannedColumn* planned = nullptr; // its path in this context, list, ...
+    QString elementPath;                    // its path's element part and the attribute it ends in
     QString attribute;
     bool required = false;
     bool dateColumn = false; // its caption names a date
@@ -339,7 +342,7 @@ bool writeAddress(const RowSetting& r, CellWriting& c)
 bool writeCellValue(RowSetting& r, CellWriting& c)
 {
     const detail::RowWriting& w = r.w;
-    const QString list = w.defs.ColumnListName.value(c.k);
+    const QString& list = c.planned->list;
     if (list == u"ЧастиЭтажи") {
         detail::writePositionRecord(w, c.k, c.target, c.v);
         return true;
@@ -349,7 +352,7 @@ bool writeCellValue(RowSetting& r, CellWriting& c)
         lookUpCode(r, c,
                    QStringLiteral("dQFactor")
                        + w.defs.НайтиВКлассификаторе(r.cell(w.j, c.i - 1), QStringLiteral("dFactor"), false));
-    } else if (list.contains(u"dVibrat") || list == u"dFXMLVibrat") {
+    } else if (c.planned->fileList) {
         c.v = detail::fileReference(w, c.k, c.v);
     } else if (!list.isEmpty() && list != u"dAddress") {
         lookUpCode(r, c, list);
@@ -358,7 +361,7 @@ bool writeCellValue(RowSetting& r, CellWriting& c)
     checkNumber(r, c);
     if (c.v.isEmpty())
         return false;
-    if (!c.path.contains(u"Location") || c.path.contains(u"SpecificLocation")) {
+    if (!c.planned->address) {
         EditNode(c.target, c.v, false, c.attribute);
         return true;
     }
@@ -427,10 +430,10 @@ void AddStroka(const QString& stroka, const document::FlexGrid& tabl, qint32 j, 
         CellWriting c;
         c.i = i;
         c.k = planned.k;
-        c.path = planned.path;
         c.elementPath = planned.elementPath;
         c.attribute = planned.attribute;
         c.required = planned.required;
+        c.planned = &planned;
         c.dateColumn = dates[i];
         c.w = &w;
         c.v = CheckCellValue(c.k, r.cell(j, i), true, j, defs);

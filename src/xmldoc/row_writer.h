@@ -35,6 +35,9 @@ struct PlannedColumn {
     QString elementPath; // its element part, and the attribute it ends in ("a/b/@x")
     QString attribute;
     bool required = false; // the path's flag
+    QString list;          // the column's list name
+    bool fileList = false; // a list of files ("dVibrat...")
+    bool address = false;  // an address of the old Location layout
 };
 
 // What the electronic-document export sets before it writes the rows of its tables.

@@ -42,19 +42,29 @@ const QStringList FileElements{QStringLiteral("Plan"), QStringLiteral("AppliedFi
 
 const QStringList PseudoNodes{QStringLiteral("XMLText"), QStringLiteral("XMLTextAddr"), QStringLiteral("XMLTextNode")};
 
+bool isPseudoNode(const XmlNode& element)
+{
+    return std::any_of(PseudoNodes.cbegin(), PseudoNodes.cend(),
+                       [&](const QString& name) { return element.hasLocalName(name); });
+}
+
 // Whether an element holds nothing the finished document keeps: no value in it or below it,
 // the editor's pseudo elements aside (finish() removes both).
 bool carriesNothing(const XmlNode& element)
 {
-    if (PseudoNodes.contains(element.localName()))
+    if (isPseudoNode(element))
         return true;
-    for (const platform::XmlAttribute& a : element.attributes())
-        if (!isBlankValue(a.value))
+    if (element.anyAttribute([](QByteArrayView value) { return !isBlankUtf8(value); }))
+        return false;
+    XmlNode c = element.firstChildElement();
+    if (c.isNull()) {
+        const std::optional<QByteArrayView> text = element.textBytes();
+        return text ? isBlankUtf8(*text) : isBlankValue(element.text());
+    }
+    for (; !c.isNull(); c = c.nextSibling())
+        if (c.isElement() && !carriesNothing(c))
             return false;
-    const QList<XmlNode> children = element.childElements();
-    if (children.isEmpty())
-        return isBlankValue(element.text());
-    return std::all_of(children.cbegin(), children.cend(), [](const XmlNode& c) { return carriesNothing(c); });
+    return true;
 }
 
 bool flagAt(const QString& flags, int index)
@@ -141,17 +151,17 @@ private:
 
     const QString& pathsOf(int row) const { return act_ ? defs_.ActXmlPath[row] : defs_.XmlPath[row]; }
     const QString& flagsOf(int row) const { return act_ ? defs_.ActXmlMandatory[row] : defs_.XmlMandatory[row]; }
-    // The path of a field row in this document, with its place among the row's paths; the
-    // same for every copy of a section, so worked out once.
-    QString chosenPath(int row, int* index)
+    // The path of a field row in this document and whether it is required there; the same for
+    // every copy of a section, so worked out once.
+    QString chosenPath(int row, bool* required)
     {
         auto it = chosen_.constFind(row);
         if (it == chosen_.cend()) {
             int at = -1;
             const QString path = choose(pathsOf(row), &at);
-            it = chosen_.insert(row, {path, at});
+            it = chosen_.insert(row, {path, flagAt(flagsOf(row), at)});
         }
-        *index = it->second;
+        *required = it->second;
         return it->first;
     }
     QString choose(const QString& paths, int* index) const
@@ -238,7 +248,7 @@ private:
         QStringList dropped; // the paths told as left out, in order
     };
     QHash<XmlNode, QList<GraftedRecord>> grafted_;
-    QHash<int, std::pair<QString, int>> chosen_;
+    QHash<int, std::pair<QString, bool>> chosen_;
     QHash<std::pair<int, int>, detail::TableLayout> layouts_;
 };
 
@@ -277,14 +287,14 @@ BuiltDocument DocumentWriter::run()
                 for (int row = first; row < end; ++row) {
                     if ((defs_.FieldKind[row] == document::kinds::Table) != tables)
                         continue;
-                    int at = -1;
-                    const QString path = chosenPath(row, &at);
+                    bool required = false;
+                    const QString path = chosenPath(row, &required);
                     if (path.isEmpty())
                         continue;
                     const QList<PlacedElement> anchors = anchorsOf(s, copy, path);
                     if (anchors.isEmpty())
                         continue;
-                    writeField(row, copy, anchors, path, flagAt(flagsOf(row), at));
+                    writeField(row, copy, anchors, path, required);
                 }
         }
     }
@@ -837,11 +847,9 @@ void DocumentWriter::finishElement(const PlacedElement& element, bool conform, b
     XmlNode node = element.node;
     for (XmlNode c = node.firstChildElement(); !c.isNull();) {
         XmlNode next = c.nextSibling();
-        if (c.isElement() && std::any_of(PseudoNodes.cbegin(), PseudoNodes.cend(), [&](const QString& name) {
-                return c.hasLocalName(name);
-            }))
+        if (c.isElement() && isPseudoNode(c))
             c.remove();
-        c = next;
+        c = std::move(next);
     }
     // The elements an XPath ".//AppliedFile[@Name]" names: no namespace, a name.
     if (!act_ && node.hasLocalName(u"AppliedFile") && node.namespaceUri().isEmpty()
@@ -867,7 +875,7 @@ void DocumentWriter::finishElement(const PlacedElement& element, bool conform, b
         XmlNode next = c.nextSibling();
         if (c.isElement())
             finishElement(writer_.placedChild(element, c), conform, true);
-        c = next;
+        c = std::move(next);
     }
     if (!prune)
         return;

@@ -98,7 +98,7 @@ QString ExportContext::choosePath(const QString& paths, int* index) const
 
 bool ExportContext::isObjectPath(const QString& path) const
 {
-    return path == packagePath || path.startsWith(packagePath + u'/');
+    return path.startsWith(packagePath) && (path.size() == packagePath.size() || path[packagePath.size()] == u'/');
 }
 
 QString ExportContext::relativePath(const QString& path) const
