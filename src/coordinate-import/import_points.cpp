@@ -62,9 +62,11 @@ PositionKey roundedKey(double x, double y)
 
 void keepFirst(QHash<PositionKey, int>& index, PositionKey key, int i)
 {
-    auto it = index.find(key);
-    if (it == index.end())
-        index.insert(key, i);
+    // One look-up: the entry is made when the key is new, and only then given the index.
+    const qsizetype known = index.size();
+    int& first = index[key];
+    if (index.size() != known)
+        first = i;
 }
 
 } // namespace

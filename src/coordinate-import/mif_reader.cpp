@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMultiHash>
+#include <QSet>
 
 #include <limits>
 #include <optional>
@@ -126,7 +128,15 @@ MifText splitMif(QByteArrayView mif)
     return t;
 }
 
-bool startsWith(QStringView line, const char* word) { return line.startsWith(QLatin1String(word), Qt::CaseInsensitive); }
+bool startsWith(QStringView line, const char* word)
+{
+    // A line of numbers begins with no keyword: an ASCII character other than the keyword's
+    // first letter, in either case, matches it in no case.
+    const auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c; };
+    if (line.isEmpty() || (line.front().unicode() < 0x80 && upper(line.front().unicode()) != upper(char16_t(word[0]))))
+        return false;
+    return line.startsWith(QLatin1String(word), Qt::CaseInsensitive);
+}
 
 bool isCountedFigure(QStringView line)
 {
@@ -312,26 +322,33 @@ private:
     bool expectPlineCount_ = false;
 };
 
+// Where a POINT line's object stands.
+PositionKey pointPlace(QStringView line)
+{
+    const std::vector<double> v = numbersOf(line, 1);
+    return {at(v, 1), at(v, 0)};
+}
+
 // The POINT objects of the data lines, walked by `forEachDataLine`: each names the vertices it
-// lies on, and stands as a point of its own unless it lies on one and those are skipped.
+// lies on, and stands as a point of its own unless it lies on one and those are skipped. Only
+// the vertices at `pointPlaces`, where the objects stand, can be named.
 template <typename Walk>
 void readPointObjects(ImportPointList& list, PointAppender& appender, Attributes& attributes,
-                      const ReadContext& context, const Walk& forEachDataLine)
+                      const ReadContext& context, const QSet<PositionKey>& pointPlaces, const Walk& forEachDataLine)
 {
     QMultiHash<PositionKey, int> byPosition;
-    byPosition.reserve(qsizetype(list.points.size()));
     for (int i = 0; i < int(list.points.size()); ++i)
-        byPosition.insert(PositionKey{list.points[size_t(i)].X, list.points[size_t(i)].Y}, i);
+        if (const PositionKey key{list.points[size_t(i)].X, list.points[size_t(i)].Y}; pointPlaces.contains(key))
+            byPosition.insert(key, i);
     forEachDataLine([&](QStringView line, int object) {
         if (!startsWith(line, "POINT"))
             return;
         attributes.select(object);
         const QString name = attributes.pointName();
         const QString note = attributes.note();
-        const std::vector<double> v = numbersOf(line, 1);
-        const double x = at(v, 1), y = at(v, 0);
+        const PositionKey key = pointPlace(line);
+        const double x = key.x, y = key.y;
         bool coincides = false;
-        const PositionKey key{x, y};
         for (auto it = byPosition.constFind(key); it != byPosition.cend() && it.key() == key; ++it) {
             drawing::PointRecord& p = list.points[size_t(*it)];
             coincides = true;
@@ -424,9 +441,14 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
         }
     };
 
-    // First pass: the figures.
+    // First pass: the figures, and where the POINT objects stand.
     FigureReader figures(list, appender, attributes);
-    forEachDataLine([&](QStringView line, int object) { figures.read(line, object); });
+    QSet<PositionKey> pointPlaces;
+    forEachDataLine([&](QStringView line, int object) {
+        figures.read(line, object);
+        if (startsWith(line, "POINT"))
+            pointPlaces.insert(pointPlace(line));
+    });
 
     // Second pass: POINT objects name the vertices they lie on.
     const auto cancelled = [] {
@@ -436,7 +458,7 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
     };
     if (stopped)
         return cancelled();
-    readPointObjects(list, appender, attributes, context, forEachDataLine);
+    readPointObjects(list, appender, attributes, context, pointPlaces, forEachDataLine);
     return stopped ? cancelled() : list;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/text_codec.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 
 namespace kvx::coordinate_import {
 
@@ -144,6 +145,18 @@ ImportPointList read2TA5(QByteArrayView bytes, const ImportProgress& progress)
     return readStationFile(bytes, 2, 5, progress);
 }
 
+namespace {
+
+bool hasDoubleSpace(QStringView line)
+{
+    for (qsizetype i = 1; i < line.size(); ++i)
+        if (line[i] == u' ' && line[i - 1] == u' ')
+            return true;
+    return false;
+}
+
+} // namespace
+
 ImportPointList readDelimitedText(QByteArrayView bytes, const TextImportSettings& s, const ImportProgress& progress)
 {
     ImportPointList list;
@@ -169,13 +182,16 @@ ImportPointList readDelimitedText(QByteArrayView bytes, const TextImportSettings
         if (s.TextTrimLeading)
             while (!line.isEmpty() && line.front() == u' ')
                 line = line.mid(1);
-        if (s.TextCollapseSpaces && line.contains(u"  ")) {
+        if (s.TextCollapseSpaces && hasDoubleSpace(line)) {
             collapsed = frame::CollapseSpaces(line.toString());
             line = collapsed;
         }
         if (blank(line))
             continue;
-        const QList<QStringView> fields = line.split(separator);
+        // The fields as views, kept without a list made for every line.
+        QVarLengthArray<QStringView, 16> fields;
+        for (QStringView f : line.tokenize(separator))
+            fields.append(f);
         if (!line.contains(separator) || fields.size() < minFields) {
             list.skipped.add(int(i) + 1, lines[i]);
             continue;

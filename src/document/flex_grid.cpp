@@ -84,6 +84,49 @@ void FlexGrid::RowTexts::set(int i, QStringView text)
             texts[k] = k == col ? Chars{put.utf16(), put.size(), false} : at(k);
         assign(texts.data(), count);
     };
+    const char* from = reinterpret_cast<const char*>(text.utf16());
+    const auto inBlock = [&](size_t bytes) {
+        return block_ && from >= reinterpret_cast<const char*>(block_)
+               && from < reinterpret_cast<const char*>(block_) + bytes;
+    };
+    if (i < n && !text.isEmpty()) {
+        // A text replaced inside the row (a numbering writes its column row by row): the
+        // characters after it move, in the same block.
+        const bool latin1 = block_[0] & Latin1Flag;
+        const size_t unit = latin1 ? 1 : 2;
+        quint32* ends = block_ + 1;
+        const quint32 total = ends[n - 1];
+        if ((latin1 && !std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; }))
+            || inBlock(sizeof(quint32) * (1 + size_t(n)) + unit * total))
+            return setAnywhere(i, text);
+        const quint32 start = i == 0 ? 0 : ends[i - 1];
+        const quint32 oldSize = ends[i] - start;
+        const size_t newTotal = size_t(total) - oldSize + size_t(text.size());
+        if (newTotal > CountMask)
+            throw std::bad_alloc();
+        const size_t head = sizeof(quint32) * (1 + size_t(n));
+        if (newTotal > total) {
+            auto* block = static_cast<quint32*>(std::realloc(block_, head + unit * newTotal));
+            if (!block)
+                throw std::bad_alloc();
+            block_ = block;
+        }
+        char* chars = reinterpret_cast<char*>(block_) + head;
+        std::memmove(chars + unit * (start + size_t(text.size())), chars + unit * (size_t(start) + oldSize),
+                     unit * (size_t(total) - start - oldSize));
+        if (newTotal < total)
+            if (auto* block = static_cast<quint32*>(std::realloc(block_, head + unit * newTotal)))
+                block_ = block;
+        chars = reinterpret_cast<char*>(block_) + head;
+        if (latin1)
+            std::transform(text.begin(), text.end(), chars + start, [](QChar c) { return char(c.unicode()); });
+        else
+            std::memcpy(reinterpret_cast<char16_t*>(chars) + start, text.utf16(), 2 * size_t(text.size()));
+        ends = block_ + 1;
+        for (int k = i; k < n; ++k)
+            ends[k] = quint32(ends[k] - oldSize + quint32(text.size()));
+        return;
+    }
     if (i < n || text.isEmpty())
         return setAnywhere(i, text);
     // A text after the row's last one, as readers write a row: the block grows in place.
@@ -94,9 +137,7 @@ void FlexGrid::RowTexts::set(int i, QStringView text)
     const size_t unit = latin1 ? 1 : 2;
     const quint32 oldChars = n > 0 ? block_[n] : 0;
     const size_t oldBytes = block_ ? sizeof(quint32) * (1 + size_t(n)) + unit * oldChars : 0;
-    const char* from = reinterpret_cast<const char*>(text.utf16());
-    if (block_ && from >= reinterpret_cast<const char*>(block_)
-        && from < reinterpret_cast<const char*>(block_) + oldBytes)
+    if (inBlock(oldBytes))
         return setAnywhere(i, text); // a text of this row: copied before the block moves
     const size_t chars = size_t(oldChars) + size_t(text.size());
     if (chars > CountMask)
@@ -209,6 +250,32 @@ bool FlexGrid::setTextMatrix(int row, int col, QStringView text)
     cells.set(col, text);
     notify([&](FlexGridObserver* o) { o->cellsChanged(row, col, row, col); });
     return true;
+}
+
+void FlexGrid::setRowTexts(int row, const std::vector<std::pair<int, QStringView>>& cells)
+{
+    if (row < 0 || row >= rows())
+        return;
+    RowTexts& texts = rows_[size_t(row)].cells;
+    int count = texts.size();
+    for (const auto& [col, text] : cells)
+        if (contains(row, col) && !text.isEmpty())
+            count = std::max(count, col + 1);
+    QVarLengthArray<RowTexts::Chars, 32> all(count);
+    for (int k = 0; k < count; ++k)
+        all[k] = texts.at(k);
+    QVarLengthArray<int, 32> changed;
+    for (const auto& [col, text] : cells) {
+        if (!contains(row, col) || texts.view(col) == text)
+            continue;
+        all[col] = {text.utf16(), text.size(), false};
+        changed.append(col);
+    }
+    if (changed.isEmpty())
+        return;
+    texts.assign(all.data(), count);
+    for (const int col : changed)
+        notify([&](FlexGridObserver* o) { o->cellsChanged(row, col, row, col); });
 }
 
 QString FlexGrid::textArray(int index) const

@@ -100,6 +100,9 @@ public:
     QAnyStringView textView(int row, int col) const;
     bool setTextMatrix(int row, int col, const QString& text) { return setTextMatrix(row, col, QStringView(text)); }
     bool setTextMatrix(int row, int col, QStringView text);
+    // setTextMatrix of several cells of one row, each column at most once: the row's texts are
+    // made once, then each cell that changed is told, in the order given.
+    void setRowTexts(int row, const std::vector<std::pair<int, QStringView>>& cells);
     // The cell at the running index row * cols() + col.
     QString textArray(int index) const;
     bool setTextArray(int index, const QString& text);

@@ -148,23 +148,37 @@ private:
 };
 
 // Where the cells go: nowhere while the rows are counted, into the grid when they are written.
+// A row's texts are kept until the next row begins and then written at once: cell by cell, a
+// row's block of texts would be made again for every cell.
 class CellSink {
 public:
     explicit CellSink(FlexGrid* grid) : grid_(grid) {}
 
     bool writes() const { return grid_; }
-    void put(int row, int col, const QString& text)
+    // A text that stays as it is until the grid is written (a point's), and one made for the cell.
+    void put(int row, int col, QStringView text)
     {
-        if (grid_)
-            grid_->setTextMatrix(row, col, text);
+        if (!grid_)
+            return;
+        if (row != row_ || pending(col))
+            flush();
+        row_ = row;
+        pending_.emplace_back(col, text);
     }
-    bool isEmpty(int row, int col) const { return !grid_ || grid_->textMatrix(row, col).isEmpty(); }
+    void put(int row, int col, QString&& text)
+    {
+        if (!grid_)
+            return;
+        made_.push_back(std::move(text));
+        put(row, col, QStringView(made_.back()));
+    }
+    bool isEmpty(int row, int col) const { return !grid_ || text(row, col).isEmpty(); }
     // A list holds few distinct styles: each text's look is taken once per column.
     void style(int row, int col)
     {
         if (!grid_ || !grid_->contains(row, col))
             return;
-        const QString text = grid_->textMatrix(row, col);
+        const QString text = this->text(row, col);
         auto it = looks_.constFind({col, text});
         if (it == looks_.constEnd())
             it = looks_.insert({col, text}, document::StyleLookOf(grid_->textMatrix(0, col), text));
@@ -174,12 +188,36 @@ public:
     // The last styled cell becomes the current one.
     void finish()
     {
+        flush();
         if (grid_ && lastStyled_)
             document::PaintStyleCell(*grid_, lastStyled_->first, lastStyled_->second);
     }
 
 private:
+    const QStringView* pending(int col) const
+    {
+        for (const auto& [c, text] : pending_)
+            if (c == col)
+                return &text;
+        return nullptr;
+    }
+    QString text(int row, int col) const
+    {
+        const QStringView* kept = row == row_ ? pending(col) : nullptr;
+        return kept ? kept->toString() : grid_->textMatrix(row, col);
+    }
+    void flush()
+    {
+        if (!pending_.empty())
+            grid_->setRowTexts(row_, pending_);
+        pending_.clear();
+        made_.clear();
+    }
+
     FlexGrid* grid_;
+    int row_ = -1;
+    std::vector<std::pair<int, QStringView>> pending_;
+    std::vector<QString> made_; // the texts made for the pending cells
     std::optional<std::pair<int, int>> lastStyled_;
     QHash<std::pair<int, QString>, document::StyleLook> looks_;
 };
@@ -210,7 +248,7 @@ ContourMarks contourMarks(int pointCount, const ContourStarts& starts)
 void writePoints(RowCursor& rows, CellSink& sink, const PointArray& points, const ContourMarks& marks,
                  const PointGridColumns& c, bool emptyRowAfterContour, bool useSourceText)
 {
-    const auto put = [&](int col, const QString& text) { sink.put(rows.row(), col, text); };
+    const auto put = [&](int col, auto&& text) { sink.put(rows.row(), col, std::forward<decltype(text)>(text)); };
     const auto record = [&](int i, bool closing) {
         const PointRecord& p = points[size_t(i)];
         rows.take();

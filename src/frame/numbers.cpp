@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -115,12 +116,77 @@ std::optional<double> roundFarFromHalf(double x, int decimals)
     return x < 0 ? -v : v;
 }
 
+// decimalOf for 1 <= |x| < 1e15 without writing the digits out: the 15 digits as one whole
+// number, from the binary value times a power of ten in 128 bits, and the power of ten of its
+// first digit. std::nullopt for other values and for a value halfway between two such
+// numbers, whose digits the written form decides.
+std::optional<std::pair<quint64, int>> wholeDigitsOf(double ax)
+{
+    static constexpr auto Tens = [] {
+        std::array<quint64, 16> t{1};
+        for (size_t i = 1; i < t.size(); ++i)
+            t[i] = t[i - 1] * 10;
+        return t;
+    }();
+    if (!(ax >= 1 && ax < LargestRoundable))
+        return std::nullopt;
+    int power = 0; // 10^power <= ax < 10^(power + 1)
+    while (power < 14 && double(Tens[power + 1]) <= ax)
+        ++power;
+    int exponent = 0;
+    const auto mantissa = static_cast<quint64>(std::ldexp(std::frexp(ax, &exponent), 53));
+    const int shift = 53 - exponent; // ax = mantissa / 2^shift, 3 <= shift <= 52
+    using Wide = unsigned __int128;
+    const Wide scaled = Wide(mantissa) * Tens[14 - power];
+    quint64 digits = quint64(scaled >> shift);
+    const Wide rest = scaled & ((Wide(1) << shift) - 1);
+    const Wide half = Wide(1) << (shift - 1);
+    if (rest == half)
+        return std::nullopt;
+    if (rest > half)
+        ++digits;
+    if (digits == Tens[15]) {
+        digits = Tens[14];
+        ++power;
+    }
+    return std::pair{digits, power};
+}
+
+// roundWith of a value near a half, by the whole number of its 15 digits; std::nullopt when
+// that number is not to be had.
+std::optional<double> roundNearHalf(double x, int decimals, Halves rule)
+{
+    static constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+    const std::optional<std::pair<quint64, int>> whole = wholeDigitsOf(std::fabs(x));
+    if (!whole || decimals < 0)
+        return std::nullopt;
+    const auto [digits, power] = *whole;
+    // The digits kept: those before the point (power + 1) and `decimals` after it.
+    const int drop = 14 - power - decimals;
+    double v = 0;
+    if (drop <= 0) {
+        v = double(digits) / Powers[14 - power];
+    } else {
+        const auto unit = static_cast<quint64>(Powers[drop]);
+        quint64 kept = digits / unit;
+        const quint64 rest = digits % unit;
+        const quint64 half = unit / 2;
+        if (rule == Halves::AwayFromZero ? rest >= half : rest > half || (rest == half && kept % 2 == 1))
+            ++kept;
+        // Both exact, so the quotient is the double nearest the rounded decimal.
+        v = double(kept) / Powers[decimals];
+    }
+    return x < 0 ? -v : v;
+}
+
 double roundWith(double x, int decimals, Halves rule)
 {
     if (!std::isfinite(x) || std::fabs(x) >= LargestRoundable)
         return x;
     if (const std::optional<double> far = roundFarFromHalf(x, decimals))
         return *far;
+    if (const std::optional<double> near = roundNearHalf(x, decimals, rule))
+        return *near;
     return valueOf(roundDecimal(decimalOf(std::fabs(x)), decimals, rule), x < 0);
 }
 
@@ -161,6 +227,36 @@ namespace {
 std::optional<double> scanLeadingNumber(QStringView text, bool commaIsPoint)
 {
     const qsizetype n = text.size();
+    // The common form, a sign, digits and one point among them, gathered as the walk below
+    // would gather it, without the walk.
+    if (n > 0 && n < 40) {
+        char plain[40];
+        qsizetype k = 0;
+        qsizetype j = text[0] == u'-' || text[0] == u'+' ? 1 : 0;
+        if (text[0] == u'-')
+            plain[k++] = '-';
+        bool point = false;
+        bool digits = false;
+        for (; j < n; ++j) {
+            const char16_t c = text[j].unicode();
+            if (c >= u'0' && c <= u'9') {
+                plain[k++] = char(c);
+                digits = true;
+            } else if (!point && (c == u'.' || (commaIsPoint && c == u','))) {
+                plain[k++] = '.';
+                point = true;
+            } else {
+                break;
+            }
+        }
+        if (j == n && digits) {
+            double v = 0;
+            const auto [end, error] = std::from_chars(plain, plain + k, v);
+            if (error != std::errc() || end != plain + k || !std::isfinite(v))
+                return std::nullopt;
+            return v;
+        }
+    }
     qsizetype i = 0;
     auto skipBlanks = [&] {
         while (i < n && isBlank(text[i]))

@@ -32,11 +32,14 @@ QString trimSpaces(const QString& text)
 
 QString CollapseSpaces(const QString& text)
 {
-    QString out;
-    out.reserve(text.size());
+    // Written straight into the result: a coordinate file is collapsed whole.
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* const begin = out.data();
+    QChar* end = begin;
     for (QChar c : text)
-        if (c != u' ' || !out.endsWith(u' '))
-            out += c;
+        if (c != u' ' || end == begin || end[-1] != u' ')
+            *end++ = c;
+    out.truncate(end - begin);
     return out;
 }
 

@@ -1,7 +1,10 @@
 #include "document/flex_grid.h"
 
 #include <QStringList>
+
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 using kvx::document::CellPicture;
 using kvx::document::FlexGrid;
@@ -304,6 +307,53 @@ TEST(FlexGrid, EachCellOfARowKeepsItsOwnText)
     EXPECT_EQ(g.textMatrix(1, 1), "12");
     EXPECT_EQ(g.textMatrix(1, 2), QString(1000, u'ж'));
     EXPECT_EQ(g.textMatrix(1, 4), "");
+}
+
+// Several cells of a row written at once end as written one by one, and the same cells are
+// told: Latin-1 and Cyrillic texts, longer and shorter ones in place of others, empty ones,
+// unchanged ones, columns outside the grid.
+TEST(FlexGrid, SeveralCellsOfARowAtOnceAsOneByOne)
+{
+    struct Told : FlexGridObserver {
+        QStringList cells;
+        void cellsChanged(int r, int c, int lastRow, int lastCol) override
+        {
+            cells << QStringLiteral("%1,%2-%3,%4").arg(r).arg(c).arg(lastRow).arg(lastCol);
+        }
+    };
+    const QStringList texts{"", "", "1", "387130.10", "н12", "\u00e9t\u00e9", "Точка", QString(300, u'ж')};
+    FlexGrid one(4, 8);
+    FlexGrid all(4, 8);
+    Told oneTold;
+    Told allTold;
+    one.addObserver(&oneTold);
+    all.addObserver(&allTold);
+    std::vector<std::vector<QString>> model(4, std::vector<QString>(8));
+    std::mt19937 random(54);
+    for (int batch = 0; batch < 400; ++batch) {
+        const int row = int(random() % 5) - 1; // -1 and 4 lie outside
+        std::vector<std::pair<int, QStringView>> cells;
+        for (int col = -1; col <= 8; ++col)
+            if (random() % 3 == 0)
+                cells.emplace_back(col, texts[int(random() % texts.size())]);
+        std::shuffle(cells.begin(), cells.end(), random);
+        for (const auto& [col, text] : cells) {
+            one.setTextMatrix(row, col, text);
+            if (one.contains(row, col))
+                model[size_t(row)][size_t(col)] = text.toString();
+        }
+        all.setRowTexts(row, cells);
+        ASSERT_EQ(allTold.cells, oneTold.cells) << "batch " << batch;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 8; ++c) {
+                ASSERT_EQ(str(one.textMatrix(r, c)), str(model[size_t(r)][size_t(c)]))
+                    << r << "," << c << " batch " << batch;
+                ASSERT_EQ(str(all.textMatrix(r, c)), str(model[size_t(r)][size_t(c)]))
+                    << r << "," << c << " batch " << batch;
+            }
+    }
+    one.removeObserver(&oneTold);
+    all.removeObserver(&allTold);
 }
 
 TEST(FlexGrid, CellStylesBelongToTheirCellAndMoveWithTheirRow)

@@ -82,6 +82,66 @@ TEST(Numbers, RoundingAgreesWithTheWrittenNumber)
     }
 }
 
+namespace {
+
+// The rounding of the written number, done on its text: Qt's 15 significant digits of |x| cut
+// after `decimals` places, a half to even or away from zero.
+double roundedAsWritten(double x, int decimals, bool toEven)
+{
+    const QString e = QString::number(std::fabs(x), 'e', 14); // d.dddddddddddddde+XX
+    QString digits = e.left(1) + e.mid(2, 14);
+    int point = e.mid(17).toInt() + 1;
+    const int keep = point + decimals;
+    if (keep < 0)
+        return 0;
+    if (keep < digits.size()) {
+        const QChar next = digits[keep];
+        const bool restNonZero = digits.mid(keep + 1).count(u'0') != digits.size() - keep - 1;
+        const bool lastOdd = keep > 0 && digits[keep - 1].digitValue() % 2 == 1;
+        const bool up = toEven ? next > u'5' || (next == u'5' && (restNonZero || lastOdd)) : next >= u'5';
+        digits.truncate(keep);
+        for (qsizetype i = keep - 1; up; --i) {
+            if (i < 0) {
+                digits.prepend(u'1');
+                ++point;
+                break;
+            }
+            const bool carry = digits[i] == u'9';
+            digits[i] = carry ? u'0' : QChar(digits[i].unicode() + 1);
+            if (!carry)
+                break;
+        }
+    }
+    if (digits.isEmpty() || digits.count(u'0') == digits.size())
+        return 0;
+    const double v = (QStringLiteral("0.") + digits + u'e' + QString::number(point)).toDouble();
+    return x < 0 ? -v : v;
+}
+
+} // namespace
+
+// Values a half away at the digit rounded, as written or in binary, and their neighbours, of
+// every magnitude up to the largest that is rounded.
+TEST(Numbers, RoundingAtAHalfIsTheWrittenNumbers)
+{
+    std::mt19937_64 random(541);
+    std::uniform_real_distribution<double> magnitude(0, 14.9);
+    for (int i = 0; i < 30000; ++i) {
+        const int decimals = int(random() % 5);
+        const double scale = std::pow(10.0, decimals);
+        double x = std::floor(std::pow(10.0, magnitude(random)) * scale) / scale + 0.5 / scale;
+        if (i % 2)
+            x = std::nextafter(x, random() % 2 ? HUGE_VAL : -HUGE_VAL);
+        if (i % 5 == 0)
+            x = std::ldexp(std::floor(std::ldexp(x, 10)) + 0.5, -10); // a binary half below 1/1024
+        if (random() % 2)
+            x = -x;
+        SCOPED_TRACE(QString::number(x, 'g', 17).toStdString() + " / " + std::to_string(decimals));
+        EXPECT_EQ(roundHalfToEven(x, decimals), roundedAsWritten(x, decimals, true));
+        EXPECT_EQ(roundHalfAwayFromZero(x, decimals), roundedAsWritten(x, decimals, false));
+    }
+}
+
 // A decimal of at most `decimals` places and 15 digits is written as its digits, from the
 // double nearest it and from that double's neighbours alike, whatever its sign.
 TEST(Numbers, ADecimalIsWrittenAsItsDigits)
