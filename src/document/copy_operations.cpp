@@ -193,6 +193,18 @@ void clearSectionCopy(Document& doc, const QString& sectionKey, int copy, bool b
     }
 }
 
+void clearFreeComboLists(Document& doc, int section, int copy)
+{
+    const definitions::DefinitionStore& defs = doc.definitions();
+    if (!SectionCopyTables::isSection(section) || !SectionCopyTables::isCopy(copy) || section >= defs.sectionCount())
+        return;
+    const int first = defs.SectionFirstFieldRow[size_t(section)];
+    const int end = std::min(defs.SectionFirstFieldRow[size_t(section + 1)], defs.fieldRowCount());
+    for (int row = first; row < end; ++row)
+        if (defs.FieldKind[row] == kinds::Combo && defs.ListName[row].isEmpty())
+            doc.Элемент(elementCode(copy, row), 0).setItems({});
+}
+
 void forgetSectionCopy(Document& doc, int section, int copy)
 {
     const definitions::DefinitionStore& defs = doc.definitions();
