@@ -7,13 +7,13 @@
 #include "document/grid_utilities.h"
 #include "editor/fields/cell_editing.h"
 #include "frame/names.h"
+#include "modal_script.h"
 #include "nested-editor/editing/widgets/declarant_menu.h"
 #include "nested-editor/editing/widgets/section_commands.h"
 #include "nested-editor/editing/widgets/services.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/widgets/frm_md_multi.h"
 #include "platform/settings_store.h"
-#include "modal_script.h"
 #include "support/test_env.h"
 
 #include <QAction>
@@ -158,35 +158,152 @@ TEST_F(RowWindow, EachQuestionAndItsAnswers)
         bool changed;
     };
     const Case cases[] = {
-        {"insert, one cell, Да: a row", true, "Document/Grid", 2, 2, 2, 2, {Answer::Yes}, {InsertQ1},
-         "11,12,13 ,, 21,22,23 31,32,33 41,42,43", true},
-        {"insert, one cell, Нет: the column moves down", true, "Document/Grid", 2, 2, 2, 2, {Answer::No}, {InsertQ1},
-         "11,12,13 21,,23 31,22,33 41,32,43 ,42,", true},
+        {"insert, one cell, Да: a row",
+         true,
+         "Document/Grid",
+         2,
+         2,
+         2,
+         2,
+         {Answer::Yes},
+         {InsertQ1},
+         "11,12,13 ,, 21,22,23 31,32,33 41,42,43",
+         true},
+        {"insert, one cell, Нет: the column moves down",
+         true,
+         "Document/Grid",
+         2,
+         2,
+         2,
+         2,
+         {Answer::No},
+         {InsertQ1},
+         "11,12,13 21,,23 31,22,33 41,32,43 ,42,",
+         true},
         {"insert, one cell, Отмена", true, "Document/Grid", 2, 2, 2, 2, {Answer::Cancel}, {InsertQ1}, "", false},
-        {"insert, full width, OK", true, "Document/Grid", 2, 1, 3, 3, {Answer::Ok}, {insertQ2("строки")},
-         "11,12,13 ,, ,, 21,22,23 31,32,33 41,42,43", true},
-        {"insert, full width, Отмена", true, "Document/Grid", 2, 1, 2, 3, {Answer::Cancel}, {insertQ2("строку")}, "",
+        {"insert, full width, OK",
+         true,
+         "Document/Grid",
+         2,
+         1,
+         3,
+         3,
+         {Answer::Ok},
+         {insertQ2("строки")},
+         "11,12,13 ,, ,, 21,22,23 31,32,33 41,42,43",
+         true},
+        {"insert, full width, Отмена",
+         true,
+         "Document/Grid",
+         2,
+         1,
+         2,
+         3,
+         {Answer::Cancel},
+         {insertQ2("строку")},
+         "",
          false},
-        {"insert, block, Да", true, "Document/Grid", 3, 1, 2, 2, {Answer::Yes}, {InsertQ3},
-         "11,12,13 ,, ,, 21,22,23 31,32,33 41,42,43", true},
-        {"insert, block, Нет: its columns move down", true, "Document/Grid", 2, 1, 3, 2, {Answer::No}, {InsertQ3},
-         "11,12,13 ,,23 ,,33 21,22,43 31,32, 41,42,", true},
-        {"insert, one column: the second answer decides", true, "Document/One", 2, 1, 2, 1, {Answer::No, Answer::Ok},
-         {InsertQ1, insertQ2("строку")}, "11  21 31 41", true},
-        {"delete, one cell, Да: the row", false, "Document/Grid", 2, 2, 2, 2, {Answer::Yes}, {DeleteQ1},
-         "11,12,13 31,32,33 41,42,43", true},
-        {"delete, one cell, Нет: the column moves up", false, "Document/Grid", 2, 2, 2, 2, {Answer::No}, {DeleteQ1},
-         "11,12,13 21,32,23 31,42,33 41,,43", true},
+        {"insert, block, Да",
+         true,
+         "Document/Grid",
+         3,
+         1,
+         2,
+         2,
+         {Answer::Yes},
+         {InsertQ3},
+         "11,12,13 ,, ,, 21,22,23 31,32,33 41,42,43",
+         true},
+        {"insert, block, Нет: its columns move down",
+         true,
+         "Document/Grid",
+         2,
+         1,
+         3,
+         2,
+         {Answer::No},
+         {InsertQ3},
+         "11,12,13 ,,23 ,,33 21,22,43 31,32, 41,42,",
+         true},
+        {"insert, one column: the second answer decides",
+         true,
+         "Document/One",
+         2,
+         1,
+         2,
+         1,
+         {Answer::No, Answer::Ok},
+         {InsertQ1, insertQ2("строку")},
+         "11  21 31 41",
+         true},
+        {"delete, one cell, Да: the row",
+         false,
+         "Document/Grid",
+         2,
+         2,
+         2,
+         2,
+         {Answer::Yes},
+         {DeleteQ1},
+         "11,12,13 31,32,33 41,42,43",
+         true},
+        {"delete, one cell, Нет: the column moves up",
+         false,
+         "Document/Grid",
+         2,
+         2,
+         2,
+         2,
+         {Answer::No},
+         {DeleteQ1},
+         "11,12,13 21,32,23 31,42,33 41,,43",
+         true},
         {"delete, one cell, Отмена", false, "Document/Grid", 2, 2, 2, 2, {Answer::Cancel}, {DeleteQ1}, "", false},
-        {"delete, full width, OK", false, "Document/Grid", 3, 3, 2, 1, {Answer::Ok}, {deleteQ2("строки")},
-         "11,12,13 41,42,43", true},
-        {"delete, block, Нет: its columns move up", false, "Document/Grid", 1, 2, 2, 3, {Answer::No}, {DeleteQ3},
-         "11,32,33 21,42,43 31,, 41,,", true},
+        {"delete, full width, OK",
+         false,
+         "Document/Grid",
+         3,
+         3,
+         2,
+         1,
+         {Answer::Ok},
+         {deleteQ2("строки")},
+         "11,12,13 41,42,43",
+         true},
+        {"delete, block, Нет: its columns move up",
+         false,
+         "Document/Grid",
+         1,
+         2,
+         2,
+         3,
+         {Answer::No},
+         {DeleteQ3},
+         "11,32,33 21,42,43 31,, 41,,",
+         true},
         {"delete, block, Отмена", false, "Document/Grid", 1, 2, 2, 3, {Answer::Cancel}, {DeleteQ3}, "", false},
-        {"delete, one column, Да then Отмена", false, "Document/One", 2, 1, 2, 1, {Answer::Yes, Answer::Cancel},
-         {DeleteQ1, deleteQ2("строку")}, "", false},
-        {"delete every row: one empty row is left", false, "Document/Grid", 1, 1, 4, 3, {Answer::Ok},
-         {deleteQ2("строки")}, ",,", true},
+        {"delete, one column, Да then Отмена",
+         false,
+         "Document/One",
+         2,
+         1,
+         2,
+         1,
+         {Answer::Yes, Answer::Cancel},
+         {DeleteQ1, deleteQ2("строку")},
+         "",
+         false},
+        {"delete every row: one empty row is left",
+         false,
+         "Document/Grid",
+         1,
+         1,
+         4,
+         3,
+         {Answer::Ok},
+         {deleteQ2("строки")},
+         ",,",
+         true},
     };
     for (const Case& c : cases) {
         FlexGrid& g = grid(c.table);
@@ -245,10 +362,18 @@ TEST_F(RowWindow, DeleteKeyClearsABlockWithContent)
         const char* cells;
     };
     const Case cases[] = {
-        {"colour and style names only", {"черный", "НЕТ", "Черный нет", ""}, Answer::Cancel, {DeleteQ3}, {true, false},
+        {"colour and style names only",
+         {"черный", "НЕТ", "Черный нет", ""},
+         Answer::Cancel,
+         {DeleteQ3},
+         {true, false},
          "черный,Черный нет,13 НЕТ,,23"},
         {"text, Нет", {"черный", "x", "", ""}, Answer::No, {ClearQuestion}, {true, false}, "черный,,13 x,,23"},
-        {"text, Да: emptied, no row goes", {"черный", "x", "y", ""}, Answer::Yes, {ClearQuestion}, {true, true},
+        {"text, Да: emptied, no row goes",
+         {"черный", "x", "y", ""},
+         Answer::Yes,
+         {ClearQuestion},
+         {true, true},
          ",,13 ,,23"},
     };
     for (const Case& c : cases) {
@@ -360,7 +485,8 @@ struct SectionWindow : RowWindow {
     }
     QString name(int copy) const
     {
-        return record().Элемент(document::elementCode(copy, record().НомерЗакладки(QStringLiteral("Document/Name"))))
+        return record()
+            .Элемент(document::elementCode(copy, record().НомерЗакладки(QStringLiteral("Document/Name"))))
             .text();
     }
 };
@@ -388,7 +514,8 @@ TEST_F(SectionWindow, TheBuiltInFlagsRefuseBoth)
 TEST_F(SectionWindow, CopiesAddedAndDeletedOneByOne)
 {
     allowCopies();
-    record().Элемент(document::elementCode(1, record().НомерЗакладки(QStringLiteral("Document/Name"))))
+    record()
+        .Элемент(document::elementCode(1, record().НомерЗакладки(QStringLiteral("Document/Name"))))
         .setText(QStringLiteral("первый"));
     record().setNoSaveM(false);
 
@@ -572,7 +699,9 @@ TEST_F(DeclarantWindow, OneKindCheckedAndTheButtonsImage)
         int index;
         const char* item;
         int image;
-    } clicks[] = {{1, "Организация", 45}, {3, "Иностранная организация", 47}, {2, "Орган власти", 46},
+    } clicks[] = {{1, "Организация", 45},
+                  {3, "Иностранная организация", 47},
+                  {2, "Орган власти", 46},
                   {0, "Физическое лицо", 44}};
     for (const auto& c : clicks) {
         // The menu's own click, as the user gives it.
