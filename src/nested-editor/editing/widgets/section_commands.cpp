@@ -9,6 +9,7 @@
 #include "nested-editor/nested_record.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kvx::nested_editor::editing {
 
