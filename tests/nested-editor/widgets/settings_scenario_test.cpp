@@ -49,14 +49,10 @@ struct SettingsProgram : test::ProgramTest {
             window->close();
             window.reset();
         }
-        window = std::make_unique<mainwindow::Form1>();
-        window->runTipsWindow = [this](mainwindow::frmDoYouKnow&) { ++tipsShown; };
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        QApplication::processEvents();
-        EXPECT_TRUE(window->loaded());
-        return *window;
+        beforeShow = [this](mainwindow::Form1& w) {
+            w.runTipsWindow = [this](mainwindow::frmDoYouKnow&) { ++tipsShown; };
+        };
+        return start();
     }
     QAbstractButton* fillButton(const char* id) const
     {
