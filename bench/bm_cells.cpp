@@ -1,7 +1,7 @@
 #include "definitions/definition_store.h"
 #include "document/document.h"
+#include "document/grid_paste.h"
 #include "document/grid_utilities.h"
-#include "editor/fields/grid_paste.h"
 #include "platform/scripted_prompts.h"
 #include "support/definition_records.h"
 
@@ -51,7 +51,7 @@ static void BM_PasteRows(benchmark::State& state)
         document::SetGridSelection(grid, 1, 1, 1, 1);
         prompts->answer(platform::Answer::Yes);
         state.ResumeTiming();
-        const bool pasted = editor::fields::PasteIntoGrid(grid, block, doc);
+        const bool pasted = document::PasteIntoGrid(grid, block, doc);
         benchmark::DoNotOptimize(pasted);
     }
     platform::installPrompts(std::move(previous));

@@ -39,6 +39,7 @@ void registerWidgetServices()
             actions->RunFieldButton(code);
     };
     s.Расчет = [](NestedRecord& record) { calculateFocused(record); };
+    registerClipboardCommands();
 }
 
 } // namespace kvx::nested_editor::editing
