@@ -6,6 +6,7 @@
 #include "editor/fields/cell_editing.h"
 #include "editor/fields/field_actions.h"
 #include "editor/fields/symbol_window.h"
+#include "frame/dialog_state.h"
 #include "nested-editor/editing/widgets/services.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/widgets/frm_md_multi.h"
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -54,6 +56,13 @@ const nested_editor::RecordTables& clipboardTables()
             test::nestedField("Настройки", "МППароль", "Пароль", "Пароль"),
             test::nestedField("Настройки", "МПДата", "Дата", "Дата"),
             test::nestedField("Настройки", "МПТаблица", "Таблица", "Таблица", {{test::nf::iHM, "5"}}),
+            test::nestedField("Настройки", "МПЗапись", "Запись", "Исправить", {{test::nf::idCSM, "Document"}}),
+            test::nestedField("Настройки", "МПЗаписьТекст", "Запись", "Текст",
+                              {{test::nf::redM, "1"}, {test::nf::idCSM, "МПЗапись"}}),
+            test::nestedField("Настройки", "МПДругая", "Другая запись", "Исправить",
+                              {{test::nf::idCSM, "DocumentSimple"}}),
+            test::nestedField("Настройки", "МПДругаяТекст", "Другая запись", "Текст",
+                              {{test::nf::redM, "1"}, {test::nf::idCSM, "МПДругая"}}),
             test::nestedField("Отправка", "МПЛогин", "Логин", "Текст"),
         }
             .join(QString()),
@@ -477,4 +486,75 @@ TEST_F(NestedClipboard, SymbolsAtTheCaretIntoCellsAndIntoACombo)
     w->Toolbar1_ButtonClick(QStringLiteral("keySim"));
     EXPECT_EQ(w->Элемент(code("МПСписок")).text(), "a<sqrt>d");
     EXPECT_EQ(w->statusText(), Done);
+}
+
+TEST_F(NestedClipboard, DetailsCopyRefusalsAndTheRecordOfAnotherField)
+{
+    using editor::fields::DocumentSource;
+    auto& chooser = editor::fields::fieldActions().services().chooseDocumentSource;
+    const auto saved = chooser;
+    chooser = {};
+    const auto restore = qScopeGuard([&chooser, saved] { chooser = saved; });
+    const auto copyFrom = [this] { w->Toolbar1_ButtonClick(QStringLiteral("keyCopyXML")); };
+
+    // The window's refusals carry no hint about other tabs of a section.
+    test::prompts().answer(Answer::Ok).answer(Answer::Ok).answer(Answer::Ok);
+    w->OKButton()->setFocus();
+    copyFrom();
+    control("МПТекст")->setFocus();
+    copyFrom();
+    enterCell(1, 1);
+    copyFrom();
+    EXPECT_EQ(test::prompts().texts(), (QStringList{"Сначала выберите показатель для копирования.",
+                                                    "Поле не содержит сведений электронного документа!",
+                                                    "В таблице не содержится сведений электронного документа!"}));
+    EXPECT_EQ(test::prompts().shown()[0].icon, platform::MessageIcon::Warning);
+
+    // The display field stands for its record field; a record of the same normal kind is offered.
+    const QString xml = QStringLiteral("<Document><Name>Договор</Name></Document>");
+    w->Элемент(code("МПДругая")).setText(xml);
+    w->Элемент(code("МПДругаяТекст")).setText(QStringLiteral("Договор"));
+    control("МПЗаписьТекст")->setFocus();
+    test::prompts().clear();
+    test::prompts().answer(Answer::Ok);
+    copyFrom();
+    EXPECT_EQ(test::prompts().texts(),
+              QStringList{"Команда \"Копировать из...\" пока недоступна в этой версии программы."});
+
+    std::vector<DocumentSource> offered;
+    chooser = [&offered](const std::vector<DocumentSource>& sources) {
+        offered = sources;
+        frame::DialogMode() = 0;
+        frame::DialogAccepted() = true;
+        return true;
+    };
+    std::vector<nested_editor::NestedEditorParameters> opened;
+    w->cellEditing().services().nestedEditor = [&opened](const nested_editor::NestedEditorParameters& p) {
+        opened.push_back(p);
+        return nested_editor::NestedEditorOutcome{true, false};
+    };
+    copyFrom();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].DisplayText, "Договор");
+    EXPECT_EQ(offered[0].FieldRow, -w->record().НомерЗакладки(QStringLiteral("МПДругая")));
+    EXPECT_EQ(offered[0].TabIndex, -1);
+    EXPECT_EQ(offered[0].GridRow, -1);
+    EXPECT_EQ(offered[0].XmlText, xml);
+    EXPECT_EQ(offered[0].WindowCaption, "Настройки");
+    EXPECT_EQ(offered[0].FieldCaption, "Другая запись");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].sRVers, "Document");
+    EXPECT_TRUE(opened[0].itsCopy);
+    EXPECT_EQ(opened[0].copyXml, xml);
+    EXPECT_EQ(opened[0].copyText, "Договор");
+    EXPECT_EQ(opened[0].qMain, code("МПЗапись"));
+
+    // A filled target is replaced only after the question.
+    w->Элемент(code("МПЗапись")).setText(QStringLiteral("<Document/>"));
+    w->Элемент(code("МПЗаписьТекст")).setText(QStringLiteral("Старый"));
+    test::prompts().clear();
+    test::prompts().answer(Answer::Cancel);
+    copyFrom();
+    EXPECT_EQ(test::prompts().texts(), QStringList{"Поле уже заполнено! Заменять сведения?"});
+    EXPECT_EQ(opened.size(), 1u);
 }
