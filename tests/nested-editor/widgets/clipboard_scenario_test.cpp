@@ -8,6 +8,7 @@
 #include "frame/names.h"
 #include "frame/text_normalisation.h"
 #include "modal_script.h"
+#include "nested_table.h"
 #include "platform/settings_store.h"
 #include "support/screenshot.h"
 
@@ -25,31 +26,6 @@ using nested_editor::frmMDMulti;
 using platform::Answer;
 
 namespace {
-
-struct Table {
-    frmMDMulti& window;
-    int code;
-    QTableView* view() const { return qobject_cast<QTableView*>(window.record().document().widget(code, 0)); }
-    document::FlexGrid& grid() const { return *window.Элемент(code).grid(); }
-    QPoint centre(int r, int c) const
-    {
-        QTableView* v = view();
-        return v->visualRect(v->model()->index(r, c)).center();
-    }
-    void click(int r, int c) const { QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, centre(r, c)); }
-    void drag(int r1, int c1, int r2, int c2) const
-    {
-        QWidget* viewport = view()->viewport();
-        QTest::mousePress(viewport, Qt::LeftButton, {}, centre(r1, c1));
-        QTest::mouseMove(viewport, centre(r2, c2));
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre(r2, c2));
-    }
-};
-
-Table table(frmMDMulti& w, const char* id)
-{
-    return {w, document::elementCode(1, w.record().НомерЗакладки(QString::fromUtf8(id)))};
-}
 
 QWidget* field(frmMDMulti& w, const char* id)
 {
@@ -91,7 +67,7 @@ TEST_F(NestedClipboardProgram, CustomerRowsCopiedAndPastedBelowAndARootIntoACell
     test::inOpenedRecord(fill, [&](frmMDMulti& w) {
         QApplication::setActiveWindow(&w);
         w.resize(900, 600);
-        const Table person = table(w, "Clients/Person");
+        const test::NestedTable person = test::nestedTable(w, "Clients/Person");
         ASSERT_NE(person.view(), nullptr);
         ASSERT_TRUE(person.view()->isVisible());
         person.grid().setRows(3);
@@ -186,7 +162,7 @@ TEST_F(NestedClipboardProgram, StatementLinesJoinedAndADeclarantCopiedFromAnothe
 
         // The declarants: the first row filled, the second empty and entered.
         w.VS1()->setValue(0);
-        const Table declarants = table(w, "StatementGKN/Declarants");
+        const test::NestedTable declarants = test::nestedTable(w, "StatementGKN/Declarants");
         ASSERT_NE(declarants.view(), nullptr);
         ASSERT_TRUE(declarants.view()->isVisible());
         declarants.grid().setRows(3);

@@ -186,6 +186,13 @@ TEST_F(NestedClipboard, TableCopyAsksForABlockAndCopiesOneCellAsItStands)
     press(control("МПТаблица"), Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(clipboardText(), "две\r\nстроки");
     EXPECT_EQ(test::prompts().texts(), (QStringList{CopyAll, CopyAll}));
+
+    // One cell under its editor: the editor's selected characters only.
+    QLineEdit* text = enterCell(1, 1);
+    text->setSelection(1, 1);
+    press(text, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboardText(), "1");
+    EXPECT_EQ(test::prompts().texts().size(), 2);
     EXPECT_FALSE(w->record().NoSaveM());
 }
 
