@@ -45,6 +45,13 @@ int NumberGridRows(FlexGrid& grid);  // on the program's document
 void RenumberAllGrids(Document& doc);
 void RenumberAllGrids();
 
+// What a delete of rows or cells did: whether it asked the user anything, and whether the
+// table changed. A key that asked is used up, whatever the answer.
+struct RowDeletion {
+    bool asked = false;
+    bool changed = false;
+};
+
 // Whether a grid may have `rows` rows, its fixed row included (FlexGrid::MaxRows at most).
 // When it may not, the user is told (TooManyRowsText) and the caller changes nothing.
 bool AllowGridRows(qint64 rows);

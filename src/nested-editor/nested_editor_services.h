@@ -22,6 +22,7 @@
 //   ЗаполнитьСправочник, ОткрытьСписки, ОткрытьСпискиТаблиц   nothing: the combos stay empty
 //   СохранитьСписки, СохранитьСпискиТаблиц, СохранитьНастройки   nothing is written
 
+#include "document/grid_utilities.h"
 #include "platform/prompts.h"
 
 #include <QString>
@@ -85,8 +86,8 @@ struct NestedEditorServices {
     // to paste by itself (the key then reaches it).
     std::function<bool(NestedRecord&, bool insertItself)> Вставить;
     std::function<void(NestedRecord&)> InsertGridRows;
-    // True when it acted or asked the user: the key that ran it is used up then.
-    std::function<bool(NestedRecord&, bool clearOnly)> DeleteGridRows;
+    // Whether it asked the user and whether the table changed: a key that asked is used up.
+    std::function<document::RowDeletion(NestedRecord&, bool clearFirst)> DeleteGridRows;
     std::function<void(NestedRecord&, const QString& key, bool quiet)> ДобавитьРаздел;
     std::function<void(NestedRecord&)> DeleteSection;
     std::function<void(NestedRecord&)> Расчет;
@@ -122,7 +123,7 @@ void ReadRequestNumbersWithStatus0042(NestedRecord& record, const document::Elem
 void CopyFieldToClipboard(NestedRecord& record);
 bool Вставить(NestedRecord& record, bool insertItself);
 void InsertGridRows(NestedRecord& record);
-bool DeleteGridRows(NestedRecord& record, bool clearOnly);
+document::RowDeletion DeleteGridRows(NestedRecord& record, bool clearFirst);
 void ДобавитьРаздел(NestedRecord& record, const QString& key, bool quiet);
 void DeleteSection(NestedRecord& record);
 void Расчет(NestedRecord& record);

@@ -213,9 +213,9 @@ TEST_F(NestedEvents, DeleteAndInsertInATableAskOnce)
     s.DeleteGridRows = [&](nested_editor::NestedRecord&, bool clearOnly) {
         calls << (clearOnly ? QStringLiteral("clear") : QStringLiteral("delete"));
         if (clearOnly && g->selection().isSingleCell())
-            return false;
+            return document::RowDeletion{};
         platform::prompts().question(QStringLiteral("?"), platform::MessageButtons::YesNo);
-        return true;
+        return document::RowDeletion{true, false};
     };
     s.InsertGridRows = [&](nested_editor::NestedRecord&) {
         calls << QStringLiteral("insert");
