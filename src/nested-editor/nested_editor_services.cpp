@@ -220,6 +220,8 @@ void ChooseCertificate(NestedRecord& record, int code)
 {
     if (const auto& hook = services().ChooseCertificate)
         hook(record, code);
+    else
+        frame::reportNotAvailable(QStringLiteral("Выбрать..."));
 }
 
 } // namespace kvx::nested_editor

@@ -394,13 +394,18 @@ TEST_F(NestedNextLevel, OtherButtonsAreTheMainEditorsWithTheWindowsRules)
     EXPECT_EQ(text("Document/Template"), "Акт.ott");
     EXPECT_EQ(test::prompts().shown()[0].file.title, "Открыть");
 
-    // A record field without a text field naming it, and a certificate without the chooser: nothing.
+    // A record field without a text field naming it: nothing; a certificate without the chooser
+    // says that choosing one is not available yet.
     test::prompts().clear();
     nested_editor::FieldButtonAction(w->record(), code("Document/Lone"));
+    EXPECT_TRUE(test::prompts().shown().empty());
+    test::prompts().answer(platform::Answer::Ok);
     nested_editor::FieldButtonAction(w->record(), code("Document/Cert"));
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(requests.empty());
-    EXPECT_TRUE(test::prompts().shown().empty());
+    EXPECT_EQ(test::prompts().texts(),
+              QStringList{S("Команда \"Выбрать...\" пока недоступна в этой версии программы.")});
+    EXPECT_EQ(text("Document/Cert"), QString());
     int chosen = -1;
     nested_editor::services().ChooseCertificate = [&](nested_editor::NestedRecord&, int c) { chosen = c; };
     nested_editor::FieldButtonAction(w->record(), code("Document/Cert"));
