@@ -273,7 +273,9 @@ TEST_F(NestedNextLevel, ACopyTakesTheChosenEntryAndTheFlatFieldSetTravelsApart)
         }
         return list;
     };
-    w->fieldActions().DocumentSourceList = sources();
+    // The list of a details copy is the main window's, wherever its target lies.
+    std::vector<editor::fields::DocumentSource>& list = editor::fields::fieldActions().DocumentSourceList;
+    list = sources();
     frame::DialogMode() = 1;
     editor::fields::CellEditing& editing = w->cellEditing();
     editing.EditedRecordCode = code("GroupSnils/Address");
@@ -287,7 +289,7 @@ TEST_F(NestedNextLevel, ACopyTakesTheChosenEntryAndTheFlatFieldSetTravelsApart)
         SCOPED_TRACE(type);
         open("StatementGKN");
         opened.clear();
-        w->fieldActions().DocumentSourceList = sources();
+        list = sources();
         frame::DialogMode() = 1;
         w->Элемент(code("StatementGKN/Type")).setText(S(type));
         const char* const flat = "StatementGKN/Statement/StatementGKU/GKUIS/Flat";
@@ -303,6 +305,7 @@ TEST_F(NestedNextLevel, ACopyTakesTheChosenEntryAndTheFlatFieldSetTravelsApart)
                                                                        : nested_editor::FlatCorrectionFieldSet);
         EXPECT_EQ(frame::DialogMode(), 1);
     }
+    list.clear();
 }
 
 TEST_F(NestedNextLevel, BrowseButtonsChooseByTheirCode)
