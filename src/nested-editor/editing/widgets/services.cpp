@@ -41,6 +41,7 @@ void registerWidgetServices()
     };
     s.Расчет = [](NestedRecord& record) { calculateFocused(record); };
     registerRowAndSectionCommands();
+    registerClipboardCommands();
 }
 
 } // namespace kvx::nested_editor::editing
