@@ -38,12 +38,14 @@ bool insideOf(PlanePoint p, Edge e, double bound)
     return false;
 }
 
-// Where p–q crosses the edge's line, lying on it exactly.
+// Where p–q crosses the edge's line, lying on it exactly and, along it, between p and q: both
+// lie within the edges cut before, and so does the crossing, whatever the rounding.
 PlanePoint crossing(PlanePoint p, PlanePoint q, Edge e, double bound)
 {
+    const auto between = [](double v, double a, double b) { return std::clamp(v, std::min(a, b), std::max(a, b)); };
     if (e == Edge::MinX || e == Edge::MaxX)
-        return {bound, p.y + (bound - p.x) / (q.x - p.x) * (q.y - p.y)};
-    return {p.x + (bound - p.y) / (q.y - p.y) * (q.x - p.x), bound};
+        return {bound, between(p.y + (bound - p.x) / (q.x - p.x) * (q.y - p.y), p.y, q.y)};
+    return {between(p.x + (bound - p.y) / (q.y - p.y) * (q.x - p.x), p.x, q.x), bound};
 }
 
 void dropRepeats(std::vector<PlanePoint>& ring)
