@@ -1,7 +1,7 @@
 #include "definitions/schema_version.h"
 
 #include "frame/names.h"
-#include "frame/settings_fields.h"
+#include "frame/settings_keys.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
@@ -22,12 +22,12 @@ void PromptNewSchemaVersion()
     using platform::SettingsStore;
     const QString& program = frame::ApplicationTitle;
     const QString& section = frame::FieldSettingsSection;
-    if (SettingsStore::get(program, section, NewVersionReminderKey, QStringLiteral("1")) == u"0")
+    if (SettingsStore::get(program, section, frame::NewVersionReminderKey, QStringLiteral("1")) == u"0")
         return;
     const platform::Answer a = platform::prompts().message(NewVersionReminderText, platform::MessageIcon::Information,
                                                            platform::MessageButtons::OkCancel, platform::Answer::Ok, {});
     if (a == platform::Answer::Cancel)
-        SettingsStore::save(program, section, NewVersionReminderKey, QStringLiteral("0"));
+        SettingsStore::save(program, section, frame::NewVersionReminderKey, QStringLiteral("0"));
 }
 
 } // namespace kvx::definitions

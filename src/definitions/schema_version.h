@@ -16,9 +16,8 @@ bool isKnownSchemaVersion(int code);
 bool remindsOfNewVersion(int code);
 
 // Settings store, section "Settings": any non-empty value silences the second message of a
-// version switch; "0" silences the reminder.
+// version switch; frame::NewVersionReminderKey "0" silences the reminder.
 inline const QString NoVersionSwitchMessageKey = QStringLiteral("NoMSGVersionMPXML");
-inline const QString NewVersionReminderKey = QStringLiteral("NewVersionMsgBox");
 
 inline const QString NewVersionReminderText = QStringLiteral(
     "С 1 января 2017 года необходимо формировать технический план, декларацию об объекте недвижимости и акт "

@@ -8,6 +8,7 @@
 #include "platform/settings_store.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kvx::document {
 namespace {
@@ -193,13 +194,32 @@ void clearSectionCopy(Document& doc, const QString& sectionKey, int copy, bool b
     }
 }
 
+namespace {
+
+// The field rows [first, end) of a section, for a copy within the tables; empty otherwise.
+std::pair<int, int> copyFieldRows(const definitions::DefinitionStore& defs, int section, int copy)
+{
+    if (!SectionCopyTables::isSection(section) || !SectionCopyTables::isCopy(copy) || section >= defs.sectionCount())
+        return {0, 0};
+    return {defs.SectionFirstFieldRow[size_t(section)],
+            std::min(defs.SectionFirstFieldRow[size_t(section + 1)], defs.fieldRowCount())};
+}
+
+} // namespace
+
+void clearFreeComboLists(Document& doc, int section, int copy)
+{
+    const definitions::DefinitionStore& defs = doc.definitions();
+    const auto [first, end] = copyFieldRows(defs, section, copy);
+    for (int row = first; row < end; ++row)
+        if (defs.FieldKind[row] == kinds::Combo && defs.ListName[row].isEmpty())
+            doc.Элемент(elementCode(copy, row), 0).setItems({});
+}
+
 void forgetSectionCopy(Document& doc, int section, int copy)
 {
     const definitions::DefinitionStore& defs = doc.definitions();
-    if (!SectionCopyTables::isSection(section) || !SectionCopyTables::isCopy(copy) || section >= defs.sectionCount())
-        return;
-    const int first = defs.SectionFirstFieldRow[size_t(section)];
-    const int end = std::min(defs.SectionFirstFieldRow[size_t(section + 1)], defs.fieldRowCount());
+    const auto [first, end] = copyFieldRows(defs, section, copy);
     for (int row = first; row < end; ++row) {
         const int code = elementCode(copy, row);
         const QString& kind = defs.FieldKind[row];

@@ -81,6 +81,9 @@ CopyDeletion deleteSectionCopy(Document& doc, int section, int copy, bool asking
 // captions, separators and calculated values are kept. With `byFieldId` each field is found
 // again by its id (case ignored), as the nested editor finds its fields.
 void clearSectionCopy(Document& doc, const QString& sectionKey, int copy, bool byFieldId = false);
+// Empties the item lists of the combos of a copy that take no classifier (their items are the
+// user's, added from the list file), so that filling them again lists nothing twice.
+void clearFreeComboLists(Document& doc, int section, int copy);
 // What a deleted copy leaves in the document besides its fields: check boxes back to their
 // initial state, calculated values emptied, tables cleared, so that a copy of the same number
 // added later starts empty.

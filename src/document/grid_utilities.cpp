@@ -113,6 +113,20 @@ bool AllowGridRows(qint64 rows)
     return false;
 }
 
+namespace {
+
+// A cell that a spreadsheet would split or unquote goes in quotes, its quotes doubled.
+QString blockCellText(const QString& cell)
+{
+    if (!cell.startsWith(u'"') && !cell.contains(u'\t') && !cell.contains(u'\r') && !cell.contains(u'\n'))
+        return cell;
+    QString quoted = cell;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+} // namespace
+
 QString gridBlockText(const FlexGrid& grid, const FlexGrid::Block& block)
 {
     QString text;
@@ -122,9 +136,12 @@ QString gridBlockText(const FlexGrid& grid, const FlexGrid::Block& block)
         for (int c = block.left; c <= block.right; ++c) {
             if (c > block.left)
                 text += u'\t';
-            text += grid.textMatrix(r, c);
+            text += blockCellText(grid.textMatrix(r, c));
         }
     }
+    // An empty last cell of one column would read as the closing line break of a copy.
+    if (block.left == block.right && block.bottom > block.top && grid.textMatrix(block.bottom, block.left).isEmpty())
+        text += QStringLiteral("\"\"");
     return text;
 }
 
@@ -139,9 +156,8 @@ void CopyGridSelection(const FlexGrid& grid, const std::optional<QString>& edito
             QStringLiteral("Скопировать все выделенные ячейки - нажмите \"Да\", скопировать только содержимое "
                            "одной ячейки - нажмите \"Нет\"?"),
             platform::MessageButtons::YesNo);
-        if (a != platform::Answer::Yes)
-            block = {grid.row(), grid.col(), grid.row(), grid.col()};
-        text = gridBlockText(grid, block);
+        // One cell goes as it stands, as from its editor.
+        text = a == platform::Answer::Yes ? gridBlockText(grid, block) : grid.text();
     }
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);

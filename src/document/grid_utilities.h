@@ -45,6 +45,13 @@ int NumberGridRows(FlexGrid& grid);  // on the program's document
 void RenumberAllGrids(Document& doc);
 void RenumberAllGrids();
 
+// What a delete of rows or cells did: whether it asked the user anything, and whether the
+// table changed. A key that asked is used up, whatever the answer.
+struct RowDeletion {
+    bool asked = false;
+    bool changed = false;
+};
+
 // Whether a grid may have `rows` rows, its fixed row included (FlexGrid::MaxRows at most).
 // When it may not, the user is told (TooManyRowsText) and the caller changes nothing.
 bool AllowGridRows(qint64 rows);
@@ -52,13 +59,17 @@ bool AllowGridRows(qint64 rows);
 QString TooManyRowsText(qint64 dataRows);
 
 // The clipboard text of a block of cells: the cells of a row joined by TAB, the rows by
-// CR LF, nothing after the last cell or row.
+// CR LF, nothing after the last cell or row. A cell holding a TAB, a CR or an LF, or
+// beginning with a double quote, is written in double quotes with its quotes doubled, as
+// spreadsheets write it, so that the paste (document::pasteBlock) reads it back whole; so is
+// an empty last cell of a block of one column.
 QString gridBlockText(const FlexGrid& grid, const FlexGrid::Block& block);
 
 // The copy command on a grid. A single selected cell copies `editorSelectedText`, the selected
 // text of the floating editor over the cell, or the cell's text when the grid itself has the
 // focus (no editor). A larger block first asks whether to copy all selected cells ("Да") or
-// only the current cell ("Нет"). The text replaces the clipboard's contents.
+// only the current cell ("Нет"). One cell is copied as its text stands, a larger block as
+// gridBlockText. The text replaces the clipboard's contents.
 void CopyGridSelection(const FlexGrid& grid, const std::optional<QString>& editorSelectedText = std::nullopt);
 
 } // namespace kvx::document

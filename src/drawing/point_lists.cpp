@@ -1,5 +1,6 @@
 #include "drawing/point_lists.h"
 
+#include "document/raster_record.h"
 #include "frame/array_bounds.h"
 #include "frame/style_vocabularies.h"
 
@@ -97,6 +98,14 @@ Extent PointsExtent(const PointArray& points, int first, int& last, const LineAr
 Extent PointsExtent(const PointArray& points, int first, int& last)
 {
     return PointsExtent(points, first, last, drawingData().DrawingLineArray);
+}
+
+void widenByRaster(Extent& e, const document::RasterRecord& raster)
+{
+    e.minX = std::min(e.minX, raster.WorldMinX);
+    e.minY = std::min(e.minY, raster.WorldMinY);
+    e.maxX = std::max(e.maxX, raster.WorldMaxX);
+    e.maxY = std::max(e.maxY, raster.WorldMaxY);
 }
 
 void SwapPointXY(PointArray& points)

@@ -8,6 +8,10 @@
 #include <QHash>
 #include <QString>
 
+namespace kvx::document {
+struct RasterRecord;
+}
+
 namespace kvx::drawing {
 
 // Fills `starts` with the first index of each contour. A contour runs from its first point
@@ -39,6 +43,8 @@ Extent PointsBox(const PointArray& points, int first, int last);
 Extent PointsExtent(const PointArray& points, int first, int& last, const LineArray& lines);
 // The same with the drawing's lines, DrawingLineArray, whatever array the points are.
 Extent PointsExtent(const PointArray& points, int first, int& last);
+// The box widened by the world edges of a registered raster, which a drawing shows under it.
+void widenByRaster(Extent& e, const document::RasterRecord& raster);
 
 // Exchanges X and Y of every point; XText and YText stay as they were.
 void SwapPointXY(PointArray& points);

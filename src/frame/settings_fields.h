@@ -6,6 +6,8 @@
 // The frame knows neither the definitions nor the document: the caller hands over the field
 // table's columns with its row lookup, the copies of the section, and how a value is set.
 
+#include "frame/settings_keys.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,8 +17,6 @@
 
 namespace kvx::frame {
 
-// The settings store section of the saved field values.
-inline const QString FieldSettingsSection = QStringLiteral("Settings");
 // Never filled from the store: the folder of the plan's files belongs to the plan.
 inline const QString PlanFolderFieldId = QStringLiteral("МППутьПлана");
 

@@ -1,6 +1,7 @@
 #include "mainwindow/tips_window.h"
 
 #include "frame/names.h"
+#include "frame/settings_keys.h"
 #include "frame/xml_node_path.h"
 #include "platform/desktop.h"
 #include "platform/settings_store.h"
@@ -22,9 +23,6 @@
 
 namespace kvx::mainwindow {
 namespace {
-
-const QString SettingsSection = QStringLiteral("Settings");
-const QString ShowOnStartKey = QStringLiteral("ShowOnStart");
 
 QString childText(const platform::XmlNode& tip, const char* path)
 {
@@ -71,8 +69,9 @@ void shuffleTips(QList<TipRecord>& tips, QRandomGenerator& random)
 
 bool tipsShownOnStart()
 {
-    return platform::SettingsStore::get(frame::ApplicationTitle, SettingsSection, ShowOnStartKey,
-                                        QStringLiteral("1")) == QLatin1String("1");
+    return platform::SettingsStore::get(frame::ApplicationTitle, frame::FieldSettingsSection, frame::ShowOnStartKey,
+                                        QStringLiteral("1"))
+           == QLatin1String("1");
 }
 
 frmDoYouKnow::frmDoYouKnow(QWidget* owner, const QString& tipsXml, QRandomGenerator* random)
@@ -215,7 +214,7 @@ bool frmDoYouKnow::eventFilter(QObject* watched, QEvent* event)
 
 void frmDoYouKnow::done(int result)
 {
-    platform::SettingsStore::save(frame::ApplicationTitle, SettingsSection, ShowOnStartKey,
+    platform::SettingsStore::save(frame::ApplicationTitle, frame::FieldSettingsSection, frame::ShowOnStartKey,
                                   chk_->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
     QDialog::done(result);
 }

@@ -170,13 +170,13 @@ void InsertGridRows(NestedRecord& record)
     runOrReport(services().InsertGridRows, u"RowAdd", record);
 }
 
-bool DeleteGridRows(NestedRecord& record, bool clearOnly)
+document::RowDeletion DeleteGridRows(NestedRecord& record, bool clearFirst)
 {
     if (const auto& hook = services().DeleteGridRows)
-        return hook(record, clearOnly);
+        return hook(record, clearFirst);
     // The message is an answer too: the key is used up.
     frame::reportNotAvailable(toolTipOf(QStringLiteral("RowDel")));
-    return true;
+    return {true, false};
 }
 
 void ДобавитьРаздел(NestedRecord& record, const QString& key, bool quiet)
@@ -220,6 +220,8 @@ void ChooseCertificate(NestedRecord& record, int code)
 {
     if (const auto& hook = services().ChooseCertificate)
         hook(record, code);
+    else
+        frame::reportNotAvailable(QStringLiteral("Выбрать..."));
 }
 
 } // namespace kvx::nested_editor

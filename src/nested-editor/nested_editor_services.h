@@ -4,8 +4,7 @@
 // start-up; the routine of the same name runs the hook, or what the window does without it:
 //
 //   LoadRecord, СоздатьФайл   an empty record: ResetControls and the full FillSectionGrid
-//   FillStatementFromPlan, BuiltInSetting   nothing: the statement is not prefilled, the
-//                             fixed settings fields stay empty
+//   FillStatementFromPlan     nothing: the statement is not prefilled
 //   SaveRecord                nothing is written (false)
 //   AskToSave                 the question on closing a record with changes (none without
 //                             them); "Да" saves through SaveRecord, tells the opener of the
@@ -18,10 +17,12 @@
 //   ReadRequestNumbersWithStatus0042   nothing: the list stays empty
 //   the window's commands (CopyFieldToClipboard ... Редактирование)   say that they are not
 //                             available yet ("пока недоступна")
-//   ChooseCertificate         nothing: the "Выбор" field keeps its text
+//   ChooseCertificate         says that choosing a certificate is not available yet; the
+//                             "Выбор" field keeps its text
 //   ЗаполнитьСправочник, ОткрытьСписки, ОткрытьСпискиТаблиц   nothing: the combos stay empty
 //   СохранитьСписки, СохранитьСпискиТаблиц, СохранитьНастройки   nothing is written
 
+#include "document/grid_utilities.h"
 #include "platform/prompts.h"
 
 #include <QString>
@@ -41,9 +42,6 @@ struct NestedEditorServices {
     std::function<void(NestedRecord&)> LoadRecord;
     // While a new "Flat" or "StatementGKN" opens: its fields prefilled from the open plan.
     std::function<void(NestedRecord&)> FillStatementFromPlan;
-    // The program's own text of a fixed settings field ("МППортал" ...), which the store never
-    // overrides.
-    std::function<QString(const QString& fieldId)> BuiltInSetting;
     // Replaces the record by an empty one.
     std::function<void(NestedRecord&)> СоздатьФайл;
     // Writes the record into its parent (or the settings store); true when it was written.
@@ -85,8 +83,8 @@ struct NestedEditorServices {
     // to paste by itself (the key then reaches it).
     std::function<bool(NestedRecord&, bool insertItself)> Вставить;
     std::function<void(NestedRecord&)> InsertGridRows;
-    // True when it acted or asked the user: the key that ran it is used up then.
-    std::function<bool(NestedRecord&, bool clearOnly)> DeleteGridRows;
+    // Whether it asked the user and whether the table changed: a key that asked is used up.
+    std::function<document::RowDeletion(NestedRecord&, bool clearFirst)> DeleteGridRows;
     std::function<void(NestedRecord&, const QString& key, bool quiet)> ДобавитьРаздел;
     std::function<void(NestedRecord&)> DeleteSection;
     std::function<void(NestedRecord&)> Расчет;
@@ -122,7 +120,7 @@ void ReadRequestNumbersWithStatus0042(NestedRecord& record, const document::Elem
 void CopyFieldToClipboard(NestedRecord& record);
 bool Вставить(NestedRecord& record, bool insertItself);
 void InsertGridRows(NestedRecord& record);
-bool DeleteGridRows(NestedRecord& record, bool clearOnly);
+document::RowDeletion DeleteGridRows(NestedRecord& record, bool clearFirst);
 void ДобавитьРаздел(NestedRecord& record, const QString& key, bool quiet);
 void DeleteSection(NestedRecord& record);
 void Расчет(NestedRecord& record);
@@ -130,7 +128,7 @@ void CopyFrom(NestedRecord& record, bool docxml);
 void RememberCaret(NestedRecord& record);
 void FieldButtonAction(NestedRecord& record, int code);
 void Редактирование(NestedRecord& record, bool itsCopy);
-// The hook, or nothing: the field keeps its certificate.
+// The hook, or the message that it is not available yet: the field keeps its certificate.
 void ChooseCertificate(NestedRecord& record, int code);
 
 } // namespace kvx::nested_editor

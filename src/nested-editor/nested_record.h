@@ -67,6 +67,18 @@ public:
     // The availability rules decided (their states are on the record already): the widgets
     // show it, the fixed cells of the tables included.
     virtual void applyAvailability(const document::DependentFieldEffects& /*effects*/) {}
+
+    // ---- The section copy on show, for the commands that add and delete copies --------------
+    // The copy the tab switch laid out last (its section key is the selected tab's).
+    virtual int shownSectionCopy() const { return 0; }
+    virtual void setShownSectionCopy(int /*copy*/) {}
+    // ShowTab of the copy on show: `Hide` only hides it (nadomneM), `NotAdded` lays it out
+    // although it is not added (ybratM).
+    enum class TabLayout { Plain, Hide, NotAdded };
+    virtual void showShownCopy(TabLayout /*how*/) {}
+    // Selects the tab of tabs() at `index` as the tab switch does, without the question on a
+    // copy that is not added.
+    virtual void selectTab(int /*index*/) {}
 };
 
 // A tab of the window's tab strip `TS1`: one per section copy with controls.
@@ -236,6 +248,9 @@ public:
     void FillSectionGrid(bool onlyOne, int sectionIdx);
     // Every tab's tool tip: the title of its section.
     void SetTabToolTips();
+    // The tabs anew from the section tables, as the full build makes them: one per copy with a
+    // page, in section and then copy order, with their tool tips.
+    void RebuildTabs();
     // FormatGrid over every table of the record.
     void FormatAllGrids();
     // The row numbers of a table, and its nested-record columns tinted when its field asks for
@@ -303,6 +318,7 @@ public:
 private:
     struct PickedFields;
     void pickParentFields(PickedFields& f) const;
+    void setTabsFromCopies();
 
     NestedEditorParameters p_;
     const RecordTables& tables_;

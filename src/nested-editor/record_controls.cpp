@@ -2,6 +2,7 @@
 // grid columns, list editors and tabs, the grids' formatting and column widths.
 #include "nested-editor/nested_record.h"
 
+#include "document/copy_operations.h"
 #include "document/grid_utilities.h"
 #include "frame/numbers.h"
 #include "nested-editor/nested_editor_services.h"
@@ -64,16 +65,10 @@ void NestedRecord::FillSectionGrid(bool onlyOne, int sectionIdx)
 
     if (!onlyOne) {
         gridWidths_.setBuildWidth(width);
-        tabs_.clear();
-        for (int s = 0; s < sections; ++s) {
-            for (const int c : doc.sectionCopies().copiesWithPage(s)) {
+        for (int s = 0; s < sections; ++s)
+            for (const int c : doc.sectionCopies().copiesWithPage(s))
                 build(s, c);
-                QString caption = kindTabCaptions().value(s);
-                if (c != 1)
-                    caption += QStringLiteral(" (") + QString::number(c) + u')';
-                tabs_.append({caption, kindKeys()[s], {}});
-            }
-        }
+        setTabsFromCopies();
         for (int i = 0; i < defs.columnRowCount(); ++i)
             if (iWtM().value(i) != -1 && frame::LeadingNumber(ICmm()[i]) == 10)
                 view().makeListEditor(i);
@@ -89,6 +84,21 @@ void NestedRecord::FillSectionGrid(bool onlyOne, int sectionIdx)
     ОткрытьСписки(*this, onlyOne, sectionIdx);
     if (!onlyOne)
         ОткрытьСпискиТаблиц(*this);
+    SetTabToolTips();
+}
+
+void NestedRecord::setTabsFromCopies()
+{
+    tabs_.clear();
+    const int sections = std::min(int(kindKeys().size()), SectionCopyTables::MaxSections);
+    for (int s = 0; s < sections; ++s)
+        for (const int c : doc_->sectionCopies().copiesWithPage(s))
+            tabs_.append({document::withCopyNumber(kindTabCaptions().value(s), c), kindKeys()[s], {}});
+}
+
+void NestedRecord::RebuildTabs()
+{
+    setTabsFromCopies();
     SetTabToolTips();
 }
 

@@ -73,12 +73,8 @@ std::optional<drawing::Extent> drawingExtent(CalculationContext& ctx, int sectio
         int last = -1;
         e = drawing::PointsExtent(points, 0, last, data.DrawingLineArray);
     }
-    if (registered) {
-        e.minX = std::min(e.minX, raster->WorldMinX);
-        e.minY = std::min(e.minY, raster->WorldMinY);
-        e.maxX = std::max(e.maxX, raster->WorldMaxX);
-        e.maxY = std::max(e.maxY, raster->WorldMaxY);
-    }
+    if (registered)
+        drawing::widenByRaster(e, *raster);
     return e;
 }
 

@@ -15,9 +15,11 @@
 #include "printing/drawing_scale.h"
 #include "printing/odf_document.h"
 #include "printing/office_page.h"
+#include "printing/plan_sheets.h"
 #include "printing/print_dialogs.h"
 #include "printing/section_pictures.h"
 #include "printing/template_frames.h"
+#include "viewer/plan_walk.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -36,31 +38,6 @@ constexpr double PointLabelWidth = 3000;
 constexpr double PointLabelHeight = 500;
 constexpr double ContourLabelWidth = 4000;
 constexpr double ContourLabelHeight = 600;
-
-struct Box {
-    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
-    void widen(double x, double y)
-    {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-    }
-};
-
-Box boxOf(const OfficeShape& s)
-{
-    Box b;
-    if (s.kind == ShapeKind::Line) {
-        const OfficePoint a = s.lineStart(), e = s.lineEnd();
-        b.widen(a.X, a.Y);
-        b.widen(e.X, e.Y);
-    } else {
-        b.widen(s.Position.X, s.Position.Y);
-        b.widen(s.Position.X + s.Size.Width, s.Position.Y + s.Size.Height);
-    }
-    return b;
-}
 
 // The paragraph (or heading) of the body the frame is anchored in.
 XmlNode anchorParagraph(XmlNode node)
@@ -162,6 +139,96 @@ bool shortNumbers(document::Document& doc)
     return row >= 0 && doc.Элемент(row, 0).checked();
 }
 
+// The drawing's shapes, each with how it goes onto the sheets: the plan sets `next` before it
+// draws.
+class PlacedShapes final : public ShapeTarget {
+public:
+    void add(OfficeShape shape) override
+    {
+        shapes.push_back(std::move(shape));
+        placements.push_back(next);
+    }
+    std::vector<OfficeShape> shapes;
+    std::vector<SheetPlacement> placements;
+    SheetPlacement next;
+};
+
+// The walk's records as office shapes at the layout's scale: a line with its length label, a
+// contour's segment and its label in a box centred on the contour, a point's symbol, radius
+// circle and label beside it. Every text passes through the style of its kind of label. With
+// `placement` each is told how it goes onto the sheets: the lines and radius circles cut, the
+// labels by the middle of their line, the contour's centre or their point, the symbols by
+// their point.
+class OfficePlan final : public viewer::PlanTarget {
+public:
+    OfficePlan(OfficeDrawingDocument& document, ShapeTarget& page, const PlanLayout& layout, ShapeTarget* textObject,
+               const LabelStyleTable& labels, SheetPlacement* placement)
+        : document_(document), page_(page), layout_(layout), textObject_(textObject), placement_(placement),
+          pointLabels_(textObject ? *textObject : page, labels[0], effectiveLabelSize(labels, 0)),
+          parcelLabels_(textObject ? *textObject : page, labels[1], effectiveLabelSize(labels, 1)),
+          lengthLabels_(textObject ? *textObject : page, labels[2], effectiveLabelSize(labels, 2))
+    {}
+
+    void connectionLine(size_t, const drawing::LineRecord& l, bool withLength) override
+    {
+        placeNext(true, (x(l.Y1) + x(l.Y2)) / 2, (y(l.X1) + y(l.X2)) / 2);
+        LineOO(document_, lengthLabels_, x(l.Y1), y(l.X1), x(l.Y2), y(l.X2), l.LineStyle, l.LineColour, withLength, 0,
+               drawing::PointDistance(l), cell(lengthLabels_));
+    }
+    void contourSegment(size_t, const drawing::PointRecord& p, const drawing::PointRecord& q) override
+    {
+        placeNext(true, x(p.Y), y(p.X));
+        LineOO(document_, page_, x(p.Y), y(p.X), x(q.Y), y(q.X), p.LineStyle, p.LineColour, false, 0, 0, textObject_);
+    }
+    void contourLabel(const QString& label, double centreY, double centreX) override
+    {
+        if (label.isEmpty())
+            return;
+        placeNext(false, x(centreY), y(centreX));
+        TextOO(document_, parcelLabels_,
+               MakePoint(x(centreY) - ContourLabelWidth / 2, y(centreX) - ContourLabelHeight / 2),
+               MakeSize(ContourLabelWidth, ContourLabelHeight), label, QStringLiteral("черный"), 3, false, false, 0, 0,
+               cell(parcelLabels_));
+    }
+    void point(size_t, const drawing::PointRecord& p, bool withLabel) override
+    {
+        const double px = x(p.Y), py = y(p.X);
+        const drawing::SymbolPlan symbol = drawing::symbolPlan(p.Symbol);
+        placeNext(false, px, py);
+        if (!symbol.name.isEmpty())
+            PointOO(document_, page_, px, py, symbol.name, p.SymbolColour, 0, textObject_);
+        placeNext(true, px, py);
+        if (symbol.radius > 0)
+            PointOO(document_, page_, px, py, QStringLiteral("окружн."), p.SymbolColour,
+                    symbol.radius * layout_.unitsPerMetre(), textObject_);
+        const QString designation = withLabel ? frame::trimSpaces(p.Designation) : QString();
+        placeNext(false, px, py);
+        if (!designation.isEmpty())
+            TextOO(document_, pointLabels_, MakePoint(px + 150, py - PointLabelHeight),
+                   MakeSize(PointLabelWidth, PointLabelHeight), designation, p.SymbolColour, 0, p.LabelItalic,
+                   p.LabelUnderline, 0, 0, cell(pointLabels_));
+    }
+
+private:
+    double x(double worldY) const { return layout_.pageX(worldY); }
+    double y(double worldX) const { return layout_.pageY(worldX); }
+    ShapeTarget* cell(StyledLabels& styled) const { return textObject_ ? &styled : nullptr; }
+    void placeNext(bool cut, double atX, double atY)
+    {
+        if (placement_)
+            *placement_ = {cut, {atX, atY}};
+    }
+
+    OfficeDrawingDocument& document_;
+    ShapeTarget& page_;
+    const PlanLayout& layout_;
+    ShapeTarget* textObject_;
+    SheetPlacement* placement_;
+    StyledLabels pointLabels_;
+    StyledLabels parcelLabels_;
+    StyledLabels lengthLabels_;
+};
+
 } // namespace
 
 double printScale(document::Document& doc, int section, int copy, double dX, double dY, double frameWidth,
@@ -183,68 +250,28 @@ double printScale(document::Document& doc, int section, int copy, double dX, dou
     return s > 0 && std::isfinite(s) ? s : 0;
 }
 
+namespace {
+
+void walkIntoShapes(OfficeDrawingDocument& document, ShapeTarget& page, const drawing::PointArray& points,
+                    const drawing::LineArray& lines, const PlanLayout& layout, ShapeTarget* textObject,
+                    const LabelStyleTable& labels, SheetPlacement* placement)
+{
+    OfficePlan plan(document, page, layout, textObject, labels, placement);
+    viewer::WalkOptions walk;
+    walk.onePointContourLabels = false;
+    walk.shortNumbers = layout.shortNumbers;
+    walk.lengthLabels = true;
+    walk.pointLabels = true;
+    viewer::walkPlan(points, lines, walk, plan);
+}
+
+} // namespace
+
 void drawPlan(OfficeDrawingDocument& document, ShapeTarget& page, const drawing::PointArray& points,
               const drawing::LineArray& lines, const PlanLayout& layout, ShapeTarget* textObject,
               const LabelStyleTable& labels)
 {
-    const auto px = [&](double worldY) { return layout.pageX(worldY); };
-    const auto py = [&](double worldX) { return layout.pageY(worldX); };
-    // Every text shape passes through the style of its kind of label.
-    ShapeTarget& out = textObject ? *textObject : page;
-    StyledLabels pointLabels(out, labels[0], effectiveLabelSize(labels, 0));
-    StyledLabels parcelLabels(out, labels[1], effectiveLabelSize(labels, 1));
-    StyledLabels lengthLabels(out, labels[2], effectiveLabelSize(labels, 2));
-    auto cell = [&](StyledLabels& styled) { return textObject ? &styled : nullptr; };
-    for (const drawing::LineRecord& l : lines)
-        LineOO(document, lengthLabels, px(l.Y1), py(l.X1), px(l.Y2), py(l.X2), l.LineStyle, l.LineColour, l.LabelLength,
-               0, drawing::PointDistance(l), cell(lengthLabels));
-
-    // Contours: each point joined to the next one of its contour, the label at the middle of the
-    // contour's box.
-    const size_t n = points.size();
-    size_t runStart = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const drawing::PointRecord& p = points[i];
-        const bool joined = i + 1 < n && points[i + 1].ContourDesignation == p.ContourDesignation;
-        if (joined) {
-            const drawing::PointRecord& q = points[i + 1];
-            LineOO(document, page, px(p.Y), py(p.X), px(q.Y), py(q.X), p.LineStyle, p.LineColour, false, 0, 0,
-                   textObject);
-            continue;
-        }
-        QString designation = p.ContourDesignation;
-        const QString label = drawing::TextFromLastColon(designation, layout.shortNumbers);
-        if (i > runStart && !label.isEmpty()) {
-            double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
-            for (size_t k = runStart; k <= i; ++k) {
-                minX = std::min(minX, points[k].X);
-                maxX = std::max(maxX, points[k].X);
-                minY = std::min(minY, points[k].Y);
-                maxY = std::max(maxY, points[k].Y);
-            }
-            TextOO(document, parcelLabels,
-                   MakePoint(px((minY + maxY) / 2) - ContourLabelWidth / 2,
-                             py((minX + maxX) / 2) - ContourLabelHeight / 2),
-                   MakeSize(ContourLabelWidth, ContourLabelHeight), label, QStringLiteral("черный"), 3, false, false, 0,
-                   0, cell(parcelLabels));
-        }
-        runStart = i + 1;
-    }
-
-    for (const drawing::PointRecord& p : points) {
-        const double x = px(p.Y), y = py(p.X);
-        const drawing::SymbolPlan symbol = drawing::symbolPlan(p.Symbol);
-        if (!symbol.name.isEmpty())
-            PointOO(document, page, x, y, symbol.name, p.SymbolColour, 0, textObject);
-        if (symbol.radius > 0)
-            PointOO(document, page, x, y, QStringLiteral("окружн."), p.SymbolColour,
-                    symbol.radius * layout.unitsPerMetre(), textObject);
-        const QString designation = frame::trimSpaces(p.Designation);
-        if (!designation.isEmpty())
-            TextOO(document, pointLabels, MakePoint(x + 150, y - PointLabelHeight),
-                   MakeSize(PointLabelWidth, PointLabelHeight), designation, p.SymbolColour, 0, p.LabelItalic,
-                   p.LabelUnderline, 0, 0, cell(pointLabels));
-    }
+    walkIntoShapes(document, page, points, lines, layout, textObject, labels, nullptr);
 }
 
 void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int section, int copy,
@@ -305,24 +332,17 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
                             && raster->WorldMaxY > raster->WorldMinY && QFileInfo(raster->FileName).isReadable();
     if (points.empty() && lines.empty() && !withRaster)
         return;
-    drawing::Extent e;
-    if (!points.empty() || !lines.empty()) {
-        int last = -1;
-        e = drawing::PointsExtent(points, 0, last, lines);
-    }
-    if (withRaster) {
-        e.minX = std::min(e.minX, raster->WorldMinX);
-        e.minY = std::min(e.minY, raster->WorldMinY);
-        e.maxX = std::max(e.maxX, raster->WorldMaxX);
-        e.maxY = std::max(e.maxY, raster->WorldMaxY);
-    }
+    int last = -1;
+    drawing::Extent e = drawing::PointsExtent(points, 0, last, lines);
+    if (withRaster)
+        drawing::widenByRaster(e, *raster);
     const double dX = e.maxX - e.minX > 0 ? e.maxX - e.minX : 1;
     const double dY = e.maxY - e.minY > 0 ? e.maxY - e.minY : 1;
     PlanLayout layout{e.minX, e.maxX, e.minY, e.maxY, printScale(doc, section, copy, dX, dY, W, H), shortNumbers(doc)};
     if (!(layout.scale > 0))
         return;
-    RecordingPage page;
-    drawPlan(pictures, page, points, lines, layout, &page, LabelStyles());
+    PlacedShapes page;
+    walkIntoShapes(pictures, page, points, lines, layout, &page, LabelStyles(), &page.next);
 
     // The sheets of the frame's size the drawing covers; one drawing that fits is centred.
     const double totalWidth = (e.maxY - e.minY) * layout.unitsPerMetre();
@@ -332,7 +352,8 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
     constexpr int MaxSheets = 400;
     if (columns * rows > MaxSheets)
         return;
-    std::vector<std::vector<OfficeShape>> sheets(size_t(columns * rows));
+    const SheetGrid grid{W, H, columns, rows};
+    std::vector<std::vector<OfficeShape>> sheets(size_t(grid.count()));
     std::vector<OfficePoint> origins(sheets.size());
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
@@ -350,19 +371,11 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
             if (!shape.GraphicUrl.isEmpty())
                 page.shapes.insert(page.shapes.begin(), std::move(shape));
     }
+    // Each sheet the part of the drawing in its frame.
     if (sheets.size() == 1)
         sheets[0] = std::move(page.shapes);
     else
-        for (const OfficeShape& s : page.shapes) {
-            const Box b = boxOf(s);
-            const int c0 = std::clamp(int(std::floor(b.left / W)), 0, columns - 1);
-            const int c1 = std::clamp(int(std::floor(b.right / W)), 0, columns - 1);
-            const int r0 = std::clamp(int(std::floor(b.top / H)), 0, rows - 1);
-            const int r1 = std::clamp(int(std::floor(b.bottom / H)), 0, rows - 1);
-            for (int r = r0; r <= r1; ++r)
-                for (int c = c0; c <= c1; ++c)
-                    sheets[size_t(r * columns + c)].push_back(s);
-        }
+        sheets = grid.split(page.shapes, page.placements);
 
     // A drawing of several sheets: the user ticks the sheets to print; a sheet with nothing on
     // it prints only when asked. Cancel leaves every sheet with a drawing on it.

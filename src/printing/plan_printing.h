@@ -2,11 +2,14 @@
 // The plan in the printed document: a drawing section's copy ("План", and "Построения" in
 // version 06) drawn into the template's drawing frame (the text frame marked "Чертеж"), whose
 // marker text goes. The copy's points, symbols, radius circles, labels and lines with their
-// styles and length labels are drawn as the viewer shows them, at the scale of the copy's field
+// styles and length labels are drawn on the viewer's walk of the plan (viewer/plan_walk.h: its
+// order, contours and labels) in the office drawing primitives, every length and point label
+// written, a contour of one point left without one, at the scale of the copy's field
 // "Масштаб 1:" (empty: the smallest scale at which the drawing fits the frame, the field left
 // as it is), Y across the frame's width and X along its height. A drawing larger than the frame
 // goes on further sheets of the frame's size, each a copy of the frame's paragraph on a page of
-// its own; sheets with nothing on them are left out. A picture named by the copy's field
+// its own holding the part of the drawing in its frame (plan_sheets.h); sheets with nothing on
+// them are left out. A picture named by the copy's field
 // "КР" + key + "Чертеж" takes the frame in place of the drawing.
 //
 //     drawPlanIntoDocument(filled, doc, section, copy, PrintApplication::Writer);

@@ -337,56 +337,35 @@ void PlanDrawing::drawPoint(DrawingSurface& s, const PointRecord& p, size_t inde
         outlineCircle(s, p.Y, p.X, plan.radius, c);
 }
 
-void PlanDrawing::drawContours(DrawingSurface& s, drawing::PointArray& points, double u, const PassInput& input)
+void PlanDrawing::connectionLine(size_t index, const LineRecord& l, bool withLength)
 {
-    struct Box {
-        double maxX = -1e15, maxY = -1e15, minX = 1e15, minY = 1e15;
-        void widen(const PointRecord& p)
-        {
-            maxX = std::max(maxX, p.X);
-            maxY = std::max(maxY, p.Y);
-            minX = std::min(minX, p.X);
-            minY = std::min(minY, p.Y);
-        }
-    } box;
-    const auto label = [&](QString designation) {
-        s.setTextPosition((box.maxY + box.minY) / 2, (box.maxX + box.minX) / 2);
-        s.print(TextFromLastColon(designation, input.shortNumbers), true);
-    };
-    const int ub = int(points.size()) - 1;
-    static const QString none;
-    const QString* previous = &none;
-    bool pending = false;
-    for (int i = 0; i <= ub; ++i) {
-        PointRecord& p = points[size_t(i)];
-        if (p.ContourDesignation != *previous && pending) {
-            label(*previous);
-            pending = false;
-            box = Box{};
-        }
-        previous = &p.ContourDesignation;
-        if (ub < 1)
-            continue;
-        const int k = i < ub ? i + 1 : ub;
-        bool joined = false;
-        if (i < ub && points[size_t(k)].ContourDesignation == *previous) {
-            joined = input.WholeDrawingShown;
-            pending = pending || input.WholeDrawingShown;
-        } else {
-            pending = pending || input.WholeDrawingShown;
-            box.widen(p);
-        }
-        if (!joined)
-            continue;
-        box.widen(p);
-        p.LineEndIndex = k;
-        const PointRecord& next = points[size_t(k)];
-        const LinePlan& plan = contourStyles_.get(size_t(i), p.LineStyle, [this](const QString& t) { return line(t); });
-        const qint32 c = contourColours_.get(size_t(i), p.LineColour, [this](const QString& t) { return colour(t); });
-        drawSegment(s, {p.X, p.Y, next.X, next.Y}, plan, c, QString(), u);
-    }
-    if (pending)
-        label(*previous);
+    const LinePlan& plan = lineStyles_.get(index, l.LineStyle, [this](const QString& t) { return line(t); });
+    const qint32 c = lineColours_.get(index, l.LineColour, [this](const QString& t) { return colour(t); });
+    drawSegment(*surface_, endsOf(l), plan, c, withLength ? lengthTextOf(index, l) : QString(), u_);
+}
+
+void PlanDrawing::contourSegment(size_t index, const PointRecord& p, const PointRecord& next)
+{
+    (*points_)[index].LineEndIndex = int(index + 1);
+    const LinePlan& plan = contourStyles_.get(index, p.LineStyle, [this](const QString& t) { return line(t); });
+    const qint32 c = contourColours_.get(index, p.LineColour, [this](const QString& t) { return colour(t); });
+    drawSegment(*surface_, {p.X, p.Y, next.X, next.Y}, plan, c, QString(), u_);
+}
+
+void PlanDrawing::contourLabel(const QString& label, double centreY, double centreX)
+{
+    surface_->setTextPosition(centreY, centreX);
+    surface_->print(label, true);
+}
+
+void PlanDrawing::point(size_t index, const PointRecord& p, bool withLabel)
+{
+    drawPoint(*surface_, p, index, u_, withLabel);
+}
+
+void PlanDrawing::phaseEnd()
+{
+    surface_->flush();
 }
 
 void PlanDrawing::drawSelection(DrawingSurface& s, const drawing::PointArray& points, const drawing::LineArray& lines,
@@ -447,14 +426,10 @@ void PlanDrawing::DrawViewerContents(DrawingSurface& s, drawing::PointArray& poi
 
     // The extent of the plan and its raster, widened to the surface's proportions.
     int last = -1;
-    const drawing::Extent e = drawing::PointsExtent(points, 0, last, lines);
+    drawing::Extent e = drawing::PointsExtent(points, 0, last, lines);
+    if (raster)
+        drawing::widenByRaster(e, *raster);
     double minX = e.minX, maxX = e.maxX, minY = e.minY, maxY = e.maxY;
-    if (raster) {
-        minX = std::min(minX, raster->WorldMinX);
-        minY = std::min(minY, raster->WorldMinY);
-        maxX = std::max(maxX, raster->WorldMaxX);
-        maxY = std::max(maxY, raster->WorldMaxY);
-    }
     const auto orOne = [](double v) { return v == 0 ? 1.0 : v; };
     const double dX = orOne(std::abs(maxX - minX));
     const double dY = orOne(std::abs(maxY - minY));
@@ -490,18 +465,17 @@ void PlanDrawing::DrawViewerContents(DrawingSurface& s, drawing::PointArray& poi
     if (raster && input.picture)
         s.paintPicture(*input.picture, raster->WorldMinY, raster->WorldMaxX, raster->WorldMaxY, raster->WorldMinX);
 
-    for (size_t j = 0; j < lines.size(); ++j) {
-        const LineRecord& l = lines[j];
-        const LinePlan& plan = lineStyles_.get(j, l.LineStyle, [this](const QString& t) { return line(t); });
-        const qint32 c = lineColours_.get(j, l.LineColour, [this](const QString& t) { return colour(t); });
-        drawSegment(s, endsOf(l), plan, c, input.labelsShown && l.LabelLength ? lengthTextOf(j, l) : QString(), u);
-    }
-    s.flush();
-    drawContours(s, points, u, input);
-    s.flush();
-    for (size_t i = 0; i < points.size(); ++i)
-        drawPoint(s, points[i], i, u, input.labelsShown);
-    s.flush();
+    WalkOptions walk;
+    walk.contours = input.WholeDrawingShown;
+    walk.shortNumbers = input.shortNumbers;
+    walk.lengthLabels = input.labelsShown;
+    walk.pointLabels = input.labelsShown;
+    surface_ = &s;
+    points_ = &points;
+    u_ = u;
+    walkPlan(points, lines, walk, *this);
+    surface_ = nullptr;
+    points_ = nullptr;
     drawSelection(s, points, lines, u, input, result);
     s.flush();
 }

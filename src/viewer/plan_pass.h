@@ -1,9 +1,9 @@
 #pragma once
 // The drawing pass of the plan: each redraw clears the surface, fits a world coordinate system
 // to the drawing, the surface's proportions, the zoom and the scroll bars, and draws, from the
-// drawing arrays alone, the registered raster, the connection lines, the contours with their
-// labels, every point with its mark, label, symbol and radius circle, and the highlight of the
-// selection.
+// drawing arrays alone, the registered raster, then on the plan's walk (plan_walk.h, which the
+// printed plan takes too) the connection lines, the contours with their labels, every point
+// with its mark, label, symbol and radius circle, and last the highlight of the selection.
 //
 // World coordinates are metres, X north up the surface and Y east across it: every point is
 // drawn at (Y, X). Symbols, double lines and highlights are sized in the symbol unit u, the world
@@ -18,6 +18,7 @@
 #include "drawing/drawing_records.h"
 #include "drawing/drawing_styles.h"
 #include "platform/drawing_surface.h"
+#include "viewer/plan_walk.h"
 #include "viewer/view_rule.h"
 
 #include <QHash>
@@ -88,7 +89,7 @@ struct SegmentPair {
 };
 SegmentPair ParallelSegmentPair(const drawing::LineRecord& segment, double u);
 
-class PlanDrawing {
+class PlanDrawing : private PlanTarget {
 public:
     // `DrawViewerContents`: draws the plan of `points` and `lines` on the surface and sets
     // LineEndIndex of every point joined to the next one of its contour.
@@ -100,6 +101,13 @@ public:
                            bool labelsShown);
 
 private:
+    // The walk's records on the surface of the pass under way.
+    void connectionLine(size_t index, const drawing::LineRecord& line, bool withLength) override;
+    void contourSegment(size_t index, const drawing::PointRecord& from, const drawing::PointRecord& to) override;
+    void contourLabel(const QString& label, double centreY, double centreX) override;
+    void point(size_t index, const drawing::PointRecord& point, bool withLabel) override;
+    void phaseEnd() override;
+
     // `lengthLabel`: the text written at the middle, empty for none.
     void drawSegment(platform::DrawingSurface& surface, const SegmentEnds& ends, const LinePlan& plan, qint32 colour,
                      const QString& lengthLabel, double u);
@@ -109,7 +117,6 @@ private:
     const LinePlan& line(const QString& text);
     void drawPoint(platform::DrawingSurface& surface, const drawing::PointRecord& p, size_t index, double u,
                    bool labelsShown);
-    void drawContours(platform::DrawingSurface& surface, drawing::PointArray& points, double u, const PassInput& input);
     void drawSelection(platform::DrawingSurface& surface, const drawing::PointArray& points,
                        const drawing::LineArray& lines, double u, const PassInput& input, PassResult& result);
 
@@ -128,6 +135,9 @@ private:
         QString text;
     };
     std::vector<LengthText> lengthTexts_;
+    platform::DrawingSurface* surface_ = nullptr;
+    drawing::PointArray* points_ = nullptr; // LineEndIndex is written back
+    double u_ = 0;
 };
 
 } // namespace kvx::viewer

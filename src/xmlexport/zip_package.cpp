@@ -4,6 +4,7 @@
 #include "document/section_keys.h"
 #include "frame/names.h"
 #include "frame/protocol.h"
+#include "frame/settings_keys.h"
 #include "frame/text_normalisation.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
@@ -315,9 +316,8 @@ PackageSources packageSources(document::Document& project, ExportKind kind, int 
 
 bool packageWithStatement()
 {
-    const QString v = frame::trimSpaces(
-        platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("Settings"), PackageWithStatementKey,
-                                     QStringLiteral("0")));
+    const QString v = frame::trimSpaces(platform::SettingsStore::get(
+        frame::ApplicationTitle, frame::FieldSettingsSection, frame::PackageWithStatementKey, QStringLiteral("0")));
     bool number = false;
     const double d = v.toDouble(&number);
     return number ? d != 0 : v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;

@@ -20,9 +20,8 @@
 
 namespace kvx::xmlexport {
 
-// Settings store, section "Settings": the plan's package travels inside an outer package
-// with the statement (a number other than 0, or the word True).
-inline const QString PackageWithStatementKey = QStringLiteral("МПАрхивЗипВЗип");
+// The setting frame::PackageWithStatementKey: the plan's package travels inside an outer
+// package with the statement (a number other than 0, or the word True).
 bool packageWithStatement();
 
 // The column-2 text of a row of "XMLДопФайлы" that goes with the statement.

@@ -26,8 +26,8 @@ class CadastralNote : public test::ProgramTest {};
 TEST_F(CadastralNote, TheExportOfAVersion02ProjectAddsTheNote)
 {
     // The reminder to move to version 06 stays silent.
-    platform::SettingsStore::save(frame::ApplicationTitle, frame::FieldSettingsSection,
-                                  definitions::NewVersionReminderKey, QStringLiteral("0"));
+    platform::SettingsStore::save(frame::ApplicationTitle, frame::FieldSettingsSection, frame::NewVersionReminderKey,
+                                  QStringLiteral("0"));
     start();
     const struct {
         int version;

@@ -62,7 +62,6 @@ TEST_F(HookSlots, EverySlotIsFilledOrWaitsForANamedSubsystem)
         {&cells.refreshCaption, byDesign},
         {&cells.activeControl, byDesign},
         {&actions.runDialog, byDesign},
-        {&nested_editor::records::saveHooks().SaveSettings, QStringLiteral("the settings records")},
     };
     // The record subsystems of the nested-record editor fill its record hooks one by one: those
     // still empty wait for them.

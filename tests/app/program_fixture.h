@@ -93,6 +93,8 @@ protected:
     {
         window = std::make_unique<mainwindow::Form1>();
         window->StartFilePath = startFile;
+        if (beforeShow)
+            beforeShow(*window);
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -100,6 +102,9 @@ protected:
         EXPECT_TRUE(window->loaded());
         return *window;
     }
+
+    // What a test sets on the window before start() shows it.
+    std::function<void(mainwindow::Form1&)> beforeShow;
 
     document::Document& doc() const { return window->doc(); }
     int row(const char* id) const { return doc().definitions().НомерЗакладки(QString::fromUtf8(id)); }

@@ -3,6 +3,7 @@
 #include "definitions/schema_version.h"
 
 #include "frame/names.h"
+#include "frame/settings_keys.h"
 #include "platform/settings_store.h"
 #include "support/test_env.h"
 
@@ -18,8 +19,7 @@ const QString Section = QStringLiteral("Settings");
 
 QString stored()
 {
-    return SettingsStore::get(frame::ApplicationTitle, Section, definitions::NewVersionReminderKey,
-                              QStringLiteral("<none>"));
+    return SettingsStore::get(frame::ApplicationTitle, Section, frame::NewVersionReminderKey, QStringLiteral("<none>"));
 }
 
 } // namespace
@@ -41,10 +41,10 @@ TEST(NewVersionReminder, ShowsUntilCancelled)
     };
     for (const auto& c : cases) {
         if (c.setting)
-            SettingsStore::save(frame::ApplicationTitle, Section, definitions::NewVersionReminderKey,
+            SettingsStore::save(frame::ApplicationTitle, Section, frame::NewVersionReminderKey,
                                 QString::fromUtf8(c.setting));
         else
-            SettingsStore::remove(frame::ApplicationTitle, Section, definitions::NewVersionReminderKey);
+            SettingsStore::remove(frame::ApplicationTitle, Section, frame::NewVersionReminderKey);
         test::prompts().clear();
         if (c.shown)
             test::prompts().answer(c.answer);

@@ -121,6 +121,26 @@ TEST_F(GridUtilities, BlockTextUsesTabsAndLineBreaksBetweenCellsOnly)
     EXPECT_EQ(gridBlockText(empty, {1, 1, 2, 2}), "\t\r\n\t");
 }
 
+TEST_F(GridUtilities, BlockTextQuotesTheCellsASpreadsheetWouldSplit)
+{
+    struct Case {
+        const char* cell;
+        const char* written;
+    };
+    for (const Case& c : {Case{"две\r\nстроки", "\"две\r\nстроки\""}, Case{"a\tb", "\"a\tb\""},
+                          Case{"\"Ромашка\" ООО", "\"\"\"Ромашка\"\" ООО\""}, Case{"лишь\n", "\"лишь\n\""},
+                          Case{"ООО \"Ромашка\"", "ООО \"Ромашка\""}, Case{"", ""}}) {
+        FlexGrid g(2, 3);
+        g.setTextMatrix(1, 1, QString::fromUtf8(c.cell));
+        g.setTextMatrix(1, 2, QStringLiteral("x"));
+        EXPECT_EQ(gridBlockText(g, {1, 1, 1, 2}), QString::fromUtf8(c.written) + QStringLiteral("\tx")) << c.cell;
+    }
+    // One column ending in an empty cell keeps its last row.
+    FlexGrid column(4, 2);
+    column.setTextMatrix(1, 1, QStringLiteral("a"));
+    EXPECT_EQ(gridBlockText(column, {1, 1, 3, 1}), "a\r\n\r\n\"\"");
+}
+
 TEST_F(GridUtilities, CopyingABlockAsksAndPutsItsTextOnTheClipboard)
 {
     FlexGrid g;
@@ -140,11 +160,12 @@ TEST_F(GridUtilities, CopyingABlockAsksAndPutsItsTextOnTheClipboard)
     EXPECT_EQ(kvx::test::prompts().shown()[0].icon, kvx::platform::MessageIcon::Question);
     EXPECT_EQ(kvx::test::prompts().shown()[0].buttons, kvx::platform::MessageButtons::YesNo);
 
-    // "Нет": the current cell only.
+    // "Нет": the current cell only, its text as it stands.
     kvx::test::prompts().answer(Answer::No);
+    g.setTextMatrix(3, 3, QStringLiteral("3\r\n3"));
     SetGridSelection(g, 3, 3, 2, 2);
     CopyGridSelection(g);
-    EXPECT_EQ(clipboardText(), "3.3");
+    EXPECT_EQ(clipboardText(), "3\r\n3");
 }
 
 TEST_F(GridUtilities, CopyingOneCellTakesTheEditorsSelectionOrTheCellText)

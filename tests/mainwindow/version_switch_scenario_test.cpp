@@ -8,6 +8,7 @@
 #include "definitions/schema_version.h"
 #include "editor/pages/section_pages.h"
 #include "frame/names.h"
+#include "frame/settings_keys.h"
 #include "frame/widgets/toolbar_icons.h"
 #include "mainwindow/main_window_services.h"
 #include "mainwindow/project_link.h"
@@ -172,7 +173,7 @@ TEST_F(VersionMenu, SavedProjectTo03AndBack)
 
 TEST_F(VersionMenu, ModifiedProjectTo03AndBackSilencingTheNotice)
 {
-    SettingsStore::save(Title, QStringLiteral("Settings"), definitions::NewVersionReminderKey, "0");
+    SettingsStore::save(Title, QStringLiteral("Settings"), frame::NewVersionReminderKey, "0");
     QTest::keyClicks(numberBox(), "66:41:0101001:15");  // typed on the page
     doc().setModified(true);
     const QString path = projectFilePath(doc());

@@ -212,7 +212,7 @@ TEST(NestedRules, CommandsNotThereYetSayIt)
     for (int i = 0; i < 3; ++i)
         test::prompts().answer(platform::Answer::Ok);
     // Delete's command used the key up: its message was the answer.
-    EXPECT_TRUE(DeleteGridRows(*r, true));
+    EXPECT_TRUE(DeleteGridRows(*r, true).asked);
     EXPECT_FALSE(Вставить(*r, false));
     Расчет(*r);
     EXPECT_EQ(test::prompts().texts(),
@@ -221,13 +221,13 @@ TEST(NestedRules, CommandsNotThereYetSayIt)
                            "Команда \"Рассчитать / заполнить (F9)\" пока недоступна в этой версии программы."}));
     // A filled hook runs instead.
     int asked = 0;
-    services().DeleteGridRows = [&](NestedRecord&, bool clearOnly) {
+    services().DeleteGridRows = [&](NestedRecord&, bool clearFirst) {
         ++asked;
-        return clearOnly;
+        return document::RowDeletion{clearFirst, false};
     };
     test::prompts().clear();
-    EXPECT_TRUE(DeleteGridRows(*r, true));
-    EXPECT_FALSE(DeleteGridRows(*r, false));
+    EXPECT_TRUE(DeleteGridRows(*r, true).asked);
+    EXPECT_FALSE(DeleteGridRows(*r, false).asked);
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(test::prompts().texts().isEmpty());
     services() = {};

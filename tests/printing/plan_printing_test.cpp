@@ -1,13 +1,14 @@
 // The plan in the printed document: the copy's points and lines drawn into the template's
 // "Чертеж" frame at the copy's scale (or the one that fits), further sheets for a drawing larger
 // than the frame with the empty ones left out, the section's picture in place of the drawing,
-// the fitting of pictures, the picture chooser of the field, and a Writer print through the
-// program's own template.
+// the fitting of pictures, the picture chooser of the field, a Writer print through the
+// program's own template, and every shape of a small plan in its order.
 
 #include "printing/plan_printing.h"
 
 #include "document/document.h"
 #include "document/raster_record.h"
+#include "drawing/drawing_test_records.h"
 #include "frame/program_window.h"
 #include "frame_fixture.h"
 #include "platform/files.h"
@@ -156,6 +157,87 @@ TEST_F(PlanPrinting, FurtherSheetsWithoutTheEmptyOnes)
     EXPECT_EQ(all(d, "ellipse").size(), 2);
     EXPECT_TRUE(d.content().toString().contains(S("fo:break-before=\"page\"")));
     Q_UNUSED(boxes);
+}
+
+// Two sheets side by side, each holding what lies in its frame: the contour's line cut at the
+// edge between them, its pieces meeting there and the arrow left on its whole end; the radius
+// circle over the edge cut into an arc on each; symbols and labels whole on their point's sheet.
+TEST_F(PlanPrinting, EachSheetHoldsWhatLiesInItsFrame)
+{
+    points({{S("1"), S("1"), S("0"), S("0"), S("точка"), S("черный"), S("стрелка вправо")},
+            {S("1"), S("2"), S("50"), S("150"), S("точка")},
+            {S("2"), S("н3"), S("25"), S("95"), S("окружн. 20")}},
+           S("1000"));
+    const printing::OdfDocument d = drawn(100);
+    const auto markerEnd = [&](const platform::XmlNode& shape) {
+        const QString style = shape.attributeByLocalName(S("style-name")).value_or(QString());
+        for (const platform::XmlNode& st : all(d, "style"))
+            if (st.attributeByLocalName(S("name")) == style)
+                for (const platform::XmlNode& p : st.childElements())
+                    return p.attributeByLocalName(S("marker-end")).value_or(QString());
+        return QString();
+    };
+    // In the paragraph of a sheet its frame stands at 10 mm to 110 mm each way.
+    const auto inFrame = [](double v) { return v >= 10 - 0.006 && v <= 110 + 0.006; };
+    struct Sheet {
+        QList<platform::XmlNode> lines;
+        int arcs = 0, ellipses = 0;
+        QStringList texts;
+    };
+    QList<Sheet> sheets;
+    for (const platform::XmlNode& f : all(d, "frame")) {
+        if (f.parent().localName() != u"p" || f.parent().parent().localName() != u"text")
+            continue;
+        Sheet sheet;
+        for (const platform::XmlNode& shape :
+             f.parent().descendantElements({S("line"), S("polyline"), S("ellipse"), S("frame")})) {
+            const QString kind = shape.localName();
+            if (kind == u"frame") {
+                if (shape != f)
+                    sheet.texts << shape.text();
+                continue;
+            }
+            if (kind == u"line") {
+                sheet.lines << shape;
+                for (const char* a : {"x1", "x2", "y1", "y2"})
+                    EXPECT_TRUE(inFrame(mm(shape, a))) << a << " " << mm(shape, a);
+                continue;
+            }
+            // A symbol whole about its point, which may lie on the drawing's edge; an arc inside.
+            const double x = mm(shape, "x"), y = mm(shape, "y"), w = mm(shape, "width"), h = mm(shape, "height");
+            if (kind == u"ellipse") {
+                ++sheet.ellipses;
+                EXPECT_TRUE(inFrame(x + w / 2) && inFrame(y + h / 2)) << x << " " << y;
+            } else {
+                ++sheet.arcs;
+                EXPECT_TRUE(inFrame(x) && inFrame(x + w) && inFrame(y) && inFrame(y + h)) << x << " " << w;
+            }
+        }
+        sheets << sheet;
+    }
+    ASSERT_EQ(sheets.size(), 2);
+    // The line from (0 mm, 50 mm) to (150 mm, 0 mm) crosses the edge at 100 mm across.
+    ASSERT_EQ(sheets[0].lines.size(), 1);
+    ASSERT_EQ(sheets[1].lines.size(), 1);
+    const platform::XmlNode& left = sheets[0].lines[0];
+    const platform::XmlNode& right = sheets[1].lines[0];
+    EXPECT_NEAR(mm(left, "x1"), 10, 1e-6);
+    EXPECT_NEAR(mm(left, "y1"), 60, 1e-6);
+    EXPECT_NEAR(mm(left, "x2"), 110, 1e-6);
+    EXPECT_NEAR(mm(right, "x1"), 10, 1e-6);
+    EXPECT_EQ(mm(left, "y2"), mm(right, "y1"));
+    EXPECT_NEAR(mm(right, "y1"), 10 + 50.0 / 3, 0.006);
+    EXPECT_NEAR(mm(right, "x2"), 60, 1e-6);
+    EXPECT_EQ(markerEnd(left), QString());
+    EXPECT_EQ(markerEnd(right), S("Arrow"));
+    // Each sheet an arc of the circle; the dots and the 1.5 mm circle of the third point whole.
+    EXPECT_EQ(sheets[0].arcs, 1);
+    EXPECT_EQ(sheets[1].arcs, 1);
+    EXPECT_EQ(sheets[0].ellipses, 2);
+    EXPECT_EQ(sheets[1].ellipses, 1);
+    sheets[0].texts.sort();
+    EXPECT_EQ(sheets[0].texts, QStringList({S("1"), S("1"), S("н3")}));
+    EXPECT_EQ(sheets[1].texts, QStringList{S("2")});
 }
 
 // The sheet choice of a drawing larger than the frame: the ticked sheets, the empty one too
@@ -472,6 +554,116 @@ TEST_F(PlanPrinting, EverySymbolStyleAndTwoPictures)
     EXPECT_EQ(styles_.count(S("<draw:stroke-dash ")), 5);
     if (const QString keep = qEnvironmentVariable("KVX_PLAN_SAMPLE"); !keep.isEmpty())
         test::writeFile(keep, odt);
+}
+
+} // namespace
+
+namespace {
+
+// A shape as one line: kind, place and size (0.01 mm), line, fill and text.
+QString shapeLine(const printing::OfficeShape& s)
+{
+    const auto n = [](double v) { return QString::number(v, 'f', 2); };
+    const char* const kinds[] = {"line", "ellipse", "rect", "polygon", "graphic", "text"};
+    QString out = QString::fromUtf8(kinds[int(s.kind)]) + u' ' + n(s.Position.X) + u',' + n(s.Position.Y) + u' '
+                  + n(s.Size.Width) + u'x' + n(s.Size.Height);
+    if (s.LineStyle)
+        out += S(" ls") + QString::number(*s.LineStyle);
+    if (s.LineWidth)
+        out += S(" w") + n(*s.LineWidth);
+    if (s.Dash)
+        out += S(" dash") + QString::number(s.Dash->Dots) + u'/' + QString::number(s.Dash->DotLen) + u'/'
+               + QString::number(s.Dash->Dashes) + u'/' + QString::number(s.Dash->DashLen) + u'/'
+               + QString::number(s.Dash->Distance);
+    if (!s.LineStartName.isEmpty() || !s.LineEndName.isEmpty())
+        out += S(" arrow") + s.LineStartName + u'/' + s.LineEndName;
+    if (s.LineColor)
+        out += S(" c") + QString::number(*s.LineColor, 16);
+    if (s.FillStyle)
+        out += S(" fill") + QString::number(*s.FillStyle) + u'/' + QString::number(s.FillColor.value_or(0), 16);
+    if (s.kind == printing::ShapeKind::PolyPolygon)
+        for (const printing::OfficePoint& p : s.PolyPolygon)
+            out += u' ' + n(p.X) + u',' + n(p.Y);
+    if (s.kind == printing::ShapeKind::Text)
+        out += S(" \"") + s.String + S("\" c") + QString::number(s.CharColor, 16) + S(" i")
+               + QString::number(s.CharPosture) + S(" u") + QString::number(s.CharUnderline) + S(" r")
+               + QString::number(s.RotateAngle.value_or(0));
+    if (s.inText)
+        out += S(" in");
+    return out;
+}
+
+// Every shape of a small plan in the order it is drawn: the lines with their lengths, the
+// contours with their labels (none for a contour of one point, the short number of a cadastral
+// one), then each point's symbol, radius circle and label.
+TEST(PlanShapes, EveryShapeInItsOrder)
+{
+    using test::at;
+    drawing::PointArray points = {at(0, 0, "1", "станция"),
+                                  at(10, 0, "1", "окружн. 2"),
+                                  at(10, 10, "1", "треуг. 3 мм с точкой"),
+                                  at(5, 20, "2", "нет"),
+                                  at(0, 30, "77:01:0001001:5", "кв.зал. 2 мм"),
+                                  at(10, 30, "77:01:0001001:5")};
+    const char* const designations[] = {"1", " 2 ", "3", "4", "", "н6"};
+    const char* const styles[] = {"двойная", "стрелка вправо", "сплошная", "пунктирная", "0,5", ""};
+    for (size_t i = 0; i < points.size(); ++i) {
+        points[i].Designation = S(designations[i]);
+        points[i].LineStyle = S(styles[i]);
+        points[i].LineColour = S("синий");
+        points[i].SymbolColour = S("красный");
+        points[i].LabelItalic = i == 1;
+        points[i].LabelUnderline = i == 2;
+    }
+    drawing::LineArray lines = {test::line(0, 0, 10, 30), test::line(5, 20, 0, 30), test::line(10, 0, 10, 10)};
+    lines[0].LineStyle = S("дв.пунктир");
+    lines[0].LabelLength = true;
+    lines[1].LineStyle = S("нет");
+    lines[1].LabelLength = true;
+    lines[2].LineStyle = S("шир.пунктир");
+    for (drawing::LineRecord& l : lines)
+        l.LineColour = S("зеленый");
+
+    printing::RecordingPage page;
+    printing::OfficeDrawingDocument pictures;
+    printing::drawPlan(pictures, page, points, lines, {0, 10, 0, 30, 200, true}, &page);
+    QStringList seen;
+    for (const printing::OfficeShape& s : page.shapes)
+        seen << shapeLine(s);
+    const QStringList expected{
+        // The lines: a double dotted one with its length, a length alone, a wide dotted one.
+        S("line 0.00,0.00 15000.00x-5000.00 ls0 w100.00 cff00 in"),
+        S("line 15.81,47.43 15000.00x-5000.00 ls2 w20.00 dash1/111/0/0/56 cff00 in"),
+        S("line -15.81,-47.43 15000.00x-5000.00 ls2 w20.00 dash1/111/0/0/56 cff00 in"),
+        S("text 6500.00,2100.00 2000.00x1000.00 \"31,62\" cff00 i0 u0 r1843 in"),
+        S("text 11500.00,3350.00 2000.00x1000.00 \"11,18\" cff00 i0 u0 r-2657 in"),
+        S("line 0.00,0.00 5000.00x0.00 ls2 w80.00 dash1/389/0/0/139 cff00 in"),
+        // Contour "1" of three points, "2" of one (no label), the cadastral one shortened.
+        S("line 0.00,0.00 0.00x-5000.00 ls0 w100.00 c7f in"),
+        S("line 50.00,0.00 0.00x-5000.00 ls1 w20.00 c7f in"),
+        S("line -50.00,0.00 0.00x-5000.00 ls1 w20.00 c7f in"),
+        S("line 0.00,0.00 5000.00x0.00 ls1 w20.00 arrow/Arrow c7f in"),
+        S("text 500.00,2200.00 4000.00x600.00 \"1\" c0 i0 u0 r0 in"),
+        S("line 15000.00,0.00 0.00x-5000.00 ls1 w50.00 c7f in"),
+        S("text 13000.00,2200.00 4000.00x600.00 \":5\" c0 i0 u0 r0 in"),
+        // The points: symbol, radius circle, label; "нет" and an empty designation draw nothing.
+        S("line -250.00,5000.00 500.00x0.00 ls1 w20.00 cff0000 in"),
+        S("line 0.00,4750.00 0.00x500.00 ls1 w20.00 cff0000 in"),
+        S("ellipse -150.00,4850.00 300.00x300.00 ls1 w20.00 cff0000 fill1/ffffff in"),
+        S("ellipse -30.00,4970.00 60.00x60.00 ls1 w20.00 cff0000 fill1/ff0000 in"),
+        S("text 150.00,4500.00 3000.00x500.00 \"1\" cff0000 i0 u0 r0 in"),
+        S("ellipse -75.00,-75.00 150.00x150.00 ls1 w20.00 cff0000 fill0/ff0000 in"),
+        S("ellipse -1000.00,-1000.00 2000.00x2000.00 ls1 w20.00 cff0000 fill0/ff0000 in"),
+        S("text 150.00,-500.00 3000.00x500.00 \"2\" cff0000 i2 u0 r0 in"),
+        S("ellipse 4985.00,-15.00 30.00x30.00 ls1 w20.00 cff0000 fill1/ff0000 in"),
+        S("polygon 4850.00,-150.00 300.00x300.00 ls1 w20.00 cff0000 fill0/0 5000.00,-150.00 5150.00,150.00 "
+          "4850.00,150.00 in"),
+        S("text 5150.00,-500.00 3000.00x500.00 \"3\" cff0000 i0 u1 r0 in"),
+        S("text 10150.00,2000.00 3000.00x500.00 \"4\" cff0000 i0 u0 r0 in"),
+        S("rect 14900.00,4900.00 200.00x200.00 ls1 w20.00 cff0000 fill1/ff0000 in"),
+        S("text 15150.00,-500.00 3000.00x500.00 \"н6\" cff0000 i0 u0 r0 in"),
+    };
+    EXPECT_EQ(seen, expected) << seen.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -212,7 +212,7 @@ TEST_F(NewProject, StarterPlansOpenAsNewProjects)
     real.LoadDefinitionTables();
     real.applySchemaVersion(6);
     document::document().unload();
-    saveSetting(definitions::NewVersionReminderKey, "0"); // the reminder to move to 06 silenced
+    saveSetting(frame::NewVersionReminderKey, "0"); // the reminder to move to 06 silenced
     project::installTemplateFiles();
     ASSERT_TRUE(QFile::exists(programFolder + "/tabl03.txt"));
 

@@ -6,6 +6,7 @@
 
 #include "definitions/schema_version.h"
 #include "frame/names.h"
+#include "frame/settings_keys.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
@@ -228,7 +229,7 @@ TEST_F(VersionSwitch, TheTemplateFillsWhatTheProjectLeavesEmpty)
 
 TEST_F(VersionSwitch, TheNoticeAndItsDontShowSetting)
 {
-    SettingsStore::save(frame::ApplicationTitle, Settings, definitions::NewVersionReminderKey, "0");
+    SettingsStore::save(frame::ApplicationTitle, Settings, frame::NewVersionReminderKey, "0");
     const struct {
         const char* stored;  // nullptr: none
         Answer answer;       // None: not shown

@@ -63,7 +63,8 @@ TEST(FileSignatures, EachKindOfKeySignsWithItsDigestAndOpensslAccepts)
         const PersonalKey key = keyOf(*c.key);
         ASSERT_FALSE(key.isNull());
         const QString file = someFile(S("план.xml"));
-        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        // The signing time is whole seconds of the coarse clock, which may lag the precise one.
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-2);
         const std::optional<QByteArray> signature = FileSignature::sign(key, file);
         ASSERT_TRUE(signature);
         const QString sig = file + QStringLiteral(".sig");

@@ -1,6 +1,7 @@
 #include "export_projects.h"
 #include "frame/names.h"
 #include "frame/protocol.h"
+#include "frame/settings_keys.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
@@ -41,7 +42,7 @@ public:
     {
         fill.open(6);
         platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"),
-                                        xmlexport::PackageWithStatementKey);
+                                        frame::PackageWithStatementKey);
         platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"), xmlexport::SchemaFolderKey);
         files = test::freshFolder(QStringLiteral("files"));
         doc().setModified(false);
@@ -207,7 +208,7 @@ TEST_F(ZipPackage, WithTheSettingOnTheStatementTravelsInAnOuterPackage)
     EXPECT_EQ(o.warnings, 1);
     EXPECT_FALSE(names(o.path).join(u'|').contains(S("паспорт")));
 
-    platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), xmlexport::PackageWithStatementKey,
+    platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), frame::PackageWithStatementKey,
                                   QStringLiteral("1"));
     o = xmlexport::PackElectronicDocument(doc(), ExportKind::Plan);
     ASSERT_TRUE(o.written) << findings().toStdString();
@@ -231,8 +232,8 @@ TEST_F(ZipPackage, PackageSettingReadsNumbersAndTrue)
     const std::pair<const char*, bool> cases[] = {{"1", true}, {"-1", true}, {"True", true}, {"true", true},
                                                   {"0", false}, {"", false}, {"да", false}, {"False", false}};
     for (const auto& [value, on] : cases) {
-        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), xmlexport::PackageWithStatementKey,
-                                      S(value));
+        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"),
+                                      frame::PackageWithStatementKey, S(value));
         EXPECT_EQ(xmlexport::packageWithStatement(), on) << value;
     }
 }

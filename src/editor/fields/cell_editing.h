@@ -28,6 +28,7 @@
 
 #include "address/address_dialog_request.h"
 #include "document/document.h"
+#include "document/grid_utilities.h"
 #include "editor/fields/table_rounding.h"
 #include "nested-editor/nested_editor_parameters.h"
 
@@ -117,6 +118,10 @@ struct CellEditingRules {
     // The edit command of records and addresses (Редактирование outside settings); unset: the
     // main editor's.
     std::function<void(bool& copy)> editCommand;
+    // False in the nested-record editor: the row commands carry a shifted cell's picture
+    // along instead of restyling it from its text, and empty only the text and picture of a
+    // cell they clear (its colours are its column's).
+    bool restyleShiftedCells = true;
 };
 
 class CellEditing : public QObject {
@@ -188,7 +193,9 @@ public:
     void ВставитьСтроку(bool given = false, document::FlexGrid* grid = nullptr);
     // Deletes rows or cells of the active table; in clear mode first offers to clear the
     // selected cells. True when the table changed.
-    bool УдалитьСтроку(bool clearMode);
+    bool УдалитьСтроку(bool clearMode) { return deleteRows(clearMode).changed; }
+    // The same, telling also whether the user was asked.
+    document::RowDeletion deleteRows(bool clearMode);
     void AppendGridRow();
 
     // ---- Commands --------------------------------------------------------------------------

@@ -137,9 +137,11 @@ void CellEditing::txtEdit_Change()
     if (!g)
         return;
     const int limit = lengthLimit(columnOf(EditedGridCode, g->col()).maxLength);
-    // The limit stops further typing; it never cuts a longer value the cell already held.
-    if (limit >= 0)
-        txtEdit_->setMaxLength(std::max(limit ? limit : TextLimit, int(txtEdit_->text().size())));
+    // The limit stops further typing; it never cuts a longer value the cell already held. Set
+    // only when it changes: setting it puts the caret at the end.
+    if (const int wanted = std::max(limit ? limit : TextLimit, int(txtEdit_->text().size()));
+        limit >= 0 && txtEdit_->maxLength() != wanted)
+        txtEdit_->setMaxLength(wanted);
     const QString t = txtEdit_->text();
     if (g->text() != t) {
         g->setText(t);

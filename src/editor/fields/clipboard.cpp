@@ -2,10 +2,10 @@
 
 #include "definitions/definition_store.h"
 #include "document/busy_flag.h"
+#include "document/grid_paste.h"
 #include "document/grid_utilities.h"
 #include "editor/fields/cell_editing_p.h"
 #include "editor/fields/cell_styles.h"
-#include "editor/fields/grid_paste.h"
 #include "platform/prompts.h"
 
 #include <QAbstractItemView>
@@ -98,7 +98,8 @@ void CellEditing::CopySelectionToClipboard()
     if (kind == QStringLiteral("Таблица")) {
         if (const FlexGrid* g = doc_.Элемент(code, 0).grid())
             document::CopyGridSelection(*g);
-    } else if (kind == QStringLiteral("Текст") || kind == QStringLiteral("ТекстДата") || kind == QStringLiteral("Комбо")) {
+    } else if (kind == QStringLiteral("Текст") || kind == QStringLiteral("ТекстДата") || kind == QStringLiteral("Комбо")
+               || kind == QStringLiteral("Выбор")) {
         setClipboard(selectedTextOf(a));
     } else if (kind == QStringLiteral("Дата")) {
         setClipboard(doc_.Элемент(code, 0).text());
@@ -122,7 +123,7 @@ void CellEditing::insertAtCaret(QObject* target, const QString& text)
     } else if (FlexGrid* g = doc_.Элемент(doc_.ЭлементНомер(target), 0).grid()) {
         // A focused table has no caret: the value becomes the current cell's text.
         g->setText(text);
-        PaintStyleCell(*g, g->row(), g->col());
+        fields::PaintStyleCell(*g, g->row(), g->col());
         markModified();
     } else {
         status(PasteNotDone);
@@ -151,8 +152,10 @@ bool CellEditing::Вставить(bool insertItself)
         return !insertItself;
     }
     const int code = a ? doc_.ЭлементНомер(a) : -1;
-    if (code < 0)
+    if (code < 0) {
+        status(PasteNotDone);
         return false;
+    }
     const definitions::DefinitionStore& d = doc_.definitions();
     const int row = document::fieldRowOf(code);
     const QString kind = d.FieldKind.value(row);
@@ -161,13 +164,12 @@ bool CellEditing::Вставить(bool insertItself)
             pasteIntoTable(*g, a, t, true);  // a grid does not paste by itself
         return false;
     }
-    // A path box takes a pasted path as it takes a typed one.
+    // A path box takes a pasted path as it takes a typed one, a password box a password.
     if (kind == QStringLiteral("Текст") || kind == QStringLiteral("ТекстДата") || kind == QStringLiteral("Комбо")
-        || kind == document::kinds::Browse) {
+        || kind == document::kinds::Browse || kind == QStringLiteral("Пароль")) {
         // A single-line field takes the lines joined by blanks; the clipboard keeps them, so
         // such a text is put in here rather than by the box's own paste.
-        const bool singleLine = kind == QStringLiteral("Комбо") || kind == document::kinds::Browse
-                                || (kind == QStringLiteral("Текст") && d.FieldSizeCurrent.value(row) == 1);
+        const bool singleLine = kind != QStringLiteral("Текст") || d.FieldSizeCurrent.value(row) == 1;
         const bool joined = singleLine && t.contains(QLatin1String("\r\n"));
         if (joined)
             t.replace(QLatin1String("\r\n"), QLatin1String(" "));
@@ -192,11 +194,12 @@ CellEditing::TablePaste CellEditing::pasteIntoTable(FlexGrid& g, QObject* target
         bool pasted = false;
         {
             const document::BusyScope busy;
-            pasted = PasteIntoGrid(g, t, doc_);
+            pasted = document::PasteIntoGrid(g, t, doc_);
             g.setRedraw(true);
         }
         if (pasted) {
             markModified();
+            status(PasteDone);
         } else {
             status(PasteNotDone);
             УбратьКомбо();
@@ -232,7 +235,9 @@ CellEditing::TablePaste CellEditing::pasteIntoTable(FlexGrid& g, QObject* target
                 for (int c = b.left; c <= b.right; ++c)
                     g.setTextMatrix(r, c, t);
             markModified();
-        } else if (g.text() != textOf(target)) {
+        } else if (cellEditorOf(target) && g.text() != textOf(target)) {
+            // Нет with the editor over a cell it has not taken yet: the value goes into the
+            // editor; a focused table holds the current cell's text, and nothing is pasted.
             return insertIntoTarget(true);
         } else {
             g.setRedraw(true);
@@ -244,7 +249,7 @@ CellEditing::TablePaste CellEditing::pasteIntoTable(FlexGrid& g, QObject* target
     }
     for (int r = b.top; r <= b.bottom; ++r)
         for (int c = b.left; c <= b.right; ++c)
-            PaintStyleCell(g, r, c);
+            fields::PaintStyleCell(g, r, c);
     document::SetGridSelection(g, b.top, b.left, b.bottom, b.right);
     g.setRedraw(true);
     busy.reset();

@@ -80,7 +80,10 @@ void FieldActions::CopyFrom(bool docxml)
             if (!g || tableRow < 1 || tableRow > g->rows() - 1)
                 tableRow = 1;
         }
-        CopyDocumentDetails(code, tableRow);
+        if (mainActions_)
+            mainActions_->CopyDocumentDetails(code, tableRow, this);
+        else
+            CopyDocumentDetails(code, tableRow);
         return;
     }
 

@@ -3,7 +3,9 @@
 // one and hands it to the edit command in its copy mode, whose editor writes the record.
 
 #include "definitions/definition_store.h"
+#include "document/busy_flag.h"
 #include "document/grid_emptiness.h"
+#include "editor/fields/cell_editing.h"
 #include "editor/fields/field_actions.h"
 #include "editor/pages/section_pages.h"
 #include "frame/commands.h"
@@ -11,6 +13,8 @@
 #include "frame/numbers.h"
 #include "frame/text_normalisation.h"
 #include "platform/prompts.h"
+
+#include <QWidget>
 
 namespace kvx::editor::fields {
 
@@ -78,23 +82,27 @@ QString NormalRecordKind(const QString& kind)
     return documents.contains(kind) ? QStringLiteral("Document") : kind;
 }
 
-void FieldActions::CopyDocumentDetails(int& code, int tableRow)
+void FieldActions::CopyDocumentDetails(int& code, int tableRow, FieldActions* nestedEditor)
 {
-    const definitions::DefinitionStore& d = doc().definitions();
+    FieldActions& target = nestedEditor ? *nestedEditor : *this;
+    CellEditing& editing = target.editing_;
+    const definitions::DefinitionStore& d = target.doc().definitions();
     DocumentSourceList.clear();
-    editing_.EditedRecordCode = -1;
-    editing_.EditedDisplayCode = -1;
+    editing.EditedRecordCode = -1;
+    editing.EditedDisplayCode = -1;
     QString recordKind;
     bool found = false;
     const int row = document::fieldRowOf(code);
     const int base = code - row;
     const QString kind = d.FieldKind.value(row);
     const QString id = d.FieldId.value(row);
+    // Only the main window has other copies of a section to point to.
     const int section = d.НомерРаздела(selectedTag());
-    const QString hint = d.SectionMultiCopy.value(section, false)
+    const QString hint = !nestedEditor && d.SectionMultiCopy.value(section, false)
                              ? QStringLiteral("\r\nЕсли Вы хотите скопировать сведения, содержащиеся на другой вкладке "
                                               "данного раздела, нажмите кнопку \"Копировать из другой вкладки...\".")
                              : QString();
+    const auto value = [&target](int c) { return cleaned(target.doc().Элемент(c, 0).text()); };
 
     if (tableRow == -1) {
         int displayCode = -1;
@@ -119,13 +127,13 @@ void FieldActions::CopyDocumentDetails(int& code, int tableRow)
             inform(QStringLiteral("Поле не содержит сведений электронного документа!") + hint);
             return;
         }
-        if (!cleaned(doc().Элемент(code, 0).text()).isEmpty() && !cleaned(doc().Элемент(displayCode, 0).text()).isEmpty()
-            && platform::prompts().message(QStringLiteral("Поле уже заполнено! Заменять сведения?"), MessageIcon::Question,
-                                           MessageButtons::OkCancel, Answer::None, QString())
+        if (!value(code).isEmpty() && !value(displayCode).isEmpty()
+            && platform::prompts().message(QStringLiteral("Поле уже заполнено! Заменять сведения?"),
+                                           MessageIcon::Question, MessageButtons::OkCancel, Answer::None, QString())
                    != Answer::Ok)
             return;
-        editing_.EditedRecordCode = code;
-        editing_.EditedDisplayCode = displayCode;
+        editing.EditedRecordCode = code;
+        editing.EditedDisplayCode = displayCode;
     } else {
         QList<int> displayColumns;
         QString lastDisplayId;
@@ -140,7 +148,7 @@ void FieldActions::CopyDocumentDetails(int& code, int tableRow)
             }
         }
         const int xmlRow = found ? FindLinkedRow(d, lastDisplayId, true) : -1;
-        const document::FlexGrid* g = doc().Элемент(code, 0).grid();
+        const document::FlexGrid* g = target.doc().Элемент(code, 0).grid();
         if (displayColumns.isEmpty() || xmlRow < 0 || !g) {
             inform(QStringLiteral("В таблице не содержится сведений электронного документа!") + hint);
             return;
@@ -158,37 +166,53 @@ void FieldActions::CopyDocumentDetails(int& code, int tableRow)
     if (recordKind.isEmpty())
         return;
 
-    gatherSources(code, tableRow, NormalRecordKind(recordKind));
+    const QString normalKind = NormalRecordKind(recordKind);
+    gatherSources(*this, false, code, tableRow, !nestedEditor, normalKind);
+    if (nestedEditor)
+        gatherSources(*nestedEditor, true, code, tableRow, true, normalKind);
+    const auto forget = [&editing] {
+        editing.EditedRecordCode = -1;
+        editing.EditedDisplayCode = -1;
+    };
     if (DocumentSourceList.empty()) {
         inform(QStringLiteral("Не найдены документы, подходящие для копирования!"));
-        editing_.EditedRecordCode = -1;
-        editing_.EditedDisplayCode = -1;
+        forget();
         return;
     }
     if (!services_.chooseDocumentSource) {
         // The chooser of the sources comes with the XML tools' window.
         frame::reportNotAvailable(QStringLiteral("Копировать из..."));
-        editing_.EditedRecordCode = -1;
-        editing_.EditedDisplayCode = -1;
+        forget();
         return;
     }
     frame::DialogAccepted() = false;
     const bool chosen = services_.chooseDocumentSource(DocumentSourceList);
     const qint32 index = frame::DialogMode();
     if (chosen && frame::DialogAccepted() && index >= 0 && size_t(index) < DocumentSourceList.size()) {
-        if (tableRow != -1)
-            editing_.EditedGridCode = code;  // the edit command works on this table's current row
+        if (tableRow != -1) {
+            // The edit command works on this table's current row: the target row.
+            editing.EditedGridCode = code;
+            if (document::FlexGrid* g = target.doc().Элемент(code, 0).grid(); g && g->row() != tableRow) {
+                const document::BusyScope quiet;
+                g->setRow(tableRow);
+            }
+        }
         bool copy = true;
-        editing_.Редактирование(copy, false, false);
+        editing.Редактирование(copy, false, false);
     }
-    editing_.EditedRecordCode = -1;
-    editing_.EditedDisplayCode = -1;
+    forget();
 }
 
-void FieldActions::gatherSources(int targetCode, int targetRow, const QString& normalKind)
+void FieldActions::gatherSources(FieldActions& w, bool editorWindow, int targetCode, int targetRow, bool targetHere,
+                                 const QString& normalKind)
 {
-    const definitions::DefinitionStore& d = doc().definitions();
-    const QList<Tab> allTabs = tabs();
+    const definitions::DefinitionStore& d = w.doc().definitions();
+    const QList<Tab> allTabs = w.tabs();
+    // An editor's entries are told apart by their negative rows and tabs, and named by its
+    // caption and the field's.
+    const int sign = editorWindow ? -1 : 1;
+    const QString windowCaption =
+        editorWindow && w.editing_.host() ? frame::CleanStars(w.editing_.host()->window()->windowTitle()) : QString();
     for (int j = 0; j < d.fieldRowCount(); ++j) {
         const QString id = d.FieldId[j];
         int xmlColumnRow = -1;
@@ -207,21 +231,28 @@ void FieldActions::gatherSources(int targetCode, int targetRow, const QString& n
         } else if (d.FieldKind[j] != kinds::Record || NormalRecordKind(d.ListName[j]) != normalKind) {
             continue;
         }
+        const QString fieldCaption = editorWindow ? d.Caption.value(j) : QString();
+        const auto add = [&](const QString& display, int tab, int gridRow, const QString& xml) {
+            DocumentSourceList.push_back(
+                {display, sign * j, sign * (tab + 1), gridRow, xml, windowCaption, fieldCaption});
+        };
         for (int t = 0; t < allTabs.size(); ++t) {
             if (allTabs[t].tag != d.SectionKey[j])
                 continue;
             const int s = d.НомерРаздела(allTabs[t].tag);
             const int c = pages::SectionPages::copyOfCaption(allTabs[t].caption);
-            if (!doc().sectionCopies().added(s, c))
+            // An editor shows only the copies of its record.
+            if (!editorWindow && !w.doc().sectionCopies().added(s, c))
                 continue;
             const int sourceCode = document::elementCode(c, j);
+            const bool isTarget = targetHere && sourceCode == targetCode;
             if (table) {
-                const document::FlexGrid* g = doc().Элемент(sourceCode, 0).grid();
+                const document::FlexGrid* g = w.doc().Элемент(sourceCode, 0).grid();
                 if (!g || xmlColumnRow < 0 || document::IsGridEmpty(g, 0))
                     continue;
                 const int xmlCol = d.НомерГрафы(id, d.ColumnId[xmlColumnRow]);
                 for (int r = 1; r < g->rows(); ++r) {
-                    if (sourceCode == targetCode && r == targetRow)
+                    if (isTarget && r == targetRow)
                         continue;
                     QStringList parts;
                     for (int c2 = 1; c2 < g->cols() && c2 <= columns.size(); ++c2) {
@@ -238,19 +269,19 @@ void FieldActions::gatherSources(int targetCode, int targetRow, const QString& n
                     // The record as it was written: line breaks back, nothing else touched.
                     QString record = xml;
                     record.replace(QLatin1String("<ENTER>"), QLatin1String("\r\n"));
-                    DocumentSourceList.push_back({parts.join(QStringLiteral(", ")), j, t + 1, r, record, {}, {}});
+                    add(parts.join(QStringLiteral(", ")), t, r, record);
                 }
             } else {
-                if (sourceCode == targetCode)
+                if (isTarget)
                     continue;
                 const int displayRow = FindLinkedRow(d, id, false);
                 if (displayRow < 0)
                     continue;
-                const QString display = cleaned(doc().Элемент(document::elementCode(c, displayRow), 0).text());
-                const QString record = doc().Элемент(sourceCode, 0).text();
+                const QString display = cleaned(w.doc().Элемент(document::elementCode(c, displayRow), 0).text());
+                const QString record = w.doc().Элемент(sourceCode, 0).text();
                 if (display.isEmpty() || cleaned(record).isEmpty())
                     continue;
-                DocumentSourceList.push_back({display, j, t + 1, -1, record, {}, {}});
+                add(display, t, -1, record);
             }
         }
     }

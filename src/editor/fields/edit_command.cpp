@@ -6,6 +6,7 @@
 #include "frame/commands.h"
 #include "frame/names.h"
 #include "frame/numbers.h"
+#include "frame/settings_keys.h"
 #include "frame/text_normalisation.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -99,8 +100,8 @@ void CellEditing::Редактирование(bool& copy, bool settings, bool f
             else if (d.SchemaVersionCode == 2)
                 k = QStringLiteral("Requests_GZK_Realty");
             else
-                k = settingIsTrue(platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("Settings"),
-                                                               QStringLiteral("МПЗаявлениеВерсия"), QStringLiteral("0")))
+                k = settingIsTrue(platform::SettingsStore::get(frame::ApplicationTitle, frame::FieldSettingsSection,
+                                                               frame::StatementVersionKey, QStringLiteral("0")))
                         ? QStringLiteral("StatementGKN")
                         : QStringLiteral("Requests_GZK_Realty");
         }

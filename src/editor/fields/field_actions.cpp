@@ -168,6 +168,8 @@ void connectFieldActions(FieldActions& actions, pages::SectionPages& pages)
 
 const DocumentSource* FieldActions::chosenDocumentSource() const
 {
+    if (mainActions_)
+        return mainActions_->chosenDocumentSource();
     const qint32 i = frame::DialogMode();
     return i >= 0 && size_t(i) < DocumentSourceList.size() ? &DocumentSourceList[size_t(i)] : nullptr;
 }

@@ -159,11 +159,18 @@ public:
     // details of a record from elsewhere in the project.
     void CopyFrom(bool docxml = false);
     // The details copy into a record field (tableRow -1; a display field stands for its record
-    // field, and `code` is changed to it) or a row of a details table.
-    void CopyDocumentDetails(int& code, int tableRow);
+    // field, and `code` is changed to it) or a row of a details table, of this window or, given
+    // one, of a nested-record editor's window. The main window's records are offered, and an
+    // editor's own after them; the chosen one goes to the target window's edit command as a
+    // copy. Run on the main window's actions: the list and the source chooser are its own.
+    void CopyDocumentDetails(int& code, int tableRow, FieldActions* nestedEditor = nullptr);
     std::vector<DocumentSource> DocumentSourceList;
-    // The entry a details copy chose (DialogMode); nullptr when it names none.
+    // The entry a details copy chose (DialogMode); nullptr when it names none. In an editor's
+    // window, the main window's entry.
     const DocumentSource* chosenDocumentSource() const;
+    // The main window's actions, through which the details copy of an editor's window runs;
+    // nullptr (the default) in the main window.
+    void setMainActions(FieldActions* main) { mainActions_ = main; }
 
     // ---- Symbols ------------------------------------------------------------------------------
 
@@ -202,7 +209,10 @@ private:
     bool copyField(CopyRun& run, int row);
     bool copyTable(CopyRun& run, int row);
     void writeField(CopyRun& run, int row, const QString& value);
-    void gatherSources(int targetCode, int targetRow, const QString& normalKind);
+    // The sources of the window `w` (this one or an editor's) into DocumentSourceList; the
+    // target, when it lies in `w`, is no source of itself.
+    void gatherSources(FieldActions& w, bool editorWindow, int targetCode, int targetRow, bool targetHere,
+                       const QString& normalKind);
     bool insertIntoTable(document::FlexGrid& g, const QString& symbol);
     void insertAtCaret(QObject* target, const QString& symbol);
 
@@ -213,6 +223,7 @@ private:
     QPointer<QTabBar> tabBar_;
     QString rasterFolder_, templateFolder_, zipFolder_;
     QPointer<QMenu> planMenu_, actMenu_, addressMenu_;
+    FieldActions* mainActions_ = nullptr;
 };
 
 // The normal form of a record kind: the five document kinds that copy onto each other all

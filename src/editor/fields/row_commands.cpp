@@ -54,10 +54,12 @@ Variant askVariant(const FlexGrid& g, const FlexGrid::Block& b, bool insert)
     return *a == Answer::No ? Variant::Cells : Variant::None;
 }
 
-void emptyCell(FlexGrid& g, int row, int col)
+void emptyCell(FlexGrid& g, int row, int col, bool colours)
 {
     g.setTextMatrix(row, col, QString());
     g.setPicture(row, col, {});
+    if (!colours)
+        return;
     g.setForeColor(row, col, 0);
     g.setBackColor(row, col, 0);
 }
@@ -95,7 +97,12 @@ void CellEditing::ВставитьСтроку(bool given, FlexGrid* grid)
         for (int r = g->rows() - 1; r >= b.bottom + 1; --r)
             for (int c = b.left; c <= b.right; ++c) {
                 g->setTextMatrix(r, c, g->textMatrix(r - h, c));
-                fields::PaintStyleCell(*g, r, c);
+                if (rules_.restyleShiftedCells) {
+                    fields::PaintStyleCell(*g, r, c);
+                } else {
+                    g->setPicture(r, c, g->picture(r - h, c));
+                    g->setPictureAlignment(r, c, document::PictureAlignRightCentre);
+                }
             }
         for (int r = b.top; r <= b.bottom; ++r)
             for (int c = b.left; c <= b.right; ++c) {
@@ -110,33 +117,36 @@ void CellEditing::ВставитьСтроку(bool given, FlexGrid* grid)
     markModified();
 }
 
-bool CellEditing::УдалитьСтроку(bool clearMode)
+document::RowDeletion CellEditing::deleteRows(bool clearMode)
 {
+    document::RowDeletion done;
     FlexGrid* g = activeTable();
     if (!g)
-        return false;
+        return done;
+    const bool colours = rules_.restyleShiftedCells;
     const FlexGrid::Block b = g->selection();
     const int h = b.height();
     if (clearMode) {
         // One cell: the Delete key keeps its meaning in the cell editor.
         if (b.isSingleCell())
-            return false;
+            return done;
         bool empty = true;
         for (int c = b.left; c <= b.right && empty; ++c)
             for (int r = b.top; r <= b.bottom && empty; ++r)
                 empty = clearsToNothing(g->textMatrix(r, c));
         if (!empty) {
+            done.asked = true;
             if (platform::prompts().message(QStringLiteral("Очистить выделенные ячейки?"), platform::MessageIcon::Warning,
                                             MessageButtons::YesNo, Answer::None, QString())
                 != Answer::Yes)
-                return false;
+                return done;
             {
                 const BusyScope busy;
                 for (int c = b.left; c <= b.right; ++c)
                     for (int r = b.top; r <= b.bottom; ++r) {
                         g->setRow(r);
                         g->setCol(c);
-                        emptyCell(*g, r, c);
+                        emptyCell(*g, r, c, colours);
                         const QScopedValueRollback guard(filling_, true);
                         txtEdit_->clear();
                     }
@@ -144,12 +154,14 @@ bool CellEditing::УдалитьСтроку(bool clearMode)
                 g->setCol(b.left);
             }
             markModified();
-            return true;
+            done.changed = true;
+            return done;
         }
     }
+    done.asked = true;
     const Variant v = askVariant(*g, b, false);
     if (v == Variant::None)
-        return false;
+        return done;
     УбратьКомбо();
     if (v == Variant::Rows) {
         bool refused = false;
@@ -161,7 +173,7 @@ bool CellEditing::УдалитьСтроку(bool clearMode)
                 g->setRow(1);
                 g->setCol(c);
                 УбратьКомбо();
-                emptyCell(*g, 1, c);
+                emptyCell(*g, 1, c, colours);
             }
         }
     } else {
@@ -174,7 +186,7 @@ bool CellEditing::УдалитьСтроку(bool clearMode)
             }
         for (int r = std::max(1, g->rows() - h); r < g->rows(); ++r)
             for (int c = b.left; c <= b.right; ++c)
-                emptyCell(*g, r, c);
+                emptyCell(*g, r, c, colours);
     }
     if (g->rows() < 2)
         g->setRows(2);
@@ -184,7 +196,8 @@ bool CellEditing::УдалитьСтроку(bool clearMode)
     CommitCellEditor(doc_.ЭлементНомер(g));
     document::NumberGridRows(*g, doc_);
     markModified();
-    return true;
+    done.changed = true;
+    return done;
 }
 
 void CellEditing::AppendGridRow()

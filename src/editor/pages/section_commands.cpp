@@ -18,7 +18,6 @@ namespace kvx::editor::pages {
 
 using document::ControlFamily;
 using document::SectionCopyTables;
-namespace kinds = document::kinds;
 
 // ---- Small services -------------------------------------------------------------------------
 
@@ -91,11 +90,7 @@ void SectionPages::ДобавитьРаздел(QString& key, bool quiet)
         // The copy's page exists: only its pick lists are filled, anew so that a copy added
         // again does not list every item twice. (They reach the newest copy only; a copy added
         // again below the count keeps the lists it has.)
-        const int first = defs.SectionFirstFieldRow[size_t(s)];
-        const int end = std::min(defs.SectionFirstFieldRow[size_t(s + 1)], defs.fieldRowCount());
-        for (int row = first; row < end; ++row)
-            if (defs.FieldKind[row] == kinds::Combo && defs.ListName[row].isEmpty())
-                doc_.Элемент(document::elementCode(copy, row), 0).setItems({});
+        document::clearFreeComboLists(doc_, s, copy);
         services_.openLists(true, s);
     }
     // The page of the copy just added, whatever its number: laying out the highest copy

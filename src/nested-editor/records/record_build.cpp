@@ -337,7 +337,9 @@ QString singleFieldValue(NestedRecord& record, int code, bool settingsMode, bool
         *locked = false;
     QString value;
     if (kind == kinds::Password) {
-        value = exchange::EncryptText(control.text());
+        // "-" is no value here too: never a password to encrypt.
+        if (control.text() != u"-")
+            value = exchange::EncryptText(control.text());
     } else if (isLockedRequestField(id) && record.controlState(code, 0).locked) {
         if (locked)
             *locked = true;

@@ -5,15 +5,15 @@
 #include "document/document.h"
 #include "document/element_codes.h"
 #include "document/flex_grid.h"
-#include "frame/names.h"
 #include "frame/numbers.h"
+#include "frame/settings_keys.h"
 #include "frame/text_normalisation.h"
 #include "nested-editor/editing/cell_rules.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/nested_record.h"
+#include "nested-editor/records/record_settings.h"
 #include "nested-editor/records/record_tables_fill.h"
 #include "platform/prompts.h"
-#include "platform/settings_store.h"
 #include "project/migration_fields.h"
 #include "xmldoc/xml_nodes.h"
 
@@ -28,20 +28,9 @@ namespace {
 
 const QString PrintedPrefix = QStringLiteral("NotXML_");
 
-QString setting(const QString& key, const QString& fallback)
-{
-    return platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("Settings"), key, fallback);
-}
-
 QString today()
 {
     return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-// The settings fields that show a text of the program's own, whatever the store holds.
-bool isFixedSetting(const QString& id)
-{
-    return id == u"МППортал" || id == u"МПВедрин" || id == u"МПВедринОбновление" || id == u"МПСертификат";
 }
 
 // The value as a text box of the field holds it: cut to the field's maximum length when it
@@ -119,7 +108,7 @@ bool applyEmptyDefaults(NestedRecord& record, const QString& kind, QString& text
             prefill(record);
     if (record.settingsMode() || kind != u"Declarant")
         return false;
-    text = setting(QStringLiteral("МПЗаявительСведXML"), {});
+    text = storedSetting(frame::DefaultDeclarantXmlKey);
     if (text.isEmpty()) {
         record.declarantKind = 0;
         return false;
@@ -186,25 +175,30 @@ void fillFromSettings(NestedRecord& record, int i)
     const QString& id = record.sIM()[i];
     const QString& kind = record.sEM()[i];
     const document::ElementHandle control = record.Элемент(i, 0);
+    // The password opens empty: it is never read back, and an empty field keeps it.
     if (kind == kinds::Table || kind == kinds::Password)
-        return; // the password is never read back
+        return;
     if (kind == kinds::TextDate) {
-        const QString v = setting(id, {});
+        const QString v = storedSetting(id);
         control.setText(v.isEmpty() ? QString() : shownDate(v));
     } else if (kind == kinds::Date) {
-        control.setText(shownDate(setting(id, today())));
+        control.setText(shownDate(storedSetting(id, today())));
     } else if (kind == kinds::CheckYes || kind == kinds::CheckNo) {
         bool number = false;
-        const int v = setting(id, kind == kinds::CheckYes ? QStringLiteral("1") : QStringLiteral("0")).toInt(&number);
+        const int v =
+            storedSetting(id, kind == kinds::CheckYes ? QStringLiteral("1") : QStringLiteral("0")).toInt(&number);
         if (number)
             control.setChecked(v != 0);
     } else if (kind == kinds::Record) {
-        control.setText(setting(id, {}));
-    } else if (isFixedSetting(id)) {
-        const auto& builtIn = services().BuiltInSetting;
-        control.setText(builtIn ? builtIn(id) : QString());
+        control.setText(storedSetting(id));
+    } else if (isBuiltInAddress(id)) {
+        control.setText(BuiltInSetting(id));
+    } else if (id == frame::SenderCertificateKey) {
+        // The certificate the user keeps; the installation's until he keeps one.
+        const QString stored = storedSetting(id);
+        control.setText(stored.isEmpty() ? BuiltInSetting(id) : stored);
     } else {
-        control.setText(fitted(record, i, displayValue(record, i, setting(id, {}))));
+        control.setText(fitted(record, i, displayValue(record, i, storedSetting(id))));
     }
 }
 

@@ -4,19 +4,17 @@
 
 #include "nested-editor/records/record_save.h"
 
-#include "frame/commands.h"
-
 #include "document/document.h"
 #include "document/element_codes.h"
 #include "document/flex_grid.h"
 #include "document/grid_emptiness.h"
-#include "frame/commands.h"
 #include "frame/dialog_state.h"
 #include "frame/program_window.h"
 #include "frame/text_normalisation.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/nested_record.h"
 #include "nested-editor/records/record_build.h"
+#include "nested-editor/records/record_settings.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
@@ -480,20 +478,9 @@ bool RecordSave::run()
             end(QStringLiteral("Сохранение не выполнено. Обнаружены ошибки."));
             return false;
         }
-        if (save_.electronicData) {
-            if (settings) {
-                // Until the settings records store their values, saying "saved" would lose them.
-                const auto& store = saveHooks().SaveSettings;
-                if (!store) {
-                    frame::reportNotAvailable(QStringLiteral("Сохранение настроек"));
-                    end(NotSaved);
-                    return false;
-                }
-                store(save_);
-            } else {
-                BuildRecordXml(save_);
-            }
-        }
+        // The settings are stored with the write-back, once nothing can refuse the save.
+        if (save_.electronicData && !settings)
+            BuildRecordXml(save_);
         if (const auto& check = saveHooks().CheckPrintConsistency)
             check(save_);
         appendSummary();
@@ -513,7 +500,10 @@ bool RecordSave::run()
     }
 
     bool written = true;
-    if (!settings) {
+    if (settings) {
+        failure_ = SaveSettings(r_);
+        written = failure_.isEmpty();
+    } else {
         // A text that opened damaged is replaced or cleared only when the user says so.
         if (r_.recordDamaged()
             && platform::prompts().question(QStringLiteral("Сохраненные ранее сведения повреждены и будут заменены. "

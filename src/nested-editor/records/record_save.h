@@ -65,8 +65,6 @@ struct RecordSaveHooks {
     // After the build (also when there was nothing electronic to build): compares the
     // printed-document fields with the electronic ones and writes warnings only.
     std::function<void(RecordSaveContext& save)> CheckPrintConsistency;
-    // Settings mode: the fields' values into the settings store, in place of the build.
-    std::function<void(RecordSaveContext& save)> SaveSettings;
     // Shows the protocol file modally (the program's text window); false when it could not,
     // and the desktop's program for text files opens it instead (frame::OpenProtocolFile).
     std::function<bool(const QString& path)> ShowProtocol;

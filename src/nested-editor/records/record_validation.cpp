@@ -12,6 +12,7 @@
 #include "nested-editor/editing/cell_rules.h"
 #include "nested-editor/nested_record.h"
 #include "nested-editor/record_kinds.h"
+#include "nested-editor/records/record_settings.h"
 #include "project/migration_fields.h"
 
 #include <cmath>
@@ -338,6 +339,17 @@ constexpr auto MaxLength = u"Некорректно заполнено поле 
 void validateEmpty(const ValidatedField& f, bool agentFieldsEmpty)
 {
     NestedRecord& record = f.record;
+    // The settings' password opens empty: a stored one that decrypts fills it; one that no
+    // longer does is asked for again, unless "-" removes it.
+    if (record.settingsMode() && f.kind == kinds::Password && record.Элемент(f.code).text() != u"-") {
+        const StoredPassword stored = storedPassword();
+        if (stored == StoredPassword::Readable)
+            return;
+        if (stored == StoredPassword::Unreadable) {
+            validationError(f.message(Mandatory));
+            return;
+        }
+    }
     if (markedMandatory(record, f.row)) {
         const bool agent = f.id.contains(QLatin1String("Agent"));
         if (record.kindKeys().value(0) == u"Declarant" && agent) {

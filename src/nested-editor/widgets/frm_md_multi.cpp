@@ -15,6 +15,7 @@
 #include "frame/widgets/toolbar_icons.h"
 #include "frame/widgets/window_placement.h"
 #include "nested-editor/editing/widgets/cell_editing_join.h"
+#include "nested-editor/editing/widgets/declarant_menu.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/toolbar_buttons.h"
 #include "platform/prompts.h"
@@ -52,12 +53,14 @@ std::vector<QPointer<frmMDMulti>>& openEditors()
 
 const QString PlacementPrefix = QStringLiteral("MainM");
 
-// The window's own pictures where the main toolbar has none for a key.
-QIcon buttonIcon(const QString& key, int declarantKind)
+// The window's own pictures where the main toolbar has none for a key; "keyDeclarant" by its
+// image number (44 to 47).
+QIcon buttonIcon(const QString& key, int declarantImage = DeclarantImageBase)
 {
     if (key == u"keyDeclarant") {
         static const char* const labels[] = {"ФЛ", "ЮЛ", "ОВ", "ИО"};
-        return frame::badgeIcon(QString::fromUtf8(labels[std::clamp(declarantKind, 0, 3)]), 0x6a1b9a);
+        const int kind = std::clamp(declarantImage - DeclarantImageBase, 0, 3);
+        return frame::badgeIcon(QString::fromUtf8(labels[kind]), 0x6a1b9a);
     }
     if (key == u"Clear")
         return frame::badgeIcon(QStringLiteral("Оч"), 0xc62828);
@@ -309,7 +312,7 @@ void frmMDMulti::buildToolbar()
             action = toolbar_->addSeparator();
         } else {
             const QString tip = QString::fromUtf16(b.toolTip);
-            action = toolbar_->addAction(buttonIcon(key, 0), tip);
+            action = toolbar_->addAction(buttonIcon(key), tip);
             action->setToolTip(tip);
             action->setCheckable(b.style == ButtonStyle::Toggle);
             toolTips_.insert(key, tip);
@@ -366,36 +369,32 @@ void frmMDMulti::buildDeclarantMenu()
 {
     opfMenu_ = new QMenu(this);
     opfMenu_->setObjectName(QStringLiteral("ОПФ"));
-    const QStringList captions = declarantKindCaptions(record_.IsDeclarant03);
-    for (int i = 0; i < int(captions.size()); ++i) {
-        QAction* item = opfMenu_->addAction(captions[i]);
-        item->setObjectName(QStringLiteral("ОПФ1"));
-        item->setCheckable(true);
-        item->setChecked(i == record_.declarantKind);
-        connect(item, &QAction::triggered, this, [this, i] { ОПФ1_Click(i); });
-        opfItems_.append(item);
-    }
+    opfItems_ = editing::makeDeclarantMenu(*opfMenu_, record_);
+    for (int i = 0; i < int(opfItems_.size()); ++i)
+        connect(opfItems_[i], &QAction::triggered, this, [this, i] { ОПФ1_Click(i); });
     if (QAction* a = actions_.value(QStringLiteral("keyDeclarant"))) {
         a->setMenu(opfMenu_);
-        a->setIcon(buttonIcon(a->objectName(), record_.declarantKind));
         if (QToolButton* tb = button(QStringLiteral("keyDeclarant")))
             tb->setPopupMode(QToolButton::InstantPopup);
     }
+    showDeclarantImage(editing::declarantImage(record_.declarantKind));
+}
+
+void frmMDMulti::showDeclarantImage(int image)
+{
+    declarantImage_ = image;
+    if (QAction* a = actions_.value(QStringLiteral("keyDeclarant")))
+        a->setIcon(buttonIcon(QStringLiteral("keyDeclarant"), image));
 }
 
 void frmMDMulti::ОПФ1_Click(int index)
 {
-    if (index < 0 || index >= int(opfItems_.size()))
+    const std::optional<int> image = editing::chooseDeclarantKind(record_, index);
+    if (!image)
         return;
-    if (index == record_.declarantKind) {
-        opfItems_[index]->setChecked(true);
-        return;
-    }
-    record_.declarantKind = index;
-    for (int i = 0; i < int(opfItems_.size()); ++i)
-        opfItems_[i]->setChecked(i == index);
-    if (QAction* a = actions_.value(QStringLiteral("keyDeclarant")))
-        a->setIcon(buttonIcon(a->objectName(), index));
+    showDeclarantImage(*image);
+    editing::showDeclarantKind(opfItems_, record_);
+    // The page of the new kind from its top.
     LastVisibleFieldCode = 0;
     {
         const QSignalBlocker quiet(vs1_);
@@ -489,6 +488,10 @@ void frmMDMulti::SaveAndClose(bool close)
 
 void frmMDMulti::controlsRebuilt()
 {
+    if (opfMenu_) {
+        editing::showDeclarantKind(opfItems_, record_);
+        showDeclarantImage(editing::declarantImage(record_.declarantKind));
+    }
     {
         const QSignalBlocker quiet(ts1_);
         ts1_->setCurrentIndex(0);

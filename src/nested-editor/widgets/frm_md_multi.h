@@ -22,6 +22,7 @@
 #include "frame/twip_rect.h"
 #include "nested-editor/nested_editor_parameters.h"
 #include "nested-editor/nested_record.h"
+#include "nested-editor/toolbar_buttons.h"
 
 #include <QDialog>
 #include <QHash>
@@ -94,9 +95,11 @@ public:
     QPushButton* OKButton() const { return okButton_; }
     QPushButton* CancelButton() const { return cancelButton_; }
     QPushButton* Комманда2() const { return helpButton_; }
-    // The declarant-kind menu `ОПФ` and its items `ОПФ1`(0 ...).
+    // The declarant-kind menu `ОПФ` and its items `ОПФ1`(0 ...), and the image of
+    // "keyDeclarant" (44 to 47 by the kind shown).
     QMenu* ОПФ() const { return opfMenu_; }
     const QList<QAction*>& ОПФ1() const { return opfItems_; }
+    int declarantButtonImage() const { return declarantImage_; }
 
     // ---- Procedures -----------------------------------------------------------------------
 
@@ -123,7 +126,8 @@ public:
     void очиститьВкладку(const QString& key, int copy) { record_.очиститьВкладку(key, copy); }
     // Saves the record; with `close` the window then closes.
     void SaveAndClose(bool close);
-    // A declarant kind chosen in the menu.
+    // A declarant kind chosen in the menu: the record's kind and the button's image, the page
+    // of that kind from its top; the kind checked already changes nothing.
     void ОПФ1_Click(int index);
 
     // ---- Field controls -----------------------------------------------------------------
@@ -207,6 +211,7 @@ public:
     int LastVisibleFieldCode = 0;
     bool nadomneM = false; // hide mode: ShowTab only hides the copy it is given
     bool ybratM = true;    // false: copies after the first that are not added are left as they are
+    bool bezvoprM = false; // the tab switch does not offer to add a copy that is not added
     QPlainTextEdit* Text11() const { return text11_; }
 
 protected:
@@ -232,12 +237,17 @@ private:
     void applyControlState(int code, int part) override;
     int selectedTab() const override;
     void applyAvailability(const document::DependentFieldEffects& effects) override;
+    int shownSectionCopy() const override { return ShownSectionCopy; }
+    void setShownSectionCopy(int copy) override { ShownSectionCopy = copy; }
+    void showShownCopy(TabLayout how) override;
+    void selectTab(int index) override;
     // DocumentObserver
     void valueChanged(int code) override;
     double twipsPerPixel() const;
 
     void buildToolbar();
     void buildDeclarantMenu();
+    void showDeclarantImage(int image);
     void showKindButtons();
     void Form_Unload();
     void placeBars();
@@ -270,6 +280,7 @@ private:
     QPushButton* helpButton_ = nullptr;
     QMenu* opfMenu_ = nullptr;
     QList<QAction*> opfItems_;
+    int declarantImage_ = DeclarantImageBase;
     bool loadCompleted_ = false;
     bool wheelHooked_ = false;
     bool shownOnce_ = false;

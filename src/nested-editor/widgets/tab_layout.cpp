@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
@@ -329,8 +330,30 @@ void frmMDMulti::TS1_Click()
         vs1_->setValue(saved); // its change lays the chosen copy out there
     }
     ybratM = true;
-    if (sec >= 0)
+    if (sec >= 0 && !bezvoprM)
         ConfirmOptionalSection(record_, sec, copy);
+}
+
+void frmMDMulti::showShownCopy(TabLayout how)
+{
+    const QScopedValueRollback hide(nadomneM, how == TabLayout::Hide);
+    const QScopedValueRollback notAdded(ybratM, how == TabLayout::NotAdded || ybratM);
+    ShowTab(ShownSectionKey, ShownSectionCopy);
+}
+
+void frmMDMulti::selectTab(int index)
+{
+    if (index < 0 || index >= ts1_->count())
+        return;
+    const QScopedValueRollback quiet(bezvoprM, true);
+    if (ts1_->currentIndex() != index) {
+        ts1_->setCurrentIndex(index); // the tab switch
+        return;
+    }
+    // The tab under the selection changed with the strip: the switch away from it must save
+    // the scroll position of the copy it shows now.
+    selectedTag_ = ts1_->tabData(index).toString();
+    selectedCaption_ = ts1_->tabText(index);
 }
 
 void frmMDMulti::Form_Resize()

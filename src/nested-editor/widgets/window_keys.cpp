@@ -69,7 +69,7 @@ void frmMDMulti::Form_KeyDown(int& keyCode, int shift)
     case KeyCommand::InsertRows: InsertGridRows(record_); break;
     case KeyCommand::DeleteRows:
         // It asks at most once: when it asked or acted the key goes no further.
-        if (!DeleteGridRows(record_, true))
+        if (const document::RowDeletion done = DeleteGridRows(record_, true); !done.asked && !done.changed)
             return;
         break;
     case KeyCommand::RemoveCertificate: removeCertificate(); return;

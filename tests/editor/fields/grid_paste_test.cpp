@@ -1,6 +1,6 @@
 #include "cells_fixture.h"
+#include "document/grid_paste.h"
 #include "document/grid_utilities.h"
-#include "editor/fields/grid_paste.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -27,12 +27,57 @@ struct PasteTable : test::CellsFixture {
 
 TEST(GridPaste, BlockOfTheText)
 {
-    using editor::fields::pasteBlock;
+    using document::pasteBlock;
     EXPECT_EQ(pasteBlock("a\tb\r\nc").rows(), 2);
     EXPECT_EQ(pasteBlock("a\tb\r\nc").cols, 2);
     EXPECT_EQ(pasteBlock("a\tb\tc\r\nd\te\tf\r\n").rows(), 2);  // the spreadsheet's closing line break
     EXPECT_EQ(pasteBlock("a\r\n\r\n").rows(), 2);               // only one empty line is dropped
     EXPECT_EQ(pasteBlock("x").rows(), 1);
+
+    // Cells quoted as spreadsheets quote them are read whole; other cells as they stand.
+    struct Case {
+        const char* text;
+        QList<QStringList> cells;
+    };
+    const std::vector<Case> cases = {
+        {"\"две\r\nстроки\"\tb\r\nc", {{"две\r\nстроки", "b"}, {"c"}}},
+        {"\"a\tb\"\t\"\"\"q\"\"\"", {{"a\tb", "\"q\""}}},
+        {"\"\"\r\n\"x\"\r\n", {{""}, {"x"}}},
+        {"\"Ромашка\" ООО\tООО \"Ромашка\"", {{"\"Ромашка\" ООО", "ООО \"Ромашка\""}}},
+        {"\"не закрыта\tb\r\nc", {{"\"не закрыта", "b"}, {"c"}}},
+        {"\"a\"\"\r\n", {{"\"a\"\""}}},
+        {"сплош\rная\t\"\"\"\"\t\"\"\"", {{"сплошная", "\"", "\"\"\""}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pasteBlock(QString::fromUtf8(c.text)).cells, c.cells) << c.text;
+}
+
+TEST(GridPaste, CopiedCellsComeBackWhole)
+{
+    test::CellsFixture f;
+    document::FlexGrid& g = f.grid("ТРасчет");
+    f.fill(g, {"две\r\nстроки\ta\tb\tc\td", "x\ty\t\"q\" и \"\tz\t", "\t\t\t\t"});
+    g.setTextMatrix(2, 2, QStringLiteral("x\ty"));
+    const auto cells = [&g] {
+        QList<QStringList> out;
+        for (int r = 1; r < g.rows(); ++r) {
+            out.append(QStringList());
+            for (int c = 1; c < g.cols(); ++c)
+                out.last().append(g.textMatrix(r, c));
+        }
+        return out;
+    };
+    const QList<QStringList> before = cells();
+    const QString copied = document::gridBlockText(g, {1, 1, 3, 2});
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 2; ++c)
+            g.setTextMatrix(r, c, QStringLiteral("."));
+    document::SetGridSelection(g, 1, 1, 3, 2);
+    test::prompts().clear();
+    test::prompts().answer(Answer::Yes);
+    ASSERT_TRUE(document::PasteIntoGrid(g, copied, *f.doc));
+    EXPECT_EQ(cells(), before);
+    EXPECT_EQ(g.rows(), 4);
 }
 
 TEST(GridPaste, SelectionAgainstBlock)
@@ -77,7 +122,7 @@ TEST(GridPaste, SelectionAgainstBlock)
         for (Answer a : c.answers)
             test::prompts().answer(a);
         t.select(c.r1, c.c1, c.r2, c.c2);
-        EXPECT_EQ(editor::fields::PasteIntoGrid(t.g, QString::fromUtf8(c.text), *t.doc), c.pasted) << c.name;
+        EXPECT_EQ(document::PasteIntoGrid(t.g, QString::fromUtf8(c.text), *t.doc), c.pasted) << c.name;
         EXPECT_EQ(test::prompts().texts(), c.questions) << c.name;
         EXPECT_EQ(test::CellsFixture::rowsOf(t.g), c.rows) << c.name;
         EXPECT_EQ(t.g.selection(), c.selected) << c.name;
@@ -94,7 +139,7 @@ TEST(GridPaste, MoreRowsThanATableHoldsAreRefusedBeforeAnythingChanges)
     t.select(3, 1, 3, 1);
     // From row 3 on, one line more than the table has room for.
     const QString lines = QStringLiteral("x\r\n").repeated(document::FlexGrid::MaxRows - 2);
-    EXPECT_FALSE(editor::fields::PasteIntoGrid(t.g, lines, *t.doc));
+    EXPECT_FALSE(document::PasteIntoGrid(t.g, lines, *t.doc));
     EXPECT_EQ(test::prompts().texts(), (QStringList{Smaller, document::TooManyRowsText(document::FlexGrid::MaxRows)}));
     EXPECT_EQ(test::CellsFixture::rowsOf(t.g), (QStringList{".\t.\t.\t.\t.", ".\t.\t.\t.\t.", ".\t.\t.\t.\t."}));
     EXPECT_TRUE(t.g.redraw());
@@ -108,7 +153,7 @@ TEST(GridPaste, LineBreaksInCellsAndStyleColumns)
     document::FlexGrid& g = f.grid("ЧУТочки");
     document::SetGridSelection(g, 1, 7, 1, 8);
     test::prompts().answer(Answer::Yes);
-    ASSERT_TRUE(editor::fields::PasteIntoGrid(g, QStringLiteral("сплош\rная\tкрас\nный"), *f.doc));
+    ASSERT_TRUE(document::PasteIntoGrid(g, QStringLiteral("сплош\rная\tкрас\nный"), *f.doc));
     EXPECT_EQ(g.textMatrix(1, 7), "сплошная");
     EXPECT_EQ(g.textMatrix(1, 8), "красный");
     EXPECT_EQ(g.picture(1, 7), (document::CellPicture{2, 1}));

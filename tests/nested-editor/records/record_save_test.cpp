@@ -4,11 +4,14 @@
 #include "nested-editor/records/record_save.h"
 
 #include "frame/dialog_state.h"
+#include "frame/names.h"
 #include "frame/protocol.h"
+#include "frame/settings_keys.h"
 #include "nested-editor/records/opened_record.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/scripted_prompts.h"
+#include "platform/settings_store.h"
 #include "support/test_env.h"
 #include "support/texts.h"
 
@@ -448,27 +451,32 @@ TEST_F(RecordSaveTest, DependentMandatoryMarksAreClearedBeforeTheValidation)
     EXPECT_EQ(markSeen, QString());
 }
 
-TEST_F(RecordSaveTest, SettingsAreStoredWithoutAParent)
+// The settings go into the store, no parent is touched, and only once nothing can refuse the
+// save: a warning answered "ОК" leaves the store as it was.
+TEST_F(RecordSaveTest, SettingsAreStoredWithoutAParentOnceTheSaveGoesThrough)
 {
+    const auto storedStatement = [] {
+        return platform::SettingsStore::get(frame::ApplicationTitle, frame::FieldSettingsSection,
+                                            frame::StatementOnExportKey, u8("<нет>"));
+    };
+    platform::SettingsStore::remove(frame::ApplicationTitle, frame::FieldSettingsSection, frame::StatementOnExportKey);
     test::OpenedRecord o;
     o.open(test::settingsParameters());
-    int stored = 0;
-    saveHooks().SaveSettings = [&](RecordSaveContext& save) {
-        ++stored;
-        EXPECT_TRUE(save.electronicData);
-    };
-    EXPECT_TRUE(save(o));
-    EXPECT_EQ(stored, 1);
-    EXPECT_EQ(o.view.statuses.last(), Saved);
-
-    // With nothing to store them the settings are not said to be saved.
-    saveHooks().SaveSettings = nullptr;
-    test::prompts().clear();
+    o.tick("МПЗаявление", true);
+    findings(0, 1);
     test::prompts().answer(Answer::Ok);
     EXPECT_FALSE(save(o));
-    ASSERT_EQ(test::prompts().texts().size(), 1);
-    EXPECT_TRUE(test::prompts().texts().first().contains(u8("пока недоступна")));
-    EXPECT_EQ(o.view.statuses.last(), u8("Сохранение не выполнено."));
+    EXPECT_EQ(o.view.statuses.last(), u8("Сохранение отменено.Сформированы предупреждения."));
+    EXPECT_EQ(storedStatement(), u8("<нет>"));
+
+    test::prompts().answer(Answer::Cancel);
+    EXPECT_TRUE(save(o));
+    EXPECT_EQ(o.view.statuses.last(), Saved);
+    EXPECT_EQ(storedStatement(), u8("1"));
+    EXPECT_TRUE(frame::DialogAccepted());
+    EXPECT_FALSE(o.record->NoSaveM());
+    EXPECT_EQ(test::prompts().texts(), (QStringList{WarningsQuestion, WarningsQuestion}));
+    EXPECT_EQ(opened.size(), 2); // the protocol, after each question
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/program_fixture.h"
 #include "frame/names.h"
 #include "modal_script.h"
+#include "nested-editor/records/record_settings.h"
 #include "platform/settings_store.h"
 #include "support/screenshot.h"
 #include "support/texts.h"
@@ -114,7 +115,8 @@ TEST_F(NestedRecordsProgram, SettingsBuildTheFieldsOfBothTabs)
                                                      kind == u"ГалочкаДа" ? QStringLiteral("1") : QStringLiteral("0"));
                     EXPECT_EQ(value.checked(), stored != u"0");
                 } else if (kind == u"Текст" || kind == u"Комбо" || kind == u"Пароль" || kind == u"Выбор") {
-                    EXPECT_EQ(value.text(), "");
+                    // Nothing else stored: the installation's addresses and certificate alone.
+                    EXPECT_EQ(value.text(), nested_editor::records::BuiltInSetting(r.sIM()[row]));
                 }
                 EXPECT_NE(value.widget(), nullptr);
                 ++reached;

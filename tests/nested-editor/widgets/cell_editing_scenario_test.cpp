@@ -3,6 +3,7 @@
 #include "app/program_fixture.h"
 #include "editor/fields/cell_editing.h"
 #include "modal_script.h"
+#include "nested_table.h"
 #include "support/screenshot.h"
 #include "support/typing.h"
 
@@ -14,36 +15,6 @@
 
 using namespace kvx;
 using nested_editor::frmMDMulti;
-
-namespace {
-
-struct Table {
-    frmMDMulti& window;
-    int code;
-    QTableView* view() const { return qobject_cast<QTableView*>(window.record().document().widget(code, 0)); }
-    document::FlexGrid& grid() const { return *window.Элемент(code).grid(); }
-    QString heading(int col) const { return grid().textMatrix(0, col); }
-    // A click where the user sees the cell.
-    void click(int r, int c) const
-    {
-        QTableView* v = view();
-        const QPoint at = v->visualRect(v->model()->index(r, c)).center();
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
-    }
-    QRect cellOnFrame(int r, int c) const
-    {
-        QTableView* v = view();
-        const QRect cell = v->visualRect(v->model()->index(r, c));
-        return QRect(v->viewport()->mapTo(window.Frame1(), cell.topLeft()), cell.size());
-    }
-};
-
-Table table(frmMDMulti& w, const char* id)
-{
-    return {w, document::elementCode(1, w.record().НомерЗакладки(QString::fromUtf8(id)))};
-}
-
-} // namespace
 
 struct NestedCellsProgram : test::ProgramTest {};
 
@@ -61,7 +32,7 @@ TEST_F(NestedCellsProgram, CustomersRecordCellsAreEditedInPlace)
         w.resize(900, 430);
         // (The offscreen platform leaves the opener active under a modal window.)
         QApplication::setActiveWindow(&w);
-        const Table person = table(w, "Clients/Person");
+        const test::NestedTable person = test::nestedTable(w, "Clients/Person");
         ASSERT_NE(person.view(), nullptr);
         ASSERT_TRUE(person.view()->isVisible());
         QLineEdit* text = w.txtEdit();
@@ -104,7 +75,7 @@ TEST_F(NestedCellsProgram, CustomersRecordCellsAreEditedInPlace)
         EXPECT_FALSE(text->isReadOnly());
 
         // The organisation's kind shows its entry chosen in the list editor.
-        const Table organisation = table(w, "Clients/Organization");
+        const test::NestedTable organisation = test::nestedTable(w, "Clients/Organization");
         ASSERT_NE(organisation.view(), nullptr);
         w.VS1()->setValue(w.VS1()->value() + 1);
         if (!organisation.view()->isVisible())

@@ -13,6 +13,7 @@
 #include "nested-editor/editing/widgets/services.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/widgets/frm_md_multi.h"
+#include "nested_window.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "support/test_env.h"
@@ -67,16 +68,9 @@ struct NestedNextLevel : testing::Test {
         nested_editor::editing::registerServices();
         nested_editor::editing::registerWidgetServices();
         test::prompts().clear();
-        NestedEditorParameters p;
-        p.sRVers = S(kind);
-        p.formname = QStringLiteral("Окно");
+        NestedEditorParameters p = test::recordParameters(kind, "Окно", main.doc.get());
         p.filtrDoc = S(filter);
-        p.parentDocument = main.doc.get();
-        w = std::make_unique<frmMDMulti>(p, nullptr, tables);
-        ASSERT_TRUE(w->Form_Load());
-        w->resize(900, 900);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(test::openShown(w, p, tables, QSize(900, 900)));
         editor::fields::CellEditingServices& s = w->cellEditing().services();
         s.nestedEditor = [this](const NestedEditorParameters& p) {
             opened.push_back(p);
@@ -273,7 +267,9 @@ TEST_F(NestedNextLevel, ACopyTakesTheChosenEntryAndTheFlatFieldSetTravelsApart)
         }
         return list;
     };
-    w->fieldActions().DocumentSourceList = sources();
+    // The list of a details copy is the main window's, wherever its target lies.
+    std::vector<editor::fields::DocumentSource>& list = editor::fields::fieldActions().DocumentSourceList;
+    list = sources();
     frame::DialogMode() = 1;
     editor::fields::CellEditing& editing = w->cellEditing();
     editing.EditedRecordCode = code("GroupSnils/Address");
@@ -287,7 +283,7 @@ TEST_F(NestedNextLevel, ACopyTakesTheChosenEntryAndTheFlatFieldSetTravelsApart)
         SCOPED_TRACE(type);
         open("StatementGKN");
         opened.clear();
-        w->fieldActions().DocumentSourceList = sources();
+        list = sources();
         frame::DialogMode() = 1;
         w->Элемент(code("StatementGKN/Type")).setText(S(type));
         const char* const flat = "StatementGKN/Statement/StatementGKU/GKUIS/Flat";
@@ -303,6 +299,7 @@ TEST_F(NestedNextLevel, ACopyTakesTheChosenEntryAndTheFlatFieldSetTravelsApart)
                                                                        : nested_editor::FlatCorrectionFieldSet);
         EXPECT_EQ(frame::DialogMode(), 1);
     }
+    list.clear();
 }
 
 TEST_F(NestedNextLevel, BrowseButtonsChooseByTheirCode)
@@ -391,13 +388,18 @@ TEST_F(NestedNextLevel, OtherButtonsAreTheMainEditorsWithTheWindowsRules)
     EXPECT_EQ(text("Document/Template"), "Акт.ott");
     EXPECT_EQ(test::prompts().shown()[0].file.title, "Открыть");
 
-    // A record field without a text field naming it, and a certificate without the chooser: nothing.
+    // A record field without a text field naming it: nothing; a certificate without the chooser
+    // says that choosing one is not available yet.
     test::prompts().clear();
     nested_editor::FieldButtonAction(w->record(), code("Document/Lone"));
+    EXPECT_TRUE(test::prompts().shown().empty());
+    test::prompts().answer(platform::Answer::Ok);
     nested_editor::FieldButtonAction(w->record(), code("Document/Cert"));
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(requests.empty());
-    EXPECT_TRUE(test::prompts().shown().empty());
+    EXPECT_EQ(test::prompts().texts(),
+              QStringList{S("Команда \"Выбрать...\" пока недоступна в этой версии программы.")});
+    EXPECT_EQ(text("Document/Cert"), QString());
     int chosen = -1;
     nested_editor::services().ChooseCertificate = [&](nested_editor::NestedRecord&, int c) { chosen = c; };
     nested_editor::FieldButtonAction(w->record(), code("Document/Cert"));

@@ -70,6 +70,7 @@ void joinCellEditing(CellEditing& editing, editor::fields::FieldActions& actions
     rules.fileColumnKind = nestedFileColumnKind;
     rules.severalFilesPerCell = [](const QString&, const QString&) { return false; };
     rules.recordColumn = nestedRecordColumn;
+    rules.restyleShiftedCells = false;
     actions.setTabs(parts.tabs);
     // The file columns' choosers are the window's own (their status goes to its SB1); they
     // start in the program's remembered picture folder.
@@ -97,6 +98,11 @@ void joinCellEditing(CellEditing& editing, editor::fields::FieldActions& actions
         return chosen ? chosen->XmlText : QString();
     };
     rules.editCommand = [&editing, &actions, &record](bool& copy) { editNextLevel(editing, actions, record, copy); };
+    // The details copy runs through the main window's, which offers its records and this
+    // window's; the symbol window is the program's one.
+    actions.setMainActions(&editor::fields::fieldActions());
+    s.symbolWindow = [&actions] { return actions.chooseSymbol(); };
+    s.insertSymbol = [&actions](const QString& symbol) { actions.ВставитьСИМВ(symbol); };
     editor::fields::FieldButtonRules& buttons = actions.buttonRules();
     buttons.recordFieldsInEveryVersion = true;
     const editor::fields::StatusText status = parts.status ? parts.status : [](const QString&) {};

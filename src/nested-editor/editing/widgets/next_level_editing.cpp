@@ -172,8 +172,9 @@ void editNextLevel(CellEditing& editing, FieldActions& actions, NestedRecord& re
         return;
     }
     // A details copy into a table row edits the row of the table it names, wherever the focus is.
-    const bool fromCell = editing.activeIsCellEditor() || (copy && record.Элемент(record.FGIndexM, 0).grid());
-    editRecordCell(editing, record, fromCell ? record.FGIndexM : 0, copy);
+    const int table = copy ? editing.EditedGridCode : record.FGIndexM;
+    const bool fromCell = editing.activeIsCellEditor() || (copy && record.Элемент(table, 0).grid());
+    editRecordCell(editing, record, fromCell ? table : 0, copy);
 }
 
 void ChooseAppliedFile(NestedRecord& record, int code, const editor::fields::StatusText& status)

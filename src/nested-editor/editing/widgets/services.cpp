@@ -6,6 +6,7 @@
 #include "nested-editor/editing/record_files.h"
 #include "nested-editor/editing/widgets/calculate_focus.h"
 #include "nested-editor/editing/widgets/cell_editing_join.h"
+#include "nested-editor/editing/widgets/section_commands.h"
 #include "nested-editor/nested_editor_services.h"
 #include "settings/cell_lists.h"
 
@@ -39,6 +40,8 @@ void registerWidgetServices()
             actions->RunFieldButton(code);
     };
     s.Расчет = [](NestedRecord& record) { calculateFocused(record); };
+    registerRowAndSectionCommands();
+    registerClipboardCommands();
 }
 
 } // namespace kvx::nested_editor::editing

@@ -1,0 +1,65 @@
+#include "viewer/plan_walk.h"
+
+#include "drawing/drawing_styles.h"
+
+#include <algorithm>
+
+namespace kvx::viewer {
+
+using drawing::PointRecord;
+
+namespace {
+
+struct ContourBox {
+    double maxX = -1e15, maxY = -1e15, minX = 1e15, minY = 1e15;
+    void widen(const PointRecord& p)
+    {
+        maxX = std::max(maxX, p.X);
+        maxY = std::max(maxY, p.Y);
+        minX = std::min(minX, p.X);
+        minY = std::min(minY, p.Y);
+    }
+};
+
+void walkContours(const drawing::PointArray& points, const WalkOptions& options, PlanTarget& target)
+{
+    const size_t n = points.size();
+    if (!options.contours || n < 2)
+        return;
+    ContourBox box;
+    size_t runStart = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const PointRecord& p = points[i];
+        box.widen(p);
+        if (i + 1 < n && points[i + 1].ContourDesignation == p.ContourDesignation) {
+            target.contourSegment(i, p, points[i + 1]);
+            continue;
+        }
+        if (options.onePointContourLabels || i > runStart) {
+            QString designation = p.ContourDesignation;
+            const QString label = drawing::TextFromLastColon(designation, options.shortNumbers);
+            target.contourLabel(label, (box.maxY + box.minY) / 2, (box.maxX + box.minX) / 2);
+        }
+        box = ContourBox{};
+        runStart = i + 1;
+    }
+}
+
+} // namespace
+
+PlanTarget::~PlanTarget() = default;
+
+void walkPlan(const drawing::PointArray& points, const drawing::LineArray& lines, const WalkOptions& options,
+              PlanTarget& target)
+{
+    for (size_t j = 0; j < lines.size(); ++j)
+        target.connectionLine(j, lines[j], options.lengthLabels && lines[j].LabelLength);
+    target.phaseEnd();
+    walkContours(points, options, target);
+    target.phaseEnd();
+    for (size_t i = 0; i < points.size(); ++i)
+        target.point(i, points[i], options.pointLabels);
+    target.phaseEnd();
+}
+
+} // namespace kvx::viewer
