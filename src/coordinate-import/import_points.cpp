@@ -60,13 +60,17 @@ PositionKey roundedKey(double x, double y)
     return {frame::roundHalfToEven(x, 2), frame::roundHalfToEven(y, 2)};
 }
 
-void keepFirst(QHash<PositionKey, int>& index, PositionKey key, int i)
+// The first index at each position is the one kept.
+void keepFirst(drawing::PlaceTable<int>& table, PositionKey key, int i)
 {
-    // One look-up: the entry is made when the key is new, and only then given the index.
-    const qsizetype known = index.size();
-    int& first = index[key];
-    if (index.size() != known)
-        first = i;
+    if (const auto [first, added] = table.insert(key.x, key.y); added)
+        *first = i;
+}
+
+int firstAt(const drawing::PlaceTable<int>& table, PositionKey key)
+{
+    const int* first = table.find(key.x, key.y);
+    return first ? *first : -1;
 }
 
 } // namespace
@@ -88,16 +92,16 @@ QString PointPool::designationNear(double x, double y, const QString& name) cons
 {
     if (!indexed_)
         return name;
-    const auto it = rounded_.constFind(roundedKey(x, y));
-    return it == rounded_.cend() ? name : (*pool_)[size_t(*it)].Designation;
+    const int i = firstAt(rounded_, roundedKey(x, y));
+    return i < 0 ? name : (*pool_)[size_t(i)].Designation;
 }
 
 QString PointPool::designationAt(double x, double y, const QString& name) const
 {
     if (!indexed_)
         return name;
-    const auto it = named_.constFind(PositionKey{x, y});
-    return it == named_.cend() ? name : (*pool_)[size_t(*it)].Designation;
+    const int i = firstAt(named_, PositionKey{x, y});
+    return i < 0 ? name : (*pool_)[size_t(i)].Designation;
 }
 
 void PointPool::add(const drawing::PointRecord& point)
@@ -124,8 +128,8 @@ void PointPool::reserve(size_t more)
 {
     if (indexed_) {
         pool_->reserve(pool_->size() + more);
-        rounded_.reserve(rounded_.size() + qsizetype(more));
-        named_.reserve(named_.size() + qsizetype(more));
+        rounded_.reserve(rounded_.size() + more);
+        named_.reserve(named_.size() + more);
     }
 }
 

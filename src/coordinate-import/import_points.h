@@ -90,8 +90,8 @@ public:
 private:
     drawing::PointArray* pool_ = nullptr;
     bool indexed_ = false;
-    QHash<PositionKey, int> rounded_;
-    QHash<PositionKey, int> named_;
+    drawing::PlaceTable<int> rounded_;
+    drawing::PlaceTable<int> named_;
 };
 
 // The append step of the figure readers (AppendImportedPoint) with the contour starts.

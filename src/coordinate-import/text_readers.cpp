@@ -188,11 +188,18 @@ ImportPointList readDelimitedText(QByteArrayView bytes, const TextImportSettings
         }
         if (blank(line))
             continue;
-        // The fields as views, kept without a list made for every line.
+        // The fields as views, kept without a list made for every line, cut at each separator
+        // by a walk of the line's characters.
         QVarLengthArray<QStringView, 16> fields;
-        for (QStringView f : line.tokenize(separator))
-            fields.append(f);
-        if (!line.contains(separator) || fields.size() < minFields) {
+        const QChar* const end = line.data() + line.size();
+        const QChar* from = line.data();
+        for (const QChar* c = from; c != end; ++c)
+            if (*c == separator) {
+                fields.append(QStringView(from, c - from));
+                from = c + 1;
+            }
+        fields.append(QStringView(from, end - from));
+        if (fields.size() < 2 || fields.size() < minFields) {
             list.skipped.add(int(i) + 1, lines[i]);
             continue;
         }

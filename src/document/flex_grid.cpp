@@ -261,12 +261,15 @@ void FlexGrid::setRowTexts(int row, const std::vector<std::pair<int, QStringView
     for (const auto& [col, text] : cells)
         if (contains(row, col) && !text.isEmpty())
             count = std::max(count, col + 1);
+    // A row without texts yet (a table being filled) has nothing to read or compare.
+    const bool blank = texts.size() == 0;
     QVarLengthArray<RowTexts::Chars, 32> all(count);
-    for (int k = 0; k < count; ++k)
-        all[k] = texts.at(k);
+    if (!blank)
+        for (int k = 0; k < count; ++k)
+            all[k] = texts.at(k);
     QVarLengthArray<int, 32> changed;
     for (const auto& [col, text] : cells) {
-        if (!contains(row, col) || texts.view(col) == text)
+        if (!contains(row, col) || (blank ? text.isEmpty() : texts.view(col) == text))
             continue;
         all[col] = {text.utf16(), text.size(), false};
         changed.append(col);

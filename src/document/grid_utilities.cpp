@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <charconv>
 
 namespace kvx::document {
 
@@ -55,8 +56,14 @@ bool ExtendGridSelection(FlexGrid& grid, int rows, int cols)
 int NumberGridRows(FlexGrid& grid, Document& doc)
 {
     const int code = doc.ЭлементНомер(&grid);
-    for (int r = 1; r < grid.rows(); ++r)
-        grid.setTextMatrix(r, 0, QString::number(r));
+    for (int r = 1; r < grid.rows(); ++r) {
+        // Written from a buffer: a table of many rows is numbered without a text made per row.
+        char digits[12];
+        char16_t number[12];
+        const int n = int(std::to_chars(digits, digits + sizeof digits, r).ptr - digits);
+        std::copy(digits, digits + n, number);
+        grid.setTextMatrix(r, 0, QStringView(number, n));
+    }
     if (code < 0)
         return code;
 

@@ -55,7 +55,7 @@ void ProgramPoints::assign(Points records)
     numbers_[0].clear();
     numbers_[1].clear();
     otherDesignations_.clear();
-    places_.reserve(qsizetype(records_.size()));
+    places_.reserve(records_.size());
     for (int i = 0; i < int(records_.size()); ++i) {
         take(records_[size_t(i)].Designation);
         indexPlace(i);
@@ -81,7 +81,7 @@ bool ProgramPoints::appendIfFree(double x, double y, const QString& designation)
 void ProgramPoints::reserve(size_t n)
 {
     records_.reserve(n);
-    places_.reserve(qsizetype(n));
+    places_.reserve(n);
 }
 
 bool ProgramPoints::take(const QString& designation)
@@ -103,26 +103,25 @@ bool ProgramPoints::take(const QString& designation)
 void ProgramPoints::indexPlace(int i)
 {
     const ProgramPoint& p = records_[size_t(i)];
-    // A place that equals nothing, not even itself, is never found.
-    if (std::isnan(p.X) || std::isnan(p.Y))
+    Firsts* first = places_.insert(p.X, p.Y).first;
+    if (!first) // a place that equals nothing is never found
         return;
-    Firsts& first = places_[Place{p.X + 0.0, p.Y + 0.0}];  // -0 is 0
-    if (first.any < 0)
-        first.any = i;
-    if (first.designated < 0 && !p.Designation.isEmpty())
-        first.designated = i;
+    if (first->any < 0)
+        first->any = i;
+    if (first->designated < 0 && !p.Designation.isEmpty())
+        first->designated = i;
 }
 
 int ProgramPoints::firstAt(double x, double y) const
 {
-    const auto it = places_.constFind(Place{x + 0.0, y + 0.0});
-    return it == places_.constEnd() ? -1 : it->any;
+    const Firsts* first = places_.find(x, y);
+    return first ? first->any : -1;
 }
 
 int ProgramPoints::firstDesignatedAt(double x, double y) const
 {
-    const auto it = places_.constFind(Place{x + 0.0, y + 0.0});
-    return it == places_.constEnd() ? -1 : it->designated;
+    const Firsts* first = places_.find(x, y);
+    return first ? first->designated : -1;
 }
 
 bool ProgramPoints::designationTaken(const QString& designation) const

@@ -13,6 +13,8 @@
 // start) may be stale after the array changed: it is read through pointAt() or contourSpan(),
 // which check it.
 
+#include "drawing/place_table.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -117,12 +119,6 @@ public:
     bool designationTaken(const QString& designation) const;
 
 private:
-    struct Place {
-        double x;
-        double y;
-        friend bool operator==(const Place&, const Place&) = default;
-        friend size_t qHash(const Place& p, size_t seed = 0) { return qHashMulti(seed, p.x, p.y); }
-    };
     struct Firsts {
         int any = -1;
         int designated = -1;  // -1: none yet
@@ -132,7 +128,7 @@ private:
     bool take(const QString& designation);
 
     Points records_;
-    QHash<Place, Firsts> places_;
+    PlaceTable<Firsts> places_;
     // Designations that are a number, or "н" and a number, the most frequent ones, as bits
     // by number; every other one case-folded.
     std::vector<bool> numbers_[2];  // plain, with "н"

@@ -20,6 +20,8 @@ using document::FlexGrid;
 
 namespace {
 
+constexpr int CoordinateChars = 48;
+
 // The significant digits of a number written in fixed notation.
 int significantDigits(const char* first, const char* last)
 {
@@ -35,25 +37,25 @@ int significantDigits(const char* first, const char* last)
     return n;
 }
 
-QString fromAscii(const char* first, const char* last)
+// The characters written as the tables show them (a decimal comma); their count.
+int fromAscii(const char* first, const char* last, char16_t* out)
 {
-    char16_t text[48];
     int length = 0;
-    for (const char* c = first; c < last && length < 48; ++c)
-        text[length++] = *c == '.' ? u',' : char16_t(*c);
-    return QString(reinterpret_cast<const QChar*>(text), length);
+    for (const char* c = first; c < last && length < CoordinateChars; ++c)
+        out[length++] = *c == '.' ? u',' : char16_t(*c);
+    return length;
 }
 
 // The value as m / 10^k with the fewest decimals k that reads back as exactly the value,
-// std::nullopt when no m of at most 15 digits does.
-std::optional<QString> fewDecimals(double value)
+// written into `text`; -1 when no m of at most 15 digits does.
+int fewDecimals(double value, char16_t* text)
 {
     static constexpr double Powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
     const double magnitude = std::fabs(value);
     for (int k = 0; k < int(std::size(Powers)); ++k) {
         const double m = std::nearbyint(magnitude * Powers[k]);
         if (m >= 1e15)
-            return std::nullopt;
+            return -1;
         if (m / Powers[k] != magnitude)
             continue;
         char digits[24];
@@ -74,30 +76,43 @@ std::optional<QString> fewDecimals(double value)
                 out[n++] = '.';
             out[n++] = digits[i];
         }
-        return fromAscii(out, out + n);
+        return fromAscii(out, out + n, text);
     }
-    return std::nullopt;
+    return -1;
+}
+
+// coordinateText written into `text`; -1 for a value outside the range written so, which
+// frame::formatNumber writes.
+int coordinateChars(double value, char16_t* text)
+{
+    // Within this range frame::formatNumber writes no exponent. There a decimal of at most 15
+    // significant digits that reads back as exactly the value is its rounding to 15 digits,
+    // as the coordinates read from a file are; only other values are rounded.
+    const double magnitude = std::fabs(value);
+    if (value == 0) {
+        text[0] = u'0';
+        return 1;
+    }
+    if (!(magnitude >= 1e-4 && magnitude < 1e14))
+        return -1;
+    if (const int n = fewDecimals(value, text); n >= 0)
+        return n;
+    char digits[48];
+    auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+    if (significantDigits(digits, written.ptr) > 15)
+        written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 15);
+    return fromAscii(digits, written.ptr, text);
 }
 
 } // namespace
 
 QString coordinateText(double value)
 {
-    // Within this range frame::formatNumber writes no exponent. There a decimal of at most 15
-    // significant digits that reads back as exactly the value is its rounding to 15 digits,
-    // as the coordinates read from a file are; only other values are rounded.
-    const double magnitude = std::fabs(value);
-    if (value == 0)
-        return QStringLiteral("0");
-    if (!(magnitude >= 1e-4 && magnitude < 1e14))
+    char16_t text[CoordinateChars];
+    const int n = coordinateChars(value, text);
+    if (n < 0)
         return frame::formatNumber(value).replace(u'.', u',');
-    if (std::optional<QString> text = fewDecimals(value))
-        return *text;
-    char digits[48];
-    auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
-    if (significantDigits(digits, written.ptr) > 15)
-        written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 15);
-    return fromAscii(digits, written.ptr);
+    return QString(reinterpret_cast<const QChar*>(text), n);
 }
 
 namespace {
@@ -160,17 +175,33 @@ public:
     {
         if (!grid_)
             return;
-        if (row != row_ || pending(col))
-            flush();
-        row_ = row;
+        begin(row, col);
         pending_.emplace_back(col, text);
     }
     void put(int row, int col, QString&& text)
     {
         if (!grid_)
             return;
-        made_.push_back(std::move(text));
-        put(row, col, QStringView(made_.back()));
+        begin(row, col);
+        QString& kept = keep();
+        kept = std::move(text);
+        pending_.emplace_back(col, QStringView(kept));
+    }
+    // A coordinate, written into one of the sink's own texts: a long list is written without
+    // a text allocated for every coordinate.
+    void putCoordinate(int row, int col, double value)
+    {
+        if (!grid_)
+            return;
+        char16_t chars[CoordinateChars];
+        const int n = coordinateChars(value, chars);
+        if (n < 0)
+            return put(row, col, coordinateText(value));
+        begin(row, col);
+        QString& kept = keep();
+        kept.resize(n);
+        std::copy(chars, chars + n, reinterpret_cast<char16_t*>(kept.data()));
+        pending_.emplace_back(col, QStringView(kept));
     }
     bool isEmpty(int row, int col) const { return !grid_ || text(row, col).isEmpty(); }
     // A list holds few distinct styles: each text's look is taken once per column.
@@ -206,18 +237,33 @@ private:
         const QStringView* kept = row == row_ ? pending(col) : nullptr;
         return kept ? kept->toString() : grid_->textMatrix(row, col);
     }
+    // A new row, or a cell of this one given again, writes the pending row first.
+    void begin(int row, int col)
+    {
+        if (row != row_ || pending(col))
+            flush();
+        row_ = row;
+    }
+    // A text of the sink's for a pending cell; its room is used again for the next row's.
+    QString& keep()
+    {
+        if (kept_ == made_.size())
+            made_.emplace_back();
+        return made_[kept_++];
+    }
     void flush()
     {
         if (!pending_.empty())
             grid_->setRowTexts(row_, pending_);
         pending_.clear();
-        made_.clear();
+        kept_ = 0;
     }
 
     FlexGrid* grid_;
     int row_ = -1;
     std::vector<std::pair<int, QStringView>> pending_;
-    std::vector<QString> made_; // the texts made for the pending cells
+    std::vector<QString> made_; // the texts made for the pending cells, the first kept_ in use
+    size_t kept_ = 0;
     std::optional<std::pair<int, int>> lastStyled_;
     QHash<std::pair<int, QString>, document::StyleLook> looks_;
 };
@@ -268,9 +314,9 @@ void writePoints(RowCursor& rows, CellSink& sink, const PointArray& points, cons
         if (useSourceText) {
             put(c.x, p.XText);
             put(c.y, p.YText);
-        } else if (sink.writes()) {
-            put(c.x, coordinateText(p.X));
-            put(c.y, coordinateText(p.Y));
+        } else {
+            sink.putCoordinate(rows.row(), c.x, p.X);
+            sink.putCoordinate(rows.row(), c.y, p.Y);
         }
         if (c.extra1 >= 1)
             put(c.extra1, p.ExtraText1);

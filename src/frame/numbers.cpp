@@ -250,6 +250,28 @@ std::optional<double> scanLeadingNumber(QStringView text, bool commaIsPoint)
             }
         }
         if (j == n && digits) {
+            // At most 15 digits make a whole number a double holds exactly, and so does a
+            // power of ten up to 10^22: their quotient is the correctly rounded value that
+            // std::from_chars reads, without its general walk.
+            static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+            const qsizetype first = plain[0] == '-' ? 1 : 0;
+            const qsizetype digitCount = k - first - (point ? 1 : 0);
+            if (digitCount <= 15) {
+                quint64 whole = 0;
+                int decimals = 0;
+                bool after = false;
+                for (qsizetype d = first; d < k; ++d) {
+                    if (plain[d] == '.') {
+                        after = true;
+                        continue;
+                    }
+                    whole = whole * 10 + quint64(plain[d] - '0');
+                    decimals += after ? 1 : 0;
+                }
+                const double v = double(whole) / Powers[decimals];
+                return first ? -v : v;
+            }
             double v = 0;
             const auto [end, error] = std::from_chars(plain, plain + k, v);
             if (error != std::errc() || end != plain + k || !std::isfinite(v))

@@ -2,9 +2,11 @@
 
 #include "frame/array_bounds.h"
 
+#include <QHash>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 using namespace kvx;
 using namespace kvx::drawing;
@@ -88,4 +90,30 @@ TEST(DrawingRecords, ProgramPointsAreFoundByPlaceAndDesignation)
     EXPECT_FALSE(points.appendIfFree(6, 6, QStringLiteral("0")));
     EXPECT_EQ(points.size(), 6);
     EXPECT_EQ(points.firstDesignatedAt(5, 5), 4);
+}
+
+// The place table finds what a hash of places finds, through many growths: the value kept
+// first at a place, 0 and -0 one place, a NaN never kept.
+TEST(DrawingRecords, PlaceTableKeepsTheFirstValueAtEachPlace)
+{
+    PlaceTable<int> table;
+    QHash<std::pair<double, double>, int> model;
+    std::mt19937 random(54);
+    for (int i = 0; i < 5000; ++i) {
+        const double x = double(random() % 40) * 0.5, y = double(random() % 25) - 12.0;
+        if (auto [value, added] = table.insert(x, y); added)
+            *value = i;
+        model.insert({x + 0.0, y + 0.0}, model.value({x + 0.0, y + 0.0}, i));
+    }
+    EXPECT_EQ(table.insert(std::nan(""), 1).first, nullptr);
+    EXPECT_EQ(table.size(), size_t(model.size()));
+    for (double x = -1; x <= 21; x += 0.5)
+        for (double y = -13; y <= 13; ++y) {
+            const int* found = table.find(x, y);
+            EXPECT_EQ(found ? *found : -1, model.value({x, y}, -1)) << x << " " << y;
+        }
+    ASSERT_NE(table.find(-0.0, 0.0), nullptr);
+    EXPECT_EQ(*table.find(-0.0, 0.0), model.value({0.0, 0.0}));
+    EXPECT_EQ(table.find(std::nan(""), 1), nullptr);
+    EXPECT_EQ(PlaceTable<int>().find(0, 0), nullptr);
 }

@@ -3,8 +3,12 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 using namespace kvx::frame;
 
@@ -30,6 +34,44 @@ TEST(Numbers, LeadingNumber)
     EXPECT_EQ(readLeadingNumber(u" 0 шт"), 0.0);
     EXPECT_DOUBLE_EQ(numberFromText(u"1,5"), 1.5);
     EXPECT_DOUBLE_EQ(numberFromText(u"-0,125 м"), -0.125);
+}
+
+// A number read is the double nearest its decimal, bit for bit as the standard reading gives
+// it, whatever its digits: few or many, a sign, a comma, a point at either end, zeros.
+TEST(Numbers, ReadingGivesTheNearestDouble)
+{
+    std::mt19937_64 random(54);
+    std::vector<std::string> texts = {"-0",
+                                      "0.",
+                                      ".5",
+                                      "-.000",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "0.000000000000001",
+                                      "999999999999999.9",
+                                      "4503599627370497.5",
+                                      "0.1",
+                                      "-2.675",
+                                      "420000.125",
+                                      "9007199254740993"};
+    for (int i = 0; i < 20000; ++i) {
+        std::string digits = std::to_string(random() % 10'000'000'000'000'000ull).substr(0, 1 + random() % 18);
+        const size_t point = random() % (digits.size() + 1);
+        if (random() % 4)
+            digits.insert(point, ".");
+        texts.push_back((random() % 3 == 0 ? "-" : "") + digits);
+    }
+    for (const std::string& text : texts) {
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        QString comma = QString::fromStdString(text).replace(u'.', u',');
+        const std::optional<double> read = readDecimalCommaNumber(comma);
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(std::bit_cast<quint64>(*read), std::bit_cast<quint64>(expected)) << text;
+        EXPECT_EQ(std::bit_cast<quint64>(*readLeadingNumber(QString::fromStdString(text))),
+                  std::bit_cast<quint64>(expected))
+            << text;
+    }
 }
 
 TEST(Numbers, RoundingRules)
