@@ -51,7 +51,8 @@ OfficePoint MakePoint(double x, double y);
 LineDash MakeLineDash(int nDashStyle, int nDots, int nDotLen, int nDashes, int nDashLen, int nDistance);
 LineSpacing MakeLineSpacing(int nHeight, int nMode);
 
-enum class ShapeKind { Line, Ellipse, Rectangle, PolyPolygon, Graphic, Text };
+// PolyPolygon is closed; PolyLine, open, is a piece of an outline cut at a sheet's edge.
+enum class ShapeKind { Line, Ellipse, Rectangle, PolyPolygon, Graphic, Text, PolyLine };
 
 // Property values as an office suite takes them: LineStyle 0 none, 1 solid, 2 dashed; FillStyle
 // 0 none, 1 solid; colours 0x00RRGGBB; CharPosture 2 italic; CharUnderline 1 single; ParaAdjust
@@ -72,7 +73,7 @@ struct OfficeShape {
     QString LineEndName;
     std::optional<int> FillStyle;
     std::optional<qint32> FillColor;
-    QList<OfficePoint> PolyPolygon; // the one polygon, page coordinates
+    QList<OfficePoint> PolyPolygon; // the one polygon or polyline, page coordinates
     QString GraphicUrl;             // the document-internal URL of a picture
     QString String;                 // a text shape's text
     int CharPosture = 0;

@@ -254,8 +254,8 @@ QString OdfShapeWriter::paragraphStyleOf(const OfficeShape& s)
 
 void OdfShapeWriter::shapeXml(QString& out, const OfficeShape& s, OfficePoint origin)
 {
-    static constexpr const char* Elements[] = {"<draw:line",    "<draw:ellipse", "<draw:rect",
-                                               "<draw:polygon", "<draw:frame",   "<draw:frame"};
+    static constexpr const char* Elements[] = {"<draw:line",  "<draw:ellipse", "<draw:rect",    "<draw:polygon",
+                                               "<draw:frame", "<draw:frame",   "<draw:polyline"};
     out += QLatin1StringView(Elements[int(s.kind)]);
     put(out, QLatin1StringView("draw:style-name"), graphicStyle(s));
     putPlain(out, QLatin1StringView("text:anchor-type"),
@@ -287,7 +287,8 @@ void OdfShapeWriter::shapeXml(QString& out, const OfficeShape& s, OfficePoint or
         box();
         out += QLatin1StringView("/>");
         return;
-    case ShapeKind::PolyPolygon: {
+    case ShapeKind::PolyPolygon:
+    case ShapeKind::PolyLine: {
         box();
         out += QLatin1StringView(" svg:viewBox=\"0 0 ");
         out += QString::number(std::lround(std::abs(s.Size.Width)));

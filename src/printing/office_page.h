@@ -1,9 +1,9 @@
 #pragma once
 // The shapes of the drawing primitives (office_drawing.h) written into an OpenDocument text:
-// draw:line, draw:ellipse, draw:rect, draw:polygon, and draw:frame holding a picture or a text
-// box, each with an automatic graphic style (stroke, width, colour, dash, "Arrow" ends, fill;
-// run-through in the foreground) and a text its paragraph style (size, colour, italic,
-// underline, adjustment, leading). Dashes and the arrow marker go into styles.xml, pictures
+// draw:line, draw:ellipse, draw:rect, draw:polygon, draw:polyline, and draw:frame holding a
+// picture or a text box, each with an automatic graphic style (stroke, width, colour, dash,
+// "Arrow" ends, fill; run-through in the foreground) and a text its paragraph style (size,
+// colour, italic, underline, adjustment, leading). Dashes and the arrow marker go into styles.xml, pictures
 // into the package, each under its own entry.
 //
 //     OdfShapeWriter w(document);

@@ -15,6 +15,7 @@
 #include "printing/drawing_scale.h"
 #include "printing/odf_document.h"
 #include "printing/office_page.h"
+#include "printing/plan_sheets.h"
 #include "printing/print_dialogs.h"
 #include "printing/section_pictures.h"
 #include "printing/template_frames.h"
@@ -37,31 +38,6 @@ constexpr double PointLabelWidth = 3000;
 constexpr double PointLabelHeight = 500;
 constexpr double ContourLabelWidth = 4000;
 constexpr double ContourLabelHeight = 600;
-
-struct Box {
-    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
-    void widen(double x, double y)
-    {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-    }
-};
-
-Box boxOf(const OfficeShape& s)
-{
-    Box b;
-    if (s.kind == ShapeKind::Line) {
-        const OfficePoint a = s.lineStart(), e = s.lineEnd();
-        b.widen(a.X, a.Y);
-        b.widen(e.X, e.Y);
-    } else {
-        b.widen(s.Position.X, s.Position.Y);
-        b.widen(s.Position.X + s.Size.Width, s.Position.Y + s.Size.Height);
-    }
-    return b;
-}
 
 // The paragraph (or heading) of the body the frame is anchored in.
 XmlNode anchorParagraph(XmlNode node)
@@ -163,14 +139,31 @@ bool shortNumbers(document::Document& doc)
     return row >= 0 && doc.Элемент(row, 0).checked();
 }
 
+// The drawing's shapes, each with how it goes onto the sheets: the plan sets `next` before it
+// draws.
+class PlacedShapes final : public ShapeTarget {
+public:
+    void add(OfficeShape shape) override
+    {
+        shapes.push_back(std::move(shape));
+        placements.push_back(next);
+    }
+    std::vector<OfficeShape> shapes;
+    std::vector<SheetPlacement> placements;
+    SheetPlacement next;
+};
+
 // The walk's records as office shapes at the layout's scale: a line with its length label, a
 // contour's segment and its label in a box centred on the contour, a point's symbol, radius
-// circle and label beside it. Every text passes through the style of its kind of label.
+// circle and label beside it. Every text passes through the style of its kind of label. With
+// `placement` each is told how it goes onto the sheets: the lines and radius circles cut, the
+// labels by the middle of their line, the contour's centre or their point, the symbols by
+// their point.
 class OfficePlan final : public viewer::PlanTarget {
 public:
     OfficePlan(OfficeDrawingDocument& document, ShapeTarget& page, const PlanLayout& layout, ShapeTarget* textObject,
-               const LabelStyleTable& labels)
-        : document_(document), page_(page), layout_(layout), textObject_(textObject),
+               const LabelStyleTable& labels, SheetPlacement* placement)
+        : document_(document), page_(page), layout_(layout), textObject_(textObject), placement_(placement),
           pointLabels_(textObject ? *textObject : page, labels[0], effectiveLabelSize(labels, 0)),
           parcelLabels_(textObject ? *textObject : page, labels[1], effectiveLabelSize(labels, 1)),
           lengthLabels_(textObject ? *textObject : page, labels[2], effectiveLabelSize(labels, 2))
@@ -178,17 +171,20 @@ public:
 
     void connectionLine(size_t, const drawing::LineRecord& l, bool withLength) override
     {
+        placeNext(true, (x(l.Y1) + x(l.Y2)) / 2, (y(l.X1) + y(l.X2)) / 2);
         LineOO(document_, lengthLabels_, x(l.Y1), y(l.X1), x(l.Y2), y(l.X2), l.LineStyle, l.LineColour, withLength, 0,
                drawing::PointDistance(l), cell(lengthLabels_));
     }
     void contourSegment(size_t, const drawing::PointRecord& p, const drawing::PointRecord& q) override
     {
+        placeNext(true, x(p.Y), y(p.X));
         LineOO(document_, page_, x(p.Y), y(p.X), x(q.Y), y(q.X), p.LineStyle, p.LineColour, false, 0, 0, textObject_);
     }
     void contourLabel(const QString& label, double centreY, double centreX) override
     {
         if (label.isEmpty())
             return;
+        placeNext(false, x(centreY), y(centreX));
         TextOO(document_, parcelLabels_,
                MakePoint(x(centreY) - ContourLabelWidth / 2, y(centreX) - ContourLabelHeight / 2),
                MakeSize(ContourLabelWidth, ContourLabelHeight), label, QStringLiteral("черный"), 3, false, false, 0, 0,
@@ -198,12 +194,15 @@ public:
     {
         const double px = x(p.Y), py = y(p.X);
         const drawing::SymbolPlan symbol = drawing::symbolPlan(p.Symbol);
+        placeNext(false, px, py);
         if (!symbol.name.isEmpty())
             PointOO(document_, page_, px, py, symbol.name, p.SymbolColour, 0, textObject_);
+        placeNext(true, px, py);
         if (symbol.radius > 0)
             PointOO(document_, page_, px, py, QStringLiteral("окружн."), p.SymbolColour,
                     symbol.radius * layout_.unitsPerMetre(), textObject_);
         const QString designation = withLabel ? frame::trimSpaces(p.Designation) : QString();
+        placeNext(false, px, py);
         if (!designation.isEmpty())
             TextOO(document_, pointLabels_, MakePoint(px + 150, py - PointLabelHeight),
                    MakeSize(PointLabelWidth, PointLabelHeight), designation, p.SymbolColour, 0, p.LabelItalic,
@@ -214,11 +213,17 @@ private:
     double x(double worldY) const { return layout_.pageX(worldY); }
     double y(double worldX) const { return layout_.pageY(worldX); }
     ShapeTarget* cell(StyledLabels& styled) const { return textObject_ ? &styled : nullptr; }
+    void placeNext(bool cut, double atX, double atY)
+    {
+        if (placement_)
+            *placement_ = {cut, {atX, atY}};
+    }
 
     OfficeDrawingDocument& document_;
     ShapeTarget& page_;
     const PlanLayout& layout_;
     ShapeTarget* textObject_;
+    SheetPlacement* placement_;
     StyledLabels pointLabels_;
     StyledLabels parcelLabels_;
     StyledLabels lengthLabels_;
@@ -245,17 +250,28 @@ double printScale(document::Document& doc, int section, int copy, double dX, dou
     return s > 0 && std::isfinite(s) ? s : 0;
 }
 
-void drawPlan(OfficeDrawingDocument& document, ShapeTarget& page, const drawing::PointArray& points,
-              const drawing::LineArray& lines, const PlanLayout& layout, ShapeTarget* textObject,
-              const LabelStyleTable& labels)
+namespace {
+
+void walkIntoShapes(OfficeDrawingDocument& document, ShapeTarget& page, const drawing::PointArray& points,
+                    const drawing::LineArray& lines, const PlanLayout& layout, ShapeTarget* textObject,
+                    const LabelStyleTable& labels, SheetPlacement* placement)
 {
-    OfficePlan plan(document, page, layout, textObject, labels);
+    OfficePlan plan(document, page, layout, textObject, labels, placement);
     viewer::WalkOptions walk;
     walk.onePointContourLabels = false;
     walk.shortNumbers = layout.shortNumbers;
     walk.lengthLabels = true;
     walk.pointLabels = true;
     viewer::walkPlan(points, lines, walk, plan);
+}
+
+} // namespace
+
+void drawPlan(OfficeDrawingDocument& document, ShapeTarget& page, const drawing::PointArray& points,
+              const drawing::LineArray& lines, const PlanLayout& layout, ShapeTarget* textObject,
+              const LabelStyleTable& labels)
+{
+    walkIntoShapes(document, page, points, lines, layout, textObject, labels, nullptr);
 }
 
 void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int section, int copy,
@@ -325,8 +341,8 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
     PlanLayout layout{e.minX, e.maxX, e.minY, e.maxY, printScale(doc, section, copy, dX, dY, W, H), shortNumbers(doc)};
     if (!(layout.scale > 0))
         return;
-    RecordingPage page;
-    drawPlan(pictures, page, points, lines, layout, &page, LabelStyles());
+    PlacedShapes page;
+    walkIntoShapes(pictures, page, points, lines, layout, &page, LabelStyles(), &page.next);
 
     // The sheets of the frame's size the drawing covers; one drawing that fits is centred.
     const double totalWidth = (e.maxY - e.minY) * layout.unitsPerMetre();
@@ -336,7 +352,8 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
     constexpr int MaxSheets = 400;
     if (columns * rows > MaxSheets)
         return;
-    std::vector<std::vector<OfficeShape>> sheets(size_t(columns * rows));
+    const SheetGrid grid{W, H, columns, rows};
+    std::vector<std::vector<OfficeShape>> sheets(size_t(grid.count()));
     std::vector<OfficePoint> origins(sheets.size());
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
@@ -354,19 +371,11 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
             if (!shape.GraphicUrl.isEmpty())
                 page.shapes.insert(page.shapes.begin(), std::move(shape));
     }
+    // Each sheet the part of the drawing in its frame.
     if (sheets.size() == 1)
         sheets[0] = std::move(page.shapes);
     else
-        for (const OfficeShape& s : page.shapes) {
-            const Box b = boxOf(s);
-            const int c0 = std::clamp(int(std::floor(b.left / W)), 0, columns - 1);
-            const int c1 = std::clamp(int(std::floor(b.right / W)), 0, columns - 1);
-            const int r0 = std::clamp(int(std::floor(b.top / H)), 0, rows - 1);
-            const int r1 = std::clamp(int(std::floor(b.bottom / H)), 0, rows - 1);
-            for (int r = r0; r <= r1; ++r)
-                for (int c = c0; c <= c1; ++c)
-                    sheets[size_t(r * columns + c)].push_back(s);
-        }
+        sheets = grid.split(page.shapes, page.placements);
 
     // A drawing of several sheets: the user ticks the sheets to print; a sheet with nothing on
     // it prints only when asked. Cancel leaves every sheet with a drawing on it.

@@ -8,7 +8,8 @@
 // "Масштаб 1:" (empty: the smallest scale at which the drawing fits the frame, the field left
 // as it is), Y across the frame's width and X along its height. A drawing larger than the frame
 // goes on further sheets of the frame's size, each a copy of the frame's paragraph on a page of
-// its own; sheets with nothing on them are left out. A picture named by the copy's field
+// its own holding the part of the drawing in its frame (plan_sheets.h); sheets with nothing on
+// them are left out. A picture named by the copy's field
 // "КР" + key + "Чертеж" takes the frame in place of the drawing.
 //
 //     drawPlanIntoDocument(filled, doc, section, copy, PrintApplication::Writer);

@@ -159,6 +159,87 @@ TEST_F(PlanPrinting, FurtherSheetsWithoutTheEmptyOnes)
     Q_UNUSED(boxes);
 }
 
+// Two sheets side by side, each holding what lies in its frame: the contour's line cut at the
+// edge between them, its pieces meeting there and the arrow left on its whole end; the radius
+// circle over the edge cut into an arc on each; symbols and labels whole on their point's sheet.
+TEST_F(PlanPrinting, EachSheetHoldsWhatLiesInItsFrame)
+{
+    points({{S("1"), S("1"), S("0"), S("0"), S("точка"), S("черный"), S("стрелка вправо")},
+            {S("1"), S("2"), S("50"), S("150"), S("точка")},
+            {S("2"), S("н3"), S("25"), S("95"), S("окружн. 20")}},
+           S("1000"));
+    const printing::OdfDocument d = drawn(100);
+    const auto markerEnd = [&](const platform::XmlNode& shape) {
+        const QString style = shape.attributeByLocalName(S("style-name")).value_or(QString());
+        for (const platform::XmlNode& st : all(d, "style"))
+            if (st.attributeByLocalName(S("name")) == style)
+                for (const platform::XmlNode& p : st.childElements())
+                    return p.attributeByLocalName(S("marker-end")).value_or(QString());
+        return QString();
+    };
+    // In the paragraph of a sheet its frame stands at 10 mm to 110 mm each way.
+    const auto inFrame = [](double v) { return v >= 10 - 0.006 && v <= 110 + 0.006; };
+    struct Sheet {
+        QList<platform::XmlNode> lines;
+        int arcs = 0, ellipses = 0;
+        QStringList texts;
+    };
+    QList<Sheet> sheets;
+    for (const platform::XmlNode& f : all(d, "frame")) {
+        if (f.parent().localName() != u"p" || f.parent().parent().localName() != u"text")
+            continue;
+        Sheet sheet;
+        for (const platform::XmlNode& shape :
+             f.parent().descendantElements({S("line"), S("polyline"), S("ellipse"), S("frame")})) {
+            const QString kind = shape.localName();
+            if (kind == u"frame") {
+                if (shape != f)
+                    sheet.texts << shape.text();
+                continue;
+            }
+            if (kind == u"line") {
+                sheet.lines << shape;
+                for (const char* a : {"x1", "x2", "y1", "y2"})
+                    EXPECT_TRUE(inFrame(mm(shape, a))) << a << " " << mm(shape, a);
+                continue;
+            }
+            // A symbol whole about its point, which may lie on the drawing's edge; an arc inside.
+            const double x = mm(shape, "x"), y = mm(shape, "y"), w = mm(shape, "width"), h = mm(shape, "height");
+            if (kind == u"ellipse") {
+                ++sheet.ellipses;
+                EXPECT_TRUE(inFrame(x + w / 2) && inFrame(y + h / 2)) << x << " " << y;
+            } else {
+                ++sheet.arcs;
+                EXPECT_TRUE(inFrame(x) && inFrame(x + w) && inFrame(y) && inFrame(y + h)) << x << " " << w;
+            }
+        }
+        sheets << sheet;
+    }
+    ASSERT_EQ(sheets.size(), 2);
+    // The line from (0 mm, 50 mm) to (150 mm, 0 mm) crosses the edge at 100 mm across.
+    ASSERT_EQ(sheets[0].lines.size(), 1);
+    ASSERT_EQ(sheets[1].lines.size(), 1);
+    const platform::XmlNode& left = sheets[0].lines[0];
+    const platform::XmlNode& right = sheets[1].lines[0];
+    EXPECT_NEAR(mm(left, "x1"), 10, 1e-6);
+    EXPECT_NEAR(mm(left, "y1"), 60, 1e-6);
+    EXPECT_NEAR(mm(left, "x2"), 110, 1e-6);
+    EXPECT_NEAR(mm(right, "x1"), 10, 1e-6);
+    EXPECT_EQ(mm(left, "y2"), mm(right, "y1"));
+    EXPECT_NEAR(mm(right, "y1"), 10 + 50.0 / 3, 0.006);
+    EXPECT_NEAR(mm(right, "x2"), 60, 1e-6);
+    EXPECT_EQ(markerEnd(left), QString());
+    EXPECT_EQ(markerEnd(right), S("Arrow"));
+    // Each sheet an arc of the circle; the dots and the 1.5 mm circle of the third point whole.
+    EXPECT_EQ(sheets[0].arcs, 1);
+    EXPECT_EQ(sheets[1].arcs, 1);
+    EXPECT_EQ(sheets[0].ellipses, 2);
+    EXPECT_EQ(sheets[1].ellipses, 1);
+    sheets[0].texts.sort();
+    EXPECT_EQ(sheets[0].texts, QStringList({S("1"), S("1"), S("н3")}));
+    EXPECT_EQ(sheets[1].texts, QStringList{S("2")});
+}
+
 // The sheet choice of a drawing larger than the frame: the ticked sheets, the empty one too
 // when asked; the setting of empty sheets kept.
 TEST_F(PlanPrinting, TheSheetsTheUserTicks)

@@ -7,6 +7,7 @@
 #include "nested-editor/editing/widgets/services.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/widgets/frm_md_multi.h"
+#include "nested_window.h"
 #include "platform/files.h"
 #include "settings/classifier_combo.h"
 #include "settings/classifier_picker.h"
@@ -46,15 +47,8 @@ struct NestedCellInput : testing::Test {
         nested_editor::editing::registerWidgetServices();
         nested_editor::services().Редактирование = [this](nested_editor::NestedRecord&, bool) { ++opened; };
         test::prompts().clear();
-        nested_editor::NestedEditorParameters p;
-        p.sRVers = QString::fromUtf8(kind);
-        p.formname = QStringLiteral("Окно");
-        p.parentDocument = main.doc.get();
-        w = std::make_unique<frmMDMulti>(p, nullptr, nested_editor::builtInRecordTables());
-        ASSERT_TRUE(w->Form_Load());
-        w->resize(900, 900);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(test::openShown(w, test::recordParameters(kind, "Окно", main.doc.get()),
+                                    nested_editor::builtInRecordTables(), QSize(900, 900)));
     }
     void TearDown() override
     {

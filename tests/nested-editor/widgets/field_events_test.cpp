@@ -8,6 +8,7 @@
 #include "editor/fields/cell_editing.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/widgets/frm_md_multi.h"
+#include "nested_window.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -77,15 +78,8 @@ struct NestedEvents : testing::Test {
     {
         nested_editor::services() = {};
         test::prompts().clear();
-        NestedEditorParameters p;
-        p.sRVers = QStringLiteral("Document");
-        p.formname = QStringLiteral("Окно");
-        p.parentDocument = main.doc.get();
-        w = std::make_unique<frmMDMulti>(p, nullptr, eventTables());
-        ASSERT_TRUE(w->Form_Load());
-        w->resize(900, 1000);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(test::openShown(w, test::recordParameters("Document", "Окно", main.doc.get()), eventTables(),
+                                    QSize(900, 1000)));
     }
     void TearDown() override
     {

@@ -13,6 +13,7 @@
 #include "nested-editor/editing/widgets/services.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/widgets/frm_md_multi.h"
+#include "nested_window.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "support/test_env.h"
@@ -67,16 +68,9 @@ struct NestedNextLevel : testing::Test {
         nested_editor::editing::registerServices();
         nested_editor::editing::registerWidgetServices();
         test::prompts().clear();
-        NestedEditorParameters p;
-        p.sRVers = S(kind);
-        p.formname = QStringLiteral("Окно");
+        NestedEditorParameters p = test::recordParameters(kind, "Окно", main.doc.get());
         p.filtrDoc = S(filter);
-        p.parentDocument = main.doc.get();
-        w = std::make_unique<frmMDMulti>(p, nullptr, tables);
-        ASSERT_TRUE(w->Form_Load());
-        w->resize(900, 900);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(test::openShown(w, p, tables, QSize(900, 900)));
         editor::fields::CellEditingServices& s = w->cellEditing().services();
         s.nestedEditor = [this](const NestedEditorParameters& p) {
             opened.push_back(p);

@@ -13,6 +13,7 @@
 #include "nested-editor/editing/widgets/services.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/widgets/frm_md_multi.h"
+#include "nested_window.h"
 #include "platform/settings_store.h"
 #include "support/test_env.h"
 
@@ -102,15 +103,8 @@ struct RowWindow : testing::Test {
         nested_editor::services() = {};
         nested_editor::editing::registerWidgetServices();
         test::prompts().clear();
-        NestedEditorParameters p;
-        p.sRVers = QStringLiteral("Document");
-        p.formname = QStringLiteral("Документ");
-        p.parentDocument = main.doc.get();
-        w = std::make_unique<frmMDMulti>(p, nullptr, rowTables());
-        ASSERT_TRUE(w->Form_Load());
-        w->resize(900, 1000);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(test::openShown(w, test::recordParameters("Document", "Документ", main.doc.get()), rowTables(),
+                                    QSize(900, 1000)));
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 #include "document/element_codes.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/widgets/frm_md_multi.h"
+#include "nested_window.h"
 #include "support/screenshot.h"
 
 #include <QAction>
@@ -42,11 +43,7 @@ struct TabLayout : testing::Test {
     void open(NestedEditorParameters p, const nested_editor::RecordTables& tables = test::controlTables(),
               QSize size = QSize(760, 560))
     {
-        w = std::make_unique<frmMDMulti>(p, nullptr, tables);
-        ASSERT_TRUE(w->Form_Load());
-        w->resize(size); // after the placement the load restores
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(test::openShown(w, p, tables, size));
     }
     // A built-in record opened from a field of the main window.
     void openBuiltIn(const char* kind, QSize size = QSize(900, 700))
