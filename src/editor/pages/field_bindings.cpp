@@ -1,6 +1,7 @@
 #include "editor/pages/field_bindings.h"
 
 #include "document/grid_utilities.h"
+#include "editor/pages/fixed_cells_view.h"
 #include "editor/pages/flex_grid_model.h"
 #include "editor/pages/style_cell_delegate.h"
 #include "frame/numbers.h"
@@ -9,16 +10,15 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QEvent>
-#include <QFrame>
 #include <QFocusEvent>
+#include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QScopedValueRollback>
-#include <QTableView>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -228,7 +228,7 @@ private:
 class GridBinding final : public FieldBinding {
 public:
     GridBinding(document::Document& doc, int code, const FieldTraits& def, QWidget* parent)
-        : FieldBinding(doc, code, ControlFamily::FG), view_(new QTableView(parent)), tpp_(def.twipsPerPixel)
+        : FieldBinding(doc, code, ControlFamily::FG), view_(new FixedCellsView(parent)), tpp_(def.twipsPerPixel)
     {
         document::FlexGrid* grid = handle().grid();
         model_ = new FlexGridModel(*grid, view_);
@@ -444,7 +444,7 @@ private:
         return true;
     }
 
-    QTableView* view_;
+    FixedCellsView* view_;
     FlexGridModel* model_ = nullptr;
     double tpp_;
     QModelIndex pressed_;

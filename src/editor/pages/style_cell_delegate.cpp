@@ -54,10 +54,10 @@ qreal layOutLines(QTextLayout& layout, qreal width)
 int StyleCellDelegate::wrappedTextHeight(const QTableView& view, const QString& text, int columnWidth)
 {
     const QSize margins = textMargins(&view);
-    const int cellWidth = columnWidth - (view.showGrid() ? 1 : 0);
+    const int gridLine = view.showGrid() ? 1 : 0;
     QTextLayout layout(text, view.font());
-    const qreal height = layOutLines(layout, std::max(1, cellWidth - 2 * margins.width()));
-    return int(std::ceil(height)) + 2 * margins.height();
+    const qreal height = layOutLines(layout, std::max(1, columnWidth - gridLine - 2 * margins.width()));
+    return int(std::ceil(height)) + 2 * margins.height() + gridLine;
 }
 
 // A caption: the cell as the style paints it without its text, then the text in lines.
@@ -82,8 +82,10 @@ void StyleCellDelegate::paintCaption(QPainter* painter, const QStyleOptionViewIt
         top += (box.height() - height) / 2;
     else if (opt.displayAlignment & Qt::AlignBottom)
         top += box.height() - height;
+    // A caption taller than the part of its cell in view keeps its first lines.
+    top = std::max(top, qreal(box.top()));
     painter->save();
-    painter->setClipRect(opt.rect);
+    painter->setClipRect(opt.rect, Qt::IntersectClip);
     const QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     painter->setPen(
         opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));

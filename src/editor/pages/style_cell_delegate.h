@@ -21,9 +21,9 @@ public:
     // alignment (0 ... 8); it never leaves the rectangle's top left.
     static QRect pictureRect(const QRect& cell, const QSize& picture, int gridAlignment);
 
-    // The height a caption takes wrapped in a column `columnWidth` pixels wide of `view` (its
-    // grid line taken off), laid out as the captions are painted: at word boundaries, a word
-    // longer than the line anywhere.
+    // The height of a row that holds a caption wrapped in a column `columnWidth` pixels wide of
+    // `view` (the cell within its grid lines), laid out as the captions are painted: at word
+    // boundaries, a word longer than the line anywhere.
     static int wrappedTextHeight(const QTableView& view, const QString& text, int columnWidth);
 
 private:

@@ -1,13 +1,18 @@
 // A customers record in the started program, as a new user meets it: both tables filled from
 // the field's text, the electronic fields cleared, and the closing question.
 #include "app/program_fixture.h"
+#include "editor/pages/style_cell_delegate.h"
 #include "frame/dialog_state.h"
 #include "modal_script.h"
 #include "nested-editor/records/record_save.h"
+#include "nested_table.h"
 #include "support/screenshot.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QScrollBar>
+
+#include <map>
 
 using namespace kvx;
 using nested_editor::frmMDMulti;
@@ -179,4 +184,63 @@ TEST_F(CustomersProgram, ClosingWithChangesAndYesSaves)
     EXPECT_TRUE(stored.contains(u"<FamilyName>Иванов</FamilyName>")) << stored.toStdString();
     EXPECT_TRUE(stored.contains(u"<Name>Firm Ltd</Name>")) << stored.toStdString();
     hooks = kept;
+}
+
+// Five persons in a table that shows fewer: scrolled to the last, their captions stay above
+// them. The window made narrower or wider, or its font larger, both tables' caption rows take
+// their captions wrapped anew.
+TEST_F(CustomersProgram, CaptionsStayAboveTheRowsAndFitAsTheWindowChanges)
+{
+    openCustomers();
+    test::inOpenedRecord(opener(), [&](frmMDMulti& w) {
+        w.resize(900, 600);
+        QApplication::processEvents();
+        const test::NestedTable persons = test::nestedTable(w, "Clients/Person");
+        const test::NestedTable organisations = test::nestedTable(w, "Clients/Organization");
+        ASSERT_NE(persons.view(), nullptr);
+        ASSERT_NE(organisations.view(), nullptr);
+        persons.grid().setRows(6);
+        for (int r = 3; r <= 5; ++r) {
+            persons.grid().setTextMatrix(r, 0, QString::number(r));
+            persons.grid().setTextMatrix(r, 1, QStringLiteral("Сидоров %1").arg(r));
+        }
+        QApplication::processEvents();
+        QTableView* v = persons.view();
+        QScrollBar* down = v->verticalScrollBar();
+        ASSERT_GT(down->maximum(), 0);
+        down->setValue(down->maximum());
+        QApplication::processEvents();
+        const QRect caption = v->visualRect(v->model()->index(0, 1));
+        EXPECT_EQ(caption.top(), 0);
+        EXPECT_EQ(v->indexAt(caption.center()).data().toString(), persons.heading(1));
+        const QPoint last(caption.center().x(), v->viewport()->height() - 3);
+        EXPECT_EQ(v->indexAt(last).data().toString(), "Сидоров 5");
+        test::screenshot(w, "nested_customers_scrolled");
+
+        const auto captionRow = [&](const test::NestedTable& t, const char* when) {
+            QTableView* view = t.view();
+            for (int c = 1; c < t.grid().cols(); ++c)
+                if (view->columnWidth(c) > 0)
+                    EXPECT_GE(view->rowHeight(0), editor::pages::StyleCellDelegate::wrappedTextHeight(
+                                                      *view, t.heading(c), view->columnWidth(c)))
+                        << when << ": " << t.heading(c).toStdString() << " in " << view->columnWidth(c);
+            return view->rowHeight(0);
+        };
+        captionRow(persons, "opened");
+        captionRow(organisations, "opened");
+        std::map<int, int> heights;
+        for (int width : {700, 1300}) {
+            w.resize(width, 600);
+            QApplication::processEvents();
+            captionRow(persons, "resized");
+            heights[width] = captionRow(organisations, "resized");
+        }
+        EXPECT_GT(heights[700], heights[1300]);
+        QFont larger = w.font();
+        larger.setPointSize(larger.pointSize() + 4);
+        w.setFont(larger);
+        QApplication::processEvents();
+        captionRow(persons, "larger font");
+        EXPECT_GT(captionRow(organisations, "larger font"), heights[1300]);
+    });
 }
