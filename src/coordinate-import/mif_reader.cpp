@@ -459,7 +459,10 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
     if (stopped)
         return cancelled();
     readPointObjects(list, appender, attributes, context, pointPlaces, forEachDataLine);
-    return stopped ? cancelled() : list;
+    // Returned as it is, not through a conditional, which would copy every record.
+    if (stopped)
+        return cancelled();
+    return list;
 }
 
 } // namespace kvx::coordinate_import
