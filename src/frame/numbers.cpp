@@ -233,15 +233,20 @@ std::optional<double> scanLeadingNumber(QStringView text, bool commaIsPoint)
         char plain[40];
         qsizetype k = 0;
         qsizetype j = text[0] == u'-' || text[0] == u'+' ? 1 : 0;
-        if (text[0] == u'-')
+        const bool negative = text[0] == u'-';
+        if (negative)
             plain[k++] = '-';
         bool point = false;
-        bool digits = false;
+        int digits = 0;
+        int decimals = 0;
+        quint64 whole = 0; // the digits as a whole number, while there are at most 15
         for (; j < n; ++j) {
             const char16_t c = text[j].unicode();
             if (c >= u'0' && c <= u'9') {
                 plain[k++] = char(c);
-                digits = true;
+                if (++digits <= 15)
+                    whole = whole * 10 + quint64(c - u'0');
+                decimals += point ? 1 : 0;
             } else if (!point && (c == u'.' || (commaIsPoint && c == u','))) {
                 plain[k++] = '.';
                 point = true;
@@ -249,28 +254,15 @@ std::optional<double> scanLeadingNumber(QStringView text, bool commaIsPoint)
                 break;
             }
         }
-        if (j == n && digits) {
+        if (j == n && digits > 0) {
             // At most 15 digits make a whole number a double holds exactly, and so does a
             // power of ten up to 10^22: their quotient is the correctly rounded value that
             // std::from_chars reads, without its general walk.
             static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-            const qsizetype first = plain[0] == '-' ? 1 : 0;
-            const qsizetype digitCount = k - first - (point ? 1 : 0);
-            if (digitCount <= 15) {
-                quint64 whole = 0;
-                int decimals = 0;
-                bool after = false;
-                for (qsizetype d = first; d < k; ++d) {
-                    if (plain[d] == '.') {
-                        after = true;
-                        continue;
-                    }
-                    whole = whole * 10 + quint64(plain[d] - '0');
-                    decimals += after ? 1 : 0;
-                }
+            if (digits <= 15) {
                 const double v = double(whole) / Powers[decimals];
-                return first ? -v : v;
+                return negative ? -v : v;
             }
             double v = 0;
             const auto [end, error] = std::from_chars(plain, plain + k, v);
