@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/program_folder.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kvx::nested_editor {
@@ -22,6 +23,11 @@ NestedRecordView& silentView()
 }
 
 } // namespace
+
+int copyOfCaption(const QString& caption)
+{
+    return std::max(1, int(frame::DigitsValue(caption)));
+}
 
 // The field records picked for the window, column by column.
 struct NestedRecord::PickedFields {

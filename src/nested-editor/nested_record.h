@@ -82,10 +82,15 @@ public:
 };
 
 // A tab of the window's tab strip `TS1`: one per section copy with controls.
+// The section copy a tab caption names: its digits, 1 without any.
+int copyOfCaption(const QString& caption);
+
 struct RecordTab {
     QString caption; // the tab caption, with " (n)" from the second copy on
     QString tag;     // the section key
     QString toolTip; // the section title
+
+    int copy() const { return copyOfCaption(caption); }
 };
 
 // What the tab layout decided for a part of a field (0 the value, 1 the caption, 2 the hint,

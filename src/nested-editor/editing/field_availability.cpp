@@ -1,7 +1,6 @@
 #include "nested-editor/editing/field_availability.h"
 
 #include "document/element_codes.h"
-#include "frame/numbers.h"
 #include "nested-editor/editing/cell_rules.h"
 #include "nested-editor/nested_record.h"
 #include "nested-editor/record_rules.h"
@@ -270,8 +269,7 @@ ShownCopy shownCopy(const NestedRecord& record)
     if (tab < 0 || tab >= int(record.tabs().size()))
         return {QString(), 1};
     const RecordTab& t = record.tabs()[tab];
-    const int copy = int(frame::DigitsValue(t.caption));
-    return {t.tag, copy > 0 ? copy : 1};
+    return {t.tag, t.copy()};
 }
 
 DependentFieldEffects fieldAvailability(const NestedRecord& record, int code, const ShownCopy& shown)

@@ -5,7 +5,6 @@
 #include "document/grid_emptiness.h"
 #include "frame/file_paths.h"
 #include "frame/list_files.h"
-#include "frame/numbers.h"
 #include "frame/settings_fields.h"
 #include "frame/stored_text.h"
 #include "nested-editor/nested_record.h"
@@ -36,13 +35,6 @@ bool heldByWindow(const NestedRecord& record, const QStringList& f)
             && record.sRM()[i].compare(f[0], Qt::CaseInsensitive) == 0)
             return true;
     return false;
-}
-
-// The copy number of a tab: the digits of its caption, 1 without any.
-int tabCopy(const RecordTab& tab)
-{
-    const int n = int(frame::DigitsValue(tab.caption));
-    return n < 1 ? 1 : n;
 }
 
 frame::FieldTableRows fieldRows(const NestedRecord& record)
@@ -112,7 +104,7 @@ void СохранитьЛист(NestedRecord& record, const QString& key, const 
     const document::SectionCopyTables& copies = record.document().sectionCopies();
     bool shown = false;
     for (const RecordTab& tab : record.tabs())
-        shown = shown || (s >= 0 && tab.tag == key && copies.added(s, tabCopy(tab)));
+        shown = shown || (s >= 0 && tab.tag == key && copies.added(s, tab.copy()));
     if (!shown)
         return;
     frame::SaveFieldsToSettings(
@@ -131,7 +123,7 @@ void ЗагрузитьЛист(NestedRecord& record, const QString& key, const 
     QList<int> tabCopies;
     for (const RecordTab& tab : record.tabs())
         if (tab.tag == key)
-            tabCopies.append(tabCopy(tab));
+            tabCopies.append(tab.copy());
     frame::FillFieldsFromSettings(
         fieldRows(record), tabCopies, key, fromId, lastIdOf(toId),
         [&record](int code, const QString& value) { document::setValueFromText(record.Элемент(code), value); });

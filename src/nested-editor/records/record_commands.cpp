@@ -3,7 +3,6 @@
 #include "document/document.h"
 #include "document/element_codes.h"
 #include "document/flex_grid.h"
-#include "frame/numbers.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/nested_record.h"
 #include "nested-editor/record_tables.h"
@@ -71,7 +70,7 @@ void ClearFieldGroup(NestedRecord& record, int mode)
     const QList<RecordTab> tabs = record.tabs();
     for (const RecordTab& tab : tabs) {
         const int section = record.SectionIndexByTag(tab.tag);
-        const int copy = std::max(1, int(frame::DigitsValue(tab.caption)));
+        const int copy = tab.copy();
         if (!record.document().sectionCopies().added(section, copy))
             continue;
         for (int i = 0; i < ids.size(); ++i) {

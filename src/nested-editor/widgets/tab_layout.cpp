@@ -37,11 +37,6 @@ namespace {
 constexpr int RecordTop = 100;
 constexpr int SettingsTop = -300;
 
-int copyOfCaption(const QString& caption)
-{
-    return std::max(1, int(frame::DigitsValue(caption)));
-}
-
 } // namespace
 
 QRect frmMDMulti::toPixels(const frame::TwipRect& r) const

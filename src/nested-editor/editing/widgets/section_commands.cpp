@@ -3,7 +3,6 @@
 #include "document/copy_operations.h"
 #include "document/document.h"
 #include "editor/fields/cell_editing.h"
-#include "frame/numbers.h"
 #include "nested-editor/editing/widgets/cell_editing_join.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/nested_record.h"
@@ -18,11 +17,6 @@ using document::SectionCopyAdded;
 using TabLayout = NestedRecordView::TabLayout;
 
 namespace {
-
-int copyOfTab(const RecordTab& tab)
-{
-    return std::max(1, int(frame::DigitsValue(tab.caption)));
-}
 
 std::optional<RecordTab> selectedTab(const NestedRecord& record)
 {
@@ -60,7 +54,7 @@ void ДобавитьРаздел(NestedRecord& record, const QString&, bool qui
         return;
     const int s = int(record.kindKeys().indexOf(tab->tag));
     const SectionCopyAdded added =
-        document::addCopyOfSection(doc, s, copyOfTab(*tab), [&view](const QString& text) { view.showStatus(text); });
+        document::addCopyOfSection(doc, s, tab->copy(), [&view](const QString& text) { view.showStatus(text); });
     if (added.result != SectionCopyAdded::Result::Added)
         return;
     if (added.newPage) {
@@ -88,7 +82,7 @@ void DeleteSection(NestedRecord& record)
     if (!tab)
         return;
     const int s = record.SectionIndexByTag(tab->tag);
-    const int copy = copyOfTab(*tab);
+    const int copy = tab->copy();
     const CopyDeletion plan =
         document::planSectionCopyDeletion(doc, s, copy, true, [&view](const QString& text) { view.showStatus(text); });
     if (plan == CopyDeletion::LastCopyEmptied) {
@@ -104,7 +98,7 @@ void DeleteSection(NestedRecord& record)
         record.RebuildTabs();
         const int next = lastTabOf(record, tab->tag);
         if (next >= 0)
-            view.setShownSectionCopy(copyOfTab(record.tabs()[next]));
+            view.setShownSectionCopy(record.tabs()[next].copy());
         view.showShownCopy(TabLayout::Plain);
     } else {
         return;
