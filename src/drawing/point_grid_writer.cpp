@@ -46,38 +46,14 @@ int fromAscii(const char* first, const char* last, char16_t* out)
     return length;
 }
 
-// The value as m / 10^k with the fewest decimals k that reads back as exactly the value,
-// written into `text`; -1 when no m of at most 15 digits does.
+// The value with the fewest decimals (up to 8) that reads back as exactly it, written into
+// `text`; -1 when no decimal of at most 15 digits does.
 int fewDecimals(double value, char16_t* text)
 {
-    static constexpr double Powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-    const double magnitude = std::fabs(value);
-    for (int k = 0; k < int(std::size(Powers)); ++k) {
-        const double m = std::nearbyint(magnitude * Powers[k]);
-        if (m >= 1e15)
-            return -1;
-        if (m / Powers[k] != magnitude)
-            continue;
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<unsigned long long>(m)).ptr;
-        const int count = int(end - digits);
-        char out[40];
-        int n = 0;
-        if (value < 0)
-            out[n++] = '-';
-        if (count <= k) {  // below 1: "0." and the zeros after the point
-            out[n++] = '0';
-            out[n++] = '.';
-            for (int i = count; i < k; ++i)
-                out[n++] = '0';
-        }
-        for (int i = 0; i < count; ++i) {
-            if (i == count - k && count > k)
-                out[n++] = '.';
-            out[n++] = digits[i];
-        }
-        return fromAscii(out, out + n, text);
-    }
+    char out[frame::NearestDecimalChars];
+    for (int k = 0; k <= 8; ++k)
+        if (const int n = frame::writeNearestDecimal(value, k, out); n >= 0)
+            return fromAscii(out, out + n, text);
     return -1;
 }
 

@@ -20,6 +20,10 @@ bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 // whole in binary, and rounding them changes nothing.
 constexpr double LargestRoundable = 1e15;
 
+// Every power of ten a double holds exactly.
+constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // |x| in decimal: the digits and the position of the decimal point among them
 // (value = 0.d1d2... x 10^point); 15 significant digits.
 struct Decimal {
@@ -98,11 +102,10 @@ double valueOf(const Decimal& d, bool negative)
 // for a value near a half (or too large to tell), which the decimal form decides.
 std::optional<double> roundFarFromHalf(double x, int decimals)
 {
-    static constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     if (decimals < 0 || decimals > 9)
         return std::nullopt;
     // Below 1e9 the 15 significant digits and the product's rounding move it by less than 1e-5.
-    const double y = std::fabs(x) * Powers[decimals];
+    const double y = std::fabs(x) * PowersOfTen[decimals];
     if (!(y < 1e9))
         return std::nullopt;
     const double whole = std::floor(y);
@@ -112,7 +115,7 @@ std::optional<double> roundFarFromHalf(double x, int decimals)
     const double n = fraction > 0.5 ? whole + 1 : whole;
     if (n == 0)
         return 0.0;
-    const double v = n / Powers[decimals];
+    const double v = n / PowersOfTen[decimals];
     return x < 0 ? -v : v;
 }
 
@@ -156,7 +159,6 @@ std::optional<std::pair<quint64, int>> wholeDigitsOf(double ax)
 // that number is not to be had.
 std::optional<double> roundNearHalf(double x, int decimals, Halves rule)
 {
-    static constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
     const std::optional<std::pair<quint64, int>> whole = wholeDigitsOf(std::fabs(x));
     if (!whole || decimals < 0)
         return std::nullopt;
@@ -165,16 +167,16 @@ std::optional<double> roundNearHalf(double x, int decimals, Halves rule)
     const int drop = 14 - power - decimals;
     double v = 0;
     if (drop <= 0) {
-        v = double(digits) / Powers[14 - power];
+        v = double(digits) / PowersOfTen[14 - power];
     } else {
-        const auto unit = static_cast<quint64>(Powers[drop]);
+        const auto unit = static_cast<quint64>(PowersOfTen[drop]);
         quint64 kept = digits / unit;
         const quint64 rest = digits % unit;
         const quint64 half = unit / 2;
         if (rule == Halves::AwayFromZero ? rest >= half : rest > half || (rest == half && kept % 2 == 1))
             ++kept;
         // Both exact, so the quotient is the double nearest the rounded decimal.
-        v = double(kept) / Powers[decimals];
+        v = double(kept) / PowersOfTen[decimals];
     }
     return x < 0 ? -v : v;
 }
@@ -258,10 +260,8 @@ std::optional<double> scanLeadingNumber(QStringView text, bool commaIsPoint)
             // At most 15 digits make a whole number a double holds exactly, and so does a
             // power of ten up to 10^22: their quotient is the correctly rounded value that
             // std::from_chars reads, without its general walk.
-            static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
             if (digits <= 15) {
-                const double v = double(whole) / Powers[decimals];
+                const double v = double(whole) / PowersOfTen[decimals];
                 return negative ? -v : v;
             }
             double v = 0;
@@ -352,22 +352,16 @@ double roundHalfToEven(double x, int decimals) { return roundWith(x, decimals, H
 
 double roundHalfAwayFromZero(double x, int decimals) { return roundWith(x, decimals, Halves::AwayFromZero); }
 
-namespace {
-
-// Most values written so are the double nearest a decimal of at most `decimals` places (a
-// rounding made them so). Their 15 significant digits are that decimal's, which the whole
-// number it makes gives without the decimal form being written out; std::nullopt for others.
-std::optional<QString> fixedOfNearestDecimal(double x, int decimals)
+int writeNearestDecimal(double x, int decimals, char* out)
 {
-    static constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    if (decimals > 9)
-        return std::nullopt;
-    const double scaled = std::nearbyint(std::fabs(x) * Powers[decimals]);
+    if (decimals < 0 || decimals > 9)
+        return -1;
+    const double scaled = std::nearbyint(std::fabs(x) * PowersOfTen[decimals]);
     // At most 15 digits, and |x| the double nearest scaled / 10^decimals.
-    if (!(scaled < 1e15) || scaled / Powers[decimals] != std::fabs(x))
-        return std::nullopt;
+    if (!(scaled < 1e15) || scaled / PowersOfTen[decimals] != std::fabs(x))
+        return -1;
     auto n = static_cast<quint64>(scaled);
-    char text[24];
+    char text[NearestDecimalChars];
     char* const end = text + sizeof text;
     char* p = end;
     for (int k = 0; k < decimals; ++k, n /= 10)
@@ -379,18 +373,20 @@ std::optional<QString> fixedOfNearestDecimal(double x, int decimals)
     while (n /= 10);
     if (x < 0 && scaled != 0)
         *--p = '-';
-    return QString::fromLatin1(p, end - p);
+    std::copy(p, end, out);
+    return int(end - p);
 }
-
-} // namespace
 
 QString formatFixed(double x, int decimals)
 {
     decimals = std::max(decimals, 0);
     if (!std::isfinite(x) || std::fabs(x) >= LargestRoundable)
         return QString::number(x, 'f', decimals);
-    if (std::optional<QString> fast = fixedOfNearestDecimal(x, decimals))
-        return *std::move(fast);
+    // Most values written so are the double nearest a decimal of at most `decimals` places (a
+    // rounding made them so): their digits are had without the decimal form written out.
+    char nearest[NearestDecimalChars];
+    if (const int n = writeNearestDecimal(x, decimals, nearest); n >= 0)
+        return QString::fromLatin1(nearest, n);
     const Decimal d = roundDecimal(decimalOf(std::fabs(x)), decimals, Halves::AwayFromZero);
     return render(d, decimals, x < 0);
 }

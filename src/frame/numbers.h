@@ -44,6 +44,12 @@ double roundHalfAwayFromZero(double x, int decimals = 0);
 // rounds to zero carries no minus sign.
 QString formatFixed(double x, int decimals);
 
+// x written with `decimals` decimals (0 to 9, a point, a minus sign unless it rounds to 0)
+// when it is the double nearest such a decimal of at most 15 digits, into `out`, which has
+// room for NearestDecimalChars; the characters written, or -1 for any other x.
+inline constexpr int NearestDecimalChars = 24;
+int writeNearestDecimal(double x, int decimals, char* out);
+
 // A number written back as text: up to 15 significant digits, a point, no trailing zeros
 // ("0.1", "1234.5", "-3"); exponent form only beyond what 15 digits can show in full.
 QString formatNumber(double x);
