@@ -42,6 +42,7 @@ const nested_editor::RecordTables& rowTables()
             test::nestedField("Document", "Document/Name", "Наименование", "Текст"),
             test::nestedField("Document", "Document/Grid", "Таблица", "Таблица", {{nf::iHM, "5"}, {nf::iorM, "1"}}),
             test::nestedField("Document", "Document/One", "Один столбец", "Таблица", {{nf::iHM, "3"}}),
+            test::nestedField("Document", "Document/Flag", "Отметка", "ГалочкаНет"),
         }
             .join(QString()),
         QStringList{
@@ -557,6 +558,21 @@ TEST_F(SectionWindow, CopiesAddedAndDeletedOneByOne)
     EXPECT_EQ(w->ShownSectionCopy, 1);
     EXPECT_EQ(test::prompts().texts(), (QStringList{"Удалить текущий раздел?", "Удалить текущий раздел?",
                                                     "Этот раздел можно только добавить, но нельзя удалить."}));
+}
+
+// A copy deleted and added again starts as a new one: its check box is back to its initial state.
+TEST_F(SectionWindow, ACopyAddedAgainStartsAnew)
+{
+    allowCopies();
+    const document::ElementHandle flag =
+        record().Элемент(document::elementCode(1, record().НомерЗакладки(QStringLiteral("Document/Flag"))));
+    flag.setChecked(true);
+    test::prompts().answer(Answer::Yes);
+    w->Toolbar1_ButtonClick(QStringLiteral("RDel"));
+    ASSERT_FALSE(copies().added(0, 1));
+    w->Toolbar1_ButtonClick(QStringLiteral("RAdd"));
+    ASSERT_TRUE(copies().added(0, 1));
+    EXPECT_FALSE(flag.checked());
 }
 
 // Deleting copy 1 while copy 2 stays shows copy 2, never the deleted copy.

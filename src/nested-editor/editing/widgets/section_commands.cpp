@@ -89,9 +89,11 @@ void DeleteSection(NestedRecord& record)
         // Its tab stays and shows the copy emptied, as not added.
         doc.sectionCopies().setAdded(s, copy, false);
         record.очиститьВкладку(tab->tag, copy);
+        document::forgetSectionCopy(doc, s, copy);
         view.showShownCopy(TabLayout::NotAdded);
     } else if (plan == CopyDeletion::Removed) {
         record.очиститьВкладку(tab->tag, copy);
+        document::forgetSectionCopy(doc, s, copy);
         view.showShownCopy(TabLayout::Hide);
         doc.sectionCopies().setAdded(s, copy, false);
         record.FillSectionGrid(true, -1);
