@@ -4,6 +4,7 @@
 #include "document/document.h"
 #include "document/grid_emptiness.h"
 #include "frame/names.h"
+#include "frame/numbers.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
@@ -29,6 +30,11 @@ void say(const StatusText& status, const QString& text)
 QString withCopyNumber(const QString& caption, int copy)
 {
     return copy <= 1 ? caption : caption + QStringLiteral(" (") + QString::number(copy) + u')';
+}
+
+int copyOfCaption(const QString& caption)
+{
+    return std::max(1, int(frame::DigitsValue(caption)));
 }
 
 QString sectionTabCaption(const Document& doc, int section, int copy)

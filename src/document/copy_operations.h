@@ -23,6 +23,8 @@ inline constexpr int MaxSectionTabs = 255;
 
 // A caption for copy `copy`: as it is for the first copy, with " (c)" after it from copy 2 on.
 QString withCopyNumber(const QString& caption, int copy);
+// The copy a tab caption names: the digits in it, 1 without any.
+int copyOfCaption(const QString& caption);
 // The caption of a copy's tab: the section's tab caption with its copy number.
 QString sectionTabCaption(const Document& doc, int section, int copy);
 

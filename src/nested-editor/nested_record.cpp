@@ -24,11 +24,6 @@ NestedRecordView& silentView()
 
 } // namespace
 
-int copyOfCaption(const QString& caption)
-{
-    return std::max(1, int(frame::DigitsValue(caption)));
-}
-
 // The field records picked for the window, column by column.
 struct NestedRecord::PickedFields {
     std::array<QStringList, field::Width> c;

@@ -18,6 +18,7 @@
 // they register with the document, so `Элемент` reaches the caption, hint and button too.
 
 #include "definitions/definition_store.h"
+#include "document/copy_operations.h"
 #include "document/column_widths.h"
 #include "document/document.h"
 #include "document/field_availability.h"
@@ -69,8 +70,7 @@ public:
     virtual void applyAvailability(const document::DependentFieldEffects& /*effects*/) {}
 
     // ---- The section copy on show, for the commands that add and delete copies --------------
-    // The copy the tab switch laid out last (its section key is the selected tab's).
-    virtual int shownSectionCopy() const { return 0; }
+    // Sets the copy the tab switch lays out (its section key is the selected tab's).
     virtual void setShownSectionCopy(int /*copy*/) {}
     // ShowTab of the copy on show: `Hide` only hides it (nadomneM), `NotAdded` lays it out
     // although it is not added (ybratM).
@@ -82,15 +82,12 @@ public:
 };
 
 // A tab of the window's tab strip `TS1`: one per section copy with controls.
-// The section copy a tab caption names: its digits, 1 without any.
-int copyOfCaption(const QString& caption);
-
 struct RecordTab {
     QString caption; // the tab caption, with " (n)" from the second copy on
     QString tag;     // the section key
     QString toolTip; // the section title
 
-    int copy() const { return copyOfCaption(caption); }
+    int copy() const { return document::copyOfCaption(caption); } // the section copy it shows
 };
 
 // What the tab layout decided for a part of a field (0 the value, 1 the caption, 2 the hint,

@@ -3,6 +3,7 @@
 // to clear it, to append to it or to leave it.
 
 #include "definitions/definition_store.h"
+#include "document/copy_operations.h"
 #include "document/element_codes.h"
 #include "document/grid_emptiness.h"
 #include "document/grid_utilities.h"
@@ -103,7 +104,7 @@ void FieldActions::CopyFrom(bool docxml)
         const QString caption = selectedCaption();
         for (const Tab& t : tabs())
             if (t.caption != caption && t.tag == tag)
-                dialog.Est->addItem(t.caption, pages::SectionPages::copyOfCaption(t.caption));
+                dialog.Est->addItem(t.caption, document::copyOfCaption(t.caption));
         if (dialog.Est->count() == 0) {
             platform::prompts().warning(QStringLiteral("Копирование не выполнено, так как не найдены другие вкладки раздела \"")
                                         + d.SectionTabCaptions.value(s) + QStringLiteral("\"."));
@@ -122,7 +123,7 @@ void FieldActions::CopyFrom(bool docxml)
     run.sourceCopy = frame::DialogMode();
     const int fieldRow = document::fieldRowOf(code);
     run.base =
-        allFields ? document::elementCode(pages::SectionPages::copyOfCaption(selectedCaption()), 0) : code - fieldRow;
+        allFields ? document::elementCode(document::copyOfCaption(selectedCaption()), 0) : code - fieldRow;
     const int first = allFields ? 0 : fieldRow;
     const int last = allFields ? d.fieldRowCount() - 1 : fieldRow;
     for (int row = first; row <= last; ++row) {

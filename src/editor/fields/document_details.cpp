@@ -4,6 +4,7 @@
 
 #include "definitions/definition_store.h"
 #include "document/busy_flag.h"
+#include "document/copy_operations.h"
 #include "document/grid_emptiness.h"
 #include "editor/fields/cell_editing.h"
 #include "editor/fields/field_actions.h"
@@ -240,7 +241,7 @@ void FieldActions::gatherSources(FieldActions& w, bool editorWindow, int targetC
             if (allTabs[t].tag != d.SectionKey[j])
                 continue;
             const int s = d.НомерРаздела(allTabs[t].tag);
-            const int c = pages::SectionPages::copyOfCaption(allTabs[t].caption);
+            const int c = document::copyOfCaption(allTabs[t].caption);
             // An editor shows only the copies of its record.
             if (!editorWindow && !w.doc().sectionCopies().added(s, c))
                 continue;

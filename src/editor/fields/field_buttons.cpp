@@ -2,6 +2,7 @@
 // record or an address for "Исправить", a font for "Шрифт", a colour for "Цвет".
 
 #include "definitions/definition_store.h"
+#include "document/copy_operations.h"
 #include "editor/fields/field_actions.h"
 #include "editor/pages/section_pages.h"
 #include "frame/dialog_state.h"
@@ -98,7 +99,7 @@ void FieldActions::RunFieldButton(int code)
     }
     if (kind == document::kinds::Record) {
         editing_.УбратьКомбо();
-        editRecord(code, pages::SectionPages::copyOfCaption(selectedCaption()));
+        editRecord(code, document::copyOfCaption(selectedCaption()));
         return;
     }
     if (kind == document::kinds::Font) {

@@ -1,6 +1,7 @@
 #include "editor/pages/field_events.h"
 
 #include "definitions/definition_store.h"
+#include "document/copy_operations.h"
 #include "document/grid_emptiness.h"
 #include "document/section_keys.h"
 #include "editor/pages/field_bindings.h"
@@ -507,7 +508,7 @@ void FieldEvents::kindsOfWorks(int code)
         bool present = false;
         for (int i = 0; i < tabs->count() && !present; ++i)
             present = tabs->tabData(i).toString() == k
-                      && d.sectionCopies().added(defs.НомерРаздела(k), SectionPages::copyOfCaption(tabs->tabText(i)));
+                      && d.sectionCopies().added(defs.НомерРаздела(k), document::copyOfCaption(tabs->tabText(i)));
         if (!present)
             missing << k;
     }

@@ -35,7 +35,7 @@ void SectionPages::showStatus(const QString& text)
 int SectionPages::tabIndexOf(const QString& sectionKey, int copy) const
 {
     for (int i = ts1_->count() - 1; i >= 0; --i)
-        if (ts1_->tabData(i).toString() == sectionKey && (copy == 0 || copyOfCaption(ts1_->tabText(i)) == copy))
+        if (ts1_->tabData(i).toString() == sectionKey && (copy == 0 || document::copyOfCaption(ts1_->tabText(i)) == copy))
             return i;
     return -1;
 }
@@ -47,7 +47,7 @@ QString SectionPages::selectedTabKey() const
 
 int SectionPages::selectedTabCopy() const
 {
-    return copyOfCaption(ts1_->tabText(ts1_->currentIndex()));
+    return document::copyOfCaption(ts1_->tabText(ts1_->currentIndex()));
 }
 
 void SectionPages::selectTabQuietly(int index)
@@ -157,7 +157,7 @@ void SectionPages::DeleteSection(QString& key)
     // The copy of the tab selected below, so that no page without a tab is laid out.
     const int next = tabIndexOf(ShownSectionKey);
     if (next >= 0)
-        ShownSectionCopy = copyOfCaption(ts1_->tabText(next));
+        ShownSectionCopy = document::copyOfCaption(ts1_->tabText(next));
     LayoutShownPage();
     markModified();
     showStatus(document::SectionDeletedStatus);

@@ -142,12 +142,6 @@ int SectionPages::tabScrollPosition(int section, int copy) const
     return validTableIndex(section, copy) ? tabScroll_[size_t(flat(section, copy))] : 0;
 }
 
-int SectionPages::copyOfCaption(const QString& caption)
-{
-    const int c = int(frame::DigitsValue(caption));
-    return c == 0 ? 1 : c;
-}
-
 bool SectionPages::pageBuilt(int section, int copy) const
 {
     return pageWidget(section, copy) != nullptr;
@@ -222,7 +216,7 @@ void SectionPages::rebuildTabs(bool oneTabPerSection)
     }
     // The tab selected before stays selected when it is still there; otherwise the page shown
     // so far is still the one that the next tab switch leaves.
-    const int kept = oneTabPerSection ? -1 : tabIndexOf(selectedTag_, copyOfCaption(selectedCaption_));
+    const int kept = oneTabPerSection ? -1 : tabIndexOf(selectedTag_, document::copyOfCaption(selectedCaption_));
     if (kept >= 0 && ts1_->tabText(kept) == selectedCaption_)
         ts1_->setCurrentIndex(kept);
     ts1_->setVisible(!hidden);
@@ -573,7 +567,7 @@ void SectionPages::onTabChanged(int)
 
 void SectionPages::TS1_BeforeClick()
 {
-    const int copy = copyOfCaption(selectedCaption_);
+    const int copy = document::copyOfCaption(selectedCaption_);
     const int s = doc_.definitions().НомерРаздела(selectedTag_);
     if (validTableIndex(s, copy))
         tabScroll_[size_t(flat(s, copy))] = vs1_->value();
@@ -603,14 +597,14 @@ void SectionPages::TS1_Click()
     const int shownCopy = ShownSectionCopy == 0 ? 1 : ShownSectionCopy;
     if (tag != ShownSectionKey && !ShownSectionKey.isEmpty()) {
         LayoutShownPage();
-    } else if (tag == ShownSectionKey && shownCopy != copyOfCaption(caption)) {
+    } else if (tag == ShownSectionKey && shownCopy != document::copyOfCaption(caption)) {
         PageHideFlag = true;
         LayoutShownPage();
         PageHideFlag = false;
     }
 
     const int s = defs.НомерРаздела(tag);
-    int copy = copyOfCaption(caption);
+    int copy = document::copyOfCaption(caption);
     vs1_->setMinimum(0);
     vs1_->setMaximum(defs.fieldRowCount());
     const int stored = tabScrollPosition(s, copy);

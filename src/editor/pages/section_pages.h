@@ -164,8 +164,6 @@ public:
     // The page scroll position last seen on a section copy; 0 outside the table.
     int tabScrollPosition(int section, int copy) const;
 
-    // The copy number of a tab caption: the value of its digits, 0 counting as 1.
-    static int copyOfCaption(const QString& caption);
 
     QTabBar* TS1() const { return ts1_; }
     QGroupBox* Frame1() const { return frame1_; }

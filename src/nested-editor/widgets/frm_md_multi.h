@@ -237,7 +237,6 @@ private:
     void applyControlState(int code, int part) override;
     int selectedTab() const override;
     void applyAvailability(const document::DependentFieldEffects& effects) override;
-    int shownSectionCopy() const override { return ShownSectionCopy; }
     void setShownSectionCopy(int copy) override { ShownSectionCopy = copy; }
     void showShownCopy(TabLayout how) override;
     void selectTab(int index) override;

@@ -270,7 +270,7 @@ void frmMDMulti::layOutCopy(int t, int copy, int sec, const DeclarantView& view,
 
 void frmMDMulti::TS1_BeforeClick()
 {
-    const int copy = copyOfCaption(selectedCaption_);
+    const int copy = document::copyOfCaption(selectedCaption_);
     const int sec = record_.SectionIndexByTag(selectedTag_);
     if (SectionCopyTables::isSection(sec) && SectionCopyTables::isCopy(copy))
         record_.SavedScrollPosition[size_t(SectionCopyTables::flatIndex(sec, copy))] = vs1_->value();
@@ -290,7 +290,7 @@ void frmMDMulti::TS1_Click()
     selectedTag_ = tag;
     selectedCaption_ = caption;
     const int sec = record_.SectionIndexByTag(tag);
-    int copy = copyOfCaption(caption);
+    int copy = document::copyOfCaption(caption);
 
     // The copy on show is hidden at its position before the position goes back to the top;
     // the value's change lays it out once more, still hidden.
