@@ -250,11 +250,9 @@ double printScale(document::Document& doc, int section, int copy, double dX, dou
     return s > 0 && std::isfinite(s) ? s : 0;
 }
 
-namespace {
-
-void walkIntoShapes(OfficeDrawingDocument& document, ShapeTarget& page, const drawing::PointArray& points,
-                    const drawing::LineArray& lines, const PlanLayout& layout, ShapeTarget* textObject,
-                    const LabelStyleTable& labels, SheetPlacement* placement)
+void drawPlan(OfficeDrawingDocument& document, ShapeTarget& page, const drawing::PointArray& points,
+              const drawing::LineArray& lines, const PlanLayout& layout, ShapeTarget* textObject,
+              const LabelStyleTable& labels, SheetPlacement* placement)
 {
     OfficePlan plan(document, page, layout, textObject, labels, placement);
     viewer::WalkOptions walk;
@@ -263,15 +261,6 @@ void walkIntoShapes(OfficeDrawingDocument& document, ShapeTarget& page, const dr
     walk.lengthLabels = true;
     walk.pointLabels = true;
     viewer::walkPlan(points, lines, walk, plan);
-}
-
-} // namespace
-
-void drawPlan(OfficeDrawingDocument& document, ShapeTarget& page, const drawing::PointArray& points,
-              const drawing::LineArray& lines, const PlanLayout& layout, ShapeTarget* textObject,
-              const LabelStyleTable& labels)
-{
-    walkIntoShapes(document, page, points, lines, layout, textObject, labels, nullptr);
 }
 
 void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int section, int copy,
@@ -342,7 +331,7 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
     if (!(layout.scale > 0))
         return;
     PlacedShapes page;
-    walkIntoShapes(pictures, page, points, lines, layout, &page, LabelStyles(), &page.next);
+    drawPlan(pictures, page, points, lines, layout, &page, LabelStyles(), &page.next);
 
     // The sheets of the frame's size the drawing covers; one drawing that fits is centred.
     const double totalWidth = (e.maxY - e.minY) * layout.unitsPerMetre();

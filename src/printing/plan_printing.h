@@ -28,6 +28,7 @@ class Document;
 namespace kvx::printing {
 
 class OdfDocument;
+struct SheetPlacement;
 
 // The denominator the copy is drawn at: its field "Масштаб 1:" when that holds a positive
 // number, else the one at which an extent of dX by dY metres fits the frame (0 when nothing
@@ -48,10 +49,11 @@ struct PlanLayout {
     double pageX(double worldY) const { return (worldY - minY) * unitsPerMetre(); }
     double pageY(double worldX) const { return (maxX - worldX) * unitsPerMetre(); }
 };
-// The labels take their fonts from `labels` (LabelStyles).
+// The labels take their fonts from `labels` (LabelStyles). With `placement`, each shape's
+// part in the sheets' cutting is noted there as it is drawn.
 void drawPlan(OfficeDrawingDocument& document, ShapeTarget& page, const drawing::PointArray& points,
               const drawing::LineArray& lines, const PlanLayout& layout, ShapeTarget* textObject,
-              const LabelStyleTable& labels = {});
+              const LabelStyleTable& labels = {}, SheetPlacement* placement = nullptr);
 
 // The drawing (or picture) of copy `copy` of `section` into the drawing frames of the filled
 // document; nothing when the section draws nothing or the template has no such frame.

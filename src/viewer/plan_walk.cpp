@@ -1,8 +1,7 @@
 #include "viewer/plan_walk.h"
 
 #include "drawing/drawing_styles.h"
-
-#include <algorithm>
+#include "drawing/point_lists.h"
 
 namespace kvx::viewer {
 
@@ -10,27 +9,14 @@ using drawing::PointRecord;
 
 namespace {
 
-struct ContourBox {
-    double maxX = -1e15, maxY = -1e15, minX = 1e15, minY = 1e15;
-    void widen(const PointRecord& p)
-    {
-        maxX = std::max(maxX, p.X);
-        maxY = std::max(maxY, p.Y);
-        minX = std::min(minX, p.X);
-        minY = std::min(minY, p.Y);
-    }
-};
-
 void walkContours(const drawing::PointArray& points, const WalkOptions& options, PlanTarget& target)
 {
     const size_t n = points.size();
     if (!options.contours || n < 2)
         return;
-    ContourBox box;
     size_t runStart = 0;
     for (size_t i = 0; i < n; ++i) {
         const PointRecord& p = points[i];
-        box.widen(p);
         if (i + 1 < n && points[i + 1].ContourDesignation == p.ContourDesignation) {
             target.contourSegment(i, p, points[i + 1]);
             continue;
@@ -38,9 +24,9 @@ void walkContours(const drawing::PointArray& points, const WalkOptions& options,
         if (options.onePointContourLabels || i > runStart) {
             QString designation = p.ContourDesignation;
             const QString label = drawing::TextFromLastColon(designation, options.shortNumbers);
+            const drawing::Extent box = drawing::PointsBox(points, int(runStart), int(i));
             target.contourLabel(label, (box.maxY + box.minY) / 2, (box.maxX + box.minX) / 2);
         }
-        box = ContourBox{};
         runStart = i + 1;
     }
 }

@@ -196,5 +196,6 @@ TEST(RectClipping, EllipseAsChords)
     EXPECT_NEAR(flat[flat.size() / 4].y, 100, 1e-9);
     EXPECT_EQ(ellipseRing({0, 0}, 1, 1, 5).size(), 8u);
     EXPECT_EQ(ellipseRing({0, 0}, 1e9, 1e9, 0).size(), 1024u);
+    EXPECT_EQ(ellipseRing({0, 0}, 1e20, 1e20, 1).size(), 1024u); // a tolerance lost beside the radius
     EXPECT_TRUE(ellipseRing({0, 0}, 0, 10, 1).empty());
 }
