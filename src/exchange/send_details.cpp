@@ -7,7 +7,7 @@
 #include "exchange/stored_texts.h"
 #include "frame/names.h"
 #include "frame/numbers.h"
-#include "platform/settings_store.h"
+#include "frame/settings_keys.h"
 
 #include <QDateTime>
 
@@ -161,15 +161,14 @@ QString CheckPortalSettings(const QList<PortalSetting>& settings, QStringList& v
             values.append(s.defaultValue);
             continue;
         }
-        QString value =
-            platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("Settings"), s.key, s.defaultValue);
-        if (s.key == u"МПТаймаутПортал") {
+        QString value = frame::programSetting(s.key, s.defaultValue);
+        if (s.key == frame::PortalTimeoutKey) {
             const double seconds = frame::LeadingNumber(value);
             value = seconds == 0 ? QString() : plainNumber(seconds);
-        } else if (s.key == u"МППароль") {
+        } else if (s.key == frame::PasswordKey) {
             value = DecryptText(value);
         }
-        if (s.key == u"МПЛогин")
+        if (s.key == frame::LoginKey)
             login = value;
         if (value.isEmpty() && s.required)
             return QStringLiteral("Отправка невозможна, так как не заполнено обязательное поле \"") + s.caption

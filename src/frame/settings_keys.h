@@ -9,6 +9,9 @@ namespace kvx::frame {
 // The section of the program settings and of the field values kept for new projects.
 inline const QString FieldSettingsSection = QStringLiteral("Settings");
 
+// The program setting stored under `key` in FieldSettingsSection; `fallback` when none is.
+QString programSetting(const QString& key, const QString& fallback = {});
+
 // "Настройки"
 // The plan's package travels inside an outer package with the statement.
 inline const QString PackageWithStatementKey = QStringLiteral("МПАрхивЗипВЗип");

@@ -1,9 +1,9 @@
 #include "signing/signature_check.h"
 
 #include "frame/names.h"
+#include "frame/settings_keys.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
-#include "platform/settings_store.h"
 #include "signing/signing_files.h"
 
 #include <QDir>
@@ -25,9 +25,7 @@ constexpr qint64 LargestSignature = 16 << 20;
 
 QStringList trustedCertificateFiles()
 {
-    const QString folder = Files::fromStoredPath(
-        platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("Settings"), TrustedCertificatesFolderKey)
-            .trimmed());
+    const QString folder = Files::fromStoredPath(frame::programSetting(TrustedCertificatesFolderKey).trimmed());
     return folder.isEmpty() ? QStringList() : Files().filesIn(folder);
 }
 

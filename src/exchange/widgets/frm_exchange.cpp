@@ -13,6 +13,7 @@
 #include "frame/names.h"
 #include "frame/program_icon.h"
 #include "frame/program_window.h"
+#include "frame/settings_keys.h"
 #include "frame/widgets/window_placement.h"
 #include "nested-editor/record_tables.h"
 #include "platform/desktop.h"
@@ -125,12 +126,10 @@ QList<PortalSetting> sendPortalSettings()
         return key;
     };
     QList<PortalSetting> out;
-    for (const char* key : {"МПСертификат", "МПЛогин", "МППароль", "МПРегионПакет", "МПОКАТОПакет"}) {
-        const QString k = QString::fromUtf8(key);
+    for (const QString& k : {frame::SenderCertificateKey, frame::LoginKey, frame::PasswordKey, frame::PackageRegionKey,
+                             frame::PackageOkatoKey})
         out.append({k, caption(k), true, {}, true});
-    }
-    const QString timeout = QStringLiteral("МПТаймаутПортал");
-    out.append({timeout, caption(timeout), false, QStringLiteral("150"), true});
+    out.append({frame::PortalTimeoutKey, caption(frame::PortalTimeoutKey), false, QStringLiteral("150"), true});
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "exchange/support_mail.h"
 #include "frame/names.h"
 #include "frame/program_window.h"
+#include "frame/settings_keys.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -138,8 +139,7 @@ void frmTPmail::Form_Load()
     Text4->setText(userSetting(QStringLiteral("frmMAILFIO")));
     Text5->setText(userSetting(QStringLiteral("frmMAILEmail")));
     if (Text6->text().isEmpty())
-        Text6->setText(platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("Settings"),
-                                                    QStringLiteral("МПЛогин")));
+        Text6->setText(frame::programSetting(frame::LoginKey));
     const SupportArchive archive =
         BuildSupportArchive(document::document(), project::projectFileState().OpenedProjectPath);
     sMailZipPath_ = archive.path;

@@ -2,12 +2,11 @@
 // settings, the main window's fields, the exchange register and the request's declarant.
 #include "definitions/definition_store.h"
 #include "document/document.h"
-#include "frame/names.h"
+#include "frame/settings_keys.h"
 #include "frame/text_normalisation.h"
 #include "frame/xml_node_path.h"
 #include "nested-editor/editing/calculate_parts.h"
 #include "nested-editor/nested_record.h"
-#include "platform/settings_store.h"
 #include "platform/xml.h"
 
 #include <array>
@@ -17,11 +16,6 @@ namespace kvx::nested_editor::editing {
 namespace {
 
 const QString DeclarantField = QStringLiteral("Requests_GZK_Realty/Declarant");
-
-QString programSetting(const QString& key)
-{
-    return platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("Settings"), key);
-}
 
 // A main-window field in its first copy; std::nullopt when the project has no such field.
 std::optional<QString> mainText(const NestedTarget& t, const QString& id)
@@ -117,18 +111,18 @@ NestedText calculateRequestField(const NestedTarget& t, NestedComputation c)
 {
     using C = NestedComputation;
     switch (c) {
-    case C::RecipientName: return programSetting(QStringLiteral("МПЗаявлениеОКУ"));
+    case C::RecipientName: return frame::programSetting(frame::RecipientNameKey);
     case C::DefaultDeclarant: {
         // The declarant record is never cleared by a default that is not set.
-        const QString record = programSetting(QStringLiteral("МПЗаявительСведXML"));
+        const QString record = frame::programSetting(frame::DefaultDeclarantXmlKey);
         const int row = t.record.НомерЗакладки(DeclarantField);
         if (record.isEmpty() || row < 0)
             return notComputed(t);
         t.record.Элемент(row, 0).setText(record);
-        return programSetting(QStringLiteral("МПЗаявительСвед"));
+        return frame::programSetting(frame::DefaultDeclarantKey);
     }
-    case C::SenderName: return programSetting(QStringLiteral("МПОтправительНаим"));
-    case C::SenderCode: return programSetting(QStringLiteral("МПОтправительКод"));
+    case C::SenderName: return frame::programSetting(frame::SenderNameKey);
+    case C::SenderCode: return frame::programSetting(frame::SenderCodeKey);
     case C::RequestedDocuments: return QStringLiteral("1");
     case C::Pages: {
         const std::optional<QString> pages = mainText(t, QStringLiteral("СДВсегоЛистов"));

@@ -108,7 +108,7 @@ bool applyEmptyDefaults(NestedRecord& record, const QString& kind, QString& text
             prefill(record);
     if (record.settingsMode() || kind != u"Declarant")
         return false;
-    text = storedSetting(frame::DefaultDeclarantXmlKey);
+    text = frame::programSetting(frame::DefaultDeclarantXmlKey);
     if (text.isEmpty()) {
         record.declarantKind = 0;
         return false;
@@ -179,26 +179,26 @@ void fillFromSettings(NestedRecord& record, int i)
     if (kind == kinds::Table || kind == kinds::Password)
         return;
     if (kind == kinds::TextDate) {
-        const QString v = storedSetting(id);
+        const QString v = frame::programSetting(id);
         control.setText(v.isEmpty() ? QString() : shownDate(v));
     } else if (kind == kinds::Date) {
-        control.setText(shownDate(storedSetting(id, today())));
+        control.setText(shownDate(frame::programSetting(id, today())));
     } else if (kind == kinds::CheckYes || kind == kinds::CheckNo) {
         bool number = false;
-        const int v =
-            storedSetting(id, kind == kinds::CheckYes ? QStringLiteral("1") : QStringLiteral("0")).toInt(&number);
+        const int v = frame::programSetting(id, kind == kinds::CheckYes ? QStringLiteral("1") : QStringLiteral("0"))
+                          .toInt(&number);
         if (number)
             control.setChecked(v != 0);
     } else if (kind == kinds::Record) {
-        control.setText(storedSetting(id));
+        control.setText(frame::programSetting(id));
     } else if (isBuiltInAddress(id)) {
         control.setText(BuiltInSetting(id));
     } else if (id == frame::SenderCertificateKey) {
         // The certificate the user keeps; the installation's until he keeps one.
-        const QString stored = storedSetting(id);
+        const QString stored = frame::programSetting(id);
         control.setText(stored.isEmpty() ? BuiltInSetting(id) : stored);
     } else {
-        control.setText(fitted(record, i, displayValue(record, i, storedSetting(id))));
+        control.setText(fitted(record, i, displayValue(record, i, frame::programSetting(id))));
     }
 }
 

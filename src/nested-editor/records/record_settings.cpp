@@ -66,14 +66,9 @@ bool isBuiltInAddress(const QString& fieldId)
            || fieldId == frame::UpdateServiceKey;
 }
 
-QString storedSetting(const QString& key, const QString& fallback)
-{
-    return platform::SettingsStore::get(frame::ApplicationTitle, frame::FieldSettingsSection, key, fallback);
-}
-
 StoredPassword storedPassword()
 {
-    const QString stored = storedSetting(frame::PasswordKey);
+    const QString stored = frame::programSetting(frame::PasswordKey);
     if (stored.isEmpty())
         return StoredPassword::None;
     return exchange::DecryptText(stored).isEmpty() ? StoredPassword::Unreadable : StoredPassword::Readable;

@@ -20,9 +20,6 @@ QString BuiltInSetting(const QString& fieldId);
 // The three service addresses, shown as the installation gives them whatever the store holds.
 bool isBuiltInAddress(const QString& fieldId);
 
-// A value of the settings section, `fallback` when none is stored.
-QString storedSetting(const QString& key, const QString& fallback = {});
-
 // What the store holds for the portal password: nothing, a text that decrypts, or one that no
 // longer does (another user key, damaged) and so counts as no password.
 enum class StoredPassword { None, Readable, Unreadable };

@@ -8,6 +8,7 @@
 #include "frame/cadastral_number.h"
 #include "frame/numbers.h"
 #include "frame/protocol.h"
+#include "frame/settings_keys.h"
 #include "frame/text_normalisation.h"
 #include "nested-editor/editing/cell_rules.h"
 #include "nested-editor/nested_record.h"
@@ -595,7 +596,7 @@ void validateContents(const ValidatedField& f)
     NestedRecord& record = f.record;
     if (f.kind == kinds::TextDate && !f.value.isEmpty() && frame::NormalizeDate(f.value).isEmpty())
         validationError(f.message(NotADate));
-    if ((f.id == u"МПОКАТОПакет" || f.id == u"МПОКТМОПакет") && HasNonDigits(f.value))
+    if ((f.id == frame::PackageOkatoKey || f.id == frame::PackageOktmoKey) && HasNonDigits(f.value))
         validationError(f.message(NotDigits));
     const QString cadastralKind = record.sFCadNM().value(f.row).trimmed();
     if (!cadastralKind.isEmpty() && !f.value.isEmpty())

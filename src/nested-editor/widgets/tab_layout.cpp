@@ -2,6 +2,7 @@
 // with the window's differences as its options (no toolbar and a button row in settings
 // mode, the hint panel right under the tab strip, the declarant views), the tab switch, the
 // resize, the table height and the move to the next field.
+#include "frame/settings_keys.h"
 #include "nested-editor/widgets/frm_md_multi.h"
 #include "nested-editor/widgets/frm_md_multi_page.h"
 
@@ -359,7 +360,7 @@ void frmMDMulti::Form_Resize()
     ShowTab(ShownSectionKey, ShownSectionCopy, true);
     NestedEditorParameters& p = record_.parameters();
     if (p.setFocusOnLogin) {
-        const int row = record_.НомерЗакладки(QStringLiteral("МПЛогин"));
+        const int row = record_.НомерЗакладки(frame::LoginKey);
         if (auto* w = qobject_cast<QWidget*>(record_.document().widget(document::elementCode(1, row), 0)))
             w->setFocus(Qt::OtherFocusReason);
     }

@@ -7,6 +7,7 @@
 #include "editor/pages/field_bindings.h"
 #include "frame/commands.h"
 #include "frame/dialog_state.h"
+#include "frame/settings_keys.h"
 #include "frame/widgets/undo_edit.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/record_rules.h"
@@ -106,7 +107,7 @@ void frmMDMulti::removeCertificate()
         return;
     const int code = ElementCodeOfControl(w);
     const int row = code >= 0 ? document::fieldRowOf(code) : -1;
-    if (row < 0 || row >= int(record_.sIM().size()) || record_.sIM()[row] != u"МПСертификат")
+    if (row < 0 || row >= int(record_.sIM().size()) || record_.sIM()[row] != frame::SenderCertificateKey)
         return;
     const document::ElementHandle box = record_.document().Элемент(code, 0);
     if (box.text().isEmpty())
