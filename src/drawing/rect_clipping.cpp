@@ -186,8 +186,8 @@ std::vector<PlanePoint> ellipseRing(PlanePoint c, double rx, double ry, double t
     else if (tolerance > 0)
         // Clamped before it becomes an int: a tolerance too small to tell from 0 gives an
         // infinite count.
-        chords = int(std::clamp(std::ceil(std::numbers::pi / std::acos(1 - tolerance / R)), double(Fewest),
-                                double(Most)));
+        chords =
+            int(std::clamp(std::ceil(std::numbers::pi / std::acos(1 - tolerance / R)), double(Fewest), double(Most)));
     std::vector<PlanePoint> ring;
     ring.reserve(size_t(chords));
     for (int k = 0; k < chords; ++k) {

@@ -18,8 +18,8 @@
 // they register with the document, so `Элемент` reaches the caption, hint and button too.
 
 #include "definitions/definition_store.h"
-#include "document/copy_operations.h"
 #include "document/column_widths.h"
+#include "document/copy_operations.h"
 #include "document/document.h"
 #include "document/field_availability.h"
 #include "nested-editor/nested_editor_parameters.h"

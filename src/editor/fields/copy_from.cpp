@@ -122,8 +122,7 @@ void FieldActions::CopyFrom(bool docxml)
     run.allFields = allFields;
     run.sourceCopy = frame::DialogMode();
     const int fieldRow = document::fieldRowOf(code);
-    run.base =
-        allFields ? document::elementCode(document::copyOfCaption(selectedCaption()), 0) : code - fieldRow;
+    run.base = allFields ? document::elementCode(document::copyOfCaption(selectedCaption()), 0) : code - fieldRow;
     const int first = allFields ? 0 : fieldRow;
     const int last = allFields ? d.fieldRowCount() - 1 : fieldRow;
     for (int row = first; row <= last; ++row) {

@@ -35,7 +35,8 @@ void SectionPages::showStatus(const QString& text)
 int SectionPages::tabIndexOf(const QString& sectionKey, int copy) const
 {
     for (int i = ts1_->count() - 1; i >= 0; --i)
-        if (ts1_->tabData(i).toString() == sectionKey && (copy == 0 || document::copyOfCaption(ts1_->tabText(i)) == copy))
+        if (ts1_->tabData(i).toString() == sectionKey
+            && (copy == 0 || document::copyOfCaption(ts1_->tabText(i)) == copy))
             return i;
     return -1;
 }

@@ -164,7 +164,6 @@ public:
     // The page scroll position last seen on a section copy; 0 outside the table.
     int tabScrollPosition(int section, int copy) const;
 
-
     QTabBar* TS1() const { return ts1_; }
     QGroupBox* Frame1() const { return frame1_; }
     QScrollBar* VS1() const { return vs1_; }
