@@ -102,6 +102,16 @@ std::optional<ClippedSegment> clipSegment(PlanePoint a, PlanePoint b, const Clip
         s.start = at(t0, enter);
     if (s.endCut)
         s.end = at(t1, leave);
+    // An end outside by less than the rounding of its parameter (t = 1 exactly) is cut too,
+    // onto the edge it lies beyond.
+    const auto ontoEdge = [&r](PlanePoint& p, bool& cut) {
+        if (r.contains(p))
+            return;
+        p = {std::clamp(p.x, r.minX, r.maxX), std::clamp(p.y, r.minY, r.maxY)};
+        cut = true;
+    };
+    ontoEdge(s.start, s.startCut);
+    ontoEdge(s.end, s.endCut);
     if (!finitePoint(s.start) || !finitePoint(s.end))
         return std::nullopt;
     return s;

@@ -114,6 +114,19 @@ TEST(RectClipping, PiecesMeetAtASharedEdge)
     EXPECT_FALSE(right->endCut);
 }
 
+// An end outside the rectangle by less than the rounding of its parameter is still cut onto
+// the edge: no piece reaches outside.
+TEST(RectClipping, AnEndJustOutsideIsCut)
+{
+    const ClipRect r{0.051000000000000156, 0, 10, 10};
+    const std::optional<ClippedSegment> s = clipSegment({3, 4}, {0.050999999999999997, 0}, r);
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(r.contains(s->end));
+    EXPECT_TRUE(s->endCut);
+    EXPECT_FALSE(s->startCut);
+    EXPECT_EQ(s->start, (PlanePoint{3, 4}));
+}
+
 TEST(RectClipping, Polylines)
 {
     // Out across the right edge and back in, out again across the left one.
