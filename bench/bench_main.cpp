@@ -12,7 +12,10 @@ namespace kvx::bench {
 namespace {
 QTemporaryDir* g_root = nullptr;
 }
-QString tempRoot() { return g_root->path(); }
+QString tempRoot()
+{
+    return g_root->path();
+}
 int openProjectPeakMemory(const QString& path);
 int importDxfPeakMemory(const QString& path);
 } // namespace kvx::bench
@@ -45,7 +48,9 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     auto prompts = std::make_unique<kvx::platform::ScriptedPrompts>();
-    prompts->onUnexpected = [](const QString& what) { std::fprintf(stderr, "unexpected prompt: %s\n", qPrintable(what)); };
+    prompts->onUnexpected = [](const QString& what) {
+        std::fprintf(stderr, "unexpected prompt: %s\n", qPrintable(what));
+    };
     kvx::platform::installPrompts(std::move(prompts));
 
     // BM_OpenProjectPeakMemory's child: one project opened in a fresh process.

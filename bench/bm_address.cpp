@@ -76,7 +76,8 @@ static void BM_AddressLookup(benchmark::State& state)
             }
         benchmark::DoNotOptimize(found);
     }
-    state.SetLabel(QStringLiteral("%1 streets, «%2» completes item %3").arg(list.size()).arg(typed).arg(found).toStdString());
+    state.SetLabel(
+        QStringLiteral("%1 streets, «%2» completes item %3").arg(list.size()).arg(typed).arg(found).toStdString());
 }
 BENCHMARK(BM_AddressLookup)->Unit(benchmark::kMillisecond);
 
@@ -90,7 +91,8 @@ static void BM_HouseLookup(benchmark::State& state)
         return;
     const QString street = SyntheticKladrSource::bigStreetCode();
     ChosenCodeParts parts = ChosenCodeParts::fromIncomingCode(street, 1);
-    const QList<AddressRow> rows = db.streetRows(parts.region, parts.district, parts.city, parts.locality, parts.street);
+    const QList<AddressRow> rows =
+        db.streetRows(parts.region, parts.district, parts.city, parts.locality, parts.street);
     const qsizetype groups =
         db.houseGroups(parts.region, parts.district, parts.city, parts.locality, parts.street).size();
     if (rows.isEmpty() || groups == 0) {

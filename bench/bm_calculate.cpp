@@ -43,7 +43,8 @@ struct CalculationProject : bench::LargeProject {
         fillTable(QStringLiteral("МсвХарГраниц"), 100, {1, 2, 3, 4}, points("g"));
         // What the declaration fill reads: characteristics copy 1 and the customer record.
         const auto set = [&](const char* id, const char* text) {
-            doc->Элемент(document::elementCode(1, defs.НомерЗакладки(QString::fromUtf8(id)))).setText(QString::fromUtf8(text));
+            doc->Элемент(document::elementCode(1, defs.НомерЗакладки(QString::fromUtf8(id))))
+                .setText(QString::fromUtf8(text));
         };
         set("ХНазнЗд", "жилое");
         set("ХПлощадьЗд", "45,3");
@@ -51,9 +52,10 @@ struct CalculationProject : bench::LargeProject {
         set("ЧАдресXML", "<Address><Region>77!Москва</Region><City Name=\"Москва\" Type=\"г\"/>"
                          "<Street Name=\"Тверская\" Type=\"ул\"/><Level1 Value=\"7\" Type=\"д\"/>"
                          "<Apartment Value=\"12\" Type=\"кв\"/></Address>");
-        set("ТЛЗаказчикXML", "<Clients><Person><FamilyName>Иванов</FamilyName><GroupSnils><XMLTextNode>нет</XMLTextNode>"
-                             "<Address><Region>77!Москва</Region></Address></GroupSnils></Person>"
-                             "<Organization><Name>ООО Ромашка</Name></Organization></Clients>");
+        set("ТЛЗаказчикXML",
+            "<Clients><Person><FamilyName>Иванов</FamilyName><GroupSnils><XMLTextNode>нет</XMLTextNode>"
+            "<Address><Region>77!Москва</Region></Address></GroupSnils></Person>"
+            "<Organization><Name>ООО Ромашка</Name></Organization></Clients>");
         // The package's sources: in every parts copy 10 position records naming two plans,
         // and 100 appendix rows naming two files.
         fillTable(QStringLiteral("ОбразЧастиБ"), 10,

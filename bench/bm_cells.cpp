@@ -20,8 +20,10 @@ definitions::DefinitionTexts pointTable()
     const QString plan = QStringLiteral("План");
     const QString table = QStringLiteral("ЧУТочки");
     QList<test::ColumnRow> columns;
-    for (const char* caption : {"Номер контура", "Номер точки", "X, м", "Y, м", "Тип точки", "Цвет точки", "Тип линии", "Цвет линии"})
-        columns.append({.section = plan, .table = table, .id = QString::fromUtf8(caption), .width = QStringLiteral("12")});
+    for (const char* caption :
+         {"Номер контура", "Номер точки", "X, м", "Y, м", "Тип точки", "Цвет точки", "Тип линии", "Цвет линии"})
+        columns.append(
+            {.section = plan, .table = table, .id = QString::fromUtf8(caption), .width = QStringLiteral("12")});
     definitions::DefinitionTexts texts;
     texts.fields[2] = test::fieldTableText({{plan, table, QStringLiteral("Таблица"), QStringLiteral("10")}});
     texts.columns[2] = test::columnTableText(columns);

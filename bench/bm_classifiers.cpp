@@ -33,7 +33,8 @@ static void BM_ClassifierSearch(benchmark::State& state)
     kvx::definitions::DefinitionStore& d = kvx::definitions::definitions();
     d.LoadDefinitionTables();
     const QString classifier = largestClassifier(d);
-    const ClassifierRows rows = takeClassifierRows(d.ClassifierName, d.ClassifierCode, d.ClassifierText, classifier, {});
+    const ClassifierRows rows =
+        takeClassifierRows(d.ClassifierName, d.ClassifierCode, d.ClassifierText, classifier, {});
     state.SetLabel((classifier + QStringLiteral(", %1 rows").arg(rows.size())).toStdString());
 
     qsizetype i = 0;

@@ -1,11 +1,11 @@
 #include "bench_env.h"
-#include "peak_memory.h"
 #include "coordinate-import/dxf_reader.h"
 #include "coordinate-import/import_run.h"
 #include "coordinate-import/mif_reader.h"
 #include "coordinate-import/text_readers.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"
+#include "peak_memory.h"
 
 #include <QCoreApplication>
 #include <QFile>

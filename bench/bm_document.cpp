@@ -22,7 +22,10 @@ definitions::DefinitionTexts planDefinitions()
     fields.append({plan, QStringLiteral("КРСхема"), QStringLiteral("Текст"), QStringLiteral("3")});
     QList<test::ColumnRow> columns;
     for (const char* id : {"ЧУТКонтур", "ЧУТНомер", "ЧУТX", "ЧУТY", "ЧУТСимвол", "ЧУТЦвет", "ЧУТЛиния", "ЧУТЦветЛ"})
-        columns.append({.section = plan, .table = QStringLiteral("ЧУТочки"), .id = QString::fromUtf8(id), .width = QStringLiteral("12")});
+        columns.append({.section = plan,
+                        .table = QStringLiteral("ЧУТочки"),
+                        .id = QString::fromUtf8(id),
+                        .width = QStringLiteral("12")});
     definitions::DefinitionTexts texts;
     texts.fields[2] = test::fieldTableText(fields);
     texts.columns[2] = test::columnTableText(columns);

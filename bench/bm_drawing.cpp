@@ -21,7 +21,8 @@ definitions::DefinitionTexts planTables()
     for (const auto& [id, count] : {std::pair{"ЧУТочки", 11}, std::pair{"ЧУЛинии", 6}}) {
         fields.append({plan, QString::fromUtf8(id), QStringLiteral("Таблица")});
         for (int c = 1; c <= count; ++c)
-            columns.append({.section = plan, .table = QString::fromUtf8(id), .id = QString::fromUtf8(id) + QString::number(c)});
+            columns.append(
+                {.section = plan, .table = QString::fromUtf8(id), .id = QString::fromUtf8(id) + QString::number(c)});
     }
     definitions::DefinitionTexts texts;
     texts.fields[2] = test::fieldTableText(fields);
@@ -41,21 +42,28 @@ static void BM_CollectDrawing(benchmark::State& state)
     document::Document doc(defs);
     const int plan = defs.НомерРаздела(QStringLiteral("План"));
     doc.buildCopy(plan, 1);
-    document::FlexGrid& points = *doc.Элемент(document::elementCode(1, defs.НомерЗакладки(QStringLiteral("ЧУТочки")))).grid();
-    document::FlexGrid& lines = *doc.Элемент(document::elementCode(1, defs.НомерЗакладки(QStringLiteral("ЧУЛинии")))).grid();
+    document::FlexGrid& points =
+        *doc.Элемент(document::elementCode(1, defs.НомерЗакладки(QStringLiteral("ЧУТочки")))).grid();
+    document::FlexGrid& lines =
+        *doc.Элемент(document::elementCode(1, defs.НомерЗакладки(QStringLiteral("ЧУЛинии")))).grid();
     constexpr int Contours = 100, PerContour = 100, Rows = Contours * PerContour;
     points.setRows(Rows + 1);
     lines.setRows(Rows + 1);
     for (int r = 1; r <= Rows; ++r) {
         const int contour = (r - 1) / PerContour + 1;
         const int k = (r - 1) % PerContour;
-        const int at = k == PerContour - 1 ? 0 : k;  // the last row closes the contour
+        const int at = k == PerContour - 1 ? 0 : k; // the last row closes the contour
         const QString name = QStringLiteral("н%1").arg(at + 1);
-        const QStringList cells = {QString::number(contour), name,
-                                   QStringLiteral("%1,%2").arg(420000 + contour * 100 + at).arg(at % 100, 2, 10, QChar(u'0')),
-                                   QStringLiteral("1 %1,5").arg(300000 + at * 3), QStringLiteral("окружн."),
-                                   QStringLiteral("черный"), QStringLiteral("сплошная"), QStringLiteral("красный"),
-                                   k % 10 == 0 ? QStringLiteral("+") : QString()};
+        const QStringList cells = {
+            QString::number(contour),
+            name,
+            QStringLiteral("%1,%2").arg(420000 + contour * 100 + at).arg(at % 100, 2, 10, QChar(u'0')),
+            QStringLiteral("1 %1,5").arg(300000 + at * 3),
+            QStringLiteral("окружн."),
+            QStringLiteral("черный"),
+            QStringLiteral("сплошная"),
+            QStringLiteral("красный"),
+            k % 10 == 0 ? QStringLiteral("+") : QString()};
         for (int c = 0; c < cells.size(); ++c)
             points.setTextMatrix(r, c + 1, cells[c]);
         const int other = (at + 1) % (PerContour - 1);
@@ -67,7 +75,8 @@ static void BM_CollectDrawing(benchmark::State& state)
     drawing::DrawingData data;
     for (auto _ : state) {
         const drawing::CollectOutcome out = drawing::CollectDrawingData(doc, plan, 1, data);
-        if (!out.PointsFound || data.DrawingPointArray.size() != size_t(Rows) || data.DrawingLineArray.size() != size_t(Rows))
+        if (!out.PointsFound || data.DrawingPointArray.size() != size_t(Rows)
+            || data.DrawingLineArray.size() != size_t(Rows))
             state.SkipWithError("drawing not collected");
         benchmark::DoNotOptimize(data.DrawingLineArray.back().Length);
     }

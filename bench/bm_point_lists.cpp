@@ -23,7 +23,7 @@ constexpr int PerContour = 100;
 struct Project {
     definitions::DefinitionStore defs;
     std::unique_ptr<document::Document> doc;
-    int points = -1;  // "ЧУТочки"
+    int points = -1; // "ЧУТочки"
 
     Project()
     {
@@ -158,10 +158,15 @@ static void BM_SortContours(benchmark::State& state)
         g.setRows(Rows + 1);
         for (int r = 1; r <= Rows; ++r) {
             const int contour = TableContours - (r - 1) / (Rows / TableContours);
-            const QStringList cells = {QString::number(contour), QStringLiteral("н%1").arg(r),
-                                       QStringLiteral("%1,25").arg(420000 + r), QStringLiteral("%1,5").arg(1300000 + r),
-                                       QStringLiteral("окружн."), QStringLiteral("черный"), QStringLiteral("сплошная"),
-                                       QStringLiteral("красный"), r % 3 ? QString() : QStringLiteral("+")};
+            const QStringList cells = {QString::number(contour),
+                                       QStringLiteral("н%1").arg(r),
+                                       QStringLiteral("%1,25").arg(420000 + r),
+                                       QStringLiteral("%1,5").arg(1300000 + r),
+                                       QStringLiteral("окружн."),
+                                       QStringLiteral("черный"),
+                                       QStringLiteral("сплошная"),
+                                       QStringLiteral("красный"),
+                                       r % 3 ? QString() : QStringLiteral("+")};
             for (int c = 0; c < cells.size(); ++c)
                 g.setTextMatrix(r, c + 1, cells[c]);
         }

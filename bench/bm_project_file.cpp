@@ -138,7 +138,8 @@ static void BM_OpenProjectPeakMemory(benchmark::State& state)
     PlanProject& p = largeProject(int(state.range(0)));
     if (!QFileInfo::exists(p.path))
         project::SaveProject(*p.doc, p.path);
-    if (bench::measureChildPeak(state, QStringLiteral("--kvx-open-peak"), p.path, 240000, "the child did not open the project"))
+    if (bench::measureChildPeak(state, QStringLiteral("--kvx-open-peak"), p.path, 240000,
+                                "the child did not open the project"))
         state.counters["file_MB"] = double(QFileInfo(p.path).size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_OpenProjectPeakMemory)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -22,14 +22,14 @@ struct Plan {
 
     Plan()
     {
-        static const char* const symbols[] = {"окружн.", "кв.зал. 2 мм", "точка", "треуг. вверх", "окружн. зал. 1 мм",
-                                              "станция", "квадрат пол.", "окружн. 0,5"};
+        static const char* const symbols[] = {"окружн.",           "кв.зал. 2 мм", "точка",        "треуг. вверх",
+                                              "окружн. зал. 1 мм", "станция",      "квадрат пол.", "окружн. 0,5"};
         static const char* const colours[] = {"черный", "красный", "синий", "т.зеленый"};
         static const char* const contourStyles[] = {"сплошная", "сплошная", "пунктирная", "двойная", "0,5", "1"};
-        static const char* const lineStyles[] = {"сплошная",     "пунктирная",   "двойная",       "дв.пунктир",
-                                                 "длин.пунктир", "шир.пунктир",  "пунктир 1 т.",  "пунктир 2 т.",
+        static const char* const lineStyles[] = {"сплошная",      "пунктирная",     "двойная",      "дв.пунктир",
+                                                 "длин.пунктир",  "шир.пунктир",    "пунктир 1 т.", "пунктир 2 т.",
                                                  "стрелка влево", "стрелка вправо", "0,5",          "2"};
-        constexpr double Room = 16;  // metres
+        constexpr double Room = 16; // metres
         for (int room = 0; room < 100; ++room) {
             const double x0 = 5000 + (room / 10) * (Room + 1);
             const double y0 = 2000 + (room % 10) * (Room * 1.6 + 1);
@@ -41,7 +41,10 @@ struct Plan {
                 const int side = int(t);
                 const double f = t - side;
                 const double w = Room * 1.6;
-                const double x = side == 0 ? x0 + f * Room : side == 1 ? x0 + Room : side == 2 ? x0 + Room - f * Room : x0;
+                const double x = side == 0   ? x0 + f * Room
+                                 : side == 1 ? x0 + Room
+                                 : side == 2 ? x0 + Room - f * Room
+                                             : x0;
                 const double y = side == 0 ? y0 : side == 1 ? y0 + f * w : side == 2 ? y0 + w : y0 + w - f * w;
                 drawing::PointRecord p;
                 p.X = x;
@@ -109,7 +112,7 @@ void drawPlan(benchmark::State& state, bool labels, bool raster)
     pass.DrawViewerContents(surface, plan.points, plan.lines, in, out);
     int step = 1;
     for (auto _ : state) {
-        in.HS1.value = (step++ % 2) * 10;  // a pan step between the passes
+        in.HS1.value = (step++ % 2) * 10; // a pan step between the passes
         pass.DrawViewerContents(surface, plan.points, plan.lines, in, out);
         benchmark::DoNotOptimize(surface.image().constBits());
     }
@@ -134,7 +137,6 @@ static void BM_DrawPlanLabels(benchmark::State& state)
 }
 BENCHMARK(BM_DrawPlanLabels)->Unit(benchmark::kMillisecond);
 
-
 // A press that hits nothing on the floor of 10,000 points and 10,000 lines: every point, line
 // and drawn contour segment is tried. The press lies beside the floor, 10 m off its corner.
 static void BM_PickElement(benchmark::State& state)
@@ -145,7 +147,7 @@ static void BM_PickElement(benchmark::State& state)
     viewer::PlanDrawing pass;
     viewer::PassInput in;
     viewer::PassResult out;
-    pass.DrawViewerContents(surface, plan.points, plan.lines, in, out);  // the contours' end indices
+    pass.DrawViewerContents(surface, plan.points, plan.lines, in, out); // the contours' end indices
     const double t = viewer::PickTolerance(surface.scaleRight() - surface.scaleLeft(), 1600, 1920);
     const double h = 1990;
     const double v = 4990;

@@ -28,7 +28,10 @@ namespace {
 
 using bench::ExportProject;
 
-ExportProject& project() { return bench::exportProject(); }
+ExportProject& project()
+{
+    return bench::exportProject();
+}
 
 QString referenceDir()
 {
@@ -127,7 +130,8 @@ static void BM_ValidateXml(benchmark::State& state)
 {
     const QString xsd = referenceDir() + QStringLiteral("/schemas/TP_v06/TP_v06.xsd");
     if (!platform::Files().fileExists(xsd)) {
-        const std::string why = ("the published schemas are not in " + referenceDir() + " (set KVX_REFERENCE_DIR)").toStdString();
+        const std::string why =
+            ("the published schemas are not in " + referenceDir() + " (set KVX_REFERENCE_DIR)").toStdString();
         state.SkipWithError(why.c_str());
         return;
     }

@@ -29,13 +29,14 @@ struct PackageProject {
         doc = std::make_unique<document::Document>(defs);
         test::ProjectFiller fill(*doc);
         fill.open(6);
-        const QString folder = Files::join(bench::tempRoot(), text ? QStringLiteral("xml-files") : QStringLiteral("scans"));
+        const QString folder =
+            Files::join(bench::tempRoot(), text ? QStringLiteral("xml-files") : QStringLiteral("scans"));
         Files().createFolder(folder);
         QList<QStringList> rows;
         QString named;
         for (int i = 1; i <= 100; ++i) {
-            const QString name = (text ? QStringLiteral("документ %1.xml") : QStringLiteral("скан %1.") +
-                                                                                QString::fromLatin1(i % 2 ? "pdf" : "jpg"))
+            const QString name = (text ? QStringLiteral("документ %1.xml")
+                                       : QStringLiteral("скан %1.") + QString::fromLatin1(i % 2 ? "pdf" : "jpg"))
                                      .arg(i);
             QByteArray bytes;
             if (text) {
@@ -52,10 +53,11 @@ struct PackageProject {
             rows << QStringList{Files::join(folder, name), QString()};
             named += QStringLiteral("<AppliedFile Kind=\"01\" Name=\"Images\\") + name + QStringLiteral("\"/>");
         }
-        fill.setRows(QStringLiteral("XMLДопФайлы"), {QStringLiteral("XMLФайлик"), QStringLiteral("XMLФайликВид")}, rows);
+        fill.setRows(QStringLiteral("XMLДопФайлы"), {QStringLiteral("XMLФайлик"), QStringLiteral("XMLФайликВид")},
+                     rows);
         const QString document = Files::join(folder, QStringLiteral("GUOKS_план.xml"));
-        Files().writeBytesAtomically(document, (QStringLiteral("<TP><Flat><Appendix><AppliedFiles>") + named +
-                                                QStringLiteral("</AppliedFiles></Appendix></Flat></TP>"))
+        Files().writeBytesAtomically(document, (QStringLiteral("<TP><Flat><Appendix><AppliedFiles>") + named
+                                                + QStringLiteral("</AppliedFiles></Appendix></Flat></TP>"))
                                                    .toUtf8());
         fill.set(QStringLiteral("XMLПутьКФайлу"), document);
         fill.set(QStringLiteral("XMLПодписьВключать"), QStringLiteral("0"));

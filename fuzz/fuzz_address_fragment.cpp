@@ -57,7 +57,10 @@ const RegionNameLookup Regions = [](const QString& code) {
     return code.trimmed() == u"65" ? QStringLiteral("Сахалинская обл") : QString();
 };
 
-qsizetype fieldsOf(int mode) { return mode == 5 ? 18 : 17; }
+qsizetype fieldsOf(int mode)
+{
+    return mode == 5 ? 18 : 17;
+}
 
 void checkList(const QString& list, int mode)
 {

@@ -24,19 +24,54 @@ namespace {
 
 // The fields the input fills, in turn; table ids take the text into their cells.
 const char16_t* const Inputs[] = {
-    u"ЧАдресXML", u"ЧАдресЗдСXML", u"ХКадНетЗдания", u"ХКадНомерЗУ", u"ХКадНомерРанееЗУ", u"ХРанееНомер",
-    u"ХНазнЗд", u"ХВидЖилПом", u"АктВидЗак", u"АктФЛФам", u"АктФЛИмя", u"АктФЛОтч", u"АктЗакОргНаим",
-    u"АктЗакКР", u"АктКИФИО", u"АктКИАдресПочта", u"ДАдресМОТип", u"ДАдресМО", u"ДРФ", u"ДРФИмя",
-    u"ДНазначПом", u"ФизЛицо", u"ЗакТип", u"ЗакНаим", u"ЗакФамилия", u"ЗакИмя", u"ЗакДолжность",
-    u"КИТип", u"КИФФам", u"КИФИмя", u"КИАдрес", u"КИФамилия", u"КИОргФамилия", u"КИОГРН", u"ТЛКадНомер",
-    u"ИДДокументы", u"ИДГеоОснова", u"ИДСистемыКоординат", u"ИДСредстваИзмерений", u"МПАдресБезПреф", u"МПАдресПреф",
+    u"ЧАдресXML",
+    u"ЧАдресЗдСXML",
+    u"ХКадНетЗдания",
+    u"ХКадНомерЗУ",
+    u"ХКадНомерРанееЗУ",
+    u"ХРанееНомер",
+    u"ХНазнЗд",
+    u"ХВидЖилПом",
+    u"АктВидЗак",
+    u"АктФЛФам",
+    u"АктФЛИмя",
+    u"АктФЛОтч",
+    u"АктЗакОргНаим",
+    u"АктЗакКР",
+    u"АктКИФИО",
+    u"АктКИАдресПочта",
+    u"ДАдресМОТип",
+    u"ДАдресМО",
+    u"ДРФ",
+    u"ДРФИмя",
+    u"ДНазначПом",
+    u"ФизЛицо",
+    u"ЗакТип",
+    u"ЗакНаим",
+    u"ЗакФамилия",
+    u"ЗакИмя",
+    u"ЗакДолжность",
+    u"КИТип",
+    u"КИФФам",
+    u"КИФИмя",
+    u"КИАдрес",
+    u"КИФамилия",
+    u"КИОргФамилия",
+    u"КИОГРН",
+    u"ТЛКадНомер",
+    u"ИДДокументы",
+    u"ИДГеоОснова",
+    u"ИДСистемыКоординат",
+    u"ИДСредстваИзмерений",
+    u"МПАдресБезПреф",
+    u"МПАдресПреф",
 };
 
 // The ordinary fields the computation's own steps set.
 const char16_t* const Targets[] = {
-    u"КИТип", u"КИФамилия", u"КИИмя", u"КИОтчество", u"КИАттестат", u"КИТелефонФиз", u"КИАдресФиз",
-    u"КИЭлПочтаФиз", u"КИОргНаимФиз", u"КИАдресОргФиз", u"ХКадНомер", u"ИДСистемаКоординат", u"ЗакКР",
-    u"КИТелефонКИ", u"КИОргКИ", u"КИДокФЮ", u"КИФамилияИО", u"ТитулВидОН",
+    u"КИТип",      u"КИФамилия",    u"КИИмя",        u"КИОтчество",    u"КИАттестат",  u"КИТелефонФиз",
+    u"КИАдресФиз", u"КИЭлПочтаФиз", u"КИОргНаимФиз", u"КИАдресОргФиз", u"ХКадНомер",   u"ИДСистемаКоординат",
+    u"ЗакКР",      u"КИТелефонКИ",  u"КИОргКИ",      u"КИДокФЮ",       u"КИФамилияИО", u"ТитулВидОН",
 };
 
 struct State : FuzzProject {
@@ -77,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int copy : {1, 2})
             s.addCopy(QString::fromUtf16(key), copy);
 
-    const QStringList texts = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)).split(u'\x1f');
+    const QStringList texts =
+        QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)).split(u'\x1f');
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QString id = QString::fromUtf16(Inputs[i % std::size(Inputs)]);
         const int row = s.defs.НомерЗакладки(id);
@@ -88,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const QStringList cells = texts[i].split(u'\t');
             g->setRows(int(std::min<qsizetype>(cells.size() / 4 + 2, 8)));
             for (qsizetype c = 0; c < cells.size() && c < 64; ++c)
-                g->setTextMatrix(1 + int(c / std::max(1, g->cols() - 1)) % (g->rows() - 1), 1 + int(c % std::max(1, g->cols() - 1)), cells[c]);
+                g->setTextMatrix(1 + int(c / std::max(1, g->cols() - 1)) % (g->rows() - 1),
+                                 1 + int(c % std::max(1, g->cols() - 1)), cells[c]);
         } else if (h.family() == document::ControlFamily::Ch) {
             h.setChecked(texts[i].size() % 2 == 1);
         } else {
@@ -112,8 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CHECK(after.size() == before.size());
     for (auto it = before.begin(); it != before.end(); ++it)
         if (!allowed.contains(it.key()) && after.value(it.key()) != it.value())
-            std::fprintf(stderr, "changed %s of copy %d\n", qPrintable(s.defs.FieldId.value(document::fieldRowOf(it.key()))),
-                         it.key() / 1000 + 1),
+            std::fprintf(stderr, "changed %s of copy %d\n",
+                         qPrintable(s.defs.FieldId.value(document::fieldRowOf(it.key()))), it.key() / 1000 + 1),
                 std::abort();
     doc.forEachGrid([](int, document::FlexGrid& g) { CHECK(g.cols() <= 40 && g.rows() <= 8); });
     return 0;

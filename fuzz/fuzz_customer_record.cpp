@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     if (s.defs.SchemaVersionCode == 2) {
         const QStringList parts = text.split(u'\x1f');
-        const char16_t* fields[] = {u"ЗакТип", u"ЗакНаим", u"ЗакСНИЛС", u"ЗакСтрана", u"ЗакФамилия", u"ЗакИмя", u"ЗакОтчество"};
+        const char16_t* fields[] = {u"ЗакТип",     u"ЗакНаим", u"ЗакСНИЛС",   u"ЗакСтрана",
+                                    u"ЗакФамилия", u"ЗакИмя",  u"ЗакОтчество"};
         for (qsizetype i = 0; i < parts.size() && i < qsizetype(std::size(fields)); ++i)
             doc.Элемент(s.defs.НомерЗакладки(QString::fromUtf16(fields[i]))).setText(parts[i]);
     } else {

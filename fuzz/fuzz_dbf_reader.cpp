@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         table.isDeleted(r);
         for (size_t f = 0; f < fields.size(); ++f) {
             const QByteArrayView v = table.value(r, int(f));
-            if (v.size() > fields[f].length || v.data() < bytes.data() || v.data() + v.size() > bytes.data() + bytes.size())
+            if (v.size() > fields[f].length || v.data() < bytes.data()
+                || v.data() + v.size() > bytes.data() + bytes.size())
                 std::abort();
             if (kvx::platform::TextCodec::decodeCp866(v).size() != v.size())
                 std::abort();

@@ -15,8 +15,8 @@
 
 #include <QStringList>
 
-#include <cmath>
 #include "fuzz_check.h"
+#include <cmath>
 
 #include <algorithm>
 #include <cstdint>
@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     drawing::FindCoincidentPoints(d.DrawingPointArray, starts);
     CHECK(!starts.empty() && starts.front() == 0);
     for (size_t i = 1; i < starts.size(); ++i) {
-        CHECK(starts[i] > starts[i - 1] + 1);  // every contour holds two points at least
+        CHECK(starts[i] > starts[i - 1] + 1); // every contour holds two points at least
         CHECK(drawing::contourSpan(d.DrawingPointArray, starts, int(i)).has_value());
     }
     int last = -1;

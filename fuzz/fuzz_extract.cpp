@@ -10,8 +10,8 @@
 #include "import/extracts/ordinate_readers.h"
 #include "import/extracts/parcel_choice.h"
 #include "land_block_check.h"
-#include "land_new_plan_check.h"
 #include "land_import_check.h"
+#include "land_new_plan_check.h"
 
 #include <cstdint>
 
@@ -41,7 +41,8 @@ void readGeometry(const platform::XmlDocument& doc)
 {
     for (const platform::XmlNode& c : containers(doc)) {
         ImportPointBuffer buffer;
-        for (OrdinateVocabulary v : {OrdinateVocabulary::Spatial, OrdinateVocabulary::Newer, OrdinateVocabulary::LowerCase}) {
+        for (OrdinateVocabulary v :
+             {OrdinateVocabulary::Spatial, OrdinateVocabulary::Newer, OrdinateVocabulary::LowerCase}) {
             const qint32 before = buffer.ImportedPointCount();
             ReadOrdinates(c, QStringLiteral("К"), v, buffer);
             CHECK(buffer.ImportedPointCount() >= before);

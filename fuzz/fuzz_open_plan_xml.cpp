@@ -26,7 +26,7 @@ document::Document& openProject()
     static bool ready = false;
     document::Document& doc = document::document();
     if (!ready) {
-        qputenv("KVX_PROGRAM_DIR", "/nonexistent/program");  // the protocol goes nowhere
+        qputenv("KVX_PROGRAM_DIR", "/nonexistent/program"); // the protocol goes nowhere
         definitions::definitions().LoadDefinitionTables();
         // Every message is answered with its default, unseen.
         auto silent = std::make_unique<platform::ScriptedPrompts>();

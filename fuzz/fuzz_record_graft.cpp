@@ -18,13 +18,13 @@ using namespace kvx;
 namespace {
 
 struct Field {
-    const char* table;  // empty for a field
+    const char* table; // empty for a field
     const char* id;
     const char* section;
 };
 
 const Field Fields[] = {
-    {"", "ТЛЗаказчикXML", "Титульный"},        {"", "ЧАдресXML", "Характеристики"},
+    {"", "ТЛЗаказчикXML", "Титульный"},         {"", "ЧАдресXML", "Характеристики"},
     {"", "НомерБезЭтажаXML", "Характеристики"}, {"ИДДокументы", "ИДДРеквДокументаXML", "Исходные"},
     {"ОбразЧастиБ", "ЧастиЭтажиXML", "Части"},
 };
@@ -34,7 +34,7 @@ document::Document& project()
     static bool ready = false;
     document::Document& doc = document::document();
     if (!ready) {
-        qputenv("KVX_PROGRAM_DIR", "/nonexistent/program");  // findings go nowhere
+        qputenv("KVX_PROGRAM_DIR", "/nonexistent/program"); // findings go nowhere
         definitions::definitions().LoadDefinitionTables();
         definitions::definitions().applySchemaVersion(6);
         ready = true;
@@ -54,8 +54,8 @@ document::Document& project()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QStringList texts =
-        QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)).split(QStringLiteral("\n--\n"));
+    const QStringList texts = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size))
+                                  .split(QStringLiteral("\n--\n"));
     document::Document& doc = project();
     definitions::DefinitionStore& defs = doc.definitions();
     for (qsizetype i = 0; i < std::ssize(Fields); ++i) {
@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             doc.Элемент(document::elementCode(1, defs.НомерЗакладки(QString::fromUtf8(f.id)))).setText(text);
             continue;
         }
-        document::FlexGrid* grid = doc.Элемент(document::elementCode(1, defs.НомерЗакладки(QString::fromUtf8(f.table)))).grid();
+        document::FlexGrid* grid =
+            doc.Элемент(document::elementCode(1, defs.НомерЗакладки(QString::fromUtf8(f.table)))).grid();
         const int col = defs.НомерГрафы(QString::fromUtf8(f.table), QString::fromUtf8(f.id));
         if (!grid || col <= 0)
             continue;

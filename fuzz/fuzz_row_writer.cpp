@@ -24,10 +24,19 @@ const QString Stroka = QStringLiteral("STD_TP/Flat/Appendix");
 QString column(const QString& id, const QString& path, const QString& list = {}, const QString& format = {})
 {
     // section, table, id, caption, width, kind, format, length, list, paths, flags
-    return QStringList{QStringLiteral("Приложение"), QStringLiteral("ТПрил"), id, id, QStringLiteral("10"), QString(),
-                       format, QStringLiteral("300"), list, path.isEmpty() ? QString() : Stroka + path, QString()}
-               .join(u'\'') +
-           u'\'';
+    return QStringList{QStringLiteral("Приложение"),
+                       QStringLiteral("ТПрил"),
+                       id,
+                       id,
+                       QStringLiteral("10"),
+                       QString(),
+                       format,
+                       QStringLiteral("300"),
+                       list,
+                       path.isEmpty() ? QString() : Stroka + path,
+                       QString()}
+               .join(u'\'')
+           + u'\'';
 }
 
 struct State {
@@ -35,7 +44,7 @@ struct State {
 
     State()
     {
-        qputenv("KVX_PROGRAM_DIR", "/nonexistent/program");  // findings go nowhere
+        qputenv("KVX_PROGRAM_DIR", "/nonexistent/program"); // findings go nowhere
         definitions::DefinitionTexts texts;
         QStringList field(20);
         field[0] = QStringLiteral("Приложение");
@@ -44,13 +53,14 @@ struct State {
         field[4] = QStringLiteral("Таблица");
         field[5] = QStringLiteral("5");
         texts.fields[2] = field.join(u'\'') + u'\'';
-        texts.columns[2] = column("Дата документа", "/@Date") + column("Имя", "/Name") + column("Один", "/Wrap/Only") +
-                           column("Адрес", "/Location", "dAddress") + column("Этажи", "/PositionInObject", "ЧастиЭтажи") +
-                           column("МсвНомТочки", "/Ordinate/@NumGeopoint", {}, "-2") + column("Вид", "/Kind", "dKind") +
-                           column("Число", "/Num", {}, "00") + column("Как есть", "/Keep", {}, "-1") +
-                           column("Файл", "/@File", "dVibratPDF") + column("ХНомер", "/Info/@a") +
-                           column("ЗУУчНомерЕГРОКН", "/Info/@b") + column("Файлы", "/Images/Image/@Name") +
-                           column("Адрес файла", "/Images/Image/@URL");
+        texts.columns[2] = column("Дата документа", "/@Date") + column("Имя", "/Name") + column("Один", "/Wrap/Only")
+                           + column("Адрес", "/Location", "dAddress")
+                           + column("Этажи", "/PositionInObject", "ЧастиЭтажи")
+                           + column("МсвНомТочки", "/Ordinate/@NumGeopoint", {}, "-2") + column("Вид", "/Kind", "dKind")
+                           + column("Число", "/Num", {}, "00") + column("Как есть", "/Keep", {}, "-1")
+                           + column("Файл", "/@File", "dVibratPDF") + column("ХНомер", "/Info/@a")
+                           + column("ЗУУчНомерЕГРОКН", "/Info/@b") + column("Файлы", "/Images/Image/@Name")
+                           + column("Адрес файла", "/Images/Image/@URL");
         texts.classifiers = QStringLiteral("dKind'01'Жилое''dVibratPDF'1'Выбрать''");
         defs.LoadDefinitionTables(texts);
         defs.applySchemaVersion(6);
@@ -65,9 +75,11 @@ State& state()
 
 const QString Template = QStringLiteral(
     "<STD_TP><Flat><Appendix Date=\"\" File=\"\" N=\"1\"><Name/><Wrap><Only/></Wrap>"
-    "<Location><Code_OKATO/><Code_KLADR/><Postal_Code/><Region/><District Name=\"\" Type=\"\"/><City Name=\"\" Type=\"\"/>"
+    "<Location><Code_OKATO/><Code_KLADR/><Postal_Code/><Region/><District Name=\"\" Type=\"\"/><City Name=\"\" "
+    "Type=\"\"/>"
     "<Urban_District Name=\"\" Type=\"\"/><Soviet_Village Name=\"\" Type=\"\"/><Locality Name=\"\" Type=\"\"/>"
-    "<Street Name=\"\" Type=\"\"/><Level1 Type=\"\" Value=\"\"/><Level2 Type=\"\" Value=\"\"/><Level3 Type=\"\" Value=\"\"/>"
+    "<Street Name=\"\" Type=\"\"/><Level1 Type=\"\" Value=\"\"/><Level2 Type=\"\" Value=\"\"/><Level3 Type=\"\" "
+    "Value=\"\"/>"
     "<Apartment Type=\"\" Value=\"\"/><Other/><Note/><Name_consolidation/></Location>"
     "<PositionInObject/><Ordinate NumGeopoint=\"\" PointPref=\"\"/><Info a=\"\" b=\"\"/><Kind/><Num/><Keep/><Spare/>"
     "<Images><Image/></Images></Appendix><Appendix N=\"2\"/></Flat></STD_TP>");
@@ -115,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         xmldoc::AddStroka(Stroka, grid, row, nod, main, row, 0, values, s.defs);
         checkWellFormed(doc);
         if (main.isNull())
-            break;  // the row took its container with it
+            break; // the row took its container with it
     }
     if (const XmlNode location = doc.node().selectFirst(QStringLiteral("//Location")))
         CHECK(!XmlDocument::parse(xmldoc::SerializeAddress(location)).isNull());

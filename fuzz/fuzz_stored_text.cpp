@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const QString& v : values)
         expected.append(withCrLf(v));
     if (expected == QStringList{QString()})
-        expected.append(QString());  // a record of one empty value reads as two
+        expected.append(QString()); // a record of one empty value reads as two
     check(StoredTextFields(line) == expected);
 
     // The list files' path: one value between quotes, decoded whole.

@@ -36,7 +36,8 @@ struct State {
         for (int c : {1, 3})
             set(QStringLiteral("ХКадНомер"), c, QStringLiteral("77:01:0001001:10%1").arg(c));
         for (int c : {1, 2}) {
-            document::FlexGrid* g = doc->Элемент(document::elementCode(c, defs.НомерЗакладки(QStringLiteral("ОбразЧастиБ")))).grid();
+            document::FlexGrid* g =
+                doc->Элемент(document::elementCode(c, defs.НомерЗакладки(QStringLiteral("ОбразЧастиБ")))).grid();
             CHECK(g != nullptr);
             g->setRows(int(MaxRows) + 1 - c);
             for (int r = 1; r < g->rows(); ++r)

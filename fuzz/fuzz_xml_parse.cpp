@@ -14,7 +14,7 @@ namespace {
 void walk(const XmlNode& node, int depth)
 {
     if (depth > 300)
-        std::abort();  // the parser's depth limit holds
+        std::abort(); // the parser's depth limit holds
     (void)node.name();
     (void)node.localName();
     (void)node.namespaceUri();

@@ -9,10 +9,16 @@ namespace kvx::address {
 
 namespace {
 
-QString field(QString text) { return frame::trimSpaces(text.replace(u'\'', u'"')); }
+QString field(QString text)
+{
+    return frame::trimSpaces(text.replace(u'\'', u'"'));
+}
 
 // A free text that holds nothing but blanks and line breaks counts as empty.
-bool blankFreeText(const QString& text) { return frame::trimSpaces(text).remove(QStringLiteral("\r\n")).isEmpty(); }
+bool blankFreeText(const QString& text)
+{
+    return frame::trimSpaces(text).remove(QStringLiteral("\r\n")).isEmpty();
+}
 
 QString freeText(const QString& text)
 {
@@ -21,7 +27,10 @@ QString freeText(const QString& text)
     return field(text);
 }
 
-bool isCiolkovsky(const AddressBoxes& b) { return b.Com[static_cast<size_t>(AddressLevel::City)] == u"Циолковский г."; }
+bool isCiolkovsky(const AddressBoxes& b)
+{
+    return b.Com[static_cast<size_t>(AddressLevel::City)] == u"Циолковский г.";
+}
 
 } // namespace
 

@@ -13,16 +13,16 @@ struct AddressBoxes {
     // Region, district, city, urban district, village council, locality, street, house,
     // building, structure, apartment: indexed by AddressLevel.
     std::array<QString, 11> Com;
-    QString Index1;         // postal index
-    QString Txt1;           // OKATO code
-    QString Txt2;           // KLADR code
-    QString txt3;           // OKTMO code (modes 1 to 6)
-    QString Note;           // informal description
-    QString Other;          // other description
-    QString Name_Cons;      // name of a non-commercial association of citizens (mode 0)
-    QString txtNumberRoom;  // room number (mode 5)
-    bool chkRFVisible = false;  // the "Российская Федерация" row is shown
-    bool chkRF = true;          // and ticked
+    QString Index1;            // postal index
+    QString Txt1;              // OKATO code
+    QString Txt2;              // KLADR code
+    QString txt3;              // OKTMO code (modes 1 to 6)
+    QString Note;              // informal description
+    QString Other;             // other description
+    QString Name_Cons;         // name of a non-commercial association of citizens (mode 0)
+    QString txtNumberRoom;     // room number (mode 5)
+    bool chkRFVisible = false; // the "Российская Федерация" row is shown
+    bool chkRF = true;         // and ticked
 
     // The mode as it acts: 0 for any value outside 1 to 6.
     int effectiveMode() const { return mode >= 1 && mode <= 6 ? mode : 0; }

@@ -18,9 +18,15 @@ namespace {
 // field 16.
 constexpr int ConvertedFields = 16;
 
-QString fieldElement(int i) { return QString::fromUtf16(FieldListElements[static_cast<size_t>(i)]); }
+QString fieldElement(int i)
+{
+    return QString::fromUtf16(FieldListElements[static_cast<size_t>(i)]);
+}
 
-bool isBlankList(const QString& text) { return QString(text).remove(u'\'').trimmed().isEmpty(); }
+bool isBlankList(const QString& text)
+{
+    return QString(text).remove(u'\'').trimmed().isEmpty();
+}
 
 QString toAddressForm(const QString& text)
 {
@@ -39,14 +45,16 @@ QString toAddressForm(const QString& text)
             if (fieldElement(i) == u"Region") {
                 // The region table knows most names; "98" (not determined) only for the rest.
                 const RegionCode region = LookUpRegionCode(field);
-                element.setText((region.result == RegionCode::Found ? region.code : QStringLiteral("98")) + u'!' + field);
+                element.setText((region.result == RegionCode::Found ? region.code : QStringLiteral("98")) + u'!'
+                                + field);
             } else {
                 element.setText(field);
             }
             continue;
         }
         const NameAndType n = SplitAtLastBlank(field);
-        element.setAttribute(element.hasAttribute(QStringLiteral("Value")) ? QStringLiteral("Value") : QStringLiteral("Name"), n.name);
+        element.setAttribute(
+            element.hasAttribute(QStringLiteral("Value")) ? QStringLiteral("Value") : QStringLiteral("Name"), n.name);
         // A number without a type word keeps the form's default type ("12" is house "д").
         if (!n.type.isEmpty())
             element.setAttribute(QStringLiteral("Type"), n.type);

@@ -26,8 +26,8 @@ struct AddressDialogRequest {
 };
 
 struct AddressDialogResult {
-    QString xml;   // the fragment of the mode, or the field list in mode 0 from the main window
-    QString text;  // the one-line text, ending in ", " when not empty
+    QString xml;  // the fragment of the mode, or the field list in mode 0 from the main window
+    QString text; // the one-line text, ending in ", " when not empty
 };
 
 using AddressDialog = std::function<std::optional<AddressDialogResult>(const AddressDialogRequest&)>;

@@ -39,9 +39,10 @@ XmlDocument AddressFragmentTemplate(AddressFragmentForm form)
     using F = AddressFragmentForm;
     const bool location = form == F::Location;
     const QString prefix = form == F::PrefixedLocation ? QStringLiteral("adrInp4:") : QString();
-    XmlDocument doc = XmlDocument::parse(form == F::PrefixedLocation ? QStringLiteral("<Location xmlns:adrInp4=\"adrInp4\"/>")
-                                         : location                 ? QStringLiteral("<Location/>")
-                                                                    : QStringLiteral("<Address/>"));
+    XmlDocument doc =
+        XmlDocument::parse(form == F::PrefixedLocation ? QStringLiteral("<Location xmlns:adrInp4=\"adrInp4\"/>")
+                           : location                  ? QStringLiteral("<Location/>")
+                                                       : QStringLiteral("<Address/>"));
     XmlNode root = doc.root();
     const auto child = [&](const char* name) { root.appendElement(prefix + QLatin1String(name)); };
     if (location) {
@@ -69,7 +70,10 @@ XmlDocument AddressFragmentTemplate(AddressFragmentForm form)
     return doc;
 }
 
-QString AddressFormTemplate() { return AddressFragmentTemplate(AddressFragmentForm::Address).root().toString(); }
+QString AddressFormTemplate()
+{
+    return AddressFragmentTemplate(AddressFragmentForm::Address).root().toString();
+}
 
 QString RegionNameOfFragmentText(const QString& text, const RegionNameLookup& regionName)
 {

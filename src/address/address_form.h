@@ -11,13 +11,23 @@ namespace kvx::address {
 
 // 0 region ... 10 apartment: the numbering of the address dialog, the forms and the type words.
 enum class AddressLevel {
-    Region, District, City, UrbanDistrict, SovietVillage, Locality, Street, House, Building, Structure, Apartment,
+    Region,
+    District,
+    City,
+    UrbanDistrict,
+    SovietVillage,
+    Locality,
+    Street,
+    House,
+    Building,
+    Structure,
+    Apartment,
 };
 
 struct AddressLevelNames {
-    const char16_t* element;      // in the Address form
-    const char16_t* levelName;    // as the questions about a missing type word name it
-    const char16_t* defaultType;  // the level's first type abbreviation
+    const char16_t* element;     // in the Address form
+    const char16_t* levelName;   // as the questions about a missing type word name it
+    const char16_t* defaultType; // the level's first type abbreviation
 };
 
 inline constexpr std::array<AddressLevelNames, 11> AddressLevels = {{
@@ -34,11 +44,17 @@ inline constexpr std::array<AddressLevelNames, 11> AddressLevels = {{
     {u"Apartment", u"Квартира", u"кв"},
 }};
 
-inline const AddressLevelNames& levelNames(AddressLevel level) { return AddressLevels[static_cast<size_t>(level)]; }
+inline const AddressLevelNames& levelNames(AddressLevel level)
+{
+    return AddressLevels[static_cast<size_t>(level)];
+}
 
 // House, building, structure and apartment carry Type and Value; the levels of the
 // administrative division carry Name and Type.
-inline bool isBuildingLevel(AddressLevel level) { return level >= AddressLevel::House; }
+inline bool isBuildingLevel(AddressLevel level)
+{
+    return level >= AddressLevel::House;
+}
 
 // The refusal of the address routines: the user answered No to one of their questions.
 inline const QString AddressRefused = QStringLiteral("Error!");
@@ -64,8 +80,9 @@ QString LevelElementName(AddressLevel level, AddressFragmentForm form);
 // An address field list: the fields of one address joined by apostrophes, with no escape for
 // the apostrophe. The element each field is read from in the Address form, fields 0 to 16.
 inline constexpr std::array<const char16_t*, 17> FieldListElements = {
-    u"KLADR", u"OKATO", u"PostalCode", u"Region", u"District", u"City", u"Locality", u"Street", u"Level1",
-    u"Level2", u"Apartment", u"Level3", u"UrbanDistrict", u"SovietVillage", u"Note", u"Other", u"OKTMO",
+    u"KLADR",         u"OKATO",         u"PostalCode", u"Region", u"District",  u"City",
+    u"Locality",      u"Street",        u"Level1",     u"Level2", u"Apartment", u"Level3",
+    u"UrbanDistrict", u"SovietVillage", u"Note",       u"Other",  u"OKTMO",
 };
 // Field 16 is the association name in mode 0 and the OKTMO code in modes 1 to 6; field 17,
 // the room number, is there in mode 5 only.

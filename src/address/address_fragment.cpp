@@ -18,7 +18,10 @@ namespace {
 
 const QString SpecialCity = QStringLiteral("Циолковский г.");
 
-AddressLevel level(int i) { return static_cast<AddressLevel>(i); }
+AddressLevel level(int i)
+{
+    return static_cast<AddressLevel>(i);
+}
 
 // The element gets the text, or goes when the text is empty.
 void setOrRemove(XmlNode element, const QString& text)
@@ -163,7 +166,8 @@ QString WriteAddressXml(const AddressBoxes& boxes)
     if (region == AddressRefused)
         return AddressRefused;
     child(QStringLiteral("Region")).setText(region);
-    if (kladr.isEmpty() && !AddressQuestion(QStringLiteral("Не заполнено обязательное поле \"! КЛАДР:\". Всё равно сохранить?")))
+    if (kladr.isEmpty()
+        && !AddressQuestion(QStringLiteral("Не заполнено обязательное поле \"! КЛАДР:\". Всё равно сохранить?")))
         return AddressRefused;
     child(QStringLiteral("KLADR")).setText(kladr);
     setOrRemove(child(QStringLiteral("Note")), note);
@@ -184,7 +188,7 @@ QString WriteAddressXml(const AddressBoxes& boxes)
         if (text == SpecialCity)
             text.chop(1);
         const bool ok = e.hasAttribute(QStringLiteral("Value")) ? fillBuildingLevel(e, level(i), text)
-                                                                  : fillDivisionLevel(e, level(i), text, false);
+                                                                : fillDivisionLevel(e, level(i), text, false);
         if (!ok)
             return AddressRefused;
     }
@@ -198,7 +202,8 @@ QString WriteAddressXml(const AddressBoxes& boxes)
 
 RegionNameLookup ClassifierRegionNames()
 {
-    return [](const QString& code) { return definitions::НайтиВКлассификатореТекст(code, QStringLiteral("dRegionsRF")); };
+    return
+        [](const QString& code) { return definitions::НайтиВКлассификатореТекст(code, QStringLiteral("dRegionsRF")); };
 }
 
 namespace {

@@ -14,11 +14,7 @@ struct Pair {
 };
 
 const Pair Check1[] = {
-    {u"р-н", u"Район"},
-    {u"у", u"Улус"},
-    {u"тер", u"Территория"},
-    {u"АО", u"Автономный округ"},
-    {u"п", u"Поселение"},
+    {u"р-н", u"Район"}, {u"у", u"Улус"}, {u"тер", u"Территория"}, {u"АО", u"Автономный округ"}, {u"п", u"Поселение"},
 };
 const Pair Check2[] = {
     {u"г", u"Город"},
@@ -210,14 +206,8 @@ const Pair Check7[] = {
     {u"сооружение", u"сооружение"},
 };
 const Pair Check8[] = {
-    {u"корп", u"Корпус"},
-    {u"д", u"Дом"},
-    {u"уч", u"Участок"},
-    {u"вл", u"Владение"},
-    {u"гараж", u"гараж"},
-    {u"бокс", u"бокс"},
-    {u"строение", u"строение"},
-    {u"сооружение", u"сооружение"},
+    {u"корп", u"Корпус"}, {u"д", u"Дом"},     {u"уч", u"Участок"},        {u"вл", u"Владение"},
+    {u"гараж", u"гараж"}, {u"бокс", u"бокс"}, {u"строение", u"строение"}, {u"сооружение", u"сооружение"},
 };
 const Pair Check9[] = {
     {u"строен", u"Строение"},
@@ -232,11 +222,7 @@ const Pair Check10[] = {
     {u"пом", u"Помещение"},
 };
 const Pair Words1[] = {
-    {u"р-н", u"Район"},
-    {u"у", u"Улус"},
-    {u"тер", u"Территория"},
-    {u"Кожуун", u"Кожуун"},
-    {u"АО", u"Автономный округ"},
+    {u"р-н", u"Район"}, {u"у", u"Улус"}, {u"тер", u"Территория"}, {u"Кожуун", u"Кожуун"}, {u"АО", u"Автономный округ"},
 };
 const Pair Words2[] = {
     {u"г", u"Город"},
@@ -384,9 +370,15 @@ void fill(std::array<QStringList, 11>& list, const std::span<const Pair> (&level
 
 } // namespace
 
-void FillAddressDialogTypes() { fill(frame::AddressTypeLists().AddressDialogTypes, CheckLevels); }
+void FillAddressDialogTypes()
+{
+    fill(frame::AddressTypeLists().AddressDialogTypes, CheckLevels);
+}
 
-void FillAddressTypeWords() { fill(frame::AddressTypeLists().AddressTypeWords, WordLevels); }
+void FillAddressTypeWords()
+{
+    fill(frame::AddressTypeLists().AddressTypeWords, WordLevels);
+}
 
 const frame::AddressTypeListTables& addressTypeLists()
 {

@@ -27,7 +27,10 @@ QString& converterProgram()
     return program;
 }
 
-bool exists(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
+bool exists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
 
 } // namespace
 
@@ -100,12 +103,16 @@ bool RunClassifierConverter(const QString& source, const QString& target, QStrin
     if (error) {
         *error = QString::fromUtf8(p.readAllStandardError()).trimmed();
         if (error->isEmpty())
-            *error = outcome.error.isEmpty() ? QStringLiteral("код завершения %1").arg(outcome.exitCode) : outcome.error;
+            *error =
+                outcome.error.isEmpty() ? QStringLiteral("код завершения %1").arg(outcome.exitCode) : outcome.error;
     }
     return false;
 }
 
-void setClassifierConverterProgram(const QString& program) { converterProgram() = program; }
+void setClassifierConverterProgram(const QString& program)
+{
+    converterProgram() = program;
+}
 
 QString classifierConverterProgram()
 {

@@ -28,7 +28,7 @@ bool IsAddressStore(const QString& path);
 // to be made anew unless it was made from the source as it now stands.
 struct ClassifierStoreChoice {
     QString store;
-    QString source;            // empty when the located file is a store
+    QString source; // empty when the located file is a store
     bool needsConversion = false;
 };
 ClassifierStoreChoice ChooseClassifierStore(const QString& located);

@@ -7,7 +7,7 @@ namespace {
 // The columns of the frame: labels stand left of their boxes.
 constexpr int LeftLabels = 60;
 constexpr int LeftBoxes = 1800;
-constexpr int MiddleLabels = 2955;  // the building's and the apartment's labels
+constexpr int MiddleLabels = 2955; // the building's and the apartment's labels
 constexpr int MiddleBoxes = 3960;
 constexpr int RightLabels = 5160;
 constexpr int RightBoxes = 7080;
@@ -28,8 +28,14 @@ constexpr int ButtonHeight = 315;
 constexpr int ClientWidth = 10650;
 constexpr int ClientHeight = 4680;
 
-int bottom(const QRect& r) { return r.top() + r.height(); }
-int right(const QRect& r) { return r.left() + r.width(); }
+int bottom(const QRect& r)
+{
+    return r.top() + r.height();
+}
+int right(const QRect& r)
+{
+    return r.left() + r.width();
+}
 
 QRect labelBeside(const QRect& box)
 {
@@ -51,7 +57,10 @@ void hide(ControlPlace& c, bool disable = false)
         c.enabled = false;
 }
 
-std::array<ControlPlace*, 4> buttons(AddressDialogLayout& l) { return {&l.clear, &l.Command1, &l.Command2, &l.PasteOther}; }
+std::array<ControlPlace*, 4> buttons(AddressDialogLayout& l)
+{
+    return {&l.clear, &l.Command1, &l.Command2, &l.PasteOther};
+}
 
 void lowerPart(AddressDialogLayout& l, int frameHeight, int buttonTop, int windowHeight)
 {
@@ -234,11 +243,8 @@ AddressDialogLayout AddressLayoutOfMode(int mode, int schemaVersion)
         l.Label1[17].visible = true;
         break;
     case 2:
-    case 4:
-        ApplyShortLayout(l);
-        break;
-    default:
-        break;
+    case 4: ApplyShortLayout(l); break;
+    default: break;
     }
     if (ShowsRussianFederationRow(schemaVersion, m))
         AddRussianFederationRow(l);
@@ -270,22 +276,21 @@ QStringList TypeTemplates(int level, int mode)
 {
     switch (level) {
     case 7:
-        return {QStringLiteral("_ д"), QStringLiteral("_ ГСК"), QStringLiteral("_ казарма"), QStringLiteral("_ уч"),
-                QStringLiteral("_ вл"), QStringLiteral("_ бокс"), QStringLiteral("_ в/ч"), QStringLiteral("_ сооружение")};
+        return {QStringLiteral("_ д"),   QStringLiteral("_ ГСК"),       QStringLiteral("_ казарма"),
+                QStringLiteral("_ уч"),  QStringLiteral("_ вл"),        QStringLiteral("_ бокс"),
+                QStringLiteral("_ в/ч"), QStringLiteral("_ сооружение")};
     case 8:
-        return {QStringLiteral("_ корп"), QStringLiteral("_ д"), QStringLiteral("_ уч"), QStringLiteral("_ вл"),
-                QStringLiteral("_ гараж"), QStringLiteral("_ бокс"), QStringLiteral("_ строение"),
-                QStringLiteral("_ сооружение")};
+        return {QStringLiteral("_ корп"),     QStringLiteral("_ д"),         QStringLiteral("_ уч"),
+                QStringLiteral("_ вл"),       QStringLiteral("_ гараж"),     QStringLiteral("_ бокс"),
+                QStringLiteral("_ строение"), QStringLiteral("_ сооружение")};
     case 9: {
         QStringList items{QStringLiteral("_ строен"), QStringLiteral("_ корп"), QStringLiteral("_ блок")};
         if (mode >= 1 && mode <= 6)
             items << QStringLiteral("_ литера");
         return items;
     }
-    case 10:
-        return {QStringLiteral("_ кв"), QStringLiteral("_ бокс"), QStringLiteral("_ к"), QStringLiteral("_ пом")};
-    default:
-        return {};
+    case 10: return {QStringLiteral("_ кв"), QStringLiteral("_ бокс"), QStringLiteral("_ к"), QStringLiteral("_ пом")};
+    default: return {};
     }
 }
 

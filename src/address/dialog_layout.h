@@ -17,18 +17,18 @@ struct ControlPlace {
     QRect rect;
     bool visible = true;
     bool enabled = true;
-    QString caption;  // labels, buttons and the check box
+    QString caption; // labels, buttons and the check box
     friend bool operator==(const ControlPlace&, const ControlPlace&) = default;
 };
 
 struct AddressDialogLayout {
     ControlPlace Frame1;
     ControlPlace Index1;
-    std::array<ControlPlace, 11> Com;  // by address level
+    std::array<ControlPlace, 11> Com; // by address level
     ControlPlace Other, Note, Txt1, Txt2, txt3, Name_Cons, txtNumberRoom, lblNumberRoom;
     std::array<ControlPlace, 18> Label1;
     ControlPlace chkRF;
-    ControlPlace Label2;  // the house note
+    ControlPlace Label2; // the house note
     ControlPlace clear, Command1, Command2, PasteOther;
     // The window's outer size, as the designer gave it (title bar and borders included).
     int windowWidth = 0;

@@ -68,11 +68,14 @@ QString rewriteStructure(const QString& structure, const QString& building)
     return QStringLiteral("стр") + s.number;
 }
 
-double wholeValue(QStringView text) { return frame::roundHalfToEven(frame::LeadingNumber(text)); }
+double wholeValue(QStringView text)
+{
+    return frame::roundHalfToEven(frame::LeadingNumber(text));
+}
 
 bool partHolds(QString part, const QString& number)
 {
-    int parity = 0;  // 1 odd, 2 even
+    int parity = 0; // 1 odd, 2 even
     double lower = 1;
     double upper = 999;
     bool range = false;
@@ -105,10 +108,14 @@ bool partHolds(QString part, const QString& number)
     const QString lowerPart = part.toLower();
     if (number.toLower() == lowerPart)
         return true;
-    return number.contains(u"влд") && QString(number).replace(QStringLiteral("влд"), QStringLiteral("двлд")).toLower() == lowerPart;
+    return number.contains(u"влд")
+           && QString(number).replace(QStringLiteral("влд"), QStringLiteral("двлд")).toLower() == lowerPart;
 }
 
-int innerBlanks(const QString& text) { return int(text.count(u' ')); }
+int innerBlanks(const QString& text)
+{
+    return int(text.count(u' '));
+}
 
 } // namespace
 
@@ -140,8 +147,8 @@ bool LookUpHouse(platform::AddressDatabase& db, bool listsReady, AddressBoxes& b
         return false;
     constexpr size_t House = size_t(AddressLevel::House);
     const auto typed = [&b](size_t i) -> const QString& { return b.Com[House + i]; };
-    const bool changed = memory.rememberedCode != p.joined() || typed(0) != memory.tags[0]
-                         || typed(1) != memory.tags[1] || typed(2) != memory.tags[2];
+    const bool changed = memory.rememberedCode != p.joined() || typed(0) != memory.tags[0] || typed(1) != memory.tags[1]
+                         || typed(2) != memory.tags[2];
     if (changed) {
         note.visible = false;
         std::optional<AddressRow> row;

@@ -14,7 +14,10 @@
 namespace kvx::address {
 namespace {
 
-bool isDbf(const QFileInfo& file) { return file.suffix().compare(u"dbf", Qt::CaseInsensitive) == 0; }
+bool isDbf(const QFileInfo& file)
+{
+    return file.suffix().compare(u"dbf", Qt::CaseInsensitive) == 0;
+}
 
 bool refuse(QString* error, const QString& text)
 {
@@ -135,7 +138,8 @@ bool convertKladr(KladrRowSource& source, const QString& target, const platform:
         return abandon(writer.error());
 
     // A rename within the folder replaces the old store in one step.
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(targetFile.absoluteFilePath()).constData()) != 0)
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(targetFile.absoluteFilePath()).constData())
+        != 0)
         return abandon(QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
     return true;
 }
@@ -150,8 +154,10 @@ int convertKladrCommand(const QStringList& arguments)
     const QString& target = arguments[1];
     QString error;
     const std::unique_ptr<KladrRowSource> source = openKladrSource(sourcePath, &error);
-    if (!source || !convertKladr(*source, target, kladrSourceStamp(sourcePath),
-                                 [](const QString& line) { printLine(stdout, line); }, &error)) {
+    if (!source
+        || !convertKladr(
+            *source, target, kladrSourceStamp(sourcePath), [](const QString& line) { printLine(stdout, line); },
+            &error)) {
         printLine(stderr, error);
         return 1;
     }

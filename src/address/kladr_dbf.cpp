@@ -203,7 +203,7 @@ bool DbfWriter::open(const QString& path, std::vector<Field> fields, QString* er
     header[3] = 1;
     putLe16(header.data() + 8, quint16(headerLength));
     putLe16(header.data() + 10, quint16(recordLength));
-    header[29] = char(0x65);  // language driver: DOS Russian
+    header[29] = char(0x65); // language driver: DOS Russian
     for (size_t i = 0; i < fields_.size(); ++i) {
         char* d = header.data() + HeaderSize + DescriptorSize * qint64(i);
         const QByteArray name = fields_[i].name.toLatin1().left(10);

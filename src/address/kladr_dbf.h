@@ -23,14 +23,14 @@ public:
         QString name;
         char type = 'C';
         int length = 0;
-        int offset = 0;  // within a record, after the deletion flag
+        int offset = 0; // within a record, after the deletion flag
     };
 
     bool open(QByteArrayView bytes, QString* error);
 
     const std::vector<Field>& fields() const { return fields_; }
     qint64 recordCount() const { return records_; }
-    int fieldIndex(QStringView name) const;  // case ignored; -1 when absent
+    int fieldIndex(QStringView name) const; // case ignored; -1 when absent
     bool isDeleted(qint64 record) const { return recordAt(record)[0] == '*'; }
     // The field's bytes without the blanks (and NULs) that pad them; numbers lose their
     // leading blanks too.

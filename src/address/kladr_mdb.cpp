@@ -8,7 +8,10 @@
 namespace kvx::address {
 namespace {
 
-MdbHandle* handle(void* p) { return static_cast<MdbHandle*>(p); }
+MdbHandle* handle(void* p)
+{
+    return static_cast<MdbHandle*>(p);
+}
 
 struct TableDef {
     MdbTableDef* def = nullptr;
@@ -53,7 +56,8 @@ void* MdbKladrSource::findTable(AddressTable table)
     const QString wanted = platform::addressTableName(table);
     for (guint i = 0; i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (entry->object_type == MDB_TABLE && wanted.compare(QString::fromUtf8(entry->object_name), Qt::CaseInsensitive) == 0)
+        if (entry->object_type == MDB_TABLE
+            && wanted.compare(QString::fromUtf8(entry->object_name), Qt::CaseInsensitive) == 0)
             return entry;
     }
     return nullptr;

@@ -17,7 +17,7 @@ namespace kvx::address {
 using platform::AddressTable;
 
 // The values of one row, in the order of platform::addressTableColumns(table).
-using KladrRowSink = std::function<bool(std::span<const QString> values)>;  // false stops the walk
+using KladrRowSink = std::function<bool(std::span<const QString> values)>; // false stops the walk
 
 class KladrRowSource {
 public:

@@ -13,10 +13,10 @@ namespace {
 using Row = MemoryKladrSource::Row;
 
 const std::vector<Row> SocrbaseRows = {
-    {"1", "обл", "Область", "105"},   {"1", "край", "Край", "104"},   {"1", "Респ", "Республика", "102"},
-    {"1", "г", "Город", "103"},       {"2", "р-н", "Район", "201"},   {"3", "г", "Город", "301"},
-    {"4", "с", "Село", "417"},        {"4", "д", "Деревня", "405"},   {"4", "п", "Поселок", "421"},
-    {"5", "ул", "Улица", "529"},      {"5", "пер", "Переулок", "519"}, {"5", "пр-кт", "Проспект", "522"},
+    {"1", "обл", "Область", "105"}, {"1", "край", "Край", "104"},    {"1", "Респ", "Республика", "102"},
+    {"1", "г", "Город", "103"},     {"2", "р-н", "Район", "201"},    {"3", "г", "Город", "301"},
+    {"4", "с", "Село", "417"},      {"4", "д", "Деревня", "405"},    {"4", "п", "Поселок", "421"},
+    {"5", "ул", "Улица", "529"},    {"5", "пер", "Переулок", "519"}, {"5", "пр-кт", "Проспект", "522"},
     {"6", "ДОМ", "Дом", "601"},
 };
 
@@ -26,9 +26,9 @@ MemoryKladrSource smallKladrFixture()
 {
     MemoryKladrSource s;
     auto kladr = [&](const char* name, const char* socr, const char* code, const char* index, const char* ocatd) {
-        s.add(AddressTable::Kladr, {QString::fromUtf8(name), QString::fromUtf8(socr), QString::fromLatin1(code),
-                                    QString::fromLatin1(index), QString::fromLatin1(code).left(4), QString(),
-                                    QString::fromLatin1(ocatd), QStringLiteral("0")});
+        s.add(AddressTable::Kladr,
+              {QString::fromUtf8(name), QString::fromUtf8(socr), QString::fromLatin1(code), QString::fromLatin1(index),
+               QString::fromLatin1(code).left(4), QString(), QString::fromLatin1(ocatd), QStringLiteral("0")});
     };
     // Regions, one of them no longer current.
     kladr("Сахалинская", "обл", "6500000000000", "693000", "64000000000");
@@ -55,9 +55,9 @@ MemoryKladrSource smallKladrFixture()
     kladr("Взморье", "с", "6500000000100", "694230", "64248805002");
 
     auto street = [&](const char* name, const char* socr, const char* code, const char* index) {
-        s.add(AddressTable::Street, {QString::fromUtf8(name), QString::fromUtf8(socr), QString::fromLatin1(code),
-                                     QString::fromLatin1(index), QString::fromLatin1(code).left(4), QString(),
-                                     QString::fromLatin1(code).left(11)});
+        s.add(AddressTable::Street,
+              {QString::fromUtf8(name), QString::fromUtf8(socr), QString::fromLatin1(code), QString::fromLatin1(index),
+               QString::fromLatin1(code).left(4), QString(), QString::fromLatin1(code).left(11)});
     };
     street("Ленина", "ул", "65000001000000100", "693000");
     street("Сахалинская", "ул", "65000001000000300", "693020");
@@ -71,9 +71,9 @@ MemoryKladrSource smallKladrFixture()
     street("Арбат", "ул", "77000000000000100", "119002");
 
     auto house = [&](const char* name, const char* code, const char* index) {
-        s.add(AddressTable::Doma, {QString::fromUtf8(name), QString(), QStringLiteral("ДОМ"),
-                                   QString::fromLatin1(code), QString::fromLatin1(index),
-                                   QString::fromLatin1(code).left(4), QString(), QString::fromLatin1(code).left(11)});
+        s.add(AddressTable::Doma, {QString::fromUtf8(name), QString(), QStringLiteral("ДОМ"), QString::fromLatin1(code),
+                                   QString::fromLatin1(index), QString::fromLatin1(code).left(4), QString(),
+                                   QString::fromLatin1(code).left(11)});
     };
     house("1,3, 5,Ч(2-20),Н(21-999),влд25,12к1", "6500000100000010001", "693000");
     house("30,32", "6500000100000010002", "693001");
@@ -97,10 +97,10 @@ quint64 mix(quint64 x)
 }
 
 const std::array<const char*, 40> Roots = {
-    "Берез", "Вишн", "Гор", "Дуб", "Ёлк", "Жук", "Зелен", "Иван", "Калин", "Лесн",
-    "Луг", "Мир", "Набережн", "Нов", "Озерн", "Полев", "Рабоч", "Садов", "Сосн", "Тих",
-    "Ульян", "Фабричн", "Хутор", "Цветоч", "Черемух", "Школьн", "Щорс", "Юбилейн", "Ягодн", "Солнечн",
-    "Речн", "Степн", "Заводск", "Липов", "Кедров", "Рябинов", "Советск", "Октябрьск", "Пионерск", "Молодежн",
+    "Берез", "Вишн",    "Гор",      "Дуб",    "Ёлк",     "Жук",     "Зелен",   "Иван",      "Калин",    "Лесн",
+    "Луг",   "Мир",     "Набережн", "Нов",    "Озерн",   "Полев",   "Рабоч",   "Садов",     "Сосн",     "Тих",
+    "Ульян", "Фабричн", "Хутор",    "Цветоч", "Черемух", "Школьн",  "Щорс",    "Юбилейн",   "Ягодн",    "Солнечн",
+    "Речн",  "Степн",   "Заводск",  "Липов",  "Кедров",  "Рябинов", "Советск", "Октябрьск", "Пионерск", "Молодежн",
 };
 const std::array<const char*, 8> Middles = {"", "о", "ин", "ов", "ец", "ан", "ор", "ен"};
 const std::array<const char*, 6> StreetEnds = {"ая", "ый", "ская", "ной", "ова", "ина"};
@@ -154,8 +154,14 @@ quint64 codeHash(int r, int d, int c, int l, int s = 0)
     return mix(((((quint64(r) * 1000 + d) * 1000 + c) * 1000 + l) * 10000) + s);
 }
 
-QString postalIndex(int r, quint64 h) { return QString::number(100000 + r * 1000 + int(h % 1000)); }
-QString okato(int r, int d, int c) { return CodeBuilder().part(r, 2).part(d, 3).part(c, 3).part(0, 3).text(); }
+QString postalIndex(int r, quint64 h)
+{
+    return QString::number(100000 + r * 1000 + int(h % 1000));
+}
+QString okato(int r, int d, int c)
+{
+    return CodeBuilder().part(r, 2).part(d, 3).part(c, 3).part(0, 3).text();
+}
 
 // One settlement of the walk: its code parts and how many streets it has.
 struct Settlement {
@@ -180,8 +186,14 @@ KladrRowSource::Outcome SyntheticKladrSource::readTable(AddressTable table, cons
 
     auto kladrRow = [&](const QString& name, const QString& socr, int r, int d, int c, int l, int actuality) {
         const quint64 h = codeHash(r, d, c, l);
-        v = {name, socr, settlementCode(r, d, c, l, actuality), postalIndex(r, h),
-             QString::number(1000 + r * 100 + d % 100), QString(), okato(r, d, c), QStringLiteral("0")};
+        v = {name,
+             socr,
+             settlementCode(r, d, c, l, actuality),
+             postalIndex(r, h),
+             QString::number(1000 + r * 100 + d % 100),
+             QString(),
+             okato(r, d, c),
+             QStringLiteral("0")};
         ok = ok && sink(v);
     };
     auto placeName = [](quint64 h, const auto& ends) {
@@ -216,8 +228,8 @@ KladrRowSource::Outcome SyntheticKladrSource::readTable(AddressTable table, cons
             if (r % 10 == 0)
                 kladrRow(pick(Roots, h >> 4) + QStringLiteral("ская"), QStringLiteral("обл"), r, 0, 0, 0, 51);
             for (int d = 1; d <= z.districtsPerRegion; ++d)
-                kladrRow(pick(Roots, codeHash(r, d, 0, 0)) + QStringLiteral("ский"), QStringLiteral("р-н"), r, d, 0,
-                         0, 0);
+                kladrRow(pick(Roots, codeHash(r, d, 0, 0)) + QStringLiteral("ский"), QStringLiteral("р-н"), r, d, 0, 0,
+                         0);
             // A district that was merged away: no longer current.
             kladrRow(QStringLiteral("Упраздненный"), QStringLiteral("р-н"), r, z.districtsPerRegion + 1, 0, 0, 51);
         }
@@ -238,8 +250,12 @@ KladrRowSource::Outcome SyntheticKladrSource::readTable(AddressTable table, cons
                 // Now and then a row that no longer counts, or one of type "ДОМ".
                 const bool obsolete = h % 97 == 0;
                 const QString socr = h % 89 == 0 ? QStringLiteral("ДОМ") : pick(StreetTypes, h >> 32);
-                v = {placeName(h, StreetEnds), socr, streetCode(s.r, s.d, s.c, s.l, n, obsolete ? 51 : 0),
-                     postalIndex(s.r, h), QString::number(1000 + s.r * 100 + s.d % 100), QString(),
+                v = {placeName(h, StreetEnds),
+                     socr,
+                     streetCode(s.r, s.d, s.c, s.l, n, obsolete ? 51 : 0),
+                     postalIndex(s.r, h),
+                     QString::number(1000 + s.r * 100 + s.d % 100),
+                     QString(),
                      okato(s.r, s.d, s.c)};
                 ok = sink(v);
             }
@@ -260,8 +276,14 @@ KladrRowSource::Outcome SyntheticKladrSource::readTable(AddressTable table, cons
             case 2: name = QStringLiteral("%1,%2,%3к1,влд%4").arg(lo).arg(lo + 2).arg(lo + 4).arg(lo + 6); break;
             default: name = QStringLiteral("%1,%2,%3").arg(lo + 1).arg(lo + 3).arg(lo + 5); break;
             }
-            v = {name, QString(), QStringLiteral("ДОМ"), houseCode(s.r, s.d, s.c, s.l, street, g), postalIndex(s.r, h),
-                 QString::number(1000 + s.r * 100 + s.d % 100), QString(), okato(s.r, s.d, s.c)};
+            v = {name,
+                 QString(),
+                 QStringLiteral("ДОМ"),
+                 houseCode(s.r, s.d, s.c, s.l, street, g),
+                 postalIndex(s.r, h),
+                 QString::number(1000 + s.r * 100 + s.d % 100),
+                 QString(),
+                 okato(s.r, s.d, s.c)};
             ok = ok && sink(v);
         };
         if (s.l % 10 == 1 && s.c == 0)

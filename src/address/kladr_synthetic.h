@@ -21,14 +21,14 @@ inline constexpr int SyntheticKladrVersion = 1;
 
 struct SyntheticKladrSize {
     int regions = 85;
-    int districtsPerRegion = 24;    // a city in every other one
-    int citiesPerRegion = 3;        // outside any district
+    int districtsPerRegion = 24; // a city in every other one
+    int citiesPerRegion = 3;     // outside any district
     int localitiesPerDistrict = 105;
     int localitiesPerCity = 2;
     int streetsPerLocality = 5;
     int streetsPerCity = 100;
-    int bigCityStreets = 6000;      // the first city of the first region
-    int bigStreetHouses = 200;      // the first street of that city
+    int bigCityStreets = 6000; // the first city of the first region
+    int bigStreetHouses = 200; // the first street of that city
 
     static SyntheticKladrSize full() { return {}; }
 };

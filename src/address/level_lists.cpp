@@ -74,8 +74,7 @@ LevelListLoad LevelListRows(platform::AddressDatabase& db, int level, const Chos
         if (filled[0])
             return load(db.streets(p.region, DistrictCodePart(), CityCodePart(), LocalityCodePart()));
         return empty;
-    default:
-        return {};
+    default: return {};
     }
 }
 

@@ -17,7 +17,10 @@ namespace kvx::address {
 
 // Levels 0 (region) to 6 (street) have lists from the classifier.
 inline constexpr int ListedLevels = 7;
-inline bool isListedLevel(int level) { return level >= 0 && level < ListedLevels; }
+inline bool isListedLevel(int level)
+{
+    return level >= 0 && level < ListedLevels;
+}
 
 // The rows behind the items of each level's list. A load overwrites the rows from position 0
 // as far as it adds items and leaves the rest, and emptying a list leaves them all, so
@@ -35,9 +38,9 @@ private:
 
 struct LevelListLoad {
     enum Action {
-        Keep,   // the list stays as it is
-        Empty,  // the list is emptied
-        Load,   // the list gets `rows`
+        Keep,  // the list stays as it is
+        Empty, // the list is emptied
+        Load,  // the list gets `rows`
     };
     Action action = Keep;
     QList<platform::AddressRow> rows;

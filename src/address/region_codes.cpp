@@ -10,7 +10,7 @@ namespace {
 
 struct Entry {
     QString code;
-    QString word;  // lower case
+    QString word; // lower case
 };
 
 const QList<Entry>& entries()
@@ -51,22 +51,31 @@ QString regionAnswer(const QString& text, bool addressForm)
     const QString store = QStringLiteral("\"Да\" - сохранить значение - \"");
     const QString cancel = QStringLiteral("\", \"Нет\" - отменить сохранение.");
     if (r.result == RegionCode::Absent) {
-        const QString absent = addressForm ? QStringLiteral("99 - Значение отсутствует") : QStringLiteral("99 - значение отсутствует");
-        return AddressQuestion(QStringLiteral("Значение в поле ") + field + QStringLiteral(" отсутствует. ") + store + absent + cancel)
+        const QString absent =
+            addressForm ? QStringLiteral("99 - Значение отсутствует") : QStringLiteral("99 - значение отсутствует");
+        return AddressQuestion(QStringLiteral("Значение в поле ") + field + QStringLiteral(" отсутствует. ") + store
+                               + absent + cancel)
                    ? QStringLiteral("99")
                    : AddressRefused;
     }
-    const QString undetermined = addressForm ? QStringLiteral("98 - Неопределено") : QStringLiteral("98 - неопределено");
-    if (!AddressQuestion(QStringLiteral("Значение в поле ") + field + QStringLiteral(" не соответствует ни одному из списка. ")
-                         + store + undetermined + cancel))
+    const QString undetermined =
+        addressForm ? QStringLiteral("98 - Неопределено") : QStringLiteral("98 - неопределено");
+    if (!AddressQuestion(QStringLiteral("Значение в поле ") + field
+                         + QStringLiteral(" не соответствует ни одному из списка. ") + store + undetermined + cancel))
         return AddressRefused;
     return addressForm ? QStringLiteral("98!") + text : QStringLiteral("98");
 }
 
 } // namespace
 
-QString RegionCod(const QString& text) { return regionAnswer(text, false); }
+QString RegionCod(const QString& text)
+{
+    return regionAnswer(text, false);
+}
 
-QString RegionCod2(const QString& text) { return regionAnswer(text, true); }
+QString RegionCod2(const QString& text)
+{
+    return regionAnswer(text, true);
+}
 
 } // namespace kvx::address

@@ -9,7 +9,8 @@ namespace kvx::address {
 // the first entry whose word occurs in the text wins ("Сахалин" before "Саха", "Томск"
 // before "Омск", the names of code 04 before the plain "Алтай").
 inline constexpr const char16_t* RegionCodeTable =
-    u"65'Сахалин'01'Адыгея'02'Башкортостан'03'Бурятия'04'Алтай респ'04'респ Алтай'04'Алтай республика'04'республика Алтай'"
+    u"65'Сахалин'01'Адыгея'02'Башкортостан'03'Бурятия'04'Алтай респ'04'респ Алтай'04'Алтай республика'04'республика "
+    u"Алтай'"
     u"05'Дагестан'06'Ингушетия'07'Кабардино-Балкар'08'Калмыкия'09'Карачаево-Черкес'10'Карелия'12'Марий Эл'13'Мордовия'"
     u"14'Саха'15'Осетия'15'Алания'16'Татарстан'17'Тыва'18'Удмурт'19'Хакасия'20'Чеч'"
     u"21'Чуваш'22'Алтай'23'Краснодар'24'Красноярск'25'Приморск'26'Ставрополь'27'Хабаровск'28'Амурск'"
@@ -25,7 +26,7 @@ inline constexpr const char16_t* RegionCodeTable =
 struct RegionCode {
     enum Result { Absent, NotFound, Found };
     Result result = Absent;
-    QString code;  // when found
+    QString code; // when found
 };
 
 // Absent for an empty text or "-"; else the first entry whose word occurs in the text,

@@ -35,9 +35,15 @@ QString findTypeWord(const TypeList& lists, const QString& word, AddressLevel le
 }
 
 // Trimmed, and each pair of blanks made one in a single pass (three blanks leave two).
-QString cleaned(const QString& text) { return frame::trimSpaces(text).replace(QStringLiteral("  "), QStringLiteral(" ")); }
+QString cleaned(const QString& text)
+{
+    return frame::trimSpaces(text).replace(QStringLiteral("  "), QStringLiteral(" "));
+}
 
-QString defaultType(AddressLevel level) { return QString::fromUtf16(levelNames(level).defaultType); }
+QString defaultType(AddressLevel level)
+{
+    return QString::fromUtf16(levelNames(level).defaultType);
+}
 
 struct TypedText {
     QString text;
@@ -47,8 +53,7 @@ struct TypedText {
 
 // The text with its trailing type words as the abbreviation the look-up gives; the
 // division levels try the last three and two words before the last one.
-TypedText withAbbreviatedType(const QString& text, AddressLevel level,
-                              QString (*lookUp)(const QString&, AddressLevel))
+TypedText withAbbreviatedType(const QString& text, AddressLevel level, QString (*lookUp)(const QString&, AddressLevel))
 {
     const QString c = cleaned(text);
     const QStringList words = c.split(u' ');
@@ -115,8 +120,8 @@ bool ConfirmDefaultType(AddressLevel level, bool incorrect)
     const QString opening = incorrect ? QStringLiteral("Не заполнен или некорректно заполнен тип адресного элемента ")
                                       : QStringLiteral("Не заполнен тип адресного элемента ");
     const QString text = opening + u'"' + QString::fromUtf16(levelNames(level).levelName)
-                         + QStringLiteral("\". \"Да\" - сохранить значение по умолчанию \"") + defaultType(level).toLower()
-                         + QStringLiteral("\", \"Нет\" - отменить сохранение.");
+                         + QStringLiteral("\". \"Да\" - сохранить значение по умолчанию \"")
+                         + defaultType(level).toLower() + QStringLiteral("\", \"Нет\" - отменить сохранение.");
     return AddressQuestion(text);
 }
 

@@ -18,8 +18,8 @@ bool AddressQuestion(const QString& text);
 // The abbreviation of a type word at a level, "" when the level's list has none. An
 // abbreviation comes back as passed (its own letter case), a full type name as the list's
 // abbreviation. The word is compared whole, untrimmed, letter case aside.
-QString FindTypeWordInLevelList(const QString& word, AddressLevel level);  // recognition list
-QString FindTypeInLevelTypeList(const QString& word, AddressLevel level);  // type-check list
+QString FindTypeWordInLevelList(const QString& word, AddressLevel level); // recognition list
+QString FindTypeInLevelTypeList(const QString& word, AddressLevel level); // type-check list
 
 // The name ending in an abbreviated type word: trailing type words (up to three words at the
 // division levels, one at the building levels) become their abbreviation, and a name without

@@ -16,4 +16,4 @@ QString projectFileArgument(const QStringList& arguments);
 // (2: an option the program does not know, and the usage).
 int checkCommandLine(const QStringList& arguments, QString* text);
 QString usageText();
-}
+} // namespace kvx::app

@@ -98,8 +98,8 @@ QString ComposeAddressText(const AddressTextParts& parts, const AddressTextSetti
     const bool omit = !settings.printType;
     const bool rearranged = settings.typeFirst || omit;
     const std::pair<const QString*, int> ordered[] = {
-        {&parts.region, 0},   {&parts.district, 1}, {&parts.city, 2},      {&parts.locality, 5},  {&parts.street, 6},
-        {&parts.house, 7},    {&parts.building, 8}, {&parts.structure, 9}, {&parts.apartment, 10},
+        {&parts.region, 0}, {&parts.district, 1}, {&parts.city, 2},      {&parts.locality, 5},   {&parts.street, 6},
+        {&parts.house, 7},  {&parts.building, 8}, {&parts.structure, 9}, {&parts.apartment, 10},
     };
     QString s;
     for (const auto& [text, level] : ordered) {
@@ -157,11 +157,12 @@ void addressXmlTexts(ProjectFields& f)
             QString value;
             if (!building)
                 value = f.raw(AddressField, c);
-            else if (f.defs().НайтиВКлассификаторе(f.raw(QStringLiteral("ХКадНетЗдания"), c), QStringLiteral("dParent"), false)
+            else if (f.defs().НайтиВКлассификаторе(f.raw(QStringLiteral("ХКадНетЗдания"), c), QStringLiteral("dParent"),
+                                                   false)
                      == u"1")
                 value = f.raw(BuildingText, c);
-            const platform::XmlDocument xml = holdsNoAddress(value) ? platform::XmlDocument()
-                                                                    : platform::XmlDocument::parse(value);
+            const platform::XmlDocument xml =
+                holdsNoAddress(value) ? platform::XmlDocument() : platform::XmlDocument::parse(value);
             if (xml.isNull()) {
                 if (!building) {
                     f.write(AddressText, c, Dash);
@@ -172,8 +173,8 @@ void addressXmlTexts(ProjectFields& f)
             QString other, note;
             const QString s = ComposeAddressText(AddressFormParts(xml.root(), other, note), settings);
             if (building) {
-                f.write(BuildingText, c, orDash(joinPresent(joinPresent(s, other, QStringLiteral(", ")), note,
-                                                            QStringLiteral(", "))));
+                f.write(BuildingText, c,
+                        orDash(joinPresent(joinPresent(s, other, QStringLiteral(", ")), note, QStringLiteral(", "))));
             } else {
                 f.write(AddressText, c, orDash(s));
                 f.write(OtherText, c, JoinAddressNotes(other, note));

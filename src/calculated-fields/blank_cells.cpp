@@ -13,9 +13,9 @@ namespace kvx::calculated_fields {
 namespace {
 
 const char16_t* const BlankCellWords[] = {
-    u"Один",         u"Два",          u"Три",         u"Четыре",       u"Пять",         u"Шесть",      u"Семь",
-    u"Восемь",       u"Девять",       u"Десять",      u"Одиннадцать",  u"Двенадцать",   u"Тринадцать", u"Четырнадцать",
-    u"Пятнадцать",   u"Шестнадцать",  u"Семнадцать",  u"Восемнадцать", u"Девятнадцать", u"Двадцать",   u"ДвадцатьОдин",
+    u"Один",       u"Два",         u"Три",        u"Четыре",       u"Пять",         u"Шесть",      u"Семь",
+    u"Восемь",     u"Девять",      u"Десять",     u"Одиннадцать",  u"Двенадцать",   u"Тринадцать", u"Четырнадцать",
+    u"Пятнадцать", u"Шестнадцать", u"Семнадцать", u"Восемнадцать", u"Девятнадцать", u"Двадцать",   u"ДвадцатьОдин",
 };
 
 struct SplitColumn {
@@ -24,8 +24,8 @@ struct SplitColumn {
     int cells;
 };
 const SplitColumn SplitColumns[] = {
-    {true, u"ДФЛИндекс", 6},    {true, u"ДФЛАдресДом", 4},  {true, u"ДФЛАдресКорп", 2}, {true, u"ДФЛАдресКв", 4},
-    {false, u"ДЮЛОГРН", 15},    {false, u"ДЮЛИНН", 14},     {false, u"ДЮЛРН", 21},      {false, u"ДЮЛИндекс", 6},
+    {true, u"ДФЛИндекс", 6},    {true, u"ДФЛАдресДом", 4},   {true, u"ДФЛАдресКорп", 2}, {true, u"ДФЛАдресКв", 4},
+    {false, u"ДЮЛОГРН", 15},    {false, u"ДЮЛИНН", 14},      {false, u"ДЮЛРН", 21},      {false, u"ДЮЛИндекс", 6},
     {false, u"ДЮЛАдресДом", 4}, {false, u"ДЮЛАдресКорп", 3},
 };
 
@@ -79,7 +79,8 @@ void SplitDeclarationIntoBlankCells(document::Document& doc, bool isPerson, int 
         // Cells past the value's end are left empty; characters past the last cell join it.
         for (int j = 1; j <= std::max<int>(s.cells, int(v.size())); ++j) {
             if (j <= s.cells) {
-                cells.set(column + QString::fromUtf16(BlankCellWords[j - 1]), j <= v.size() ? QString(v[j - 1]) : QString());
+                cells.set(column + QString::fromUtf16(BlankCellWords[j - 1]),
+                          j <= v.size() ? QString(v[j - 1]) : QString());
             } else {
                 const QString last = column + QString::fromUtf16(BlankCellWords[s.cells - 1]);
                 cells.set(last, cells.text(last) + v[j - 1]);
@@ -98,7 +99,8 @@ void SplitDeclarationIntoBlankCells(document::Document& doc, bool isPerson, int 
             date = day.isValid() ? day.toString(QStringLiteral("ddMMyyyy")) : QString();
         }
         for (int k = 0; k < 8; ++k)
-            cells.set(column + QString::fromUtf16(DateSuffixes[k]), date.isEmpty() ? QStringLiteral("-") : date.mid(k, 1));
+            cells.set(column + QString::fromUtf16(DateSuffixes[k]),
+                      date.isEmpty() ? QStringLiteral("-") : date.mid(k, 1));
     }
 }
 

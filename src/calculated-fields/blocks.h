@@ -27,7 +27,10 @@ struct CalculationPass;
 void writeStore(project::ProjectFields& f, const QString& fieldId, int copy, const QString& text);
 
 // A source value counts as absent when it is exactly "" or "-" (no trimming).
-inline bool isAbsent(const QString& text) { return text.isEmpty() || text == u"-"; }
+inline bool isAbsent(const QString& text)
+{
+    return text.isEmpty() || text == u"-";
+}
 
 // The mark of a value that is not there, and a text or that mark.
 inline const QString Dash = QStringLiteral("-");
@@ -66,7 +69,7 @@ QString JoinAddressNotes(const QString& first, const QString& second);
 
 // ---- The blocks ---------------------------------------------------------------------------
 
-void buildingReference(project::ProjectFields& f);                       // ХКадНомерЗУРасч
+void buildingReference(project::ProjectFields& f); // ХКадНомерЗУРасч
 void actLines(project::ProjectFields& f);
 void declarationMarks(project::ProjectFields& f);
 void legacyAddressTexts(project::ProjectFields& f);

@@ -26,8 +26,7 @@ CalculationSteps StepsToRun(const CalculationPass& pass, int v)
     set(CalculationStep::AddressTypeSetting, full && (v == 3 || v == 33));
     set(CalculationStep::AddressXmlTexts, full && v == 3);
     set(CalculationStep::EngineerTransfer, t && v != 2);
-    set(CalculationStep::TitleCadastralNumber,
-        !a && v != 2 && (v < 6 || v == 33) && (!t || from < 6 || from == 33));
+    set(CalculationStep::TitleCadastralNumber, !a && v != 2 && (v < 6 || v == 33) && (!t || from < 6 || from == 33));
     set(CalculationStep::SourceDataTexts, !a && v != 2);
     set(CalculationStep::SourceDocuments, !a);
     set(CalculationStep::CustomerFields, !a && v == 2);
@@ -51,7 +50,10 @@ void ComputeCalculatedFields(document::Document& doc, const CalculationPass& pas
     using Step = CalculationStep;
     const std::pair<Step, std::function<void()>> order[] = {
         {Step::DerivedFields,
-         [&] { project::DeriveDocumentFields(doc, pass.actEngineerPass, pass.engineerTransferPass, pass.transferFromVersion); }},
+         [&] {
+             project::DeriveDocumentFields(doc, pass.actEngineerPass, pass.engineerTransferPass,
+                                           pass.transferFromVersion);
+         }},
         {Step::BuildingReference, [&] { buildingReference(f); }},
         {Step::ActLines, [&] { actLines(f); }},
         {Step::DeclarationMarks, [&] { declarationMarks(f); }},
@@ -72,7 +74,10 @@ void ComputeCalculatedFields(document::Document& doc, const CalculationPass& pas
             run();
 }
 
-void ComputeAllCalculatedFields(document::Document& doc) { ComputeCalculatedFields(doc, CalculationPass{}); }
+void ComputeAllCalculatedFields(document::Document& doc)
+{
+    ComputeCalculatedFields(doc, CalculationPass{});
+}
 
 void ComputeCalculatedFields(bool& actEngineerPass, bool& engineerTransferPass, int& transferFromVersion)
 {

@@ -26,24 +26,24 @@ struct CalculationPass {
 
 // The steps of the computation, in their order.
 enum class CalculationStep {
-    DerivedFields = 1,          // the project's derived fields
-    BuildingReference,          // ХКадНомерЗУРасч
-    ActLines,                   // customer and engineer lines of every act
-    DeclarationMarks,           // names, appendix note and marks of every declaration
-    LegacyAddressTexts,         // the apostrophe address form of version 02
-    AddressTypeSetting,         // OmitAddressTypes for the address XML
-    AddressXmlTexts,            // the Address form of version 03
-    EngineerTransfer,           // engineer kind and person-form engineer fields
-    TitleCadastralNumber,       // ТЛКадНомер into every characteristics copy
-    SourceDataTexts,            // coordinate systems and measuring instruments
-    SourceDocuments,            // document texts and fragments, geodetic base texts
-    CustomerFields,             // version 02
-    EngineerFields,             // versions other than 02
-    EngineerFieldsByKind,       // version 02
-    NumbersAndTitle,            // earlier numbers, floors, purposes, title-page numbers
+    DerivedFields = 1,    // the project's derived fields
+    BuildingReference,    // ХКадНомерЗУРасч
+    ActLines,             // customer and engineer lines of every act
+    DeclarationMarks,     // names, appendix note and marks of every declaration
+    LegacyAddressTexts,   // the apostrophe address form of version 02
+    AddressTypeSetting,   // OmitAddressTypes for the address XML
+    AddressXmlTexts,      // the Address form of version 03
+    EngineerTransfer,     // engineer kind and person-form engineer fields
+    TitleCadastralNumber, // ТЛКадНомер into every characteristics copy
+    SourceDataTexts,      // coordinate systems and measuring instruments
+    SourceDocuments,      // document texts and fragments, geodetic base texts
+    CustomerFields,       // version 02
+    EngineerFields,       // versions other than 02
+    EngineerFieldsByKind, // version 02
+    NumbersAndTitle,      // earlier numbers, floors, purposes, title-page numbers
 };
 inline constexpr int LastCalculationStep = int(CalculationStep::NumbersAndTitle);
-using CalculationSteps = std::bitset<LastCalculationStep + 1>;  // bit n: step n runs
+using CalculationSteps = std::bitset<LastCalculationStep + 1>; // bit n: step n runs
 
 // The steps that run for the switches under a schema version code.
 CalculationSteps StepsToRun(const CalculationPass& pass, int schemaVersionCode);

@@ -20,13 +20,17 @@ using project::ProjectFields;
 
 namespace {
 
-int copyOfBase(int base) { return base / 1000 + 1; }
+int copyOfBase(int base)
+{
+    return base / 1000 + 1;
+}
 
 // The display form of a classifier row in a combo: "code - text" for a row shown with its code.
 QString rowForm(const definitions::ClassifierDictionary& c, int row)
 {
-    return c.ClassifierShowCode.value(row) == u"1" ? c.ClassifierCode[row] + QStringLiteral(" - ") + c.ClassifierText[row]
-                                                   : c.ClassifierText[row];
+    return c.ClassifierShowCode.value(row) == u"1"
+               ? c.ClassifierCode[row] + QStringLiteral(" - ") + c.ClassifierText[row]
+               : c.ClassifierText[row];
 }
 
 // Chooses the entry of a combo that stands for row `position` (0-based) of the combo's own
@@ -138,7 +142,8 @@ public:
         const platform::XmlNode e = elements_.value(QString::fromUtf16(name));
         if (e.isNull())
             return {};
-        const QString value = e.attribute(QStringLiteral("Name")).value_or(e.attribute(QStringLiteral("Value")).value_or(QString()));
+        const QString value =
+            e.attribute(QStringLiteral("Name")).value_or(e.attribute(QStringLiteral("Value")).value_or(QString()));
         return frame::trimSpaces(value + u' ' + e.attribute(QStringLiteral("Type")).value_or(QString()));
     }
     // An element's own text (XML) or its part (version 02).
@@ -182,9 +187,9 @@ QString trimmedOrDash(const QString& text)
     return isAbsent(t) ? Dash : t;
 }
 
-const char16_t* const AddressListFields[] = {u"ДАдресСубъект", u"ДАдресМОТип", u"ДАдресМО", u"ДАдресНПТип",
-                                             u"ДАдресНП", u"ДАдресНекомОбъед", u"ДАдресУлица", u"ДАдресДом",
-                                             u"ДАдресКорпус", u"ДКвартира", u"ДАдресИное"};
+const char16_t* const AddressListFields[] = {u"ДАдресСубъект", u"ДАдресМОТип",      u"ДАдресМО",    u"ДАдресНПТип",
+                                             u"ДАдресНП",      u"ДАдресНекомОбъед", u"ДАдресУлица", u"ДАдресДом",
+                                             u"ДАдресКорпус",  u"ДКвартира",        u"ДАдресИное"};
 
 void fillAddress(ProjectFields& f, int copy, int sourceCopy)
 {

@@ -40,7 +40,10 @@ XmlNode at(const XmlNode& node, const QString& path)
     return n;
 }
 
-QString textAt(const XmlNode& node, const QString& path) { return at(node, path).text(); }
+QString textAt(const XmlNode& node, const QString& path)
+{
+    return at(node, path).text();
+}
 
 QString attributeAt(const XmlNode& node, const QString& path, const QString& attribute)
 {
@@ -51,7 +54,8 @@ QString attributeAt(const XmlNode& node, const QString& path, const QString& att
 // A value and its type word, trimmed.
 QString typed(const XmlNode& node, const QString& path, const QString& valueAttribute)
 {
-    return frame::trimSpaces(attributeAt(node, path, valueAttribute) + u' ' + attributeAt(node, path, QStringLiteral("Type")));
+    return frame::trimSpaces(attributeAt(node, path, valueAttribute) + u' '
+                             + attributeAt(node, path, QStringLiteral("Type")));
 }
 
 QString afterMark(const QString& region)
@@ -122,13 +126,15 @@ QStringList personValues(const definitions::DefinitionStore& d, const XmlNode& p
     QString kind = textAt(p, doc + QStringLiteral("Name"));
     if (kind.isEmpty()) {
         // The plain text of the document kind, from the classifier of the record's generation.
-        const QString classifier = d.activeGeneration() == 3 ? QStringLiteral("dAllDocuments06") : QStringLiteral("dAllDocuments");
+        const QString classifier =
+            d.activeGeneration() == 3 ? QStringLiteral("dAllDocuments06") : QStringLiteral("dAllDocuments");
         const QString code = textAt(p, doc + QStringLiteral("CodeDocument"));
         kind = code.isEmpty() ? QString() : d.НайтиВКлассификаторе(code, classifier, true);
     }
     kind = frame::trimSpaces(kind + u' ' + textAt(p, doc + QStringLiteral("Series")));
     v << frame::trimSpaces(kind + u' ' + textAt(p, doc + QStringLiteral("Number")));
-    v << frame::trimSpaces(dayFirst(textAt(p, doc + QStringLiteral("Date"))) + u' ' + textAt(p, doc + QStringLiteral("IssueOrgan")));
+    v << frame::trimSpaces(dayFirst(textAt(p, doc + QStringLiteral("Date"))) + u' '
+                           + textAt(p, doc + QStringLiteral("IssueOrgan")));
     const QString a = QStringLiteral("GroupSnils/Address/");
     v << textAt(p, a + QStringLiteral("PostalCode")) << afterMark(textAt(p, a + QStringLiteral("Region")));
     for (const char16_t* name : {u"City", u"District", u"Locality", u"Street"})
@@ -191,8 +197,8 @@ void fromCustomerFields(document::Document& doc, ProjectFields& f, int copy)
         if (document::FlexGrid* g = f.grid(QStringLiteral("ФизЛицо"), copy)) {
             QString listed = listedRows(*g, 4);
             const QStringList words = frame::trimSpaces(name).split(u' ');
-            const QStringList values = {words.value(0), words.value(1),
-                                        frame::trimSpaces(words.mid(2).join(u' ')), field(u"ЗакСНИЛС")};
+            const QStringList values = {words.value(0), words.value(1), frame::trimSpaces(words.mid(2).join(u' ')),
+                                        field(u"ЗакСНИЛС")};
             if (addHolderRow(*g, listed, values))
                 document::NumberGridRows(*g, doc);
         }
@@ -210,7 +216,8 @@ void fromCustomerFields(document::Document& doc, ProjectFields& f, int copy)
         }
     } else if (kind == u"Орган государственной власти, орган местного самоуправления" && !name.isEmpty()) {
         const QString lower = name.toLower();
-        const bool federal = lower.contains(u"рф") || lower.contains(u"российская федерация") || lower.contains(u"россия");
+        const bool federal =
+            lower.contains(u"рф") || lower.contains(u"российская федерация") || lower.contains(u"россия");
         f.write(QStringLiteral("ДРФ"), copy, federal ? QStringLiteral("РФ") : QString());
         f.write(QStringLiteral("ДРФИмя"), copy, federal ? QString() : name);
     }

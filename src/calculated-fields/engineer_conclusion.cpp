@@ -31,7 +31,8 @@ QString numberList(const document::FlexGrid& g)
 {
     QString s;
     for (int r = 1; r < g.rows(); ++r)
-        s += Crlf + g.textMatrix(r, 1) + u' ' + NumberWithDetails(g.textMatrix(r, 2), g.textMatrix(r, 3), g.textMatrix(r, 4));
+        s += Crlf + g.textMatrix(r, 1) + u' '
+             + NumberWithDetails(g.textMatrix(r, 2), g.textMatrix(r, 3), g.textMatrix(r, 4));
     return s;
 }
 
@@ -45,7 +46,8 @@ QString buildingAddress(ProjectFields& f)
     if (xml.isNull())
         return {};
     QString other, note;
-    const QString s = ComposeAddressText(AddressFormParts(xml.root(), other, note), project::addressTextSettings(f.doc()));
+    const QString s =
+        ComposeAddressText(AddressFormParts(xml.root(), other, note), project::addressTextSettings(f.doc()));
     return isAbsent(other) ? s : (s.isEmpty() ? other : s + QStringLiteral(", ") + other);
 }
 
@@ -70,7 +72,8 @@ QString conclusionText(ProjectFields& f)
         return f.code(id16) >= 0 && !isAbsent(f.raw(id16));
     };
     if (present(u"ХАдресЗд"))
-        s += Crlf + QStringLiteral("Адрес") + Premises + QStringLiteral(": ") + f.raw(QStringLiteral("ХАдресЗд")) + u'.';
+        s +=
+            Crlf + QStringLiteral("Адрес") + Premises + QStringLiteral(": ") + f.raw(QStringLiteral("ХАдресЗд")) + u'.';
     bool building = false;
     if (present(u"ХКадНомерЗУ")) {
         s += Crlf + QStringLiteral("Помещение расположено в здании или сооружении с кадастровым номером ")
@@ -78,8 +81,9 @@ QString conclusionText(ProjectFields& f)
         building = true;
     }
     if (const document::FlexGrid* g = usedTable(f, QStringLiteral("ХКадНомерРанееЗУ"))) {
-        s += Crlf + QStringLiteral("Помещение расположено в здании или сооружении с ранее присвоенным с инвентарным / "
-                                   "условным номером:")
+        s += Crlf
+             + QStringLiteral("Помещение расположено в здании или сооружении с ранее присвоенным с инвентарным / "
+                              "условным номером:")
              + numberList(*g) + u'.';
         building = true;
     }

@@ -26,7 +26,10 @@ struct Sources {
     }
 };
 
-QString initial(const QString& word) { return word.left(1).toUpper() + u'.'; }
+QString initial(const QString& word)
+{
+    return word.left(1).toUpper() + u'.';
+}
 
 QString nameJoin(const Sources& s, const char16_t* surname, const char16_t* first, const char16_t* patronymic)
 {
@@ -46,7 +49,10 @@ QString addressAndMail(const Sources& s, const char16_t* address, const char16_t
     return orDash(r);
 }
 
-QString single(const Sources& s, const char16_t* id) { return orDash(s(id)); }
+QString single(const Sources& s, const char16_t* id)
+{
+    return orDash(s(id));
+}
 
 // The surname with the initials of the full name's next two words; "_" without a name.
 QString surnameWithInitials(const QString& fullName)

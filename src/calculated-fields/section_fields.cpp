@@ -43,7 +43,8 @@ QString nameLine(const QString& surname, const QString& first, const QString& pa
 QString customerLine(ProjectFields& f, int c)
 {
     auto p = [&](const char16_t* id) { return f.clean(QString::fromUtf16(id), c); };
-    const QString kind = f.defs().НайтиВКлассификаторе(f.raw(QStringLiteral("АктВидЗак"), c), QStringLiteral("sZavv"), false);
+    const QString kind =
+        f.defs().НайтиВКлассификаторе(f.raw(QStringLiteral("АктВидЗак"), c), QStringLiteral("sZavv"), false);
     QString w;
     if (kind == u"1" || kind.isEmpty()) {
         w = nameLine(p(u"АктФЛФам"), p(u"АктФЛИмя"), p(u"АктФЛОтч"));
@@ -183,8 +184,8 @@ void buildingReference(ProjectFields& f)
         writeStore(f, target, c, QString());
         QString t;
         if (byChoice) {
-            const QString choice =
-                f.defs().НайтиВКлассификаторе(f.raw(QStringLiteral("ХКадНетЗдания"), c), QStringLiteral("dParent"), false);
+            const QString choice = f.defs().НайтиВКлассификаторе(f.raw(QStringLiteral("ХКадНетЗдания"), c),
+                                                                 QStringLiteral("dParent"), false);
             if (choice == u"0")
                 t = f.raw(QStringLiteral("ХКадНомерЗУ"), c);
             else if (choice == u"-1")
@@ -229,10 +230,13 @@ void declarationMarks(ProjectFields& f)
     const bool appendix = f.checked(QStringLiteral("МПДеклПрил"));
     const bool purposes = f.defs().SchemaVersionCode != 6;
     for (int c : f.presentCopies(document::sections::Declaration)) {
-        writeStore(f, QStringLiteral("ДАдресМОВсе"), c, typedName(f, QStringLiteral("ДАдресМОТип"), QStringLiteral("ДАдресМО"), c));
-        writeStore(f, QStringLiteral("ДАдресНПВсе"), c, typedName(f, QStringLiteral("ДАдресНПТип"), QStringLiteral("ДАдресНП"), c));
+        writeStore(f, QStringLiteral("ДАдресМОВсе"), c,
+                   typedName(f, QStringLiteral("ДАдресМОТип"), QStringLiteral("ДАдресМО"), c));
+        writeStore(f, QStringLiteral("ДАдресНПВсе"), c,
+                   typedName(f, QStringLiteral("ДАдресНПТип"), QStringLiteral("ДАдресНП"), c));
         // The holders go into the appendix when there are several of them, of either kind.
-        const int holders = filledRows(f.grid(QStringLiteral("ФизЛицо"), c)) + filledRows(f.grid(QStringLiteral("ЮрЛицо"), c));
+        const int holders =
+            filledRows(f.grid(QStringLiteral("ФизЛицо"), c)) + filledRows(f.grid(QStringLiteral("ЮрЛицо"), c));
         writeStore(f, QStringLiteral("ДПриложениеЕсть"), c,
                    appendix && holders >= 2 ? QStringLiteral("список приведен в приложении на листах") : QString());
         if (purposes)
@@ -255,7 +259,8 @@ void numbersAndTitle(ProjectFields& f)
         // Floors are calculated only where the field is of kind "Расчет" (the first generation).
         if (version != 3)
             writeStore(f, QStringLiteral("ХНомерЭтаж"), c,
-                       orDash(PreviousNumberList(f.grid(floors, c), f.column(floors, QStringLiteral("ХНомерОбознНомер")), 0, 0)));
+                       orDash(PreviousNumberList(f.grid(floors, c),
+                                                 f.column(floors, QStringLiteral("ХНомерОбознНомер")), 0, 0)));
     }
     if (version == 6)
         return;

@@ -30,7 +30,7 @@ struct DocumentColumn {
     CellUse use;
     const char16_t* prefix;
     const char16_t* suffix;
-    const char16_t* element;  // in the fragment, or null
+    const char16_t* element; // in the fragment, or null
 };
 const DocumentColumn DocumentColumns[] = {
     {u"ИДокКод", CellUse::NotInText, u"", u"", u"CodeDocument"},
@@ -56,8 +56,8 @@ const DocumentColumn GeodeticColumns[] = {
 
 struct SourceTable {
     const char16_t* id;
-    const char16_t* textColumn;      // the column of the composed text
-    const char16_t* fragmentColumn;  // the column of the row's XML fragment, or null
+    const char16_t* textColumn;     // the column of the composed text
+    const char16_t* fragmentColumn; // the column of the row's XML fragment, or null
 };
 
 QString fileNamePart(const QString& path)
@@ -95,7 +95,8 @@ QString rowText(const FlexGrid& g, int r, const QList<std::pair<int, const Docum
 }
 
 // The row's Document element, its texts escaped by the XML layer; "" when no column has one.
-QString rowFragment(ProjectFields& f, const FlexGrid& g, int r, const QList<std::pair<int, const DocumentColumn*>>& columns)
+QString rowFragment(ProjectFields& f, const FlexGrid& g, int r,
+                    const QList<std::pair<int, const DocumentColumn*>>& columns)
 {
     platform::XmlDocument xml = platform::XmlDocument::create();
     platform::XmlNode root = xml.node().appendElement(QStringLiteral("Document"));
@@ -123,9 +124,11 @@ QString rowFragment(ProjectFields& f, const FlexGrid& g, int r, const QList<std:
 void engineerTransfer(ProjectFields& f)
 {
     static const std::pair<const char16_t*, const char16_t*> pairs[] = {
-        {u"КИФФам", u"КИФамилия"},       {u"КИФИмя", u"КИИмя"},           {u"КИФОтч", u"КИОтчество"},
-        {u"КИДокФЮ", u"КИАттестат"},     {u"КИТелефонКИ", u"КИТелефонФиз"}, {u"КИАдрес", u"КИАдресФиз"},
-        {u"КИЭлАдрес", u"КИЭлПочтаФиз"}, {u"КИОргКИ", u"КИОргНаимФиз"},   {u"КИОргКИАдрес", u"КИАдресОргФиз"},
+        {u"КИФФам", u"КИФамилия"},           {u"КИФИмя", u"КИИмя"},
+        {u"КИФОтч", u"КИОтчество"},          {u"КИДокФЮ", u"КИАттестат"},
+        {u"КИТелефонКИ", u"КИТелефонФиз"},   {u"КИАдрес", u"КИАдресФиз"},
+        {u"КИЭлАдрес", u"КИЭлПочтаФиз"},     {u"КИОргКИ", u"КИОргНаимФиз"},
+        {u"КИОргКИАдрес", u"КИАдресОргФиз"},
     };
     f.write(QStringLiteral("КИТип"), 1, QStringLiteral("Физическое лицо"));
     for (const auto& [from, to] : pairs) {

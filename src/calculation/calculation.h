@@ -105,8 +105,7 @@ struct CalculationServices {
     std::function<void(int code)> openConnectionLines;
     // The coordinate copy dialog for the point table `code`; std::nullopt when it was
     // cancelled or had nothing to offer.
-    std::function<std::optional<drawing::CoordinateCopyChoice>(int code, bool drawingTarget)>
-        chooseCoordinateCopy;
+    std::function<std::optional<drawing::CoordinateCopyChoice>(int code, bool drawingTarget)> chooseCoordinateCopy;
     // The remembered value list of the table column at `columnRow` (the settings' column lists);
     // empty when there is none.
     std::function<QStringList(int columnRow)> columnPickList;
@@ -119,10 +118,10 @@ inline const QString ChooseFieldText = QStringLiteral("Сначала выбер
 inline const QString NoCalculationText = QStringLiteral("К сожалению, расчет для данного реквизита не предусмотрен.");
 inline const QString DoneStatus = QStringLiteral("Готово.");
 // F9 on the coordinate-system table when nothing is to be added.
-inline const QString NoCoordinateSystemText = QStringLiteral(
-    "Ни в одном разделе \"Местоположение\" не указана система координат: таблица не изменена.");
-inline const QString NoNewCoordinateSystemText = QStringLiteral(
-    "Все системы координат разделов \"Местоположение\" уже есть в таблице: таблица не изменена.");
+inline const QString NoCoordinateSystemText =
+    QStringLiteral("Ни в одном разделе \"Местоположение\" не указана система координат: таблица не изменена.");
+inline const QString NoNewCoordinateSystemText =
+    QStringLiteral("Все системы координат разделов \"Местоположение\" уже есть в таблице: таблица не изменена.");
 inline const QString ScaleNotCalculatedStatus = QStringLiteral("Масштаб не был рассчитан.");
 
 // The three-way question before a filled table is overwritten, with the Part's own text;

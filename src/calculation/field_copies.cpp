@@ -19,7 +19,10 @@ QString firstCopyText(Document& doc, const QString& fieldId)
     return row < 0 ? QString() : doc.Элемент(row, 0).text();
 }
 
-bool absent(const QString& text) { return text.isEmpty() || text == u"-"; }
+bool absent(const QString& text)
+{
+    return text.isEmpty() || text == u"-";
+}
 
 } // namespace
 
@@ -34,8 +37,8 @@ Outcome copyPremisesNumber(Document& doc, const CalculationTarget& t, Calculatio
 Outcome copyActObject(Document& doc, const CalculationTarget& t, CalculationContext& ctx)
 {
     const bool number = t.fieldId == u"АктКадастровый";
-    const QString cleaned =
-        frame::CleanCellText(firstCopyText(doc, number ? QStringLiteral("ТЛКадНомер") : QStringLiteral("ХАдресЗд")), false);
+    const QString cleaned = frame::CleanCellText(
+        firstCopyText(doc, number ? QStringLiteral("ТЛКадНомер") : QStringLiteral("ХАдресЗд")), false);
     QString text = cleaned;
     if (absent(cleaned))
         text = number ? firstCopyText(doc, QStringLiteral("ХКадНомер")) : QString();

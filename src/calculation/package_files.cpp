@@ -76,7 +76,10 @@ void attributeValues(const project::Fragment& f, const QList<Path>& paths, const
 }
 
 // A record that parsed (without serialising it again to find out).
-bool parsed(const project::Fragment& f) { return !f.root().isNull(); }
+bool parsed(const project::Fragment& f)
+{
+    return !f.root().isNull();
+}
 
 bool isTruthText(const QString& text)
 {
@@ -96,9 +99,9 @@ struct Source {
 const std::vector<Source>& sourcesOf(int generation)
 {
     static const std::vector<Source> third = {
-        {u"СДПриложения", u"СДокФайл", false},        {u"ИДДокументы", u"ИДДРеквДокументаXML", true},
-        {u"НомерБезЭтажаXML", nullptr, true},         {u"НомерБезЭтажаММXML", nullptr, true},
-        {u"ОбразЧастиБ", u"ЧастиЭтажиXML", true},     {u"ПУПриложенныйФайл", nullptr, false},
+        {u"СДПриложения", u"СДокФайл", false},    {u"ИДДокументы", u"ИДДРеквДокументаXML", true},
+        {u"НомерБезЭтажаXML", nullptr, true},     {u"НомерБезЭтажаММXML", nullptr, true},
+        {u"ОбразЧастиБ", u"ЧастиЭтажиXML", true}, {u"ПУПриложенныйФайл", nullptr, false},
     };
     static const std::vector<Source> second = {
         {u"СДПриложения", u"СДокФайл", false},
@@ -260,8 +263,8 @@ QStringList fragmentFileNames(const QString& fragment, bool positionRecords)
         return names;
     const XmlNode root = f.root();
     if (positionRecords && root.localName() == u"PositionInObject") {
-        const XmlNode flag = root.name() == u"PositionInObject" ? root.firstChildElement(QStringLiteral("XMLTextNode"))
-                                                                : XmlNode();
+        const XmlNode flag =
+            root.name() == u"PositionInObject" ? root.firstChildElement(QStringLiteral("XMLTextNode")) : XmlNode();
         if (!flag.isNull())
             attributeValues(f, isTruthText(flag.text()) ? SinglePositionPlans : LevelPlans, QStringLiteral("Name"),
                             names);
@@ -291,7 +294,8 @@ QStringList statementFileNames(const QString& record)
     // Only an element that holds text alone names a file: markup inside is no file name.
     for (const XmlNode& n : select(f, {{QStringLiteral("ReqОбраз")}})) {
         const QList<XmlNode> children = n.children();
-        if (children.size() == 1 && (children[0].kind() == XmlNode::Kind::Text || children[0].kind() == XmlNode::Kind::CData))
+        if (children.size() == 1
+            && (children[0].kind() == XmlNode::Kind::Text || children[0].kind() == XmlNode::Kind::CData))
             names << children[0].text();
     }
     attributeValues(f, {{QStringLiteral("Doc4:AppliedFile")}}, QStringLiteral("Name"), names);

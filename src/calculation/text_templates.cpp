@@ -118,7 +118,8 @@ Pairs splitPairs(QStringView text, QStringView delimiter)
         const qsizetype close = open < 0 ? -1 : text.indexOf(delimiter, open + delimiter.size());
         if (close < 0)
             break;
-        p.pairs.push_back({text.sliced(from, open - from), text.sliced(open + delimiter.size(), close - open - delimiter.size())});
+        p.pairs.push_back(
+            {text.sliced(from, open - from), text.sliced(open + delimiter.size(), close - open - delimiter.size())});
         from = close + delimiter.size();
     }
     p.tail = text.sliced(from);
@@ -127,7 +128,7 @@ Pairs splitPairs(QStringView text, QStringView delimiter)
 
 // How many "[" stand from each position to the end, and how many "]".
 struct BracketCounts {
-    std::vector<int> opens, closes;  // size + 1 entries
+    std::vector<int> opens, closes; // size + 1 entries
 
     explicit BracketCounts(QStringView text) : opens(size_t(text.size()) + 1), closes(size_t(text.size()) + 1)
     {
@@ -143,12 +144,12 @@ struct BracketCounts {
 // A row part "{...}" read up to its "}": the row text with column tokens in place of the tags,
 // and the table its first usable column tag names.
 struct RowPart {
-    bool closed = false;  // a "}" ended it
-    qsizetype end = 0;    // the index after the "}"
+    bool closed = false; // a "}" ended it
+    qsizetype end = 0;   // the index after the "}"
     QString rowText;
-    QString sectionKey;   // of the last table looked up
-    int tableRow = -1;    // the table's field row, once one with an added copy was found
-    int copy = 0;         // the first added copy of its section
+    QString sectionKey; // of the last table looked up
+    int tableRow = -1;  // the table's field row, once one with an added copy was found
+    int copy = 0;       // the first added copy of its section
 };
 
 class Expander {
@@ -177,7 +178,7 @@ public:
             } else if (ch == u'{') {
                 const RowPart part = readRowPart(t, i, inBlock ? QStringLiteral("@@") : QStringLiteral("#"));
                 if (!part.closed)
-                    continue;  // the "{" alone is dropped
+                    continue; // the "{" alone is dropped
                 i = part.end - 1;
                 if (inBlock)
                     out += part.tableRow < 0 ? QStringLiteral("Метки для таблицы неверны")
@@ -294,8 +295,9 @@ private:
         cols.reserve(p.pairs.size());
         for (const Pairs::Pair& pair : p.pairs) {
             const qsizetype slash = pair.token.indexOf(u'/');
-            cols.push_back(slash < 0 ? 0
-                                     : d_.НомерГрафы(pair.token.first(slash).toString(), pair.token.sliced(slash + 1).toString()));
+            cols.push_back(
+                slash < 0 ? 0
+                          : d_.НомерГрафы(pair.token.first(slash).toString(), pair.token.sliced(slash + 1).toString()));
         }
         for (int r = 1; r < g.rows(); ++r) {
             for (size_t k = 0; k < p.pairs.size(); ++k) {
@@ -348,11 +350,11 @@ private:
     // What one token of a block body names.
     struct Token {
         enum class Kind { None, Field, Column, Table } kind = Kind::None;
-        int row = -1;      // the field's row, or the table field's row
+        int row = -1; // the field's row, or the table field's row
         int section = -1;
-        int column = 0;    // a column token's grid column
+        int column = 0; // a column token's grid column
         QStringView rowText;
-        QStringView trailing;  // written after the rows of a table token
+        QStringView trailing; // written after the rows of a table token
     };
 
     Token readToken(QStringView token, bool nested, QString& out)

@@ -10,16 +10,16 @@ namespace kvx::coordinate_import {
 namespace {
 
 struct Vertex {
-    double x = 0;  // north: group 20 or 21
-    double y = 0;  // east: group 10 or 11
+    double x = 0; // north: group 20 or 21
+    double y = 0; // east: group 10 or 11
 };
 
 // One entity of the section: its type and the groups the figures need.
 struct Entity {
     QByteArrayView type;
-    std::vector<Vertex> vertices;  // every 10/20 pair in order
-    std::optional<Vertex> second;  // 11/21
-    int flags = 0;                 // group 70
+    std::vector<Vertex> vertices; // every 10/20 pair in order
+    std::optional<Vertex> second; // 11/21
+    int flags = 0;                // group 70
 };
 
 class Figures {
@@ -200,27 +200,20 @@ DxfResult readDxf(QByteArrayView bytes, const ReadContext& context)
         if (!entity)
             continue;
         switch (code) {
-        case 10:
-            entity->vertices.push_back({0, number(value)});
-            break;
+        case 10: entity->vertices.push_back({0, number(value)}); break;
         case 20:
             if (entity->vertices.empty())
                 entity->vertices.emplace_back();
             entity->vertices.back().x = number(value);
             break;
-        case 11:
-            entity->second.emplace().y = number(value);
-            break;
+        case 11: entity->second.emplace().y = number(value); break;
         case 21:
             if (!entity->second)
                 entity->second.emplace();
             entity->second->x = number(value);
             break;
-        case 70:
-            entity->flags = value.toInt();
-            break;
-        default:
-            break;
+        case 70: entity->flags = value.toInt(); break;
+        default: break;
         }
     }
     if (!ended) {

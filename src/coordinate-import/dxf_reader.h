@@ -11,7 +11,7 @@ namespace kvx::coordinate_import {
 
 struct DxfResult {
     ImportPointList list;
-    QString refusal;  // a message for the user when the file cannot be read at all
+    QString refusal; // a message for the user when the file cannot be read at all
 };
 
 // Group codes are read as whole numbers whatever their padding; the closed flag is bit 1 of

@@ -141,8 +141,7 @@ void PointAppender::reserve(size_t points)
 
 PointAppender::PointAppender(ImportPointList& list, const ReadContext& context)
     : list_(list), context_(context), pool_(context)
-{
-}
+{}
 
 drawing::PointRecord* PointAppender::contourFirst()
 {

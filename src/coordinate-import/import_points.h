@@ -33,8 +33,8 @@ struct SkippedLines {
 QString skippedLinesText(const SkippedLines& skipped);
 
 struct ImportPointList {
-    drawing::PointArray points;          // DrawingPointArray
-    drawing::ContourStarts contourStarts;  // ContourStartList
+    drawing::PointArray points;           // DrawingPointArray
+    drawing::ContourStarts contourStarts; // ContourStartList
     SkippedLines skipped;
     bool cancelled = false; // the user stopped the reading: the list holds nothing
 
@@ -53,8 +53,8 @@ std::optional<double> readCoordinate(QStringView field);
 struct ReadContext {
     bool OneNumberForCoincident = false;
     bool SkipPointsOnVertices = true;
-    bool HasRadiusColumn = false;  // the target table shows a radius
-    bool HasNoteColumn = false;    // the target table has a note column
+    bool HasRadiusColumn = false; // the target table shows a radius
+    bool HasNoteColumn = false;   // the target table has a note column
     // The project's points (ProgramPointArray); with OneNumberForCoincident every appended
     // point joins it. Null: none.
     drawing::PointArray* ProgramPoints = nullptr;
@@ -105,8 +105,8 @@ public:
     drawing::PointRecord* contourFirst();
     // Appends (x, y) unless it repeats the previous point of the current contour exactly;
     // false when dropped. The point joins the pool (with OneNumberForCoincident).
-    bool append(double x, double y, const QString& name, double radius, const QString& contourName,
-                const QString& note, bool openFigure);
+    bool append(double x, double y, const QString& name, double radius, const QString& contourName, const QString& note,
+                bool openFigure);
 
     // Room for about this many more points in the list and the pool, so a large file is
     // not copied as they grow.

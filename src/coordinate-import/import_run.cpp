@@ -55,8 +55,7 @@ void numberMifContours(ImportPointList& list)
         const std::optional<drawing::ContourSpan> span = drawing::contourSpan(list.points, list.contourStarts, c);
         if (!span)
             continue;
-        const QString name =
-            n == 1 ? QStringLiteral("-") : QString::number(c + 1) + u'/' + QString::number(n);
+        const QString name = n == 1 ? QStringLiteral("-") : QString::number(c + 1) + u'/' + QString::number(n);
         for (int i = span->first; i <= span->last; ++i)
             list.points[size_t(i)].ContourDesignation = name;
     }
@@ -87,10 +86,8 @@ std::vector<ImportTargetTable> importTargetTables(int schemaVersionCode)
     if (schemaVersionCode != 6)
         return {{QStringLiteral("ЧУТочки"), PlanColumns}};
     return {
-        {QStringLiteral("МСвКоор"), {1, 2, 3}},
-        {QStringLiteral("МсвХарГраниц"), {1, 2, 3}},
-        {QStringLiteral("ПУТочки"), PlanColumns},
-        {QStringLiteral("ЧУТочки"), PlanColumns},
+        {QStringLiteral("МСвКоор"), {1, 2, 3}},     {QStringLiteral("МсвХарГраниц"), {1, 2, 3}},
+        {QStringLiteral("ПУТочки"), PlanColumns},   {QStringLiteral("ЧУТочки"), PlanColumns},
         {QStringLiteral("ИДГеоОснова"), {1, 4, 5}},
     };
 }
@@ -100,9 +97,10 @@ TargetCheck findImportTarget(document::Document& doc, const ImportFocus& focus)
     const definitions::DefinitionStore& defs = doc.definitions();
     const int section = defs.НомерРаздела(focus.sectionKey);
     if (section < 0 || !doc.sectionCopies().added(section, std::max(1, focus.sectionCopy)))
-        return refused(QStringLiteral("Этот раздел не был добавлен. Сначала добавьте раздел кнопкой \"Добавить раздел\" в "
-                                      "панели инструментов, после чего повторите операцию."),
-                       false);
+        return refused(
+            QStringLiteral("Этот раздел не был добавлен. Сначала добавьте раздел кнопкой \"Добавить раздел\" в "
+                           "панели инструментов, после чего повторите операцию."),
+            false);
     const int code = FloatingEditors.contains(focus.controlName) ? focus.editedGridCode : focus.controlCode;
     if (code < 0 || document::fieldRowOf(code) >= doc.fieldRowCount())
         return refused(QStringLiteral("Сначала выберите таблицу для импорта координат."));
@@ -112,11 +110,13 @@ TargetCheck findImportTarget(document::Document& doc, const ImportFocus& focus)
                                       "производится. Установите курсор в нужную таблицу."));
     const QString id = defs.FieldId.value(row);
     const std::vector<ImportTargetTable> tables = importTargetTables(defs.SchemaVersionCode);
-    const auto it = std::find_if(tables.begin(), tables.end(), [&](const ImportTargetTable& t) { return t.fieldId == id; });
+    const auto it =
+        std::find_if(tables.begin(), tables.end(), [&](const ImportTargetTable& t) { return t.fieldId == id; });
     if (it == tables.end() || !doc.Элемент(code).grid())
-        return refused(QStringLiteral("В выбранную Вами таблицу невозможно импортировать координаты точек, т.к. в ней нет "
-                                      "соответствующих граф. Установите курсор в таблицу, где имеются графы: "
-                                      "\"Обозначение характерных точек\", \"X\", \"Y\"."));
+        return refused(
+            QStringLiteral("В выбранную Вами таблицу невозможно импортировать координаты точек, т.к. в ней нет "
+                           "соответствующих граф. Установите курсор в таблицу, где имеются графы: "
+                           "\"Обозначение характерных точек\", \"X\", \"Y\"."));
     TargetCheck c;
     ImportTarget& t = c.target.emplace();
     t.code = code;
@@ -145,7 +145,10 @@ QStringList importFileFilters()
     };
 }
 
-QString importExtension(const QString& path) { return path.right(4).toLower(); }
+QString importExtension(const QString& path)
+{
+    return path.right(4).toLower();
+}
 
 ImportReader readerFor(const QString& extension, int chosenFilterIndex)
 {
@@ -162,7 +165,8 @@ ImportReader readerFor(const QString& extension, int chosenFilterIndex)
     return ImportReader::None;
 }
 
-int writeImportedPoints(document::Document& doc, const ImportTarget& target, ImportPointList& list, const ImportRun& run)
+int writeImportedPoints(document::Document& doc, const ImportTarget& target, ImportPointList& list,
+                        const ImportRun& run)
 {
     // The steps before the write change the list alone, and the numbering's next number,
     // which a cancel gives back.

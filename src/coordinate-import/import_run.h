@@ -46,12 +46,12 @@ struct ImportTargetTable {
 std::vector<ImportTargetTable> importTargetTables(int schemaVersionCode);
 
 struct ImportTarget {
-    int code = document::NoElement;  // the table field's element code
+    int code = document::NoElement; // the table field's element code
     QString fieldId;
-    int tableIndex = -1;             // in importTargetTables
+    int tableIndex = -1; // in importTargetTables
     ImportTableColumns columns;
-    QString sectionKey;              // of the selected tab
-    bool drawingSection = false;     // the section draws its points
+    QString sectionKey;          // of the selected tab
+    bool drawingSection = false; // the section draws its points
 };
 
 // What the window tells about where the user stands.
@@ -102,7 +102,8 @@ struct ImportRun {
 // nothing changed. -1: the table cannot hold that many rows; the user was told, the table is
 // as it was. ImportCancelled: the progress was cancelled before the table was written.
 inline constexpr int ImportCancelled = -2;
-int writeImportedPoints(document::Document& doc, const ImportTarget& target, ImportPointList& list, const ImportRun& run);
+int writeImportedPoints(document::Document& doc, const ImportTarget& target, ImportPointList& list,
+                        const ImportRun& run);
 // The run's list stays the drawing's import list (DrawingPointArray, ContourStartList) until
 // the next import or drawing; it is moved there, not copied: a large file is held once.
 void keepImportList(ImportPointList& list);

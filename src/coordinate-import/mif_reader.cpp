@@ -107,12 +107,15 @@ std::vector<double> numbersOf(QStringView line, int skipItems)
     return values;
 }
 
-double at(const std::vector<double>& v, size_t i) { return i < v.size() ? v[i] : 0.0; }
+double at(const std::vector<double>& v, size_t i)
+{
+    return i < v.size() ? v[i] : 0.0;
+}
 
 struct MifText {
     QString rawText;
     QString text;                   // tabs as spaces, runs of spaces collapsed
-    std::vector<QStringView> lines;  // of `text`, trimmed
+    std::vector<QStringView> lines; // of `text`, trimmed
 };
 
 MifText splitMif(QByteArrayView mif)
@@ -149,7 +152,8 @@ bool isCountedFigure(QStringView line)
 // The attribute values of the current figure: its row split once.
 class Attributes {
 public:
-    Attributes(QByteArrayView mid, const QString& delimiter, const MifChoices& choices) : choices_(choices), delimiter_(delimiter)
+    Attributes(QByteArrayView mid, const QString& delimiter, const MifChoices& choices)
+        : choices_(choices), delimiter_(delimiter)
     {
         if (mid.isEmpty())
             return;
@@ -167,7 +171,10 @@ public:
         if (object >= 0 && object < int(rows_.size()))
             fields_ = splitRow(rows_[size_t(object)], delimiter_);
     }
-    QString value(int column) const { return column >= 1 && column <= fields_.size() ? fields_[column - 1] : QString(); }
+    QString value(int column) const
+    {
+        return column >= 1 && column <= fields_.size() ? fields_[column - 1] : QString();
+    }
     QString pointName() const { return value(choices_.PointNameColumn); }
     QString contourName() const { return value(choices_.ContourNameColumn); }
     QString note() const { return value(choices_.NoteColumn); }
@@ -375,7 +382,8 @@ MifChoices mifChoices(const MifDialogResults& results)
         const std::optional<int> n = frame::readWholeNumber(text);
         return n && *n > 0 && text.trimmed() == QString::number(*n) ? *n : 0;
     };
-    return {position(results.MifPointNameColumn), position(results.MifContourNameColumn), position(results.MifNoteColumn)};
+    return {position(results.MifPointNameColumn), position(results.MifContourNameColumn),
+            position(results.MifNoteColumn)};
 }
 
 MifAttributes readMifAttributes(QByteArrayView mif, QByteArrayView mid, bool midExists)

@@ -17,9 +17,9 @@ QString findMidFile(const QString& mifPath);
 // What the columns dialog lists: the attribute columns named by the header's COLUMNS
 // section, or numbered where it names none, as many as the first attribute row has values.
 struct MifAttributes {
-    bool present = false;   // the attribute file exists and holds text
-    QString delimiter;      // of the attribute rows (Tab when the header names none)
-    QStringList columns;    // item k - 1 is column k
+    bool present = false; // the attribute file exists and holds text
+    QString delimiter;    // of the attribute rows (Tab when the header names none)
+    QStringList columns;  // item k - 1 is column k
 };
 MifAttributes readMifAttributes(QByteArrayView mif, QByteArrayView mid, bool midExists);
 

@@ -168,7 +168,8 @@ TableReadResult readExcelSheet(const OfficeTable& sheet, const TableImportSettin
     const int nameColumn = columnOfLetters(settings.ColumnLetter[2]);
     const bool hasName = !settings.ColumnLetter[2].trimmed().isEmpty();
     // Reading to the first empty row stops at the sheet's end at the latest.
-    const int last = settings.ToTableEnd ? sheet.rowCount() + 1 : std::min(settings.EndRow, platform::OfficeTables::MaxRows);
+    const int last =
+        settings.ToTableEnd ? sheet.rowCount() + 1 : std::min(settings.EndRow, platform::OfficeTables::MaxRows);
     for (int r = std::max(1, settings.StartRow); r <= last; ++r) {
         const OfficeCell& yCell = sheet.cell(r, yColumn);
         const bool blank = isEmptyCell(yCell) && (!hasName || isEmptyCell(sheet.cell(r, nameColumn)));
@@ -195,20 +196,19 @@ QString tableFileFailure(OfficeTableResult::Status status, bool fromWord)
 {
     using Status = OfficeTableResult::Status;
     switch (status) {
-    case Status::Ok:
-        return {};
-    case Status::NoTable:
-        return fromWord ? QString() : QStringLiteral("В книге нет ни одного листа.");
+    case Status::Ok: return {};
+    case Status::NoTable: return fromWord ? QString() : QStringLiteral("В книге нет ни одного листа.");
     case Status::NoConverter:
-        return fromWord ? QStringLiteral("Для импорта из документов Microsoft Word (*.doc) нужна программа LibreOffice "
-                                         "Writer. Установите пакет libreoffice-writer-nogui и повторите импорт.")
-                        : QStringLiteral("Для импорта из книг Microsoft Excel (*.xls) нужна программа LibreOffice Calc. "
-                                         "Установите пакет libreoffice-calc-nogui и повторите импорт.");
-    case Status::Unreadable:
-        break;
+        return fromWord
+                   ? QStringLiteral("Для импорта из документов Microsoft Word (*.doc) нужна программа LibreOffice "
+                                    "Writer. Установите пакет libreoffice-writer-nogui и повторите импорт.")
+                   : QStringLiteral("Для импорта из книг Microsoft Excel (*.xls) нужна программа LibreOffice Calc. "
+                                    "Установите пакет libreoffice-calc-nogui и повторите импорт.");
+    case Status::Unreadable: break;
     }
-    return fromWord ? QStringLiteral("Файл не удалось прочитать: он поврежден или не является документом Microsoft Word.")
-                    : QStringLiteral("Файл не удалось прочитать: он поврежден или не является книгой Microsoft Excel.");
+    return fromWord
+               ? QStringLiteral("Файл не удалось прочитать: он поврежден или не является документом Microsoft Word.")
+               : QStringLiteral("Файл не удалось прочитать: он поврежден или не является книгой Microsoft Excel.");
 }
 
 } // namespace kvx::coordinate_import

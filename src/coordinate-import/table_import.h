@@ -13,8 +13,8 @@ namespace kvx::coordinate_import {
 // The columns and rows of the table dialog, kept for the run; every accepted dialog
 // overwrites them.
 struct TableImportSettings {
-    int ColumnNumber[3] = {2, 3, 1};  // Word: X, Y and designation columns from 1; 0: no designation
-    QString ColumnLetter[3] = {QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A")};  // Excel
+    int ColumnNumber[3] = {2, 3, 1}; // Word: X, Y and designation columns from 1; 0: no designation
+    QString ColumnLetter[3] = {QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A")}; // Excel
     int StartRow = 4;
     int EndRow = 100;
     bool ToTableEnd = true;
@@ -23,15 +23,15 @@ struct TableImportSettings {
 // What the table variants of the dialog hold when OK is pressed.
 struct TableDialogInput {
     bool FromWord = true;
-    QString Columns[3];  // Word: the numbers typed; Excel: the letters
+    QString Columns[3]; // Word: the numbers typed; Excel: the letters
     QString StartRow;
     QString EndRow;
-    bool ToTableEnd = true;  // "до конца таблицы" / "до пустой строки" selected
+    bool ToTableEnd = true; // "до конца таблицы" / "до пустой строки" selected
 };
 
 struct TableDialogCheck {
-    QString message;  // the first check that failed; empty when all passed
-    TableImportSettings settings;  // the values to keep when all passed
+    QString message;              // the first check that failed; empty when all passed
+    TableImportSettings settings; // the values to keep when all passed
 };
 // The checks of OK in their order; the settings take the dialog's values only when every
 // check passes (the untouched fields stay as `previous` has them).
@@ -46,7 +46,7 @@ std::optional<double> cellNumber(const platform::OfficeCell& cell);
 
 struct TableReadResult {
     ImportPointList list;
-    QString message;  // shown (exclamation) before the points, when there are any, are handed on
+    QString message; // shown (exclamation) before the points, when there are any, are handed on
 };
 
 // The first table of a document: rows from StartRow to the table's end or to EndRow (lowered

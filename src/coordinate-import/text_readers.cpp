@@ -15,7 +15,10 @@ namespace {
 
 const QString Section = QStringLiteral("User");
 
-QString stored(const QString& key) { return platform::SettingsStore::get(frame::ApplicationTitle, Section, key); }
+QString stored(const QString& key)
+{
+    return platform::SettingsStore::get(frame::ApplicationTitle, Section, key);
+}
 
 // A stored flag: any non-zero number is true; nothing stored keeps the default.
 bool storedFlag(const QString& key, bool fallback)

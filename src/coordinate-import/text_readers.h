@@ -19,10 +19,10 @@ namespace kvx::coordinate_import {
 // "bImTp0" + m, "bImTp1" + m, "bImTp2" + m, "iImT" + k + m).
 struct TextImportSettings {
     QChar TextSeparator = u' ';
-    bool TextNamesColumnOn = true;   // designations from a column; else 1, 2, 3 ...
-    bool TextTrimLeading = true;     // leading spaces dropped before a line is split
-    bool TextCollapseSpaces = true;  // runs of spaces become one before a line is split
-    int TextColumn[3] = {1, 2, 3};   // designation, X, Y; fields from 1, 0 none
+    bool TextNamesColumnOn = true;  // designations from a column; else 1, 2, 3 ...
+    bool TextTrimLeading = true;    // leading spaces dropped before a line is split
+    bool TextCollapseSpaces = true; // runs of spaces become one before a line is split
+    int TextColumn[3] = {1, 2, 3};  // designation, X, Y; fields from 1, 0 none
 
     // Mode 0 is the coordinate import's; the others start with a Tab.
     static TextImportSettings load(int mode);
@@ -40,7 +40,7 @@ ImportPointList readDelimitedText(QByteArrayView bytes, const TextImportSettings
 
 struct CsvResult {
     ImportPointList list;
-    QString refusal;  // the file has neither a Tab nor ";"
+    QString refusal; // the file has neither a Tab nor ";"
 };
 // CSV: X and Y in the first two fields; no designation.
 CsvResult readCsv(QByteArrayView bytes, const ImportProgress& progress = {});

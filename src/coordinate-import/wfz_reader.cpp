@@ -30,8 +30,9 @@ WfzParcels readWfzParcels(QByteArrayView bytes)
         return result;
     }
     if (lines.size() < 2 || lines[1].compare(QStringLiteral("ОБРАТНАЯ"), Qt::CaseInsensitive) != 0) {
-        result.refusal = QStringLiteral("В файле программы \"Сорвин\" не содержатся координаты точек. Для получения "
-                                        "координат в программе \"Сорвин\" конвертируйте в Обратную геодезическую задачу.");
+        result.refusal =
+            QStringLiteral("В файле программы \"Сорвин\" не содержатся координаты точек. Для получения "
+                           "координат в программе \"Сорвин\" конвертируйте в Обратную геодезическую задачу.");
         return result;
     }
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -45,8 +46,9 @@ WfzParcels readWfzParcels(QByteArrayView bytes)
         result.parcels << parcel;
     }
     if (result.parcels.isEmpty())
-        result.refusal = QStringLiteral("В этом файле программы \"Сорвин\" не содержатся данные об участках и координатах "
-                                        "точек.");
+        result.refusal =
+            QStringLiteral("В этом файле программы \"Сорвин\" не содержатся данные об участках и координатах "
+                           "точек.");
     return result;
 }
 

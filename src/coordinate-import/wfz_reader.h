@@ -11,12 +11,12 @@
 namespace kvx::coordinate_import {
 
 struct WfzParcel {
-    int number = 0;   // the record's parcel number
-    QString caption;  // the line after the record, as the choice list shows it
+    int number = 0;  // the record's parcel number
+    QString caption; // the line after the record, as the choice list shows it
 };
 
 struct WfzParcels {
-    QString refusal;  // why the file is not imported; empty when it lists parcels
+    QString refusal; // why the file is not imported; empty when it lists parcels
     QList<WfzParcel> parcels;
     // The parcel taken without asking: the only one's own number; 0 when the user chooses.
     int onlyParcel() const { return parcels.size() == 1 ? parcels.front().number : 0; }
@@ -24,7 +24,7 @@ struct WfzParcels {
 WfzParcels readWfzParcels(QByteArrayView bytes);
 
 struct WfzPoints {
-    QString refusal;  // no parcel chosen
+    QString refusal; // no parcel chosen
     ImportPointList list;
 };
 // The points of the parcel, in file order; a point record whose parcel is no number belongs

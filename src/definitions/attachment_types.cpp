@@ -11,8 +11,7 @@ namespace kvx::definitions {
 
 using platform::Files;
 
-bool IsAttachmentTypeAllowed(const QString& fileName, int kind, const QString& sectionKey,
-                             const DefinitionStore& defs)
+bool IsAttachmentTypeAllowed(const QString& fileName, int kind, const QString& sectionKey, const DefinitionStore& defs)
 {
     const QString ext = Files::extension(fileName).toLower();
     if (ext.isEmpty())
@@ -25,8 +24,8 @@ bool IsAttachmentTypeAllowed(const QString& fileName, int kind, const QString& s
         {QStringLiteral("xml")},
         {QStringLiteral("jpg")},
         {QStringLiteral("pdf"), QStringLiteral("xml"), QStringLiteral("zip")},
-        {QStringLiteral("pdf"), QStringLiteral("xml"), QStringLiteral("zip"), QStringLiteral("dxf"), QStringLiteral("rvt"),
-         QStringLiteral("pln"), QStringLiteral("skp")},
+        {QStringLiteral("pdf"), QStringLiteral("xml"), QStringLiteral("zip"), QStringLiteral("dxf"),
+         QStringLiteral("rvt"), QStringLiteral("pln"), QStringLiteral("skp")},
     };
     if (kind >= 1 && kind <= 7)
         return kinds[kind].contains(ext);

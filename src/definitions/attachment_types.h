@@ -12,7 +12,6 @@ class DefinitionStore;
 // Kind 0 depends on the section whose rows are written: "jpg" for "План", all of "jpg",
 // "dwg", "tiff", "tif", "pdf" for another drawing section, "pdf" for the rest; an unknown or
 // empty section key allows nothing.
-bool IsAttachmentTypeAllowed(const QString& fileName, int kind, const QString& sectionKey,
-                             const DefinitionStore& defs);
+bool IsAttachmentTypeAllowed(const QString& fileName, int kind, const QString& sectionKey, const DefinitionStore& defs);
 
 } // namespace kvx::definitions

@@ -43,23 +43,35 @@ QString GenerationSummary::toText(const FieldDefinitionTable& fields) const
 {
     QString out;
     out += QStringLiteral("Generation %1: %2 field rows, %3 sections, %4 column rows in %5 tables\n")
-               .arg(generation).arg(fieldRows).arg(sections.size()).arg(columnRows).arg(tables.size());
+               .arg(generation)
+               .arg(fieldRows)
+               .arg(sections.size())
+               .arg(columnRows)
+               .arg(tables.size());
     out += QStringLiteral("Sections:\n");
     for (const SectionRun& r : sections)
         out += QStringLiteral("  %1 %2: rows %3-%4 (%5)\n")
-                   .arg(r.sectionIndex).arg(r.key).arg(r.firstRow).arg(r.firstRow + r.rowCount - 1).arg(r.rowCount);
+                   .arg(r.sectionIndex)
+                   .arg(r.key)
+                   .arg(r.firstRow)
+                   .arg(r.firstRow + r.rowCount - 1)
+                   .arg(r.rowCount);
     out += QStringLiteral("Kinds:\n");
     for (auto it = kindCounts.cbegin(); it != kindCounts.cend(); ++it)
         out += QStringLiteral("  %1: %2\n").arg(it.key()).arg(it.value());
     out += QStringLiteral("Tables:\n");
     for (const TableSummary& t : tables)
         out += QStringLiteral("  %1 (%2): column rows %3-%4 (%5), field row %6\n")
-                   .arg(t.tableId, t.sectionKey).arg(t.firstRow).arg(t.firstRow + t.columnCount - 1)
-                   .arg(t.columnCount).arg(t.fieldRow);
+                   .arg(t.tableId, t.sectionKey)
+                   .arg(t.firstRow)
+                   .arg(t.firstRow + t.columnCount - 1)
+                   .arg(t.columnCount)
+                   .arg(t.fieldRow);
     out += QStringLiteral("Rows:\n");
     for (int r = 0; r < fields.rowCount(); ++r)
         out += QStringLiteral("  %1 %2 %3 %4 %5\n")
-                   .arg(r).arg(fields.SectionKey[r], fields.FieldId[r], fields.FieldKind[r])
+                   .arg(r)
+                   .arg(fields.SectionKey[r], fields.FieldId[r], fields.FieldKind[r])
                    .arg(fields.FieldSizeDefault[r]);
     return out;
 }

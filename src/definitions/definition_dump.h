@@ -17,24 +17,24 @@ struct SectionRun {
     QString key;
     int firstRow = 0;
     int rowCount = 0;
-    int sectionIndex = -1;  // in the generation's section set; -1 when the key is not in it
+    int sectionIndex = -1; // in the generation's section set; -1 when the key is not in it
 };
 
 struct TableSummary {
     QString tableId;
-    QString sectionKey;     // of its first column row
-    int firstRow = 0;       // in the generation's TableColumnTable
-    int columnCount = 0;    // rows of the run that starts at firstRow
-    int fieldRow = -1;      // the row of kind "Таблица" with this id; -1 when there is none
+    QString sectionKey;  // of its first column row
+    int firstRow = 0;    // in the generation's TableColumnTable
+    int columnCount = 0; // rows of the run that starts at firstRow
+    int fieldRow = -1;   // the row of kind "Таблица" with this id; -1 when there is none
 };
 
 struct GenerationSummary {
     int generation = 0;
     int fieldRows = 0;
     int columnRows = 0;
-    QList<SectionRun> sections;   // runs of equal section keys, in row order
+    QList<SectionRun> sections; // runs of equal section keys, in row order
     QMap<QString, int> kindCounts;
-    QList<TableSummary> tables;   // runs of equal table ids, in row order
+    QList<TableSummary> tables; // runs of equal table ids, in row order
 
     // Counts first, then one line per section, per table and per field row.
     QString toText(const FieldDefinitionTable& fields) const;

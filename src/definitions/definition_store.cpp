@@ -1,10 +1,10 @@
 #include "definitions/definition_store.h"
 
+#include "frame/file_paths.h"
+#include "frame/names.h"
 #include "frame/numbers.h"
 #include "frame/stored_text.h"
 #include "frame/text_normalisation.h"
-#include "frame/names.h"
-#include "frame/file_paths.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 
@@ -17,7 +17,10 @@ GridSettingsReader& gridSettingsReader()
     return reader;
 }
 
-int clampedGeneration(int generation) { return std::clamp(generation, 1, 3) - 1; }
+int clampedGeneration(int generation)
+{
+    return std::clamp(generation, 1, 3) - 1;
+}
 
 // The lowest position of every key, as a scan from the top finds it: filled from the last
 // position up, so that a lower position overwrites a higher one.
@@ -221,8 +224,7 @@ int DefinitionStore::НомерРаздела(const QString& sectionKey) const
     return m_sections.find(sectionKey);
 }
 
-QString DefinitionStore::НайтиВКлассификаторе(const QString& value, const QString& classifier,
-                                               bool returnText) const
+QString DefinitionStore::НайтиВКлассификаторе(const QString& value, const QString& classifier, bool returnText) const
 {
     const ClassifierIndex* index = classifierIndex(classifier);
     if (!index)

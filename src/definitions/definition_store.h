@@ -158,18 +158,24 @@ private:
 
     KeyIndex m_fieldRows;
     KeyIndex m_tableFirstRows;
-    QHash<QString, QHash<QString, int>> m_columnNumberByTable;  // exact ids
+    QHash<QString, QHash<QString, int>> m_columnNumberByTable; // exact ids
     KeyIndex m_sections;
-    QHash<QString, QList<int>> m_classifierRows;                // by trimmed name
-    mutable QHash<QString, ClassifierIndex> m_classifierIndex;  // made on first use
+    QHash<QString, QList<int>> m_classifierRows;               // by trimmed name
+    mutable QHash<QString, ClassifierIndex> m_classifierIndex; // made on first use
 };
 
 // The program's one store.
 DefinitionStore& definitions();
 
 // The lookups and procedures on the program's store, for the callers all over the program.
-inline int НомерЗакладки(const QString& fieldId) { return definitions().НомерЗакладки(fieldId); }
-inline int FindFieldRow(const QString& fieldId) { return definitions().НомерЗакладки(fieldId); }
+inline int НомерЗакладки(const QString& fieldId)
+{
+    return definitions().НомерЗакладки(fieldId);
+}
+inline int FindFieldRow(const QString& fieldId)
+{
+    return definitions().НомерЗакладки(fieldId);
+}
 inline int НомерНачальныйТаблицы(const QString& tableId, bool reset = false)
 {
     return definitions().НомерНачальныйТаблицы(tableId, reset);
@@ -178,7 +184,10 @@ inline int НомерГрафы(const QString& tableId, const QString& columnId)
 {
     return definitions().НомерГрафы(tableId, columnId);
 }
-inline int НомерРаздела(const QString& sectionKey) { return definitions().НомерРаздела(sectionKey); }
+inline int НомерРаздела(const QString& sectionKey)
+{
+    return definitions().НомерРаздела(sectionKey);
+}
 inline QString НайтиВКлассификаторе(const QString& value, const QString& classifier, bool returnText)
 {
     return definitions().НайтиВКлассификаторе(value, classifier, returnText);
@@ -187,7 +196,10 @@ inline QString НайтиВКлассификатореТекст(const QString&
 {
     return definitions().НайтиВКлассификатореТекст(code, classifier);
 }
-inline void LoadDefinitionTables() { definitions().LoadDefinitionTables(); }
+inline void LoadDefinitionTables()
+{
+    definitions().LoadDefinitionTables();
+}
 
 // The column widths of the user's grid-settings file are read by the settings code, which
 // registers its reader here at start-up; until one is registered the built-in widths stand.
@@ -195,6 +207,9 @@ inline void LoadDefinitionTables() { definitions().LoadDefinitionTables(); }
 using GridSettingsReader = std::function<void(DefinitionStore&)>;
 void setGridSettingsReader(GridSettingsReader reader);
 void ЗагрузитьНастройкиТаблиц(DefinitionStore& store);
-inline void ЗагрузитьНастройкиТаблиц() { ЗагрузитьНастройкиТаблиц(definitions()); }
+inline void ЗагрузитьНастройкиТаблиц()
+{
+    ЗагрузитьНастройкиТаблиц(definitions());
+}
 
 } // namespace kvx::definitions

@@ -16,7 +16,7 @@ int lastRecordIndex(int upperBound, int width)
     const int num = upperBound - width;
     int q = num / width;
     int r = num % width;
-    if (r < 0) {  // floor division
+    if (r < 0) { // floor division
         r += width;
         --q;
     }
@@ -156,7 +156,7 @@ DefinitionTexts DefinitionTexts::fromFolder(const QString& folder)
     auto read = [&folder](const char* name) {
         QFile file(folder + u'/' + QLatin1String(name));
         if (!file.open(QIODevice::ReadOnly))
-            return QString();  // a table not written yet is an empty table
+            return QString(); // a table not written yet is an empty table
         return tableTextFromFile(file.readAll());
     };
     DefinitionTexts t;

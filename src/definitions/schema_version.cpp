@@ -24,8 +24,9 @@ void PromptNewSchemaVersion()
     const QString& section = frame::FieldSettingsSection;
     if (SettingsStore::get(program, section, frame::NewVersionReminderKey, QStringLiteral("1")) == u"0")
         return;
-    const platform::Answer a = platform::prompts().message(NewVersionReminderText, platform::MessageIcon::Information,
-                                                           platform::MessageButtons::OkCancel, platform::Answer::Ok, {});
+    const platform::Answer a =
+        platform::prompts().message(NewVersionReminderText, platform::MessageIcon::Information,
+                                    platform::MessageButtons::OkCancel, platform::Answer::Ok, {});
     if (a == platform::Answer::Cancel)
         SettingsStore::save(program, section, frame::NewVersionReminderKey, QStringLiteral("0"));
 }

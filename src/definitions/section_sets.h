@@ -9,13 +9,13 @@
 namespace kvx::definitions {
 
 struct SectionSet {
-    QStringList SectionKeys;         // stored in project files, compared with the tables' section keys
-    QStringList SectionTitles;       // official title: the page frame and the hint panel
-    QStringList SectionTabCaptions;  // caption of the section's tab
-    QList<bool> SectionRequired;     // a new project has it; its last copy cannot be deleted
-    QList<bool> SectionMultiCopy;    // it may be added more than once
-    QList<bool> SectionHasRaster;    // it has coordinate tables, so a raster may be inserted
-    QList<bool> SectionHasDrawing;   // it holds the point and line tables of a drawing
+    QStringList SectionKeys;        // stored in project files, compared with the tables' section keys
+    QStringList SectionTitles;      // official title: the page frame and the hint panel
+    QStringList SectionTabCaptions; // caption of the section's tab
+    QList<bool> SectionRequired;    // a new project has it; its last copy cannot be deleted
+    QList<bool> SectionMultiCopy;   // it may be added more than once
+    QList<bool> SectionHasRaster;   // it has coordinate tables, so a raster may be inserted
+    QList<bool> SectionHasDrawing;  // it holds the point and line tables of a drawing
 
     int sectionCount() const { return int(SectionKeys.size()); }
 };

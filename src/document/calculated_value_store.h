@@ -30,7 +30,7 @@ public:
     void clear() { values_.clear(); }
 
 private:
-    QHash<int, QString> values_;  // few fields are calculated: only written entries are kept
+    QHash<int, QString> values_; // few fields are calculated: only written entries are kept
 };
 
 } // namespace kvx::document

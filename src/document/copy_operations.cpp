@@ -195,7 +195,7 @@ void clearSectionCopy(Document& doc, const QString& sectionKey, int copy, bool b
         } else if (kind == kinds::Date) {
             field.setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
         } else if (isTextKind(kind, doc.kindSet()) || kind == kinds::Combo || kind == kinds::Time) {
-            field.setText(QString());  // a time picker cannot be empty and keeps its value
+            field.setText(QString()); // a time picker cannot be empty and keeps its value
         }
     }
 }

@@ -37,15 +37,15 @@ bool sectionTabsFull(const Document& doc, bool quiet);
 struct SectionCopyAdded {
     enum class Result {
         Added,
-        NoSection,      // no section of the active set: nothing, silently
-        TooManyTabs,    // the tabs are at their limit
-        OnlyOne,        // a section that may have one copy has it
-        TooManyCopies,  // the section holds 300 copies
+        NoSection,     // no section of the active set: nothing, silently
+        TooManyTabs,   // the tabs are at their limit
+        OnlyOne,       // a section that may have one copy has it
+        TooManyCopies, // the section holds 300 copies
     };
     Result result = Result::NoSection;
-    int copy = 0;          // the copy added
-    int count = 0;         // the section's copy count afterwards
-    bool newPage = false;  // a copy beyond the one page a section without added copies shows
+    int copy = 0;         // the copy added
+    int count = 0;        // the section's copy count afterwards
+    bool newPage = false; // a copy beyond the one page a section without added copies shows
 };
 
 // The document's part of "Добавить раздел" once the tab limit is passed: one copy of a section
@@ -64,17 +64,16 @@ SectionCopyAdded addSectionCopy(Document& doc, int section, bool quiet = false, 
 bool askToAddOptionalSection(const Document& doc, int section, int copy);
 
 enum class CopyDeletion {
-    NotAdded,         // not an added copy (asking: "only to be added"): nothing deleted
-    Declined,         // the user answered No
-    Required,         // the last copy of a required section: refused
-    LastCopyEmptied,  // the last copy of a multi-copy section: its tab stays, emptied
-    Removed,          // the copy goes
+    NotAdded,        // not an added copy (asking: "only to be added"): nothing deleted
+    Declined,        // the user answered No
+    Required,        // the last copy of a required section: refused
+    LastCopyEmptied, // the last copy of a multi-copy section: its tab stays, emptied
+    Removed,         // the copy goes
 };
 // The checks and the question of "Удалить раздел" for a copy. `asking` is the user's command
 // on the selected tab: it asks before deleting and explains a refusal; without it nothing is
 // asked or shown. The last two results are for the caller to carry out.
-CopyDeletion planSectionCopyDeletion(Document& doc, int section, int copy, bool asking,
-                                     const StatusText& status = {});
+CopyDeletion planSectionCopyDeletion(Document& doc, int section, int copy, bool asking, const StatusText& status = {});
 // The whole command without pages: the plan, then the copy unmarked, emptied and forgotten.
 CopyDeletion deleteSectionCopy(Document& doc, int section, int copy, bool asking, const StatusText& status = {});
 

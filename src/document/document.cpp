@@ -73,14 +73,11 @@ QString ElementHandle::text() const
     case ControlFamily::Text:
     case ControlFamily::TextM:
     case ControlFamily::Cm:
-    case ControlFamily::Label:
-        return v->text;
+    case ControlFamily::Label: return v->text;
     case ControlFamily::DT:
         return dateText(v->dateTime, doc_->rows_[size_t(fieldRowOf(code_))].kind == Document::RowKind::Time);
-    case ControlFamily::Ch:
-        return v->checked ? QStringLiteral("1") : QStringLiteral("0");
-    default:
-        return {};
+    case ControlFamily::Ch: return v->checked ? QStringLiteral("1") : QStringLiteral("0");
+    default: return {};
     }
 }
 
@@ -109,7 +106,7 @@ bool ElementHandle::setText(const QString& text) const
         return true;
     case ControlFamily::Label:
         if (v->text != text) {
-            v->text = text;  // labels raise no event
+            v->text = text; // labels raise no event
             doc_->notifyValueChanged(code_);
         }
         return true;
@@ -118,8 +115,7 @@ bool ElementHandle::setText(const QString& text) const
         const QDateTime parsed = parseDateText(text, time, v->dateTime);
         return parsed.isValid() && setDateTime(parsed);
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -371,7 +367,7 @@ void Document::ОчиститьТаблицу(FlexGrid* grid)
 
 void Document::unload()
 {
-    context_ = std::make_unique<QObject>();  // drops the widgets' destroyed connections
+    context_ = std::make_unique<QObject>(); // drops the widgets' destroyed connections
     widgets_.clear();
     widgetCodes_.clear();
     gridCodes_.clear();
@@ -414,7 +410,7 @@ std::unique_ptr<FlexGrid> Document::makeGrid(int code, int row)
     if (first >= 0) {
         for (int j = first; j < defs_.columnRowCount() && defs_.TableId[j] == tableId; ++j) {
             if (defs_.ColumnWidthPercent.value(j) == -1)
-                continue;  // a column that is not shown
+                continue; // a column that is not shown
             grid->setCols(grid->cols() + 1);
             grid->setTextMatrix(0, grid->cols() - 1, defs_.ColumnCaption[j]);
         }
@@ -497,7 +493,7 @@ void Document::raise(ControlFamily family, FieldEvent event, int code, FieldEven
     const FieldHandler& h = handlers_[size_t(family)][size_t(event)];
     if (!h)
         return;
-    const FieldHandler call = h;  // the handler may replace itself
+    const FieldHandler call = h; // the handler may replace itself
     call(code, args);
 }
 

@@ -62,13 +62,13 @@ class Document;
 
 // The events of the field controls that the editor handles.
 enum class FieldEvent {
-    Change,        // text, combo and date fields: the value changed
-    Click,         // check boxes: toggled; combos: an item chosen; grids and buttons: a click
+    Change, // text, combo and date fields: the value changed
+    Click,  // check boxes: toggled; combos: an item chosen; grids and buttons: a click
     GotFocus,
     LostFocus,
     KeyDown,
     MouseUp,
-    EnterCell,     // grids
+    EnterCell, // grids
     LeaveCell,
     RowColChange,
     SelChange,
@@ -79,8 +79,8 @@ inline constexpr int FieldEventCount = int(FieldEvent::Scroll) + 1;
 // The event's own arguments. A key-down handler consumes the key by setting keyCode to 0.
 struct FieldEventArgs {
     int keyCode = 0;
-    int shift = 0;   // 1 Shift, 2 Ctrl, 4 Alt, summed
-    int button = 0;  // 1 left, 2 right
+    int shift = 0;  // 1 Shift, 2 Ctrl, 4 Alt, summed
+    int button = 0; // 1 left, 2 right
     int x = 0;
     int y = 0;
 };
@@ -129,15 +129,15 @@ public:
 
     // Check boxes.
     bool checked() const;
-    bool setChecked(bool on) const;  // raises the click when the state changes
+    bool setChecked(bool on) const; // raises the click when the state changes
 
     // Date and time pickers.
     QDateTime dateTime() const;
-    bool setDateTime(const QDateTime& value) const;  // raises the change event when it changed
+    bool setDateTime(const QDateTime& value) const; // raises the change event when it changed
 
     // Combo boxes: the list and the chosen item (-1: none, the text was typed or set).
     QStringList items() const;
-    bool setItems(const QStringList& items) const;  // the text stays, no item is chosen
+    bool setItems(const QStringList& items) const; // the text stays, no item is chosen
     bool addItem(const QString& item) const;
     int listIndex() const;
     // A combo: its text before the item chosen last replaced it, for putting the value back
@@ -156,7 +156,8 @@ public:
 private:
     friend class Document;
     ElementHandle(Document* doc, int code, int part, Kind kind, ControlFamily family)
-        : doc_(doc), code_(code), part_(part), kind_(kind), family_(family) {}
+        : doc_(doc), code_(code), part_(part), kind_(kind), family_(family)
+    {}
 
     Document* doc_ = nullptr;
     int code_ = NoElement;
@@ -256,11 +257,24 @@ public:
 private:
     friend class ElementHandle;
 
-    enum class RowKind { None, Text, TextHidden, Label, Separator, Table, Combo, Date, Time, CheckYes, CheckNo, Calculated };
+    enum class RowKind {
+        None,
+        Text,
+        TextHidden,
+        Label,
+        Separator,
+        Table,
+        Combo,
+        Date,
+        Time,
+        CheckYes,
+        CheckNo,
+        Calculated
+    };
     struct Row {
         RowKind kind = RowKind::None;
         int section = -1;
-        int offset = 0;  // index of the row within its section's block
+        int offset = 0; // index of the row within its section's block
     };
     struct FieldValue {
         QString text;
@@ -282,23 +296,23 @@ private:
     std::unique_ptr<FlexGrid> makeGrid(int code, int row);
     void raiseChange(int code);
     void notifyValueChanged(int code);
-    void forget(const QObject* widget);  // a widget or control is gone
+    void forget(const QObject* widget); // a widget or control is gone
 
     definitions::DefinitionStore& defs_;
     const FieldKindSet kindSet_;
     std::vector<Row> rows_;
-    std::vector<int> sectionFirstRow_;  // per section, with the closing entry
-    std::vector<std::unique_ptr<CopyBlock>> blocks_;  // index section + copy * 21
+    std::vector<int> sectionFirstRow_;               // per section, with the closing entry
+    std::vector<std::unique_ptr<CopyBlock>> blocks_; // index section + copy * 21
     QHash<const FlexGrid*, int> gridCodes_;
     SectionCopyTables sections_;
     CalculatedValueStore calculated_;
     bool loading_ = false;
     bool modified_ = false;
     std::array<std::array<FieldHandler, FieldEventCount>, int(ControlFamily::Cmd) + 1> handlers_;
-    QHash<int, std::array<QPointer<QObject>, 4>> widgets_;  // by code
+    QHash<int, std::array<QPointer<QObject>, 4>> widgets_; // by code
     QHash<const QObject*, int> widgetCodes_;
     std::vector<DocumentObserver*> observers_;
-    std::unique_ptr<QObject> context_;  // holds the connections to the widgets' destroyed signals
+    std::unique_ptr<QObject> context_; // holds the connections to the widgets' destroyed signals
 };
 
 // The program's open project, on the program's definitions.
@@ -309,11 +323,29 @@ Document& document();
 void setValueFromText(const ElementHandle& field, const QString& value);
 
 // The public operations on the program's document, for callers all over the program.
-inline ElementHandle Элемент(int code, int part = 0) { return document().Элемент(code, part); }
-inline int ЭлементНомер(const ElementHandle& control) { return document().ЭлементНомер(control); }
-inline int ЭлементНомер(const FlexGrid* grid) { return document().ЭлементНомер(grid); }
-inline int ЭлементНомер(const QObject* widget) { return document().ЭлементНомер(widget); }
-inline void ОчиститьТаблицу(FlexGrid* grid) { document().ОчиститьТаблицу(grid); }
-inline void ОчиститьТаблицу(const ElementHandle& grid) { document().ОчиститьТаблицу(grid); }
+inline ElementHandle Элемент(int code, int part = 0)
+{
+    return document().Элемент(code, part);
+}
+inline int ЭлементНомер(const ElementHandle& control)
+{
+    return document().ЭлементНомер(control);
+}
+inline int ЭлементНомер(const FlexGrid* grid)
+{
+    return document().ЭлементНомер(grid);
+}
+inline int ЭлементНомер(const QObject* widget)
+{
+    return document().ЭлементНомер(widget);
+}
+inline void ОчиститьТаблицу(FlexGrid* grid)
+{
+    document().ОчиститьТаблицу(grid);
+}
+inline void ОчиститьТаблицу(const ElementHandle& grid)
+{
+    document().ОчиститьТаблицу(grid);
+}
 
 } // namespace kvx::document

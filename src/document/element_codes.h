@@ -17,15 +17,36 @@ inline constexpr int CodesPerControlSet = 30000;
 inline constexpr int ControlSets = 10;
 inline constexpr int LastElementCode = MaxCopies * RowsPerCopy - 1;
 
-constexpr int elementCode(int copy, int fieldRow) { return (copy - 1) * RowsPerCopy + fieldRow; }
-constexpr int fieldRowOf(int code) { return code % RowsPerCopy; }
-constexpr int copyOf(int code) { return code / RowsPerCopy + 1; }
-constexpr bool isElementCode(int code) { return code >= 0 && code <= LastElementCode; }
+constexpr int elementCode(int copy, int fieldRow)
+{
+    return (copy - 1) * RowsPerCopy + fieldRow;
+}
+constexpr int fieldRowOf(int code)
+{
+    return code % RowsPerCopy;
+}
+constexpr int copyOf(int code)
+{
+    return code / RowsPerCopy + 1;
+}
+constexpr bool isElementCode(int code)
+{
+    return code >= 0 && code <= LastElementCode;
+}
 // Set 1 ... 10 and the element index within the set's arrays.
-constexpr int controlSetOf(int code) { return code / CodesPerControlSet + 1; }
-constexpr int elementIndexOf(int code) { return code - CodesPerControlSet * (code / CodesPerControlSet); }
+constexpr int controlSetOf(int code)
+{
+    return code / CodesPerControlSet + 1;
+}
+constexpr int elementIndexOf(int code)
+{
+    return code - CodesPerControlSet * (code / CodesPerControlSet);
+}
 // The handler rule: the element `index` of set `set` has this code.
-constexpr int elementCodeOf(int set, int index) { return (set - 1) * CodesPerControlSet + index; }
+constexpr int elementCodeOf(int set, int index)
+{
+    return (set - 1) * CodesPerControlSet + index;
+}
 
 // The field kinds, compared exactly.
 namespace kinds {
@@ -58,16 +79,16 @@ enum class FieldKindSet { MainEditor, NestedEditor };
 // The control families of the section pages.
 enum class ControlFamily {
     None,
-    Text,    // single-line text box
-    TextM,   // multi-line text box
-    Cm,      // combo box
-    DT,      // date and time picker
-    Ch,      // check box
-    FG,      // grid
-    Line,    // separator line
-    Label,   // caption of every field; value of "Надпись"
-    LabelH,  // hint label
-    Cmd,     // field button
+    Text,   // single-line text box
+    TextM,  // multi-line text box
+    Cm,     // combo box
+    DT,     // date and time picker
+    Ch,     // check box
+    FG,     // grid
+    Line,   // separator line
+    Label,  // caption of every field; value of "Надпись"
+    LabelH, // hint label
+    Cmd,    // field button
 };
 
 // "Text", "TextM", "Cm" ...; empty for None.

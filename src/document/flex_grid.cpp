@@ -192,10 +192,11 @@ FlexGrid::FlexGrid(int rows, int cols)
 
 FlexGrid::RowData FlexGrid::makeRow() const
 {
-    return {};  // its texts are made as far as the last one written
+    return {}; // its texts are made as far as the last one written
 }
 
-template <typename F> void FlexGrid::notify(F f)
+template <typename F>
+void FlexGrid::notify(F f)
 {
     if (observers_.empty())
         return;
@@ -311,7 +312,7 @@ bool FlexGrid::setRows(int rows)
         const Block before = selection();
         bool moved = false;
         prepareShrink(rows, cols_, &moved);
-        const int now = this->rows();  // a leaveCell handler may have changed it
+        const int now = this->rows(); // a leaveCell handler may have changed it
         if (rows < now) {
             rows_.resize(size_t(rows));
             notify([&](FlexGridObserver* o) { o->rowsRemoved(rows, now - rows); });
@@ -373,7 +374,7 @@ bool FlexGrid::removeItem(int index)
     const Block before = selection();
     bool moved = false;
     prepareShrink(rows() - 1, cols_, &moved);
-    if (index >= rows())  // a leaveCell handler removed rows meanwhile
+    if (index >= rows()) // a leaveCell handler removed rows meanwhile
         return false;
     rows_.erase(rows_.begin() + index);
     notify([&](FlexGridObserver* o) { o->rowsRemoved(index, 1); });
@@ -421,7 +422,7 @@ void FlexGrid::moveCurrent(int row, int col, int rowSel, int colSel, bool enterO
 {
     const Block before = selection();
     const bool moved = row != row_ || col != col_
-        || (enterOnNewBlock && Block{row, col, rowSel, colSel} != Block{row_, col_, rowSel_, colSel_});
+                       || (enterOnNewBlock && Block{row, col, rowSel, colSel} != Block{row_, col_, rowSel_, colSel_});
     if (moved)
         raise(events_.leaveCell);
     // A leaveCell handler may have shrunk the grid.
@@ -532,22 +533,35 @@ quint32 FlexGrid::foreColor(int row, int col) const
     return s ? s->foreColor : 0;
 }
 
-template <typename T> bool FlexGrid::setStyle(int row, int col, T CellStyle::*member, const T& value)
+template <typename T>
+bool FlexGrid::setStyle(int row, int col, T CellStyle::*member, const T& value)
 {
     if (!contains(row, col))
         return false;
     const CellStyle* s = styleAt(row, col);
     if ((s ? s->*member : T{}) == value)
-        return true;  // setting the default on an unstyled row allocates nothing
+        return true; // setting the default on an unstyled row allocates nothing
     mutableStyle(row, col)->*member = value;
     notify([&](FlexGridObserver* o) { o->cellsChanged(row, col, row, col); });
     return true;
 }
 
-bool FlexGrid::setPicture(int row, int col, const CellPicture& p) { return setStyle(row, col, &CellStyle::picture, p); }
-bool FlexGrid::setPictureAlignment(int row, int col, int a) { return setStyle(row, col, &CellStyle::pictureAlignment, a); }
-bool FlexGrid::setBackColor(int row, int col, quint32 c) { return setStyle(row, col, &CellStyle::backColor, c); }
-bool FlexGrid::setForeColor(int row, int col, quint32 c) { return setStyle(row, col, &CellStyle::foreColor, c); }
+bool FlexGrid::setPicture(int row, int col, const CellPicture& p)
+{
+    return setStyle(row, col, &CellStyle::picture, p);
+}
+bool FlexGrid::setPictureAlignment(int row, int col, int a)
+{
+    return setStyle(row, col, &CellStyle::pictureAlignment, a);
+}
+bool FlexGrid::setBackColor(int row, int col, quint32 c)
+{
+    return setStyle(row, col, &CellStyle::backColor, c);
+}
+bool FlexGrid::setForeColor(int row, int col, quint32 c)
+{
+    return setStyle(row, col, &CellStyle::foreColor, c);
+}
 
 int FlexGrid::colWidth(int col) const
 {

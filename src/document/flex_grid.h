@@ -63,9 +63,9 @@ public:
     virtual void cellsChanged(int /*firstRow*/, int /*firstCol*/, int /*lastRow*/, int /*lastCol*/) {}
     virtual void rowsInserted(int /*first*/, int /*count*/) {}
     virtual void rowsRemoved(int /*first*/, int /*count*/) {}
-    virtual void columnsChanged() {}    // the column count changed
-    virtual void sizesChanged() {}      // a column width or row height changed
-    virtual void currentChanged() {}    // the current cell or the selection changed
+    virtual void columnsChanged() {} // the column count changed
+    virtual void sizesChanged() {}   // a column width or row height changed
+    virtual void currentChanged() {} // the current cell or the selection changed
     virtual void redrawChanged(bool /*on*/) {}
 };
 
@@ -89,8 +89,8 @@ public:
 
     int rows() const { return int(rows_.size()); }
     int cols() const { return cols_; }
-    bool setRows(int rows);  // at least 1, at most MaxRows
-    bool setCols(int cols);  // at least 1
+    bool setRows(int rows); // at least 1, at most MaxRows
+    bool setCols(int cols); // at least 1
 
     bool contains(int row, int col) const { return row >= 0 && row < rows() && col >= 0 && col < cols_; }
 
@@ -160,9 +160,9 @@ public:
     quint32 foreColor(int row, int col) const;
     bool setForeColor(int row, int col, quint32 colour);
 
-    int colWidth(int col) const;  // -1 outside the grid
+    int colWidth(int col) const; // -1 outside the grid
     bool setColWidth(int col, int twips);
-    int rowHeight(int row) const;  // -1 outside the grid
+    int rowHeight(int row) const; // -1 outside the grid
     bool setRowHeight(int row, int twips);
 
     // Views do not repaint while redraw is off.
@@ -221,7 +221,8 @@ private:
 
     const CellStyle* styleAt(int row, int col) const;
     CellStyle* mutableStyle(int row, int col);
-    template <typename T> bool setStyle(int row, int col, T CellStyle::*member, const T& value);
+    template <typename T>
+    bool setStyle(int row, int col, T CellStyle::*member, const T& value);
     RowData makeRow() const;
     void moveCurrent(int row, int col);
     void moveCurrent(int row, int col, int rowSel, int colSel, bool enterOnNewBlock);
@@ -230,7 +231,8 @@ private:
     void prepareShrink(int rows, int cols, bool* moved);
     void finishShrink(bool moved, const Block& before);
     void raise(const std::function<void()>& handler);
-    template <typename F> void notify(F f);
+    template <typename F>
+    void notify(F f);
 
     std::vector<RowData> rows_;
     int cols_ = 0;

@@ -29,7 +29,10 @@ bool blockEmpty(const FlexGrid& g, int r1, int r2, int c1, int c2, Dash dash)
     return true;
 }
 
-int firstFourLast(const FlexGrid& g) { return std::min(4, g.cols() - 1); }
+int firstFourLast(const FlexGrid& g)
+{
+    return std::min(4, g.cols() - 1);
+}
 
 } // namespace
 

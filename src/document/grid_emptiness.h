@@ -15,7 +15,10 @@ namespace kvx::document {
 // Pair column 0: every data cell is "" (a dash is data). Pair column k > 0: only columns k and
 // k + 1 are looked at, and a dash counts as empty there. No grid: true.
 bool IsGridEmpty(const FlexGrid* grid, int pairColumn = 0);
-inline bool IsGridEmpty(const FlexGrid& grid, int pairColumn = 0) { return IsGridEmpty(&grid, pairColumn); }
+inline bool IsGridEmpty(const FlexGrid& grid, int pairColumn = 0)
+{
+    return IsGridEmpty(&grid, pairColumn);
+}
 
 // Every data cell is "" or "-".
 bool IsGridBlank(const FlexGrid& grid);

@@ -39,7 +39,7 @@ bool ExtendGridSelection(FlexGrid& grid, int rows, int cols);
 // they are: the current cell and the selection stay as they were. Returns the grid's element
 // code, -1 for a grid that is no field of `doc` (then only the numbers are written).
 int NumberGridRows(FlexGrid& grid, Document& doc);
-int NumberGridRows(FlexGrid& grid);  // on the program's document
+int NumberGridRows(FlexGrid& grid); // on the program's document
 
 // Numbers again every grid of `doc` whose last row does not carry its own number in column 0.
 void RenumberAllGrids(Document& doc);

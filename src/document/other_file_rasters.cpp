@@ -39,8 +39,8 @@ void ReadOtherProjectRasters(const QString& text, const definitions::DefinitionS
             counter = 0;
             ++shown;
             if (progress)
-                progress(QStringLiteral("Открытие файла: ") + QString::number(2 * shown) + QStringLiteral("% ") +
-                         QString(shown, u':') + QString(50 - shown, u'.'));
+                progress(QStringLiteral("Открытие файла: ") + QString::number(2 * shown) + QStringLiteral("% ")
+                         + QString(shown, u':') + QString(50 - shown, u'.'));
         }
         if (line.isEmpty())
             continue;

@@ -22,15 +22,15 @@ struct RasterRecord {
     QString FileName;
     std::array<double, 2> RefWorldX{};
     std::array<double, 2> RefWorldY{};
-    std::array<double, 2> RefPictureV{};  // pixels upward from the bottom edge
-    std::array<double, 2> RefPictureH{};  // pixels from the left edge
+    std::array<double, 2> RefPictureV{}; // pixels upward from the bottom edge
+    std::array<double, 2> RefPictureH{}; // pixels from the left edge
     double PictureHeight = 0;
     double PictureWidth = 0;
-    bool Registered = false;  // the edges below are valid
-    double WorldMinX = 0;     // bottom edge
-    double WorldMaxX = 0;     // top edge
-    double WorldMinY = 0;     // left edge
-    double WorldMaxY = 0;     // right edge
+    bool Registered = false; // the edges below are valid
+    double WorldMinX = 0;    // bottom edge
+    double WorldMaxX = 0;    // top edge
+    double WorldMinY = 0;    // left edge
+    double WorldMaxY = 0;    // right edge
 
     friend bool operator==(const RasterRecord&, const RasterRecord&) = default;
 };
@@ -52,7 +52,7 @@ public:
     void clear();
 
 private:
-    std::array<RasterRecord, Sections * (LastCopy + 1)> records_{};
+    std::array<RasterRecord, Sections*(LastCopy + 1)> records_{};
 };
 
 // The rasters of the open project, and those read from another project file for copying.
@@ -75,9 +75,9 @@ inline const QString RasterRecordKeyword = QStringLiteral("Растр");
 inline const QString RasterFolderName = QStringLiteral("Растры");
 
 struct RasterLine {
-    QString sectionKey;  // as written; the caller looks it up in its section set
+    QString sectionKey; // as written; the caller looks it up in its section set
     int copy = 1;
-    RasterRecord record;  // registered
+    RasterRecord record; // registered
 };
 
 // The record's values, split, the file name as stored (decoded here). std::nullopt when the

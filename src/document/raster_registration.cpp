@@ -38,16 +38,19 @@ QString registrationRefusalText(RegistrationRefusal refusal)
     const QString start = QStringLiteral("Регистрация растра не выполнена, т.к. ");
     const QString again = QStringLiteral(" Выполните регистрацию растра заново.");
     switch (refusal) {
-    case RegistrationRefusal::None:
-        return {};
+    case RegistrationRefusal::None: return {};
     case RegistrationRefusal::SameLine:
         return start + QStringLiteral("эти две точки находятся на одной прямой.") + again;
     case RegistrationRefusal::TooCloseVertically:
-        return start + QStringLiteral("эти две точки находятся слишком близко друг к другу по вертикали (менее 5% от "
-                                      "высоты растра).") + again;
+        return start
+               + QStringLiteral("эти две точки находятся слишком близко друг к другу по вертикали (менее 5% от "
+                                "высоты растра).")
+               + again;
     case RegistrationRefusal::TooCloseHorizontally:
-        return start + QStringLiteral("эти две точки находятся слишком близко друг к другу по горизонтали (менее 5% "
-                                      "от ширины растра).") + again;
+        return start
+               + QStringLiteral("эти две точки находятся слишком близко друг к другу по горизонтали (менее 5% "
+                                "от ширины растра).")
+               + again;
     case RegistrationRefusal::Misoriented:
         return start + QStringLiteral("координаты точек не соответствуют их положению на растре.") + again;
     }

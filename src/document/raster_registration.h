@@ -16,10 +16,10 @@ void ComputeRasterRegistration(RasterRecord& r);
 // Why a pair cannot register the picture, in the order the checks run.
 enum class RegistrationRefusal {
     None,
-    SameLine,              // equal vertical or equal horizontal picture positions
-    TooCloseVertically,    // less than 5 % of PictureHeight apart
-    TooCloseHorizontally,  // less than 5 % of PictureWidth apart
-    Misoriented,           // world X does not grow with the vertical axis, or Y with the horizontal
+    SameLine,             // equal vertical or equal horizontal picture positions
+    TooCloseVertically,   // less than 5 % of PictureHeight apart
+    TooCloseHorizontally, // less than 5 % of PictureWidth apart
+    Misoriented,          // world X does not grow with the vertical axis, or Y with the horizontal
 };
 RegistrationRefusal CheckRegistrationPair(const RasterRecord& r);
 // The warning of a refusal; empty for None.
@@ -29,9 +29,9 @@ QString registrationRefusalText(RegistrationRefusal refusal);
 // content box 0 ... PictureWidth by 0 ... PictureHeight widened to the surface's shape, its
 // centre, and its size padded by 1.1, as the view rule takes them.
 struct RasterFit {
-    double left = 0, right = 0, bottom = 0, top = 0;  // the widened box
+    double left = 0, right = 0, bottom = 0, top = 0; // the widened box
     double centreH = 0, centreV = 0;
-    double width = 1, height = 1;  // padded
+    double width = 1, height = 1; // padded
 };
 RasterFit fitRaster(double pictureWidth, double pictureHeight, double surfaceWidth, double surfaceHeight);
 

@@ -22,8 +22,8 @@ namespace kvx::document {
 
 class SectionCopyTables {
 public:
-    static constexpr int MaxSections = 21;   // section indexes 0 ... 20
-    static constexpr int MaxCopies = 300;    // copies 1 ... 300
+    static constexpr int MaxSections = 21; // section indexes 0 ... 20
+    static constexpr int MaxCopies = 300;  // copies 1 ... 300
 
     static bool isSection(int s) { return s >= 0 && s < MaxSections; }
     static bool isCopy(int c) { return c >= 1 && c <= MaxCopies; }

@@ -15,7 +15,7 @@ struct StyleLook {
     Kind kind = Kind::None;
     quint32 back = 0;
     quint32 fore = 0;
-    CellPicture picture;  // only with Kind::Picture, none for an unknown name
+    CellPicture picture; // only with Kind::Picture, none for an unknown name
 };
 StyleLook StyleLookOf(const QString& header, const QString& text);
 // Gives the cell the look, as StyleCellFromText does (the current cell does not move).

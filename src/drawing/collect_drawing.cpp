@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <optional>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace kvx::drawing {
 
@@ -23,15 +23,13 @@ struct PointTable {
     int designation;
     int x;
     int y;
-    bool styles;  // style columns after Y, the contour designation in column 1
+    bool styles; // style columns after Y, the contour designation in column 1
     const char16_t* lineTable;
 };
 
 constexpr PointTable PointTables[] = {
-    {u"МСвКоор", 1, 2, 3, false, nullptr},
-    {u"МсвХарГраниц", 1, 2, 3, false, nullptr},
-    {u"ПУТочки", 2, 3, 4, true, u"ПУЛинии"},
-    {u"ЧУТочки", 2, 3, 4, true, u"ЧУЛинии"},
+    {u"МСвКоор", 1, 2, 3, false, nullptr},     {u"МсвХарГраниц", 1, 2, 3, false, nullptr},
+    {u"ПУТочки", 2, 3, 4, true, u"ПУЛинии"},   {u"ЧУТочки", 2, 3, 4, true, u"ЧУЛинии"},
     {u"ИДГеоОснова", 1, 4, 5, false, nullptr},
 };
 constexpr int OnlyTableOfOlderVersions = 3;
@@ -83,7 +81,7 @@ private:
 
     DrawingData& data_;
     CollectOutcome& outcome_;
-    QString contour_;  // of header rows, carried from one table to the next
+    QString contour_; // of header rows, carried from one table to the next
     // Per point table: the position of each point row (by grid row), none for other rows.
     std::vector<std::optional<Position>> rowPoints_;
     // Per point table: its rows by trimmed columns 1 and 2, the first row of each pair.
@@ -171,8 +169,7 @@ void Collector::points(const FlexGrid& g, const PointTable& t)
     }
 }
 
-std::optional<Position> Collector::lineEnd(const FlexGrid& points, const PointTable& t, const QString& end,
-                                           bool byRow)
+std::optional<Position> Collector::lineEnd(const FlexGrid& points, const PointTable& t, const QString& end, bool byRow)
 {
     const int lastRow = points.rows() - 1;
     int row = -1;

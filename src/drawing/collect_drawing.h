@@ -37,8 +37,8 @@
 namespace kvx::drawing {
 
 struct CollectOutcome {
-    bool TablesFound = false;  // a table of the list belongs to the section
-    bool PointsFound = false;  // at least one point was collected
+    bool TablesFound = false; // a table of the list belongs to the section
+    bool PointsFound = false; // at least one point was collected
 };
 
 // Empties the drawing arrays of `data` and fills them from copy `copy` of section `section`

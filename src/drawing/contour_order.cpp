@@ -61,7 +61,7 @@ int NorthWestPointIndex(const PointArray& points, int start, int& end)
     for (int k : candidates)
         best2 = std::min(best2, diagonalDistance(k));
     std::erase_if(candidates, [&](int k) { return diagonalDistance(k) != best2; });
-    if (candidates.empty())  // a distance that equals nothing (NaN)
+    if (candidates.empty()) // a distance that equals nothing (NaN)
         return w;
     int chosen = candidates.front();
     for (int k : candidates)

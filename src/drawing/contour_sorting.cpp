@@ -34,7 +34,7 @@ QString sortKey(QString d)
 bool validStarts(const PointArray& points, const ContourStarts& starts)
 {
     return !starts.empty() && starts.front() >= 0 && std::is_sorted(starts.begin(), starts.end())
-        && starts.back() < int(points.size());
+           && starts.back() < int(points.size());
 }
 
 // The contours' new order (position to old contour), nothing when it stays.
@@ -173,8 +173,8 @@ void readContours(const FlexGrid& g, const PointGridColumns& m, PointArray& poin
         } else if (contourColumn) {
             const QString& current = points[size_t(starts.back())].ContourDesignation;
             const bool changed = !first.isEmpty() && first != current;
-            const bool afterEmptyRow = document::IsGridRowEmpty(g, r - 1)
-                && (first.isEmpty() || frame::LeadingNumber(current) >= 0);
+            const bool afterEmptyRow =
+                document::IsGridRowEmpty(g, r - 1) && (first.isEmpty() || frame::LeadingNumber(current) >= 0);
             if (changed || afterEmptyRow)
                 starts.push_back(next);
         }

@@ -27,25 +27,25 @@ namespace kvx::drawing {
 // One point of a drawing or of a point list. The fields from KeepContourOrder on are filled
 // only by the imports and by contour sorting; collected points leave them empty.
 struct PointRecord {
-    QString SourceTable;       // field id of the point table the point was read from
-    int SourceRow = 0;         // its grid row (data rows from 1)
-    int LineEndIndex = 0;      // the point the line from this one ends at, set by the drawing pass
-    bool Changed = false;      // restyled in the viewer: written back to its row
+    QString SourceTable;  // field id of the point table the point was read from
+    int SourceRow = 0;    // its grid row (data rows from 1)
+    int LineEndIndex = 0; // the point the line from this one ends at, set by the drawing pass
+    bool Changed = false; // restyled in the viewer: written back to its row
     double X = 0;
     double Y = 0;
-    QString Designation;       // as the cell holds it
+    QString Designation; // as the cell holds it
     QString ContourDesignation;
     QString Symbol;
     QString SymbolColour;
-    QString LineStyle;         // of the line to the point at LineEndIndex; "нет": none
+    QString LineStyle; // of the line to the point at LineEndIndex; "нет": none
     QString LineColour;
     bool LabelUnderline = false;
     bool LabelItalic = false;
-    bool KeepContourOrder = false;  // the contour is taken as it stands
+    bool KeepContourOrder = false; // the contour is taken as it stands
     QString ExtraText1;
     QString ExtraText2;
-    QString PrecisionText;     // mean square error of the position
-    QString XText;             // X and Y as the source wrote them
+    QString PrecisionText; // mean square error of the position
+    QString XText;         // X and Y as the source wrote them
     QString YText;
     QString FixingText;
     int OrdinalNumber = 0;
@@ -66,8 +66,8 @@ struct LineRecord {
     double Y2 = 0;
     QString LineStyle;
     QString LineColour;
-    bool LabelLength = false;  // the length is written beside the line
-    double Length = 0;         // rounded to 2 decimals; 0 unless LabelLength
+    bool LabelLength = false; // the length is written beside the line
+    double Length = 0;        // rounded to 2 decimals; 0 unless LabelLength
 
     friend bool operator==(const LineRecord&, const LineRecord&) = default;
 };
@@ -121,7 +121,7 @@ public:
 private:
     struct Firsts {
         int any = -1;
-        int designated = -1;  // -1: none yet
+        int designated = -1; // -1: none yet
     };
     void indexPlace(int i);
     // Notes a designation as taken; false when it was already.
@@ -131,25 +131,25 @@ private:
     PlaceTable<Firsts> places_;
     // Designations that are a number, or "н" and a number, the most frequent ones, as bits
     // by number; every other one case-folded.
-    std::vector<bool> numbers_[2];  // plain, with "н"
+    std::vector<bool> numbers_[2]; // plain, with "н"
     QSet<QString> otherDesignations_;
 };
 
 // The module's data, one instance for the run.
 struct DrawingData {
-    PointArray DrawingPointArray;  // the section copy being viewed, or an import in progress
+    PointArray DrawingPointArray; // the section copy being viewed, or an import in progress
     LineArray DrawingLineArray;
     ContourStarts ContourStartList;
-    ProgramPoints ProgramPointArray;  // the points of all point tables, for numbering
+    ProgramPoints ProgramPointArray; // the points of all point tables, for numbering
     // The section key of the main window's selected tab, as numbering last set it; read by the
     // gathering of ProgramPointArray.
     QString CurrentSectionKey;
 
     // Handed to the viewer and back.
-    bool ViewerRasterMode = false;  // the raster alone, for its registration
-    int ViewerSection = 0;          // the section copy shown
+    bool ViewerRasterMode = false; // the raster alone, for its registration
+    int ViewerSection = 0;         // the section copy shown
     int ViewerCopy = 0;
-    bool ViewerModified = false;    // the user restyled something
+    bool ViewerModified = false; // the user restyled something
 
     // Empties the two drawing arrays.
     void clearDrawing();

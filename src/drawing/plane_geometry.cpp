@@ -23,9 +23,7 @@ double ТангенсУгла(double x1, double y1, double x2, double y2)
 
 double DirectionAngle(const std::array<std::vector<double>, 2>& table, int i, int j)
 {
-    const auto inside = [&](int k) {
-        return k >= 0 && size_t(k) < table[0].size() && size_t(k) < table[1].size();
-    };
+    const auto inside = [&](int k) { return k >= 0 && size_t(k) < table[0].size() && size_t(k) < table[1].size(); };
     if (!inside(i) || !inside(j))
         return 0;
     return ТангенсУгла(table[0][size_t(i)], table[1][size_t(i)], table[0][size_t(j)], table[1][size_t(j)]);

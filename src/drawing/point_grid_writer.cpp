@@ -98,12 +98,9 @@ class RowCursor {
 public:
     // Never into the caption row, even when it holds the current cell.
     RowCursor(const FlexGrid& grid, bool gridEmpty, bool fromCurrentRow)
-        : row_(std::max(grid.row(), FlexGrid::FixedRows) - 1),
-          count_(grid.rows()),
-          empty_(gridEmpty),
+        : row_(std::max(grid.row(), FlexGrid::FixedRows) - 1), count_(grid.rows()), empty_(gridEmpty),
           fromCurrentRow_(fromCurrentRow)
-    {
-    }
+    {}
 
     int row() const { return row_; }
     int count() const { return count_; }
@@ -306,8 +303,9 @@ void writePoints(RowCursor& rows, CellSink& sink, const PointArray& points, cons
                 put(c.symbol, p.Symbol);
             sink.style(rows.row(), c.symbol);
         }
-        for (const auto& [col, text] : {std::pair{c.lineStyle, &p.LineStyle}, std::pair{c.symbolColour, &p.SymbolColour},
-                                        std::pair{c.lineColour, &p.LineColour}}) {
+        for (const auto& [col, text] :
+             {std::pair{c.lineStyle, &p.LineStyle}, std::pair{c.symbolColour, &p.SymbolColour},
+              std::pair{c.lineColour, &p.LineColour}}) {
             if (col >= 1) {
                 put(col, *text);
                 sink.style(rows.row(), col);
@@ -335,8 +333,17 @@ void writePoints(RowCursor& rows, CellSink& sink, const PointArray& points, cons
 std::optional<PointGridColumns> PointTableGridColumns(const QString& tableId, int schemaVersionCode)
 {
     if (tableId == u"ЧУТочки" || (schemaVersionCode == 6 && tableId == u"ПУТочки"))
-        return PointGridColumns{.name = 2, .x = 3, .y = 4, .contour = 1, .extra1 = 11, .symbol = 5, .lineStyle = 7,
-                                .symbolColour = 6, .lineColour = 8, .underline = 10, .italic = 9};
+        return PointGridColumns{.name = 2,
+                                .x = 3,
+                                .y = 4,
+                                .contour = 1,
+                                .extra1 = 11,
+                                .symbol = 5,
+                                .lineStyle = 7,
+                                .symbolColour = 6,
+                                .lineColour = 8,
+                                .underline = 10,
+                                .italic = 9};
     if (schemaVersionCode == 6 && (tableId == u"МСвКоор" || tableId == u"МсвХарГраниц"))
         return PointGridColumns{.name = 1, .x = 2, .y = 3, .precision = 4};
     return std::nullopt;

@@ -38,7 +38,7 @@ struct PointGridColumns {
     int lineStyle = 0;
     int symbolColour = 0;
     int lineColour = 0;
-    int underline = 0;  // "+" when set
+    int underline = 0; // "+" when set
     int italic = 0;
 };
 

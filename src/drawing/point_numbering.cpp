@@ -53,8 +53,9 @@ void forEachPointGrid(document::Document& doc, const PointTableEntry& entry, F f
 QString cleaned(const QString& text)
 {
     const qsizetype n = text.size();
-    bool clean = n == 0 || (text.front() != u' ' && text.back() != u' ' && text.back() != u'\n'
-                            && text.back() != u'\r' && text.back() != QChar(0));
+    bool clean = n == 0
+                 || (text.front() != u' ' && text.back() != u' ' && text.back() != u'\n' && text.back() != u'\r'
+                     && text.back() != QChar(0));
     for (qsizetype i = 0; clean && i < n; ++i) {
         const QChar c = text.at(i);
         clean = c != u'-' && c != QChar(0x1E) && !(c == u' ' && i + 1 < n && text.at(i + 1) == u' ');

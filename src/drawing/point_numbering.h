@@ -49,8 +49,8 @@ int НомерТочкиБольш(document::Document& doc);
 // Sets data.CurrentSectionKey to `selectedSectionKey`, the selected tab's key. Marks the
 // project modified when it wrote a designation, and says whether it did; the caller
 // refreshes the caption. The Calculate command runs it on the selected rows of a table.
-bool NumberPoints(document::Document& doc, const QString& tableId, document::FlexGrid& grid, int firstRow,
-                  int lastRow, const QString& selectedSectionKey, DrawingData& data = drawingData());
+bool NumberPoints(document::Document& doc, const QString& tableId, document::FlexGrid& grid, int firstRow, int lastRow,
+                  const QString& selectedSectionKey, DrawingData& data = drawingData());
 
 // The designation with "н" before it: the trimmed text unchanged when it begins with "н" or
 // "Н", "н" alone for an empty one.

@@ -16,16 +16,16 @@ DrawingListBounds& drawingBounds()
 int SafeUBoundVar(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::QVariantList:
-        return UpperBound(value.toList());
-    case QMetaType::QStringList:
-        return UpperBound(value.toStringList());
-    default:
-        return -1;
+    case QMetaType::QVariantList: return UpperBound(value.toList());
+    case QMetaType::QStringList: return UpperBound(value.toStringList());
+    default: return -1;
     }
 }
 
-void setDrawingListBounds(DrawingListBounds bounds) { drawingBounds() = std::move(bounds); }
+void setDrawingListBounds(DrawingListBounds bounds)
+{
+    drawingBounds() = std::move(bounds);
+}
 
 int PointCount()
 {

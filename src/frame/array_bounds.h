@@ -14,11 +14,14 @@ namespace kvx::frame {
 
 // A text is not a list here: it measures as "no list at all".
 template <typename List>
-concept SizedList = requires(const List& l) { std::size(l); } &&
-                    !std::is_convertible_v<const List&, QStringView>;
+concept SizedList = requires(const List& l)
+{
+    std::size(l);
+}
+&&!std::is_convertible_v<const List&, QStringView>;
 
 template <typename T>
-concept Measurable = SizedList<T> || (std::is_pointer_v<T> && SizedList<std::remove_cvref_t<std::remove_pointer_t<T>>>);
+concept Measurable = SizedList<T> ||(std::is_pointer_v<T>&& SizedList<std::remove_cvref_t<std::remove_pointer_t<T>>>);
 
 // The one operation behind all the named members below.
 template <SizedList List>
@@ -39,12 +42,36 @@ int UpperBound(const List* list)
 // definition columns, split texts...), SafeUBoundRef for point lists, SafeUBoundRef2 for
 // the drawing lines, UBoundVariant and UBoundVariant2 for the document lists of the
 // document-details copy and of its source-choice dialog.
-template <Measurable List> int SafeUBound(const List& list) { return UpperBound(list); }
-template <Measurable List> int SafeUBoundVar(const List& list) { return UpperBound(list); }
-template <Measurable List> int SafeUBoundRef(const List& list) { return UpperBound(list); }
-template <Measurable List> int SafeUBoundRef2(const List& list) { return UpperBound(list); }
-template <Measurable List> int UBoundVariant(const List& list) { return UpperBound(list); }
-template <Measurable List> int UBoundVariant2(const List& list) { return UpperBound(list); }
+template <Measurable List>
+int SafeUBound(const List& list)
+{
+    return UpperBound(list);
+}
+template <Measurable List>
+int SafeUBoundVar(const List& list)
+{
+    return UpperBound(list);
+}
+template <Measurable List>
+int SafeUBoundRef(const List& list)
+{
+    return UpperBound(list);
+}
+template <Measurable List>
+int SafeUBoundRef2(const List& list)
+{
+    return UpperBound(list);
+}
+template <Measurable List>
+int UBoundVariant(const List& list)
+{
+    return UpperBound(list);
+}
+template <Measurable List>
+int UBoundVariant2(const List& list)
+{
+    return UpperBound(list);
+}
 
 // A general value measures as a list only when it holds one (a QVariantList or a
 // QStringList); an empty value or a plain text gives -1.

@@ -10,7 +10,10 @@
 namespace kvx::frame {
 namespace {
 
-bool validKind(int kind) { return kind >= CadastralDistrict && kind <= Premises; }
+bool validKind(int kind)
+{
+    return kind >= CadastralDistrict && kind <= Premises;
+}
 
 // The kind's name after "формату " and after "Требуется: ".
 QString formatName(int kind)
@@ -58,7 +61,10 @@ bool isWholeNumber(const QString& text)
     return std::all_of(t.begin(), t.end(), isDigitChar);
 }
 
-QString q(const QString& s) { return u'"' + s + u'"'; }
+QString q(const QString& s)
+{
+    return u'"' + s + u'"';
+}
 
 // The statement of a kind finding for the detected code; empty when the code makes none.
 QString kindStatement(const QString& code, int requiredKind, const QString& working)
@@ -79,32 +85,34 @@ QString kindStatement(const QString& code, int requiredKind, const QString& work
     if (code == u"5")
         return QStringLiteral("введен кадастровый номер помещения ") + w + need;
     if (code == u"01")
-        return QStringLiteral("введен кадастровый район, при этом значение ") + w +
-               QStringLiteral(" не соответствует формату кадастрового района ХХ:ХХ") + need;
+        return QStringLiteral("введен кадастровый район, при этом значение ") + w
+               + QStringLiteral(" не соответствует формату кадастрового района ХХ:ХХ") + need;
     if (code == u"11")
-        return QStringLiteral("введен кадастровый квартал, при этом значение ") + w +
-               QStringLiteral(" не соответствует формату кадастрового квартала ХХ:ХХ:ХХХХХХХ") + need;
+        return QStringLiteral("введен кадастровый квартал, при этом значение ") + w
+               + QStringLiteral(" не соответствует формату кадастрового квартала ХХ:ХХ:ХХХХХХХ") + need;
     if (code == u"21")
-        return (objectOrPremises ? QStringLiteral("введен кадастровый номер ОН в формате номера земельного участка, при этом значение ")
-                                 : QStringLiteral("введен кадастровый номер земельного участка, при этом значение ")) +
-               w + QStringLiteral(" не соответствует формату кадастрового номера земельного участка ХХ:ХХ:ХХХХХХХ:N") + need;
+        return (objectOrPremises ? QStringLiteral(
+                    "введен кадастровый номер ОН в формате номера земельного участка, при этом значение ")
+                                 : QStringLiteral("введен кадастровый номер земельного участка, при этом значение "))
+               + w + QStringLiteral(" не соответствует формату кадастрового номера земельного участка ХХ:ХХ:ХХХХХХХ:N")
+               + need;
     if (code == u"31")
-        return QStringLiteral("введено обозначение образуемого земельного участка или части, при этом значение ") + w +
-               QStringLiteral(" не соответствует формату ХХ:ХХ:ХХХХХХХ:N/Обозначение") + need;
+        return QStringLiteral("введено обозначение образуемого земельного участка или части, при этом значение ") + w
+               + QStringLiteral(" не соответствует формату ХХ:ХХ:ХХХХХХХ:N/Обозначение") + need;
     if (code == u"41")
-        return QStringLiteral("введен кадастровый номер объекта недвижимости, при этом значение ") + w +
-               QStringLiteral(" не соответствует формату ХХ:ХХ:ХХХХХХХ:N:NОН") + need;
+        return QStringLiteral("введен кадастровый номер объекта недвижимости, при этом значение ") + w
+               + QStringLiteral(" не соответствует формату ХХ:ХХ:ХХХХХХХ:N:NОН") + need;
     if (code == u"51")
-        return QStringLiteral("введен кадастровый номер помещения, при этом значение ") + w +
-               QStringLiteral(" не соответствует формату ХХ:ХХ:ХХХХХХХ:N:NОН:Nпом") + need;
+        return QStringLiteral("введен кадастровый номер помещения, при этом значение ") + w
+               + QStringLiteral(" не соответствует формату ХХ:ХХ:ХХХХХХХ:N:NОН:Nпом") + need;
     return QString();
 }
 
-const QString ObjectOnParcelNote = QStringLiteral(
-    ". Кадастровый номер объекта недвижимости, расположенного на ЗУ, должен быть актуальным номером "
-    "здания, сооружения или объекта незавершенного строительства. Условные номера, номера, содержащие "
-    "буквы, номера помещений (например, квартир) не следует указывать в XML-документе. Эти номера можно "
-    "указать в заключении кадастрового инженера");
+const QString ObjectOnParcelNote =
+    QStringLiteral(". Кадастровый номер объекта недвижимости, расположенного на ЗУ, должен быть актуальным номером "
+                   "здания, сооружения или объекта незавершенного строительства. Условные номера, номера, содержащие "
+                   "буквы, номера помещений (например, квартир) не следует указывать в XML-документе. Эти номера можно "
+                   "указать в заключении кадастрового инженера");
 
 } // namespace
 
@@ -127,13 +135,13 @@ QString ClassifyCadastralNumber(const QString& value, int requiredKind)
 
     const QStringList parts = value.split(u':');
     const int expected = requiredKind >= CadastralDistrict && requiredKind <= ParcelDesignation ? requiredKind + 1
-        : requiredKind == RealEstateObject || requiredKind == Premises                          ? requiredKind
+                         : requiredKind == RealEstateObject || requiredKind == Premises         ? requiredKind
                                                                                                 : -1;
     int k;
     if (colons == expected)
         k = requiredKind;
     else if (colons == 4)
-        k = isWholeNumber(parts.last()) ? RealEstateObject : ParcelDesignation;  // a numeric last part is an object
+        k = isWholeNumber(parts.last()) ? RealEstateObject : ParcelDesignation; // a numeric last part is an object
     else if (colons < 4)
         k = int(colons) - 1;
     else
@@ -159,14 +167,15 @@ QString CheckCadastralNumber(const QString& value, int requiredKind, const QStri
 {
     auto writeFinding = [&](const QString& message, int severity) {
         ProtocolKind kind = ProtocolKind::Derived;
-        WriteProtocol(false, message, ProtocolFreeMessage, severity, !saving, QString(), false, saving, false, -1, kind);
+        WriteProtocol(false, message, ProtocolFreeMessage, severity, !saving, QString(), false, saving, false, -1,
+                      kind);
     };
     const QString place = row == -1
-        ? QStringLiteral(" заполнено поле ") + q(fieldCaption) + QStringLiteral(" в разделе ") + q(CurrentSectionCaption) +
-              QStringLiteral(", ")
-        : QStringLiteral(" заполнена таблица ") + q(tableCaption) + QStringLiteral(" в разделе ") + q(CurrentSectionCaption) +
-              QStringLiteral(". В поле ") + q(fieldCaption) + QStringLiteral(" строки ") + QString::number(row) +
-              u' ';
+                              ? QStringLiteral(" заполнено поле ") + q(fieldCaption) + QStringLiteral(" в разделе ")
+                                    + q(CurrentSectionCaption) + QStringLiteral(", ")
+                              : QStringLiteral(" заполнена таблица ") + q(tableCaption) + QStringLiteral(" в разделе ")
+                                    + q(CurrentSectionCaption) + QStringLiteral(". В поле ") + q(fieldCaption)
+                                    + QStringLiteral(" строки ") + QString::number(row) + u' ';
     const QString possibly = QStringLiteral("Возможно, некорректно") + place;
 
     const QString code = ClassifyCadastralNumber(value, requiredKind);
@@ -174,8 +183,8 @@ QString CheckCadastralNumber(const QString& value, int requiredKind, const QStri
     const bool formatError = code == u"-1" || value.count(u':') >= 6;
     QString message;
     if (formatError) {
-        message = QStringLiteral("Некорректно") + place + QStringLiteral("введено значение ") + q(value) +
-                  QStringLiteral(", не соответствующее формату ") + formatName(requiredKind);
+        message = QStringLiteral("Некорректно") + place + QStringLiteral("введено значение ") + q(value)
+                  + QStringLiteral(", не соответствующее формату ") + formatName(requiredKind);
     } else {
         QString working;
         if (code == u"3" || code == u"31") {
@@ -186,10 +195,10 @@ QString CheckCadastralNumber(const QString& value, int requiredKind, const QStri
             working = KeepCadastralChars(value);
         }
         if (working != value && write)
-            writeFinding(possibly + QStringLiteral("введено значение ") + q(value) +
-                             QStringLiteral(", где найдены символы, не являющиеся цифрами или знаком \":\". "
-                                            "Сохраненное значение: ") +
-                             value,
+            writeFinding(possibly + QStringLiteral("введено значение ") + q(value)
+                             + QStringLiteral(", где найдены символы, не являющиеся цифрами или знаком \":\". "
+                                              "Сохраненное значение: ")
+                             + value,
                          ProtocolWarning);
         if (code != QString::number(requiredKind)) {
             const QString statement = kindStatement(code, requiredKind, working);

@@ -8,12 +8,12 @@
 namespace kvx::frame {
 
 // Kinds of number, the required kind and the detected kind alike.
-inline constexpr int CadastralDistrict = 0;  // XX:XX
-inline constexpr int CadastralBlock = 1;     // XX:XX:XXXXXXX
-inline constexpr int LandParcel = 2;         // XX:XX:XXXXXXX:N
-inline constexpr int ParcelDesignation = 3;  // XX:XX:XXXXXXX:N:designation, or :designation
-inline constexpr int RealEstateObject = 4;   // XX:XX:XXXXXXX:N:N
-inline constexpr int Premises = 5;           // XX:XX:XXXXXXX:N:N:N
+inline constexpr int CadastralDistrict = 0; // XX:XX
+inline constexpr int CadastralBlock = 1;    // XX:XX:XXXXXXX
+inline constexpr int LandParcel = 2;        // XX:XX:XXXXXXX:N
+inline constexpr int ParcelDesignation = 3; // XX:XX:XXXXXXX:N:designation, or :designation
+inline constexpr int RealEstateObject = 4;  // XX:XX:XXXXXXX:N:N
+inline constexpr int Premises = 5;          // XX:XX:XXXXXXX:N:N:N
 
 // The digits and the characters ":", "/", "(" and ")" of the text, in their order.
 QString KeepCadastralChars(const QString& text);

@@ -70,8 +70,8 @@ bool runCommandOrReport(const QString& key, const QString& caption)
 
 void reportNotAvailable(const QString& caption)
 {
-    platform::prompts().information(QStringLiteral("Команда \"") + caption +
-                                    QStringLiteral("\" пока недоступна в этой версии программы."));
+    platform::prompts().information(QStringLiteral("Команда \"") + caption
+                                    + QStringLiteral("\" пока недоступна в этой версии программы."));
 }
 
 } // namespace kvx::frame

@@ -133,8 +133,8 @@ void AddToRecentDocs(const QString& path)
     if (!SharedFileSystem().fileExists(path))
         return;
     const QString id = shortCodeLower();
-    const QString mime = hasProjectExtension(path) ? platform::Desktop::mimeType(id)
-                                                   : QStringLiteral("application/octet-stream");
+    const QString mime =
+        hasProjectExtension(path) ? platform::Desktop::mimeType(id) : QStringLiteral("application/octet-stream");
     platform::Desktop::addRecentDocument(path, mime, id, QCoreApplication::applicationFilePath());
 }
 
@@ -143,7 +143,9 @@ QString UserManualFileName(int schemaVersionCode, QString* sought)
     const QString plain = QStringLiteral("Руководство пользователя.doc");
     const QString v03 = QStringLiteral("Руководство пользователя 03.doc");
     const QString v2017 = QStringLiteral("Руководство пользователя 2017.doc");
-    auto exists = [](const QString& file) { return SharedFileSystem().fileExists(platform::ProgramFolder::filePath(file)); };
+    auto exists = [](const QString& file) {
+        return SharedFileSystem().fileExists(platform::ProgramFolder::filePath(file));
+    };
 
     const int code = schemaVersionCode;
     if (sought)
@@ -181,17 +183,18 @@ void OpenUserManual(int schemaVersionCode)
     if (!SharedFileSystem().fileExists(path))
         path = BuiltInUserGuidePath();
     if (path.isEmpty()) {
-        platform::prompts().warning(QStringLiteral("Руководство пользователя не найдено. Оно должно находиться в папке программы: ")
-                                    + platform::ProgramFolder::path() + QStringLiteral(" в файле: \"") + sought
-                                    + QStringLiteral("\" или \"") + BuiltInUserGuideName + QStringLiteral("\"."));
+        platform::prompts().warning(
+            QStringLiteral("Руководство пользователя не найдено. Оно должно находиться в папке программы: ")
+            + platform::ProgramFolder::path() + QStringLiteral(" в файле: \"") + sought + QStringLiteral("\" или \"")
+            + BuiltInUserGuideName + QStringLiteral("\"."));
         return;
     }
     if (!platform::Desktop::openDocument(path))
         platform::prompts().message(QStringLiteral("Не удается открыть Руководство пользователя: не найдена программа "
                                                    "для просмотра файла\n")
                                         + path + QStringLiteral("\n") + howTo,
-                                    platform::MessageIcon::None, platform::MessageButtons::Ok,
-                                    platform::Answer::Ok, {});
+                                    platform::MessageIcon::None, platform::MessageButtons::Ok, platform::Answer::Ok,
+                                    {});
 }
 
 } // namespace kvx::frame

@@ -4,8 +4,8 @@
 
 namespace kvx::frame {
 
-void RegisterFileType(const QString& extension, const QString& identifier, const QString& description,
-                      short iconIndex, const QString& command)
+void RegisterFileType(const QString& extension, const QString& identifier, const QString& description, short iconIndex,
+                      const QString& command)
 {
     QString program = command.trimmed();
     if (program.size() >= 2 && program.startsWith(u'"') && program.endsWith(u'"'))

@@ -21,13 +21,16 @@ inline const QString PlansFolderName = QStringLiteral("Планы КВХ");
 inline const QString PlanFileBaseName = QStringLiteral("План");
 
 // "kvx": the project-file extension without its dot, and the infix of the list files.
-inline QString shortCodeLower() { return ProductShortCode.toLower(); }
+inline QString shortCodeLower()
+{
+    return ProductShortCode.toLower();
+}
 
 // major.minor.revision, each a whole number without leading zeros.
 QString versionText();
 
 struct FormulaSymbol {
-    const char16_t* tag;      // formula texts carry it between angle brackets
+    const char16_t* tag; // formula texts carry it between angle brackets
     char32_t codePoint;
     const char16_t* xmlReference;
 };
@@ -49,10 +52,22 @@ inline constexpr std::array<FormulaSymbol, 9> FormulaSymbolTable = {{
 // Style texts are matched against these in this order: the longer "окружн. зал. ..."
 // names come before "окружн. зал.", which comes before "окружн.".
 inline constexpr std::array<const char16_t*, 17> PointSymbolNames = {
-    u"окружн. зал. 1 мм", u"окружн. зал. 3 мм", u"окружн. зал.", u"окружн.",
-    u"квадрат 2 мм", u"кв.зал. 2 мм", u"квадрат 3 мм", u"кв.зал. 3 мм",
-    u"точка", u"станция", u"квадрат пол.", u"треуг. вверх", u"треуг. вниз",
-    u"треуг. 3 мм с точкой", u"квадр. 2 мм с точкой", u"окруж. 1 мм с точкой",
+    u"окружн. зал. 1 мм",
+    u"окружн. зал. 3 мм",
+    u"окружн. зал.",
+    u"окружн.",
+    u"квадрат 2 мм",
+    u"кв.зал. 2 мм",
+    u"квадрат 3 мм",
+    u"кв.зал. 3 мм",
+    u"точка",
+    u"станция",
+    u"квадрат пол.",
+    u"треуг. вверх",
+    u"треуг. вниз",
+    u"треуг. 3 мм с точкой",
+    u"квадр. 2 мм с точкой",
+    u"окруж. 1 мм с точкой",
     u"треуг. зал. вверх",
 };
 

@@ -14,7 +14,10 @@
 namespace kvx::frame {
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
 
 // Beyond this the 15 significant digits no longer reach the decimals: such values are
 // whole in binary, and rounding them changes nothing.
@@ -39,7 +42,7 @@ Decimal decimalOf(double ax)
         d.point = 1;
         return d;
     }
-    const QByteArray e = QByteArray::number(ax, 'e', 14);  // d.dddddddddddddde+XX
+    const QByteArray e = QByteArray::number(ax, 'e', 14); // d.dddddddddddddde+XX
     const qsizetype ePos = e.indexOf('e');
     d.digits = e.left(1) + e.mid(2, ePos - 2);
     d.point = e.mid(ePos + 1).toInt() + 1;
@@ -62,9 +65,8 @@ Decimal roundDecimal(Decimal d, int decimals, Halves rule)
     for (qsizetype i = keep + 1; i < d.digits.size(); ++i)
         restNonZero = restNonZero || d.digits.at(i) != '0';
     const bool lastOdd = keep > 0 && (d.digits.at(keep - 1) - '0') % 2 == 1;
-    const bool up = rule == Halves::AwayFromZero
-        ? next >= '5'
-        : next > '5' || (next == '5' && (restNonZero || lastOdd));
+    const bool up =
+        rule == Halves::AwayFromZero ? next >= '5' : next > '5' || (next == '5' && (restNonZero || lastOdd));
     d.digits.truncate(keep);
     if (up) {
         qsizetype i = keep - 1;
@@ -348,9 +350,15 @@ double numberFromText(QStringView text)
     return readDecimalCommaNumber(text).value_or(0.0);
 }
 
-double roundHalfToEven(double x, int decimals) { return roundWith(x, decimals, Halves::ToEven); }
+double roundHalfToEven(double x, int decimals)
+{
+    return roundWith(x, decimals, Halves::ToEven);
+}
 
-double roundHalfAwayFromZero(double x, int decimals) { return roundWith(x, decimals, Halves::AwayFromZero); }
+double roundHalfAwayFromZero(double x, int decimals)
+{
+    return roundWith(x, decimals, Halves::AwayFromZero);
+}
 
 int writeNearestDecimal(double x, int decimals, char* out)
 {

@@ -6,4 +6,4 @@ namespace kvx::frame {
 // The program's icon, painted at the asked size.
 QPixmap programIcon(int size);
 QIcon programWindowIcon();
-}
+} // namespace kvx::frame

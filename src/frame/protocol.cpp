@@ -28,25 +28,23 @@ bool validKind(ProtocolKind kind)
     return k >= 1 && k <= 6;
 }
 
-QString quoted(const QString& s) { return u'"' + s + u'"'; }
+QString quoted(const QString& s)
+{
+    return u'"' + s + u'"';
+}
 
 QString headingLine(ProtocolKind kind, const QString& name)
 {
     switch (kind) {
-    case ProtocolKind::Signature:
-        return QStringLiteral("Протокол электронной подписи ");
+    case ProtocolKind::Signature: return QStringLiteral("Протокол электронной подписи ");
     case ProtocolKind::XmlExport:
         return QStringLiteral("Ошибки и предупреждения при XML-выгрузке технического плана помещения:");
-    case ProtocolKind::Saving:
-        return QStringLiteral("Ошибки и предупреждения при сохранении сведений ") + quoted(name);
-    case ProtocolKind::Zip:
-        return QStringLiteral("Протокол формирования ZIP-архива ") + quoted(name);
+    case ProtocolKind::Saving: return QStringLiteral("Ошибки и предупреждения при сохранении сведений ") + quoted(name);
+    case ProtocolKind::Zip: return QStringLiteral("Протокол формирования ZIP-архива ") + quoted(name);
     case ProtocolKind::Printing:
         return QStringLiteral("Ошибки и предупреждения при печати технического плана помещения:");
-    case ProtocolKind::Pdf:
-        return QStringLiteral("Протокол преобразования печатных документов в формат pdf");
-    case ProtocolKind::Derived:
-        break;
+    case ProtocolKind::Pdf: return QStringLiteral("Протокол преобразования печатных документов в формат pdf");
+    case ProtocolKind::Derived: break;
     }
     return QString();
 }
@@ -75,9 +73,8 @@ QString findingLine(ProtocolKind kind, const QString& message, int lineForm, int
             m.replace(QLatin1String("\r\n\r\n"), QLatin1String("\r\n"));
         return QString::number(c.errors + c.warnings + c.others) + QStringLiteral(". ") + m;
     }
-    const QString label = severity == ProtocolError
-        ? QStringLiteral("Ошибка: ") + QString::number(c.errors)
-        : QStringLiteral("Предупреждение: ") + QString::number(c.warnings);
+    const QString label = severity == ProtocolError ? QStringLiteral("Ошибка: ") + QString::number(c.errors)
+                                                    : QStringLiteral("Предупреждение: ") + QString::number(c.warnings);
     if (lineForm == ProtocolRequiredField)
         return label + QStringLiteral(". Не заполнено обязательное поле ") + text + u'.';
     if (lineForm == ProtocolFreeMessage)
@@ -122,29 +119,25 @@ QString ProtocolFilePath(ProtocolKind kind, int zipNumber)
     const QString program = platform::ProgramFolder::path();
     const QString archive = Files::join(program, QStringLiteral("Архив"));
     switch (kind) {
-    case ProtocolKind::Signature:
-        return Files::join(archive, QStringLiteral("Протокол электронной подписи.txt"));
+    case ProtocolKind::Signature: return Files::join(archive, QStringLiteral("Протокол электронной подписи.txt"));
     case ProtocolKind::XmlExport:
     case ProtocolKind::Printing:
         return Files::join(Files::join(program, QStringLiteral("xml") + ProductShortCode),
                            QStringLiteral("Протокол ошибок.txt"));
-    case ProtocolKind::Saving:
-        return Files::join(program, QStringLiteral("Протокол ошибок.txt"));
+    case ProtocolKind::Saving: return Files::join(program, QStringLiteral("Протокол ошибок.txt"));
     case ProtocolKind::Zip:
-        return Files::join(archive, QStringLiteral("Протокол формирования ZIP") +
-                                        (zipNumber == -1 ? QString() : QString::number(zipNumber)) +
-                                        QStringLiteral(".txt"));
+        return Files::join(archive, QStringLiteral("Протокол формирования ZIP")
+                                        + (zipNumber == -1 ? QString() : QString::number(zipNumber))
+                                        + QStringLiteral(".txt"));
     case ProtocolKind::Pdf:
         return Files::join(Files::join(program, QStringLiteral("Экспорт")), QStringLiteral("Протокол PDF.txt"));
-    case ProtocolKind::Derived:
-        break;
+    case ProtocolKind::Derived: break;
     }
     return QString();
 }
 
-bool WriteProtocol(bool start, const QString& message, int lineForm, int severity, bool xmlExport,
-                   const QString& name, bool printing, bool saving, bool signature, int zipNumber,
-                   ProtocolKind& kind)
+bool WriteProtocol(bool start, const QString& message, int lineForm, int severity, bool xmlExport, const QString& name,
+                   bool printing, bool saving, bool signature, int zipNumber, ProtocolKind& kind)
 {
     if (kind == ProtocolKind::Derived)
         kind = DeriveProtocolKind(xmlExport, printing, saving, signature);
@@ -190,7 +183,8 @@ void OpenProtocolFile(const QString& path)
     if (protocolTextWindow() && protocolTextWindow()(path))
         return;
     platform::prompts().information(QStringLiteral("Протокол не открыт: не найдена программа для просмотра текстовых "
-                                                   "файлов. Протокол записан в файл\n") + path);
+                                                   "файлов. Протокол записан в файл\n")
+                                    + path);
 }
 
 } // namespace kvx::frame

@@ -11,19 +11,19 @@
 namespace kvx::frame {
 
 enum class ProtocolKind : int {
-    Derived = 0,    // ask WriteProtocol to choose the kind from its flags
-    Signature = 1,  // "Архив/Протокол электронной подписи.txt"
-    XmlExport = 2,  // "xmlKVX/Протокол ошибок.txt"
-    Saving = 3,     // "Протокол ошибок.txt"
-    Zip = 4,        // "Архив/Протокол формирования ZIP<n>.txt"
-    Printing = 5,   // the same file as XmlExport
-    Pdf = 6,        // "Экспорт/Протокол PDF.txt"
+    Derived = 0,   // ask WriteProtocol to choose the kind from its flags
+    Signature = 1, // "Архив/Протокол электронной подписи.txt"
+    XmlExport = 2, // "xmlKVX/Протокол ошибок.txt"
+    Saving = 3,    // "Протокол ошибок.txt"
+    Zip = 4,       // "Архив/Протокол формирования ZIP<n>.txt"
+    Printing = 5,  // the same file as XmlExport
+    Pdf = 6,       // "Экспорт/Протокол PDF.txt"
 };
 
 // Line forms of a finding.
-inline constexpr int ProtocolRequiredField = 0;   // ". Не заполнено обязательное поле <message>."
-inline constexpr int ProtocolTableIncorrect = 1;  // ". Некорректно заполнена таблица <message>." (any other value too)
-inline constexpr int ProtocolFreeMessage = 2;     // ". <message>."
+inline constexpr int ProtocolRequiredField = 0; // ". Не заполнено обязательное поле <message>."
+inline constexpr int ProtocolTableIncorrect = 1; // ". Некорректно заполнена таблица <message>." (any other value too)
+inline constexpr int ProtocolFreeMessage = 2; // ". <message>."
 
 // Severities of a finding: 0 an error, 1 or -1 a warning, any other value another finding.
 inline constexpr int ProtocolError = 0;
@@ -70,8 +70,7 @@ std::function<bool(const QString& path)>& protocolTextWindow();
 // appends its line; a file that was never started is not created. A Derived kind is
 // replaced by the kind the flags choose. Returns whether the heading or the line was
 // written; a failure is also kept in the kind's counters.
-bool WriteProtocol(bool start, const QString& message, int lineForm, int severity, bool xmlExport,
-                   const QString& name, bool printing, bool saving, bool signature, int zipNumber,
-                   ProtocolKind& kind);
+bool WriteProtocol(bool start, const QString& message, int lineForm, int severity, bool xmlExport, const QString& name,
+                   bool printing, bool saving, bool signature, int zipNumber, ProtocolKind& kind);
 
 } // namespace kvx::frame

@@ -21,9 +21,9 @@ namespace kvx::frame {
 inline const QString PlanFolderFieldId = QStringLiteral("МППутьПлана");
 
 struct FieldTableRows {
-    const QStringList& sectionKeys;                  // per field row
-    const QStringList& fieldIds;                     // per field row
-    std::function<int(const QString& fieldId)> rowOf;  // first row of an id ignoring case, -1
+    const QStringList& sectionKeys;                   // per field row
+    const QStringList& fieldIds;                      // per field row
+    std::function<int(const QString& fieldId)> rowOf; // first row of an id ignoring case, -1
 };
 
 // Sets the value of the field of an element code ((copy - 1) * 1000 + row). A value the field

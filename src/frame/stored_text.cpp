@@ -113,7 +113,7 @@ void QuotedFields::split(QStringView line)
             ++i;
         if (i >= n)
             break;
-        ++i;  // the opening quote
+        ++i; // the opening quote
         // A field is a view of the line until a doubled quote makes it a copy.
         QString* copy = nullptr;
         current = QStringView();
@@ -131,7 +131,7 @@ void QuotedFields::split(QStringView line)
                 copy->append(current);
                 copy->append(data + i, j - i);
             } else if (j > i) {
-                current = QStringView(data + i, j - i);  // the only run of a field without a doubled quote
+                current = QStringView(data + i, j - i); // the only run of a field without a doubled quote
             }
             if (j >= n) {
                 i = j;

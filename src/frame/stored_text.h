@@ -59,7 +59,7 @@ public:
 
 private:
     std::vector<QStringView> fields_;
-    std::vector<QString> held_;  // fields that had a doubled quote, halved
+    std::vector<QString> held_; // fields that had a doubled quote, halved
 };
 
 // One record: each value encoded and quoted, commas between them.

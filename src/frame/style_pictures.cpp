@@ -28,7 +28,7 @@ QPen pen(double width = 1.0, const QList<qreal>& dashes = {})
 {
     QPen p(Qt::black, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     if (!dashes.isEmpty())
-        p.setDashPattern(dashes);  // in units of the pen width
+        p.setDashPattern(dashes); // in units of the pen width
     return p;
 }
 
@@ -111,25 +111,46 @@ QImage symbolPicture(int number)
     QImage img = blank();
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    auto stroke = [&] { p.setPen(pen(1)); p.setBrush(Qt::NoBrush); };
-    auto fill = [&] { p.setPen(Qt::NoPen); p.setBrush(Qt::black); };
-    auto dot = [&] { fill(); p.drawEllipse(circle(1.4)); };
+    auto stroke = [&] {
+        p.setPen(pen(1));
+        p.setBrush(Qt::NoBrush);
+    };
+    auto fill = [&] {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+    };
+    auto dot = [&] {
+        fill();
+        p.drawEllipse(circle(1.4));
+    };
     // Filled squares are whole pixels, drawn without smoothing.
     auto block = [&](int size) {
         const int half = size / 2;
         p.fillRect(QRect(11 - half, 5 - half, size, size), Qt::black);
     };
     switch (number) {
-    case 1: stroke(); p.drawEllipse(circle(4)); break;
-    case 2: fill(); p.drawEllipse(circle(4.5)); break;
-    case 3: stroke(); p.drawRect(square(7)); break;
+    case 1:
+        stroke();
+        p.drawEllipse(circle(4));
+        break;
+    case 2:
+        fill();
+        p.drawEllipse(circle(4.5));
+        break;
+    case 3:
+        stroke();
+        p.drawRect(square(7));
+        break;
     case 4: block(7); break;
     case 5:
         block(11);
         p.fillRect(QRect(8, 2, 7, 7), Qt::white);
         break;
     case 6: block(11); break;
-    case 7: fill(); p.drawEllipse(circle(1.6)); break;
+    case 7:
+        fill();
+        p.drawEllipse(circle(1.6));
+        break;
     case 8:
         stroke();
         p.drawPolygon(QPolygonF({QPointF(SX, 1.5), QPointF(SX + 4, SY), QPointF(SX, 9.5), QPointF(SX - 4, SY)}));
@@ -145,9 +166,18 @@ QImage symbolPicture(int number)
         p.drawRect(sq);
         break;
     }
-    case 10: stroke(); p.drawPolygon(triangle(true, 5, 0.5, 9.5)); break;
-    case 11: stroke(); p.drawPolygon(triangle(false, 5, 1.5, 10.5)); break;
-    case 12: fill(); p.drawEllipse(circle(5.5)); break;
+    case 10:
+        stroke();
+        p.drawPolygon(triangle(true, 5, 0.5, 9.5));
+        break;
+    case 11:
+        stroke();
+        p.drawPolygon(triangle(false, 5, 1.5, 10.5));
+        break;
+    case 12:
+        fill();
+        p.drawEllipse(circle(5.5));
+        break;
     case 13:
         stroke();
         p.drawPolygon(triangle(true, 5.5, 0.5, 10.5));
@@ -159,13 +189,19 @@ QImage symbolPicture(int number)
         p.drawRect(square(9));
         dot();
         break;
-    case 15: fill(); p.drawEllipse(circle(2.5)); break;
+    case 15:
+        fill();
+        p.drawEllipse(circle(2.5));
+        break;
     case 16:
         stroke();
         p.drawEllipse(circle(4.5));
         dot();
         break;
-    case 17: fill(); p.drawPolygon(triangle(true, 5.5, 0, 11)); break;
+    case 17:
+        fill();
+        p.drawPolygon(triangle(true, 5.5, 0, 11));
+        break;
     default: return {};
     }
     return img;
@@ -207,7 +243,7 @@ QImage StyleImage(StyleImageList list, int number)
     auto it = made.find(key);
     if (it == made.end()) {
         QImage img = list == StyleImageList::PointSymbols ? symbolPicture(number)
-                   : list == StyleImageList::LineStyles   ? linePicture(number)
+                     : list == StyleImageList::LineStyles ? linePicture(number)
                                                           : swatchPicture(number);
         it = made.emplace(key, img).first;
     }

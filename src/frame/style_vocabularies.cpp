@@ -98,8 +98,14 @@ int exactPicture(const Vocabulary& vocabulary, const QString& text)
 
 } // namespace
 
-int pointSymbolPicture(const QString& text) { return exactPicture(PointSymbolVocabulary, text); }
-int lineStylePicture(const QString& text) { return exactPicture(LineStyleVocabulary, text); }
+int pointSymbolPicture(const QString& text)
+{
+    return exactPicture(PointSymbolVocabulary, text);
+}
+int lineStylePicture(const QString& text)
+{
+    return exactPicture(LineStyleVocabulary, text);
+}
 
 bool IsPointSymbolName(const QString& text)
 {

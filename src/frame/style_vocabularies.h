@@ -21,11 +21,11 @@ inline constexpr int StylePictureWidth = 24;
 inline constexpr int StylePictureHeight = 12;
 
 struct ColourItem {
-    const char16_t* text;  // what the picker shows and a cell stores
-    const char16_t* name;  // what ColorFromName compares the upper-cased text with; null: no colour
-    qint32 value;          // window order
-    int swatch;            // picture in StyleImageList::Colours, 0 none
-    qint32 officeValue;    // office order, 0x00RRGGBB
+    const char16_t* text; // what the picker shows and a cell stores
+    const char16_t* name; // what ColorFromName compares the upper-cased text with; null: no colour
+    qint32 value;         // window order
+    int swatch;           // picture in StyleImageList::Colours, 0 none
+    qint32 officeValue;   // office order, 0x00RRGGBB
 };
 
 // The last item opens the colour dialog; it is no colour. Light blue is pure blue in office
@@ -43,7 +43,7 @@ inline constexpr std::array<ColourItem, 8> ColourVocabulary = {{
 
 struct StyleItem {
     const char16_t* text;
-    int picture;  // in the vocabulary's picture list, 0 none
+    int picture; // in the vocabulary's picture list, 0 none
 };
 
 // "нет" draws no line; the last item asks for a line width.

@@ -6,7 +6,10 @@
 namespace kvx::frame {
 namespace {
 
-bool digitAt(const QString& s, qsizetype i) { return i >= 0 && i < s.size() && isDigitChar(s.at(i)); }
+bool digitAt(const QString& s, qsizetype i)
+{
+    return i >= 0 && i < s.size() && isDigitChar(s.at(i));
+}
 
 // Two-digit years as the platform reads them: 00 to 29 in this century, 30 to 99 in the last.
 int fullYear(const QString& digits)
@@ -137,9 +140,9 @@ QString NormalizeDate(const QString& text)
 
     QString s = text;
     s.replace(u'.', u'/');
-    static const QRegularExpression re(QStringLiteral(
-        "^ *(\\d{1,4})(?: *[/,-] *| +)(\\d{1,2})(?: *[/,-] *| +)(\\d{1,4})"
-        "(?: +(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)? *$"));
+    static const QRegularExpression re(
+        QStringLiteral("^ *(\\d{1,4})(?: *[/,-] *| +)(\\d{1,2})(?: *[/,-] *| +)(\\d{1,4})"
+                       "(?: +(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)? *$"));
     const QRegularExpressionMatch m = re.match(s);
     if (!m.hasMatch())
         return QString();

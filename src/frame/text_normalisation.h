@@ -11,7 +11,10 @@
 namespace kvx::frame {
 
 // A digit is one of the ten characters 0 to 9; no other numeral counts.
-inline bool isDigitChar(QChar c) { return c >= u'0' && c <= u'9'; }
+inline bool isDigitChar(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // Spaces (U+0020 only) removed at both ends.
 QString trimSpaces(const QString& text);

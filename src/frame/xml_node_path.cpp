@@ -134,7 +134,7 @@ public:
     // Where the root start tag ends ("/>" or ">"), or -1 when it never does.
     qsizetype rootTagEnd = -1;
     bool rootSeen = false;
-    QStringList undeclared;  // in the order of first use
+    QStringList undeclared; // in the order of first use
 
 private:
     bool at(qsizetype i, const char16_t* token) const { return QStringView(s_).mid(i).startsWith(QStringView(token)); }
@@ -202,7 +202,7 @@ private:
         while (true) {
             p = skipSpaces(p);
             if (p >= n_ || s_[p] == u'<')
-                break;  // an unfinished tag
+                break; // an unfinished tag
             if (s_[p] == u'>') {
                 close = p++;
                 break;
@@ -229,7 +229,7 @@ private:
                     p = readName(p);
                 }
             } else if (attr.isEmpty()) {
-                ++p;  // a stray character: step over it
+                ++p; // a stray character: step over it
             }
             if (attr.startsWith(QLatin1String("xmlns:")))
                 declared.insert(attr.mid(6));

@@ -22,13 +22,13 @@ bool IsWantedPathMatch(qint32 occurrence);
 // subtree is not searched. Null when there are fewer matches.
 platform::XmlNode XmlNodePathEx(const platform::XmlNode& node, const QString& path, const qint32& occurrence);
 // The recursive worker of XmlNodePathEx; it counts on from PathMatchCounter.
-platform::XmlNode XmlNodePathEx2(const platform::XmlNode& element, const QString& target,
-                                 const QString& parentName, qint32 occurrence);
+platform::XmlNode XmlNodePathEx2(const platform::XmlNode& element, const QString& target, const QString& parentName,
+                                 qint32 occurrence);
 
 // The authority's short prefixes, in the order their declarations are written.
 inline constexpr std::array<const char16_t*, 13> NamespacePrefixes = {
     u"GKN1", u"Person2", u"Org2", u"Gov2", u"Foreign1", u"adrInp4", u"Qua1",
-    u"Not1", u"Doc4", u"tns", u"Doc2", u"DocI3", u"Doc1",
+    u"Not1", u"Doc4",    u"tns",  u"Doc2", u"DocI3",    u"Doc1",
 };
 
 // Declares every namespace prefix that the text uses where no declaration of it is in
@@ -46,9 +46,9 @@ qsizetype RootStartTagEnd(const QString& xmlText);
 // The three sets of the authority's namespace URIs that record texts are given before they
 // are parsed: the statement's, and the two of the inspection act's document records.
 enum class NamespacePrefixSet {
-    Statement,   // Simple1, Simple3, tns, dAdd1, adrInp4, Qua1, Doc4, Not1, GKN1, Person2, Foreign1, Gov2, Org2
-    Documents7,  // Doc7, CadEng7, tns
-    Documents1,  // Doc1, CadEng1, tns
+    Statement,  // Simple1, Simple3, tns, dAdd1, adrInp4, Qua1, Doc4, Not1, GKN1, Person2, Foreign1, Gov2, Org2
+    Documents7, // Doc7, CadEng7, tns
+    Documents1, // Doc1, CadEng1, tns
 };
 
 } // namespace kvx::frame

@@ -57,7 +57,8 @@ const QStringList CauseOfWorksPhrases = {
     QStringLiteral("образованием _ помещения (помещений), расположенного (расположенных): _, в результате _ помещения "
                    "(помещений) с кадастровым номером (кадастровыми номерами): _"),
     QStringLiteral("образованием помещения, расположенного по адресу: _, и образованием части (частей) помещения"),
-    QStringLiteral("изменением сведений о _ помещения с кадастровым номером _, в том числе в связи с исправлением ошибки"),
+    QStringLiteral(
+        "изменением сведений о _ помещения с кадастровым номером _, в том числе в связи с исправлением ошибки"),
     QStringLiteral("изменением сведений о _ помещения с кадастровым номером _ и образованием либо изменением части "
                    "(частей) помещения"),
     QStringLiteral("образованием части (частей) помещения с кадастровым номером _"),
@@ -76,7 +77,8 @@ const QStringList CauseOfWorksPhrases06 = {
                    "(объектов недвижимости) с кадастровым номером (кадастровыми номерами): _"),
     QStringLiteral("образованием помещения, расположенного по адресу: _, и образованием части (частей) помещения"),
     QStringLiteral("образованием части (частей) помещения с кадастровым номером _"),
-    QStringLiteral("изменением сведений о _ помещения с кадастровым номером _, в том числе в связи с исправлением ошибки"),
+    QStringLiteral(
+        "изменением сведений о _ помещения с кадастровым номером _, в том числе в связи с исправлением ошибки"),
     QStringLiteral("изменением сведений о _ машино-места с кадастровым номером _, в том числе в связи с исправлением "
                    "ошибки"),
     QStringLiteral("изменением сведений о _ помещения с кадастровым номером _ и образованием либо изменением части "
@@ -86,8 +88,8 @@ const QStringList CauseOfWorksPhrases06 = {
 
 // The working folders start-up creates in the program folder, in this order.
 const QStringList WorkingFolders = {
-    frame::PlansFolderName, QStringLiteral("Растры"), frame::DocumentsFolderName, QStringLiteral("Импорт"),
-    QStringLiteral("Экспорт"), QStringLiteral("Архив"), frame::ReceivedDocumentsFolderName,
+    frame::PlansFolderName,    QStringLiteral("Растры"), frame::DocumentsFolderName,         QStringLiteral("Импорт"),
+    QStringLiteral("Экспорт"), QStringLiteral("Архив"),  frame::ReceivedDocumentsFolderName,
 };
 
 const QStringList FloatingEditors = {QStringLiteral("CmU2"), QStringLiteral("ICm1"), QStringLiteral("txtEdit"),
@@ -145,11 +147,20 @@ Form1::~Form1()
     frame::UnhookFormWheel(this);
 }
 
-document::Document& Form1::doc() const { return pages_->doc(); }
+document::Document& Form1::doc() const
+{
+    return pages_->doc();
+}
 
-bool Form1::loaded() const { return pages_->FormLoadedFlag; }
+bool Form1::loaded() const
+{
+    return pages_->FormLoadedFlag;
+}
 
-QToolButton* Form1::button(const QString& key) const { return buttons_.value(key); }
+QToolButton* Form1::button(const QString& key) const
+{
+    return buttons_.value(key);
+}
 
 QMenu* Form1::buttonMenu(const QString& key) const
 {
@@ -172,9 +183,15 @@ bool Form1::buttonPressed(const QString& key) const
     return b && b->isChecked();
 }
 
-QString Form1::statusText() const { return status_->text(); }
+QString Form1::statusText() const
+{
+    return status_->text();
+}
 
-void Form1::setStatus(const QString& text) { status_->setText(text); }
+void Form1::setStatus(const QString& text)
+{
+    status_->setText(text);
+}
 
 // ---- Start-up -----------------------------------------------------------------------------
 
@@ -217,7 +234,7 @@ void Form1::Form_Load()
     defs.applySchemaVersion(6);
     applyVersionToWindow(6);
     file::createNew();
-    pages_->TS1_Click();  // the first tab is shown as part of the build
+    pages_->TS1_Click(); // the first tab is shown as part of the build
     d.setLoading(false);
     pages_->FormLoadedFlag = true;
 }
@@ -543,8 +560,9 @@ int Form1::СохранитьСпросить()
     const QString what = name.isEmpty() ? QStringLiteral("Проект изменен.")
                                         : QStringLiteral("Проект \"") + name + QStringLiteral("\" изменен.");
     const platform::Answer a = platform::prompts().question(
-        what + QStringLiteral(" Сохранить изменения? \"Да\" - сохранить проект, \"Нет\" - не сохранять изменения, "
-                              "\"Отмена\" - вернуться к работе с проектом."),
+        what
+            + QStringLiteral(" Сохранить изменения? \"Да\" - сохранить проект, \"Нет\" - не сохранять изменения, "
+                             "\"Отмена\" - вернуться к работе с проектом."),
         platform::MessageButtons::YesNoCancel, platform::Answer::Yes);
     if (a == platform::Answer::No)
         return 7;
@@ -706,7 +724,9 @@ void Form1::Form_Unload()
     frame::SaveFormPlacement(this, QStringLiteral("Main"));
     frame::userPaths().sOpenPath = file::openFolder();
     frame::userPaths().save();
-    auto state = [this](const char* key) { return buttonPressed(QString::fromLatin1(key)) ? QStringLiteral("1") : QStringLiteral("0"); };
+    auto state = [this](const char* key) {
+        return buttonPressed(QString::fromLatin1(key)) ? QStringLiteral("1") : QStringLiteral("0");
+    };
     platform::SettingsStore::save(frame::ApplicationTitle, frame::UserSection, QStringLiteral("fghjk"),
                                   state("keyPod"));
     platform::SettingsStore::save(frame::ApplicationTitle, frame::UserSection, QStringLiteral("PanelPortal"),

@@ -31,9 +31,15 @@
 namespace kvx::mainwindow {
 namespace {
 
-MainWindowServices& services() { return mainWindowServices(); }
+MainWindowServices& services()
+{
+    return mainWindowServices();
+}
 
-QString buttonTip(const char* key) { return toolbarButton(QString::fromLatin1(key))->toolTip; }
+QString buttonTip(const char* key)
+{
+    return toolbarButton(QString::fromLatin1(key))->toolTip;
+}
 
 // The text of a menu item by its key, for the not-available message.
 QString itemText(const QString& key)
@@ -160,14 +166,14 @@ void Form1::editCommand()
         if (code >= 0) {
             const int r = document::fieldRowOf(code);
             const QString kind = defs.FieldKind.value(r);
-            if (r + 1 < defs.fieldRowCount() &&
-                ((kind == document::kinds::Record && defs.ActionCode.value(r + 1) == QLatin1String("1")) ||
-                 kind == document::kinds::RecordOkato)) {
+            if (r + 1 < defs.fieldRowCount()
+                && ((kind == document::kinds::Record && defs.ActionCode.value(r + 1) == QLatin1String("1"))
+                    || kind == document::kinds::RecordOkato)) {
                 runOrReport(s.RunFieldButton, buttonTip("keyRed"), code);
                 return;
             }
-            if (r >= 1 && defs.ActionCode.value(r) == QLatin1String("1") &&
-                defs.FieldKind.value(r - 1) == document::kinds::Record) {
+            if (r >= 1 && defs.ActionCode.value(r) == QLatin1String("1")
+                && defs.FieldKind.value(r - 1) == document::kinds::Record) {
                 if (auto* b = qobject_cast<QWidget*>(doc().Элемент(code - 1, 3).widget()))
                     b->setFocus();
                 runOrReport(s.RunFieldButton, buttonTip("keyRed"), code - 1);

@@ -21,7 +21,7 @@ struct MainWindowServices {
     std::function<void(int code)> ChangeSchemaVersion; // the version menu; -1: no version found
 
     // Field and grid editing.
-    std::function<void(bool fromKey, bool& handled)> УдалитьСтроку;  // Delete in a table
+    std::function<void(bool fromKey, bool& handled)> УдалитьСтроку; // Delete in a table
     // Ctrl+V false (Shift+Insert is "Paste"); true when the focused text box is to paste itself.
     std::function<bool(bool flag)> Вставить;
     // The edit command of a field: (copy, settings, login focus).

@@ -2,12 +2,12 @@
 
 #include "mainwindow/form1.h"
 #include "mainwindow/main_window_services.h"
-#include "project/new_project.h"
-#include "project/project_file.h"
 #include "mainwindow/recent_files.h"
-#include "project/version_switch.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
+#include "project/new_project.h"
+#include "project/project_file.h"
+#include "project/version_switch.h"
 
 #include <QPointer>
 
@@ -37,10 +37,19 @@ auto replacing(F operation)
 
 } // namespace
 
-bool available() { return true; }
+bool available()
+{
+    return true;
+}
 
-QString& TextFile() { return projectFileState().TextFile; }
-QString& openFolder() { return projectFileState().openFolder; }
+QString& TextFile()
+{
+    return projectFileState().TextFile;
+}
+QString& openFolder()
+{
+    return projectFileState().openFolder;
+}
 
 void connectWindow(Form1& w)
 {

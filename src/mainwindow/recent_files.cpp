@@ -8,7 +8,10 @@
 namespace kvx::mainwindow {
 namespace {
 
-QString key(int i) { return QStringLiteral("LastFiles") + QString::number(i); }
+QString key(int i)
+{
+    return QStringLiteral("LastFiles") + QString::number(i);
+}
 
 } // namespace
 

@@ -62,7 +62,7 @@ QString builtInTipsXml()
 void shuffleTips(QList<TipRecord>& tips, QRandomGenerator& random)
 {
     for (qsizetype i = tips.size() - 1; i >= 1; --i) {
-        const qsizetype j = qsizetype(random.bounded(quint64(i)));  // 0 <= j < i
+        const qsizetype j = qsizetype(random.bounded(quint64(i))); // 0 <= j < i
         tips.swapItemsAt(i, j);
     }
 }
@@ -74,8 +74,7 @@ bool tipsShownOnStart()
            == QLatin1String("1");
 }
 
-frmDoYouKnow::frmDoYouKnow(QWidget* owner, const QString& tipsXml, QRandomGenerator* random)
-    : QDialog(owner)
+frmDoYouKnow::frmDoYouKnow(QWidget* owner, const QString& tipsXml, QRandomGenerator* random) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmDoYouKnow"));
     setWindowTitle(frame::ApplicationTitle);
@@ -117,7 +116,7 @@ frmDoYouKnow::frmDoYouKnow(QWidget* owner, const QString& tipsXml, QRandomGenera
     close->setAutoDefault(false);
     connect(previous, &QPushButton::clicked, this, [this] { btnPrevious_Click(); });
     connect(next_, &QPushButton::clicked, this, [this] { btnNext_Click(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);  // Esc does the same
+    connect(close, &QPushButton::clicked, this, &QDialog::reject); // Esc does the same
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(chk_);

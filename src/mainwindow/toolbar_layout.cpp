@@ -18,7 +18,10 @@ ToolbarButton check(const char* key, const char* tip)
     return {QString::fromUtf8(key), ButtonStyle::Check, QString::fromUtf8(tip), {}};
 }
 
-ToolbarButton separator() { return {{}, ButtonStyle::Separator, {}, {}}; }
+ToolbarButton separator()
+{
+    return {{}, ButtonStyle::Separator, {}, {}};
+}
 
 ToolbarMenuItem item(const char* text, const char* key = "")
 {
@@ -31,11 +34,10 @@ QList<ToolbarButton> makeButtons()
         plain("New", "Создать (Ctrl+N)"),
         dropDown("Open", "Открыть... (Ctrl+O)",
                  {item("Открыть...", "Open"), item("Открыть редактор XML...", "OpenEdit"),
-                  item("Открыть XSD-схему", "keyXCD"), item("-", "sepImp"),
-                  item("Импорт координат...", "ImpToch"), item("Импорт сведений из XML-файла...", "ImpXML"),
-                  item("Импорт координат из MapInfo", "ImpMI"), item("Импорт изображения из MapInfo", "ImpPicMI"),
-                  item("-", "SepMI"), item("Вставить растр из файла...", "InsPic"),
-                  item("Вставить растр из раздела...", "VstPic"),
+                  item("Открыть XSD-схему", "keyXCD"), item("-", "sepImp"), item("Импорт координат...", "ImpToch"),
+                  item("Импорт сведений из XML-файла...", "ImpXML"), item("Импорт координат из MapInfo", "ImpMI"),
+                  item("Импорт изображения из MapInfo", "ImpPicMI"), item("-", "SepMI"),
+                  item("Вставить растр из файла...", "InsPic"), item("Вставить растр из раздела...", "VstPic"),
                   item("Вставить растр из плана (проекта, карты)... ", "VstMP")}),
         dropDown("Save", "Сохранить (Ctrl+S)",
                  {item("Сохранить", "Save"), item("Сохранить как...", "SaveAs"), item("-"),
@@ -44,9 +46,9 @@ QList<ToolbarButton> makeButtons()
                   item("Создать ZIP-архив техплана...", "keyZip")}),
         separator(),
         plain("keyChange", "Изменить версию XML-схемы (приказа)"),
-        dropDown("keyV", "Выгрузить в XML техплан...",
-                 {item("Выгрузить в XML техплан...", "keyVTP"),
-                  item("Выгрузить в XML акт обследования...", "keyVAct")}),
+        dropDown(
+            "keyV", "Выгрузить в XML техплан...",
+            {item("Выгрузить в XML техплан...", "keyVTP"), item("Выгрузить в XML акт обследования...", "keyVAct")}),
         dropDown("keyEDS1", "Подписать все",
                  {item("Подписать технический план (XML)", "keyEDSMP"), item("Подписать заявление (XML)", "keyEDSReq"),
                   item("Подписать приложенные файлы", "keyEDSApp"), item("-", "keyRWWW"),

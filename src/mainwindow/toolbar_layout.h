@@ -13,15 +13,15 @@ namespace kvx::mainwindow {
 enum class ButtonStyle { Plain, DropDown, Check, Separator };
 
 struct ToolbarMenuItem {
-    QString text;  // "-" draws a separator line
-    QString key;   // separators may have none
+    QString text; // "-" draws a separator line
+    QString key;  // separators may have none
 };
 
 struct ToolbarButton {
-    QString key;  // empty for a separator
+    QString key; // empty for a separator
     ButtonStyle style = ButtonStyle::Plain;
     QString toolTip;
-    QList<ToolbarMenuItem> menu;  // drop-down buttons only
+    QList<ToolbarMenuItem> menu; // drop-down buttons only
 };
 
 // The buttons, left to right.
@@ -46,7 +46,7 @@ inline const QString FileLabelText = QStringLiteral("Файл:");
 inline const QString FileBoxToolTip = QStringLiteral("Введите имя файла");
 
 // The schema-version menu `Версия1`, in this order.
-inline const QStringList VersionMenuCaptions = {
-    QStringLiteral("Версия 06"), QStringLiteral("Версия 03"), QStringLiteral("Версия 02")};
+inline const QStringList VersionMenuCaptions = {QStringLiteral("Версия 06"), QStringLiteral("Версия 03"),
+                                                QStringLiteral("Версия 02")};
 
 } // namespace kvx::mainwindow

@@ -11,19 +11,21 @@ namespace kvx::platform {
 namespace {
 
 constexpr AddressColumn KladrColumns[] = {
-    {"NAME", true}, {"SOCR", true}, {"CODE", true}, {"INDEX", true},
+    {"NAME", true},    {"SOCR", true}, {"CODE", true},  {"INDEX", true},
     {"GNINMB", false}, {"UNO", false}, {"OCATD", true}, {"STATUS", false},
 };
 constexpr AddressColumn StreetColumns[] = {
-    {"NAME", true}, {"SOCR", true}, {"CODE", true}, {"INDEX", true},
-    {"GNINMB", false}, {"UNO", false}, {"OCATD", true},
+    {"NAME", true}, {"SOCR", true}, {"CODE", true}, {"INDEX", true}, {"GNINMB", false}, {"UNO", false}, {"OCATD", true},
 };
 constexpr AddressColumn DomaColumns[] = {
-    {"NAME", true}, {"KORP", false}, {"SOCR", false}, {"CODE", true},
-    {"INDEX", true}, {"GNINMB", false}, {"UNO", false}, {"OCATD", true},
+    {"NAME", true},  {"KORP", false},   {"SOCR", false}, {"CODE", true},
+    {"INDEX", true}, {"GNINMB", false}, {"UNO", false},  {"OCATD", true},
 };
 constexpr AddressColumn SocrbaseColumns[] = {
-    {"LEVEL", true}, {"SCNAME", true}, {"SOCRNAME", true}, {"KOD_T_ST", false},
+    {"LEVEL", true},
+    {"SCNAME", true},
+    {"SOCRNAME", true},
+    {"KOD_T_ST", false},
 };
 
 constexpr const char* CollationName = "KVX_RU";
@@ -40,11 +42,10 @@ constexpr const char* CollationName = "KVX_RU";
 // index on CODE serves.
 constexpr const char* QuerySql[] = {
     KVX_ROW "KLADR WHERE substr(CODE, 3, 9) = '000000000'" KVX_CURRENT KVX_BY_NAME,
-    KVX_ROW "KLADR" KVX_RANGE " AND substr(CODE, 3, 3) <> '000' AND substr(CODE, 6, 6) = '000000'" KVX_CURRENT
-        KVX_BY_NAME,
+    KVX_ROW "KLADR" KVX_RANGE
+            " AND substr(CODE, 3, 3) <> '000' AND substr(CODE, 6, 6) = '000000'" KVX_CURRENT KVX_BY_NAME,
     KVX_ROW "KLADR" KVX_RANGE " AND substr(CODE, 6, 3) <> '000' AND substr(CODE, 9, 5) = '00000'" KVX_BY_NAME,
-    KVX_ROW "KLADR" KVX_RANGE " AND substr(CODE, 6, 3) <> '000' AND substr(CODE, 9, 3) = '000'" KVX_CURRENT
-        KVX_BY_NAME,
+    KVX_ROW "KLADR" KVX_RANGE " AND substr(CODE, 6, 3) <> '000' AND substr(CODE, 9, 3) = '000'" KVX_CURRENT KVX_BY_NAME,
     KVX_ROW "KLADR" KVX_RANGE " AND substr(CODE, 9, 3) <> '000'" KVX_CURRENT KVX_BY_NAME,
     KVX_ROW "STREET" KVX_RANGE KVX_STREET_CURRENT KVX_BY_NAME,
     KVX_ROW "STREET" KVX_RANGE KVX_STREET_CURRENT,
@@ -97,7 +98,7 @@ inline char32_t foldRussian(char32_t c)
         return c + 0x20;
     if (c >= 0x0400 && c <= 0x040F)
         c += 0x50;
-    return c == 0x0451 ? char32_t(0x0435) : c;  // "ё" sorts as "е"
+    return c == 0x0451 ? char32_t(0x0435) : c; // "ё" sorts as "е"
 }
 
 int collate(void*, int lengthA, const void* a, int lengthB, const void* b)
@@ -210,9 +211,15 @@ int addressColumnIndex(AddressTable table, QLatin1StringView column)
 
 AddressDatabase::AddressDatabase() = default;
 
-AddressDatabase::~AddressDatabase() { close(); }
+AddressDatabase::~AddressDatabase()
+{
+    close();
+}
 
-void AddressDatabase::close() { closeConnection(db_, statements_); }
+void AddressDatabase::close()
+{
+    closeConnection(db_, statements_);
+}
 
 void AddressDatabase::noteError()
 {
@@ -299,7 +306,10 @@ QList<AddressRow> AddressDatabase::run(AddressQuery query, std::initializer_list
     return rows;
 }
 
-QList<AddressRow> AddressDatabase::regions() { return run(AddressQuery::Regions, {}); }
+QList<AddressRow> AddressDatabase::regions()
+{
+    return run(AddressQuery::Regions, {});
+}
 
 QList<AddressRow> AddressDatabase::districts(RegionCodePart region)
 {
@@ -399,9 +409,15 @@ QString AddressDatabase::queryPlan(AddressQuery query)
 
 AddressStoreWriter::AddressStoreWriter() = default;
 
-AddressStoreWriter::~AddressStoreWriter() { abandon(); }
+AddressStoreWriter::~AddressStoreWriter()
+{
+    abandon();
+}
 
-void AddressStoreWriter::abandon() { closeConnection(db_, inserts_); }
+void AddressStoreWriter::abandon()
+{
+    closeConnection(db_, inserts_);
+}
 
 bool AddressStoreWriter::fail()
 {
@@ -421,17 +437,19 @@ bool AddressStoreWriter::create(const QString& path)
     error_.clear();
     const QByteArray name = QFileInfo(path).absoluteFilePath().toUtf8();
     if (sqlite3_open_v2(name.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
+                        nullptr)
+        != SQLITE_OK)
         return fail();
     sqlite3_extended_result_codes(db_, 1);
     // The file is new and the converter's own: a failure throws it away, so no journal.
-    if (!exec("PRAGMA journal_mode = OFF") || !exec("PRAGMA synchronous = OFF") ||
-        !exec("PRAGMA locking_mode = EXCLUSIVE") || !exec("PRAGMA cache_size = -262144") ||
-        !exec("PRAGMA temp_store = MEMORY") || !exec("BEGIN"))
+    if (!exec("PRAGMA journal_mode = OFF") || !exec("PRAGMA synchronous = OFF")
+        || !exec("PRAGMA locking_mode = EXCLUSIVE") || !exec("PRAGMA cache_size = -262144")
+        || !exec("PRAGMA temp_store = MEMORY") || !exec("BEGIN"))
         return false;
     for (AddressTable table : AllAddressTables) {
         const QString name = addressTableName(table);
-        const QByteArray create = QStringLiteral("CREATE TABLE %1 (%2)").arg(name, quotedColumns(table, " TEXT")).toUtf8();
+        const QByteArray create =
+            QStringLiteral("CREATE TABLE %1 (%2)").arg(name, quotedColumns(table, " TEXT")).toUtf8();
         QStringList marks;
         for (size_t i = 0; i < addressTableColumns(table).size(); ++i)
             marks << QStringLiteral("?");
@@ -441,7 +459,8 @@ bool AddressStoreWriter::create(const QString& path)
         if (!exec(create.constData()))
             return false;
         if (sqlite3_prepare_v3(db_, insert.constData(), -1, SQLITE_PREPARE_PERSISTENT, &inserts_[size_t(table)],
-                               nullptr) != SQLITE_OK)
+                               nullptr)
+            != SQLITE_OK)
             return fail();
     }
     return exec("CREATE TABLE META (KEY TEXT PRIMARY KEY, VALUE TEXT)");
@@ -470,8 +489,8 @@ bool AddressStoreWriter::finish(const AddressStoreSource& source)
         error_ = QStringLiteral("the store is not being written");
         return false;
     }
-    if (!exec("CREATE INDEX KLADR_CODE ON KLADR (CODE)") || !exec("CREATE INDEX STREET_CODE ON STREET (CODE)") ||
-        !exec("CREATE INDEX DOMA_CODE ON DOMA (CODE)"))
+    if (!exec("CREATE INDEX KLADR_CODE ON KLADR (CODE)") || !exec("CREATE INDEX STREET_CODE ON STREET (CODE)")
+        || !exec("CREATE INDEX DOMA_CODE ON DOMA (CODE)"))
         return false;
     sqlite3_stmt* meta = nullptr;
     if (sqlite3_prepare_v2(db_, "INSERT INTO META (KEY, VALUE) VALUES (?1, ?2)", -1, &meta, nullptr) != SQLITE_OK)

@@ -102,7 +102,14 @@ struct AddressStoreSource {
 
 // The queries, for their plans.
 enum class AddressQuery {
-    Regions, Districts, CitiesOfRegion, CitiesOfDistrict, Localities, Streets, StreetRows, SettlementRow,
+    Regions,
+    Districts,
+    CitiesOfRegion,
+    CitiesOfDistrict,
+    Localities,
+    Streets,
+    StreetRows,
+    SettlementRow,
     HouseGroups
 };
 
@@ -114,14 +121,14 @@ class AddressDatabase {
 public:
     enum class OpenStatus {
         Opened,
-        Missing,  // no such file
-        InUse,    // locked by another program (busy or locked)
-        Failed,   // anything else: not a database, damaged, without the classifier's tables
+        Missing, // no such file
+        InUse,   // locked by another program (busy or locked)
+        Failed,  // anything else: not a database, damaged, without the classifier's tables
     };
     struct OpenResult {
         OpenStatus status = OpenStatus::Failed;
-        QString description;  // the engine's, for Failed
-        int number = 0;       // the engine's result code, for Failed
+        QString description; // the engine's, for Failed
+        int number = 0;      // the engine's result code, for Failed
         // The message of a failed open: the description immediately followed by the number.
         QString message() const { return description + QString::number(number); }
     };
@@ -140,9 +147,9 @@ public:
 
     // Every query gives its rows in list order; a failing query gives none (lastError says why).
     // Lists are ordered by NAME (compareRussian); the look-ups keep the classifier's order.
-    QList<AddressRow> regions();  // current regions (actuality "00")
+    QList<AddressRow> regions(); // current regions (actuality "00")
     QList<AddressRow> districts(RegionCodePart region);
-    QList<AddressRow> citiesOfRegion(RegionCodePart region);  // cities outside any district
+    QList<AddressRow> citiesOfRegion(RegionCodePart region); // cities outside any district
     QList<AddressRow> citiesOfDistrict(RegionCodePart region, DistrictCodePart district);
     // Localities of the city, or of the district (city "000"), or of the region (both "000").
     QList<AddressRow> localities(RegionCodePart region, DistrictCodePart district, CityCodePart city);

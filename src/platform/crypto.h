@@ -113,11 +113,11 @@ private:
 
 // What the check of a detached signature found.
 struct SignatureCheck {
-    bool signature = false; // the bytes are CMS signed data with one signer at least
-    bool valid = false;     // the file's digest and the signature match
-    QString reason;         // why not valid (the library's words)
+    bool signature = false;      // the bytes are CMS signed data with one signer at least
+    bool valid = false;          // the file's digest and the signature match
+    QString reason;              // why not valid (the library's words)
     bool contentChanged = false; // the signature is sound but made for other content
-    bool hasSigner = false; // the signer's certificate is in the signature
+    bool hasSigner = false;      // the signer's certificate is in the signature
     CertificateDetails signer;
     QDateTime signingTime; // UTC; null when the signature carries none
     bool trusted = false;  // the signer's certificate chains to a trusted root today

@@ -114,16 +114,16 @@ bool Desktop::registerFileType(const FileTypeRegistration& r)
     const QString mime = mimeType(r.identifier);
 
     bool mimeChanged = false;
-    const QString mimeXml = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        "  <mime-type type=\"%1\">\n"
-        "    <comment>%2</comment>\n"
-        "    <icon name=\"%3\"/>\n"
-        "    <glob pattern=\"*.%4\"/>\n"
-        "  </mime-type>\n"
-        "</mime-info>\n")
-        .arg(xmlEscape(mime), xmlEscape(r.description), xmlEscape(r.identifier), xmlEscape(ext));
+    const QString mimeXml =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                       "  <mime-type type=\"%1\">\n"
+                       "    <comment>%2</comment>\n"
+                       "    <icon name=\"%3\"/>\n"
+                       "    <glob pattern=\"*.%4\"/>\n"
+                       "  </mime-type>\n"
+                       "</mime-info>\n")
+            .arg(xmlEscape(mime), xmlEscape(r.description), xmlEscape(r.identifier), xmlEscape(ext));
     ok &= writeIfChanged(mimePackagePath(r.identifier), mimeXml.toUtf8(), &mimeChanged);
 
     bool iconChanged = false;
@@ -132,16 +132,16 @@ bool Desktop::registerFileType(const FileTypeRegistration& r)
 
     bool entryChanged = false;
     if (!r.programPath.isEmpty()) {
-        const QString entry = QStringLiteral(
-            "[Desktop Entry]\n"
-            "Type=Application\n"
-            "Name=%1\n"
-            "Exec=%2\n"
-            "Icon=%3\n"
-            "MimeType=%4;\n"
-            "Terminal=false\n"
-            "Categories=Office;\n")
-            .arg(desktopString(r.description), execLine(r.programPath), desktopString(r.identifier), mime);
+        const QString entry =
+            QStringLiteral("[Desktop Entry]\n"
+                           "Type=Application\n"
+                           "Name=%1\n"
+                           "Exec=%2\n"
+                           "Icon=%3\n"
+                           "MimeType=%4;\n"
+                           "Terminal=false\n"
+                           "Categories=Office;\n")
+                .arg(desktopString(r.description), execLine(r.programPath), desktopString(r.identifier), mime);
         ok &= writeIfChanged(desktopEntryPath(r.identifier), entry.toUtf8(), &entryChanged);
     }
 
@@ -230,8 +230,8 @@ QString Desktop::recentDocumentsPath()
     return dataFolder() + QStringLiteral("/recently-used.xbel");
 }
 
-bool Desktop::addRecentDocument(const QString& path, const QString& mimeType,
-                                const QString& applicationName, const QString& programPath)
+bool Desktop::addRecentDocument(const QString& path, const QString& mimeType, const QString& applicationName,
+                                const QString& programPath)
 {
     const QFileInfo info(path);
     if (!info.exists() || info.isDir() || dataFolder().isEmpty())
@@ -262,16 +262,16 @@ bool Desktop::addRecentDocument(const QString& path, const QString& mimeType,
     if (!bookmark) {
         // The entry is made in a document of its own, so its prefixes are declared however
         // the register declares them, and copied in.
-        const XmlDocument entry = XmlDocument::parse(QStringLiteral(
-            "<bookmark xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\""
-            " xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">"
-            "<info><metadata owner=\"http://freedesktop.org\"><mime:mime-type/>"
-            "<bookmark:applications/></metadata></info></bookmark>"));
+        const XmlDocument entry = XmlDocument::parse(
+            QStringLiteral("<bookmark xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\""
+                           " xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">"
+                           "<info><metadata owner=\"http://freedesktop.org\"><mime:mime-type/>"
+                           "<bookmark:applications/></metadata></info></bookmark>"));
         bookmark = root.appendCopy(entry.root());
         bookmark.setAttribute(QStringLiteral("href"), href);
         bookmark.setAttribute(QStringLiteral("added"), now);
-        const XmlNode metadata = bookmark.firstChildElement(QStringLiteral("info"))
-                                     .firstChildElement(QStringLiteral("metadata"));
+        const XmlNode metadata =
+            bookmark.firstChildElement(QStringLiteral("info")).firstChildElement(QStringLiteral("metadata"));
         for (XmlNode m : metadata.childElements())
             if (m.localName() == QLatin1String("mime-type"))
                 m.setAttribute(QStringLiteral("type"), mimeType);

@@ -9,11 +9,11 @@
 namespace kvx::platform {
 
 struct FileTypeRegistration {
-    QString extension;    // ".kvx"
-    QString identifier;   // "kvx"
-    QString description;  // shown by file managers
-    int iconIndex = 0;    // the program's own icon
-    QString programPath;  // executable started with the file; empty leaves the open command as it is
+    QString extension;   // ".kvx"
+    QString identifier;  // "kvx"
+    QString description; // shown by file managers
+    int iconIndex = 0;   // the program's own icon
+    QString programPath; // executable started with the file; empty leaves the open command as it is
 };
 
 class Desktop {
@@ -50,8 +50,8 @@ public:
     // Puts an existing file at the top of the desktop's recently used files
     // ($XDG_DATA_HOME/recently-used.xbel), naming this program as the one that used it.
     // A register that does not read as one is left alone. False when nothing was written.
-    static bool addRecentDocument(const QString& path, const QString& mimeType,
-                                  const QString& applicationName, const QString& programPath);
+    static bool addRecentDocument(const QString& path, const QString& mimeType, const QString& applicationName,
+                                  const QString& programPath);
     static QString recentDocumentsPath();
 
     // The Exec line value for a program and a file argument, quoted as desktop entries

@@ -133,15 +133,15 @@ public:
     enum class Kind { Clear, Line, Box, Circle, Pixel, Text, Picture };
     struct Command {
         Kind kind = Kind::Clear;
-        double x1 = 0;  // a line's or box's first end, a circle's, pixel's, text's or picture's place
+        double x1 = 0; // a line's or box's first end, a circle's, pixel's, text's or picture's place
         double y1 = 0;
-        double x2 = 0;  // the second end or corner
+        double x2 = 0; // the second end or corner
         double y2 = 0;
         double radius = 0;
-        qint32 colour = 0;  // of the drawing; the text colour for a text
+        qint32 colour = 0; // of the drawing; the text colour for a text
         int penWidth = 1;
         PenStyle penStyle = PenStyle::Solid;
-        bool filled = false;  // a filled box, a circle drawn while the fill style is solid
+        bool filled = false; // a filled box, a circle drawn while the fill style is solid
         qint32 fillColour = 0;
         QString text;
         bool endLine = false;
@@ -221,7 +221,7 @@ private:
     double twipsY_;
     bool transparent_;
     QImage image_;
-    double sx_ = 1;  // pixels per world unit, signed
+    double sx_ = 1; // pixels per world unit, signed
     double sy_ = 1;
     QFont font_;
     std::unique_ptr<Held> held_;

@@ -21,16 +21,11 @@ QRgb rgbOf(qint32 colour)
 Qt::PenStyle qtStyle(PenStyle style)
 {
     switch (style) {
-    case PenStyle::Dash:
-        return Qt::DashLine;
-    case PenStyle::Dot:
-        return Qt::DotLine;
-    case PenStyle::DashDot:
-        return Qt::DashDotLine;
-    case PenStyle::DashDotDot:
-        return Qt::DashDotDotLine;
-    case PenStyle::Solid:
-        break;
+    case PenStyle::Dash: return Qt::DashLine;
+    case PenStyle::Dot: return Qt::DotLine;
+    case PenStyle::DashDot: return Qt::DashDotLine;
+    case PenStyle::DashDotDot: return Qt::DashDotDotLine;
+    case PenStyle::Solid: break;
     }
     return Qt::SolidLine;
 }
@@ -82,7 +77,7 @@ bool clipLine(QPointF& a, QPointF& b, const QRectF& r)
 // Blends `rgb` into the pixel by the coverage a (0 ... 255).
 inline void blend(QRgb& d, QRgb rgb, uint a)
 {
-    const uint w = a + (a >> 7);  // 255 becomes 256
+    const uint w = a + (a >> 7); // 255 becomes 256
     const uint rb = ((((rgb & 0xFF00FF) - (d & 0xFF00FF)) * w) >> 8) + (d & 0xFF00FF);
     const uint g = ((((rgb & 0x00FF00) - (d & 0x00FF00)) * w) >> 8) + (d & 0x00FF00);
     d = (d & 0xFF000000) | (rb & 0xFF00FF) | (g & 0x00FF00);
@@ -91,7 +86,7 @@ inline void blend(QRgb& d, QRgb rgb, uint a)
 // The image's pixels, for what the surface draws itself.
 struct Raster {
     QRgb* bits;
-    qsizetype stride;  // pixels a row
+    qsizetype stride; // pixels a row
     int width;
     int height;
 };
@@ -106,16 +101,11 @@ struct DashPattern {
 DashPattern dashOf(PenStyle style)
 {
     switch (style) {
-    case PenStyle::Dash:
-        return {0b001111, 6};  // 4 on, 2 off
-    case PenStyle::Dot:
-        return {0b001, 3};
-    case PenStyle::DashDot:
-        return {0b001001111, 9};
-    case PenStyle::DashDotDot:
-        return {0b001001001111, 12};
-    case PenStyle::Solid:
-        break;
+    case PenStyle::Dash: return {0b001111, 6}; // 4 on, 2 off
+    case PenStyle::Dot: return {0b001, 3};
+    case PenStyle::DashDot: return {0b001001111, 9};
+    case PenStyle::DashDotDot: return {0b001001001111, 12};
+    case PenStyle::Solid: break;
     }
     return {};
 }
@@ -124,7 +114,9 @@ DashPattern dashOf(PenStyle style)
 void plot(const Raster& r, QPointF a, QPointF b, QRgb c, const DashPattern& dash)
 {
     QPointF ca = a, cb = b;
-    const auto inside = [&](const QPointF& p) { return p.x() >= 0 && p.y() >= 0 && p.x() < r.width && p.y() < r.height; };
+    const auto inside = [&](const QPointF& p) {
+        return p.x() >= 0 && p.y() >= 0 && p.x() < r.width && p.y() < r.height;
+    };
     if (!(inside(a) && inside(b)) && !clipLine(ca, cb, QRectF(0, 0, r.width, r.height)))
         return;
     const auto pixel = [](double v, int size) { return std::clamp(int(std::floor(v)), 0, size - 1); };
@@ -219,13 +211,13 @@ void blitOver(const Raster& r, const QImage& stamp, QPoint at)
 // known.
 struct PainterSurface::Glyphs {
     struct Ink {
-        qint16 x;  // from the text's top left corner
+        qint16 x; // from the text's top left corner
         qint16 y;
         uchar a;
     };
     struct Glyph {
-        std::vector<Ink> ink;  // the covered pixels only
-        int left = 0;          // their box, from the text's top left corner
+        std::vector<Ink> ink; // the covered pixels only
+        int left = 0;         // their box, from the text's top left corner
         int top = 0;
         int right = -1;
         int bottom = -1;
@@ -317,7 +309,7 @@ struct PainterSurface::Held {
 
     struct Shape {
         bool isBox = false;
-        QRectF rect;  // pixels; a circle's bounding box
+        QRectF rect; // pixels; a circle's bounding box
         qint32 colour = 0;
         int width = 1;
         PenStyle style = PenStyle::Solid;
@@ -378,10 +370,8 @@ struct PainterSurface::Held {
 };
 
 PainterSurface::PainterSurface(double twipsPerPixelX, double twipsPerPixelY, bool transparent)
-    : twipsX_(twipsPerPixelX > 0 ? twipsPerPixelX : 15),
-      twipsY_(twipsPerPixelY > 0 ? twipsPerPixelY : 15),
-      transparent_(transparent),
-      held_(std::make_unique<Held>())
+    : twipsX_(twipsPerPixelX > 0 ? twipsPerPixelX : 15), twipsY_(twipsPerPixelY > 0 ? twipsPerPixelY : 15),
+      transparent_(transparent), held_(std::make_unique<Held>())
 {
     // Crisp labels, as a picture box writes them: a dense plan has thousands.
     font_.setPointSizeF(8);
@@ -440,8 +430,9 @@ void PainterSurface::line(double x1, double y1, double x2, double y2, qint32 col
     // Lines wholly to one side of the image are dropped here; the rest is cut where it is drawn.
     const double margin = penWidth() + 2;
     const double w = image_.width() + margin, hgt = image_.height() + margin;
-    if ((a.x() < -margin && b.x() < -margin) || (a.x() > w && b.x() > w) || (a.y() < -margin && b.y() < -margin) ||
-        (a.y() > hgt && b.y() > hgt) || !(std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) && std::isfinite(b.y())))
+    if ((a.x() < -margin && b.x() < -margin) || (a.x() > w && b.x() > w) || (a.y() < -margin && b.y() < -margin)
+        || (a.y() > hgt && b.y() > hgt)
+        || !(std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) && std::isfinite(b.y())))
         return;
     Held& h = *held_;
     const PenStyle style = penWidth() > 1 ? PenStyle::Solid : penStyle();
@@ -485,8 +476,8 @@ void PainterSurface::circle(double x, double y, double radius, qint32 colour)
             const double u = (px - c.x()) / rx, v = (py - c.y()) / ry;
             return u * u + v * v < 1;
         };
-        if (inside(view.left(), view.top()) && inside(view.right(), view.top()) && inside(view.left(), view.bottom()) &&
-            inside(view.right(), view.bottom()))
+        if (inside(view.left(), view.top()) && inside(view.right(), view.top()) && inside(view.left(), view.bottom())
+            && inside(view.right(), view.bottom()))
             return;
     }
     held_->shapes.push_back({false, bounds, colour, penWidth(), penStyle(), fillSolid(), fillColour()});
@@ -552,7 +543,8 @@ void PainterSurface::stamp(quint64 key, double x, double y, double half, const S
         sub.flush();
         it = h.stamps.insert(key, {sub.image(), centre, ex, ey});
     }
-    h.blits.push_back({QPoint(int(std::lround(p.x())) - it->centre.x(), int(std::lround(p.y())) - it->centre.y()), it->image});
+    h.blits.push_back(
+        {QPoint(int(std::lround(p.x())) - it->centre.x(), int(std::lround(p.y())) - it->centre.y()), it->image});
 }
 
 void PainterSurface::flush()
@@ -567,8 +559,9 @@ void PainterSurface::flush()
         return direct && !s.isBox && !s.filled && s.width <= 1 && s.rect.width() < 2e5 && s.rect.height() < 2e5;
     };
     const auto ownBox = [&](const Held::Shape& s) { return direct && s.isBox && !s.filled && s.width <= 1; };
-    bool painter = std::any_of(h.shapes.begin(), h.shapes.end(), [&](const Held::Shape& s) { return !ownCircle(s) && !ownBox(s); }) ||
-                   (!direct && !h.blits.empty());
+    bool painter =
+        std::any_of(h.shapes.begin(), h.shapes.end(), [&](const Held::Shape& s) { return !ownCircle(s) && !ownBox(s); })
+        || (!direct && !h.blits.empty());
     for (const Held::LineBatch& b : h.lineBatches)
         painter = painter || (!b.lines.empty() && (!direct || b.width > 1));
     if (painter) {
@@ -655,8 +648,8 @@ void PainterSurface::flush()
             const Glyphs::Glyph& gl = g.glyph(ch.unicode());
             const int gx = int(std::lround(x));
             x += gl.advance;
-            if (gl.ink.empty() || gx + gl.left >= r.width || top + gl.top >= r.height || gx + gl.right < 0 ||
-                top + gl.bottom < 0)
+            if (gl.ink.empty() || gx + gl.left >= r.width || top + gl.top >= r.height || gx + gl.right < 0
+                || top + gl.bottom < 0)
                 continue;
             const qsizetype origin = top * r.stride + gx;
             if (gx + gl.left >= 0 && top + gl.top >= 0 && gx + gl.right < r.width && top + gl.bottom < r.height) {

@@ -202,8 +202,8 @@ QString writeFailureOf(const QString& path, const QFileDevice& f, qint64 needed,
 
 } // namespace
 
-bool Files::writeBytesAtomically(const QString& path, const QByteArray& bytes,
-                                 const QString& backupPath, QString* error, FileAccess access) const
+bool Files::writeBytesAtomically(const QString& path, const QByteArray& bytes, const QString& backupPath,
+                                 QString* error, FileAccess access) const
 {
     return writeBlocksAtomically(
         path, [&](const BlockWrite& write) { write(bytes); }, backupPath, error, access);
@@ -284,8 +284,8 @@ std::optional<QStringList> Files::readTextLines(const QString& path) const
     return TextCodec::decodeLines(*bytes);
 }
 
-bool Files::writeTextLines(const QString& path, const QStringList& lines,
-                           const QString& backupPath, QString* error, FileAccess access) const
+bool Files::writeTextLines(const QString& path, const QStringList& lines, const QString& backupPath, QString* error,
+                           FileAccess access) const
 {
     return writeBytesAtomically(path, TextCodec::encodeLines(lines), backupPath, error, access);
 }

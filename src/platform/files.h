@@ -19,10 +19,10 @@ public:
     // Paths written on Windows ("C:\plans\a.kvx") are read as well as Linux ones:
     // "\" counts as a folder separator wherever a path is taken apart.
     static QString fromStoredPath(const QString& path);
-    static QString fileName(const QString& path);      // last part, after either separator
-    static QString parentFolder(const QString& path);  // everything before the last separator
-    static QString baseName(const QString& path);      // file name without its extension
-    static QString extension(const QString& path);     // after a dot in the last part, or ""
+    static QString fileName(const QString& path);     // last part, after either separator
+    static QString parentFolder(const QString& path); // everything before the last separator
+    static QString baseName(const QString& path);     // file name without its extension
+    static QString extension(const QString& path);    // after a dot in the last part, or ""
     // The path without the extension of its last part; a dot in a folder name or at the end
     // of the path starts none, so such a path comes back unchanged.
     static QString withoutExtension(const QString& path);
@@ -52,9 +52,8 @@ public:
     // is first copied there. On failure returns false and fills `error` with the cause in
     // the user's words (writeFailureText). An owner-only file is never readable by others,
     // not even while it is written.
-    bool writeBytesAtomically(const QString& path, const QByteArray& bytes,
-                              const QString& backupPath = {}, QString* error = nullptr,
-                              FileAccess access = FileAccess::Shared) const;
+    bool writeBytesAtomically(const QString& path, const QByteArray& bytes, const QString& backupPath = {},
+                              QString* error = nullptr, FileAccess access = FileAccess::Shared) const;
     // As writeBytesAtomically, the bytes made a block at a time by `produce`, which hands each
     // block to the function it is given (false once a write has failed), so a large file
     // is never held whole.
@@ -71,9 +70,8 @@ public:
 
     // windows-1251 text files, any line end read, CR LF written.
     std::optional<QStringList> readTextLines(const QString& path) const;
-    bool writeTextLines(const QString& path, const QStringList& lines,
-                        const QString& backupPath = {}, QString* error = nullptr,
-                        FileAccess access = FileAccess::Shared) const;
+    bool writeTextLines(const QString& path, const QStringList& lines, const QString& backupPath = {},
+                        QString* error = nullptr, FileAccess access = FileAccess::Shared) const;
 };
 
 } // namespace kvx::platform

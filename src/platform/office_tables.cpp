@@ -43,7 +43,10 @@ OfficeTableResult failed(Status status)
     return r;
 }
 
-bool isZip(const QByteArray& bytes) { return bytes.startsWith("PK\x03\x04"); }
+bool isZip(const QByteArray& bytes)
+{
+    return bytes.startsWith("PK\x03\x04");
+}
 
 // The parts of a package are read up to this size, whatever size their headers claim: a
 // table of a plan's points is a few megabytes, and a bomb is stopped before it costs much.
@@ -187,21 +190,22 @@ OfficeTableResult OfficeTables::xlsxFirstSheet(const QByteArray& xlsx)
     if (const XmlDocument relations = packagePart(package, QStringLiteral("xl/_rels/workbook.xml.rels")))
         for (const XmlNode& r : relations.root().childElements())
             if (r.attribute(QStringLiteral("Id")).value_or(QString()) == relationId)
-                sheetPath = packageTarget(QStringLiteral("xl/"), r.attribute(QStringLiteral("Target")).value_or(QString()));
+                sheetPath =
+                    packageTarget(QStringLiteral("xl/"), r.attribute(QStringLiteral("Target")).value_or(QString()));
 
     QStringList shared;
     if (const XmlDocument strings = packagePart(package, QStringLiteral("xl/sharedStrings.xml"))) {
         for (const XmlNode& si : strings.root().childElements()) {
-                QString text;
-                forEachElement(si, [&](const XmlNode& e) {
-                    if (e.localName() == u"rPh")
-                        return false;  // phonetic hints are not the cell's text
-                    if (e.localName() == u"t")
-                        text += e.text();
-                    return true;
-                });
-                shared << text;
-            }
+            QString text;
+            forEachElement(si, [&](const XmlNode& e) {
+                if (e.localName() == u"rPh")
+                    return false; // phonetic hints are not the cell's text
+                if (e.localName() == u"t")
+                    text += e.text();
+                return true;
+            });
+            shared << text;
+        }
     }
 
     const XmlDocument sheetDoc = packagePart(package, sheetPath);
@@ -276,7 +280,8 @@ QString OfficeTables::converterProgram()
     return OfficeDocuments::converterProgram();
 }
 
-bool OfficeTables::convertWithLibreOffice(const QString& path, const QString& extension, QByteArray& out, int timeLimitMs)
+bool OfficeTables::convertWithLibreOffice(const QString& path, const QString& extension, QByteArray& out,
+                                          int timeLimitMs)
 {
     const OfficeConversion conversion = OfficeDocuments::convert({path}, extension, timeLimitMs);
     if (!conversion.ran() || !conversion.outputs.value(0))

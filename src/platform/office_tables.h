@@ -17,7 +17,7 @@ struct OfficeCell {
     enum class Kind { Empty, Number, Text };
     Kind kind = Kind::Empty;
     double number = 0;
-    QString text;  // a text cell's text; a number cell's as the file wrote it, when it did
+    QString text; // a text cell's text; a number cell's as the file wrote it, when it did
 };
 
 // Cells by row and column, both from 1; a cell never set is empty.
@@ -39,9 +39,9 @@ private:
 struct OfficeTableResult {
     enum class Status {
         Ok,
-        NoTable,      // the document holds no table (a spreadsheet no sheet)
-        Unreadable,   // not a document of its kind, damaged, or the conversion failed
-        NoConverter,  // a ".doc" and no LibreOffice to convert it
+        NoTable,     // the document holds no table (a spreadsheet no sheet)
+        Unreadable,  // not a document of its kind, damaged, or the conversion failed
+        NoConverter, // a ".doc" and no LibreOffice to convert it
     };
     Status status = Status::Unreadable;
     OfficeTable table;

@@ -39,13 +39,11 @@ public:
         case QEvent::TabletPress:
         case QEvent::TabletRelease:
         case QEvent::DragEnter:
-        case QEvent::Drop:
-            return true;
+        case QEvent::Drop: return true;
         case QEvent::Close:
             // The user's close box; the program's own closing still goes through.
             return e->spontaneous();
-        default:
-            return false;
+        default: return false;
         }
     }
 };

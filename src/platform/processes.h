@@ -11,11 +11,11 @@ class QProcess;
 namespace kvx::platform {
 
 struct ProcessOutcome {
-    bool started = false;   // false: the program could not be started (see error)
-    bool crashed = false;   // ended by a signal; exitCode is then -1
-    bool timedOut = false;  // stopped at its time limit (crashed is then set too)
+    bool started = false;  // false: the program could not be started (see error)
+    bool crashed = false;  // ended by a signal; exitCode is then -1
+    bool timedOut = false; // stopped at its time limit (crashed is then set too)
     qint32 exitCode = -1;
-    QString error;          // empty when the program ran to its end
+    QString error; // empty when the program ran to its end
 
     bool succeeded() const { return started && !crashed && error.isEmpty(); }
 };
@@ -37,8 +37,8 @@ public:
     // most timeLimitMs; then the group is killed. When the program ends, whatever it left
     // running in its group is killed as well, so nothing of it stays behind. Its output is
     // discarded.
-    static ProcessOutcome RunWithTimeLimit(const QString& program, const QStringList& arguments,
-                                           int timeLimitMs, const QString& workingFolder = {});
+    static ProcessOutcome RunWithTimeLimit(const QString& program, const QStringList& arguments, int timeLimitMs,
+                                           const QString& workingFolder = {});
 
     // True while ProcessWait drops the user's input.
     static bool waiting();

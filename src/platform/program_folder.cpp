@@ -11,8 +11,8 @@ QString ProgramFolder::path()
 {
     const QString over = qEnvironmentVariable("KVX_PROGRAM_DIR");
     QString p = over.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kvx")
-        : over;
+                    ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kvx")
+                    : over;
     p = QDir::cleanPath(p);
     return p;
 }

@@ -74,8 +74,14 @@ std::optional<QString> Prompts::password(const QString& prompt, const QString&)
     return std::nullopt;
 }
 
-void Prompts::setApplicationTitle(const QString& title) { titleStore() = title; }
-QString Prompts::applicationTitle() { return titleStore(); }
+void Prompts::setApplicationTitle(const QString& title)
+{
+    titleStore() = title;
+}
+QString Prompts::applicationTitle()
+{
+    return titleStore();
+}
 
 Prompts& prompts()
 {

@@ -19,17 +19,17 @@ enum class Answer { None, Ok, Cancel, Yes, No };
 struct FileRequest {
     QString title;
     QString startFolder;
-    QString fileName;       // proposed name (save) or preselected file (open)
-    QStringList filters;    // Qt style: "Проекты (*.kvx)", "Все файлы (*)"
+    QString fileName;    // proposed name (save) or preselected file (open)
+    QStringList filters; // Qt style: "Проекты (*.kvx)", "Все файлы (*)"
     int filterIndex = 0;
-    bool multiple = false;  // open: several files at once
-    QString defaultSuffix;  // save: added when the user types none
+    bool multiple = false; // open: several files at once
+    QString defaultSuffix; // save: added when the user types none
 };
 
 // The files an open dialog gave and the filter the user left it with (an index into the
 // request's filters; the request's own when the dialog does not tell).
 struct OpenedFiles {
-    QStringList files;  // empty when cancelled
+    QStringList files; // empty when cancelled
     int selectedFilterIndex = 0;
 };
 
@@ -47,22 +47,24 @@ public:
     virtual ~Prompts();
 
     // An empty title means the application title.
-    virtual Answer message(const QString& text, MessageIcon icon, MessageButtons buttons,
-                           Answer defaultButton, const QString& title) = 0;
+    virtual Answer message(const QString& text, MessageIcon icon, MessageButtons buttons, Answer defaultButton,
+                           const QString& title) = 0;
     // The same question with the answer that Esc and the close box give (message() takes the
     // last button for them); where nobody can answer, that answer is the one given.
-    virtual Answer messageEscaping(const QString& text, MessageIcon icon, MessageButtons buttons,
-                                   Answer defaultButton, Answer escapeButton, const QString& title);
+    virtual Answer messageEscaping(const QString& text, MessageIcon icon, MessageButtons buttons, Answer defaultButton,
+                                   Answer escapeButton, const QString& title);
     // std::nullopt when the user cancels (an empty text is a real answer).
-    virtual std::optional<QString> input(const QString& prompt, const QString& title,
-                                         const QString& defaultText) = 0;
+    virtual std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) = 0;
     // A secret typed unseen (a key's password). Nothing ever logs or records the answer;
     // std::nullopt when the user cancels, and where nobody can answer.
     virtual std::optional<QString> password(const QString& prompt, const QString& title);
     // Empty when cancelled.
     virtual QStringList openFiles(const FileRequest& request) = 0;
     // The same with the filter chosen.
-    virtual OpenedFiles openFilesWithFilter(const FileRequest& request) { return {openFiles(request), request.filterIndex}; }
+    virtual OpenedFiles openFilesWithFilter(const FileRequest& request)
+    {
+        return {openFiles(request), request.filterIndex};
+    }
     virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
     virtual std::optional<QString> folder(const QString& title, const QString& startFolder) = 0;
     virtual std::optional<QColor> colour(const QColor& initial, const QString& title) = 0;
@@ -74,7 +76,10 @@ public:
     // The usual shapes.
     void warning(const QString& text) { message(text, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok, {}); }
     void error(const QString& text) { message(text, MessageIcon::Error, MessageButtons::Ok, Answer::Ok, {}); }
-    void information(const QString& text) { message(text, MessageIcon::Information, MessageButtons::Ok, Answer::Ok, {}); }
+    void information(const QString& text)
+    {
+        message(text, MessageIcon::Information, MessageButtons::Ok, Answer::Ok, {});
+    }
     Answer question(const QString& text, MessageButtons buttons, Answer defaultButton = Answer::None)
     {
         return message(text, MessageIcon::Question, buttons, defaultButton, {});

@@ -33,27 +33,58 @@ ShownPrompt shownOf(PromptKind kind, const QString& text, const QString& title)
 
 ScriptedPrompts::ScriptedPrompts()
     : onUnexpected([](const QString& what) { qFatal("Unexpected prompt: %s", qPrintable(what)); })
-{
-}
+{}
 
-ScriptedPrompts& ScriptedPrompts::answer(Answer a) { queue_.push_back({PromptKind::Message, a}); return *this; }
+ScriptedPrompts& ScriptedPrompts::answer(Answer a)
+{
+    queue_.push_back({PromptKind::Message, a});
+    return *this;
+}
 ScriptedPrompts& ScriptedPrompts::answerEscape()
 {
     queue_.push_back({PromptKind::Message, Answer::None, -1, true});
     return *this;
 }
-ScriptedPrompts& ScriptedPrompts::answerInput(std::optional<QString> t) { queue_.push_back({PromptKind::Input, std::move(t)}); return *this; }
-ScriptedPrompts& ScriptedPrompts::answerPassword(std::optional<QString> t) { queue_.push_back({PromptKind::Password, std::move(t)}); return *this; }
-ScriptedPrompts& ScriptedPrompts::answerOpenFiles(QStringList f) { queue_.push_back({PromptKind::OpenFiles, std::move(f)}); return *this; }
+ScriptedPrompts& ScriptedPrompts::answerInput(std::optional<QString> t)
+{
+    queue_.push_back({PromptKind::Input, std::move(t)});
+    return *this;
+}
+ScriptedPrompts& ScriptedPrompts::answerPassword(std::optional<QString> t)
+{
+    queue_.push_back({PromptKind::Password, std::move(t)});
+    return *this;
+}
+ScriptedPrompts& ScriptedPrompts::answerOpenFiles(QStringList f)
+{
+    queue_.push_back({PromptKind::OpenFiles, std::move(f)});
+    return *this;
+}
 ScriptedPrompts& ScriptedPrompts::answerOpenFiles(QStringList f, int selectedFilterIndex)
 {
     queue_.push_back({PromptKind::OpenFiles, std::move(f), selectedFilterIndex});
     return *this;
 }
-ScriptedPrompts& ScriptedPrompts::answerSaveFile(std::optional<QString> p) { queue_.push_back({PromptKind::SaveFile, std::move(p)}); return *this; }
-ScriptedPrompts& ScriptedPrompts::answerFolder(std::optional<QString> p) { queue_.push_back({PromptKind::Folder, std::move(p)}); return *this; }
-ScriptedPrompts& ScriptedPrompts::answerColour(std::optional<QColor> c) { queue_.push_back({PromptKind::Colour, std::move(c)}); return *this; }
-ScriptedPrompts& ScriptedPrompts::answerFont(std::optional<QFont> f) { queue_.push_back({PromptKind::Font, std::move(f)}); return *this; }
+ScriptedPrompts& ScriptedPrompts::answerSaveFile(std::optional<QString> p)
+{
+    queue_.push_back({PromptKind::SaveFile, std::move(p)});
+    return *this;
+}
+ScriptedPrompts& ScriptedPrompts::answerFolder(std::optional<QString> p)
+{
+    queue_.push_back({PromptKind::Folder, std::move(p)});
+    return *this;
+}
+ScriptedPrompts& ScriptedPrompts::answerColour(std::optional<QColor> c)
+{
+    queue_.push_back({PromptKind::Colour, std::move(c)});
+    return *this;
+}
+ScriptedPrompts& ScriptedPrompts::answerFont(std::optional<QFont> f)
+{
+    queue_.push_back({PromptKind::Font, std::move(f)});
+    return *this;
+}
 
 QStringList ScriptedPrompts::texts() const
 {
@@ -107,8 +138,10 @@ std::unique_ptr<Progress> ScriptedPrompts::progress(const QString& text, const Q
 std::optional<ScriptedPrompts::Reply> ScriptedPrompts::take(PromptKind kind, const QString& what, int* filterIndex)
 {
     if (queue_.empty() || queue_.front().kind != kind) {
-        QString expected = queue_.empty() ? QStringLiteral("nothing") : QString::fromLatin1(kindName(queue_.front().kind));
-        onUnexpected(QStringLiteral("%1 \"%2\" shown, %3 expected").arg(QString::fromLatin1(kindName(kind)), what, expected));
+        QString expected =
+            queue_.empty() ? QStringLiteral("nothing") : QString::fromLatin1(kindName(queue_.front().kind));
+        onUnexpected(
+            QStringLiteral("%1 \"%2\" shown, %3 expected").arg(QString::fromLatin1(kindName(kind)), what, expected));
         return std::nullopt;
     }
     Reply r = std::move(queue_.front().reply);
@@ -118,8 +151,8 @@ std::optional<ScriptedPrompts::Reply> ScriptedPrompts::take(PromptKind kind, con
     return r;
 }
 
-Answer ScriptedPrompts::message(const QString& text, MessageIcon icon, MessageButtons buttons,
-                                Answer defaultButton, const QString& title)
+Answer ScriptedPrompts::message(const QString& text, MessageIcon icon, MessageButtons buttons, Answer defaultButton,
+                                const QString& title)
 {
     return ask(text, icon, buttons, defaultButton, std::nullopt, title);
 }
@@ -164,8 +197,7 @@ Answer ScriptedPrompts::ask(const QString& text, MessageIcon icon, MessageButton
     return a;
 }
 
-std::optional<QString> ScriptedPrompts::input(const QString& prompt, const QString& title,
-                                              const QString& defaultText)
+std::optional<QString> ScriptedPrompts::input(const QString& prompt, const QString& title, const QString& defaultText)
 {
     ShownPrompt s = shownOf(PromptKind::Input, prompt, title.isEmpty() ? applicationTitle() : title);
     s.file.fileName = defaultText;

@@ -15,14 +15,14 @@ enum class PromptKind { Message, Input, Password, OpenFiles, SaveFile, Folder, C
 
 struct ShownPrompt {
     PromptKind kind;
-    QString text;  // message or input prompt; dialog title for the common dialogs
+    QString text; // message or input prompt; dialog title for the common dialogs
     QString title;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
     Answer defaultButton = Answer::None;
     Answer escapeButton = Answer::None; // of a question that names it
-    FileRequest file;    // for the file dialogs
-    QString startFolder; // for the folder dialog
+    FileRequest file;                   // for the file dialogs
+    QString startFolder;                // for the folder dialog
 };
 
 class ScriptedPrompts final : public Prompts {
@@ -47,7 +47,7 @@ public:
     ScriptedPrompts& cancelProgressAt(int step);
 
     const std::vector<ShownPrompt>& shown() const { return shown_; }
-    QStringList texts() const;  // texts of the messages, input and password prompts, in order
+    QStringList texts() const; // texts of the messages, input and password prompts, in order
     size_t pending() const { return queue_.size(); }
     // The texts of the progress windows shown, and how many reports they got.
     const QStringList& progressTexts() const { return progressTexts_; }
@@ -58,12 +58,11 @@ public:
     // The prompt then gets Cancel (or nothing). Default: qFatal.
     std::function<void(const QString&)> onUnexpected;
 
-    Answer message(const QString& text, MessageIcon icon, MessageButtons buttons,
-                   Answer defaultButton, const QString& title) override;
+    Answer message(const QString& text, MessageIcon icon, MessageButtons buttons, Answer defaultButton,
+                   const QString& title) override;
     Answer messageEscaping(const QString& text, MessageIcon icon, MessageButtons buttons, Answer defaultButton,
                            Answer escapeButton, const QString& title) override;
-    std::optional<QString> input(const QString& prompt, const QString& title,
-                                 const QString& defaultText) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<QString> password(const QString& prompt, const QString& title) override;
     QStringList openFiles(const FileRequest& request) override;
     OpenedFiles openFilesWithFilter(const FileRequest& request) override;
@@ -74,9 +73,14 @@ public:
     std::unique_ptr<Progress> progress(const QString& text, const QString& title) override;
 
 private:
-    using Reply = std::variant<Answer, std::optional<QString>, QStringList, std::optional<QColor>,
-                               std::optional<QFont>>;
-    struct Queued { PromptKind kind; Reply reply; int filterIndex = -1; bool escape = false; };
+    using Reply =
+        std::variant<Answer, std::optional<QString>, QStringList, std::optional<QColor>, std::optional<QFont>>;
+    struct Queued {
+        PromptKind kind;
+        Reply reply;
+        int filterIndex = -1;
+        bool escape = false;
+    };
     Answer ask(const QString& text, MessageIcon icon, MessageButtons buttons, Answer defaultButton,
                std::optional<Answer> escapeButton, const QString& title);
 

@@ -36,9 +36,21 @@ QString unescapeKey(const QString& key)
     for (qsizetype i = 0; i < key.size(); ++i) {
         if (key[i] == u'%' && i + 2 < key.size()) {
             const QStringView code = QStringView(key).mid(i + 1, 2);
-            if (code == u"25") { out += u'%'; i += 2; continue; }
-            if (code == u"2F") { out += u'/'; i += 2; continue; }
-            if (code == u"5C") { out += u'\\'; i += 2; continue; }
+            if (code == u"25") {
+                out += u'%';
+                i += 2;
+                continue;
+            }
+            if (code == u"2F") {
+                out += u'/';
+                i += 2;
+                continue;
+            }
+            if (code == u"5C") {
+                out += u'\\';
+                i += 2;
+                continue;
+            }
         }
         out += key[i];
     }
@@ -115,8 +127,7 @@ QString SettingsStore::get(const QString& program, const QString& section, const
     return asText(s.value(k));
 }
 
-void SettingsStore::save(const QString& program, const QString& section, const QString& key,
-                         const QString& value)
+void SettingsStore::save(const QString& program, const QString& section, const QString& key, const QString& value)
 {
     if (key.isEmpty())
         return;

@@ -12,8 +12,7 @@ class SettingsStore {
 public:
     static QString get(const QString& program, const QString& section, const QString& key,
                        const QString& defaultValue = QString());
-    static void save(const QString& program, const QString& section, const QString& key,
-                     const QString& value);
+    static void save(const QString& program, const QString& section, const QString& key, const QString& value);
     // Removes one key, or the whole section when the key is empty.
     static void remove(const QString& program, const QString& section, const QString& key = QString());
     static QList<QPair<QString, QString>> all(const QString& program, const QString& section);

@@ -80,7 +80,11 @@ constexpr int DropBlanksOption = XML_PARSE_NOBLANKS;
 
 template <typename T, void (*Free)(T*)>
 struct Deleter {
-    void operator()(T* p) const { if (p) Free(p); }
+    void operator()(T* p) const
+    {
+        if (p)
+            Free(p);
+    }
 };
 using ParserCtxt = std::unique_ptr<xmlParserCtxt, Deleter<xmlParserCtxt, xmlFreeParserCtxt>>;
 using Buffer = std::unique_ptr<xmlBuffer, Deleter<xmlBuffer, xmlBufferFree>>;
@@ -90,7 +94,10 @@ using XPathObject = std::unique_ptr<xmlXPathObject, Deleter<xmlXPathObject, xmlX
 using SchemaParserCtxt = std::unique_ptr<xmlSchemaParserCtxt, Deleter<xmlSchemaParserCtxt, xmlSchemaFreeParserCtxt>>;
 using SchemaValidCtxt = std::unique_ptr<xmlSchemaValidCtxt, Deleter<xmlSchemaValidCtxt, xmlSchemaFreeValidCtxt>>;
 
-QString fromXml(const xmlChar* s) { return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString(); }
+QString fromXml(const xmlChar* s)
+{
+    return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString();
+}
 
 QString takeXml(xmlChar* s)
 {
@@ -99,7 +106,10 @@ QString takeXml(xmlChar* s)
     return r;
 }
 
-const xmlChar* toXml(const QByteArray& utf8) { return reinterpret_cast<const xmlChar*>(utf8.constData()); }
+const xmlChar* toXml(const QByteArray& utf8)
+{
+    return reinterpret_cast<const xmlChar*>(utf8.constData());
+}
 
 XmlError toError(ErrorPtr e)
 {
@@ -123,15 +133,17 @@ struct ErrorSink {
     }
 };
 
-void sinkError(void* user, ErrorPtr e) { static_cast<ErrorSink*>(user)->add(e); }
+void sinkError(void* user, ErrorPtr e)
+{
+    static_cast<ErrorSink*>(user)->add(e);
+}
 void ignoreError(void*, ErrorPtr) {}
 
 // Routes every libxml2 error of one call into the sink (the parser's, and those of documents
 // a schema includes, which would otherwise go to standard error).
 class ScopedErrors {
 public:
-    explicit ScopedErrors(ErrorSink* sink)
-        : oldHandler_(xmlStructuredError), oldContext_(xmlStructuredErrorContext)
+    explicit ScopedErrors(ErrorSink* sink) : oldHandler_(xmlStructuredError), oldContext_(xmlStructuredErrorContext)
     {
         xmlSetStructuredErrorFunc(sink, sinkError);
     }
@@ -230,7 +242,10 @@ QByteArray xmlUtf8(const QString& text)
     return clean.toUtf8();
 }
 
-bool validQName(const QByteArray& name) { return !name.isEmpty() && xmlValidateQName(toXml(name), 0) == 0; }
+bool validQName(const QByteArray& name)
+{
+    return !name.isEmpty() && xmlValidateQName(toXml(name), 0) == 0;
+}
 
 bool isNamespaceDeclarationName(const QString& name)
 {
@@ -266,7 +281,10 @@ QString qualifiedName(xmlNodePtr n)
     return local;
 }
 
-QString attrName(xmlAttrPtr a) { return qualifiedName(reinterpret_cast<xmlNodePtr>(a)); }
+QString attrName(xmlAttrPtr a)
+{
+    return qualifiedName(reinterpret_cast<xmlNodePtr>(a));
+}
 
 // Matches the bytes of an ASCII name with `name` from `at` on: 1 when they match, 0 when not,
 // -1 when a byte is not ASCII and the bytes would have to be decoded.
@@ -337,7 +355,10 @@ xmlNodePtr newElement(xmlDocPtr doc, xmlNodePtr scope, const QString& qualified,
     return el;
 }
 
-bool isContainer(xmlNodePtr n) { return n && (n->type == XML_ELEMENT_NODE || n->type == XML_DOCUMENT_NODE); }
+bool isContainer(xmlNodePtr n)
+{
+    return n && (n->type == XML_ELEMENT_NODE || n->type == XML_DOCUMENT_NODE);
+}
 
 // Visits the elements below `top` in document order, without recursion, until `visit` says
 // false.
@@ -386,13 +407,14 @@ Doc parseMemory(const QByteArray& data, const char* encoding, int options, QList
     Doc doc;
     {
         ScopedErrors scope(&sink);
-        doc.reset(xmlCtxtReadMemory(ctxt.get(), data.constData(), static_cast<int>(data.size()), nullptr,
-                                    encoding, SafeParseOptions | options));
+        doc.reset(xmlCtxtReadMemory(ctxt.get(), data.constData(), static_cast<int>(data.size()), nullptr, encoding,
+                                    SafeParseOptions | options));
     }
     if (!doc || !ctxt->wellFormed || !ctxt->nsWellFormed)
         return finish(nullptr, "Document is not well-formed");
     if (declaresEntities(doc.get())) {
-        sink.errors.append({0, 0, QStringLiteral("Entity declarations are not accepted"), {}, XML_ERR_ENTITY_PROCESSING});
+        sink.errors.append(
+            {0, 0, QStringLiteral("Entity declarations are not accepted"), {}, XML_ERR_ENTITY_PROCESSING});
         return finish(nullptr, "");
     }
     if (!xmlDocGetRootElement(doc.get()))
@@ -420,7 +442,6 @@ bool isXmlText(const QString& text)
     }
     return true;
 }
-
 
 // ---- XmlNode -------------------------------------------------------------------------------
 
@@ -553,10 +574,9 @@ void XmlNode::setText(const QString& text)
     case Kind::Text:
     case Kind::CData:
     case Kind::Comment:
-        xmlNodeSetContent(node_, toXml(t));  // taken as it stands for these kinds
+        xmlNodeSetContent(node_, toXml(t)); // taken as it stands for these kinds
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -567,7 +587,10 @@ XmlNode XmlNode::parent() const
     return isContainer(node_->parent) ? wrap(node_->parent) : XmlNode();
 }
 
-XmlDocument XmlNode::document() const { return XmlDocument(doc_); }
+XmlDocument XmlNode::document() const
+{
+    return XmlDocument(doc_);
+}
 
 XmlNode XmlNode::documentElement() const
 {
@@ -730,9 +753,15 @@ int XmlNode::line() const
     return node_ ? int(std::max(0L, xmlGetLineNo(node_))) : 0;
 }
 
-bool XmlNode::hasAttributes() const { return isElement() && node_->properties != nullptr; }
+bool XmlNode::hasAttributes() const
+{
+    return isElement() && node_->properties != nullptr;
+}
 
-bool XmlNode::hasAttribute(const QString& name) const { return findAttr(node_, name) != nullptr; }
+bool XmlNode::hasAttribute(const QString& name) const
+{
+    return findAttr(node_, name) != nullptr;
+}
 
 std::optional<QString> XmlNode::attribute(const QString& name) const
 {
@@ -909,7 +938,7 @@ XmlNode XmlNode::appendCopy(const XmlNode& source)
     xmlNodePtr copy = copyFor(source.node_, doc_->doc, node_);
     if (!copy)
         return {};
-    return wrap(xmlAddChild(node_, copy));  // a text copy may merge with a text neighbour
+    return wrap(xmlAddChild(node_, copy)); // a text copy may merge with a text neighbour
 }
 
 XmlNode XmlNode::appendMoved(XmlNode& source)
@@ -976,10 +1005,8 @@ QString XmlNode::toString() const
     if (!node_)
         return {};
     switch (kind()) {
-    case Kind::Document:
-        return document().toString();
-    case Kind::Attribute:
-        return text();
+    case Kind::Document: return document().toString();
+    case Kind::Attribute: return text();
     case Kind::Element:
         if (isContainer(node_->parent) && node_->parent->type == XML_ELEMENT_NODE) {
             // A copy of its own carries the namespace declarations made further up.
@@ -993,8 +1020,7 @@ QString XmlNode::toString() const
             return QString::fromUtf8(saveTree(copy, "UTF-8"));
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QString::fromUtf8(saveTree(node_, "UTF-8"));
 }
@@ -1016,7 +1042,7 @@ QList<XmlNode> XmlNode::select(const QString& xpath, const XmlNamespaces& namesp
         return r;
     for (int i = 0; i < obj->nodesetval->nodeNr; ++i) {
         xmlNodePtr n = obj->nodesetval->nodeTab[i];
-        if (n && n->type != XML_NAMESPACE_DECL)  // namespace nodes are copies, not tree nodes
+        if (n && n->type != XML_NAMESPACE_DECL) // namespace nodes are copies, not tree nodes
             r.append(wrap(n));
     }
     return r;

@@ -29,12 +29,12 @@ namespace kvx::platform {
 namespace detail {
 struct XmlDocState;
 struct XmlSchemaState;
-}
+} // namespace detail
 
 class XmlDocument;
 
 struct XmlError {
-    int line = 0;    // 0 when unknown (a document built in memory)
+    int line = 0; // 0 when unknown (a document built in memory)
     int column = 0;
     QString message;
     // Of a validity error: the element's path ("/TP/Flat/Package"), when libxml2 names it.
@@ -44,7 +44,7 @@ struct XmlError {
 };
 
 struct XmlAttribute {
-    QString name;          // qualified, "Doc4:Name"
+    QString name; // qualified, "Doc4:Name"
     QString localName;
     QString prefix;
     QString namespaceUri;
@@ -102,7 +102,7 @@ public:
     // Of a document: its root element.
     XmlNode documentElement() const;
 
-    QList<XmlNode> children() const;        // every child node, in document order
+    QList<XmlNode> children() const; // every child node, in document order
     // The node after this one under the same parent, of any kind; null at the end.
     XmlNode nextSibling() const;
     QList<XmlNode> childElements() const;
@@ -110,7 +110,7 @@ public:
     // number among its parent's child elements, -1 for none. Neither makes a list.
     XmlNode childElementAt(qsizetype index) const;
     qsizetype elementIndex() const;
-    XmlNode firstChildElement(const QString& name = {}) const;  // by qualified name
+    XmlNode firstChildElement(const QString& name = {}) const; // by qualified name
     // The first child element `pick` takes, shown each one's name as the tree holds it (UTF-8):
     // the prefix of its namespace apart (empty for none) and the rest, which without a
     // namespace may hold an undeclared prefix. Makes no text and no handle of the others.
@@ -134,8 +134,8 @@ public:
     // The line of the source text the node stands on; 0 when unknown.
     int line() const;
     bool hasAttributes() const;
-    bool hasAttribute(const QString& name) const;                        // qualified name
-    std::optional<QString> attribute(const QString& name) const;         // qualified name
+    bool hasAttribute(const QString& name) const;                // qualified name
+    std::optional<QString> attribute(const QString& name) const; // qualified name
     std::optional<QString> attributeByLocalName(const QString& localName) const;
     void setAttribute(const QString& name, const QString& value);
     void removeAttribute(const QString& name);
@@ -190,7 +190,7 @@ enum class XmlBlankText { Drop, Keep };
 
 class XmlDocument {
 public:
-    XmlDocument() = default;  // null
+    XmlDocument() = default; // null
     // An empty document; give it its root with node().appendElement(name).
     static XmlDocument create();
     // Parses a text; an encoding named in its declaration is ignored, the text is Unicode.
@@ -205,8 +205,8 @@ public:
     bool isNull() const { return state_ == nullptr; }
     explicit operator bool() const { return state_ != nullptr; }
 
-    XmlNode node() const;  // the document node
-    XmlNode root() const;  // the root element, or null
+    XmlNode node() const; // the document node
+    XmlNode root() const; // the root element, or null
 
     // The document as text. With a declaration it reads
     // <?xml version="1.0" encoding="..."?> naming the given encoding, for a caller who
@@ -239,7 +239,7 @@ private:
 // validate any number of documents.
 class XmlSchema {
 public:
-    XmlSchema() = default;  // null
+    XmlSchema() = default; // null
     static XmlSchema load(const QString& xsdPath, QList<XmlError>* errors = nullptr);
 
     bool isNull() const { return state_ == nullptr; }

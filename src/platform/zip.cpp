@@ -17,9 +17,15 @@
 namespace kvx::platform {
 namespace {
 
-QString errorText(zip_error_t* e) { return QString::fromLocal8Bit(zip_error_strerror(e)); }
+QString errorText(zip_error_t* e)
+{
+    return QString::fromLocal8Bit(zip_error_strerror(e));
+}
 
-QString archiveError(zip_t* a) { return errorText(zip_get_error(a)); }
+QString archiveError(zip_t* a)
+{
+    return errorText(zip_get_error(a));
+}
 
 void setError(QString* error, const QString& text)
 {
@@ -69,7 +75,8 @@ bool addSource(zip_t* a, const QString& entryName, zip_source_t* source, const Q
     }
     const bool deflated = ZipWriter::deflates(entryName);
     if (zip_set_file_compression(a, zip_uint64_t(index), deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
-                                 deflated ? zip_uint32_t(level) : 0) != 0) {
+                                 deflated ? zip_uint32_t(level) : 0)
+        != 0) {
         setError(error, entryName + QStringLiteral(": ") + archiveError(a));
         return false;
     }
@@ -82,8 +89,8 @@ bool addSource(zip_t* a, const QString& entryName, zip_source_t* source, const Q
 void removeStalePartials(const QString& target)
 {
     const QFileInfo t(target);
-    const QRegularExpression partial(QStringLiteral("^") + QRegularExpression::escape(u'.' + t.fileName()) +
-                                     QStringLiteral("\\.[A-Za-z0-9]{6,16}(\\.[A-Za-z0-9]{6,16})?$"));
+    const QRegularExpression partial(QStringLiteral("^") + QRegularExpression::escape(u'.' + t.fileName())
+                                     + QStringLiteral("\\.[A-Za-z0-9]{6,16}(\\.[A-Za-z0-9]{6,16})?$"));
     const QDateTime settled = QDateTime::currentDateTime().addSecs(-60);
     const QFileInfoList found = QDir(t.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& f : found)
@@ -95,7 +102,10 @@ void removeStalePartials(const QString& target)
 
 ZipWriter::ZipWriter(const QString& targetPath) : target_(targetPath) {}
 
-ZipWriter::~ZipWriter() { discard(); }
+ZipWriter::~ZipWriter()
+{
+    discard();
+}
 
 bool ZipWriter::deflates(const QString& entryName)
 {
@@ -112,8 +122,8 @@ bool ZipWriter::open(QString* error)
     removeStalePartials(target_);
     // The temporary file is made owner-only before anything is in it; libzip keeps the mode
     // of the file it replaces.
-    QTemporaryFile file(Files::join(Files::parentFolder(target_), QStringLiteral(".") + Files::fileName(target_) +
-                                                                  QStringLiteral(".XXXXXX")));
+    QTemporaryFile file(Files::join(Files::parentFolder(target_),
+                                    QStringLiteral(".") + Files::fileName(target_) + QStringLiteral(".XXXXXX")));
     file.setAutoRemove(false);
     if (!file.open()) {
         setError(error, Files::writeFailureText(target_, file.error()));

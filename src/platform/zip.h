@@ -18,14 +18,14 @@ struct ZipEntry {
     QString name;
     qint64 size = 0;
     qint64 compressedSize = 0;
-    bool stored = false;  // not deflated
+    bool stored = false; // not deflated
 };
 
 class ZipWriter {
 public:
     // Nothing is written until `commit`; the target's folder must exist by then.
     explicit ZipWriter(const QString& targetPath);
-    ~ZipWriter();  // discards what was not committed
+    ~ZipWriter(); // discards what was not committed
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
 
@@ -50,7 +50,7 @@ private:
     QString temporary_;
     struct ::zip* archive_ = nullptr;
     int level_ = 6;
-    QList<QByteArray> buffers_;  // the bytes of addBytes, kept until the archive is closed
+    QList<QByteArray> buffers_; // the bytes of addBytes, kept until the archive is closed
 };
 
 // The entries of an archive in their order; nullopt (and why) when it does not open.

@@ -69,7 +69,7 @@ private:
 
     platform::OfficePackage package_;
     platform::XmlDocument content_;
-    platform::XmlDocument styles_; // null when the package has none
+    platform::XmlDocument styles_;                  // null when the package has none
     QList<std::pair<QString, QString>> addedParts_; // name, media type
     OdfKind kind_ = OdfKind::Text;
 };

@@ -14,8 +14,8 @@ namespace kvx::project {
 
 // How the type words of the address elements (street, house, flat ...) are printed.
 struct AddressTextSettings {
-    bool printType = true;   // "МПАдресБезПреф": print the type word at all
-    bool typeFirst = false;  // "МПАдресПреф": the type word before the name
+    bool printType = true;  // "МПАдресБезПреф": print the type word at all
+    bool typeFirst = false; // "МПАдресПреф": the type word before the name
 };
 
 // The settings as copy 1 of their section holds them; a setting that cannot be read is clear.

@@ -147,9 +147,9 @@ void declarationMarks(ProjectFields& f, int c)
     f.write(QStringLiteral("ДВидОбъектаОдин"), c, Dash);
     f.write(QStringLiteral("ДВидОбъектаДва"), c, Dash);
     f.write(object == ParkingSpace ? QStringLiteral("ДВидОбъектаДва") : QStringLiteral("ДВидОбъектаОдин"), c, Mark);
-    for (const char16_t* id : {u"ДНазначПомЖилое", u"ДНазначПомНежилое", u"ДНазначПомОбИмМногоКв", u"ДНазначПомВспомИсп",
-                               u"ДВидПомКомната", u"ДВидПомКвартира", u"ДВидПомСпецЖилФонд", u"ДВидПомСпецЖилФондДоп",
-                               u"ДВидПомНаемДомСоцИсп", u"ДВидПомНаемДомКомИсп"})
+    for (const char16_t* id : {u"ДНазначПомЖилое", u"ДНазначПомНежилое", u"ДНазначПомОбИмМногоКв",
+                               u"ДНазначПомВспомИсп", u"ДВидПомКомната", u"ДВидПомКвартира", u"ДВидПомСпецЖилФонд",
+                               u"ДВидПомСпецЖилФондДоп", u"ДВидПомНаемДомСоцИсп", u"ДВидПомНаемДомКомИсп"})
         f.write(QString::fromUtf16(id), c, Dash);
     if (object == ParkingSpace)
         return;

@@ -19,8 +19,14 @@ using platform::XmlNode;
 
 namespace {
 
-bool isVersion06Family(int v) { return v == 6 || v == 63; }
-bool isVersion03Family(int v) { return v == 3 || v == 33; }
+bool isVersion06Family(int v)
+{
+    return v == 6 || v == 63;
+}
+bool isVersion03Family(int v)
+{
+    return v == 3 || v == 33;
+}
 
 // The first attached-file element of every documents row gets the name the target reads:
 // `AppliedFile` in versions 06 and 63, `AppliedFilePDF` in the others. The element keeps its
@@ -124,7 +130,10 @@ void recodePlanKinds(ProjectFields& f, std::initializer_list<Replacement> table)
 }
 
 // "-" stands for no number in the fields of version 03.
-QString numberOrEmpty(const QString& text) { return text == u"-" ? QString() : text; }
+QString numberOrEmpty(const QString& text)
+{
+    return text == u"-" ? QString() : text;
+}
 
 void characteristicsTo06(ProjectFields& f)
 {
@@ -173,7 +182,8 @@ void characteristicsTo03(ProjectFields& f, const QList<UnplacedValue>& unplaced)
     for (int c : f.presentCopies(document::sections::Characteristics)) {
         const QString type = f.code(typeField, c) >= 0 ? f.raw(typeField, c) : unplacedText(unplaced, typeField, c);
         const bool building = type == u"здания (сооружения)";
-        f.copyField(QStringLiteral("ХКадНомер"), building ? QStringLiteral("ХКадНомерЗУ") : QStringLiteral("ХКадКомната"), c);
+        f.copyField(QStringLiteral("ХКадНомер"),
+                    building ? QStringLiteral("ХКадНомерЗУ") : QStringLiteral("ХКадКомната"), c);
     }
     for (int c : f.presentCopies(document::sections::Declaration)) {
         const QString purpose = f.raw(QStringLiteral("ДНазначПом"), c).toLower();

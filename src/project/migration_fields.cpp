@@ -38,7 +38,10 @@ QString localNameTest(const QString& localName)
 
 ProjectFields::ProjectFields(document::Document& doc, MigrationProtocol* protocol) : doc_(doc), protocol_(protocol) {}
 
-DefinitionStore& ProjectFields::defs() const { return doc_.definitions(); }
+DefinitionStore& ProjectFields::defs() const
+{
+    return doc_.definitions();
+}
 
 int ProjectFields::code(const QString& fieldId, int copy) const
 {
@@ -54,16 +57,25 @@ ElementHandle ProjectFields::element(const QString& fieldId, int copy) const
     return c < 0 ? ElementHandle() : doc_.Элемент(c);
 }
 
-QString ProjectFields::raw(const QString& fieldId, int copy) const { return element(fieldId, copy).text(); }
+QString ProjectFields::raw(const QString& fieldId, int copy) const
+{
+    return element(fieldId, copy).text();
+}
 
 QString ProjectFields::clean(const QString& fieldId, int copy) const
 {
     return frame::CleanCellText(raw(fieldId, copy), true);
 }
 
-bool ProjectFields::checked(const QString& fieldId, int copy) const { return element(fieldId, copy).checked(); }
+bool ProjectFields::checked(const QString& fieldId, int copy) const
+{
+    return element(fieldId, copy).checked();
+}
 
-FlexGrid* ProjectFields::grid(const QString& tableId, int copy) const { return element(tableId, copy).grid(); }
+FlexGrid* ProjectFields::grid(const QString& tableId, int copy) const
+{
+    return element(tableId, copy).grid();
+}
 
 int ProjectFields::column(const QString& tableId, const QString& columnId) const
 {
@@ -125,7 +137,8 @@ void ProjectFields::writeCell(const QString& tableId, int copy, int row, int col
     noteChange(defs().НомерЗакладки(tableId), copy, row, col, before, text);
 }
 
-void ProjectFields::noteChange(int fieldRow, int copy, int gridRow, int col, const QString& before, const QString& after)
+void ProjectFields::noteChange(int fieldRow, int copy, int gridRow, int col, const QString& before,
+                               const QString& after)
 {
     if (!protocol_ || before == after || fieldRow < 0)
         return;
@@ -185,7 +198,8 @@ void ProjectFields::noteLost(int fieldRow, const QString& fieldId, int copy, con
     if (!protocol_)
         return;
     UnplacedValue v{fieldRow >= 0 ? defs().SectionKey.value(fieldRow) : QString(), copy, fieldId, value};
-    protocol_->addUnplaced(v, fieldRow >= 0 ? QStringLiteral("поле не заполняется в этом экземпляре раздела") : QString());
+    protocol_->addUnplaced(v,
+                           fieldRow >= 0 ? QStringLiteral("поле не заполняется в этом экземпляре раздела") : QString());
 }
 
 // ---- Fragments --------------------------------------------------------------------------
@@ -211,7 +225,10 @@ Fragment Fragment::parse(const QString& text, bool markers)
     return f;
 }
 
-bool Fragment::usable() const { return !doc_.isNull() && !doc_.toString().isEmpty(); }
+bool Fragment::usable() const
+{
+    return !doc_.isNull() && !doc_.toString().isEmpty();
+}
 
 XmlNode Fragment::first(const QString& localName) const
 {

@@ -8,9 +8,9 @@
 // a protocol, every write that changes a value is listed there, and so is a value that had
 // nowhere to go.
 
-#include "project/migration_protocol.h"
 #include "document/document.h"
 #include "platform/xml.h"
+#include "project/migration_protocol.h"
 
 #include <QList>
 #include <QString>

@@ -8,7 +8,10 @@ namespace kvx::project {
 
 namespace {
 
-QString quoted(const QString& s) { return u'"' + s + u'"'; }
+QString quoted(const QString& s)
+{
+    return u'"' + s + u'"';
+}
 
 // One protocol line per entry: line breaks of a value shown as the stored marker.
 QString oneLine(QString s)
@@ -20,12 +23,15 @@ QString oneLine(QString s)
 
 QString place(const MigrationEntry& e)
 {
-    QString s = QStringLiteral("раздел ") + quoted(e.sectionKey) + QStringLiteral(", экземпляр ") + QString::number(e.copy);
+    QString s =
+        QStringLiteral("раздел ") + quoted(e.sectionKey) + QStringLiteral(", экземпляр ") + QString::number(e.copy);
     if (e.gridRow > 0) {
         s += QStringLiteral(", таблица ") + e.fieldId + QStringLiteral(", строка ") + QString::number(e.gridRow)
-             + QStringLiteral(", графа ") + (e.caption.isEmpty() ? e.columnId : quoted(e.caption) + QStringLiteral(" (") + e.columnId + u')');
+             + QStringLiteral(", графа ")
+             + (e.caption.isEmpty() ? e.columnId : quoted(e.caption) + QStringLiteral(" (") + e.columnId + u')');
     } else {
-        s += QStringLiteral(", поле ") + (e.caption.isEmpty() ? e.fieldId : quoted(e.caption) + QStringLiteral(" (") + e.fieldId + u')');
+        s += QStringLiteral(", поле ")
+             + (e.caption.isEmpty() ? e.fieldId : quoted(e.caption) + QStringLiteral(" (") + e.fieldId + u')');
     }
     return s;
 }
@@ -57,8 +63,8 @@ MigrationEntry notCarried(const UnplacedValue& value)
 
 QString unplacedValueText(const UnplacedValue& value)
 {
-    return place(notCarried(value)) + QStringLiteral(", значение ") + quoted(oneLine(value.value)) + QStringLiteral(" (")
-           + whyText(value.why) + u')';
+    return place(notCarried(value)) + QStringLiteral(", значение ") + quoted(oneLine(value.value))
+           + QStringLiteral(" (") + whyText(value.why) + u')';
 }
 
 void MigrationProtocol::addUnplaced(const UnplacedValue& value, const QString& reason)

@@ -13,16 +13,16 @@ namespace kvx::project {
 // A record of the file that the target version has no place for.
 struct UnplacedValue {
     enum class Why {
-        NoField,   // the target has no such field or table
-        NoCopy,    // nor that copy of the section (a section of one copy only, or none)
-        NoColumn,  // nor that column of the table
+        NoField,  // the target has no such field or table
+        NoCopy,   // nor that copy of the section (a section of one copy only, or none)
+        NoColumn, // nor that column of the table
     };
     QString sectionKey;
     int copy = 1;
-    QString fieldId;     // the field, or the table of a cell
+    QString fieldId; // the field, or the table of a cell
     QString value;
-    int gridRow = 0;     // a cell: its data row (1 ...)
-    QString columnId{};  // a cell: its column
+    int gridRow = 0;    // a cell: its data row (1 ...)
+    QString columnId{}; // a cell: its column
     Why why = Why::NoField;
 };
 
@@ -32,13 +32,13 @@ struct MigrationEntry {
     Kind kind = Kind::Converted;
     QString sectionKey;
     int copy = 1;
-    QString fieldId;     // the field, or the table of a cell
-    QString caption;     // of the field or column, without its marks; may be empty
-    int gridRow = 0;     // a cell: its data row (1 ...); 0 for a field
-    QString columnId;    // a cell: its column
+    QString fieldId;  // the field, or the table of a cell
+    QString caption;  // of the field or column, without its marks; may be empty
+    int gridRow = 0;  // a cell: its data row (1 ...); 0 for a field
+    QString columnId; // a cell: its column
     QString before;
-    QString after;       // Converted only
-    QString reason;      // NotCarried and NotConverted
+    QString after;  // Converted only
+    QString reason; // NotCarried and NotConverted
 };
 
 class MigrationProtocol {

@@ -66,7 +66,8 @@ QString customerRecord(ProjectFields& f)
         person.appendElement(QStringLiteral("Patronymic"), words.mid(2).join(u' ').trimmed());
         XmlNode snils = person.appendElement(QStringLiteral("GroupSnils"));
         // The flag is the record's "SNILS available": it says so only when there is one.
-        snils.appendElement(QStringLiteral("XMLTextNode"), id.trimmed().isEmpty() ? QStringLiteral("Нет") : QStringLiteral("Да"));
+        snils.appendElement(QStringLiteral("XMLTextNode"),
+                            id.trimmed().isEmpty() ? QStringLiteral("Нет") : QStringLiteral("Да"));
         snils.appendElement(QStringLiteral("SNILS"), id);
         snils.appendElement(QStringLiteral("XMLText"), id);
     }
@@ -87,17 +88,20 @@ struct FieldPair {
 };
 
 constexpr FieldPair EngineerAsPerson[] = {
-    {u"КИФамилия", u"КИФФам"},        {u"КИИмя", u"КИФИмя"},         {u"КИОтчество", u"КИФОтч"},
-    {u"КИАттестат", u"КИДокФЮ"},      {u"КИТелефонФиз", u"КИТелефонКИ"}, {u"КИАдресФиз", u"КИАдрес"},
-    {u"КИЭлПочтаФиз", u"КИЭлАдрес"},  {u"КИОргНаимФиз", u"КИОргКИ"},  {u"КИАдресОргФиз", u"КИОргКИАдрес"},
+    {u"КИФамилия", u"КИФФам"},           {u"КИИмя", u"КИФИмя"},
+    {u"КИОтчество", u"КИФОтч"},          {u"КИАттестат", u"КИДокФЮ"},
+    {u"КИТелефонФиз", u"КИТелефонКИ"},   {u"КИАдресФиз", u"КИАдрес"},
+    {u"КИЭлПочтаФиз", u"КИЭлАдрес"},     {u"КИОргНаимФиз", u"КИОргКИ"},
+    {u"КИАдресОргФиз", u"КИОргКИАдрес"},
 };
 constexpr FieldPair EngineerOfOrganisation[] = {
-    {u"КИОргФамилия", u"КИФФам"}, {u"КИОргИмя", u"КИФИмя"},     {u"КИОргОтчество", u"КИФОтч"},
-    {u"КИТелефон", u"КИТелефонКИ"}, {u"КИАдрес", u"КИАдрес"},   {u"КИЭлПочта", u"КИЭлАдрес"},
+    {u"КИОргФамилия", u"КИФФам"},   {u"КИОргИмя", u"КИФИмя"}, {u"КИОргОтчество", u"КИФОтч"},
+    {u"КИТелефон", u"КИТелефонКИ"}, {u"КИАдрес", u"КИАдрес"}, {u"КИЭлПочта", u"КИЭлАдрес"},
     {u"КИОргНаим", u"КИОргКИ"},
 };
 
-template <size_t N> void copyPairs(ProjectFields& f, const FieldPair (&pairs)[N])
+template <size_t N>
+void copyPairs(ProjectFields& f, const FieldPair (&pairs)[N])
 {
     for (const FieldPair& p : pairs)
         f.copyField(QString::fromUtf16(p.from), QString::fromUtf16(p.to));
@@ -162,8 +166,9 @@ void addressesAndFloors(ProjectFields& f)
         // Field 16 of the list, the name of an association of citizens, has no place there.
         const QString association = frame::trimSpaces(list.section(u'\'', 16, 16));
         if (converted != list && !association.isEmpty())
-            f.noteNotCarried(ЧАдресXML, c, association,
-                             QStringLiteral("в адресе новой версии нет места для наименования некоммерческого объединения граждан"));
+            f.noteNotCarried(
+                ЧАдресXML, c, association,
+                QStringLiteral("в адресе новой версии нет места для наименования некоммерческого объединения граждан"));
         if (sectionKey != document::sections::Characteristics)
             continue;
         const QString floor = f.raw(QStringLiteral("ХНомерЭтаж"), c);
@@ -228,8 +233,9 @@ struct DocumentItem {
     const char16_t* column;
 };
 constexpr DocumentItem DocumentItems[] = {
-    {u"CodeDocument", u"ИДокКод"}, {u"Name", u"ИДокНаим"},       {u"Series", u"ИДокСерия"},
-    {u"Number", u"ИДокНомер"},     {u"Date", u"ИДокВыдан"},       {u"IssueOrgan", u"ИДокАвтор"},
+    {u"CodeDocument", u"ИДокКод"}, {u"Name", u"ИДокНаим"},
+    {u"Series", u"ИДокСерия"},     {u"Number", u"ИДокНомер"},
+    {u"Date", u"ИДокВыдан"},       {u"IssueOrgan", u"ИДокАвтор"},
     {u"Desc", u"ИДосОтметки"},     {u"AppliedFilePDF/@Name", u"ИДокФайл"},
 };
 
@@ -271,7 +277,8 @@ void MigrateFromVersion02(ProjectFields& f)
     // A project without customer fields keeps the record it may already hold.
     if (!customerFieldsEmpty(f) || f.raw(ТЛЗаказчикXML).isEmpty())
         f.write(ТЛЗаказчикXML, 1, customerRecord(f));
-    f.write(QStringLiteral("ЗакКР"), 1, f.raw(QStringLiteral("ЗакКР")).replace(QLatin1String("<ENTER>"), QLatin1String("\r\n")));
+    f.write(QStringLiteral("ЗакКР"), 1,
+            f.raw(QStringLiteral("ЗакКР")).replace(QLatin1String("<ENTER>"), QLatin1String("\r\n")));
     const QString number = f.raw(QStringLiteral("ТЛКадНомер"));
     if (number.isEmpty() || number == u"-")
         f.copyField(QStringLiteral("ХКадНомер"), QStringLiteral("ТЛКадНомер"));

@@ -188,7 +188,7 @@ void FillFieldsFromSettings(Document& doc, const QString& sectionKey, const QStr
                             const QString& lastFieldId)
 {
     const DefinitionStore& defs = doc.definitions();
-    const int s = int(defs.SectionKeys.indexOf(sectionKey));  // a tab's tag is the exact key
+    const int s = int(defs.SectionKeys.indexOf(sectionKey)); // a tab's tag is the exact key
     if (s < 0)
         return;
     const frame::FieldTableRows rows{defs.SectionKey, defs.FieldId,
@@ -235,8 +235,8 @@ NewProjectOutcome СоздатьФайл(Document& doc)
     installTemplateFiles();
 
     DefinitionStore& defs = doc.definitions();
-    const QString saved = platform::SettingsStore::get(frame::ApplicationTitle, frame::FieldSettingsSection,
-                                                       NewProjectVersionKey);
+    const QString saved =
+        platform::SettingsStore::get(frame::ApplicationTitle, frame::FieldSettingsSection, NewProjectVersionKey);
     int code = frame::readWholeNumber(defs.НайтиВКлассификаторе(saved, QStringLiteral("dVersion"), false)).value_or(0);
     if (code != 2 && code != 3 && code != 6)
         code = 6;

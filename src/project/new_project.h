@@ -15,7 +15,7 @@
 namespace kvx::document {
 class Document;
 class FlexGrid;
-}
+} // namespace kvx::document
 
 namespace kvx::project {
 
@@ -72,7 +72,7 @@ void FillFieldsFromSettings(document::Document& doc, const QString& sectionKey, 
 void BuildNewProject(document::Document& doc, int code);
 
 struct NewProjectOutcome {
-    bool created = false;  // false only when the save question was cancelled
+    bool created = false; // false only when the save question was cancelled
     QString status;
 };
 

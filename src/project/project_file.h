@@ -23,8 +23,8 @@
 //     if (o.opened) ...                                 // the pages come from the hook
 //     const SaveOutcome s = SaveProject(path);          // "_bak" copy, atomic replace
 
-#include "project/migration_protocol.h"
 #include "platform/prompts.h"
+#include "project/migration_protocol.h"
 
 #include <QByteArray>
 #include <QList>
@@ -40,7 +40,7 @@ class DefinitionStore;
 namespace kvx::document {
 class Document;
 class RasterRecordTable;
-}
+} // namespace kvx::document
 
 namespace kvx::project {
 
@@ -65,11 +65,11 @@ public:
     static constexpr int LastCopy = 300;
 
     bool chosen(int section, int copy) const;
-    bool setChosen(int section, int copy, bool on);  // false outside the table
+    bool setChosen(int section, int copy, bool on); // false outside the table
     void clear() { flags_.fill(false); }
 
 private:
-    std::array<bool, Sections * (LastCopy + 1)> flags_{};
+    std::array<bool, Sections*(LastCopy + 1)> flags_{};
 };
 SectionCopyPrintFlags& SectionCopyPrintFlag();
 
@@ -77,25 +77,25 @@ SectionCopyPrintFlags& SectionCopyPrintFlag();
 // is registered by its owner at start-up; an empty one does nothing.
 struct ProjectFileHooks {
     // The window.
-    std::function<int()> askToSave;                     // СохранитьСпросить: 2 means Cancel
-    std::function<void(int code)> versionApplied;       // ИзменитьВерсиюXML, the window's part:
-                                                        // menu ticks, phrases, button image
-    std::function<void()> releasing;                    // the project is about to be replaced: let
-                                                        // go of what shows it (after every question
-                                                        // and dialog, before the document empties)
-    std::function<void()> projectReplaced;              // open or new project done: rebuild and lay
-                                                        // out the pages, first tab, column widths,
-                                                        // caption
+    std::function<int()> askToSave;                         // СохранитьСпросить: 2 means Cancel
+    std::function<void(int code)> versionApplied;           // ИзменитьВерсиюXML, the window's part:
+                                                            // menu ticks, phrases, button image
+    std::function<void()> releasing;                        // the project is about to be replaced: let
+                                                            // go of what shows it (after every question
+                                                            // and dialog, before the document empties)
+    std::function<void()> projectReplaced;                  // open or new project done: rebuild and lay
+                                                            // out the pages, first tab, column widths,
+                                                            // caption
     std::function<void(const QString& path)> projectSaved;  // caption without its mark
     std::function<void(const QString& path)> addRecentFile; // ПоследнийФайл
-    std::function<void(const QString& path)> openTechnicalPlanXml;  // OpenTechnicalPlanXml
+    std::function<void(const QString& path)> openTechnicalPlanXml; // OpenTechnicalPlanXml
     // Later subsystems.
-    std::function<void()> fillEngineerList;             // ЗаполнитьСписокКИ
+    std::function<void()> fillEngineerList; // ЗаполнитьСписокКИ
     // After every save: the engineer of the project into the engineer list, the pick lists of
     // the fields and columns, the grid settings (ЗаписатьКИВФайл, СохранитьСписки,
     // СохранитьСпискиТаблиц, СохранитьНастройки).
     std::function<void()> saveUserLists;
-    std::function<void()> refreshSendStatus;            // ShowSendStatus into the portal panel
+    std::function<void()> refreshSendStatus;                      // ShowSendStatus into the portal panel
     std::function<void(const QString& path)> notifyProjectOpened; // NotifyProjectOpened
 };
 ProjectFileHooks& projectFileHooks();
@@ -119,9 +119,9 @@ ProjectFileState& projectFileState();
 
 struct FileVersion {
     int code = 6;
-    bool known = false;          // the value named a version; otherwise version 6 is taken
-    bool converted2017 = false;  // the file is of the earlier edition of version 06
-    int migrationCode = 0;       // for MigrateProjectVersion: 2017, 20173, a dVersion code or 0
+    bool known = false;         // the value named a version; otherwise version 6 is taken
+    bool converted2017 = false; // the file is of the earlier edition of version 06
+    int migrationCode = 0;      // for MigrateProjectVersion: 2017, 20173, a dVersion code or 0
 };
 // The version a value of the version record names: a version of the classifier "dVersion",
 // "Версия 2017" (version 6, converted), "Версия 2017 (>1 кад. округа)" (63, converted), or the
@@ -160,8 +160,8 @@ struct ReadOutcome {
     enum class Result { Read, NotAProjectFile };
     Result result = Result::Read;
     FileVersion version;
-    bool versionFound = false;   // a usable version record was there
-    QList<int> skippedLines;     // 1-based lines of records dropped by the limits above
+    bool versionFound = false; // a usable version record was there
+    QList<int> skippedLines;   // 1-based lines of records dropped by the limits above
     // Records with a value that the active definitions have no place for (no such field, copy
     // or column), for the migration protocol.
     QList<project::UnplacedValue> unplaced;
@@ -174,8 +174,7 @@ struct ReadOutcome {
 // for a converted file and cleared otherwise. `progress` receives the status texts of the 50-step progress. A result of
 // NotAProjectFile changed nothing.
 ReadOutcome readProject(document::Document& doc, QByteArrayView bytes, const ProjectTables& tables,
-                        const QString& programFolder,
-                        const std::function<void(const QString&)>& progress = {});
+                        const QString& programFolder, const std::function<void(const QString&)>& progress = {});
 // The same over the decoded text.
 ReadOutcome readProjectText(document::Document& doc, const QString& text, const ProjectTables& tables,
                             const QString& programFolder, const std::function<void(const QString&)>& progress = {});
@@ -203,7 +202,7 @@ enum class OpenMode {
 
 struct OpenOutcome {
     bool opened = false;
-    QString status;   // the last status text
+    QString status; // the last status text
     ReadOutcome read;
 };
 

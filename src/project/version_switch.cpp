@@ -1,20 +1,20 @@
 #include "project/version_switch.h"
 
 #include "definitions/definition_store.h"
-#include "project/migration.h"
 #include "definitions/schema_version.h"
-#include "project/xml_parameters.h"
 #include "document/document.h"
 #include "frame/names.h"
 #include "frame/settings_fields.h"
-#include "project/new_project.h"
-#include "project/project_file.h"
-#include "project/project_file_io.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/text_codec.h"
+#include "project/migration.h"
+#include "project/new_project.h"
+#include "project/project_file.h"
+#include "project/project_file_io.h"
+#include "project/xml_parameters.h"
 
 #include <QDate>
 
@@ -28,7 +28,10 @@ using Result = VersionSwitchOutcome::Result;
 
 namespace {
 
-platform::Prompts& prompts() { return platform::prompts(); }
+platform::Prompts& prompts()
+{
+    return platform::prompts();
+}
 
 VersionSwitchOutcome failed(const QString& message)
 {
@@ -37,7 +40,10 @@ VersionSwitchOutcome failed(const QString& message)
     return {};
 }
 
-QString quoted(const QString& s) { return u'"' + s + u'"'; }
+QString quoted(const QString& s)
+{
+    return u'"' + s + u'"';
+}
 
 QString notATemplate(int code)
 {
@@ -54,14 +60,14 @@ struct Template {
 
 Template readTemplate(int code, const DefinitionStore& defs)
 {
-    installTemplateFiles();  // a template the user removed comes back as shipped
+    installTemplateFiles(); // a template the user removed comes back as shipped
     const QString path = starterPlanPath(code);
     const Files files;
     const std::optional<QByteArray> bytes = files.fileExists(path) ? files.readBytes(path) : std::nullopt;
     if (!bytes)
-        return {{}, QStringLiteral("Не удалось изменить версию документа: не найден шаблон версии ")
-                        + quoted(schemaVersionLabel(code)) + u' ' + path
-                        + QStringLiteral(". Версия файла не изменена.")};
+        return {{},
+                QStringLiteral("Не удалось изменить версию документа: не найден шаблон версии ")
+                    + quoted(schemaVersionLabel(code)) + u' ' + path + QStringLiteral(". Версия файла не изменена.")};
     Template t{platform::TextCodec::decode(*bytes), {}};
     const FileVersion v = projectFileVersion(t.text, defs);
     if (bytes->contains('\0') || !v.known || v.converted2017 || v.code != code)
@@ -72,7 +78,7 @@ Template readTemplate(int code, const DefinitionStore& defs)
 // The values worth listing as not carried: a check box or a date the project writes whatever
 // the user did still at its initial state (ticked or not by its kind, today) was never entered.
 QList<UnplacedValue> enteredValues(const QList<UnplacedValue>& unplaced,
-                                                const definitions::FieldDefinitionTable& source)
+                                   const definitions::FieldDefinitionTable& source)
 {
     const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     QList<UnplacedValue> out;
@@ -92,7 +98,7 @@ QList<UnplacedValue> enteredValues(const QList<UnplacedValue>& unplaced,
 void reportNotCarried(const MigrationProtocol& protocol, bool written)
 {
     qsizetype n = 0;
-    bool kept = false;  // values kept as text outside the new version's lists
+    bool kept = false; // values kept as text outside the new version's lists
     for (const MigrationEntry& e : protocol.entries()) {
         n += e.kind == MigrationEntry::Kind::Converted ? 0 : 1;
         kept = kept || e.kind == MigrationEntry::Kind::NotConverted;

@@ -40,13 +40,13 @@ inline const QString VersionNotChangedStatus = QStringLiteral("Версия фа
 
 struct VersionSwitchOutcome {
     enum class Result {
-        Changed,      // the project is of the new version, its values carried
-        SameVersion,  // the version asked for is the current one: nothing shown
-        Declined,     // the user answered No
-        Failed,       // refused or stopped with a message; the project is as it was
+        Changed,     // the project is of the new version, its values carried
+        SameVersion, // the version asked for is the current one: nothing shown
+        Declined,    // the user answered No
+        Failed,      // refused or stopped with a message; the project is as it was
     };
     Result result = Result::Failed;
-    project::MigrationProtocol protocol;  // Changed only
+    project::MigrationProtocol protocol; // Changed only
 };
 
 // `ChangeSchemaVersion`. `newCode` -1 means that the caller found no version. `beforeReplace`

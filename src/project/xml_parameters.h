@@ -19,13 +19,13 @@ namespace kvx::project {
 // Each value comes from copy 1 of its field; a field the active definitions lack gives the
 // empty text or false (under versions 3 and 6 only the unique name and the act prefix exist).
 struct XmlFileParameters {
-    bool XmlUniqueName = false;  // "МПГУИД"
-    QString XmlFilePrefix;       // "МПXMLПрефикс"
-    QString XmlActFilePrefix;    // "МПXMLАктПрефикс"
-    QString XmlFileDate;         // "МПXMLДата"
-    QString XmlRecipientCode;    // "МПXMLПолучатель": its "dRegions" code, or the text as typed
-    QString XmlSenderCode;       // "МПXMLОтправитель"
-    bool XmlDateInName = false;  // "МПXMLДатаУказ"
+    bool XmlUniqueName = false; // "МПГУИД"
+    QString XmlFilePrefix;      // "МПXMLПрефикс"
+    QString XmlActFilePrefix;   // "МПXMLАктПрефикс"
+    QString XmlFileDate;        // "МПXMLДата"
+    QString XmlRecipientCode;   // "МПXMLПолучатель": its "dRegions" code, or the text as typed
+    QString XmlSenderCode;      // "МПXMLОтправитель"
+    bool XmlDateInName = false; // "МПXMLДатаУказ"
 
     bool operator==(const XmlFileParameters&) const = default;
 };

@@ -48,7 +48,8 @@ public:
 
 private:
     // Filling a list chooses nothing and keeps the combo's text.
-    template <typename F> static void fill(QComboBox* c, F f)
+    template <typename F>
+    static void fill(QComboBox* c, F f)
     {
         const QSignalBlocker quiet(c);
         const QString text = c->currentText();

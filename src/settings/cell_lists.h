@@ -17,4 +17,4 @@ void connectCellEditing(editor::fields::CellEditing& editing);
 // The list combos of a cell editing as column lists, a column's list existing once its combo
 // was made (as the nested-record editor makes them with its tables).
 std::unique_ptr<frame::ColumnListEditors> cellColumnLists(editor::fields::CellEditing& editing);
-}
+} // namespace kvx::settings

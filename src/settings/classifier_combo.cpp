@@ -69,7 +69,7 @@ void FindComboEntry(QComboBox* combo, const QString& title, const QString& name,
         return;
     const std::optional<QString> chosen = runClassifierPicker(title, name, codePrefix, sourceEditor);
     if (!chosen)
-        return;  // the caller puts back the value the combo had before "Найти..."
+        return; // the caller puts back the value the combo had before "Найти..."
     QStringList items;
     for (int i = 0; i < combo->count(); ++i)
         items.append(combo->itemText(i));

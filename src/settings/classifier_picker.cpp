@@ -1,9 +1,9 @@
 #include "settings/classifier_picker.h"
 
 #include "definitions/definition_store.h"
+#include "frame/file_paths.h"
 #include "frame/names.h"
 #include "frame/numbers.h"
-#include "frame/file_paths.h"
 #include "frame/text_normalisation.h"
 #include "frame/widgets/window_placement.h"
 #include "platform/files.h"
@@ -36,10 +36,22 @@ constexpr int ImageRole = Qt::UserRole + 1;
 const QString SettingsSection = QStringLiteral("Settings");
 
 // Twips across (X) and down (Y), and back to pixels.
-int twX(int pixels) { return int(std::lround(pixels * frame::twipsPerPixelX())); }
-int twY(int pixels) { return int(std::lround(pixels * frame::twipsPerPixelY())); }
-int pxX(int twips) { return frame::twipsToPixelsX(twips); }
-int pxY(int twips) { return frame::twipsToPixelsY(twips); }
+int twX(int pixels)
+{
+    return int(std::lround(pixels * frame::twipsPerPixelX()));
+}
+int twY(int pixels)
+{
+    return int(std::lround(pixels * frame::twipsPerPixelY()));
+}
+int pxX(int twips)
+{
+    return frame::twipsToPixelsX(twips);
+}
+int pxY(int twips)
+{
+    return frame::twipsToPixelsY(twips);
+}
 
 QString setting(const QString& key)
 {
@@ -229,8 +241,8 @@ frmClsf::frmClsf(QWidget* parent) : QDialog(parent)
                                       request.codePrefix);
     } else {
         const definitions::DefinitionStore& d = definitions::definitions();
-        working_ = takeClassifierRows(d.ClassifierName, d.ClassifierCode, d.ClassifierText, classifier_,
-                                      request.codePrefix);
+        working_ =
+            takeClassifierRows(d.ClassifierName, d.ClassifierCode, d.ClassifierText, classifier_, request.codePrefix);
     }
     unsorted_ = working_;
 
@@ -497,8 +509,8 @@ void frmClsf::layoutChildren()
     bCancel->setGeometry(pxX(margin + buttonWidth + margin), pxY(s.bPrintTop), pxX(buttonWidth), pxY(buttonHeight));
 }
 
-std::optional<QString> runClassifierPicker(const QString& title, const QString& classifier,
-                                           const QString& codePrefix, const NestedClassifierSource* sourceEditor)
+std::optional<QString> runClassifierPicker(const QString& title, const QString& classifier, const QString& codePrefix,
+                                           const NestedClassifierSource* sourceEditor)
 {
     ClassifierPickerRequest& request = classifierPickerRequest();
     request.classifier = classifier;

@@ -134,8 +134,7 @@ private:
 
 // Shows the picker titled "Найти: " + title over a classifier and returns the chosen node
 // text; nothing when the user did not choose. Sets and resets the request as callers must.
-std::optional<QString> runClassifierPicker(const QString& title, const QString& classifier,
-                                           const QString& codePrefix,
+std::optional<QString> runClassifierPicker(const QString& title, const QString& classifier, const QString& codePrefix,
                                            const NestedClassifierSource* sourceEditor = nullptr);
 
 } // namespace kvx::settings

@@ -55,9 +55,8 @@ public:
         for (int j = 0; j < int(codes.size()); ++j) {
             const QString& c = codes[j];
             // (A null code begins with no stem at all: it is left to the general test.)
-            const bool digits = !c.isNull() && c.size() <= 300 && std::all_of(c.begin(), c.end(), [](QChar ch) {
-                                    return ch >= u'0' && ch <= u'9';
-                                });
+            const bool digits = !c.isNull() && c.size() <= 300
+                                && std::all_of(c.begin(), c.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
             if (digits)
                 byDigits_.push_back({withoutTrailingZeros(c), j});
             else
@@ -84,12 +83,12 @@ public:
 
 private:
     struct Entry {
-        QStringView digits;  // the code without its trailing zeros
+        QStringView digits; // the code without its trailing zeros
         int row;
     };
 
     const QStringList& codes_;
-    std::vector<Entry> byDigits_;  // by digits, rows in order within the same digits
+    std::vector<Entry> byDigits_; // by digits, rows in order within the same digits
     std::vector<int> others_;
 };
 

@@ -38,10 +38,10 @@ bool matchesSearch(const ClassifierRow& row, const QStringList& words);
 int findParentRow(const QStringList& codes, int i);
 
 struct ClassifierTreeNode {
-    int row = 0;           // the shown row; the node's key is "r" followed by it
-    QString text;          // "code text", or the text alone in a flat tree
-    int parent = -1;       // the parent node, -1 for a top-level node
-    QList<int> children;   // the child nodes, in order
+    int row = 0;         // the shown row; the node's key is "r" followed by it
+    QString text;        // "code text", or the text alone in a flat tree
+    int parent = -1;     // the parent node, -1 for a top-level node
+    QList<int> children; // the child nodes, in order
     bool hasChildren() const { return !children.isEmpty(); }
 };
 

@@ -97,8 +97,8 @@ void СохранитьСпискиТаблиц(document::Document& doc, ColumnL
             if (!grid)
                 continue;
             for (int r = 1; r < grid->rows(); ++r) {
-                const QString value = wholeRows ? rowValue(*grid, r)
-                                                : frame::trimSpaces(grid->textMatrix(r, j - first + 1));
+                const QString value =
+                    wholeRows ? rowValue(*grid, r) : frame::trimSpaces(grid->textMatrix(r, j - first + 1));
                 if (value.isEmpty() || known.contains(value))
                     continue;
                 known.append(value);

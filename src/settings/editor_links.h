@@ -6,9 +6,9 @@
 
 #include "frame/list_files.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
-#include <QMap>
 #include <functional>
 #include <optional>
 
@@ -40,12 +40,12 @@ bool isListColumn(const QString& columnKindCode);
 
 // The public settings of a new text editor window, as they are set before it is shown.
 struct TextEditorRequest {
-    QString txt;   // the text shown
-    QString sd;    // folder of the file
-    QString sfl;   // file name
-    bool sLog = false;     // the text is a protocol
-    bool sAct = false;     // act flag
-    bool sEncode = false;  // the file is UTF-8
+    QString txt;          // the text shown
+    QString sd;           // folder of the file
+    QString sfl;          // file name
+    bool sLog = false;    // the text is a protocol
+    bool sAct = false;    // act flag
+    bool sEncode = false; // the file is UTF-8
 };
 
 struct EditorLinks {

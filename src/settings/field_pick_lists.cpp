@@ -131,16 +131,10 @@ void ОткрытьСписки(document::Document& doc, bool oneSection, int se
     const document::SectionCopyTables& copies = doc.sectionCopies();
     const ListFileContent file = readListFile(pickListFilePath(d.SchemaVersionCode));
     switch (file.state) {
-    case ListFileContent::State::Missing:
-        ЗаполнитьСпискиПоУмолчанию();
-        return;
-    case ListFileContent::State::Empty:
-        return;
-    case ListFileContent::State::BadHeader:
-        showStatusText(BadListFileMessage);
-        return;
-    case ListFileContent::State::Good:
-        break;
+    case ListFileContent::State::Missing: ЗаполнитьСпискиПоУмолчанию(); return;
+    case ListFileContent::State::Empty: return;
+    case ListFileContent::State::BadHeader: showStatusText(BadListFileMessage); return;
+    case ListFileContent::State::Good: break;
     }
 
     for (const QString& line : file.lines) {

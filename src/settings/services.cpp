@@ -1,8 +1,8 @@
 #include "settings/services.h"
 
 #include "definitions/definition_store.h"
-#include "editor/pages/section_pages.h"
 #include "editor/fields/cell_editing.h"
+#include "editor/pages/section_pages.h"
 #include "project/project_file.h"
 #include "settings/cell_lists.h"
 #include "settings/classifier_combo.h"

@@ -11,7 +11,7 @@ namespace {
 struct Cell {
     int column;
     QString text;
-    bool styled;  // shows its style
+    bool styled; // shows its style
 };
 
 // The grid of a record's table in the viewed copy; nullptr when there is none.

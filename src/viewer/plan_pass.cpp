@@ -26,16 +26,13 @@ double shapeReach(SymbolShape shape)
 {
     switch (shape) {
     case SymbolShape::LargeFilledCircle:
-    case SymbolShape::Station:
-        return 2;
+    case SymbolShape::Station: return 2;
     case SymbolShape::Square3:
     case SymbolShape::FilledSquare3:
     case SymbolShape::HalfSquare:
     case SymbolShape::TriangleUp:
-    case SymbolShape::TriangleDown:
-        return 1.5;
-    default:
-        return 1;
+    case SymbolShape::TriangleDown: return 1.5;
+    default: return 1;
     }
 }
 
@@ -145,26 +142,16 @@ std::pair<SegmentEnds, SegmentEnds> parallels(const SegmentEnds& e, double u)
 void drawSymbolShape(DrawingSurface& s, SymbolShape shape, double x, double y, double u, qint32 c)
 {
     switch (shape) {
-    case SymbolShape::None:
-        return;
-    case SymbolShape::Circle:
-        return outlineCircle(s, x, y, u, c);
-    case SymbolShape::SmallCircle:
-        return outlineCircle(s, x, y, 2 * u / 3, c);
-    case SymbolShape::FilledCircle:
-        return filledCircle(s, x, y, u, c);
-    case SymbolShape::SmallFilledCircle:
-        return filledCircle(s, x, y, 2 * u / 3, c);
-    case SymbolShape::LargeFilledCircle:
-        return filledCircle(s, x, y, 2 * u, c);
-    case SymbolShape::Square2:
-        return square(s, x, y, u, c, false);
-    case SymbolShape::FilledSquare2:
-        return square(s, x, y, u, c, true);
-    case SymbolShape::Square3:
-        return square(s, x, y, 1.5 * u, c, false);
-    case SymbolShape::FilledSquare3:
-        return square(s, x, y, 1.5 * u, c, true);
+    case SymbolShape::None: return;
+    case SymbolShape::Circle: return outlineCircle(s, x, y, u, c);
+    case SymbolShape::SmallCircle: return outlineCircle(s, x, y, 2 * u / 3, c);
+    case SymbolShape::FilledCircle: return filledCircle(s, x, y, u, c);
+    case SymbolShape::SmallFilledCircle: return filledCircle(s, x, y, 2 * u / 3, c);
+    case SymbolShape::LargeFilledCircle: return filledCircle(s, x, y, 2 * u, c);
+    case SymbolShape::Square2: return square(s, x, y, u, c, false);
+    case SymbolShape::FilledSquare2: return square(s, x, y, u, c, true);
+    case SymbolShape::Square3: return square(s, x, y, 1.5 * u, c, false);
+    case SymbolShape::FilledSquare3: return square(s, x, y, 1.5 * u, c, true);
     case SymbolShape::HalfSquare: {
         square(s, x, y, 1.5 * u, c, true);
         const double r = 1.2 * u;
@@ -177,12 +164,9 @@ void drawSymbolShape(DrawingSurface& s, SymbolShape shape, double x, double y, d
         s.line(x, y + 2 * u, x, y - 2 * u, c);
         s.line(x - 2 * u, y, x + 2 * u, y, c);
         return outlineCircle(s, x, y, u, c);
-    case SymbolShape::TriangleUp:
-        return triangle(s, x, y, 1.5 * u, c, true);
-    case SymbolShape::SmallTriangleUp:
-        return triangle(s, x, y, 1.2 * u, c, true);
-    case SymbolShape::TriangleDown:
-        return triangle(s, x, y, 1.5 * u, c, false);
+    case SymbolShape::TriangleUp: return triangle(s, x, y, 1.5 * u, c, true);
+    case SymbolShape::SmallTriangleUp: return triangle(s, x, y, 1.2 * u, c, true);
+    case SymbolShape::TriangleDown: return triangle(s, x, y, 1.5 * u, c, false);
     }
 }
 
@@ -260,14 +244,9 @@ void PlanDrawing::drawSegment(DrawingSurface& s, const SegmentEnds& l, const Lin
         s.setPenStyle(PenStyle::Solid);
     };
     switch (plan.kind) {
-    case LineKind::None:
-        break;
-    case LineKind::Dotted:
-        broken(l, PenStyle::Dot);
-        break;
-    case LineKind::LongDash:
-        broken(l, PenStyle::Dash);
-        break;
+    case LineKind::None: break;
+    case LineKind::Dotted: broken(l, PenStyle::Dot); break;
+    case LineKind::LongDash: broken(l, PenStyle::Dash); break;
     case LineKind::WideDotted: {
         s.setPenWidth(1);
         s.setPenStyle(PenStyle::Dot);
@@ -278,12 +257,8 @@ void PlanDrawing::drawSegment(DrawingSurface& s, const SegmentEnds& l, const Lin
         s.setPenWidth(1);
         break;
     }
-    case LineKind::DashDot:
-        broken(l, PenStyle::DashDot);
-        break;
-    case LineKind::DashDotDot:
-        broken(l, PenStyle::DashDotDot);
-        break;
+    case LineKind::DashDot: broken(l, PenStyle::DashDot); break;
+    case LineKind::DashDotDot: broken(l, PenStyle::DashDotDot); break;
     case LineKind::Double: {
         const auto [a, b] = parallels(l, u);
         segmentLine(s, a, c);
@@ -380,8 +355,9 @@ void PlanDrawing::drawSelection(DrawingSurface& s, const drawing::PointArray& po
         s.circle(p->Y, p->X, 1.5 * r, HighlightColour);
         s.line(p->Y - 4 * r, p->X, p->Y + 4 * r, p->X, HighlightColour);
         s.line(p->Y, p->X - 4 * r, p->Y, p->X + 4 * r, HighlightColour);
-        result.selectionStatus = QStringLiteral("Точка №") + frame::trimSpaces(p->Designation) + QStringLiteral(": x = ") +
-                                 statusNumber(p->X) + QStringLiteral("; y = ") + statusNumber(p->Y);
+        result.selectionStatus = QStringLiteral("Точка №") + frame::trimSpaces(p->Designation)
+                                 + QStringLiteral(": x = ") + statusNumber(p->X) + QStringLiteral("; y = ")
+                                 + statusNumber(p->Y);
     }
     if (input.SelectedLine < 0)
         return;
@@ -406,9 +382,9 @@ void PlanDrawing::drawSelection(DrawingSurface& s, const drawing::PointArray& po
     segmentLine(s, endsOf(l), HighlightColour);
     s.circle(l.Y1, l.X1, u, HighlightColour);
     s.circle(l.Y2, l.X2, u, HighlightColour);
-    result.selectionStatus = QStringLiteral("Линия: x1 = ") + statusNumber(l.X1) + QStringLiteral("; y1 = ") +
-                             statusNumber(l.Y1) + QStringLiteral("; x2 = ") + statusNumber(l.X2) +
-                             QStringLiteral("; y2 = ") + statusNumber(l.Y2);
+    result.selectionStatus = QStringLiteral("Линия: x1 = ") + statusNumber(l.X1) + QStringLiteral("; y1 = ")
+                             + statusNumber(l.Y1) + QStringLiteral("; x2 = ") + statusNumber(l.X2)
+                             + QStringLiteral("; y2 = ") + statusNumber(l.Y2);
     s.setPenWidth(1);
 }
 

@@ -33,15 +33,15 @@ namespace kvx::viewer {
 struct PassInput {
     bool ViewerLoaded = true;
     bool WholeDrawingShown = true;
-    bool labelsShown = false;   // the toolbar key "keyABC" is pressed
-    bool shortNumbers = false;  // the document asks for short cadastral numbers
+    bool labelsShown = false;  // the toolbar key "keyABC" is pressed
+    bool shortNumbers = false; // the document asks for short cadastral numbers
     float ZoomFactor = 1;
     ScrollBarState HS1;
     ScrollBarState VS1;
     int SelectedPoint = -1;
-    int SelectedLine = -1;  // a point index for its contour segment, above the last point a line
-    const document::RasterRecord* raster = nullptr;  // the section copy's, read when registered
-    const QImage* picture = nullptr;                 // the raster picture
+    int SelectedLine = -1; // a point index for its contour segment, above the last point a line
+    const document::RasterRecord* raster = nullptr; // the section copy's, read when registered
+    const QImage* picture = nullptr;                // the raster picture
 };
 
 // What a pass leaves for the window. A pass that draws nothing (no points, no lines, no
@@ -53,8 +53,8 @@ struct PassResult {
     double ExtentMaxY = -1e15;
     double ScrollSpanWidth = 0;
     double ScrollSpanHeight = 0;
-    double u = 0;               // the symbol unit
-    QString selectionStatus;    // "Точка №..." or "Линия: ...", empty without a selection
+    double u = 0;            // the symbol unit
+    QString selectionStatus; // "Точка №..." or "Линия: ...", empty without a selection
 };
 
 // The style decoding is the drawing library's, shared with the printed plan.

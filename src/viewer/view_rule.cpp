@@ -65,8 +65,10 @@ std::optional<PanValues> panByDrag(float startH, float startV, float currentH, f
 {
     if (!(spanHeight > 0) || !(spanWidth > 0))
         return std::nullopt;
-    const double h = frame::roundHalfToEven(hs.value - (double(currentH) - startH) / spanWidth * (hs.maximum - hs.minimum) / 2);
-    const double v = frame::roundHalfToEven((double(currentV) - startV) / spanHeight * (vs.maximum - vs.minimum) / 2 + vs.value);
+    const double h =
+        frame::roundHalfToEven(hs.value - (double(currentH) - startH) / spanWidth * (hs.maximum - hs.minimum) / 2);
+    const double v =
+        frame::roundHalfToEven((double(currentV) - startV) / spanHeight * (vs.maximum - vs.minimum) / 2 + vs.value);
     return PanValues{clamped(h, hs), clamped(v, vs)};
 }
 

@@ -27,8 +27,8 @@ int frame1Left(int keyMetrLeft, int keyMetrWidth)
 
 QString viewerCaption(const QString& tabCaption, bool modified, bool rasterMode)
 {
-    return tabCaption + (modified ? QStringLiteral("* - ") : QStringLiteral(" - ")) +
-           (rasterMode ? QStringLiteral("Вставка растра") : QStringLiteral("Просмотр чертежа"));
+    return tabCaption + (modified ? QStringLiteral("* - ") : QStringLiteral(" - "))
+           + (rasterMode ? QStringLiteral("Вставка растра") : QStringLiteral("Просмотр чертежа"));
 }
 
 bool passesRadiusTest(const QString& symbol)

@@ -11,10 +11,10 @@ namespace kvx::viewer {
 
 using frame::TwipRect;
 
-inline constexpr int ToolbarHeight = 480;        // the drawing surface starts below it
+inline constexpr int ToolbarHeight = 480; // the drawing surface starts below it
 inline constexpr int StatusBarHeight = 345;
 inline constexpr int ScrollBarThickness = 275;
-inline constexpr int ReadoutPanelWidth = 1440;   // each of the two pointer panels
+inline constexpr int ReadoutPanelWidth = 1440; // each of the two pointer panels
 
 // The controls of a window whose inner area is `innerWidth` by `innerHeight` twips: the
 // drawing surface `Pic1` under the toolbar row, `HS1` under it and `VS1` right of it, the

@@ -19,7 +19,10 @@ using platform::XmlNode;
 namespace {
 
 // The recognition list of a level: abbreviations at the even positions, full names after them.
-const QStringList& typeWords(int level) { return frame::AddressTypeLists().AddressTypeWords[size_t(level)]; }
+const QStringList& typeWords(int level)
+{
+    return frame::AddressTypeLists().AddressTypeWords[size_t(level)];
+}
 
 bool present(const QString& part)
 {
@@ -66,12 +69,9 @@ QString ExportRegionCode(const QString& text)
 {
     const address::RegionCode region = address::LookUpRegionCode(text);
     switch (region.result) {
-    case address::RegionCode::Absent:
-        return QStringLiteral("99");
-    case address::RegionCode::NotFound:
-        return QStringLiteral("98");
-    case address::RegionCode::Found:
-        break;
+    case address::RegionCode::Absent: return QStringLiteral("99");
+    case address::RegionCode::NotFound: return QStringLiteral("98");
+    case address::RegionCode::Found: break;
     }
     return region.code;
 }
@@ -95,7 +95,7 @@ bool CleanAddressNodes(XmlNode& element, QStringList parts, bool removeEmptyPare
             c.remove();
         }
         if (count == 15) {
-            child.remove(14);  // no Other: Note takes its place
+            child.remove(14); // no Other: Note takes its place
             child.setOrRemove(14, parts[14]);
         } else {
             child.setOrRemove(15, parts[14]);

@@ -35,13 +35,14 @@ bool isZoneNumber(const QString& value)
 
 QString zoneNumberMessage(const QString& column, const QString& table, const QString& value)
 {
-    return QStringLiteral("Некорректно заполнено поле ") + quoted(column) + QStringLiteral(" таблицы ") + quoted(table) +
-           QStringLiteral(" в разделе ") + quoted(frame::CurrentSectionCaption) + QStringLiteral(". Введенное значение ") +
-           quoted(value) +
-           QStringLiteral(" не соответствует формату кадастрового номера зоны. Формат значения: «Кадастровый номер КО»."
-                          "«Кадастровый номер КР».«Номер типа зоны».Порядковый номер зоны в данном типе. Типы зоны: 0 - "
-                          "территория, 1 - ЗОУИТ, 2 - ТЗ, 3 - особая экономическая зона. Если это особая экономическая "
-                          "зона, то может указыватся код 3, 30,31..39");
+    return QStringLiteral("Некорректно заполнено поле ") + quoted(column) + QStringLiteral(" таблицы ") + quoted(table)
+           + QStringLiteral(" в разделе ") + quoted(frame::CurrentSectionCaption)
+           + QStringLiteral(". Введенное значение ") + quoted(value)
+           + QStringLiteral(
+               " не соответствует формату кадастрового номера зоны. Формат значения: «Кадастровый номер КО»."
+               "«Кадастровый номер КР».«Номер типа зоны».Порядковый номер зоны в данном типе. Типы зоны: 0 - "
+               "территория, 1 - ЗОУИТ, 2 - ТЗ, 3 - особая экономическая зона. Если это особая экономическая "
+               "зона, то может указыватся код 3, 30,31..39");
 }
 
 // A blank that groups the digits of a number («12 345») has a digit on either side.
@@ -68,8 +69,7 @@ QString checkCellValue(qint32 index, const QString& value, bool isTableCell, qin
         return value;
     QString result = value;
     bool whole = false;
-    const int maxLength =
-        (isTableCell ? defs.ColumnMaxLength.value(index) : defs.MaxLength.value(index)).toInt(&whole);
+    const int maxLength = (isTableCell ? defs.ColumnMaxLength.value(index) : defs.MaxLength.value(index)).toInt(&whole);
     if (whole && maxLength >= 0 && result.size() > maxLength)
         result.truncate(maxLength);
     const QString format = isTableCell ? defs.ColumnNumberFormat.value(index) : defs.NumberFormat.value(index);
@@ -84,7 +84,7 @@ QString checkCellValue(qint32 index, const QString& value, bool isTableCell, qin
         recordFinding(zoneNumberMessage(caption(), tableCaption(), value), false);
 
     if (format.isEmpty() || format == u"-2")
-        return result;  // running numbers are written as typed
+        return result; // running numbers are written as typed
 
     const QString rest = frame::FilterNumberChars(result, 1);
     if (rest.isEmpty() || rest == u"-") {

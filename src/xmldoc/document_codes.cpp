@@ -46,11 +46,12 @@ void ReadContractorAndClientFromXml(const XmlNode& doc, document::Document& proj
         setField(project, QStringLiteral("КИТип"), organisation);
 
     const QString client = firstChildName(doc, QStringLiteral("//Client"));
-    const QString kind = client == u"Person"                   ? person
-                         : client == u"Organization"           ? organisation
-                         : client == u"Governance"             ? QStringLiteral("Орган государственной власти, орган местного самоуправления")
-                         : client == u"Foreign_Organization"   ? QStringLiteral("Иностранное юридическое лицо")
-                                                               : QString();
+    const QString kind = client == u"Person"         ? person
+                         : client == u"Organization" ? organisation
+                         : client == u"Governance"
+                             ? QStringLiteral("Орган государственной власти, орган местного самоуправления")
+                         : client == u"Foreign_Organization" ? QStringLiteral("Иностранное юридическое лицо")
+                                                             : QString();
     if (kind.isEmpty())
         return;
     setField(project, QStringLiteral("ЗакТип"), kind);
@@ -58,7 +59,8 @@ void ReadContractorAndClientFromXml(const XmlNode& doc, document::Document& proj
         return;
     QStringList name;
     for (const char16_t* part : {u"Surname", u"First", u"Patronymic"}) {
-        const QString text = GetSelectedNodeText(doc, QStringLiteral("//Client/Person/FIO/") + QString::fromUtf16(part), 0);
+        const QString text =
+            GetSelectedNodeText(doc, QStringLiteral("//Client/Person/FIO/") + QString::fromUtf16(part), 0);
         if (!text.isEmpty())
             name << text;
     }
@@ -76,7 +78,8 @@ void ApplyPurposeCode(document::Document& project)
         setField(project, QStringLiteral("ХНазнЗд"), QStringLiteral("Нежилое помещение"));
     } else if (code == u"205002000000" || code == u"205001000000") {
         setField(project, QStringLiteral("ХНазнЗд"), dwelling);
-        setField(project, QStringLiteral("ХВидЖилПом"), code == u"205002000000" ? QStringLiteral("Комната") : QStringLiteral("Квартира"));
+        setField(project, QStringLiteral("ХВидЖилПом"),
+                 code == u"205002000000" ? QStringLiteral("Комната") : QStringLiteral("Квартира"));
     }
 }
 

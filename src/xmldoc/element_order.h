@@ -26,11 +26,11 @@ struct XmlTypeRule;
 
 struct XmlChildRule {
     QString name;
-    QByteArray utf8Name; // the name as an XML tree holds it; set by the table that holds the rule
-    QString type;   // a complex type of the table, or a simple type
-    bool required = false;  // neither optional itself, nor in an optional group, nor an alternative
+    QByteArray utf8Name;   // the name as an XML tree holds it; set by the table that holds the rule
+    QString type;          // a complex type of the table, or a simple type
+    bool required = false; // neither optional itself, nor in an optional group, nor an alternative
     bool repeats = false;
-    int choice = 0;          // the choice it is an alternative of, 0 for none
+    int choice = 0; // the choice it is an alternative of, 0 for none
     ValueMark mark = ValueMark::None;
     // The table's rule of `type`, looked up once when the table is made (null for a simple
     // type); `typeResolved` false for a rule made elsewhere, which the writer looks up.
@@ -48,7 +48,7 @@ struct XmlAttributeRule {
 
 struct XmlTypeRule {
     QString name;
-    QList<XmlChildRule> children;  // in the order they stand in the document
+    QList<XmlChildRule> children; // in the order they stand in the document
     QList<XmlAttributeRule> attributes;
     ValueMark textMark = ValueMark::None;
 

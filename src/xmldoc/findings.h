@@ -13,6 +13,9 @@ namespace kvx::xmldoc {
 void recordFinding(const QString& text, bool warning, int form = frame::ProtocolFreeMessage);
 
 // The text in double quotes, as the findings quote captions and values.
-inline QString quoted(const QString& text) { return u'"' + text + u'"'; }
+inline QString quoted(const QString& text)
+{
+    return u'"' + text + u'"';
+}
 
 } // namespace kvx::xmldoc

@@ -37,12 +37,9 @@ const Prefixes& prefixesOf(frame::NamespacePrefixSet set)
         {u"tns", u"urn://x-artefacts-smev-gov-ru/supplementary/commons/1.0.1"},
     };
     switch (set) {
-    case frame::NamespacePrefixSet::Statement:
-        return statement;
-    case frame::NamespacePrefixSet::Documents7:
-        return documents7;
-    case frame::NamespacePrefixSet::Documents1:
-        break;
+    case frame::NamespacePrefixSet::Statement: return statement;
+    case frame::NamespacePrefixSet::Documents7: return documents7;
+    case frame::NamespacePrefixSet::Documents1: break;
     }
     return documents1;
 }

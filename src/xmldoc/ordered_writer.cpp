@@ -25,7 +25,10 @@ bool holdsSomething(const XmlNode& element)
     return false;
 }
 
-bool holdsNothing(const XmlNode& element) { return !element.hasChildNodes() && !element.hasAttributes(); }
+bool holdsNothing(const XmlNode& element)
+{
+    return !element.hasChildNodes() && !element.hasAttributes();
+}
 
 } // namespace
 

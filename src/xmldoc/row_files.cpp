@@ -19,7 +19,10 @@ using platform::XmlNode;
 namespace {
 
 // «Некорректно заполнена таблица "T" в разделе "S". » and the like start every finding.
-QString incorrect(const RowWriting& w) { return QStringLiteral("Некорректно заполнена ") + w.tablePlace() + QStringLiteral(". "); }
+QString incorrect(const RowWriting& w)
+{
+    return QStringLiteral("Некорректно заполнена ") + w.tablePlace() + QStringLiteral(". ");
+}
 QString possiblyIncorrect(const RowWriting& w)
 {
     return QStringLiteral("Возможно, некорректно заполнена ") + w.tablePlace() + QStringLiteral(". ");
@@ -27,11 +30,12 @@ QString possiblyIncorrect(const RowWriting& w)
 // «Значение "V" поля "C" в строке N»
 QString valueOfColumn(const RowWriting& w, qint32 k, const QString& v)
 {
-    return QStringLiteral("Значение ") + quoted(v) + QStringLiteral(" поля ") + quoted(w.columnCaption(k)) +
-           QStringLiteral(" в строке ") + QString::number(w.j);
+    return QStringLiteral("Значение ") + quoted(v) + QStringLiteral(" поля ") + quoted(w.columnCaption(k))
+           + QStringLiteral(" в строке ") + QString::number(w.j);
 }
 
-const QString NotAsRecommended = QStringLiteral(" не соответствует данным рекомендациям, так как формат файла не соответствует ");
+const QString NotAsRecommended =
+    QStringLiteral(" не соответствует данным рекомендациям, так как формат файла не соответствует ");
 const QString NotAsSchema = QStringLiteral(" не соответствует XML-схеме, так как формат файла не соответствует ");
 
 // The comparison of the package path rule: f is fine when it already is the path from the
@@ -41,14 +45,15 @@ void checkPackagePath(const RowWriting& w, qint32 k, const QString& f)
     const QString expected = (w.values.PackageFolderPrefix + Files::fileName(f)).toLower();
     if (QString(f).toLower().replace(u'/', u'\\') == expected)
         return;
-    recordFinding(possiblyIncorrect(w) +
-                      QStringLiteral("При выгрузке электронного документа рекомендуется заменять полные пути к файлам на "
-                                     "пути, построенные от корневой папки ZIP-архива. ") +
-                      valueOfColumn(w, k, f) +
-                      QStringLiteral(" не соответствует данным рекомендациям. При необходимости установите галочку "
-                                     "\"Заменять в электронном документе полные пути к прилагающимся файлам на пути, "
-                                     "построенные от корневой папки ZIP-архива\" в разделе \"Содержание\""),
-                  true);
+    recordFinding(
+        possiblyIncorrect(w)
+            + QStringLiteral("При выгрузке электронного документа рекомендуется заменять полные пути к файлам на "
+                             "пути, построенные от корневой папки ZIP-архива. ")
+            + valueOfColumn(w, k, f)
+            + QStringLiteral(" не соответствует данным рекомендациям. При необходимости установите галочку "
+                             "\"Заменять в электронном документе полные пути к прилагающимся файлам на пути, "
+                             "построенные от корневой папки ZIP-архива\" в разделе \"Содержание\""),
+        true);
 }
 
 // The package path rule: the path to write for a file reference.
@@ -66,17 +71,18 @@ void sectionFormatFinding(const RowWriting& w, qint32 k, const QString& f)
     const QString key = w.values.ExportSectionKey;
     QString text;
     if (key == document::sections::Plan) {
-        text = QStringLiteral("При выгрузке электронного документа рекомендуется прикладывать файлы изображений в разделе "
-                              "\"План\" в формате jpg. ") +
-               valueOfColumn(w, k, f) + NotAsRecommended + QStringLiteral("указанному");
+        text =
+            QStringLiteral("При выгрузке электронного документа рекомендуется прикладывать файлы изображений в разделе "
+                           "\"План\" в формате jpg. ")
+            + valueOfColumn(w, k, f) + NotAsRecommended + QStringLiteral("указанному");
     } else if (w.defs.SectionHasDrawing.value(w.defs.НомерРаздела(key), false)) {
         text = QStringLiteral("При выгрузке электронного документа рекомендуется прикладывать файлы изображений в "
-                              "графических разделах в форматах jpg, dwg, tiff (tif), pdf. ") +
-               valueOfColumn(w, k, f) + NotAsRecommended + QStringLiteral("указанным");
+                              "графических разделах в форматах jpg, dwg, tiff (tif), pdf. ")
+               + valueOfColumn(w, k, f) + NotAsRecommended + QStringLiteral("указанным");
     } else {
         text = QStringLiteral("При выгрузке электронного документа рекомендуется прикладывать файлы изображений в "
-                              "текстовых разделах в формате pdf. ") +
-               valueOfColumn(w, k, f) + NotAsRecommended + QStringLiteral("указанному");
+                              "текстовых разделах в формате pdf. ")
+               + valueOfColumn(w, k, f) + NotAsRecommended + QStringLiteral("указанному");
     }
     recordFinding(possiblyIncorrect(w) + text, true);
 }
@@ -94,8 +100,8 @@ void writeDocumentFiles(const RowWriting& w, qint32 k, const QString& v, bool na
     const QString other = nameColumn ? QStringLiteral("URL") : QStringLiteral("Name");
     const XmlNode row = w.rowElement();
     XmlNode images = w.nod == u"Person" || w.nod == u"Organization"
-        ? FindElementByPath(row, w.stroka + QStringLiteral("/Document/Images"), 0)
-        : row.childElements().value(10);
+                         ? FindElementByPath(row, w.stroka + QStringLiteral("/Document/Images"), 0)
+                         : row.childElements().value(10);
     // The template's bare image: filled in place, else copied for each file.
     auto onlyBareImage = [&] {
         const QList<XmlNode> children = images.children();
@@ -114,11 +120,12 @@ void writeDocumentFiles(const RowWriting& w, qint32 k, const QString& v, bool na
             f = packagePath(w, k, f);
             if (w.defs.SchemaVersionCode != 2) {
                 if (!allowed(w, f, 1))
-                    recordFinding(incorrect(w) +
-                                      QStringLiteral("При выгрузке электронного документа необходимо прикладывать файлы "
-                                                     "изображений в формате pdf. ") +
-                                      valueOfColumn(w, k, f) + NotAsSchema + QStringLiteral("указанному"),
-                                  false);
+                    recordFinding(
+                        incorrect(w)
+                            + QStringLiteral("При выгрузке электронного документа необходимо прикладывать файлы "
+                                             "изображений в формате pdf. ")
+                            + valueOfColumn(w, k, f) + NotAsSchema + QStringLiteral("указанному"),
+                        false);
             } else if (!allowed(w, f, 0)) {
                 sectionFormatFinding(w, k, f);
             }
@@ -143,19 +150,20 @@ QString fileReference(const RowWriting& w, qint32 k, const QString& value)
                                                   : 0;
     if (allowed(w, v, kind))
         return v;
-    const QString intro = QStringLiteral("При выгрузке электронного документа в данном разделе необходимо прикладывать ");
+    const QString intro =
+        QStringLiteral("При выгрузке электронного документа в данном разделе необходимо прикладывать ");
     if (kind == 6)
-        recordFinding(incorrect(w) + intro + QStringLiteral("файлы в форматах pdf, xml или zip. ") + valueOfColumn(w, k, v) +
-                          NotAsSchema + QStringLiteral("указанным"),
+        recordFinding(incorrect(w) + intro + QStringLiteral("файлы в форматах pdf, xml или zip. ")
+                          + valueOfColumn(w, k, v) + NotAsSchema + QStringLiteral("указанным"),
                       false);
     else if (kind == 7)
-        recordFinding(incorrect(w) + intro + QStringLiteral("файлы в форматах pdf, xml, zip, dxf, rvt, pln или skp. ") +
-                          valueOfColumn(w, k, v) + NotAsSchema + QStringLiteral("указанным"),
+        recordFinding(incorrect(w) + intro + QStringLiteral("файлы в форматах pdf, xml, zip, dxf, rvt, pln или skp. ")
+                          + valueOfColumn(w, k, v) + NotAsSchema + QStringLiteral("указанным"),
                       false);
     else if (kind == 1 || kind == 5)
-        recordFinding(incorrect(w) + intro + QStringLiteral("файлы изображений в формате ") +
-                          QString(list).remove(QStringLiteral("dVibrat")).toLower() + QStringLiteral(". ") +
-                          valueOfColumn(w, k, v) + NotAsSchema + QStringLiteral("указанному"),
+        recordFinding(incorrect(w) + intro + QStringLiteral("файлы изображений в формате ")
+                          + QString(list).remove(QStringLiteral("dVibrat")).toLower() + QStringLiteral(". ")
+                          + valueOfColumn(w, k, v) + NotAsSchema + QStringLiteral("указанному"),
                       false);
     else
         sectionFormatFinding(w, k, v);
@@ -168,7 +176,8 @@ void writePositionRecord(const RowWriting& w, qint32 k, XmlNode target, const QS
     XmlDocument record = XmlDocument::parse(QString(v).replace(QStringLiteral("<ENTER>"), QStringLiteral("\r\n")));
     if (!record.isNull() && !target.isNull()) {
         if (const XmlNode flag = record.node().selectFirst(QStringLiteral("//PositionInObject/XMLTextNode"))) {
-            const QString part = frame::TextToBool(flag.text().toLower()) ? QStringLiteral("Levels") : QStringLiteral("Position");
+            const QString part =
+                frame::TextToBool(flag.text().toLower()) ? QStringLiteral("Levels") : QStringLiteral("Position");
             if (XmlNode gone = record.node().selectFirst(QStringLiteral("//PositionInObject/") + part))
                 gone.remove();
         }
@@ -190,9 +199,9 @@ void writePositionRecord(const RowWriting& w, qint32 k, XmlNode target, const QS
     if (copied)
         return;
     if (w.values.ColumnXmlDescriptors.StructureRequired.value(k) == u"1")
-        recordFinding(incorrect(w) + QStringLiteral("Некорректная структура в поле ") + quoted(w.columnCaption(k)) +
-                          QStringLiteral(" в строке ") + QString::number(w.j) +
-                          QStringLiteral(". Сведения не выгружены в электронный документ"),
+        recordFinding(incorrect(w) + QStringLiteral("Некорректная структура в поле ") + quoted(w.columnCaption(k))
+                          + QStringLiteral(" в строке ") + QString::number(w.j)
+                          + QStringLiteral(". Сведения не выгружены в электронный документ"),
                       false);
     else
         w.remove(target);

@@ -20,7 +20,10 @@ using platform::XmlNode;
 
 namespace {
 
-bool isEmptyOrDash(const QString& v) { return v.isEmpty() || v == u"-"; }
+bool isEmptyOrDash(const QString& v)
+{
+    return v.isEmpty() || v == u"-";
+}
 
 // "a/b/@x" names the element "a/b" and its attribute "x".
 QString elementPathOf(const QString& path)
@@ -60,14 +63,20 @@ XmlNode RowWriting::rowElement() const
     return elemMain.childElementAt(vsego - 1);
 }
 
-QString RowWriting::tableCaption() const { return defs.Caption.value(num); }
+QString RowWriting::tableCaption() const
+{
+    return defs.Caption.value(num);
+}
 
-QString RowWriting::columnCaption(qint32 k) const { return defs.ColumnCaption.value(k); }
+QString RowWriting::columnCaption(qint32 k) const
+{
+    return defs.ColumnCaption.value(k);
+}
 
 QString RowWriting::tablePlace() const
 {
-    return QStringLiteral("таблица ") + quoted(tableCaption()) + QStringLiteral(" в разделе ") +
-           quoted(values.CurrentSectionCaption);
+    return QStringLiteral("таблица ") + quoted(tableCaption()) + QStringLiteral(" в разделе ")
+           + quoted(values.CurrentSectionCaption);
 }
 
 void RowWriting::remove(XmlNode node) const
@@ -153,8 +162,8 @@ struct RowSetting {
 
 // One column of the row being written.
 struct CellWriting {
-    int i = 0;     // the grid column
-    qint32 k = -1; // its column descriptor
+    int i = 0;                              // the grid column
+    qint32 k = -1;                          // its column descriptor
     const PlannedColumn* planned = nullptr; // its path in this context, list, ...
     QString elementPath;                    // its path's element part and the attribute it ends in
     QString attribute;

@@ -42,14 +42,14 @@ struct PlannedColumn {
 
 // What the electronic-document export sets before it writes the rows of its tables.
 struct ExportValues {
-    QString ObjectElementName;  // the object's element, such as "Flat"
+    QString ObjectElementName; // the object's element, such as "Flat"
     ColumnXmlDescriptorLists ColumnXmlDescriptors;
-    QString CurrentSectionCaption;  // every finding names it
-    QString ExportSectionKey;       // the section exported, such as "План"
+    QString CurrentSectionCaption; // every finding names it
+    QString ExportSectionKey;      // the section exported, such as "План"
     // Attached files are written by their path in the ZIP package: PackageFolderPrefix and
     // the file name. Off, full paths are written and reported.
     bool ReplaceFullPaths = true;
-    QString PackageFolderPrefix;  // "images\"
+    QString PackageFolderPrefix; // "images\"
     // PlanColumns of the table being written, made once by a writer of many of its rows; when
     // it does not fit the grid's columns, each row makes its own.
     QList<PlannedColumn> ColumnPlan;

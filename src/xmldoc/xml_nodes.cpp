@@ -117,7 +117,7 @@ XmlNode FindElementByPath(const XmlNode& node, const QString& nodePath, const QS
     if (lastStep.startsWith(u'@')) {
         const qsizetype at = path.indexOf(u'@');
         if (at < 1)
-            return {};  // "@name" alone names no element
+            return {}; // "@name" alone names no element
         elementPath = path.left(at - 1);
     }
     const bool fromDocument = node.isDocument();
@@ -183,7 +183,10 @@ XmlNode SearchElementByPath(const XmlNode& node, const QString& lastStep, const 
     return {};
 }
 
-bool HasAttributes(const XmlNode& node) { return node.hasAttributes(); }
+bool HasAttributes(const XmlNode& node)
+{
+    return node.hasAttributes();
+}
 
 QString GetAttributeValue(const XmlNode& node, const QString& path, const qint32& index)
 {

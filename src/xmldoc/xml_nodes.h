@@ -13,8 +13,8 @@ namespace kvx::xmldoc {
 // placed first (before elem with `before`, else as its parent's last child) and elem refers
 // to the copy from then on. "" and "-" leave the text alone and remove the attribute, unless
 // bAll. A text that is a date "dd.MM.yyyy" is written "yyyy-MM-dd"; attributes never change.
-void EditNode(platform::XmlNode& elem, const QString& txt, bool tEdit, const QString& attr = {},
-              bool before = false, bool bAll = false);
+void EditNode(platform::XmlNode& elem, const QString& txt, bool tEdit, const QString& attr = {}, bool before = false,
+              bool bAll = false);
 
 // A new element with the text as the element's first child.
 platform::XmlNode PrependElement(platform::XmlNode parent, const QString& name, const QString& text = {});

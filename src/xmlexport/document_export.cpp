@@ -72,7 +72,10 @@ bool flagAt(const QString& flags, int index)
     return index >= 0 && flags.split(u' ', Qt::SkipEmptyParts).value(index) == u"1";
 }
 
-QString parentPath(const QString& path) { return path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 0)); }
+QString parentPath(const QString& path)
+{
+    return path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 0));
+}
 
 // The element and its descendants in document order, local names among `names` only (all
 // when empty). A walk of the tree: an XPath evaluation per record costs more than the record.
@@ -180,7 +183,8 @@ private:
     QString fieldValue(int row, int code, bool& refused);
     void writeValue(const PlacedElement& anchor, const QString& relative, const QString& value, int row);
     void writeRecord(int row, int code, const QList<PlacedElement>& anchors, const QString& relative, bool required);
-    void writeAssignation(int row, int code, const QList<PlacedElement>& anchors, const QString& relative, bool required);
+    void writeAssignation(int row, int code, const QList<PlacedElement>& anchors, const QString& relative,
+                          bool required);
     void writeAddressList(int row, const PlacedElement& target, const QString& value);
     void writeTable(int row, int copy, const QList<PlacedElement>& anchors, const QString& path, bool required);
     void writeActTable(int row, int copy, const PlacedElement& target);
@@ -209,8 +213,8 @@ private:
     void reportMissingAlternatives();
     QString fieldPlace(int row) const
     {
-        return QStringLiteral("поле ") + quoted(defs_.Caption.value(row)) + QStringLiteral(" в разделе ") +
-               quoted(section_);
+        return QStringLiteral("поле ") + quoted(defs_.Caption.value(row)) + QStringLiteral(" в разделе ")
+               + quoted(section_);
     }
 
     Document& doc_;
@@ -223,7 +227,7 @@ private:
     QSet<QString> classifiers_;
     XmlDocument xml_;
     PlacedElement root_;
-    QMap<int, PlacedElement> objects_;  // by copy of "Характеристики"; 0 for the one without
+    QMap<int, PlacedElement> objects_; // by copy of "Характеристики"; 0 for the one without
     QString guid_;
     QString section_;
     bool replaceFullPaths_ = true;
@@ -233,7 +237,7 @@ private:
     struct PendingMissing {
         int row = 0;
         QString section;
-        PlacedElement from;  // the anchor, and the path from it to the element of the choice
+        PlacedElement from; // the anchor, and the path from it to the element of the choice
         QString holderPath;
         QString alternative;
         int choice = 0;
@@ -255,7 +259,7 @@ private:
 BuiltDocument DocumentWriter::run()
 {
     const QStringList prefixes = act_ ? namespacePrefixes(ctx_.generation == 3 ? frame::NamespacePrefixSet::Documents7
-                                                                                 : frame::NamespacePrefixSet::Documents1)
+                                                                               : frame::NamespacePrefixSet::Documents1)
                                       : QStringList();
     root_ = writer_.createRoot(xml_, prefixes);
     if (root_.isNull())
@@ -264,10 +268,10 @@ BuiltDocument DocumentWriter::run()
     makeObjects();
 
     for (int copy : ctx_.leftOutCopies)
-        recordFinding(QStringLiteral("Возможно, некорректно заполнен раздел ") +
-                          quoted(sectionCaption(defs_, defs_.НомерРаздела(Characteristics), copy)) +
-                          QStringLiteral(". Сведения раздела не выгружены в электронный документ: он описывает "
-                                         "объект другого вида или второй объект там, где схема допускает один"),
+        recordFinding(QStringLiteral("Возможно, некорректно заполнен раздел ")
+                          + quoted(sectionCaption(defs_, defs_.НомерРаздела(Characteristics), copy))
+                          + QStringLiteral(". Сведения раздела не выгружены в электронный документ: он описывает "
+                                           "объект другого вида или второй объект там, где схема допускает один"),
                       true);
 
     for (int s = 0; s < defs_.sectionCount(); ++s) {
@@ -399,9 +403,9 @@ QString DocumentWriter::fieldValue(int row, int code, bool& refused)
     if (kind == document::kinds::Combo && !list.isEmpty() && classifiers_.contains(list)) {
         const QString code12 = defs_.НайтиВКлассификаторе(v, list, false);
         if (code12.isEmpty()) {
-            recordFinding(QStringLiteral("Некорректно заполнено ") + fieldPlace(row) + QStringLiteral(". Значение ") +
-                              quoted(v) + QStringLiteral(" не найдено в классификаторе ") + quoted(list) +
-                              QStringLiteral(" и не сохранено в электронный документ"),
+            recordFinding(QStringLiteral("Некорректно заполнено ") + fieldPlace(row) + QStringLiteral(". Значение ")
+                              + quoted(v) + QStringLiteral(" не найдено в классификаторе ") + quoted(list)
+                              + QStringLiteral(" и не сохранено в электронный документ"),
                           false);
             refused = true;
         }
@@ -411,8 +415,8 @@ QString DocumentWriter::fieldValue(int row, int code, bool& refused)
         if (act_) {
             const QString date = frame::NormalizeDate(v);
             if (date.isEmpty()) {
-                recordFinding(QStringLiteral("Некорректно заполнено ") + fieldPlace(row) + QStringLiteral(". Значение ") +
-                                  quoted(v) + QStringLiteral(" не соответствует формату даты"),
+                recordFinding(QStringLiteral("Некорректно заполнено ") + fieldPlace(row) + QStringLiteral(". Значение ")
+                                  + quoted(v) + QStringLiteral(" не соответствует формату даты"),
                               false);
                 refused = true;
             }
@@ -444,11 +448,11 @@ void DocumentWriter::writeValue(const PlacedElement& anchor, const QString& rela
         if (const ValueFault f = writer_.setValue(element, attribute, v); f != ValueFault::None)
             fault = f;
     if (fault != ValueFault::None)
-        recordFinding(QStringLiteral("Некорректно заполнено ") + fieldPlace(row) + QStringLiteral(". Значение ") +
-                          quoted(value) +
-                          (fault == ValueFault::NotADate ? QStringLiteral(" не соответствует формату даты")
-                                                         : QStringLiteral(" не является логическим значением (да или нет)")),
-                      false);
+        recordFinding(
+            QStringLiteral("Некорректно заполнено ") + fieldPlace(row) + QStringLiteral(". Значение ") + quoted(value)
+                + (fault == ValueFault::NotADate ? QStringLiteral(" не соответствует формату даты")
+                                                 : QStringLiteral(" не является логическим значением (да или нет)")),
+            false);
 }
 
 // The schema wants the assignation's code, which the calculation keeps in "XAsignCode";
@@ -494,9 +498,10 @@ void DocumentWriter::writeRecord(int row, int code, const QList<PlacedElement>& 
     }
     const XmlDocument record = parsedRecord(text);
     if (record.isNull()) {
-        recordFinding(QStringLiteral("Некорректно заполнено ") + fieldPlace(row) +
-                          QStringLiteral(". Некорректная структура сведений. Сведения не выгружены в электронный документ"),
-                      false);
+        recordFinding(
+            QStringLiteral("Некорректно заполнено ") + fieldPlace(row)
+                + QStringLiteral(". Некорректная структура сведений. Сведения не выгружены в электронный документ"),
+            false);
         return;
     }
     for (const PlacedElement& anchor : anchors)
@@ -525,9 +530,9 @@ void DocumentWriter::graftRecord(const XmlNode& record, const PlacedElement& tar
                     true);
         }
     const auto told = [&](const QString& path) {
-        recordFinding(QStringLiteral("Возможно, некорректно заполнено ") + fieldPlace(row) + where +
-                          QStringLiteral(". Сведения ") + quoted(path) +
-                          QStringLiteral(" не предусмотрены XML-схемой и не сохранены в электронный документ"),
+        recordFinding(QStringLiteral("Возможно, некорректно заполнено ") + fieldPlace(row) + where
+                          + QStringLiteral(". Сведения ") + quoted(path)
+                          + QStringLiteral(" не предусмотрены XML-схемой и не сохранены в электронный документ"),
                       true);
     };
     // A record grafted into an empty element of one type always gives the same content: a
@@ -579,9 +584,9 @@ void DocumentWriter::writeAddressList(int row, const PlacedElement& target, cons
         const QString region = frame::trimSpaces(parts[3]);
         const QString code = ExportRegionCode(region);
         if (code == u"98" || code == u"99")
-            recordFinding(QStringLiteral("Возможно, некорректно заполнено ") + fieldPlace(row) +
-                              QStringLiteral(". Субъект Российской Федерации ") + quoted(region) +
-                              QStringLiteral(" не найден, в электронный документ записан код ") + quoted(code),
+            recordFinding(QStringLiteral("Возможно, некорректно заполнено ") + fieldPlace(row)
+                              + QStringLiteral(". Субъект Российской Федерации ") + quoted(region)
+                              + QStringLiteral(" не найден, в электронный документ записан код ") + quoted(code),
                           true);
     }
     // An address of nothing goes alone: its parent is the object, which other fields fill.
@@ -650,7 +655,8 @@ void DocumentWriter::writeTable(int row, int copy, const QList<PlacedElement>& a
                     at = writer_.child(at, step);
                 }
                 XmlNode cellElement = at.node;
-                if (!columnAttributes[c].isEmpty() && !cellElement.isNull() && !cellElement.hasAttribute(columnAttributes[c]))
+                if (!columnAttributes[c].isEmpty() && !cellElement.isNull()
+                    && !cellElement.hasAttribute(columnAttributes[c]))
                     cellElement.setAttribute(columnAttributes[c], QString());
             }
             const qint32 vsego = qint32(rowElement.node.elementIndex()) + 1;
@@ -828,8 +834,10 @@ void DocumentWriter::finish()
         // (only the prefixes the text uses are declared; the schema check then names it).
         QString text = xml_.toString();
         const bool seven = ctx_.generation == 3;
-        AddNamespaceDeclarations(text, seven ? frame::NamespacePrefixSet::Documents7 : frame::NamespacePrefixSet::Documents1);
-        AddNamespaceDeclarations(text, seven ? frame::NamespacePrefixSet::Documents1 : frame::NamespacePrefixSet::Documents7);
+        AddNamespaceDeclarations(text,
+                                 seven ? frame::NamespacePrefixSet::Documents7 : frame::NamespacePrefixSet::Documents1);
+        AddNamespaceDeclarations(text,
+                                 seven ? frame::NamespacePrefixSet::Documents1 : frame::NamespacePrefixSet::Documents7);
         const XmlDocument declared = XmlDocument::parse(text);
         if (!declared.isNull())
             xml_ = declared;

@@ -19,7 +19,7 @@ namespace kvx::xmlexport {
 
 struct BuiltDocument {
     platform::XmlDocument xml;
-    QString guid;  // the root's identifier, also the file name's
+    QString guid; // the root's identifier, also the file name's
 };
 
 // Writes the document of the context.

@@ -1,9 +1,9 @@
 #include "xmlexport/export_context.h"
 
 #include "definitions/definition_store.h"
+#include "document/grid_emptiness.h"
 #include "document/section_keys.h"
 #include "project/migration_fields.h"
-#include "document/grid_emptiness.h"
 
 namespace kvx::xmlexport {
 
@@ -15,12 +15,9 @@ const QString ParkingSpace = QStringLiteral("Машино-место");
 QString packageText(PackageKind p)
 {
     switch (p) {
-    case PackageKind::New:
-        return QStringLiteral("новый объект");
-    case PackageKind::Existing:
-        return QStringLiteral("изменение сведений об объекте");
-    case PackageKind::Parts:
-        return QStringLiteral("образование частей объекта");
+    case PackageKind::New: return QStringLiteral("новый объект");
+    case PackageKind::Existing: return QStringLiteral("изменение сведений об объекте");
+    case PackageKind::Parts: return QStringLiteral("образование частей объекта");
     }
     return {};
 }
@@ -121,14 +118,15 @@ ExportContext exportContext(document::Document& doc, ExportKind kind, int actCop
         c.rootName = QStringLiteral("InspectionAct");
         return c;
     }
-    c.schemaName = c.generation == 3 ? QStringLiteral("TP_v06")
+    c.schemaName = c.generation == 3   ? QStringLiteral("TP_v06")
                    : c.generation == 2 ? QStringLiteral("TP_v03")
                                        : QStringLiteral("STD_TP");
     c.rootName = c.generation == 1 ? QStringLiteral("STD_TP") : QStringLiteral("TP");
 
     const QList<int> copies = f.presentCopies(Characteristics);
     c.object = QStringLiteral("Flat");
-    if (c.generation == 3 && !copies.isEmpty() && f.clean(QStringLiteral("ХВидОбъекта"), copies.first()) == ParkingSpace)
+    if (c.generation == 3 && !copies.isEmpty()
+        && f.clean(QStringLiteral("ХВидОбъекта"), copies.first()) == ParkingSpace)
         c.object = QStringLiteral("CarParkingSpace");
     c.objectPath = c.rootName + u'/' + c.object;
     for (int copy : copies) {
@@ -140,7 +138,8 @@ ExportContext exportContext(document::Document& doc, ExportKind kind, int actCop
         const bool changes = f.checked(QStringLiteral("ТЛИзменение")) || f.checked(QStringLiteral("ТЛЧасти"));
         c.package = changes ? PackageKind::Existing : PackageKind::New;
         c.codeType = changes ? QStringLiteral("024") : QStringLiteral("023");
-        c.packagePath = c.objectPath + (changes ? QStringLiteral("/Package/Exist_Flat") : QStringLiteral("/Package/New_Flat"));
+        c.packagePath =
+            c.objectPath + (changes ? QStringLiteral("/Package/Exist_Flat") : QStringLiteral("/Package/New_Flat"));
         // The package holds one premises.
         while (c.objectCopies.size() > 1)
             c.leftOutCopies << c.objectCopies.takeLast();
@@ -150,12 +149,14 @@ ExportContext exportContext(document::Document& doc, ExportKind kind, int actCop
     const bool parking = c.object == u"CarParkingSpace";
     if (f.clean(QStringLiteral("ТЛКадНомер")).isEmpty()) {
         c.package = PackageKind::New;
-        c.packagePath = c.objectPath + (parking ? QStringLiteral("/Package/NewCarParkingSpaces/NewCarParkingSpace")
-                                                : QStringLiteral("/Package/NewFlats/NewFlat"));
+        c.packagePath = c.objectPath
+                        + (parking ? QStringLiteral("/Package/NewCarParkingSpaces/NewCarParkingSpace")
+                                   : QStringLiteral("/Package/NewFlats/NewFlat"));
     } else if (!c.objectCopies.isEmpty() || parking || !partsEntered(f)) {
         c.package = PackageKind::Existing;
-        c.packagePath = c.objectPath + (parking ? QStringLiteral("/Package/ExistCarParkingSpace")
-                                                : QStringLiteral("/Package/ExistFlat"));
+        c.packagePath =
+            c.objectPath
+            + (parking ? QStringLiteral("/Package/ExistCarParkingSpace") : QStringLiteral("/Package/ExistFlat"));
         while (c.objectCopies.size() > 1)
             c.leftOutCopies << c.objectCopies.takeLast();
     } else {

@@ -21,17 +21,17 @@ struct ExportContext {
     ExportKind kind = ExportKind::Plan;
     int schemaVersion = 6;
     int generation = 3;
-    QString schemaName;  // "TP_v06", "TP_v03", "STD_TP", "InspectionAct_v02", "InspectionAct_v01"
-    QString rootName;    // "TP", "STD_TP", "InspectionAct"
+    QString schemaName; // "TP_v06", "TP_v03", "STD_TP", "InspectionAct_v02", "InspectionAct_v01"
+    QString rootName;   // "TP", "STD_TP", "InspectionAct"
 
     // The technical plan.
-    QString object;                       // "Flat", "CarParkingSpace"
+    QString object; // "Flat", "CarParkingSpace"
     PackageKind package = PackageKind::New;
-    QString objectPath;                   // "TP/Flat"
-    QString packagePath;                  // the element of one object: "TP/Flat/Package/NewFlats/NewFlat"
-    QString codeType;                     // the first generation: "023" new, "024" changes
-    QList<int> objectCopies;              // copies of "Характеристики", one object element each
-    QList<int> leftOutCopies;             // copies of "Характеристики" of the other kind of object
+    QString objectPath;       // "TP/Flat"
+    QString packagePath;      // the element of one object: "TP/Flat/Package/NewFlats/NewFlat"
+    QString codeType;         // the first generation: "023" new, "024" changes
+    QList<int> objectCopies;  // copies of "Характеристики", one object element each
+    QList<int> leftOutCopies; // copies of "Характеристики" of the other kind of object
 
     // The inspection act: its copy of "Акт".
     int actCopy = 1;

@@ -22,7 +22,10 @@ int shownActCopy()
     return window.selectedSectionKey() == document::sections::Act ? std::max(1, window.selectedSectionCopy()) : 1;
 }
 
-QString projectPath() { return project::projectFileState().OpenedProjectPath; }
+QString projectPath()
+{
+    return project::projectFileState().OpenedProjectPath;
+}
 
 // The project is saved first when its setting says so; the document is named after its file.
 void exportOf(int kind)

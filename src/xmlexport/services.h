@@ -5,4 +5,4 @@ namespace kvx::xmlexport {
 // inspection act of the shown copy of "Акт" (else of its first); "keyZip" and "keyZipTP" pack
 // the technical plan's document into its ZIP package, "keyZipAct" the act's.
 void registerServices();
-}
+} // namespace kvx::xmlexport

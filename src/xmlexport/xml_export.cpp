@@ -294,7 +294,10 @@ QHash<QString, WrittenDocument>& writtenDocuments()
     return written;
 }
 
-QString documentKey(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+QString documentKey(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
 
 } // namespace
 
@@ -329,16 +332,17 @@ void экспортXMLvibor(int kind, document::Document& project, const QString
         }
     }
     const ExportContext context = exportContext(project, k, actCopy);
-    static QSet<QString> askedFor;  // the schemas the user was asked the folder of in this run
+    static QSet<QString> askedFor; // the schemas the user was asked the folder of in this run
     if (findSchemaFile(context).isEmpty() && !askedFor.contains(context.schemaName)) {
         askedFor.insert(context.schemaName);
         // The folder the user keeps the schemas in, asked once a run when the schema is nowhere.
-        const std::optional<QString> folder = prompts.folder(
-            QStringLiteral("Папка XML-схем (в ней папка ") + context.schemaName + QStringLiteral(" со схемой ") +
-                context.schemaName + QStringLiteral(".xsd)"),
-            userSchemaFolder());
+        const std::optional<QString> folder =
+            prompts.folder(QStringLiteral("Папка XML-схем (в ней папка ") + context.schemaName
+                               + QStringLiteral(" со схемой ") + context.schemaName + QStringLiteral(".xsd)"),
+                           userSchemaFolder());
         if (folder && !folder->isEmpty())
-            platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), SchemaFolderKey, *folder);
+            platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), SchemaFolderKey,
+                                          *folder);
     }
     const ExportOutcome o = ExportElectronicDocument(project, k, actCopy, projectPath);
     const QString what = k == ExportKind::Act ? QStringLiteral("Электронный документ акта обследования")

@@ -79,13 +79,13 @@ void showCheckSummary(const QString& text);
 
 struct ExportOutcome {
     bool written = false;
-    QString path;          // the file written, or that could not be
-    QString failure;       // why it could not be written
-    QString description;   // the context, as the protocol names it
-    int errors = 0;        // findings and validity errors
+    QString path;        // the file written, or that could not be
+    QString failure;     // why it could not be written
+    QString description; // the context, as the protocol names it
+    int errors = 0;      // findings and validity errors
     int warnings = 0;
     bool validated = false;
-    QString schemaPath;    // the schema it was checked against
+    QString schemaPath; // the schema it was checked against
     int validityErrors = 0;
     QList<platform::XmlError> validity;
     platform::XmlDocument document;

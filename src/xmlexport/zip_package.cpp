@@ -16,10 +16,10 @@
 #include "project/migration_fields.h"
 #include "xmlexport/xml_export.h"
 
+#include "xmldoc/findings.h"
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include "xmldoc/findings.h"
 
 #include <QTemporaryDir>
 
@@ -45,13 +45,19 @@ void record(const QString& text, int severity)
     frame::ProtocolKind kind = frame::ProtocolKind::Zip;
     frame::WriteProtocol(false, text, frame::ProtocolFreeMessage, severity, false, {}, false, false, false, -1, kind);
 }
-void error(const QString& text) { record(text, frame::ProtocolError); }
-void warning(const QString& text) { record(text, frame::ProtocolWarning); }
+void error(const QString& text)
+{
+    record(text, frame::ProtocolError);
+}
+void warning(const QString& text)
+{
+    record(text, frame::ProtocolWarning);
+}
 
 bool isFullPath(const QString& path)
 {
-    return path.startsWith(u'/') || path.startsWith(u'\\') ||
-           (path.size() >= 2 && path[1] == u':' && path[0].isLetter());
+    return path.startsWith(u'/') || path.startsWith(u'\\')
+           || (path.size() >= 2 && path[1] == u':' && path[0].isLetter());
 }
 
 } // namespace
@@ -68,12 +74,12 @@ namespace {
 
 // What the project says about one package.
 struct PackageFields {
-    QString documentField;  // its caption in the findings
-    QString document;       // the document's path as the field holds it
-    QString what;           // "технического плана", "акта обследования"
-    QStringList planRows;   // paths of the table's rows that go with the document
+    QString documentField; // its caption in the findings
+    QString document;      // the document's path as the field holds it
+    QString what;          // "технического плана", "акта обследования"
+    QStringList planRows;  // paths of the table's rows that go with the document
     QStringList statementRows;
-    QString prefix;         // the package folder, "Images"
+    QString prefix; // the package folder, "Images"
     bool signatures = true;
     QString target;
     bool withStatement = false;
@@ -117,8 +123,7 @@ class EntryList {
 public:
     EntryList(QString prefix, bool signatures, QString target)
         : prefix_(std::move(prefix)), signatures_(signatures), target_(QFileInfo(target).absoluteFilePath())
-    {
-    }
+    {}
 
     const QList<Entry>& entries() const { return entries_; }
     bool contains(const QString& name) const { return byName_.contains(name.toLower()); }
@@ -136,8 +141,8 @@ public:
         }
         const std::optional<QStringList> listed = packageRowFiles(path);
         if (!listed) {
-            error(QStringLiteral("Файл или папка ") + quoted(stored) +
-                  QStringLiteral(", указанные в таблице \"Вложить файлы в ZIP-архив\", не существуют"));
+            error(QStringLiteral("Файл или папка ") + quoted(stored)
+                  + QStringLiteral(", указанные в таблице \"Вложить файлы в ZIP-архив\", не существуют"));
             return;
         }
         const QStringList& inFolder = *listed;
@@ -154,8 +159,8 @@ public:
             ++packed;
         }
         if (packed == 0)
-            warning(QStringLiteral("Папка ") + quoted(stored) +
-                    QStringLiteral(", указанная в таблице \"Вложить файлы в ZIP-архив\", не содержит файлов"));
+            warning(QStringLiteral("Папка ") + quoted(stored)
+                    + QStringLiteral(", указанная в таблице \"Вложить файлы в ZIP-архив\", не содержит файлов"));
     }
 
     // A file made by the packing itself.
@@ -166,17 +171,17 @@ private:
     {
         const QString absolute = QFileInfo(source).absoluteFilePath();
         if (absolute == target_) {
-            warning(QStringLiteral("Файл ") + quoted(source) +
-                    QStringLiteral(" - сам формируемый ZIP-архив - не включен в ZIP-архив"));
+            warning(QStringLiteral("Файл ") + quoted(source)
+                    + QStringLiteral(" - сам формируемый ZIP-архив - не включен в ZIP-архив"));
             return false;
         }
         if (sources_.contains(absolute))
             return false;
         const auto it = byName_.constFind(name.toLower());
         if (it != byName_.constEnd()) {
-            error(QStringLiteral("Файлы ") + quoted(entries_[*it].source) + QStringLiteral(" и ") + quoted(source) +
-                  QStringLiteral(" попадают в ZIP-архив под одним именем ") + quoted(name) +
-                  QStringLiteral(": второй файл не включен в ZIP-архив"));
+            error(QStringLiteral("Файлы ") + quoted(entries_[*it].source) + QStringLiteral(" и ") + quoted(source)
+                  + QStringLiteral(" попадают в ZIP-архив под одним именем ") + quoted(name)
+                  + QStringLiteral(": второй файл не включен в ZIP-архив"));
             return false;
         }
         byName_.insert(name.toLower(), int(entries_.size()));
@@ -193,9 +198,9 @@ private:
         if (Files().fileExists(signature))
             add(name + QStringLiteral(".sig"), signature);
         else
-            warning(QStringLiteral("Не найден файл электронной подписи ") + quoted(signature) +
-                    QStringLiteral(": файл ") + quoted(Files::fileName(source)) +
-                    QStringLiteral(" включен в ZIP-архив без подписи"));
+            warning(QStringLiteral("Не найден файл электронной подписи ") + quoted(signature)
+                    + QStringLiteral(": файл ") + quoted(Files::fileName(source))
+                    + QStringLiteral(" включен в ZIP-архив без подписи"));
     }
 
     QString prefix_;
@@ -219,18 +224,20 @@ void checkNamedFiles(const platform::XmlDocument& xml, const EntryList& entries,
             continue;
         seen.insert(name);
         if (isFullPath(name)) {
-            warning(QStringLiteral("Электронный документ ") + what + QStringLiteral(" ссылается на файл по полному пути ") +
-                    quoted(name) +
-                    QStringLiteral(": рекомендуется заменять полные пути к файлам на пути, построенные от корневой папки "
-                                   "ZIP-архива"));
+            warning(
+                QStringLiteral("Электронный документ ") + what + QStringLiteral(" ссылается на файл по полному пути ")
+                + quoted(name)
+                + QStringLiteral(": рекомендуется заменять полные пути к файлам на пути, построенные от корневой папки "
+                                 "ZIP-архива"));
             continue;
         }
         QString entry = QString(name).replace(u'\\', u'/');
         while (entry.startsWith(QLatin1String("./")))
             entry.remove(0, 2);
         if (!entries.contains(entry))
-            error(QStringLiteral("Электронный документ ") + what + QStringLiteral(" ссылается на файл ") + quoted(name) +
-                  QStringLiteral(", которого нет в ZIP-архиве: добавьте его в таблицу \"Вложить файлы в ZIP-архив\""));
+            error(
+                QStringLiteral("Электронный документ ") + what + QStringLiteral(" ссылается на файл ") + quoted(name)
+                + QStringLiteral(", которого нет в ZIP-архиве: добавьте его в таблицу \"Вложить файлы в ZIP-архив\""));
     }
 }
 
@@ -248,8 +255,8 @@ bool documentThere(const QString& stored, const QString& field, const QString& w
 {
     const QString path = localPath(stored);
     if (stored.isEmpty()) {
-        error(QStringLiteral("Не сформирован электронный документ ") + what + QStringLiteral(": поле ") + quoted(field) +
-              QStringLiteral(" не заполнено"));
+        error(QStringLiteral("Не сформирован электронный документ ") + what + QStringLiteral(": поле ") + quoted(field)
+              + QStringLiteral(" не заполнено"));
         return false;
     }
     if (!Files().fileExists(path)) {
@@ -262,9 +269,9 @@ bool documentThere(const QString& stored, const QString& field, const QString& w
     QList<platform::XmlError> errors;
     *xml = bytes ? platform::XmlDocument::parseBytes(*bytes, &errors) : platform::XmlDocument();
     if (xml->isNull()) {
-        error(QStringLiteral("Электронный документ ") + what + u' ' + quoted(stored) +
-              QStringLiteral(" не прочитан как XML-документ") +
-              (errors.isEmpty() ? QString() : QStringLiteral(": ") + errors.first().message));
+        error(QStringLiteral("Электронный документ ") + what + u' ' + quoted(stored)
+              + QStringLiteral(" не прочитан как XML-документ")
+              + (errors.isEmpty() ? QString() : QStringLiteral(": ") + errors.first().message));
         return false;
     }
     return true;
@@ -335,11 +342,12 @@ QString packagePath(document::Document& project, ExportKind kind, int actCopy)
     QString folder = f.clean(act ? QStringLiteral("XMLПапкаДляАрхиваАкт") : QStringLiteral("XMLПапкаДляАрхива"));
     if (folder.isEmpty())
         folder = QStringLiteral("Архив");
-    const QString document =
-        Files::fromStoredPath(f.raw(act ? QStringLiteral("АктФайлXML") : QStringLiteral("XMLПутьКФайлу"), act ? actCopy : 1));
+    const QString document = Files::fromStoredPath(
+        f.raw(act ? QStringLiteral("АктФайлXML") : QStringLiteral("XMLПутьКФайлу"), act ? actCopy : 1));
     const QString base = Files::baseName(frame::trimSpaces(document));
-    return Files::join(localPath(folder), (base.isEmpty() ? (act ? QStringLiteral("act") : QStringLiteral("GUOKS")) : base) +
-                                              QStringLiteral(".zip"));
+    return Files::join(localPath(folder),
+                       (base.isEmpty() ? (act ? QStringLiteral("act") : QStringLiteral("GUOKS")) : base)
+                           + QStringLiteral(".zip"));
 }
 
 PackageOutcome PackElectronicDocument(document::Document& project, ExportKind kind, int actCopy)
@@ -371,8 +379,9 @@ PackageOutcome PackElectronicDocument(document::Document& project, ExportKind ki
             outer.addRow(row);
     } else {
         for (const QString& row : p.statementRows)
-            warning(QStringLiteral("Файл ") + quoted(row) +
-                    QStringLiteral(" приложен к заявлению и не включен в ZIP-архив: пакет с заявлением не формируется"));
+            warning(
+                QStringLiteral("Файл ") + quoted(row)
+                + QStringLiteral(" приложен к заявлению и не включен в ZIP-архив: пакет с заявлением не формируется"));
     }
 
     if (frame::ProtocolCounters(protocol).errors == 0) {
@@ -433,8 +442,8 @@ void packWithDialogue(document::Document& project, const QString& projectPath, E
     const QString what = act ? QStringLiteral("акта обследования") : QStringLiteral("технического плана");
     if (!Files().fileExists(packedDocumentPath(project, kind, actCopy))) {
         const platform::Answer a = prompts.question(
-            QStringLiteral("Электронный документ ") + what +
-                QStringLiteral(" еще не выгружен в XML. Выгрузить его сейчас, чтобы поместить в ZIP-архив?"),
+            QStringLiteral("Электронный документ ") + what
+                + QStringLiteral(" еще не выгружен в XML. Выгрузить его сейчас, чтобы поместить в ZIP-архив?"),
             platform::MessageButtons::YesNo, platform::Answer::Yes);
         if (a != platform::Answer::Yes)
             return;
@@ -451,14 +460,14 @@ void packWithDialogue(document::Document& project, const QString& projectPath, E
             экспортXMLvibor(act ? 1 : 0, project, projectPath, actCopy);
             const std::optional<WrittenDocument> again = writtenDocument(packedDocumentPath(project, kind, actCopy));
             if (!again || again->project != projectDigest(project))
-                return;  // not written: the export said why
+                return; // not written: the export said why
         }
     }
     const QString documentPath = packedDocumentPath(project, kind, actCopy);
     const std::optional<WrittenDocument> written = writtenDocument(documentPath);
     if (written && written->errors > 0
-        && prompts.question(QStringLiteral("Электронный документ ") + what + QStringLiteral(" содержит ошибок: %1. Упаковать его?")
-                                                                              .arg(written->errors),
+        && prompts.question(QStringLiteral("Электронный документ ") + what
+                                + QStringLiteral(" содержит ошибок: %1. Упаковать его?").arg(written->errors),
                             platform::MessageButtons::YesNo, platform::Answer::No)
                != platform::Answer::Yes)
         return;
@@ -475,17 +484,18 @@ void packWithDialogue(document::Document& project, const QString& projectPath, E
             return;
         }
         if (prompts.message(text + QStringLiteral("\n\nОткрыть протокол?"), icon, platform::MessageButtons::YesNo,
-                            platform::Answer::Yes, {}) == platform::Answer::Yes)
+                            platform::Answer::Yes, {})
+            == platform::Answer::Yes)
             frame::OpenProtocolFile(protocolPath);
     };
     if (!o.written) {
-        offerProtocol(QStringLiteral("ZIP-архив ") + what + QStringLiteral(" не сформирован: ошибок %1, предупреждений %2.")
-                              .arg(o.errors)
-                              .arg(o.warnings) +
-                          (Files().fileExists(o.path) ? QStringLiteral("\nРанее сформированный архив\n") + o.path +
-                                                            QStringLiteral("\nне изменен.")
-                                                      : QString()),
-                      platform::MessageIcon::Error);
+        offerProtocol(
+            QStringLiteral("ZIP-архив ") + what
+                + QStringLiteral(" не сформирован: ошибок %1, предупреждений %2.").arg(o.errors).arg(o.warnings)
+                + (Files().fileExists(o.path)
+                       ? QStringLiteral("\nРанее сформированный архив\n") + o.path + QStringLiteral("\nне изменен.")
+                       : QString()),
+            platform::MessageIcon::Error);
         return;
     }
     const QString text = QStringLiteral("ZIP-архив ") + what + QStringLiteral(" сформирован:\n") + o.path;

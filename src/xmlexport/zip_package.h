@@ -29,12 +29,12 @@ inline const QString StatementFileKind = QStringLiteral("заявлению");
 
 struct PackageOutcome {
     bool written = false;
-    bool noDocument = false;  // the document to pack is not named or not there
-    QString path;             // the archive written, or that was to be
-    QString failure;          // why it could not be written
+    bool noDocument = false; // the document to pack is not named or not there
+    QString path;            // the archive written, or that was to be
+    QString failure;         // why it could not be written
     int errors = 0;
     int warnings = 0;
-    bool protocolWhole = true;  // every finding reached the protocol
+    bool protocolWhole = true; // every finding reached the protocol
 };
 
 // The archive's path: for the plan "XMLПутьКФайлуZIP" when set, else the folder of

@@ -18,7 +18,10 @@ const RegionNameLookup Regions = [](const QString& code) {
     return c == u"65" ? S("Сахалинская обл") : c == u"77" ? S("Москва г") : QString();
 };
 
-QString& box(AddressBoxes& b, L level) { return b.Com[static_cast<size_t>(level)]; }
+QString& box(AddressBoxes& b, L level)
+{
+    return b.Com[static_cast<size_t>(level)];
+}
 
 // Mode 1 with the row of "Российская Федерация" shown and ticked, and the boxes given.
 AddressBoxes sakhalin(int mode = 1)
@@ -69,7 +72,7 @@ TEST_F(Fragments, RegionQuestionsAndAnswers)
         {"Байконур г", false, true, "98", unknown},
         {" 77", false, false, "Error!", unknown},
         {"Байконур г", true, true, "98!Байконур г", unknown2},
-        {"99", true, false, "Error!", unknown2},  // a stored "99" is no entry of the table
+        {"99", true, false, "Error!", unknown2}, // a stored "99" is no entry of the table
         {"   ", true, true, "98!   ", unknown2},
     };
     for (const Case& c : cases) {
@@ -101,22 +104,37 @@ TEST_F(Fragments, WriteAddressXmlByMode)
     };
     const auto kladr = [](AddressBoxes& b) { b.Txt2 = S("6500000100000"); };
     const Case cases[] = {
-        {"row not shown", [&](AddressBoxes& b) { kladr(b); b.chkRFVisible = false; },
-         "<Address><KLADR>6500000100000</KLADR><Region>65!Сахалинская обл</Region><City Name=\"Южно-Сахалинск\" Type=\"г\"/>"
-         "<Street Name=\"Ленина\" Type=\"ул\"/><Level1 Type=\"д\" Value=\"5\"/><Apartment Type=\"кв\" Value=\"12\"/></Address>"},
-        {"row not ticked", [&](AddressBoxes& b) { kladr(b); b.chkRF = false; b.Com = {S("Москва г")}; },
+        {"row not shown",
+         [&](AddressBoxes& b) {
+             kladr(b);
+             b.chkRFVisible = false;
+         },
+         "<Address><KLADR>6500000100000</KLADR><Region>65!Сахалинская обл</Region><City Name=\"Южно-Сахалинск\" "
+         "Type=\"г\"/>"
+         "<Street Name=\"Ленина\" Type=\"ул\"/><Level1 Type=\"д\" Value=\"5\"/><Apartment Type=\"кв\" "
+         "Value=\"12\"/></Address>"},
+        {"row not ticked",
+         [&](AddressBoxes& b) {
+             kladr(b);
+             b.chkRF = false;
+             b.Com = {S("Москва г")};
+         },
          "<Address><KLADR>6500000100000</KLADR><Region>77!Москва г</Region></Address>"},
-        {"codes, texts and every level in order", [&](AddressBoxes& b) {
+        {"codes, texts and every level in order",
+         [&](AddressBoxes& b) {
              kladr(b);
              b.Txt1 = S("64401000000");
              b.txt3 = S("64701000");
              b.Index1 = S("693000");
              b.Note = S("Рога & <Копыта> \"и\"   сыновья");
              b.Other = S("за рекой");
-             b.Com = {S("Сахалинская обл"), S("Ямальский АО"), S("Циолковский г."), S("Центральный р-н"), S("Первый с/с"),
-                      S("Ново-Александровск с"), S("Ленина ул"), S("15 Д"), S("корпус 2"), S("12А строение 3"), S("2 к")};
+             b.Com = {S("Сахалинская обл"), S("Ямальский АО"), S("Циолковский г."),
+                      S("Центральный р-н"), S("Первый с/с"),   S("Ново-Александровск с"),
+                      S("Ленина ул"),       S("15 Д"),         S("корпус 2"),
+                      S("12А строение 3"),  S("2 к")};
          },
-         "<Address><OKATO>64401000000</OKATO><KLADR>6500000100000</KLADR><OKTMO>64701000</OKTMO><PostalCode>693000</PostalCode>"
+         "<Address><OKATO>64401000000</OKATO><KLADR>6500000100000</KLADR><OKTMO>64701000</OKTMO><PostalCode>693000</"
+         "PostalCode>"
          "<RussianFederation>Российская Федерация</RussianFederation><Region>65!Сахалинская обл</Region>"
          "<District Name=\"Ямальский\" Type=\"АО\"/><City Name=\"Циолковский\" Type=\"г\"/>"
          "<UrbanDistrict Name=\"Центральный\" Type=\"р-н\"/><SovietVillage Name=\"Первый\" Type=\"с/с\"/>"
@@ -125,21 +143,55 @@ TEST_F(Fragments, WriteAddressXmlByMode)
          "<Level3 Type=\"строен\" Value=\"12А строение 3\"/><Apartment Type=\"к\" Value=\"2\"/>"
          "<Other>за рекой</Other><Note>Рога &amp; &lt;Копыта&gt; \"и\" сыновья</Note></Address>"},
         // A box of "-", or of dashes and blanks, holds nothing in this form too.
-        {"dashes", [&](AddressBoxes& b) { kladr(b); box(b, L::Street) = S("-"); box(b, L::House) = S("- -"); b.Note = S("-"); },
+        {"dashes",
+         [&](AddressBoxes& b) {
+             kladr(b);
+             box(b, L::Street) = S("-");
+             box(b, L::House) = S("- -");
+             b.Note = S("-");
+         },
          "<Address><KLADR>6500000100000</KLADR><RussianFederation>Российская Федерация</RussianFederation>"
-         "<Region>65!Сахалинская обл</Region><City Name=\"Южно-Сахалинск\" Type=\"г\"/><Apartment Type=\"кв\" Value=\"12\"/></Address>"},
-        {"mode 3", [&](AddressBoxes& b) { kladr(b); b.mode = 3; b.txtNumberRoom = S("4"); },
-         "<Location xmlns:adrInp4=\"adrInp4\"><adrInp4:KLADR>6500000100000</adrInp4:KLADR><adrInp4:Region>65!Сахалинская обл</adrInp4:Region>"
+         "<Region>65!Сахалинская обл</Region><City Name=\"Южно-Сахалинск\" Type=\"г\"/><Apartment Type=\"кв\" "
+         "Value=\"12\"/></Address>"},
+        {"mode 3",
+         [&](AddressBoxes& b) {
+             kladr(b);
+             b.mode = 3;
+             b.txtNumberRoom = S("4");
+         },
+         "<Location "
+         "xmlns:adrInp4=\"adrInp4\"><adrInp4:KLADR>6500000100000</adrInp4:KLADR><adrInp4:Region>65!Сахалинская "
+         "обл</adrInp4:Region>"
          "<adrInp4:City Name=\"Южно-Сахалинск\" Type=\"г\"/><adrInp4:Street Name=\"Ленина\" Type=\"ул\"/>"
          "<adrInp4:Level1 Type=\"д\" Value=\"5\"/><adrInp4:Apartment Type=\"кв\" Value=\"12\"/></Location>"},
-        {"mode 4", [&](AddressBoxes& b) { kladr(b); b.mode = 4; box(b, L::Locality) = S("Ключи с"); b.Note = S("н"); },
+        {"mode 4",
+         [&](AddressBoxes& b) {
+             kladr(b);
+             b.mode = 4;
+             box(b, L::Locality) = S("Ключи с");
+             b.Note = S("н");
+         },
          "<Address><KLADR>6500000100000</KLADR><RussianFederation>Российская Федерация</RussianFederation>"
-         "<Region>65!Сахалинская обл</Region><City Name=\"Южно-Сахалинск\" Type=\"г\"/><Locality Name=\"Ключи\" Type=\"с\"/></Address>"},
-        {"mode 5", [&](AddressBoxes& b) { kladr(b); b.mode = 5; b.txtNumberRoom = S(" 3 "); b.Note = S("н"); },
+         "<Region>65!Сахалинская обл</Region><City Name=\"Южно-Сахалинск\" Type=\"г\"/><Locality Name=\"Ключи\" "
+         "Type=\"с\"/></Address>"},
+        {"mode 5",
+         [&](AddressBoxes& b) {
+             kladr(b);
+             b.mode = 5;
+             b.txtNumberRoom = S(" 3 ");
+             b.Note = S("н");
+         },
          "<Address><KLADR>6500000100000</KLADR><RussianFederation>Российская Федерация</RussianFederation>"
-         "<Region>65!Сахалинская обл</Region><City Name=\"Южно-Сахалинск\" Type=\"г\"/><Street Name=\"Ленина\" Type=\"ул\"/>"
-         "<Level1 Type=\"д\" Value=\"5\"/><Apartment Type=\"кв\" Value=\"12\"/><Note>н</Note><NumberRoom>3</NumberRoom></Address>"},
-        {"mode 5 without a room", [&](AddressBoxes& b) { kladr(b); b.mode = 5; b.Com = {S("Москва г")}; },
+         "<Region>65!Сахалинская обл</Region><City Name=\"Южно-Сахалинск\" Type=\"г\"/><Street Name=\"Ленина\" "
+         "Type=\"ул\"/>"
+         "<Level1 Type=\"д\" Value=\"5\"/><Apartment Type=\"кв\" "
+         "Value=\"12\"/><Note>н</Note><NumberRoom>3</NumberRoom></Address>"},
+        {"mode 5 without a room",
+         [&](AddressBoxes& b) {
+             kladr(b);
+             b.mode = 5;
+             b.Com = {S("Москва г")};
+         },
          "<Address><KLADR>6500000100000</KLADR><RussianFederation>Российская Федерация</RussianFederation>"
          "<Region>77!Москва г</Region></Address>"},
     };
@@ -169,20 +221,26 @@ TEST_F(Fragments, NothingEnteredIsNoAddress)
 
 TEST_F(Fragments, WriteLocationXml)
 {
-    struct Case { const char* list; const char* expected; };
+    struct Case {
+        const char* list;
+        const char* expected;
+    };
     const Case cases[] = {
         {"'''Сахалинская обл''Южно-Сахалинск г'''''''''''",
          "<Location><Region>65</Region><City Name=\"Южно-Сахалинск\" Type=\"г\"/></Location>"},
-        {"6500000100000'64401000000'693000'Сахалинская обл'Ямальский АО'Циолковский г.'Ключи с'Ленина ул'15 Д'корпус 2'2 к'"
+        {"6500000100000'64401000000'693000'Сахалинская обл'Ямальский АО'Циолковский г.'Ключи с'Ленина ул'15 Д'корпус "
+         "2'2 к'"
          "12А строение 3'Центральный р-н'Первый с/с'у моста'за рекой'СНТ",
-         "<Location><Code_OKATO>64401000000</Code_OKATO><Code_KLADR>6500000100000</Code_KLADR><Postal_Code>693000</Postal_Code>"
+         "<Location><Code_OKATO>64401000000</Code_OKATO><Code_KLADR>6500000100000</Code_KLADR><Postal_Code>693000</"
+         "Postal_Code>"
          "<Region>65</Region><District Name=\"Ямальский\" Type=\"ао\"/><City Name=\"Циолковский\" Type=\"г\"/>"
          "<Urban_District Name=\"Центральный\" Type=\"р-н\"/><Soviet_Village Name=\"Первый\" Type=\"с/с\"/>"
          "<Locality Name=\"Ключи\" Type=\"с\"/><Street Name=\"Ленина\" Type=\"ул\"/><Level1 Type=\"д\" Value=\"15\"/>"
          "<Level2 Type=\"корп\" Value=\"корпус 2\"/><Level3 Type=\"строен\" Value=\"12А строение 3\"/>"
          "<Apartment Type=\"к\" Value=\"2\"/><Other>за рекой</Other><Note>у моста</Note></Location>"},
         // Trimmed fields; "-" is no value; a short list is a list of empty fields after its end.
-        {" 1 ' - '  '  Москва г  ' - '  Киров г ", "<Location><Code_KLADR>1</Code_KLADR><Region>77</Region><City Name=\"Киров\" Type=\"г\"/></Location>"},
+        {" 1 ' - '  '  Москва г  ' - '  Киров г ",
+         "<Location><Code_KLADR>1</Code_KLADR><Region>77</Region><City Name=\"Киров\" Type=\"г\"/></Location>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WriteLocationXml(S(c.list)), S(c.expected)) << c.list;
@@ -194,7 +252,8 @@ TEST_F(Fragments, WriteLocationXml)
 TEST_F(Fragments, QuestionsInOrderAndNoAtAnyRefuses)
 {
     const auto q = [](const char* level, const char* type, bool several = false) {
-        return S(several ? "Не заполнен или некорректно заполнен тип адресного элемента \"" : "Не заполнен тип адресного элемента \"")
+        return S(several ? "Не заполнен или некорректно заполнен тип адресного элемента \""
+                         : "Не заполнен тип адресного элемента \"")
                + S(level) + S("\". \"Да\" - сохранить значение по умолчанию \"") + S(type)
                + S("\", \"Нет\" - отменить сохранение.");
     };
@@ -204,8 +263,17 @@ TEST_F(Fragments, QuestionsInOrderAndNoAtAnyRefuses)
                               "отсутствует\", \"Нет\" - отменить сохранение.");
     AddressBoxes boxes;
     boxes.mode = 1;
-    boxes.Com = {S(""), S("Корсаковский"), S("Южно-Сахалинск"), S(""), S(""), S("Ключи"), S("Красная Горка"), S("15"),
-                 S("2"), S("3"), S("12")};
+    boxes.Com = {S(""),
+                 S("Корсаковский"),
+                 S("Южно-Сахалинск"),
+                 S(""),
+                 S(""),
+                 S("Ключи"),
+                 S("Красная Горка"),
+                 S("15"),
+                 S("2"),
+                 S("3"),
+                 S("12")};
     const QString list = S("'''''Южно-Сахалинск'Ключи'Красная Горка'15'2'12'3'''''");
     struct Writer {
         const char* name;
@@ -214,18 +282,23 @@ TEST_F(Fragments, QuestionsInOrderAndNoAtAnyRefuses)
         const char* written;
     };
     const Writer writers[] = {
-        {"address form", [&] { return WriteAddressXml(boxes); },
-         {absent2, S(KladrQuestion), q("Район", "р-н"), q("Муниципальное образование", "г"), q("Населенный пункт", "нп"),
-          q("Улица", "ул", true), q("Дом", "д"), q("Корпус", "корп"), q("Строение", "строен"), q("Квартира", "кв")},
+        {"address form",
+         [&] { return WriteAddressXml(boxes); },
+         {absent2, S(KladrQuestion), q("Район", "р-н"), q("Муниципальное образование", "г"),
+          q("Населенный пункт", "нп"), q("Улица", "ул", true), q("Дом", "д"), q("Корпус", "корп"),
+          q("Строение", "строен"), q("Квартира", "кв")},
          "<Address><KLADR/><Region>99</Region><District Name=\"Корсаковский\" Type=\"р-н\"/>"
          "<City Name=\"Южно-Сахалинск\" Type=\"г\"/><Locality Name=\"Ключи\" Type=\"нп\"/>"
-         "<Street Name=\"Красная Горка\" Type=\"ул\"/><Level1 Type=\"д\" Value=\"15\"/><Level2 Type=\"корп\" Value=\"2\"/>"
+         "<Street Name=\"Красная Горка\" Type=\"ул\"/><Level1 Type=\"д\" Value=\"15\"/><Level2 Type=\"корп\" "
+         "Value=\"2\"/>"
          "<Level3 Type=\"строен\" Value=\"3\"/><Apartment Type=\"кв\" Value=\"12\"/></Address>"},
-        {"location form", [&] { return WriteLocationXml(list); },
+        {"location form",
+         [&] { return WriteLocationXml(list); },
          {q("Квартира", "кв"), q("Строение", "строен"), q("Корпус", "корп"), q("Дом", "д"), q("Улица", "ул", true),
           q("Населенный пункт", "нп"), q("Муниципальное образование", "г"), absent},
          "<Location><Region>99</Region><City Name=\"Южно-Сахалинск\" Type=\"г\"/><Locality Name=\"Ключи\" Type=\"нп\"/>"
-         "<Street Name=\"Красная Горка\" Type=\"ул\"/><Level1 Type=\"д\" Value=\"15\"/><Level2 Type=\"корп\" Value=\"2\"/>"
+         "<Street Name=\"Красная Горка\" Type=\"ул\"/><Level1 Type=\"д\" Value=\"15\"/><Level2 Type=\"корп\" "
+         "Value=\"2\"/>"
          "<Level3 Type=\"строен\" Value=\"3\"/><Apartment Type=\"кв\" Value=\"12\"/></Location>"},
     };
     for (const Writer& w : writers) {
@@ -250,17 +323,20 @@ TEST_F(Fragments, ReadAddressXml)
         int mode;
         const char* fragment;
         const char* fields;
-        std::optional<bool> russianFederation;  // unset: left as it was
+        std::optional<bool> russianFederation; // unset: left as it was
     };
     const Case cases[] = {
-        {1, "<Address><KLADR>6500000100000</KLADR><OKATO>64401000000</OKATO><PostalCode>693000</PostalCode>"
-            "<OKTMO>64701000</OKTMO><RussianFederation>Российская Федерация</RussianFederation>"
-            "<Region>65!Сахалинская обл</Region><District Name=\"Ямальский\" Type=\"АО\"/><City Name=\"Циолковский\" Type=\"г\"/>"
-            "<UrbanDistrict Name=\"Центральный\" Type=\"р-н\"/><SovietVillage Name=\"Первый\" Type=\"с/с\"/>"
-            "<Locality Name=\"Ключи\" Type=\"с\"/><Street Name=\"Ленина\" Type=\"ул\"/><Level1 Type=\"д\" Value=\"15\"/>"
-            "<Level2 Type=\"корп\" Value=\"2\"/><Level3 Type=\"строен\" Value=\"3\"/><Apartment Type=\"кв\"/>"
-            "<Other>за   рекой</Other><Note>О'Нил</Note><NumberRoom>4</NumberRoom></Address>",
-         "6500000100000'64401000000'693000'Сахалинская обл'Ямальский АО'Циолковский г.'Ключи с'Ленина ул'15 д'2 корп'кв'"
+        {1,
+         "<Address><KLADR>6500000100000</KLADR><OKATO>64401000000</OKATO><PostalCode>693000</PostalCode>"
+         "<OKTMO>64701000</OKTMO><RussianFederation>Российская Федерация</RussianFederation>"
+         "<Region>65!Сахалинская обл</Region><District Name=\"Ямальский\" Type=\"АО\"/><City Name=\"Циолковский\" "
+         "Type=\"г\"/>"
+         "<UrbanDistrict Name=\"Центральный\" Type=\"р-н\"/><SovietVillage Name=\"Первый\" Type=\"с/с\"/>"
+         "<Locality Name=\"Ключи\" Type=\"с\"/><Street Name=\"Ленина\" Type=\"ул\"/><Level1 Type=\"д\" Value=\"15\"/>"
+         "<Level2 Type=\"корп\" Value=\"2\"/><Level3 Type=\"строен\" Value=\"3\"/><Apartment Type=\"кв\"/>"
+         "<Other>за   рекой</Other><Note>О'Нил</Note><NumberRoom>4</NumberRoom></Address>",
+         "6500000100000'64401000000'693000'Сахалинская обл'Ямальский АО'Циолковский г.'Ключи с'Ленина ул'15 д'2 "
+         "корп'кв'"
          "3 строен'Центральный р-н'Первый с/с'О\"Нил'за рекой'64701000",
          true},
         {5, "<Address><Region>98!Байконур г</Region></Address>", "'''Байконур г''''''''''''''", false},
@@ -268,15 +344,21 @@ TEST_F(Fragments, ReadAddressXml)
         {1, "<Address><Region>99</Region></Address>", "''''''''''''''''", false},
         {1, "<Address><Region>80</Region></Address>", "''''''''''''''''", false},
         {1, "<Address><Region>Сахалинская обл</Region></Address>", "'''Сахалинская обл'''''''''''''", false},
-        {1, "<Address><Region/><Level1 Value=\"15\" Type=\"д\" Name=\"x\"/></Address>", "''''''''x 15 д''''''''", false},
+        {1, "<Address><Region/><Level1 Value=\"15\" Type=\"д\" Name=\"x\"/></Address>", "''''''''x 15 д''''''''",
+         false},
         // Form A: its own names of the codes and two levels are not read.
-        {0, "<Location><Code_OKATO>1</Code_OKATO><Code_KLADR>2</Code_KLADR><Postal_Code>3</Postal_Code><Region>65</Region>"
-            "<Urban_District Name=\"Ц\" Type=\"р-н\"/><Street Name=\"Ленина\" Type=\"ул\"/></Location>",
+        {0,
+         "<Location><Code_OKATO>1</Code_OKATO><Code_KLADR>2</Code_KLADR><Postal_Code>3</Postal_Code><Region>65</Region>"
+         "<Urban_District Name=\"Ц\" Type=\"р-н\"/><Street Name=\"Ленина\" Type=\"ул\"/></Location>",
          "'''Сахалинская обл''''Ленина ул'''''''''", false},
         // Form E: read with the prefix only, declared or not.
-        {3, "<Location><adrInp4:Region>65!Сахалинская обл</adrInp4:Region><adrInp4:Street Name=\"Ленина\" Type=\"ул\"/></Location>",
+        {3,
+         "<Location><adrInp4:Region>65!Сахалинская обл</adrInp4:Region><adrInp4:Street Name=\"Ленина\" "
+         "Type=\"ул\"/></Location>",
          "'''Сахалинская обл''''Ленина ул'''''''''", false},
-        {3, "<?xml version=\"1.0\"?><Location xmlns:adrInp4=\"adrInp4\"><adrInp4:Region>65!Сахалинская обл</adrInp4:Region></Location>",
+        {3,
+         "<?xml version=\"1.0\"?><Location xmlns:adrInp4=\"adrInp4\"><adrInp4:Region>65!Сахалинская "
+         "обл</adrInp4:Region></Location>",
          "'''Сахалинская обл'''''''''''''", false},
         {1, "<Location xmlns:adrInp4=\"adrInp4\"><adrInp4:Region>65!Сахалинская обл</adrInp4:Region></Location>",
          "''''''''''''''''", false},
@@ -342,8 +424,8 @@ TEST_F(Fragments, FieldListOfTheBoxes)
 {
     AddressBoxes b;
     b.Txt2 = S(" 65'00 ");
-    b.Com = {S("Сахалинская обл"), S(""), S("Циолковский г."), S("Ц р-н"), S("П с/с"), S("К с"), S("О'Нила ул"),
-             S("5 д"), S("2 корп"), S("3 строен"), S("12 кв")};
+    b.Com = {S("Сахалинская обл"), S(""),    S("Циолковский г."), S("Ц р-н"),    S("П с/с"), S("К с"),
+             S("О'Нила ул"),       S("5 д"), S("2 корп"),         S("3 строен"), S("12 кв")};
     b.Note = S(" \r\n\r\n ");
     b.Other = S(" ул. О'Нила\r\nдом 5 ");
     b.Name_Cons = S("СНТ \"Ромашка\"");
@@ -353,7 +435,7 @@ TEST_F(Fragments, FieldListOfTheBoxes)
               S("65\"00'''Сахалинская обл''Циолковский г'К с'О\"Нила ул'5 д'2 корп'12 кв'3 строен'Ц р-н'П с/с''"
                 "ул. О\"Нила\r\nдом 5'СНТ \"Ромашка\""));
     b.mode = 5;
-    b.Com[2] = S("Циолковский г. ");  // not the special name
+    b.Com[2] = S("Циолковский г. "); // not the special name
     EXPECT_EQ(ComposeAddressFieldList(b),
               S("65\"00'''Сахалинская обл''Циолковский г.'К с'О\"Нила ул'5 д'2 корп'12 кв'3 строен'Ц р-н'П с/с''"
                 "ул. О\"Нила\r\nдом 5'64701000'4"));
@@ -381,7 +463,13 @@ TEST_F(Fragments, FillingTheBoxesByMode)
     EXPECT_EQ(main0.txtNumberRoom, S("прежний"));
     EXPECT_EQ(filled(0).Name_Cons, QString());
 
-    struct Case { int mode; bool levels; bool note; bool other; const char* room; };
+    struct Case {
+        int mode;
+        bool levels;
+        bool note;
+        bool other;
+        const char* room;
+    };
     const Case cases[] = {
         {1, true, true, true, "прежний"}, {2, false, false, false, "прежний"}, {4, false, false, false, "прежний"},
         {5, true, true, true, "17"},      {6, true, false, true, "прежний"},   {9, true, true, true, "прежний"},
@@ -418,8 +506,9 @@ TEST_F(Fragments, FillingTheBoxesByMode)
 // «Циолковский г».
 TEST_F(Fragments, EachFormReadsBackIntoTheSameBoxes)
 {
-    const QString full = S("6500000100000'64401000000'693000'Сахалинская обл'Ямальский АО'Циолковский г.'Ключи с'"
-                           "Ленина ул'15 д'2 корп'12 кв'3 строен'Центральный р-н'Первый с/с'у моста'за рекой'64701000'4");
+    const QString full =
+        S("6500000100000'64401000000'693000'Сахалинская обл'Ямальский АО'Циолковский г.'Ключи с'"
+          "Ленина ул'15 д'2 корп'12 кв'3 строен'Центральный р-н'Первый с/с'у моста'за рекой'64701000'4");
     // The Location form has no place for the codes, the urban district and the village council.
     const QString location = S("'''Сахалинская обл'Корсаковский р-н'Циолковский г.'Ключи с'Ленина ул'15 д'2 корп'12 кв'"
                                "3 строен'''у моста'за рекой'");

@@ -9,9 +9,7 @@
 
 using namespace kvx::address;
 
-
 namespace {
-
 
 // Fields 0 to 16 of a version-02 address.
 QStringList listOf(std::initializer_list<const char*> fields)
@@ -26,7 +24,11 @@ QStringList listOf(std::initializer_list<const char*> fields)
 
 TEST(AddressText, MoveLastWord)
 {
-    struct Case { const char* text; const char* dropped; const char* moved; };
+    struct Case {
+        const char* text;
+        const char* dropped;
+        const char* moved;
+    };
     const Case cases[] = {
         {"Ленина ул", "Ленина ", "ул Ленина "},
         {"Заречный пгт", "Заречный ", "пгт Заречный "},
@@ -50,7 +52,11 @@ TEST(RegionCodes, FirstMatchingWordOrTheCodeItself)
         EXPECT_TRUE(items[i].size() == 2 && items[i][0].isDigit() && items[i][1].isDigit()) << items[i].toStdString();
         EXPECT_FALSE(items[i + 1].trimmed().isEmpty()) << items[i].toStdString();
     }
-    struct Case { const char* text; RegionCode::Result result; const char* code; };
+    struct Case {
+        const char* text;
+        RegionCode::Result result;
+        const char* code;
+    };
     const Case cases[] = {
         {"Сахалинская обл", RegionCode::Found, "65"},
         {"Саха /Якутия/ Респ", RegionCode::Found, "14"},
@@ -98,7 +104,8 @@ TEST(AddressForm, TemplateHasTheEighteenChildrenInOrder)
     EXPECT_EQ(names, (QStringList{"OKATO", "KLADR", "OKTMO", "PostalCode", "RussianFederation", "Region", "District",
                                   "City", "UrbanDistrict", "SovietVillage", "Locality", "Street", "Level1", "Level2",
                                   "Level3", "Apartment", "Other", "Note"}));
-    EXPECT_EQ(doc.root().firstChildElement(QStringLiteral("Level2")).toString(), S("<Level2 Type=\"корп\" Value=\"\"/>"));
+    EXPECT_EQ(doc.root().firstChildElement(QStringLiteral("Level2")).toString(),
+              S("<Level2 Type=\"корп\" Value=\"\"/>"));
 }
 
 TEST(AddressConversion, FieldListToAddressForm)
@@ -107,14 +114,15 @@ TEST(AddressConversion, FieldListToAddressForm)
                                  "Южно-Сахалинск г", "Ново-Александровск с", "Ленина ул", "12", "2 корп", "5 кв",
                                  "1 строен", "Центральный р-н", "Первый с/с", "у моста", "за рекой", "СНТ"})
                              .join(u'\'');
-    EXPECT_EQ(ConvertAddressBetweenForms(full, true),
-              S("<Address><OKATO>64401000000</OKATO><KLADR>6500000100000</KLADR><OKTMO/><PostalCode>693000</PostalCode>"
-                "<RussianFederation>Российская Федерация</RussianFederation><Region>65!Сахалинская обл</Region>"
-                "<District Name=\"Корсаковский\" Type=\"р-н\"/><City Name=\"Южно-Сахалинск\" Type=\"г\"/>"
-                "<UrbanDistrict Name=\"Центральный\" Type=\"р-н\"/><SovietVillage Name=\"Первый\" Type=\"с/с\"/>"
-                "<Locality Name=\"Ново-Александровск\" Type=\"с\"/><Street Name=\"Ленина\" Type=\"ул\"/>"
-                "<Level1 Type=\"д\" Value=\"12\"/><Level2 Type=\"корп\" Value=\"2\"/><Level3 Type=\"строен\" Value=\"1\"/>"
-                "<Apartment Type=\"кв\" Value=\"5\"/><Other>за рекой</Other><Note>у моста</Note></Address>"));
+    EXPECT_EQ(
+        ConvertAddressBetweenForms(full, true),
+        S("<Address><OKATO>64401000000</OKATO><KLADR>6500000100000</KLADR><OKTMO/><PostalCode>693000</PostalCode>"
+          "<RussianFederation>Российская Федерация</RussianFederation><Region>65!Сахалинская обл</Region>"
+          "<District Name=\"Корсаковский\" Type=\"р-н\"/><City Name=\"Южно-Сахалинск\" Type=\"г\"/>"
+          "<UrbanDistrict Name=\"Центральный\" Type=\"р-н\"/><SovietVillage Name=\"Первый\" Type=\"с/с\"/>"
+          "<Locality Name=\"Ново-Александровск\" Type=\"с\"/><Street Name=\"Ленина\" Type=\"ул\"/>"
+          "<Level1 Type=\"д\" Value=\"12\"/><Level2 Type=\"корп\" Value=\"2\"/><Level3 Type=\"строен\" Value=\"1\"/>"
+          "<Apartment Type=\"кв\" Value=\"5\"/><Other>за рекой</Other><Note>у моста</Note></Address>"));
 
     // Eight fields: everything from the house on is removed; empty fields and "-" too.
     EXPECT_EQ(ConvertAddressBetweenForms(S("' '-'Байконур г'''Байконур'Ленина"), true),
@@ -136,12 +144,16 @@ TEST(AddressConversion, AddressFormToFieldList)
     const RegionNameLookup regions = [](const QString& code) {
         return code.trimmed() == u"77" ? S("Москва г") : QString();
     };
-    struct Case { const char* fragment; const char* fields; };
+    struct Case {
+        const char* fragment;
+        const char* fields;
+    };
     const Case cases[] = {
         {"<Address><KLADR>77</KLADR><OKATO>45</OKATO><PostalCode>101000</PostalCode><OKTMO>1</OKTMO>"
          "<RussianFederation>Российская Федерация</RussianFederation><Region>77!Москва г</Region>"
          "<Street Name=\"Ленина\" Type=\"ул\"/><Level1 Type=\"д\" Value=\"\"/><Level2 Type=\"корп\" Value=\"2\"/>"
-         "<Apartment Name=\"n\" Value=\"v\" Type=\"кв\"/><Note>н</Note><Other>о'к</Other><NumberRoom>3</NumberRoom></Address>",
+         "<Apartment Name=\"n\" Value=\"v\" "
+         "Type=\"кв\"/><Note>н</Note><Other>о'к</Other><NumberRoom>3</NumberRoom></Address>",
          "77'45'101000'Москва г''''Ленина ул'д'2 корп'n кв''''н'о\"к"},
         {"<Address><Region>99</Region></Address>", "'''''''''''''''"},
         {"<Address><Region>77</Region></Address>", "'''Москва г''''''''''''"},
@@ -163,9 +175,9 @@ TEST(AddressConversion, AddressFormToFieldList)
 
 TEST(AddressConversion, ThereAndBackKeepsTheAddress)
 {
-    const QString list = listOf({"", "", "", "Кировская обл", "", "Киров г", "", "Ленина ул", "5 д", "", "12 кв", "",
-                                 "", "", "", ""})
-                             .join(u'\'');
+    const QString list =
+        listOf({"", "", "", "Кировская обл", "", "Киров г", "", "Ленина ул", "5 д", "", "12 кв", "", "", "", "", ""})
+            .join(u'\'');
     const QString fragment = ConvertAddressBetweenForms(list, true);
     EXPECT_TRUE(fragment.contains(S("<Region>43!Кировская обл</Region>")));
     EXPECT_EQ(ConvertAddressBetweenForms(fragment, false), list);

@@ -11,9 +11,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 
-
 namespace kvx::address::test {
-
 
 class AddressTest : public testing::Test {
 protected:

@@ -71,12 +71,12 @@ TEST_F(AddressTypeListsTest, FullFormsOfTheTypeCheckList)
         const char* full;
     };
     const Case cases[] = {
-        {"высел", 5, "Выселки"},  // the first of its three pairs
+        {"высел", 5, "Выселки"}, // the first of its three pairs
         {"ж/д_оп", 6, "ж/д остановочный (обгонный) пункт"},
         {"ВЫСЕЛ", 5, "Выселки"},
         {"ул", 6, "Улица"},
-        {"ул", 0, "-"},           // entry 0 holds nothing
-        {"Выселки(ок)", 5, "-"},  // a full form is no short form
+        {"ул", 0, "-"},          // entry 0 holds nothing
+        {"Выселки(ок)", 5, "-"}, // a full form is no short form
     };
     for (const Case& c : cases)
         EXPECT_EQ(frame::LookupListEntry(QString::fromUtf8(c.word), c.level), QString::fromUtf8(c.full)) << c.word;

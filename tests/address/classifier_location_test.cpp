@@ -17,7 +17,6 @@ using kvx::platform::Files;
 
 namespace {
 
-
 void makeFile(const QString& path, const QByteArray& bytes = "x")
 {
     QDir().mkpath(Files::parentFolder(path));

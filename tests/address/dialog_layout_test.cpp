@@ -48,8 +48,8 @@ TEST(AddressDialogLayout, ShortLayoutPutsTheCodesIntoTheLeftColumn)
         EXPECT_EQ(l.clear.rect.top(), 4085 + row);
         EXPECT_EQ(l.windowWidth, 5340);
         EXPECT_EQ(l.windowHeight, 4850 + row);
-        for (const ControlPlace* gone : {&l.Other, &l.Note, &l.Com[6], &l.Com[7], &l.Com[8], &l.Com[9], &l.Com[10],
-                                         &l.PasteOther})
+        for (const ControlPlace* gone :
+             {&l.Other, &l.Note, &l.Com[6], &l.Com[7], &l.Com[8], &l.Com[9], &l.Com[10], &l.PasteOther})
             EXPECT_FALSE(gone->visible || gone->enabled);
         for (size_t i : {2, 3, 4, 6, 7, 15, 17})
             EXPECT_FALSE(l.Label1[i].visible) << i;
@@ -158,7 +158,7 @@ TEST(AddressDialogLayout, HouseNoteAndCompactLayout)
         RestoreCompactLayout(l);
         EXPECT_FALSE(l.Label2.visible);
         const AddressDialogLayout opened = AddressLayoutOfMode(1, version);
-        l.Label2.rect = opened.Label2.rect;  // hidden, wherever it stands
+        l.Label2.rect = opened.Label2.rect; // hidden, wherever it stands
         EXPECT_EQ(l, opened) << "the layout the window opened with";
     }
 }

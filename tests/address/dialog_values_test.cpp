@@ -41,11 +41,22 @@ TEST(AddressDialogText, ComposedFromTheBoxes)
     const Case cases[] = {
         {"the row shown and ticked", [](AddressBoxes&) {},
          "Российская Федерация, Сахалинская обл, Южно-Сахалинск г, Ленина ул, 5 д, 12 кв, "},
-        {"not ticked", [](AddressBoxes& b) { b.chkRF = false; }, "Сахалинская обл, Южно-Сахалинск г, Ленина ул, 5 д, 12 кв, "},
-        {"row hidden", [](AddressBoxes& b) { b.chkRFVisible = false; }, "Сахалинская обл, Южно-Сахалинск г, Ленина ул, 5 д, 12 кв, "},
+        {"not ticked", [](AddressBoxes& b) { b.chkRF = false; },
+         "Сахалинская обл, Южно-Сахалинск г, Ленина ул, 5 д, 12 кв, "},
+        {"row hidden", [](AddressBoxes& b) { b.chkRFVisible = false; },
+         "Сахалинская обл, Южно-Сахалинск г, Ленина ул, 5 д, 12 кв, "},
         {"every box empty", [](AddressBoxes& b) { b.Com = {}; }, ""},
-        {"Циолковский г.", [](AddressBoxes& b) { b = {}; b.Com[size_t(L::City)] = S("Циолковский г."); }, "Циолковский г, "},
-        {"Циолковский г. with a blank", [](AddressBoxes& b) { b = {}; b.Com[size_t(L::City)] = S("Циолковский г. "); },
+        {"Циолковский г.",
+         [](AddressBoxes& b) {
+             b = {};
+             b.Com[size_t(L::City)] = S("Циолковский г.");
+         },
+         "Циолковский г, "},
+        {"Циолковский г. with a blank",
+         [](AddressBoxes& b) {
+             b = {};
+             b.Com[size_t(L::City)] = S("Циолковский г. ");
+         },
          "Циолковский г. , "},
         {"order: urban district and village council after the city, structure before the apartment",
          [](AddressBoxes& b) {
@@ -72,7 +83,8 @@ TEST(AddressDialogText, ComposedFromTheBoxes)
         c.change(b);
         EXPECT_EQ(ComposeAddressText(b), S(c.text)) << c.what;
     }
-    EXPECT_EQ(AddressFieldText(ComposeAddressText(sakhalin(false))), S("Сахалинская обл, Южно-Сахалинск г, Ленина ул, 5 д, 12 кв"));
+    EXPECT_EQ(AddressFieldText(ComposeAddressText(sakhalin(false))),
+              S("Сахалинская обл, Южно-Сахалинск г, Ленина ул, 5 д, 12 кв"));
     EXPECT_EQ(AddressFieldText(S("  г. Тула,,  ")), S("г. Тула,"));
 }
 
@@ -80,8 +92,8 @@ class OtherLine : public AddressTest {};
 
 TEST_F(OtherLine, UnderTheThreeSettings)
 {
-    std::array<QString, 11> levels{S("Кировская обл"), S("-"), S("Киров г"), {}, {}, {}, S("Ленина ул"), S("5 д"), {}, {},
-                                   S("12 кв")};
+    std::array<QString, 11> levels{S("Кировская обл"), S("-"),   S("Киров г"), {}, {},        {},
+                                   S("Ленина ул"),     S("5 д"), {},           {}, S("12 кв")};
     EXPECT_EQ(AddressLevelsLine(levels, false, false), S("Кировская обл, Киров г, Ленина ул, 5 д, 12 кв"));
     EXPECT_EQ(AddressLevelsLine(levels, false, true), S("обл Кировская, г Киров, ул Ленина, д 5, кв 12"));
     EXPECT_EQ(AddressLevelsLine(levels, true, false), S("Кировская, Киров, Ленина, 5, 12"));
@@ -103,12 +115,12 @@ TEST(AddressCodeParts, FromTheIncomingCode)
         const char* joined;
     };
     const Case cases[] = {
-        {"5000000100000", 1, "5000000100000000000"},    // the actuality is no street
+        {"5000000100000", 1, "5000000100000000000"},        // the actuality is no street
         {" 65000001000000100 ", 1, "6500000100000010000"},  // a street's code, trimmed
         {"6500000100000010001", 0, "6500000100000010001"},  // a house group's
         {"6500000100000010001", 2, "6500000100000000001"},  // the short modes take no street
-        {"65000001000000100001", 1, "6500000100000000000"},  // 20 characters: neither
-        {"6'00000100000", 1, "0000000100000000000"},  // a part that is not all digits stays zero
+        {"65000001000000100001", 1, "6500000100000000000"}, // 20 characters: neither
+        {"6'00000100000", 1, "0000000100000000000"},        // a part that is not all digits stays zero
         {"6500000a000000100", 1, "6500000000000010000"},
         {"65", 1, "6500000000000000000"},
         {"   ", 1, "0000000000000000000"},

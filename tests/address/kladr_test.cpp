@@ -20,9 +20,7 @@
 using namespace kvx::address;
 using namespace kvx::platform;
 
-
 namespace {
-
 
 QStringList texts(const QList<AddressRow>& rows)
 {
@@ -92,8 +90,8 @@ ProgramRun runConverter(const QStringList& arguments)
     QProcess p;
     p.start(QStringLiteral(KVX_PROGRAM_FILE), QStringList{QStringLiteral("--convert-kladr")} + arguments);
     EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
 }
 
 const RegionCodePart R65(QStringLiteral("65"));
@@ -111,7 +109,11 @@ TEST(KladrStore, ListsOfTheFixture)
     AddressDatabase db;
     ASSERT_EQ(db.open(fixtureStore()).status, AddressDatabase::OpenStatus::Opened);
     const RegionCodePart r77(QStringLiteral("77"));
-    struct Case { const char* what; QList<AddressRow> rows; QStringList expected; };
+    struct Case {
+        const char* what;
+        QList<AddressRow> rows;
+        QStringList expected;
+    };
     const Case cases[] = {
         {"regions", db.regions(), list({"Москва г", "Московская обл", "Мурманская обл", "Сахалинская обл"})},
         {"districts", db.districts(R65),
@@ -145,13 +147,13 @@ TEST(KladrStore, LookUpsOfTheFixture)
     ASSERT_EQ(db.open(fixtureStore()).status, AddressDatabase::OpenStatus::Opened);
 
     EXPECT_EQ(texts(db.streetRows(R65, {}, C001, {}, S0001)), list({"Ленина ул"}));
-    EXPECT_TRUE(db.streetRows(R65, {}, C001, {}, StreetCodePart(QStringLiteral("0004"))).isEmpty());  // "ДОМ"
-    EXPECT_TRUE(db.streetRows(R65, {}, C001, {}, StreetCodePart(QStringLiteral("0005"))).isEmpty());  // not current
+    EXPECT_TRUE(db.streetRows(R65, {}, C001, {}, StreetCodePart(QStringLiteral("0004"))).isEmpty()); // "ДОМ"
+    EXPECT_TRUE(db.streetRows(R65, {}, C001, {}, StreetCodePart(QStringLiteral("0005"))).isEmpty()); // not current
 
     const auto settlement = db.settlementRow(R65, {}, C001, {});
     ASSERT_TRUE(settlement);
     EXPECT_EQ(settlement->itemText(), S("Южно-Сахалинск г"));
-    EXPECT_FALSE(db.settlementRow(R65, {}, CityCodePart(QStringLiteral("003")), {}));  // not current
+    EXPECT_FALSE(db.settlementRow(R65, {}, CityCodePart(QStringLiteral("003")), {})); // not current
     EXPECT_EQ(db.settlementRow(R65, {}, {}, {})->itemText(), S("Сахалинская обл"));
 
     const QList<AddressRow> houses = db.houseGroups(R65, {}, C001, {}, S0001);
@@ -160,7 +162,7 @@ TEST(KladrStore, LookUpsOfTheFixture)
     EXPECT_EQ(houses[0].code, QStringLiteral("6500000100000010001"));
     EXPECT_EQ(houses[0].index, QStringLiteral("693000"));
     EXPECT_EQ(houses[1].name, QStringLiteral("30,32"));
-    const QList<AddressRow> own = db.houseGroups(R65, {}, C001, L001, {});  // the locality's, on no street
+    const QList<AddressRow> own = db.houseGroups(R65, {}, C001, L001, {}); // the locality's, on no street
     ASSERT_EQ(own.size(), 1);
     EXPECT_EQ(own[0].name, QStringLiteral("7,9"));
 }
@@ -182,7 +184,7 @@ TEST(KladrStore, HostileCodePartsGiveZeroValueQueries)
         EXPECT_EQ(texts(db.citiesOfRegion(R65)), texts(db.citiesOfDistrict(R65, d)));
         EXPECT_TRUE(db.lastError().isEmpty()) << db.lastError().toStdString();
     }
-    EXPECT_TRUE(RegionCodePart(QStringLiteral("650")).isZero());  // three digits for a region
+    EXPECT_TRUE(RegionCodePart(QStringLiteral("650")).isZero()); // three digits for a region
     EXPECT_TRUE(db.districts(RegionCodePart(QStringLiteral("650"))).isEmpty());
     EXPECT_EQ(db.regions().size(), 4);
 }
@@ -198,7 +200,7 @@ TEST(KladrConverter, DbfReleaseGivesTheSameStore)
 
     QFile kladr(folder + QStringLiteral("/KLADR.DBF"));
     ASSERT_TRUE(kladr.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(kladr.readAll().contains(QByteArray("\x91\xA0\xE5\xA0\xAB\xA8\xAD\xE1\xAA\xA0\xEF")));  // Сахалинская
+    EXPECT_TRUE(kladr.readAll().contains(QByteArray("\x91\xA0\xE5\xA0\xAB\xA8\xAD\xE1\xAA\xA0\xEF"))); // Сахалинская
 
     // The release's file names in any case.
     ASSERT_TRUE(QFile::rename(folder + QStringLiteral("/STREET.DBF"), folder + QStringLiteral("/street.dbf")));
@@ -208,7 +210,8 @@ TEST(KladrConverter, DbfReleaseGivesTheSameStore)
     EXPECT_EQ(rows, dump(fixtureStore()));
     EXPECT_FALSE(rows.join(u'\n').contains(S("Удалённая")));
     EXPECT_TRUE(rows.contains(S("KLADR|Ёлочный|р-н|6501000000000|694100|6501||64220000000|0")));
-    EXPECT_TRUE(rows.contains(S("DOMA|1,3, 5,Ч(2-20),Н(21-999),влд25,12к1||ДОМ|6500000100000010001|693000|6500||65000001000")));
+    EXPECT_TRUE(
+        rows.contains(S("DOMA|1,3, 5,Ч(2-20),Н(21-999),влд25,12к1||ДОМ|6500000100000010001|693000|6500||65000001000")));
 }
 
 // The program's mode: progress and exit 0 for a complete store, with the source recorded;
@@ -349,7 +352,11 @@ TEST(KladrDbf, ReadsRecordsAndRefusesDamage)
         ASSERT_TRUE(t.open(QByteArray(number).replace(32 + 11, 1, "N"), &error));
         EXPECT_EQ(t.value(0, 0), QByteArrayView("42"));
     }
-    struct Case { const char* what; QByteArray bytes; const char* error; };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* error;
+    };
     QByteArray badVersion = dbf(0, 4, {});
     badVersion[0] = 'T';
     QByteArray longHeader = dbf(0, 4, {});
@@ -395,10 +402,14 @@ TEST(KladrSynthetic, DeterministicAndWellFormed)
         std::array<QStringList, 4> all;
         for (AddressTable t : AllAddressTables) {
             QString error;
-            EXPECT_EQ(source.readTable(t, [&](std::span<const QString> v) {
-                all[size_t(t)] << QStringList(v.begin(), v.end()).join(u'|');
-                return true;
-            }, &error), KladrRowSource::Outcome::Read);
+            EXPECT_EQ(source.readTable(
+                          t,
+                          [&](std::span<const QString> v) {
+                              all[size_t(t)] << QStringList(v.begin(), v.end()).join(u'|');
+                              return true;
+                          },
+                          &error),
+                      KladrRowSource::Outcome::Read);
         }
         return all;
     };
@@ -430,5 +441,7 @@ TEST(KladrSynthetic, DeterministicAndWellFormed)
               bigStreets);
     const QString street = SyntheticKladrSource::bigStreetCode();
     EXPECT_EQ(db.houseGroups(RegionCodePart::of(street), DistrictCodePart::of(street), CityCodePart::of(street),
-                             LocalityCodePart::of(street), StreetCodePart::of(street)).size(), 12);
+                             LocalityCodePart::of(street), StreetCodePart::of(street))
+                  .size(),
+              12);
 }

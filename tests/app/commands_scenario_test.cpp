@@ -2,7 +2,6 @@
 // and the shortcuts has a command or says it is not available yet; Undo in a text box and a
 // combo; "Экспортировать..." running the export chosen; the project saved before an export;
 // "kvx --help".
-#include "support/opened_documents.h"
 #include "editor/fields/cell_editing.h"
 #include "editor/fields/field_actions.h"
 #include "frame/commands.h"
@@ -13,6 +12,7 @@
 #include "platform/files.h"
 #include "program_fixture.h"
 #include "project/project_file.h"
+#include "support/opened_documents.h"
 #include "xmlexport/services.h"
 
 #include <QComboBox>
@@ -109,13 +109,14 @@ TEST_F(Commands, UndoTakesBackTheLastEditOfTheFocusedBox)
     QComboBox* combo = nullptr;
     const definitions::DefinitionStore& defs = doc().definitions();
     for (int r = 0; r < defs.fieldRowCount() && !combo; ++r) {
-        if (defs.SectionKey.value(r) != QStringLiteral("Титульный") || defs.FieldKind.value(r) != QStringLiteral("Комбо")
+        if (defs.SectionKey.value(r) != QStringLiteral("Титульный")
+            || defs.FieldKind.value(r) != QStringLiteral("Комбо")
             || defs.FieldId.value(r).endsWith(QStringLiteral("Тип")))
             continue;
         int first = r;
         while (first > 0 && defs.SectionKey.value(first - 1) == defs.SectionKey.value(r))
             --first;
-        w.pages().VS1()->setValue(r - first);  // the page shows its rows from its scroll position on
+        w.pages().VS1()->setValue(r - first); // the page shows its rows from its scroll position on
         QApplication::processEvents();
         auto* c = qobject_cast<QComboBox*>(doc().widget(document::elementCode(1, r), 0));
         if (c && c->isVisible() && c->lineEdit())
@@ -168,8 +169,10 @@ TEST_F(Commands, ExportRunsTheCommandChosenInItsList)
     xmlexport::registerServices(); // the export commands back
 
     EXPECT_EQ(ran, mainwindow::Form1::exportCommandKeys());
-    EXPECT_EQ(offered, (QStringList{QString::fromUtf8("Выгрузить в XML техплан..."), QString::fromUtf8("Выгрузить в XML акт обследования..."),
-                                    QString::fromUtf8("Создать ZIP-архив техплана..."), QString::fromUtf8("Создать ZIP-архив акта обследования...")}));
+    EXPECT_EQ(offered, (QStringList{QString::fromUtf8("Выгрузить в XML техплан..."),
+                                    QString::fromUtf8("Выгрузить в XML акт обследования..."),
+                                    QString::fromUtf8("Создать ZIP-архив техплана..."),
+                                    QString::fromUtf8("Создать ZIP-архив акта обследования...")}));
 }
 
 // With "МПАвтоСохранение" ticked (a new project's default) the export saves the project first;

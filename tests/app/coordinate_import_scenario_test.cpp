@@ -136,7 +136,8 @@ TEST_F(CoordinateImport, RefusalsAndCancelsLeaveTheTableAsItWas)
     doc().setModified(false);
     const QString caption = window->windowTitle();
     const QString tob = file("a.tob", ansi("1 100 200\r\n2 110 200\r\n"));
-    const QString mif = file("a.mif", ansi("Version 300\nDelimiter \";\"\nColumns 1\n  Name Char(10)\nData\nPoint 1 2\n"));
+    const QString mif =
+        file("a.mif", ansi("Version 300\nDelimiter \";\"\nColumns 1\n  Name Char(10)\nData\nPoint 1 2\n"));
     file("a.mid", ansi("\"т1\"\n"));
     const QString word = file("a.doc", test::docxWithTables({{{"1", "2", "3"}}}));
     const QString wfz = file("a.wfz", ansi("СОРВИН\nОБРАТНАЯ\n\"УЧ\",5,\"a\"\nУчасток 5\n\"УЧ\",7,\"b\"\nУчасток 7\n"
@@ -220,8 +221,8 @@ TEST_F(CoordinateImport, RefusalsAndCancelsLeaveTheTableAsItWas)
         }
         runImport(QString(), {}, 11, 1);
         ASSERT_EQ(prompts().texts().size(), 1) << id;
-        EXPECT_TRUE(prompts().texts().front().startsWith(std::string(id) == "ЧУЛинии" ? QStringLiteral("В выбранную Вами")
-                                                                                   : QStringLiteral("Импорт можно")))
+        EXPECT_TRUE(prompts().texts().front().startsWith(
+            std::string(id) == "ЧУЛинии" ? QStringLiteral("В выбранную Вами") : QStringLiteral("Импорт можно")))
             << prompts().texts().front().toStdString();
         EXPECT_EQ(status(), QStringLiteral("Импорт не выполнен."));
     }
@@ -249,7 +250,8 @@ TEST_F(CoordinateImport, TextFilesGoIntoThePlanWithTheirStyles)
         SCOPED_TRACE(c.name);
         doc().ОчиститьТаблицу(&grid("ЧУТочки"));
         doc().setModified(false);
-        std::vector<Step> steps = {ok("frmImKoor"), with<coordinate_import::frmXMLDial>([](coordinate_import::frmXMLDial& d) {
+        std::vector<Step> steps = {ok("frmImKoor"),
+                                   with<coordinate_import::frmXMLDial>([](coordinate_import::frmXMLDial& d) {
                                        d.ICm1->boxes[0]->setCurrentIndex(9);
                                        d.OKButton->click();
                                    })};
@@ -262,8 +264,9 @@ TEST_F(CoordinateImport, TextFilesGoIntoThePlanWithTheirStyles)
         EXPECT_EQ(columnOf("ЧУТочки", 5), (QStringList{"точка", "точка", "точка", "точка"}));
         EXPECT_TRUE(doc().modified());
         EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("* - ")));
-        EXPECT_EQ(platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("iImpExt")),
-                  QString::number(c.filter));
+        EXPECT_EQ(
+            platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("iImpExt")),
+            QString::number(c.filter));
     }
     EXPECT_EQ(frame::userPaths().sImpPath, files);
 }
@@ -287,7 +290,7 @@ TEST_F(CoordinateImport, AUtf8AndAWindows1251FileGiveTheSamePoints)
         SCOPED_TRACE(c.name);
         doc().ОчиститьТаблицу(&grid("ЧУТочки"));
         std::vector<Step> steps = {ok("frmImKoor"), ok("frmXMLDial")};
-        if (c.filter == 11)  // a space between the name, X and Y
+        if (c.filter == 11) // a space between the name, X and Y
             steps.push_back(with<coordinate_import::frmImTxt>([](coordinate_import::frmImTxt& d) {
                 d.Option1[0]->click();
                 d.OKButton->click();
@@ -311,13 +314,14 @@ TEST_F(CoordinateImport, FigureAndTableFilesGoIntoThePlan)
     const QByteArray mif = ansi("Version 300\r\nDelimiter \";\"\r\nColumns 1\r\n  Name Char(10)\r\nData\r\n"
                                 "Region 1\r\n 4\r\n200 100\r\n200 110\r\n210 110\r\n200 100\r\nPoint 200 110\r\n");
     file("e.MID", ansi("\"к1\"\r\n\"т5\"\r\n"));
-    const QByteArray dxf = ansi("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLWPOLYLINE\r\n 90\r\n3\r\n 70\r\n     1\r\n"
-                                " 10\r\n200\r\n 20\r\n100\r\n 10\r\n200\r\n 20\r\n110\r\n 10\r\n210\r\n 20\r\n110\r\n"
-                                "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+    const QByteArray dxf =
+        ansi("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLWPOLYLINE\r\n 90\r\n3\r\n 70\r\n     1\r\n"
+             " 10\r\n200\r\n 20\r\n100\r\n 10\r\n200\r\n 20\r\n110\r\n 10\r\n210\r\n 20\r\n110\r\n"
+             "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
     const QByteArray wfz = ansi("СОРВИН\r\nОБРАТНАЯ\r\n\"УЧ\",5,\"a\"\r\nУчасток 5\r\n\"УЧ\",7,\"b\"\r\nУчасток 7\r\n"
                                 "\"ТЧ\",5,0,1,2,0,чужая\r\n\"ТЧ\",7,0,100,200,0,w1\r\n\"ТЧ\",7,0,110,200,0,w2\r\n"
                                 "\"ТЧ\",7,0,110,210,0,w3\r\n");
-    const QList<QStringList> rows = {{"N", "X", "Y"}, {"", "", ""}, {"", "", ""},
+    const QList<QStringList> rows = {{"N", "X", "Y"},      {"", "", ""},         {"", "", ""},
                                      {"t1", "100", "200"}, {"t2", "110", "200"}, {"t3", "110", "210"}};
     const Step secondParcel = with<coordinate_import::frmEx>([](coordinate_import::frmEx& d) {
         d.Cm1->setCurrentIndex(1);
@@ -455,22 +459,23 @@ TEST_F(CoordinateImport, OptionsAreRememberedAsTheDialogSays)
 {
     focusTable("ЧУТочки");
     const QString tob = file("a.tob", ansi("1 100 200\n2 110 200\n"));
-    runImport(tob, {with<coordinate_import::frmImKoor>([](coordinate_import::frmImKoor& d) {
-                        d.Check1[3]->click();
-                        d.Option4[2]->click();
-                        d.Check2->click();
-                        d.OKButton->click();
-                    }),
-                    ok("frmXMLDial")},
+    runImport(tob,
+              {with<coordinate_import::frmImKoor>([](coordinate_import::frmImKoor& d) {
+                   d.Check1[3]->click();
+                   d.Option4[2]->click();
+                   d.Check2->click();
+                   d.OKButton->click();
+               }),
+               ok("frmXMLDial")},
               8);
     EXPECT_TRUE(columnOf("ЧУТочки", 3).first().startsWith(u"200")) << "X and Y swapped";
     runImport(tob, {with<coordinate_import::frmImKoor>([](coordinate_import::frmImKoor& d) {
-                        EXPECT_TRUE(d.Check1[3]->isChecked());
-                        EXPECT_TRUE(d.Option4[0]->isChecked()) << "the prefix starts afresh";
-                        EXPECT_TRUE(d.Check2->isChecked());
-                        EXPECT_EQ(d.Text1->text(), QStringLiteral("3"));
-                        d.CancelButton->click();
-                    })},
+                  EXPECT_TRUE(d.Check1[3]->isChecked());
+                  EXPECT_TRUE(d.Option4[0]->isChecked()) << "the prefix starts afresh";
+                  EXPECT_TRUE(d.Check2->isChecked());
+                  EXPECT_EQ(d.Text1->text(), QStringLiteral("3"));
+                  d.CancelButton->click();
+              })},
               8);
     EXPECT_EQ(platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("vil")),
               QStringLiteral("1"));

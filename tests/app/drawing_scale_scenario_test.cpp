@@ -2,8 +2,8 @@
 // measured against the frame of the program's own Writer template, and a template that is not
 // there, which leaves the field as it was.
 
-#include "program_fixture.h"
 #include "printing/odf_fixture.h"
+#include "program_fixture.h"
 
 #include <QScrollBar>
 

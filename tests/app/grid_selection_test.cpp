@@ -56,8 +56,8 @@ protected:
     FlexGrid* grid = nullptr;
 };
 
-constexpr int X = 3;  // "X, м"
-constexpr int N = 1;  // "Номер контура", text kept as typed
+constexpr int X = 3; // "X, м"
+constexpr int N = 1; // "Номер контура", text kept as typed
 
 } // namespace
 
@@ -65,7 +65,7 @@ TEST_F(GridSelection, ClickAfterAPasteLeavesOneCellForDeleteAndInsert)
 {
     clickCell(code, 1, X);
     QGuiApplication::clipboard()->setText(QStringLiteral("11\t12\t13\r\n21\t22\t23"));
-    test::prompts().answer(Answer::Yes);  // the selection is smaller than the block: widen it
+    test::prompts().answer(Answer::Yes); // the selection is smaller than the block: widen it
     key(Qt::Key_V, Qt::ControlModifier);
     expectSelection({1, X, 2, X + 2});
     EXPECT_TRUE(grid->textMatrix(2, X + 1).startsWith("22"));
@@ -105,7 +105,7 @@ TEST_F(GridSelection, MouseDragSelectsTheBlockThatIsCopiedAndPastedInto)
     EXPECT_EQ(grid->row(), 1);
     EXPECT_EQ(grid->col(), N);
 
-    test::prompts().answer(Answer::Yes);  // all selected cells
+    test::prompts().answer(Answer::Yes); // all selected cells
     key(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("11\t12\r\n21\t22"));
 
@@ -142,7 +142,7 @@ TEST_F(GridSelection, ShiftWidensFromTheCurrentCell)
     expectSelection({2, X - 1, 3, X});
     key(Qt::Key_Up, Qt::ShiftModifier);
     key(Qt::Key_Up, Qt::ShiftModifier);
-    key(Qt::Key_Up, Qt::ShiftModifier);  // the caption row is not selected
+    key(Qt::Key_Up, Qt::ShiftModifier); // the caption row is not selected
     expectSelection({1, X - 1, 2, X});
     view(code)->setFocus();
     key(Qt::Key_Down);
@@ -153,8 +153,8 @@ TEST_F(GridSelection, ShiftWidensFromTheCurrentCell)
 // table comes back sorted, the project modified, the editor on the first cell.
 TEST_F(GridSelection, CaptionClickOnTheContourColumnSortsTheContours)
 {
-    const char* rows[][4] = {{"2", "н3", "3", "3"}, {"2", "н4", "4", "4"}, {"", "", "", ""}, {"1", "н1", "1", "1"},
-                             {"1", "н2", "2", "2"}};
+    const char* rows[][4] = {
+        {"2", "н3", "3", "3"}, {"2", "н4", "4", "4"}, {"", "", "", ""}, {"1", "н1", "1", "1"}, {"1", "н2", "2", "2"}};
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 4; ++c)
             grid->setTextMatrix(r + 1, c + 1, QString::fromUtf8(rows[r][c]));

@@ -3,7 +3,6 @@
 // and opened again, a plan moved to version 02 and back with its protocol, and a fresh project
 // that nobody touched.
 #include "app/program_fixture.h"
-#include "support/office_files.h"
 #include "editor/fields/cell_editing.h"
 #include "mainwindow/project_link.h"
 #include "platform/files.h"
@@ -11,6 +10,7 @@
 #include "project/migration_protocol.h"
 #include "project/project_file.h"
 #include "project/version_switch.h"
+#include "support/office_files.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -75,7 +75,7 @@ TEST_F(KeptInput, AListColumnWithoutEntriesKeepsWhatIsTyped)
     // Typed key by key (QTest::keyClicks knows Latin keys only).
     for (const QChar ch : QStringLiteral("Договор аренды"))
         QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    key(Qt::Key_Return);  // on to the next cell: this one is left
+    key(Qt::Key_Return); // on to the next cell: this one is left
     EXPECT_EQ(grid(table).textMatrix(1, name), QStringLiteral("Договор аренды"));
     EXPECT_TRUE(doc().modified());
 
@@ -171,17 +171,18 @@ TEST_F(KeptInput, APlanMovedToVersion02AndBackKeepsItsNumbersAndListsWhatItCould
 
     switchTo("Версия 02");
     ASSERT_EQ(doc().definitions().SchemaVersionCode, 2);
-    EXPECT_EQ(text("ХКадНомер"), QStringLiteral("66:41:0101001:15"));  // the premises' own number
+    EXPECT_EQ(text("ХКадНомер"), QStringLiteral("66:41:0101001:15")); // the premises' own number
     EXPECT_EQ(text("ХКадНомерЗУ"), QStringLiteral("66:41:0101001:100"));
     EXPECT_EQ(text("ХНазнЗд"), QStringLiteral("жилое"));
     const QString to02 = protocol().join(u'\n');
     EXPECT_TRUE(to02.contains(QStringLiteral("Оставлено без изменения: раздел \"Характеристики\", экземпляр 1, поле "
                                              "\"Назначение помещения\" (ХНазнЗд), значение \"жилое\"")))
         << to02.toStdString();
-    EXPECT_TRUE(to02.contains(QStringLiteral("поле КИФФам, значение \"Иванов\" (в версии \"Версия 02\" нет такого поля)")))
+    EXPECT_TRUE(
+        to02.contains(QStringLiteral("поле КИФФам, значение \"Иванов\" (в версии \"Версия 02\" нет такого поля)")))
         << to02.toStdString();
-    EXPECT_TRUE(prompts().texts().join(u'\n').contains(
-        QStringLiteral("Часть сведений не перенесена в новую версию или не соответствует ее спискам значений (значений: ")))
+    EXPECT_TRUE(prompts().texts().join(u'\n').contains(QStringLiteral(
+        "Часть сведений не перенесена в новую версию или не соответствует ее спискам значений (значений: ")))
         << prompts().texts().join(u'\n').toStdString();
 
     switchTo("Версия 06");
@@ -191,7 +192,7 @@ TEST_F(KeptInput, APlanMovedToVersion02AndBackKeepsItsNumbersAndListsWhatItCould
     EXPECT_EQ(text("ХКадНомер"), QStringLiteral("66:41:0101001:100"));
     EXPECT_EQ(text("ХНазнЗд"), QStringLiteral("жилое"));
     EXPECT_TRUE(protocol().join(u'\n').contains(QStringLiteral("поле \"Кадастровый номер\" (ХКадНомерТип): было \"\", "
-                                                              "стало \"здания (сооружения)\"")))
+                                                               "стало \"здания (сооружения)\"")))
         << protocol().join(u'\n').toStdString();
 }
 
@@ -210,7 +211,7 @@ TEST_F(KeptInput, AFreshProjectStaysUnmodifiedAcrossTenStarts)
             for (int t = 0; t < tabs->count(); ++t) {
                 prompts().clear();
                 prompts().answer(Answer::No);
-                tabs->setCurrentIndex(t);  // as a click on the tab
+                tabs->setCurrentIndex(t); // as a click on the tab
                 QApplication::processEvents();
                 EXPECT_FALSE(doc().modified()) << tabs->tabText(t).toStdString();
             }
@@ -219,7 +220,7 @@ TEST_F(KeptInput, AFreshProjectStaysUnmodifiedAcrossTenStarts)
         EXPECT_FALSE(window->windowTitle().contains(QStringLiteral("*")));
         prompts().clear();
         EXPECT_TRUE(window->close());
-        EXPECT_EQ(prompts().texts(), QStringList{});  // no save question
+        EXPECT_EQ(prompts().texts(), QStringList{}); // no save question
         window.reset();
     }
 }

@@ -3,8 +3,8 @@
 // Writer documents, the "Шрифт" button of the point labels, the template opened and printed
 // documents turned into PDF.
 
-#include "support/opened_documents.h"
 #include "program_fixture.h"
+#include "support/opened_documents.h"
 
 #include "editor/fields/field_actions.h"
 #include "frame/file_paths.h"

@@ -2,8 +2,8 @@
 // Word document and opens it, the Writer command refuses a copy not added and "Настройки",
 // and a Word template of the user's (a ".dot" made here by LibreOffice) serves, converted once.
 
-#include "support/opened_documents.h"
 #include "program_fixture.h"
+#include "support/opened_documents.h"
 
 #include "editor/fields/field_actions.h"
 #include "frame/file_paths.h"

@@ -75,8 +75,8 @@ protected:
     {
         programFolder = freshFolder(QStringLiteral("program"));
         qputenv("KVX_PROGRAM_DIR", programFolder.toUtf8());
-        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), QStringLiteral("ShowOnStart"),
-                                      QStringLiteral("0"));
+        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"),
+                                      QStringLiteral("ShowOnStart"), QStringLiteral("0"));
         app::registerProgramServices();
     }
     void TearDown() override
@@ -142,7 +142,8 @@ protected:
         control->setFocus();
         QApplication::processEvents();
         EXPECT_EQ(window->activeControlCode(), code(id))
-            << id << " focus " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
+            << id << " focus "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
             << " visible " << control->isVisible();
     }
     void focusTable(const char* tableId) { focusField(tableId); }

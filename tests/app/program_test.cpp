@@ -56,7 +56,7 @@ TEST(Program, TypesIntoACellSavesAndOpensAgain)
     editor::pages::SectionPages& pages = w.pages();
     const int tab = tabOf(pages, QStringLiteral("Построения"));
     ASSERT_GE(tab, 0);
-    test::prompts().answer(platform::Answer::Yes);  // the section is optional: add it
+    test::prompts().answer(platform::Answer::Yes); // the section is optional: add it
     pages.TS1()->setCurrentIndex(tab);
     pages.TS1_Click();
     QApplication::processEvents();
@@ -64,11 +64,11 @@ TEST(Program, TypesIntoACellSavesAndOpensAgain)
     ASSERT_NE(grid, nullptr);
     grid->setRow(1);
     grid->setCol(2);
-    grid->setCol(1);  // entering a cell the user moves to opens its editor
+    grid->setCol(1); // entering a cell the user moves to opens its editor
     editor::fields::CellEditing& cells = editor::fields::cellEditing();
     ASSERT_TRUE(editor::fields::CellEditing::isShown(cells.txtEdit()));
     cells.txtEdit()->setText(QStringLiteral("н1"));
-    grid->setCol(2);  // leaving the cell commits the editor into the grid
+    grid->setCol(2); // leaving the cell commits the editor into the grid
     EXPECT_EQ(grid->textMatrix(1, 1), QStringLiteral("н1"));
     EXPECT_TRUE(doc.modified());
 

@@ -117,11 +117,11 @@ TEST_F(StartFile, QuestionsAndDialogsAreAskedOverThePages)
     std::unique_ptr<platform::Prompts> scripted = platform::installPrompts(std::move(watch));
 
     doc().setModified(true);
-    test::prompts().answer(Answer::No);      // do not save the changes
-    test::prompts().answerOpenFiles({});     // and cancel the file choice
+    test::prompts().answer(Answer::No);  // do not save the changes
+    test::prompts().answerOpenFiles({}); // and cancel the file choice
     QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
     doc().setModified(true);
-    test::prompts().answer(Answer::Cancel);  // the new project is not made
+    test::prompts().answer(Answer::Cancel); // the new project is not made
     QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
 
     platform::installPrompts(std::move(scripted));

@@ -10,7 +10,10 @@ namespace {
 
 const QString Characteristics = QStringLiteral("Характеристики");
 
-QString t8(const char* s) { return QString::fromUtf8(s); }
+QString t8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 // The apostrophe form: 16 parts, those named filled.
 QString legacyAddress(const QList<std::pair<int, const char*>>& parts, int count = 16)
@@ -50,7 +53,8 @@ const char* const Kaluga[] = {
 
 TEST_F(AddressTexts, KalugaInTheThreeModesOfBothForms)
 {
-    const QString legacy = legacyAddress({{3, "Калужская обл"}, {4, "-"}, {5, "Циолковский г"}, {7, "Новая ул"}, {8, "5"}, {10, "12"}});
+    const QString legacy =
+        legacyAddress({{3, "Калужская обл"}, {4, "-"}, {5, "Циолковский г"}, {7, "Новая ул"}, {8, "5"}, {10, "12"}});
     const QString xml = t8("<Address><Region>40!Калужская обл</Region><City Name=\"Циолковский\" Type=\"г\"/>"
                            "<Street Name=\"Новая\" Type=\"ул\"/><Level1 Value=\"5\" Type=\"д\"/>"
                            "<Apartment Value=\"12\" Type=\"кв\"/></Address>");
@@ -78,14 +82,20 @@ TEST_F(AddressTexts, DistrictCityAndDashesInBothForms)
         Mode mode;
         const char* text;
     } cases[] = {
-        {{{4, "Дзержинский р-н"}, {5, "Кондрово"}}, "<District Name=\"Дзержинский\"/><City Name=\"Кондрово\"/>", Plain,
+        {{{4, "Дзержинский р-н"}, {5, "Кондрово"}},
+         "<District Name=\"Дзержинский\"/><City Name=\"Кондрово\"/>",
+         Plain,
          "Дзержинский р-н, Кондрово г"},
         // The city keeps its level when a district stands before it.
-        {{{4, "Дзержинский р-н"}, {5, "Кондрово"}}, "<District Name=\"Дзержинский\"/><City Name=\"Кондрово\"/>",
-         TypeFirst, "р-н Дзержинский, г Кондрово"},
+        {{{4, "Дзержинский р-н"}, {5, "Кондрово"}},
+         "<District Name=\"Дзержинский\"/><City Name=\"Кондрово\"/>",
+         TypeFirst,
+         "р-н Дзержинский, г Кондрово"},
         // A dash is no part, whichever it stands for.
-        {{{4, "-"}, {5, "-"}, {7, "Новая Улица"}}, "<District Name=\"-\"/><City Name=\"-\"/><Street Name=\"Новая\" Type=\"Улица\"/>",
-         Plain, "Новая ул"},
+        {{{4, "-"}, {5, "-"}, {7, "Новая Улица"}},
+         "<District Name=\"-\"/><City Name=\"-\"/><Street Name=\"Новая\" Type=\"Улица\"/>",
+         Plain,
+         "Новая ул"},
         {{{4, "-"}, {5, "Кондрово"}}, "<District Name=\"-\"/><City Name=\"Кондрово\"/>", TypeFirst, "г Кондрово"},
         {{{4, " - "}, {5, "Кондрово"}}, "<District Name=\" \"/><City Name=\"Кондрово\"/>", NoTypes, "Кондрово"},
         {{{12, "Октябрьский"}, {13, "Сельсовет"}}, "<UrbanDistrict Name=\"Октябрьский\"/>", Plain, "-"},
@@ -103,15 +113,18 @@ TEST_F(AddressTexts, RegionFormsNotesAndUnusableValues)
         const char *region, *text;
     } regions[] = {{"99", "-"}, {"98!Неизвестный край", "Неизвестный край"}, {"98!", "-"}, {"Москва", "Москва"}};
     for (const auto& c : regions)
-        EXPECT_EQ(texts(3, Plain, t8("<Address><Region>") + t8(c.region) + t8("</Region></Address>")).first, t8(c.text));
+        EXPECT_EQ(texts(3, Plain, t8("<Address><Region>") + t8(c.region) + t8("</Region></Address>")).first,
+                  t8(c.text));
 
     const struct {
-        const char *note, *other, *legacy, *xml;  // version 02 puts the note first, version 03 the other
-    } notes[] = {{"a", "b", "a; b", "b; a"}, {"", "b", "b", "b"}, {"a", "", "a", "a"}, {"", "", "-", "-"}, {"a", "-", "a", "a"}};
+        const char *note, *other, *legacy, *xml; // version 02 puts the note first, version 03 the other
+    } notes[] = {
+        {"a", "b", "a; b", "b; a"}, {"", "b", "b", "b"}, {"a", "", "a", "a"}, {"", "", "-", "-"}, {"a", "-", "a", "a"}};
     for (const auto& c : notes) {
         SCOPED_TRACE(std::string(c.note) + "|" + c.other);
         EXPECT_EQ(texts(2, Plain, legacyAddress({{14, c.note}, {15, c.other}})), std::make_pair(t8("-"), t8(c.legacy)));
-        const QString xml = t8("<Address><Other>") + t8(c.other) + t8("</Other><Note>") + t8(c.note) + t8("</Note></Address>");
+        const QString xml =
+            t8("<Address><Other>") + t8(c.other) + t8("</Other><Note>") + t8(c.note) + t8("</Note></Address>");
         EXPECT_EQ(texts(3, Plain, xml).second, t8(c.xml));
     }
     // Fifteen parts: no other description, the note alone.
@@ -140,7 +153,7 @@ TEST_F(AddressTexts, BuildingDescribedByItsAddress)
          "Новая ул, 5 д, строение во дворе"},
         {"1", "<Address><Note>во дворе</Note></Address>", "во дворе"},
         {"1", "<Address/>", "-"},
-        {"1", "не XML", "не XML"},  // not loadable: what the reference step gave stays
+        {"1", "не XML", "не XML"}, // not loadable: what the reference step gave stays
         {"0", nullptr, "40:01:000000:1"},
     };
     for (const auto& c : cases) {

@@ -4,8 +4,8 @@
 
 #include "calculated-fields/blocks.h"
 
-#include "project/project_file.h"
 #include "platform/xml.h"
+#include "project/project_file.h"
 
 using namespace kvx::calculated_fields;
 using kvx::test::CalculatedTest;
@@ -16,7 +16,10 @@ const QString Ch = QStringLiteral("Характеристики");
 const QString Act = QStringLiteral("Акт");
 const QString Decl = QStringLiteral("Декларация");
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 using Blocks = CalculatedTest;
 
@@ -30,7 +33,7 @@ TEST_F(Blocks, PreviousNumberEntries)
         {"10", "01.02.2003", "", "10 (01.02.2003)"},
         {"10", "", "-", "10"},
         {"-", "01.02.2003", "БТИ", ""},
-        {"  ", "", "", "  "},  // spaces are a number: only "" and "-" are absent
+        {"  ", "", "", "  "}, // spaces are a number: only "" and "-" are absent
     };
     for (const auto& c : cases)
         EXPECT_EQ(PreviousNumberEntry(u8(c.n), u8(c.d), u8(c.o)), u8(c.entry)) << c.n << "|" << c.d << "|" << c.o;
@@ -47,7 +50,7 @@ TEST_F(Blocks, EarlierNumbersOfThePremisesInEveryVersion)
                 {{"кадастровый", "N1", "D1", "O1"}, {"инвентарный", "N2", "-", ""}, {"условный", "-", "D3", "O3"}}, 1);
         compute();
         EXPECT_EQ(get(QStringLiteral("ХКадНомерДоП"), 1), u8("N1 (D1, O1), N2"));
-        EXPECT_EQ(get(QStringLiteral("ХКадНомерДоП"), 3), u8("-"));  // a single empty row
+        EXPECT_EQ(get(QStringLiteral("ХКадНомерДоП"), 3), u8("-")); // a single empty row
     }
 }
 
@@ -56,8 +59,8 @@ TEST_F(Blocks, BuildingReferenceByVersion)
     const QList<QStringList> numbers = {{"", "10", "", ""}, {"", "11", "", "БТИ"}, {"", "-", "01.01.2000", "БТИ"}};
     const struct {
         int version;
-        const char* choice;  // ХКадНетЗдания, version 03
-        const char* number;  // ХКадНомерЗУ
+        const char* choice; // ХКадНетЗдания, version 03
+        const char* number; // ХКадНомерЗУ
         bool table;
         const char* expected;
     } cases[] = {
@@ -69,7 +72,7 @@ TEST_F(Blocks, BuildingReferenceByVersion)
         {3, "-1", "40:01:000000:1", true, "10, 11 (БТИ)"},
         {3, "2", "40:01:000000:1", true, ""},
         {3, "", "40:01:000000:1", true, ""},
-        {3, "1", "", false, "не адрес"},  // not an Address: the address step leaves it
+        {3, "1", "", false, "не адрес"}, // not an Address: the address step leaves it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.version) + " " + c.choice + " " + c.number);
@@ -95,7 +98,7 @@ TEST_F(Blocks, PurposeTextsAndTitleNumbers)
     } cases[] = {
         {2, "206001000000 - Нежилое помещение", "", "Нежилое помещение", "-"},
         {2, "206002000000 - Жилое помещение", "205001000000 - Квартира", "Жилое помещение", "Квартира"},
-        {2, "склад", "комната", "склад", "комната"},  // typed names stay whole
+        {2, "склад", "комната", "склад", "комната"}, // typed names stay whole
         {3, "нежилое, общее имущество в многоквартирном доме", "Квартира",
          "нежилое, общее имущество в многоквартирном доме", "Квартира"},
     };
@@ -127,7 +130,8 @@ TEST_F(Blocks, ActLines)
     const struct {
         const char *kind, *fam, *name, *patronymic, *snils, *org, *country, *details, *customer;
     } cases[] = {
-        {"Физическое лицо", "Иванов", "Иван", "Иванович", "123-456-789 01", "", "", "", "Иванов Иван Иванович, 123-456-789 01"},
+        {"Физическое лицо", "Иванов", "Иван", "Иванович", "123-456-789 01", "", "", "",
+         "Иванов Иван Иванович, 123-456-789 01"},
         {"Физическое лицо", "Иванов", "Иван", "", "123-456-789 01", "", "", "", "Иванов Иван , 123-456-789 01"},
         {"Физическое лицо", "Иванов", "Иван", "", "", "ООО Ромашка", "Кипр", "", "Иванов Иван "},
         {"Юридическое лицо", "Иванов", "", "", "", "ООО Ромашка", "Кипр", "ИНН 123", "ООО Ромашка, ИНН 123"},
@@ -176,8 +180,13 @@ TEST_F(Blocks, DeclarationNamesAndAppendixNote)
     const struct {
         const char *type, *name, *composed;
     } names[] = {
-        {"г", "Калуга", "г Калуга"}, {"", "Калуга", "Калуга"}, {"", "", ""},
-        {"", "-", ""},                {"-", "Калуга", "- Калуга"}, {"-", "-", ""}, {"г", "   Калуга", "г Калуга"},
+        {"г", "Калуга", "г Калуга"},
+        {"", "Калуга", "Калуга"},
+        {"", "", ""},
+        {"", "-", ""},
+        {"-", "Калуга", "- Калуга"},
+        {"-", "-", ""},
+        {"г", "   Калуга", "г Калуга"},
     };
     for (const auto& c : names) {
         SCOPED_TRACE(c.composed);
@@ -218,7 +227,7 @@ TEST_F(Blocks, DeclarationNamesAndAppendixNote)
 TEST_F(Blocks, DeclarationMarks)
 {
     const struct {
-        const char *purpose, *kind, *marks;  // Жилое, Нежилое, Комната, Квартира
+        const char *purpose, *kind, *marks; // Жилое, Нежилое, Комната, Квартира
     } purposes[] = {
         {"206001000000 - Нежилое помещение", "205001000000 - Квартира", "-V--"},
         {"206002000000 - Жилое помещение", "", "V---"},
@@ -277,7 +286,8 @@ TEST_F(Blocks, CustomerLineAndInitials)
         {"Физическое лицо", "", "", "", "", "", "", "директор", "-", "директор"},
         {"Физическое лицо", "Иванов Иван Иванович", "", "", "", "", "", "", "Иванов Иван Иванович", "Иванов И.И."},
         {"Физическое лицо", "Иванов", "", "", "", "", "", "", "Иванов", "Иванов"},
-        {"Физическое лицо", "Иванов Иван Иванович Оглы", "", "", "", "", "", "", "Иванов Иван Иванович Оглы", "Иванов И.И."},
+        {"Физическое лицо", "Иванов Иван Иванович Оглы", "", "", "", "", "", "", "Иванов Иван Иванович Оглы",
+         "Иванов И.И."},
         {"Физическое лицо", "Иванов  Иван", "", "", "", "", "", "", "Иванов  Иван", "Иванов .И."},
         {"Физическое лицо", "", "", "", "", "", "", "", "-", ""},
     };
@@ -317,7 +327,7 @@ TEST_F(Blocks, EngineerOfVersion02ByKind)
         set(person ? u8("КИФамилия") : u8("КИОргФамилия"), u8(c.surname));
         set(person ? u8("КИИмя") : u8("КИОргИмя"), u8(c.first));
         set(person ? u8("КИОтчество") : u8("КИОргОтчество"), u8(c.patronymic));
-        compute(true);  // the act-engineer pass computes them in version 02 as well
+        compute(true); // the act-engineer pass computes them in version 02 as well
         EXPECT_EQ(get(u8("КИФИО")), u8(c.fullName));
         EXPECT_EQ(get(u8("КИФамилияИО")), u8(c.initials));
     }
@@ -329,7 +339,7 @@ TEST_F(Blocks, EngineerOfVersion02ByKind)
     compute();
     EXPECT_EQ(get(u8("КИАдресПочта")), u8("г. Тверь, ki-mail"));
     EXPECT_EQ(get(u8("КИТелефонКИ")), u8("-"));
-    EXPECT_EQ(get(u8("КИДокФЮ")), QString());  // no certificate: empty, not "-"
+    EXPECT_EQ(get(u8("КИДокФЮ")), QString()); // no certificate: empty, not "-"
 
     const struct {
         const char *ogrn, *accreditation, *document;
@@ -356,12 +366,12 @@ TEST_F(Blocks, EngineerOfLaterVersionsAlsoInTheActPass)
         set(u8("КИФОтч"), u8(" Сидорович "));
         set(u8("КИАдрес"), u8(" г. Тверь,\r\nул. Новая "));
         set(u8("КИТелефонКИ"), u8("123"));
-        compute(true);  // what the act copies right after must be current
+        compute(true); // what the act copies right after must be current
         EXPECT_EQ(get(u8("КИФИО")), u8("Сидоров Сидорович"));
         EXPECT_EQ(get(u8("КИАдресПочта")), u8("г. Тверь,\r\nул. Новая"));
         EXPECT_EQ(get(u8("КИТелефонКИ")), u8("123"));
         set(u8("КИФФам"), u8("Петров"));
-        compute(false, true);  // the transfer pass leaves them
+        compute(false, true); // the transfer pass leaves them
         EXPECT_EQ(get(u8("КИФИО")), u8("Сидоров Сидорович"));
     }
 }
@@ -383,7 +393,7 @@ TEST_F(Blocks, EngineerTransferAndTitleNumber)
     EXPECT_EQ(get(u8("КИФамилия")), QString());
     EXPECT_EQ(get(u8("КИИмя")), u8("-"));
     EXPECT_EQ(get(u8("КИАдресОргФиз")), u8(" г. Тверь "));
-    EXPECT_EQ(get(u8("ХКадНомер"), 2), u8("старый"));  // not in version 06
+    EXPECT_EQ(get(u8("ХКадНомер"), 2), u8("старый")); // not in version 06
 
     open(3);
     addCopy(Ch, 1);
@@ -405,7 +415,8 @@ TEST_F(Blocks, CoordinateSystemsAndInstruments)
 {
     open(6);
     setRows(u8("ИДСистемыКоординат"), {{"МСК-40", "1"}, {"", "2"}, {"МСК-50", ""}});
-    setRows(u8("ИДСредстваИзмерений"), {{"Рулетка", "12345", "", "", "старое"}, {"Дальномер", "", "до 2030", "", ""}, {}});
+    setRows(u8("ИДСредстваИзмерений"),
+            {{"Рулетка", "12345", "", "", "старое"}, {"Дальномер", "", "до 2030", "", ""}, {}});
     compute();
     EXPECT_EQ(get(u8("ИДСистемаКоординат")), u8("МСК-40, , МСК-50"));
     const int approval = col(u8("ИДСредстваИзмерений"), u8("ИДССертификатПрибора"));
@@ -419,12 +430,13 @@ TEST_F(Blocks, DocumentRequisitesAndFragments)
 {
     open(2);
     const QString table = u8("ИДДокументы");
-    setRows(table, {
-                       {"", "Паспорт", "45 08", "777", "01.02.2010", "ОВД района", "-", "", "", "", "", "", "", "", "-"},
-                       {"", "", "", "№ 7", "", "", "", "", "", "", "", "C:\\скан\\a.pdf|/home/b.pdf", "x@y|z@w", "", ""},
-                       {"", "-", "-", "", "", "", "", "", "", "", "", "-", "", "", ""},
-                       {"558101010000", "Договор \"Дом\" & <сад>", "", "", "не дата", "", "", "", "", "", "", "", "", "", ""},
-                   });
+    setRows(table,
+            {
+                {"", "Паспорт", "45 08", "777", "01.02.2010", "ОВД района", "-", "", "", "", "", "", "", "", "-"},
+                {"", "", "", "№ 7", "", "", "", "", "", "", "", "C:\\скан\\a.pdf|/home/b.pdf", "x@y|z@w", "", ""},
+                {"", "-", "-", "", "", "", "", "", "", "", "", "-", "", "", ""},
+                {"558101010000", "Договор \"Дом\" & <сад>", "", "", "не дата", "", "", "", "", "", "", "", "", "", ""},
+            });
     const int text = col(table, u8("ИДДРеквДокумента"));
     const int fragment = col(table, u8("ИДДРеквДокументаXML"));
     grid(table).setTextMatrix(3, fragment, u8("прежний"));
@@ -435,8 +447,9 @@ TEST_F(Blocks, DocumentRequisitesAndFragments)
     const QStringList fragments = columnTexts(table, fragment);
     EXPECT_EQ(fragments[0], u8("<Document><Name>Паспорт</Name><Series>45 08</Series><Number>777</Number>"
                                "<Date>2010-02-01</Date><IssueOrgan>ОВД района</IssueOrgan></Document>"));
-    EXPECT_EQ(fragments[1], u8("<Document><Number>№ 7</Number><AppliedFilePDF Name=\"C:\\скан\\a.pdf|/home/b.pdf\"/></Document>"));
-    EXPECT_EQ(fragments[2], u8("прежний"));  // nothing to put there: kept
+    EXPECT_EQ(fragments[1],
+              u8("<Document><Number>№ 7</Number><AppliedFilePDF Name=\"C:\\скан\\a.pdf|/home/b.pdf\"/></Document>"));
+    EXPECT_EQ(fragments[2], u8("прежний")); // nothing to put there: kept
     // Reserved characters are escaped; a code and a date that are not there give empty elements.
     const kvx::platform::XmlDocument parsed = kvx::platform::XmlDocument::parse(fragments[3]);
     ASSERT_FALSE(parsed.isNull()) << fragments[3].toStdString();

@@ -11,7 +11,10 @@ namespace cf = kvx::calculated_fields;
 
 namespace declaration_holder_test {
 
-QString t8(const char* s) { return QString::fromUtf8(s); }
+QString t8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 const char* const PersonXml =
     "<Person><FamilyName>Иванов</FamilyName><FirstName>Иван</FirstName><Patronymic>Иванович</Patronymic>"
@@ -58,9 +61,20 @@ TEST_F(DeclarationHolder, PersonsWithTheSnilsFlagOnAndOffInEachVersion)
 {
     const QStringList names = {t8("1"), t8("Иванов"), t8("Иван"), t8("Иванович")};
     const QStringList withSnils = names + QStringList{t8("123-456-789 01")} + QStringList(12);
-    const QStringList withDocument =
-        names + QStringList{QString(), t8("Паспорт 45 01 123456"), t8("03.02.2001 ОВД Арбат"), t8("119002"), t8("Москва"),
-                            t8("Москва г"), QString(), QString(), t8("Арбат ул"), t8("5 д"), t8("2 стр"), t8("12 кв"), QString()};
+    const QStringList withDocument = names
+                                     + QStringList{QString(),
+                                                   t8("Паспорт 45 01 123456"),
+                                                   t8("03.02.2001 ОВД Арбат"),
+                                                   t8("119002"),
+                                                   t8("Москва"),
+                                                   t8("Москва г"),
+                                                   QString(),
+                                                   QString(),
+                                                   t8("Арбат ул"),
+                                                   t8("5 д"),
+                                                   t8("2 стр"),
+                                                   t8("12 кв"),
+                                                   QString()};
     for (const int version : {3, 6, 33}) {
         for (const char* flag : {"да", "Истина", "1", "-1"}) {
             SCOPED_TRACE(::testing::Message() << version << " " << flag);
@@ -83,7 +97,8 @@ TEST_F(DeclarationHolder, PersonsWithTheSnilsFlagOnAndOffInEachVersion)
 
 TEST_F(DeclarationHolder, OrganisationsByVersion)
 {
-    const QStringList shortRow = {t8("1"), t8("ООО Ромашка"), t8("1027700000001"), QString(), t8("7701000001"), t8("Россия")};
+    const QStringList shortRow = {t8("1"),   t8("ООО Ромашка"), t8("1027700000001"),
+                                  QString(), t8("7701000001"),  t8("Россия")};
     for (const int version : {3, 33}) {
         SCOPED_TRACE(version);
         start(version, t8("<Clients>") + t8(OrganisationXml) + t8("</Clients>"));
@@ -93,9 +108,10 @@ TEST_F(DeclarationHolder, OrganisationsByVersion)
     start(6, t8("<Clients>") + t8(OrganisationXml) + t8("</Clients>"));
     fill();
     EXPECT_EQ(row("ЮрЛицо", 1),
-              shortRow + QStringList({t8("05.03.2010"), t8("РН-1"), t8("101000"), t8("Москва, Мясницкая, 1"), t8("Москва"),
-                                     t8("Москва г"), QString(), t8("Вешки п"), t8("Мясницкая ул"), t8("1 д"), t8("2 к"),
-                                     t8("info@example.ru")}));
+              shortRow
+                  + QStringList({t8("05.03.2010"), t8("РН-1"), t8("101000"), t8("Москва, Мясницкая, 1"), t8("Москва"),
+                                 t8("Москва г"), QString(), t8("Вешки п"), t8("Мясницкая ул"), t8("1 д"), t8("2 к"),
+                                 t8("info@example.ru")}));
 }
 
 TEST_F(DeclarationHolder, RowsOnlyGrow)
@@ -103,10 +119,10 @@ TEST_F(DeclarationHolder, RowsOnlyGrow)
     start(6, t8("<Clients>") + person("да") + person("да").replace(t8("Иванов"), t8("Петров"))
                  + t8("<Person><FamilyName> </FamilyName></Person></Clients>"));
     // A listed holder with something in column 16, and an empty row after it.
-    setRows(t8("ФизЛицо"), {{t8("Иванов"), t8("Иван"), t8("Иванович"), t8("123-456-789 01"), QString(), QString(),
-                             QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-                             QString(), t8("a@b.ru")},
-                            {}});
+    setRows(t8("ФизЛицо"),
+            {{t8("Иванов"), t8("Иван"), t8("Иванович"), t8("123-456-789 01"), QString(), QString(), QString(),
+              QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(), t8("a@b.ru")},
+             {}});
     fill();
     fill();
     EXPECT_EQ(columnTexts(t8("ФизЛицо"), 1), (QStringList{t8("Иванов"), QString(), t8("Петров")}));
@@ -139,14 +155,41 @@ TEST_F(DeclarationHolder, CustomerFieldsOfVersionTwo)
         const char* authority;
         bool representative;
     } cases[] = {
-        {"Физическое лицо", "Иванов", {t8("Иванов"), QString(), QString(), t8("СНИЛС 1")}, {QString(), QString(), QString()}, "", "", false},
-        {"Физическое лицо", " Иванов Иван  Иванович ", {t8("Иванов"), t8("Иван"), t8("Иванович"), t8("СНИЛС 1")},
-         {QString(), QString(), QString()}, "", "", false},
-        {"Юридическое лицо", "ООО Ромашка", QStringList(4), {t8("ООО Ромашка"), t8("СНИЛС 1"), t8("Франция")}, "", "", true},
-        {"Орган государственной власти, орган местного самоуправления", "Минобороны РФ", QStringList(4),
-         {QString(), QString(), QString()}, "РФ", "", true},
-        {"Орган государственной власти, орган местного самоуправления", "Администрация района", QStringList(4),
-         {QString(), QString(), QString()}, "", "Администрация района", true},
+        {"Физическое лицо",
+         "Иванов",
+         {t8("Иванов"), QString(), QString(), t8("СНИЛС 1")},
+         {QString(), QString(), QString()},
+         "",
+         "",
+         false},
+        {"Физическое лицо",
+         " Иванов Иван  Иванович ",
+         {t8("Иванов"), t8("Иван"), t8("Иванович"), t8("СНИЛС 1")},
+         {QString(), QString(), QString()},
+         "",
+         "",
+         false},
+        {"Юридическое лицо",
+         "ООО Ромашка",
+         QStringList(4),
+         {t8("ООО Ромашка"), t8("СНИЛС 1"), t8("Франция")},
+         "",
+         "",
+         true},
+        {"Орган государственной власти, орган местного самоуправления",
+         "Минобороны РФ",
+         QStringList(4),
+         {QString(), QString(), QString()},
+         "РФ",
+         "",
+         true},
+        {"Орган государственной власти, орган местного самоуправления",
+         "Администрация района",
+         QStringList(4),
+         {QString(), QString(), QString()},
+         "",
+         "Администрация района",
+         true},
         {"", "Иванов", QStringList(4), {QString(), QString(), QString()}, "", "", true},
     };
     for (const auto& c : cases) {

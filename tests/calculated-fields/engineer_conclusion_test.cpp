@@ -12,7 +12,10 @@ namespace cf = kvx::calculated_fields;
 
 namespace engineer_conclusion_test {
 
-QString t8(const char* s) { return QString::fromUtf8(s); }
+QString t8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 const QString Head = t8("Настоящий технический план помещения подготовлен для ");
 const QString Body = t8("\r\n\r\nКадастровым инженером были внесены следующие сведения:\r\n");
@@ -84,7 +87,9 @@ TEST_F(EngineerConclusion, TheBuildingAddressOnlyWithoutABuildingSentence)
     EXPECT_EQ(conclude(), Head + Body + t8("\r\nАдрес здания или сооружения: Москва, Тверская ул, 7 д."));
     set(t8("ХКадНомерЗУ"), t8("77:01:0001:5"));
     kvx::test::prompts().answer(Answer::Yes);
-    EXPECT_EQ(conclude(), Head + Body + t8("\r\nПомещение расположено в здании или сооружении с кадастровым номером 77:01:0001:5."));
+    EXPECT_EQ(conclude(),
+              Head + Body
+                  + t8("\r\nПомещение расположено в здании или сооружении с кадастровым номером 77:01:0001:5."));
 }
 
 TEST_F(EngineerConclusion, AsksBeforeAFilledTextIsRewritten)

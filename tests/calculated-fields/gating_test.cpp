@@ -8,7 +8,10 @@ using kvx::test::CalculatedTest;
 
 namespace {
 
-QString g8(const char* s) { return QString::fromUtf8(s); }
+QString g8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 const int Versions[] = {2, 3, 5, 6, 33, 63};
 
@@ -17,10 +20,22 @@ const struct {
     bool act, transfer;
     const char* steps[6];
 } Expected[] = {
-    {false, false, {"111110000011011", "111101101110101", "111100001110101", "101100000110101", "111101001110101", "111100000110101"}},
-    {true, false, {"100000000000010", "100000000000100", "100000000000100", "100000000000100", "100000000000100", "100000000000100"}},
-    {false, true, {"100000000011010", "100000011110000", "100000011110000", "100000010110000", "100000011110000", "100000010110000"}},
-    {true, true, {"100000000000010", "100000010000000", "100000010000000", "100000010000000", "100000010000000", "100000010000000"}},
+    {false,
+     false,
+     {"111110000011011", "111101101110101", "111100001110101", "101100000110101", "111101001110101",
+      "111100000110101"}},
+    {true,
+     false,
+     {"100000000000010", "100000000000100", "100000000000100", "100000000000100", "100000000000100",
+      "100000000000100"}},
+    {false,
+     true,
+     {"100000000011010", "100000011110000", "100000011110000", "100000010110000", "100000011110000",
+      "100000010110000"}},
+    {true,
+     true,
+     {"100000000000010", "100000010000000", "100000010000000", "100000010000000", "100000010000000",
+      "100000010000000"}},
 };
 
 std::string stepString(const CalculationSteps& s)
@@ -50,16 +65,19 @@ TEST(CalculationGates, StepsForEverySwitchPairAndVersion)
 // A field one step (or two exclusive by version) writes and nothing else does.
 struct Probe {
     std::initializer_list<CalculationStep> steps;
-    const char* section;  // added as copy 1 first, or null
+    const char* section; // added as copy 1 first, or null
     const char* field;
-    const char* source;   // a source field given a value, or null
+    const char* source; // a source field given a value, or null
 };
 const Probe Probes[] = {
     {{CalculationStep::DerivedFields}, nullptr, "ЗИПолный", "ЗИ"},
     {{CalculationStep::BuildingReference}, "Характеристики", "ХКадНомерЗУРасч", "ХКадНомерЗУ"},
     {{CalculationStep::ActLines}, "Акт", "АктЗакПолный", nullptr},
     {{CalculationStep::DeclarationMarks}, "Декларация", "ДРФОдин", nullptr},
-    {{CalculationStep::LegacyAddressTexts, CalculationStep::AddressXmlTexts}, "Характеристики", "ХАдресЗдНеИное", nullptr},
+    {{CalculationStep::LegacyAddressTexts, CalculationStep::AddressXmlTexts},
+     "Характеристики",
+     "ХАдресЗдНеИное",
+     nullptr},
     {{CalculationStep::EngineerTransfer}, nullptr, "КИТип", nullptr},
     {{CalculationStep::TitleCadastralNumber}, "Характеристики", "ХКадНомер", "ТЛКадНомер"},
     {{CalculationStep::SourceDataTexts}, nullptr, "ИДСистемаКоординат", nullptr},
@@ -94,7 +112,8 @@ TEST_F(Gating, OnlyTheStepsThatRunWrite)
             if (hasInstruments)
                 grid(instruments).setTextMatrix(1, approval, sentinel);
             const QString sourceTable = version == 2 ? g8("ИДДокументы") : g8("ИДГеоОснова");
-            const int textColumn = defs().НомерГрафы(sourceTable, version == 2 ? g8("ИДДРеквДокумента") : g8("ИДГНазвП"));
+            const int textColumn =
+                defs().НомерГрафы(sourceTable, version == 2 ? g8("ИДДРеквДокумента") : g8("ИДГНазвП"));
             const int columnsBefore = textColumn > 0 ? grid(sourceTable).cols() : 0;
 
             const CalculationSteps steps = StepsToRun({e.act, e.transfer, 3}, version);
@@ -117,7 +136,8 @@ TEST_F(Gating, OnlyTheStepsThatRunWrite)
             EXPECT_EQ(OmitAddressTypes() == false,
                       runs({CalculationStep::LegacyAddressTexts, CalculationStep::AddressTypeSetting}));
             if (hasInstruments) {
-                EXPECT_EQ(grid(instruments).textMatrix(1, approval) != sentinel, runs({CalculationStep::SourceDataTexts}));
+                EXPECT_EQ(grid(instruments).textMatrix(1, approval) != sentinel,
+                          runs({CalculationStep::SourceDataTexts}));
             }
             if (textColumn > 0) {
                 EXPECT_EQ(grid(sourceTable).cols() != columnsBefore, runs({CalculationStep::SourceDocuments}));

@@ -10,7 +10,10 @@ using platform::Answer;
 
 namespace field_fills_test {
 
-QString t8(const char* s) { return QString::fromUtf8(s); }
+QString t8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 const QString Characteristics = t8("Характеристики");
 const QString Declaration = t8("Декларация");
 const QString NoCalculation = t8("К сожалению, расчет для данного реквизита не предусмотрен.");
@@ -66,8 +69,8 @@ TEST_F(DeclarationFill, PairListsOfTheVersions)
     EXPECT_EQ(s6.mid(8), (QStringList{t8("ТЛКадНомер"), t8("ХКадНомерТип"), t8("ХКадНомерТип")}));
     EXPECT_EQ(s6[3], t8("ХТидЖилПом"));
     const auto [t3, s3] = calculation::declarationFillPairs(3);
-    EXPECT_EQ(t3, (QStringList{t8("ДКадНомерКв"), t8("ДКадНомерЗдания"), t8("ДНазначПом"), t8("ДВидПом"), t8("ДПлощадь"),
-                               t8("ДНомКадКварт"), t8("ДЭтаж")}));
+    EXPECT_EQ(t3, (QStringList{t8("ДКадНомерКв"), t8("ДКадНомерЗдания"), t8("ДНазначПом"), t8("ДВидПом"),
+                               t8("ДПлощадь"), t8("ДНомКадКварт"), t8("ДЭтаж")}));
     EXPECT_EQ(s3.first(), t8("ХКадКомната"));
     for (int v : {2, 5, 33, 63}) {
         const auto [t, s] = calculation::declarationFillPairs(v);
@@ -103,7 +106,7 @@ TEST_F(DeclarationFill, SeveralCopiesOfferTheChooser)
     EXPECT_EQ(offered, (QStringList{t8("Характеристики=1"), t8("Характеристики (3)=3")}));
     EXPECT_EQ(takeFilledArea(), QString()); // cancelled: nothing filled
     EXPECT_FALSE(doc().modified());
-    EXPECT_EQ(hidden, 1);         // and no common end
+    EXPECT_EQ(hidden, 1); // and no common end
 
     choice = 3;
     calculateOn(t8("ДПлощадь"), 2);

@@ -20,7 +20,10 @@ const QString Appendix = QStringLiteral("СДПриложения");
 const QString Question = QStringLiteral("Таблица файлов, вложенных в ZIP-архив, не пуста. Очистить таблицу? - \"Да\", "
                                         "добавить новые строки - \"Нет\", отменить расчет - \"Отмена\".");
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 QStringList u8s(std::initializer_list<const char*> l)
 {
     QStringList out;
@@ -91,35 +94,66 @@ TEST_F(PackageFiles, RowsAreCompletedListedOnceAndNumbered)
     const QString S = QStringLiteral("|заявлению");
     struct Case {
         const char* what;
-        QList<QStringList> kept;   // rows already in the list
-        Answer answer;             // None: no question expected
-        QStringList cells;         // appendix file cells
+        QList<QStringList> kept; // rows already in the list
+        Answer answer;           // None: no question expected
+        QStringList cells;       // appendix file cells
         const char* zipInZip;
-        QString statement;         // the statement record
+        QString statement; // the statement record
         QStringList expected;
     };
     const QString scan = u8("<Requests_GZK_Realty><ReqОбраз>scan.pdf</ReqОбраз></Requests_GZK_Realty>");
     const Case cases[] = {
         {"a blank list is filled without a question; bare names go to the raster folder; names compare exactly",
-         {}, Answer::None,
-         u8s({"plan.pdf", "plan.pdf", "Plan.pdf", "D:\\Work\\plan.pdf", "docs/plan.pdf", "-", " a.pdf | b.pdf ", " | "}),
-         nullptr, {},
+         {},
+         Answer::None,
+         u8s({"plan.pdf", "plan.pdf", "Plan.pdf", "D:\\Work\\plan.pdf", "docs/plan.pdf", "-", " a.pdf | b.pdf ",
+              " | "}),
+         nullptr,
+         {},
          rasters(QStringList{"~plan.pdf" + P, "~Plan.pdf" + P, "D:\\Work\\plan.pdf" + P, "docs/plan.pdf" + P,
                              "~a.pdf" + P, "~b.pdf" + P})},
         {"a dash alone in column 1 asks nothing and stays; the names go below it",
-         {{"-", ""}}, Answer::None, u8s({"a.pdf"}), nullptr, {}, rasters(QStringList{"-|", "~a.pdf" + P})},
+         {{"-", ""}},
+         Answer::None,
+         u8s({"a.pdf"}),
+         nullptr,
+         {},
+         rasters(QStringList{"-|", "~a.pdf" + P})},
         {"Нет keeps the rows; a kept name is not listed again, a dash in column 2 is not a blank row",
-         {{rasters("~a.pdf"), "техническому плану"}, {"", "-"}}, Answer::No, u8s({"a.pdf", "b.pdf"}), nullptr, {},
+         {{rasters("~a.pdf"), "техническому плану"}, {"", "-"}},
+         Answer::No,
+         u8s({"a.pdf", "b.pdf"}),
+         nullptr,
+         {},
          rasters(QStringList{"~a.pdf" + P, "|-", "~b.pdf" + P})},
         {"Да empties the list and refills its blank row",
-         {{"old.pdf", "техническому плану"}, {"older.pdf", ""}}, Answer::Yes, u8s({"a.pdf"}), nullptr, {},
+         {{"old.pdf", "техническому плану"}, {"older.pdf", ""}},
+         Answer::Yes,
+         u8s({"a.pdf"}),
+         nullptr,
+         {},
          rasters(QStringList{"~a.pdf" + P})},
         {"setting off: a statement file already listed for the plan is not listed again",
-         {}, Answer::None, u8s({"scan.pdf"}), "0", scan, rasters(QStringList{"~scan.pdf" + P})},
+         {},
+         Answer::None,
+         u8s({"scan.pdf"}),
+         "0",
+         scan,
+         rasters(QStringList{"~scan.pdf" + P})},
         {"setting on: the statement's copy of a plan file is listed for the statement",
-         {}, Answer::None, u8s({"scan.pdf"}), "True", scan, rasters(QStringList{"~scan.pdf" + P, "~scan.pdf" + S})},
+         {},
+         Answer::None,
+         u8s({"scan.pdf"}),
+         "True",
+         scan,
+         rasters(QStringList{"~scan.pdf" + P, "~scan.pdf" + S})},
         {"setting on: a kept statement row keeps the statement file from a second row",
-         {{rasters("~scan.pdf"), "заявлению"}}, Answer::No, {}, "1", scan, rasters(QStringList{"~scan.pdf" + S})},
+         {{rasters("~scan.pdf"), "заявлению"}},
+         Answer::No,
+         {},
+         "1",
+         scan,
+         rasters(QStringList{"~scan.pdf" + S})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -203,15 +237,20 @@ TEST_F(PackageFiles, StoredRecordsOfEachKind)
     }
     const Case records[] = {
         {"a position record without its check box gives nothing",
-         "<PositionInObject><Position><Plans><Plan Name=\"p.pdf\"/></Plans></Position></PositionInObject>", true, {}},
+         "<PositionInObject><Position><Plans><Plan Name=\"p.pdf\"/></Plans></Position></PositionInObject>",
+         true,
+         {}},
         {"in the first generation a position record is searched for attached files",
          "<PositionInObject><XMLTextNode>1</XMLTextNode><AppliedFile Name=\"x.pdf\"/></PositionInObject>", false,
          u8s({"x.pdf"})},
         {"a document's files in document order, line breaks stored as markers",
-         "<Document><ENTER><AppliedFilePDF Name=\"b.pdf\"/><ENTER><AppliedFile Name=\"a.pdf\"/><AppliedFile/></Document>",
+         "<Document><ENTER><AppliedFilePDF Name=\"b.pdf\"/><ENTER><AppliedFile "
+         "Name=\"a.pdf\"/><AppliedFile/></Document>",
          true, u8s({"b.pdf", "a.pdf"})},
         {"a text that is not XML", "plan.pdf <Document", true, {}},
-        {"a declared entity is refused", "<!DOCTYPE d [<!ENTITY e \"x.pdf\">]><d><AppliedFile Name=\"&e;\"/></d>", true,
+        {"a declared entity is refused",
+         "<!DOCTYPE d [<!ENTITY e \"x.pdf\">]><d><AppliedFile Name=\"&e;\"/></d>",
+         true,
          {}},
     };
     for (const Case& c : records) {
@@ -225,9 +264,10 @@ TEST_F(PackageFiles, StoredRecordsOfEachKind)
                   u8("<Requests_GZK_Realty><AppliedFile name=\"n.pdf\"/><AppliedFile Name=\"N.pdf\"/>"
                      "<Image Name=\"img.jpg\"/><ReqОбраз>plan.pdf</ReqОбраз><ReqОбраз/></Requests_GZK_Realty>")),
               u8s({"n.pdf", "N.pdf", "img.jpg", "plan.pdf"}));
-    EXPECT_EQ(calculation::statementFileNames(u8("<StatementGKN><Doc4:AppliedDocument><Doc4:AppliedFile Name=\"scan.pdf\""
-                                                 "/></Doc4:AppliedDocument></StatementGKN>")),
-              u8s({"scan.pdf"}));
+    EXPECT_EQ(
+        calculation::statementFileNames(u8("<StatementGKN><Doc4:AppliedDocument><Doc4:AppliedFile Name=\"scan.pdf\""
+                                           "/></Doc4:AppliedDocument></StatementGKN>")),
+        u8s({"scan.pdf"}));
     EXPECT_TRUE(calculation::statementFileNames(u8("<Other><ReqОбраз>x.pdf</ReqОбраз></Other>")).isEmpty());
     // The act's records, whatever the dialog mode was left at.
     for (int mode : {0, 8, 77}) {
@@ -235,9 +275,10 @@ TEST_F(PackageFiles, StoredRecordsOfEachKind)
         EXPECT_EQ(calculation::actDocumentFileNames(
                       u8("<Doc1:Document><ENTER><Doc1:AppliedFile Name=\"d1.pdf\"/></Doc1:Document>")),
                   u8s({"d1.pdf"}));
-        EXPECT_EQ(calculation::actDocumentFileNames(u8("<Doc7:Document><Doc7:AppliedFile Name=\"d7.pdf\" "
-                                                       "Kind=\"a<ENTER>b\"/><AppliedFile Name=\"no.pdf\"/></Doc7:Document>")),
-                  u8s({"d7.pdf"}));
+        EXPECT_EQ(
+            calculation::actDocumentFileNames(u8("<Doc7:Document><Doc7:AppliedFile Name=\"d7.pdf\" "
+                                                 "Kind=\"a<ENTER>b\"/><AppliedFile Name=\"no.pdf\"/></Doc7:Document>")),
+            u8s({"d7.pdf"}));
     }
     frame::DialogMode() = 0;
 }
@@ -264,8 +305,8 @@ TEST_F(PackageFiles, SourcesOfEachGeneration)
     }
     removeCopy(QStringLiteral("Части"), 2);
     calculateOn(Files);
-    EXPECT_EQ(columnTexts(Files, 1), rasters(u8s({"~app.pdf", "~src.pdf", "~partflat.pdf", "~partcar.pdf",
-                                                  "~part1.pdf", "~part3.pdf", "~scheme a.pdf | b.pdf"})));
+    EXPECT_EQ(columnTexts(Files, 1), rasters(u8s({"~app.pdf", "~src.pdf", "~partflat.pdf", "~partcar.pdf", "~part1.pdf",
+                                                  "~part3.pdf", "~scheme a.pdf | b.pdf"})));
 
     // Version 03: no parking space, no scheme; the position records still count.
     start(3);
@@ -308,8 +349,8 @@ TEST_F(PackageFiles, ActListReadsOnlyTheActsDocumentsOfItsCopy)
             {record("<Doc1:Document><Doc1:AppliedFile Name=\"d1.pdf\"/></Doc1:Document>"), record(""),
              record("<Doc7:Document><Doc7:AppliedFile Name=\"d7.pdf\"/></Doc7:Document>")},
             2);
-    setRows(QStringLiteral("АктИДДокументы"), {record("<Doc1:Document><Doc1:AppliedFile Name=\"other.pdf\"/></Doc1:Document>")},
-            1);
+    setRows(QStringLiteral("АктИДДокументы"),
+            {record("<Doc1:Document><Doc1:AppliedFile Name=\"other.pdf\"/></Doc1:Document>")}, 1);
     // A kept row counts for the act's list whatever the setting.
     setRows(ActFiles, {{rasters(u8("~d7.pdf"))}}, 2);
     test::prompts().answer(Answer::No);

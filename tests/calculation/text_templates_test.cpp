@@ -11,10 +11,12 @@ using calculation::ApplyTextTemplate;
 
 namespace {
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
-const QString BracketError =
-    S(" Неверное количество открывающих \"[\" и закрывающих \"]\" скобок. Проверьте шаблон.");
+const QString BracketError = S(" Неверное количество открывающих \"[\" и закрывающих \"]\" скобок. Проверьте шаблон.");
 
 struct Templates : test::ProjectTest {
     // "Характеристики" with the copies 1 and 3 (copy 2 deleted), "Части" with 1 and 2, the
@@ -61,12 +63,13 @@ TEST(TemplateTags, BracketsAndFormulaSymbols)
     using namespace calculation;
     EXPECT_EQ(СкобкиДобавить(QString()), "<>");
     EXPECT_EQ(СкобкиДобавить(S("ЗИ")), S("<ЗИ>"));
-    const std::pair<const char*, const char*> stripped[] = {
-        {"<>", ""}, {"<<ЗИ>>", "<ЗИ>"}, {"<ЗИ", "<ЗИ"}, {"<", "<"}, {"ЗИ>", "ЗИ>"}, {"<a>", "a"}};
+    const std::pair<const char*, const char*> stripped[] = {{"<>", ""}, {"<<ЗИ>>", "<ЗИ>"}, {"<ЗИ", "<ЗИ"},
+                                                            {"<", "<"}, {"ЗИ>", "ЗИ>"},     {"<a>", "a"}};
     for (const auto& [in, out] : stripped)
         EXPECT_EQ(СкобкиУбрать(S(in)), S(out)) << in;
-    const std::pair<const char*, bool> tags[] = {
-        {"<ЗИ>", true}, {" <ЗИ>\r\n", true}, {"\r\n <ЗИ>", false}, {"<З\tИ>", true}, {"<ЗИ> \r\n", false}, {"<", false}, {"ЗИ", false}};
+    const std::pair<const char*, bool> tags[] = {{"<ЗИ>", true},   {" <ЗИ>\r\n", true},  {"\r\n <ЗИ>", false},
+                                                 {"<З\tИ>", true}, {"<ЗИ> \r\n", false}, {"<", false},
+                                                 {"ЗИ", false}};
     for (const auto& [in, out] : tags)
         EXPECT_EQ(ЕстьСкобки(S(in)), out) << in;
     QString formula = S("S<2> = <pi> r<2>, <PI>, <ЗИ>, <summa><delta>");
@@ -99,8 +102,8 @@ TEST_F(Templates, TheWorkedExamplesAndTheTopLevel)
         {"{<ЧастиБО><Нет>;}", S("1<Нет не найдена>;2<Нет не найдена>;")},
         // The first table has no copy: the later one's grid, read at each tag's own column.
         {"{<ИДокНаим>/<ЧастиБО>;}", S("1/1;2/2;")},
-        {"{<ЧастиБО>=<ИДокНаим>;}", S("1=;2=;")},  // a column of another table
-        {"{<ЧастиБО>", S("1")},                    // no "}": the "{" dropped
+        {"{<ЧастиБО>=<ИДокНаим>;}", S("1=;2=;")}, // a column of another table
+        {"{<ЧастиБО>", S("1")},                   // no "}": the "{" dropped
         {"{<Нет>}", S("Раздел \"\" с таблицей не добавлен")},
         // Tags: trailing digits cut, fields without regard to case, columns exactly.
         {"<ХКадНомер1> <хкадномер2> <ТЛКадНомер>", S("77:01:0001001:101 77:01:0001001:101 77:01:0001001:1")},
@@ -113,13 +116,12 @@ TEST_F(Templates, TheWorkedExamplesAndTheTopLevel)
         {"x [a", S("x ") + BracketError},
         {"x [a] b [c]", S("x a b c")},
         {"[a [b] c]", S("a b c")},
-        {"[a [b [c] d] e]", S("a ") + BracketError + S(" e")},  // one nested level is matched
+        {"[a [b [c] d] e]", S("a ") + BracketError + S(" e")}, // one nested level is matched
         {"[a] ]x[", S("a x") + BracketError},
         // Tokens inside blocks.
         {"[#ХКадНомер#, ]", S("77:01:0001001:101, 77:01:0001001:103, ")},
         {"[<ЧастиБП>;]", S("12,5;20;")},
-        {"[<ХКадНомер> [<ТЛКадНомер>] ]",
-         S("77:01:0001001:101 77:01:0001001:1 77:01:0001001:103 77:01:0001001:1 ")},
+        {"[<ХКадНомер> [<ТЛКадНомер>] ]", S("77:01:0001001:101 77:01:0001001:1 77:01:0001001:103 77:01:0001001:1 ")},
         {"[#Нет#]", S("<Нет метка таблицы не найдена>")},
         {"[a#b] [<ХКадНомер>#x;]", S("a#b 77:01:0001001:101#x;77:01:0001001:103#x;")},
         {"[<Нет>] [-]", S("<Нет метка не найдена> -")},
@@ -130,10 +132,10 @@ TEST_F(Templates, CopiesPairedByOrderAndSectionsWithoutCopies)
 {
     addCopy(S("Характеристики"), 2);
     set(S("ХКадНомер"), S("77:01:0001001:102"), 2);
-    parts({{"1", "12,5"}, {"", ""}}, 1);  // an empty last row is written too
+    parts({{"1", "12,5"}, {"", ""}}, 1); // an empty last row is written too
     expand({
-        {"[<ХКадНомер>/<ЧастиБО>/<ТЛКадНомер>;]",
-         S("77:01:0001001:101/1/77:01:0001001:1;77:01:0001001:102/1/77:01:0001001:1;77:01:0001001:103//77:01:0001001:1;")},
+        {"[<ХКадНомер>/<ЧастиБО>/<ТЛКадНомер>;]", S("77:01:0001001:101/1/77:01:0001001:1;77:01:0001001:102/1/"
+                                                    "77:01:0001001:1;77:01:0001001:103//77:01:0001001:1;")},
         {"[{<ЧастиБО>,}|]", S("1,,|1,|")},
     });
 
@@ -148,7 +150,7 @@ TEST_F(Templates, CopiesPairedByOrderAndSectionsWithoutCopies)
         {"[{<ЧастиБО>}]", S("Метки для таблицы неверны")},
         {"[<ЧастиБО>]", S("Ни один раздел с меткой таблицы <ЧастиБО> не включен.")},
         {"[<ТЛКадНомер> #ХКадНомер#]", S("77:01:0001001:1 Раздел \"Характеристики\" не добавлен.")},
-        {"[#ХКадНомер#]", QString()},  // no repetition at all
+        {"[#ХКадНомер#]", QString()}, // no repetition at all
     });
 }
 

@@ -23,7 +23,8 @@ QByteArray dxf(const char* pairs, bool padded = true, const char* lineEnd = "\r\
 
 QString entities(const char* pairs, bool padded = true, const char* lineEnd = "\r\n")
 {
-    const QByteArray body = dxf((std::string("0 SECTION/2 ENTITIES/") + pairs + "/0 ENDSEC/0 EOF").c_str(), padded, lineEnd);
+    const QByteArray body =
+        dxf((std::string("0 SECTION/2 ENTITIES/") + pairs + "/0 ENDSEC/0 EOF").c_str(), padded, lineEnd);
     const DxfResult r = readDxf(body, {});
     EXPECT_TRUE(r.refusal.isEmpty());
     return describe(r.list);
@@ -66,9 +67,10 @@ TEST(DxfReader, LayoutOfTheFile)
     EXPECT_EQ(entities(line, true, "\r"), expected);
 
     // Only the entities section is read, wherever it stands.
-    const QByteArray file = dxf("0 SECTION/2 HEADER/9 $EXTMIN/10 0/20 0/0 ENDSEC/0 SECTION/2 BLOCKS/0 BLOCK/0 LINE/10 7/"
-                                "20 7/11 8/21 8/0 ENDBLK/0 ENDSEC/0 SECTION/2 ENTITIES/0 POINT/10 1/20 2/0 ENDSEC/"
-                                "0 SECTION/2 OBJECTS/0 POINT/10 3/20 4/0 ENDSEC/0 EOF");
+    const QByteArray file =
+        dxf("0 SECTION/2 HEADER/9 $EXTMIN/10 0/20 0/0 ENDSEC/0 SECTION/2 BLOCKS/0 BLOCK/0 LINE/10 7/"
+            "20 7/11 8/21 8/0 ENDBLK/0 ENDSEC/0 SECTION/2 ENTITIES/0 POINT/10 1/20 2/0 ENDSEC/"
+            "0 SECTION/2 OBJECTS/0 POINT/10 3/20 4/0 ENDSEC/0 EOF");
     EXPECT_EQ(describe(readDxf(file, {}).list), QStringLiteral("|2 1 o"));
     EXPECT_EQ(describe(readDxf(dxf("0 SECTION/2 HEADER/0 ENDSEC/0 EOF"), {}).list), QString());
 }

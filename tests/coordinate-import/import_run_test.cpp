@@ -74,7 +74,8 @@ TEST_F(ImportRunTest, TargetChecksRefuseInTheirOrder)
     const Case cases[] = {
         {"section not added", [](ImportFocus& f) { f.sectionCopy = 2; }, "Этот раздел не был добавлен.", false},
         {"no field", [](ImportFocus& f) { f.controlCode = -1; }, "Сначала выберите таблицу", true},
-        {"text field", [&](ImportFocus& f) { f.controlCode = textField; }, "Импорт можно выполнить только в таблицу", true},
+        {"text field", [&](ImportFocus& f) { f.controlCode = textField; }, "Импорт можно выполнить только в таблицу",
+         true},
         {"line table", [&](ImportFocus& f) { f.controlCode = code("ЧУЛинии"); }, "В выбранную Вами таблицу", true},
         {"floating editor, no table entered", [](ImportFocus& f) { f.controlName = QStringLiteral("txtEdit"); },
          "Импорт можно выполнить только в таблицу", true},
@@ -84,7 +85,8 @@ TEST_F(ImportRunTest, TargetChecksRefuseInTheirOrder)
         c.change(f);
         const TargetCheck check = findImportTarget(*doc, f);
         EXPECT_FALSE(check.target) << c.what;
-        EXPECT_TRUE(check.refusal.startsWith(QString::fromUtf8(c.refusalStart))) << c.what << check.refusal.toStdString();
+        EXPECT_TRUE(check.refusal.startsWith(QString::fromUtf8(c.refusalStart)))
+            << c.what << check.refusal.toStdString();
         EXPECT_EQ(check.refusalStatus, c.status) << c.what;
     }
 

@@ -15,7 +15,8 @@ namespace {
 const char* Header = "Version 300\nCharset \"WindowsCyrillic\"\nDelimiter \";\"\nColumns 2\n  Номер Char(10)\n"
                      "  Примечание Char(40)\nData\n";
 
-ImportPointList read(const QByteArray& data, const QByteArray& mid = {}, MifChoices choices = {}, ReadContext context = {})
+ImportPointList read(const QByteArray& data, const QByteArray& mid = {}, MifChoices choices = {},
+                     ReadContext context = {})
 {
     return readMif(cp1251(Header) + data, mid, choices, context);
 }
@@ -32,11 +33,19 @@ TEST(MifReader, ColumnsOfTheDialog)
     };
     const Case cases[] = {
         // Declared names, then numbers for values beyond them; a quoted delimiter splits nothing.
-        {Header, "\"1;2\";a;b;c\n", QStringLiteral(";"),
+        {Header,
+         "\"1;2\";a;b;c\n",
+         QStringLiteral(";"),
          {QStringLiteral("Номер"), QStringLiteral("Примечание"), QStringLiteral("3"), QStringLiteral("4")}},
-        {"Version 300\nColumns 1\n  Id Integer\nData\n", "5\tx\n", QStringLiteral("\t"), {QStringLiteral("Id"), QStringLiteral("2")}},
+        {"Version 300\nColumns 1\n  Id Integer\nData\n",
+         "5\tx\n",
+         QStringLiteral("\t"),
+         {QStringLiteral("Id"), QStringLiteral("2")}},
         // A Tab named as the delimiter stays a Tab.
-        {"Delimiter \"\t\"\nColumns 2\n a Char\n\n", "1\t2\n", QStringLiteral("\t"), {QStringLiteral("a"), QStringLiteral("2")}},
+        {"Delimiter \"\t\"\nColumns 2\n a Char\n\n",
+         "1\t2\n",
+         QStringLiteral("\t"),
+         {QStringLiteral("a"), QStringLiteral("2")}},
     };
     for (const Case& c : cases) {
         const MifAttributes a = readMifAttributes(cp1251(c.mif), cp1251(c.mid), true);
@@ -105,7 +114,7 @@ TEST(MifReader, AttributeValuesNameContoursAndNotes)
     // Only the ellipse's centre keeps the point name; "" is empty; a doubled quote is a quote.
     EXPECT_EQ(describe(read(data, mid, choices)),
               QStringLiteral("|0 0 o c=a;b n=первая, 1 1 o c=a;b n=первая, |5 5 o c=x, 6 6 c=x, |1 1 7 o c=7 n=\"q\""));
-    choices = {0, 3, 9};  // none, a column past the row's end
+    choices = {0, 3, 9}; // none, a column past the row's end
     EXPECT_EQ(describe(read(data, mid, choices)), QStringLiteral("|0 0 o, 1 1 o, |5 5 o, 6 6, |1 1 o"));
 }
 
@@ -116,8 +125,9 @@ TEST(MifReader, PointsNameTheVerticesTheyLieOn)
     MifChoices choices{1, 0, 2};
     ReadContext skip;
     skip.HasNoteColumn = true;
-    EXPECT_EQ(describe(read(data, mid, choices, skip)),
-              QStringLiteral("|0 0 12 n=контур; угол, 10 0 n=контур, 0 10 n=контур, 0 0 12 n=контур; угол, |50 50 o n=одна"));
+    EXPECT_EQ(
+        describe(read(data, mid, choices, skip)),
+        QStringLiteral("|0 0 12 n=контур; угол, 10 0 n=контур, 0 10 n=контур, 0 0 12 n=контур; угол, |50 50 o n=одна"));
 
     ReadContext keep = skip;
     keep.SkipPointsOnVertices = false;
@@ -129,7 +139,7 @@ TEST(MifReader, PointsNameTheVerticesTheyLieOn)
 TEST(MifReader, OneNumberForCoincidentPointsTakesTheProjectsDesignation)
 {
     kvx::drawing::PointArray pool(2);
-    pool[0].X = 10.004;  // the same position to 2 decimals
+    pool[0].X = 10.004; // the same position to 2 decimals
     pool[0].Y = 0;
     pool[0].Designation = QStringLiteral("н5");
     pool[1].X = 0;

@@ -102,8 +102,8 @@ TEST(TableImport, DialogChecksInTheirOrder)
 
 TEST(TableImport, AcceptedDialogKeepsItsValues)
 {
-    TableDialogInput word{true, {QStringLiteral("5"), QStringLiteral("6,7"), QString()}, QStringLiteral("2"),
-                          QStringLiteral("30"), true};
+    TableDialogInput word{
+        true, {QStringLiteral("5"), QStringLiteral("6,7"), QString()}, QStringLiteral("2"), QStringLiteral("30"), true};
     TableImportSettings s = checkTableDialog(word, {}).settings;
     EXPECT_EQ(s.ColumnNumber[0], 5);
     EXPECT_EQ(s.ColumnNumber[1], 6);
@@ -111,8 +111,8 @@ TEST(TableImport, AcceptedDialogKeepsItsValues)
     EXPECT_EQ(s.ColumnLetter[0], QStringLiteral("B")) << "the other variant's values stay";
     EXPECT_EQ(s.StartRow, 2);
     EXPECT_EQ(s.EndRow, 30) << "kept also when reading to the table's end";
-    TableDialogInput excel{false, {QStringLiteral("d "), QStringLiteral("E"), QString()}, QStringLiteral("1"),
-                           QStringLiteral("9"), false};
+    TableDialogInput excel{
+        false, {QStringLiteral("d "), QStringLiteral("E"), QString()}, QStringLiteral("1"), QStringLiteral("9"), false};
     s = checkTableDialog(excel, s).settings;
     EXPECT_EQ(s.ColumnLetter[0], QStringLiteral("d ")) << "letters are kept as typed";
     EXPECT_EQ(s.ColumnNumber[0], 5);
@@ -126,7 +126,7 @@ TEST(TableImport, WordTableRows)
         {"н1\r\x07", "1 234,56", "10"},
         {"н2", "1" + Nbsp + "234,5", "20,5"},
         {"", "", ""},       // an empty row gives no point
-        {"н4", "abc", "5"},  // nor does one without a number
+        {"н4", "abc", "5"}, // nor does one without a number
         {"н5", "7", "8"},
     });
     TableImportSettings s = rowsFrom(2, 100, true);
@@ -136,7 +136,7 @@ TEST(TableImport, WordTableRows)
     EXPECT_EQ(s.EndRow, 6) << "lowered to the table's rows, kept for the next dialog";
 
     s = rowsFrom(3, 5, false);
-    s.ColumnNumber[2] = 9;  // beyond the table: no designation, no message
+    s.ColumnNumber[2] = 9; // beyond the table: no designation, no message
     r = readWordTable(doc, s);
     EXPECT_EQ(describe(r.list), QStringLiteral("1234.5 20.5"));
 
@@ -176,15 +176,16 @@ TEST(TableImport, ExcelSheetRows)
         {"Точка", "X", "Y"},
         {"#1", "#5000.25", "#10"},
         {"н2", "1 234,56", "1" + Nbsp + "234,5"},
-        {"", "#3", ""},    // Y and designation empty: the end, or passed over
-        {"н4", "", "#7"},   // no X: no point
+        {"", "#3", ""},   // Y and designation empty: the end, or passed over
+        {"н4", "", "#7"}, // no X: no point
         {"н5", "#8", "#9"},
     });
     EXPECT_EQ(describe(readExcelSheet(sheet, rowsFrom(2, 100, true)).list),
               QStringLiteral("5000.25 10 1, 1234.56 1234.5 н2"));
     EXPECT_EQ(describe(readExcelSheet(sheet, rowsFrom(2, 100, false)).list),
               QStringLiteral("5000.25 10 1, 1234.56 1234.5 н2, 8 9 н5"));
-    EXPECT_EQ(describe(readExcelSheet(sheet, rowsFrom(2, 3, false)).list), QStringLiteral("5000.25 10 1, 1234.56 1234.5 н2"));
+    EXPECT_EQ(describe(readExcelSheet(sheet, rowsFrom(2, 3, false)).list),
+              QStringLiteral("5000.25 10 1, 1234.56 1234.5 н2"));
 
     TableImportSettings noName = rowsFrom(2, 100, true);
     noName.ColumnLetter[2] = QString();

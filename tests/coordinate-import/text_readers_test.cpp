@@ -30,7 +30,10 @@ void expectPoints(const ImportPointList& list, const std::vector<Expected>& want
     EXPECT_TRUE(list.contourStarts.empty());
 }
 
-QByteArray ansi(const char* utf8) { return kvx::platform::TextCodec::encode(QString::fromUtf8(utf8)); }
+QByteArray ansi(const char* utf8)
+{
+    return kvx::platform::TextCodec::encode(QString::fromUtf8(utf8));
+}
 
 } // namespace
 
@@ -149,6 +152,7 @@ TEST(TextReaders, DialogChoicesAreStoredPerMode)
     EXPECT_FALSE(back.TextNamesColumnOn);
     EXPECT_EQ(back.TextColumn[2], 7);
     EXPECT_EQ(TextImportSettings::load(1).TextSeparator, u'\t') << "another mode keeps its own";
-    SettingsStore::save(kvx::frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("bImTp00"), QStringLiteral("5"));
+    SettingsStore::save(kvx::frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("bImTp00"),
+                        QStringLiteral("5"));
     EXPECT_TRUE(TextImportSettings::load(0).TextNamesColumnOn) << "any non-zero number is true";
 }

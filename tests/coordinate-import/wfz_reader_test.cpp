@@ -19,8 +19,9 @@ const char* Parcels = "сорвин 7.0\nобратная\n\"ТЧ\",7,0,10.5,20.
 TEST(WfzReader, RefusedFiles)
 {
     const QString notFile = QStringLiteral("Файл не является файлом программы \"Сорвин\".");
-    const QString noPoints = QStringLiteral("В файле программы \"Сорвин\" не содержатся координаты точек. Для получения "
-                                            "координат в программе \"Сорвин\" конвертируйте в Обратную геодезическую задачу.");
+    const QString noPoints =
+        QStringLiteral("В файле программы \"Сорвин\" не содержатся координаты точек. Для получения "
+                       "координат в программе \"Сорвин\" конвертируйте в Обратную геодезическую задачу.");
     const QString noParcels = QStringLiteral("В этом файле программы \"Сорвин\" не содержатся данные об участках и "
                                              "координатах точек.");
     struct Case {
@@ -64,7 +65,8 @@ TEST(WfzReader, ASingleParcelIsTakenByItsOwnNumber)
     const WfzParcels parcels = readWfzParcels(file);
     ASSERT_EQ(parcels.parcels.size(), 2) << "a record on the last line counts";
     EXPECT_EQ(parcels.parcels[1].caption, QStringLiteral("\"УЧ\""));
-    const WfzParcels single = readWfzParcels(cp1251("СОРВИН\nОБРАТНАЯ\n\"УЧ\",12,\"x\"\nУчасток\n\"ТЧ\",12,0,1,2,0,а\n"));
+    const WfzParcels single =
+        readWfzParcels(cp1251("СОРВИН\nОБРАТНАЯ\n\"УЧ\",12,\"x\"\nУчасток\n\"ТЧ\",12,0,1,2,0,а\n"));
     ASSERT_EQ(single.onlyParcel(), 12);
     EXPECT_EQ(describe(readWfzPoints(file, single.onlyParcel()).list), QStringLiteral("1 2 а"));
 }

@@ -27,7 +27,7 @@ TEST(BuiltInDefinitions, EveryTextHoldsWholeRecords)
     for (const DefinitionFile& f : DefinitionFiles) {
         QFile file(BuiltInDefinitionFolder + u'/' + QLatin1String(f.name));
         if (!file.open(QIODevice::ReadOnly))
-            continue;  // not written yet
+            continue; // not written yet
         const QByteArray bytes = file.readAll();
         const QString text = tableTextFromFile(bytes);
         const ParsedTable table = parseTableText(text, f.width);

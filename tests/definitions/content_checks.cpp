@@ -72,7 +72,7 @@ void XsdModel::loadFile(const QString& file)
         return;
     }
     QXmlStreamReader xml(&f);
-    std::vector<int> open;  // XSD nodes from the schema element down
+    std::vector<int> open; // XSD nodes from the schema element down
     QStringList includes;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -88,7 +88,7 @@ void XsdModel::loadFile(const QString& file)
             const int index = int(m_nodes.size());
             if (!open.empty())
                 m_nodes[size_t(open.back())].children.push_back(index);
-            if (open.size() == 1) {  // a global declaration
+            if (open.size() == 1) { // a global declaration
                 const QString name = node.attrs.value(QStringLiteral("name"));
                 if (node.tag == u"complexType" || node.tag == u"simpleType")
                     m_types.insert(name, index);
@@ -122,7 +122,7 @@ void XsdModel::loadFile(const QString& file)
 void XsdModel::collect(int node, std::vector<int>& elements, std::vector<int>& attributes, int depth) const
 {
     if (depth > 64)
-        return;  // a cycle in the schema; nothing sound lies deeper
+        return; // a cycle in the schema; nothing sound lies deeper
     for (const int c : m_nodes[size_t(node)].children) {
         const Node& n = m_nodes[size_t(c)];
         const QString ref = localName(n.attrs.value(QStringLiteral("ref")));
@@ -139,9 +139,8 @@ void XsdModel::collect(int node, std::vector<int>& elements, std::vector<int>& a
             const int target = (n.tag == u"group" ? m_groups : m_attributeGroups).value(ref, -1);
             if (target >= 0)
                 collect(target, elements, attributes, depth + 1);
-        } else if (n.tag == u"sequence" || n.tag == u"choice" || n.tag == u"all"
-                   || n.tag == u"complexContent" || n.tag == u"simpleContent"
-                   || n.tag == u"restriction" || n.tag == u"complexType") {
+        } else if (n.tag == u"sequence" || n.tag == u"choice" || n.tag == u"all" || n.tag == u"complexContent"
+                   || n.tag == u"simpleContent" || n.tag == u"restriction" || n.tag == u"complexType") {
             collect(c, elements, attributes, depth + 1);
         }
     }
@@ -212,8 +211,7 @@ QString XsdModel::resolveValue(const QString& path) const
 
 bool isWellFormedPath(const QString& path, const QStringList& allowedPrefixes)
 {
-    static const QRegularExpression step(
-        QStringLiteral("^@?(?:[A-Za-z_][A-Za-z0-9_.-]*:)?[A-Za-z_][A-Za-z0-9_.-]*$"));
+    static const QRegularExpression step(QStringLiteral("^@?(?:[A-Za-z_][A-Za-z0-9_.-]*:)?[A-Za-z_][A-Za-z0-9_.-]*$"));
     const QStringList steps = path.split(u'/');
     for (int i = 0; i < steps.size(); ++i) {
         if (!step.match(steps[i]).hasMatch())
@@ -290,15 +288,18 @@ QStringList checkFieldRows(const FieldDefinitionTable& fields)
         else
             seen.insert(key, r);
         if ((kind == u"Расчет" || kind == u"ТекстН") && fields.FieldSizeDefault.value(r) != 0)
-            findings << QStringLiteral("%1 (%2) has size %3, expected 0").arg(id, kind).arg(fields.FieldSizeDefault.value(r));
+            findings << QStringLiteral("%1 (%2) has size %3, expected 0")
+                            .arg(id, kind)
+                            .arg(fields.FieldSizeDefault.value(r));
     }
     return findings;
 }
 
 QStringList checkTableColumns(const FieldDefinitionTable& fields, const TableColumnTable& columns)
 {
-    static const QSet<QString> kinds{QString(), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                     QStringLiteral("4"), QStringLiteral("10"), QStringLiteral("20")};
+    static const QSet<QString> kinds{QString(),           QStringLiteral("1"), QStringLiteral("2"),
+                                     QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("10"),
+                                     QStringLiteral("20")};
     QStringList findings;
 
     // Blocks of equal table ids, in order.
@@ -377,7 +378,8 @@ QStringList checkListNames(const FieldDefinitionTable& fields, const TableColumn
     for (int r = 0; r < fields.rowCount(); ++r) {
         const QString& name = fields.ListName[r];
         const QString& kind = fields.FieldKind[r];
-        const QString where = fields.FieldId[r] + QStringLiteral(" (") + kind + QStringLiteral("): list ") + quoted(name);
+        const QString where =
+            fields.FieldId[r] + QStringLiteral(" (") + kind + QStringLiteral("): list ") + quoted(name);
         if (kind == u"Исправить") {
             if (!recordKinds.contains(name))
                 findings << where + QStringLiteral(" is no nested-record kind");
@@ -393,12 +395,13 @@ QStringList checkListNames(const FieldDefinitionTable& fields, const TableColumn
     for (int r = 0; r < columns.rowCount(); ++r) {
         const QString& name = columns.ColumnListName[r];
         const QString& kind = columns.ColumnKindCode[r];
-        const QString where = columns.TableId[r] + u'/' + columns.ColumnId[r] + QStringLiteral(": list ") + quoted(name);
+        const QString where =
+            columns.TableId[r] + u'/' + columns.ColumnId[r] + QStringLiteral(": list ") + quoted(name);
         if (kind == u"20") {
             if (!recordKinds.contains(name))
                 findings << where + QStringLiteral(" is no nested-record kind");
         } else if (name.isEmpty() || columns.ColumnWidthPercent[r] == 0) {
-            continue;  // hidden columns are checked with their tables
+            continue; // hidden columns are checked with their tables
         } else if (kind == u"10") {
             if (!lists.contains(name))
                 findings << where + QStringLiteral(" is no classifier");
@@ -446,7 +449,8 @@ QStringList checkXmlPaths(const FieldDefinitionTable& fields, const TableColumnT
     for (int r = 0; r < fields.rowCount(); ++r) {
         const QString& id = fields.FieldId[r];
         const bool exempt = rules.flagsWithoutPath.contains(id);
-        checkPaths(findings, id, fields.XmlPath[r], fields.XmlMandatory[r], rules.planPrefixes, rules.planSchema, exempt);
+        checkPaths(findings, id, fields.XmlPath[r], fields.XmlMandatory[r], rules.planPrefixes, rules.planSchema,
+                   exempt);
         checkPaths(findings, id + QStringLiteral(" (act)"), fields.ActXmlPath[r], fields.ActXmlMandatory[r],
                    rules.actPrefixes, nullptr, false);
         for (const QString* p : {&fields.PassportPathV1[r], &fields.PassportPathV2[r], &fields.ExtractPath[r]})
@@ -511,14 +515,16 @@ QStringList checkClassifierAgainstSchema(const ClassifierDictionary& classifiers
 
     QStringList findings;
     if (ours.size() != published.size())
-        findings << QStringLiteral("%1: %2 rows, the schema has %3").arg(classifier).arg(ours.size()).arg(published.size());
+        findings
+            << QStringLiteral("%1: %2 rows, the schema has %3").arg(classifier).arg(ours.size()).arg(published.size());
     for (int i = 0; i < qMin(ours.size(), published.size()) && findings.size() < 10; ++i) {
         const QString text = overrides.value(published[i].first, published[i].second);
         if (ours[i].first != published[i].first || ours[i].second != text)
             findings << QStringLiteral("%1 row %2: %3 %4, the schema gives %5 %6")
                             .arg(classifier)
                             .arg(i)
-                            .arg(quoted(ours[i].first), quoted(ours[i].second), quoted(published[i].first), quoted(text));
+                            .arg(quoted(ours[i].first), quoted(ours[i].second), quoted(published[i].first),
+                                 quoted(text));
     }
     return findings;
 }

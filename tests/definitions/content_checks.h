@@ -23,10 +23,10 @@ inline std::string findingLines(const QStringList& findings)
 }
 
 // The call finds nothing.
-#define EXPECT_NO_FINDINGS(call)                                  \
-    do {                                                          \
-        const QStringList f_ = (call);                            \
-        EXPECT_TRUE(f_.isEmpty()) << kvx::test::findingLines(f_); \
+#define EXPECT_NO_FINDINGS(call)                                                                                       \
+    do {                                                                                                               \
+        const QStringList f_ = (call);                                                                                 \
+        EXPECT_TRUE(f_.isEmpty()) << kvx::test::findingLines(f_);                                                      \
     } while (false)
 
 // An XSD schema with everything it includes, enough to tell whether a path such as
@@ -48,7 +48,7 @@ public:
 
 private:
     struct Node {
-        QString tag;  // local name of the XSD construct: "element", "complexType", ...
+        QString tag; // local name of the XSD construct: "element", "complexType", ...
         QHash<QString, QString> attrs;
         std::vector<int> children;
     };
@@ -75,12 +75,10 @@ struct SectionCount {
     int firstRow;
     int rows;
 };
-QStringList checkSectionRuns(const definitions::FieldDefinitionTable& fields,
-                             const QList<SectionCount>& expected);
+QStringList checkSectionRuns(const definitions::FieldDefinitionTable& fields, const QList<SectionCount>& expected);
 
 // Rows per field kind, every kind named; kinds not in `expected` are findings too.
-QStringList checkKindCounts(const definitions::FieldDefinitionTable& fields,
-                            const QMap<QString, int>& expected);
+QStringList checkKindCounts(const definitions::FieldDefinitionTable& fields, const QMap<QString, int>& expected);
 
 // Field ids unique ignoring case and empty only on separators; sizes of the kinds without a
 // control "0".
@@ -99,15 +97,14 @@ QStringList checkTableColumns(const definitions::FieldDefinitionTable& fields,
 // kind.
 QStringList checkListNames(const definitions::FieldDefinitionTable& fields,
                            const definitions::TableColumnTable& columns,
-                           const definitions::ClassifierDictionary& classifiers,
-                           const QSet<QString>& recordKinds);
+                           const definitions::ClassifierDictionary& classifiers, const QSet<QString>& recordKinds);
 
 // Where the paths of a generation may begin, and the schema its technical-plan paths follow.
 struct PathRules {
-    QStringList planPrefixes;    // XmlPath and ColumnXmlPath
-    QStringList actPrefixes;     // ActXmlPath
-    QStringList importPrefixes;  // PassportPathV1, PassportPathV2, ExtractPath
-    const XsdModel* planSchema = nullptr;  // when set, every plan path must resolve in it
+    QStringList planPrefixes;             // XmlPath and ColumnXmlPath
+    QStringList actPrefixes;              // ActXmlPath
+    QStringList importPrefixes;           // PassportPathV1, PassportPathV2, ExtractPath
+    const XsdModel* planSchema = nullptr; // when set, every plan path must resolve in it
     // Field ids whose mandatory flag stands without a path (as the tables give it).
     QSet<QString> flagsWithoutPath;
 };
@@ -119,8 +116,8 @@ QStringList checkValuePaths(const definitions::FieldDefinitionTable& fields, con
 
 // Every path well formed, one mandatory flag ("0" or "1") per path where flags are given, and
 // the technical-plan paths declared by the schema.
-QStringList checkXmlPaths(const definitions::FieldDefinitionTable& fields,
-                          const definitions::TableColumnTable& columns, const PathRules& rules);
+QStringList checkXmlPaths(const definitions::FieldDefinitionTable& fields, const definitions::TableColumnTable& columns,
+                          const PathRules& rules);
 
 // Rows per classifier, every classifier one block; classifiers not in `expected` are findings.
 QStringList checkClassifierCounts(const definitions::ClassifierDictionary& classifiers,
@@ -141,7 +138,7 @@ struct GuidanceTables {
     const definitions::TableColumnTable* columns;
 };
 QStringList checkGuidance(const definitions::GuidanceTextTable& guidance,
-                          const QList<QPair<QString, int>>& recordsPerSection,
-                          const QList<GuidanceTables>& tables, const QSet<QString>& keysWithoutField);
+                          const QList<QPair<QString, int>>& recordsPerSection, const QList<GuidanceTables>& tables,
+                          const QSet<QString>& keysWithoutField);
 
 } // namespace kvx::test

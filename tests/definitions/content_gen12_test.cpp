@@ -12,7 +12,6 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
-
 using namespace kvx::definitions;
 using namespace kvx::test;
 
@@ -77,9 +76,12 @@ protected:
 };
 
 // The nested-record kinds the tables of generations 1 and 2 edit, and "Location", the address dialog.
-const QSet<QString> EarlyRecordKinds{QStringLiteral("Requests_GZK_Realty"), QStringLiteral("Clients"),
-                                QStringLiteral("Location"), QStringLiteral("PositionInObject"),
-                                QStringLiteral("InputData/Documents/Document"), QStringLiteral("DocumentAct")};
+const QSet<QString> EarlyRecordKinds{QStringLiteral("Requests_GZK_Realty"),
+                                     QStringLiteral("Clients"),
+                                     QStringLiteral("Location"),
+                                     QStringLiteral("PositionInObject"),
+                                     QStringLiteral("InputData/Documents/Document"),
+                                     QStringLiteral("DocumentAct")};
 
 } // namespace
 
@@ -93,17 +95,53 @@ TEST_F(Gen12Content, RowsSectionsAndKindsAsStated)
         QMap<QString, int> kinds;
     };
     const Case cases[] = {
-        {1, 338,
-         {{"Титульный", 0, 82}, {"Содержание", 82, 61}, {"Исходные", 143, 9}, {"Характеристики", 152, 31},
-          {"Части", 183, 8}, {"Заключение", 191, 3}, {"План", 194, 9}, {"Декларация", 203, 87}, {"Акт", 290, 48}},
-         {{"Текст", 76}, {"ТекстН", 6}, {"Комбо", 66}, {"Дата", 5}, {"ГалочкаДа", 15}, {"ГалочкаНет", 17},
-          {"Таблица", 20}, {"Разделитель", 69}, {"Расчет", 35}, {"Обзор", 21}, {"Шрифт", 3}, {"Цвет", 3},
+        {1,
+         338,
+         {{"Титульный", 0, 82},
+          {"Содержание", 82, 61},
+          {"Исходные", 143, 9},
+          {"Характеристики", 152, 31},
+          {"Части", 183, 8},
+          {"Заключение", 191, 3},
+          {"План", 194, 9},
+          {"Декларация", 203, 87},
+          {"Акт", 290, 48}},
+         {{"Текст", 76},
+          {"ТекстН", 6},
+          {"Комбо", 66},
+          {"Дата", 5},
+          {"ГалочкаДа", 15},
+          {"ГалочкаНет", 17},
+          {"Таблица", 20},
+          {"Разделитель", 69},
+          {"Расчет", 35},
+          {"Обзор", 21},
+          {"Шрифт", 3},
+          {"Цвет", 3},
           {"Исправить", 2}}},
-        {2, 310,
-         {{"Титульный", 0, 57}, {"Содержание", 57, 56}, {"Исходные", 113, 9}, {"Характеристики", 122, 32},
-          {"Части", 154, 5}, {"Заключение", 159, 5}, {"План", 164, 9}, {"Декларация", 173, 87}, {"Акт", 260, 50}},
-         {{"Текст", 88}, {"ТекстН", 22}, {"Комбо", 31}, {"Дата", 4}, {"ГалочкаДа", 14}, {"ГалочкаНет", 13},
-          {"Таблица", 16}, {"Разделитель", 58}, {"Расчет", 32}, {"Обзор", 21}, {"Шрифт", 3}, {"Цвет", 3},
+        {2,
+         310,
+         {{"Титульный", 0, 57},
+          {"Содержание", 57, 56},
+          {"Исходные", 113, 9},
+          {"Характеристики", 122, 32},
+          {"Части", 154, 5},
+          {"Заключение", 159, 5},
+          {"План", 164, 9},
+          {"Декларация", 173, 87},
+          {"Акт", 260, 50}},
+         {{"Текст", 88},
+          {"ТекстН", 22},
+          {"Комбо", 31},
+          {"Дата", 4},
+          {"ГалочкаДа", 14},
+          {"ГалочкаНет", 13},
+          {"Таблица", 16},
+          {"Разделитель", 58},
+          {"Расчет", 32},
+          {"Обзор", 21},
+          {"Шрифт", 3},
+          {"Цвет", 3},
           {"Исправить", 5}}},
     };
     for (const Case& c : cases) {
@@ -116,9 +154,10 @@ TEST_F(Gen12Content, RowsSectionsAndKindsAsStated)
         EXPECT_NO_FINDINGS(checkTableColumns(t, columns(c.generation)));
         // The address of generation 1 is edited by the address dialog of its field button: its
         // record field names no record kind.
-        const QStringList unnamed = c.generation == 1
-            ? QStringList{QString::fromUtf8("ЧАдресXML (Исправить): list \"\" is no nested-record kind")}
-            : QStringList{};
+        const QStringList unnamed =
+            c.generation == 1
+                ? QStringList{QString::fromUtf8("ЧАдресXML (Исправить): list \"\" is no nested-record kind")}
+                : QStringList{};
         EXPECT_EQ(checkListNames(t, columns(c.generation), store->classifiers(), EarlyRecordKinds), unnamed);
     }
 }
@@ -126,7 +165,9 @@ TEST_F(Gen12Content, RowsSectionsAndKindsAsStated)
 // Applying a version gives its project the sections of its set and their field rows.
 TEST_F(Gen12Content, VersionsGetTheirSectionsAndFields)
 {
-    struct Case { int code, generation, sections; };
+    struct Case {
+        int code, generation, sections;
+    };
     for (const Case& c : {Case{3, 2, 9}, Case{2, 1, 9}, Case{5, 1, 9}, Case{33, 1, 9}, Case{63, 1, 9}}) {
         SCOPED_TRACE(c.code);
         store->applySchemaVersion(c.code);
@@ -238,7 +279,8 @@ TEST_F(Gen12Content, GenerationTwoAgainstThree)
     for (const QString& id : g3)
         if (!g2.contains(id))
             onlyIn3 << id;
-    EXPECT_EQ(ids(onlyIn2), ids(words("КСАктВсего АктАдрес АктЗакФамилияИО АктЗакДата АктКИФамилияИО АктСДПриложения")));
+    EXPECT_EQ(ids(onlyIn2),
+              ids(words("КСАктВсего АктАдрес АктЗакФамилияИО АктЗакДата АктКИФамилияИО АктСДПриложения")));
     EXPECT_EQ(ids(onlyIn3),
               ids(words("КИФСНИЛС КИСРО ТитулДатаДоговора ТитулВидОН Cформула СВставитьПустую ИДРазделСистема "
                         "ИДСистемыКоординат ИДРазделительГео ИДСведСостояние ИДГеоОснова ИДСистемаКоординат "
@@ -269,7 +311,11 @@ TEST_F(Gen12Content, GenerationTwoAgainstThree)
 // The "!" (mandatory) and "*" (electronic document) marks lead exactly the listed captions.
 TEST_F(Gen12Content, CaptionMarks)
 {
-    struct Case { int generation; const char* mandatory; const char* document; };
+    struct Case {
+        int generation;
+        const char* mandatory;
+        const char* document;
+    };
     const Case cases[] = {
         {1,
          "ЗакТип ЗакНаим ЗакСтрана ЗакФамилия ЗакИмя ЗакДата КИТип КИФамилия КИИмя КИОргНаимФиз КИОргФамилияФиз "
@@ -309,7 +355,7 @@ TEST_F(Gen12Content, CaptionMarks)
         for (int r = 0; r < t.rowCount(); ++r) {
             QStringView caption = t.Caption[r];
             EXPECT_FALSE(caption.isEmpty()) << r;
-            EXPECT_FALSE(caption.startsWith(u"* !")) << r;  // "!" comes first
+            EXPECT_FALSE(caption.startsWith(u"* !")) << r; // "!" comes first
             if (caption.startsWith(u"! ")) {
                 mandatory << t.FieldId[r];
                 caption = caption.mid(2);
@@ -330,8 +376,29 @@ TEST_F(Gen12Content, CaptionMarks)
 // Values that carry decisions, where the generations differ from each other and from the next.
 TEST_F(Gen12Content, DecisionColumns)
 {
-    enum Column { Kind, Size, Highlight, Action, Xml, XmlFlags, Length, List, Format, V1, V2, Act, ActFlags, Shade, Extract };
-    struct Case { int generation; const char* id; Column column; const char* value; };
+    enum Column {
+        Kind,
+        Size,
+        Highlight,
+        Action,
+        Xml,
+        XmlFlags,
+        Length,
+        List,
+        Format,
+        V1,
+        V2,
+        Act,
+        ActFlags,
+        Shade,
+        Extract
+    };
+    struct Case {
+        int generation;
+        const char* id;
+        Column column;
+        const char* value;
+    };
     const Case cases[] = {
         {2, "ТЛКадНомер", Xml, "TP/Flat/Package/ExistFlat/@CadastralNumber TP/Flat/Package/SubFlats/CadastralNumber"},
         {2, "ТЛКадНомер", XmlFlags, "1 1"},
@@ -342,7 +409,9 @@ TEST_F(Gen12Content, DecisionColumns)
         {2, "ХКадНомерЗУ", V2, "KP_OKS/Realty/Flat/Parent_CadastralNumbers/CadastralNumberOKS"},
         {2, "ХКадНомерЗУ", Length, "40"},
         {2, "ХНазнЗд", List, "dFlat"},
-        {2, "ХНазнЗд", Xml, "TP/Flat/Package/NewFlats/NewFlat/Assignation/AssignationCode TP/Flat/Package/ExistFlat/Assignation/AssignationCode"},
+        {2, "ХНазнЗд", Xml,
+         "TP/Flat/Package/NewFlats/NewFlat/Assignation/AssignationCode "
+         "TP/Flat/Package/ExistFlat/Assignation/AssignationCode"},
         {2, "ВидПлана", List, "dTypePlan"},
         {2, "ДВид", List, ""},
         {2, "ЗИСРО", Highlight, ""},
@@ -351,8 +420,9 @@ TEST_F(Gen12Content, DecisionColumns)
         {2, "АктКИОргКИАдрес", Act, "InspectionAct/Contractor/CadEng1:Organization/CadEng1:AddressOrganization"},
         {2, "ОбразЧастиБ", Shade, "1"},
         {2, "ХНомерЭтаж", Action, "1"},
-        {1, "ЗакНаим", Xml, "STD_TP/Flat/Client/Organization/Name STD_TP/Flat/Client/Governance/Name "
-                            "STD_TP/Flat/Client/Foreign_Organization/Name"},
+        {1, "ЗакНаим", Xml,
+         "STD_TP/Flat/Client/Organization/Name STD_TP/Flat/Client/Governance/Name "
+         "STD_TP/Flat/Client/Foreign_Organization/Name"},
         {1, "ЗакНаим", XmlFlags, "1 1 1"},
         {1, "КИДатаИсп", Xml, "STD_TP/Flat/Contractor/@Date"},
         {1, "ТЛКадНомер", Xml, ""},
@@ -381,15 +451,23 @@ TEST_F(Gen12Content, DecisionColumns)
         const FieldDefinitionTable& t = fields(c.generation);
         const int r = row(c.generation, QString::fromUtf8(c.id));
         ASSERT_GE(r, 0) << c.id;
-        const QString values[] = {t.FieldKind[r], QString::number(t.FieldSizeDefault[r]), t.Highlight[r],
-                                  t.ActionCode[r], t.XmlPath[r], t.XmlMandatory[r], t.MaxLength[r], t.ListName[r],
-                                  t.NumberFormat[r], t.PassportPathV1[r], t.PassportPathV2[r], t.ActXmlPath[r],
-                                  t.ActXmlMandatory[r], t.ShadeRecordColumns[r], t.ExtractPath[r]};
+        const QString values[] = {t.FieldKind[r],       QString::number(t.FieldSizeDefault[r]),
+                                  t.Highlight[r],       t.ActionCode[r],
+                                  t.XmlPath[r],         t.XmlMandatory[r],
+                                  t.MaxLength[r],       t.ListName[r],
+                                  t.NumberFormat[r],    t.PassportPathV1[r],
+                                  t.PassportPathV2[r],  t.ActXmlPath[r],
+                                  t.ActXmlMandatory[r], t.ShadeRecordColumns[r],
+                                  t.ExtractPath[r]};
         EXPECT_EQ(values[c.column], QString::fromUtf8(c.value))
             << "generation " << c.generation << ' ' << c.id << " column " << c.column;
     }
     // Captions the definitions are known by.
-    struct Caption { int generation; const char* id; const char* caption; };
+    struct Caption {
+        int generation;
+        const char* id;
+        const char* caption;
+    };
     for (const Caption& c : {
              Caption{1, "ТЛУчет", "о постановке на государственный кадастровый учет помещения"},
              Caption{1, "ТЛИзменение", "о государственном кадастровом учете изменений помещения"},
@@ -406,7 +484,10 @@ TEST_F(Gen12Content, DecisionColumns)
 
 TEST_F(Gen12Content, TableColumns)
 {
-    struct Case { int generation, records; const char* tables; };
+    struct Case {
+        int generation, records;
+        const char* tables;
+    };
     const Case cases[] = {
         {1, 123,
          "XMLДопФайлы:2 СДПриложения:16 ИДДокументы:17 ИДСредстваИзмерений:3 ИДпомещения:1 ХРанееНомер:4 "
@@ -424,21 +505,27 @@ TEST_F(Gen12Content, TableColumns)
         QStringList tables;
         for (const QString& table : tablesOf(t))
             tables << table + u':' + QString::number(t.TableId.count(table));
-        EXPECT_EQ(ids(tables), QString::fromUtf8(c.tables));  // one block per table, in this order
+        EXPECT_EQ(ids(tables), QString::fromUtf8(c.tables)); // one block per table, in this order
 
         for (const QString& caption : t.ColumnCaption)
             EXPECT_FALSE(caption.isEmpty());
     }
 
     // Column ids in record order, where the layouts of the generations differ.
-    struct Order { int generation; const char* table; const char* columns; };
+    struct Order {
+        int generation;
+        const char* table;
+        const char* columns;
+    };
     for (const Order& o : {
-             Order{1, "СДПриложения", "СДНаимДокумента СДКолСтраниц СДокКод СДокСерия СДокНомер СДокВыдан СДокАвтор "
-                                     "СДокРегНомер СДокРегДата СДокНачало СДокКонец СДокНотариус СДокФайл СДокАдрес "
-                                     "СДосОтметки СДокПодразд"},
-             Order{1, "ИДДокументы", "ИДокКод ИДокНаим ИДокСерия ИДокНомер ИДокВыдан ИДокАвтор ИДокРегНомер "
-                                    "ИДокРегДата ИДокНачало ИДокКонец ИДокНотариус ИДокФайл ИДокАдрес ИДосОтметки "
-                                    "ИДокПодразд ИДДРеквДокументаXML ИДДРеквДокумента"},
+             Order{1, "СДПриложения",
+                   "СДНаимДокумента СДКолСтраниц СДокКод СДокСерия СДокНомер СДокВыдан СДокАвтор "
+                   "СДокРегНомер СДокРегДата СДокНачало СДокКонец СДокНотариус СДокФайл СДокАдрес "
+                   "СДосОтметки СДокПодразд"},
+             Order{1, "ИДДокументы",
+                   "ИДокКод ИДокНаим ИДокСерия ИДокНомер ИДокВыдан ИДокАвтор ИДокРегНомер "
+                   "ИДокРегДата ИДокНачало ИДокКонец ИДокНотариус ИДокФайл ИДокАдрес ИДосОтметки "
+                   "ИДокПодразд ИДДРеквДокументаXML ИДДРеквДокумента"},
              Order{1, "ИДСредстваИзмерений", "ИДСНаимПрибора ИДССертификатПрибора ИДСПоверкаПрибора"},
              Order{1, "ХКадНомерРанееЗУ", "ХРанееЗУТип ХРанееЗУНомер ХРанееЗУДата ХРанееЗУОрганизация"},
              Order{1, "ХарактеристикиП", "ХарактеристикиПЭ ХарактеристикиПТ ХарактеристикиПН ХарактеристикиПО"},
@@ -448,8 +535,9 @@ TEST_F(Gen12Content, TableColumns)
              Order{1, "ЧастиФ", "ЧастиФСтрока ЧастиФПуть ЧастиФОпис"},
              Order{2, "СДПриложения", "СДНаимДокумента СДКолСтраниц СДокФайл"},
              Order{2, "ИДДокументы", "ИДокНаим ИДДРеквДокумента ИДДРеквДокументаXML"},
-             Order{2, "ИДСредстваИзмерений", "ИДСНаимПрибора ИДССертификатНом ИДССертификатДата ИДСПоверкаПрибора "
-                                            "ИДССертификатПрибора"},
+             Order{2, "ИДСредстваИзмерений",
+                   "ИДСНаимПрибора ИДССертификатНом ИДССертификатДата ИДСПоверкаПрибора "
+                   "ИДССертификатПрибора"},
              Order{2, "ХРанееНомер", "ХТип ХНомер ХДата ХОрганизация"},
              Order{2, "ХИДпомещения", "ХИДЗКадастрНомер"},
              Order{2, "ОбразЧастиБ", "ЧастиБО ЧастиБП ЧастиОписание ЧастиБХ ЧастиЭтажи ЧастиЭтажиXML"},
@@ -460,7 +548,12 @@ TEST_F(Gen12Content, TableColumns)
     }
 
     // Records given in full.
-    struct Record { int generation; const char* table; const char* column; const char* fields; };
+    struct Record {
+        int generation;
+        const char* table;
+        const char* column;
+        const char* fields;
+    };
     for (const Record& c : {
              Record{1, "ИДДокументы", "ИДДРеквДокументаXML", "! Документ|0|||||"},
              Record{1, "ИДДокументы", "ИДДРеквДокумента", "Реквизиты|-1|||||"},
@@ -470,8 +563,10 @@ TEST_F(Gen12Content, TableColumns)
                     "! * Полный путь к файлу с планом|45|10||1000|dVibrat|"
                     "STD_TP/Flat/Package/New_Flat/Levels/Level/Position/Plans/Plan/@File "
                     "STD_TP/Flat/Package/Exist_Flat/Levels/Level/Position/Plans/Plan/@File"},
-             Record{1, "ОбразЧастиБ", "ЧастиБП", "! * Площадь (Р), м2|15||0|20||"
-                    "STD_TP/Flat/Package/New_Flat/Sub_Flats/Sub_Flat/Area STD_TP/Flat/Package/Exist_Flat/Sub_Flats/Sub_Flat/Area"},
+             Record{1, "ОбразЧастиБ", "ЧастиБП",
+                    "! * Площадь (Р), м2|15||0|20||"
+                    "STD_TP/Flat/Package/New_Flat/Sub_Flats/Sub_Flat/Area "
+                    "STD_TP/Flat/Package/Exist_Flat/Sub_Flats/Sub_Flat/Area"},
              Record{1, "АктИДДокументы", "АктИДокНаим", "! Наименование документа|40|20|||DocumentAct|"},
              Record{1, "АктИДДокументы", "АктИДДокумXML", "! Документ|0||||АктИДокНаим АктИДДРеквДокумента|"},
              Record{1, "АктСДПриложения", "АктСДНаимДокумента", "Наименование документа|65|10||||"},
@@ -479,7 +574,8 @@ TEST_F(Gen12Content, TableColumns)
                     "! Наименование приложения|40|10||1000||TP/Flat/Appendix/AppliedFiles/NameAppendix"},
              Record{2, "СДПриложения", "СДокФайл",
                     "! Имя pdf-файла|35|10||500|dVibratPDF|TP/Flat/Appendix/AppliedFiles/AppliedFile/@Name"},
-             Record{2, "ИДДокументы", "ИДДРеквДокумента", "! Реквизиты документа|45|20|||InputData/Documents/Document|"},
+             Record{2, "ИДДокументы", "ИДДРеквДокумента",
+                    "! Реквизиты документа|45|20|||InputData/Documents/Document|"},
              Record{2, "ИДДокументы", "ИДДРеквДокументаXML",
                     "! Документ|0||||ИДокНаим ИДДРеквДокумента|TP/Flat/InputData/Documents/Document"},
              Record{2, "ИДСредстваИзмерений", "ИДССертификатПрибора",
@@ -496,9 +592,10 @@ TEST_F(Gen12Content, TableColumns)
         const int k = int(columnIdsOf(t, QString::fromUtf8(c.table)).indexOf(QString::fromUtf8(c.column)));
         ASSERT_GE(k, 0) << c.column;
         const int r = first + k;
-        const QString got = QStringList{t.ColumnCaption[r], QString::number(t.ColumnWidthPercent[r]),
-                                        t.ColumnKindCode[r], t.ColumnNumberFormat[r], t.ColumnMaxLength[r],
-                                        t.ColumnListName[r], t.ColumnXmlPath[r]}
+        const QString got = QStringList{t.ColumnCaption[r],   QString::number(t.ColumnWidthPercent[r]),
+                                        t.ColumnKindCode[r],  t.ColumnNumberFormat[r],
+                                        t.ColumnMaxLength[r], t.ColumnListName[r],
+                                        t.ColumnXmlPath[r]}
                                 .join(u'|');
         EXPECT_EQ(got, QString::fromUtf8(c.fields)) << c.generation << ' ' << c.column;
     }
@@ -512,15 +609,17 @@ TEST_F(Gen12Content, SharedTablesAreIdentical)
         QStringList out;
         for (int r = 0; r < t.rowCount(); ++r)
             if (t.TableId[r] == table)
-                out << QStringList{t.ColumnSectionKey[r], t.ColumnId[r], t.ColumnCaption[r],
-                                   QString::number(t.ColumnWidthPercent[r]), t.ColumnKindCode[r],
-                                   t.ColumnNumberFormat[r], t.ColumnMaxLength[r], t.ColumnListName[r],
-                                   t.ColumnXmlPath[r], t.ColumnXmlMandatory[r]}
+                out << QStringList{t.ColumnSectionKey[r], t.ColumnId[r],
+                                   t.ColumnCaption[r],    QString::number(t.ColumnWidthPercent[r]),
+                                   t.ColumnKindCode[r],   t.ColumnNumberFormat[r],
+                                   t.ColumnMaxLength[r],  t.ColumnListName[r],
+                                   t.ColumnXmlPath[r],    t.ColumnXmlMandatory[r]}
                            .join(u'|');
         return out;
     };
     const bool third = columns(3).rowCount() > 0;
-    for (const QString& table : words("XMLДопФайлы ЧУТочки ЧУЛинии ФизЛицо ЮрЛицо XMLДопФайлыАкт АктСДПриложения АктИДДокументы")) {
+    for (const QString& table :
+         words("XMLДопФайлы ЧУТочки ЧУЛинии ФизЛицо ЮрЛицо XMLДопФайлыАкт АктСДПриложения АктИДДокументы")) {
         const QStringList one = block(columns(1), table);
         ASSERT_FALSE(one.isEmpty()) << table.toStdString();
         EXPECT_EQ(block(columns(2), table), one) << table.toStdString();
@@ -544,7 +643,8 @@ TEST_F(Gen12Content, SharedTablesAreIdentical)
             got << QStringList{t.ColumnId[r], t.ColumnCaption[r], QString::number(t.ColumnWidthPercent[r]),
                                dash(t.ColumnKindCode[r]), dash(t.ColumnNumberFormat[r])}
                        .join(u' ');
-            EXPECT_TRUE(t.ColumnMaxLength[r].isEmpty() && t.ColumnListName[r].isEmpty() && t.ColumnXmlPath[r].isEmpty());
+            EXPECT_TRUE(t.ColumnMaxLength[r].isEmpty() && t.ColumnListName[r].isEmpty()
+                        && t.ColumnXmlPath[r].isEmpty());
         }
     EXPECT_EQ(got.join(u'|'), points);
 }
@@ -553,10 +653,15 @@ TEST_F(Gen12Content, SharedTablesAreIdentical)
 TEST_F(Gen12Content, PlanPathsAreDeclaredByTheirSchemas)
 {
     KVX_REQUIRE_REFERENCE();
-    struct Case { int generation; const char* schema; const char* prefix; };
+    struct Case {
+        int generation;
+        const char* schema;
+        const char* prefix;
+    };
     for (const Case& c : {Case{1, "STD_TP/STD_TP.xsd", "STD_TP/Flat/"}, Case{2, "TP_v03/TP_v03.xsd", "TP/Flat/"}}) {
         SCOPED_TRACE(c.generation);
-        const XsdModel schema = XsdModel::load(referenceDir() + QStringLiteral("/schemas/") + QString::fromUtf8(c.schema));
+        const XsdModel schema =
+            XsdModel::load(referenceDir() + QStringLiteral("/schemas/") + QString::fromUtf8(c.schema));
         ASSERT_TRUE(schema.isLoaded()) << kvx::test::findingLines(schema.errors());
         PathRules rules;
         rules.planPrefixes = {QString::fromUtf8(c.prefix)};

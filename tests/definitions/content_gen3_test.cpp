@@ -34,13 +34,38 @@ protected:
 };
 
 // The record kinds of the nested-record editor, and "Location", the address dialog.
-const QSet<QString> Generation3RecordKinds{
-    "Encumbrance", "Document", "ParcelNeighbours", "OwnerNeighbours", "Documents",
-    "Input_Data/Documents/Document", "Declarant", "DocumentD", "Requests_GZK_Realty", "Applied_Document",
-    "DocumentAct", "InputData/Documents/Document", "Clients", "GroupSnils", "pDocument", "PositionInObject",
-    "Position", "StatementGKN", "Declarant03", "Agent", "DocumentD03", "AttorneyDocument", "Notary",
-    "AppliedDocument", "Flat", "Clients2017", "GroupSnils06", "pDocument06", "PositionInObjectCar",
-    "InputData/Documents/Document06", "DocumentAct02", "Location"};
+const QSet<QString> Generation3RecordKinds{"Encumbrance",
+                                           "Document",
+                                           "ParcelNeighbours",
+                                           "OwnerNeighbours",
+                                           "Documents",
+                                           "Input_Data/Documents/Document",
+                                           "Declarant",
+                                           "DocumentD",
+                                           "Requests_GZK_Realty",
+                                           "Applied_Document",
+                                           "DocumentAct",
+                                           "InputData/Documents/Document",
+                                           "Clients",
+                                           "GroupSnils",
+                                           "pDocument",
+                                           "PositionInObject",
+                                           "Position",
+                                           "StatementGKN",
+                                           "Declarant03",
+                                           "Agent",
+                                           "DocumentD03",
+                                           "AttorneyDocument",
+                                           "Notary",
+                                           "AppliedDocument",
+                                           "Flat",
+                                           "Clients2017",
+                                           "GroupSnils06",
+                                           "pDocument06",
+                                           "PositionInObjectCar",
+                                           "InputData/Documents/Document06",
+                                           "DocumentAct02",
+                                           "Location"};
 
 TEST_F(Generation3Content, SectionsAndKindsAsTheDumpShowsThem)
 {
@@ -79,11 +104,20 @@ TEST_F(Generation3Content, SectionsAndKindsAsTheDumpShowsThem)
                                                   {"Шрифт", 3},
                                                   {"Цвет", 3},
                                                   {"Исправить", 5}}));
-    EXPECT_EQ(summary.kindCounts, (QMap<QString, int>{{"Текст", 98},       {"ТекстН", 41},   {"ТекстДата", 2},
-                                                      {"Комбо", 38},       {"Дата", 5},      {"ГалочкаДа", 17},
-                                                      {"ГалочкаНет", 13},  {"Таблица", 26},  {"Разделитель", 70},
-                                                      {"Расчет", 39},      {"Обзор", 27},    {"Шрифт", 3},
-                                                      {"Цвет", 3},         {"Исправить", 5}}));
+    EXPECT_EQ(summary.kindCounts, (QMap<QString, int>{{"Текст", 98},
+                                                      {"ТекстН", 41},
+                                                      {"ТекстДата", 2},
+                                                      {"Комбо", 38},
+                                                      {"Дата", 5},
+                                                      {"ГалочкаДа", 17},
+                                                      {"ГалочкаНет", 13},
+                                                      {"Таблица", 26},
+                                                      {"Разделитель", 70},
+                                                      {"Расчет", 39},
+                                                      {"Обзор", 27},
+                                                      {"Шрифт", 3},
+                                                      {"Цвет", 3},
+                                                      {"Исправить", 5}}));
 }
 
 TEST_F(Generation3Content, RowsColumnsAndListsAreConsistent)
@@ -119,11 +153,11 @@ TEST(XsdModel, ResolvesPathsAndTellsWhereTheyLeaveTheSchema)
     };
     const Case cases[] = {
         {"TP/Flat/Package/ExistFlat/@CadastralNumber", true},
-        {"TP/Flat/Package/NewFlats/NewFlat/Address/@AddressOrLocation", true},  // a global attribute by ref
+        {"TP/Flat/Package/NewFlats/NewFlat/Address/@AddressOrLocation", true}, // a global attribute by ref
         {"TP/Flat/Package/SubFlats/CadastralNumber", true},
-        {"TP/Flat/Package/SubFlats/@CadastralNumber", false},  // an element there, not an attribute
-        {"TP/Flat/GeneralCadastralWorks/Contractor/FamilyName", true},  // through a named type
-        {"TP/Flat/Survey/GeopointsOpred", false},  // the parking space has it, the premises not
+        {"TP/Flat/Package/SubFlats/@CadastralNumber", false},          // an element there, not an attribute
+        {"TP/Flat/GeneralCadastralWorks/Contractor/FamilyName", true}, // through a named type
+        {"TP/Flat/Survey/GeopointsOpred", false},                      // the parking space has it, the premises not
         {"TP/CarParkingSpace/Survey/GeopointsOpred/Element/@NumGeopoint", true},
         {"TP/Flat/Package/ExistFlat/@CadastralNumber/Extra", false},
         {"STD_TP/Flat", false},
@@ -224,13 +258,26 @@ TEST_F(Generation3Content, LookupsAfterApplyingVersion06)
 TEST_F(Generation3Content, GuidanceTextsOfBothGenerations)
 {
     const QSet<QString> deadA{"АктСДТитульный", "АктСДСодержание", "АктСДИсходные", "АктСДЗаключение"};
-    const QSet<QString> deadB{"ИРТКадастрНомерЗемУчЧасти", "ИРТКадастрНомерОбознЧастиЗемУч",
-                              "ИРТФормулаСрКвадПогЧасти",  "ХКадИсх", "ХАдрДоп", "ДПАдрес", "ДПАдресЮл"};
+    const QSet<QString> deadB{"ИРТКадастрНомерЗемУчЧасти",
+                              "ИРТКадастрНомерОбознЧастиЗемУч",
+                              "ИРТФормулаСрКвадПогЧасти",
+                              "ХКадИсх",
+                              "ХАдрДоп",
+                              "ДПАдрес",
+                              "ДПАдресЮл"};
     EXPECT_NO_FINDINGS(checkGuidance(store().guidanceB(),
-                                     {{"Титульный", 19}, {"Приложение", 2}, {"Исходные", 12},
-                                      {"ИзмеренияРасчеты", 6}, {"Местоположение", 11}, {"Характеристики", 27},
-                                      {"Части", 6}, {"Заключение", 1}, {"Построения", 2}, {"План", 2},
-                                      {"Декларация", 80}, {"Акт", 27}},
+                                     {{"Титульный", 19},
+                                      {"Приложение", 2},
+                                      {"Исходные", 12},
+                                      {"ИзмеренияРасчеты", 6},
+                                      {"Местоположение", 11},
+                                      {"Характеристики", 27},
+                                      {"Части", 6},
+                                      {"Заключение", 1},
+                                      {"Построения", 2},
+                                      {"План", 2},
+                                      {"Декларация", 80},
+                                      {"Акт", 27}},
                                      {{&fields(), &columns()}}, deadB));
     // Generation A serves the versions of generations 1 and 2; its keys are checked against
     // them once those tables are built in.
@@ -238,9 +285,9 @@ TEST_F(Generation3Content, GuidanceTextsOfBothGenerations)
     for (int g : {1, 2})
         if (store().fieldGeneration(g).rowCount() > 0)
             older.append({&store().fieldGeneration(g), &store().columnGeneration(g)});
-    const QList<QPair<QString, int>> perSectionA{{"Титульный", 28}, {"Содержание", 1}, {"Исходные", 8},
-                                                 {"Характеристики", 18}, {"Части", 5}, {"Заключение", 1},
-                                                 {"План", 2}, {"Акт", 34}, {"Декларация", 85}};
+    const QList<QPair<QString, int>> perSectionA{
+        {"Титульный", 28}, {"Содержание", 1}, {"Исходные", 8}, {"Характеристики", 18}, {"Части", 5},
+        {"Заключение", 1}, {"План", 2},       {"Акт", 34},     {"Декларация", 85}};
     if (older.size() == 2) {
         EXPECT_NO_FINDINGS(checkGuidance(store().guidanceA(), perSectionA, older, deadA));
     } else {
@@ -274,17 +321,19 @@ TEST_F(Generation3Content, ClassifierDictionary)
     // published edition of the version-06 documents has 546 codes (545 are counted for it),
     // and only 2 of the 82 territorial offices of "dRegions" are known (no schema lists them).
     EXPECT_NO_FINDINGS(checkClassifierCounts(
-        store().classifiers(),
-        {{"psTipPict", 4},     {"psTipKI", 2},         {"psTipZakaz", 4},       {"dAss_f1", 2},
-         {"dAss_f2", 2},       {"dOld_Number", 4},     {"dMethod_Formation", 3}, {"dType_Storey", 17},
-         {"dVibrat", 1},       {"dFXMLVibrat", 2},     {"Образование", 4},      {"dAss_forReq", 4},
-         {"dZIPFile", 2},      {"dTypePlan", 6},       {"sZavv", 4},            {"dEncumVVText", 15},
-         {"dParent", 4},       {"dFlat", 3},           {"dVersion", 3},         {"dVibratJPG", 1},
-         {"dVibratPDF", 1},    {"dRequest_Type", 25},  {"dVidObj", 2},          {"dTipFlat", 10},
-         {"dTipFlatt", 5},     {"dTipCadNum", 2},      {"dTypeAddr", 2},        {"dAss_f3", 2},
-         {"dFlatt", 4},        {"ssVidO", 2},          {"dTypePlan2017", 4},    {"ddGeodesSprav", 3},
-         {"dGeopointOpred", 6}, {"dOld_Number2017", 6}, {"dVibratPXZ", 1},      {"dRegions", 2},
-         {"dRegionsRF", 87},   {"dAllDocuments", 298}, {"dAllDocuments06", 546}}));
+        store().classifiers(), {{"psTipPict", 4},         {"psTipKI", 2},         {"psTipZakaz", 4},
+                                {"dAss_f1", 2},           {"dAss_f2", 2},         {"dOld_Number", 4},
+                                {"dMethod_Formation", 3}, {"dType_Storey", 17},   {"dVibrat", 1},
+                                {"dFXMLVibrat", 2},       {"Образование", 4},     {"dAss_forReq", 4},
+                                {"dZIPFile", 2},          {"dTypePlan", 6},       {"sZavv", 4},
+                                {"dEncumVVText", 15},     {"dParent", 4},         {"dFlat", 3},
+                                {"dVersion", 3},          {"dVibratJPG", 1},      {"dVibratPDF", 1},
+                                {"dRequest_Type", 25},    {"dVidObj", 2},         {"dTipFlat", 10},
+                                {"dTipFlatt", 5},         {"dTipCadNum", 2},      {"dTypeAddr", 2},
+                                {"dAss_f3", 2},           {"dFlatt", 4},          {"ssVidO", 2},
+                                {"dTypePlan2017", 4},     {"ddGeodesSprav", 3},   {"dGeopointOpred", 6},
+                                {"dOld_Number2017", 6},   {"dVibratPXZ", 1},      {"dRegions", 2},
+                                {"dRegionsRF", 87},       {"dAllDocuments", 298}, {"dAllDocuments06", 546}}));
 
     // Rows the lookups are known by.
     struct Case {

@@ -54,8 +54,16 @@ struct ActiveState {
 
 ActiveState stateOf(const DefinitionStore& s)
 {
-    return {s.FieldId, s.TableId, s.SectionKeys, s.HintText, s.FieldSizeCurrent, s.TableFirstColumnRow,
-            s.ColumnWidthPercent, s.ColumnWidthDefault, s.SectionMultiCopy, s.SectionFirstFieldRow,
+    return {s.FieldId,
+            s.TableId,
+            s.SectionKeys,
+            s.HintText,
+            s.FieldSizeCurrent,
+            s.TableFirstColumnRow,
+            s.ColumnWidthPercent,
+            s.ColumnWidthDefault,
+            s.SectionMultiCopy,
+            s.SectionFirstFieldRow,
             s.activeGeneration()};
 }
 
@@ -94,9 +102,12 @@ TEST_F(Definitions, LoadingLeavesGenerationOneActiveWithSetA)
 
 TEST_F(Definitions, EachCodeSelectsItsGenerationSetAndGuidance)
 {
-    struct Case { int code, generation, sections; bool guidanceA, multiCopyCharacteristics; };
+    struct Case {
+        int code, generation, sections;
+        bool guidanceA, multiCopyCharacteristics;
+    };
     const Case cases[] = {
-        {2, 1, 9, true, false}, {3, 2, 9, true, true},  {5, 1, 9, true, true},
+        {2, 1, 9, true, false},  {3, 2, 9, true, true},  {5, 1, 9, true, true},
         {6, 3, 13, false, true}, {33, 1, 9, true, true}, {63, 1, 9, false, true},
     };
     for (const Case& c : cases) {
@@ -128,12 +139,12 @@ TEST_F(Definitions, SectionSetsDifferOnlyWhereTheyShould)
     const SectionSet b = sectionSetFor(6);
     EXPECT_EQ(b.SectionKeys[1], "Содержание");
     EXPECT_EQ(b.SectionTabCaptions[1], "Настройки");
-    EXPECT_EQ(b.SectionRequired, (QList<bool>{true, true, true, false, false, false, false, false, false, true,
-                                              false, false, false}));
-    EXPECT_EQ(b.SectionHasRaster, (QList<bool>{false, false, false, false, true, false, false, false, true, true,
-                                               false, false, false}));
-    EXPECT_EQ(b.SectionHasDrawing, (QList<bool>{false, false, false, false, false, false, false, false, true, true,
-                                                false, false, false}));
+    EXPECT_EQ(b.SectionRequired,
+              (QList<bool>{true, true, true, false, false, false, false, false, false, true, false, false, false}));
+    EXPECT_EQ(b.SectionHasRaster,
+              (QList<bool>{false, false, false, false, true, false, false, false, true, true, false, false, false}));
+    EXPECT_EQ(b.SectionHasDrawing,
+              (QList<bool>{false, false, false, false, false, false, false, false, true, true, false, false, false}));
     for (const SectionSet* s : {&a, &b, &c}) {
         const int n = s->sectionCount();
         EXPECT_TRUE(s->SectionTitles.size() == n && s->SectionTabCaptions.size() == n && s->SectionRequired.size() == n
@@ -190,29 +201,46 @@ TEST_F(Definitions, IndexesFollowTheActiveGeneration)
 TEST_F(Definitions, LookupsFindOrReportNothing)
 {
     store.applySchemaVersion(2);
-    struct Field { const char* id; int row; };
-    for (const Field& f : {Field{"МПВерсияXML", 2}, {"мпверсияxml", 2}, {"ЧЖПоле", 9}, {"АктЗИ", 10},
-                           {"", -1}, {"Нет", -1}, {"ТЛПодготовлен ", -1}}) {
+    struct Field {
+        const char* id;
+        int row;
+    };
+    for (const Field& f : {Field{"МПВерсияXML", 2},
+                           {"мпверсияxml", 2},
+                           {"ЧЖПоле", 9},
+                           {"АктЗИ", 10},
+                           {"", -1},
+                           {"Нет", -1},
+                           {"ТЛПодготовлен ", -1}}) {
         EXPECT_EQ(store.НомерЗакладки(QString::fromUtf8(f.id)), f.row) << f.id;
         EXPECT_EQ(store.FindFieldRow(QString::fromUtf8(f.id)), f.row) << f.id;
     }
 
-    struct Table { const char* id; int row; };
-    for (const Table& t : {Table{"XMLДопФайлы", 0}, {"xmlдопфайлы", 0}, {"ЧУЛинии", 5}, {"ИДДокументы", -1},
-                           {"", -1}, {"Нет", -1}}) {
+    struct Table {
+        const char* id;
+        int row;
+    };
+    for (const Table& t :
+         {Table{"XMLДопФайлы", 0}, {"xmlдопфайлы", 0}, {"ЧУЛинии", 5}, {"ИДДокументы", -1}, {"", -1}, {"Нет", -1}}) {
         EXPECT_EQ(store.НомерНачальныйТаблицы(QString::fromUtf8(t.id), false), t.row) << t.id;
         EXPECT_EQ(store.НомерНачальныйТаблицы(QString::fromUtf8(t.id), true), t.row) << t.id;
     }
 
-    struct Column { const char* table; const char* column; int number; };
+    struct Column {
+        const char* table;
+        const char* column;
+        int number;
+    };
     const Column columns[] = {
-        {"ЧУЛинии", "ЧУЛНачало", 1},   {"ЧУЛинии", "ЧУЛКонец", 2}, {"ЧУЛинии", "ЧУЛПримечание", 3},
+        {"ЧУЛинии", "ЧУЛНачало", 1},
+        {"ЧУЛинии", "ЧУЛКонец", 2},
+        {"ЧУЛинии", "ЧУЛПримечание", 3},
         {"XMLДопФайлы", "XMLФайлик", 1},
-        {"ЧУТочки", "ЧУЛНачало", 0},   // the first column of the next table
-        {"ЧУЛинии", "ЧУX", 0},         // a column of another table
-        {"ЧУЛинии", "ЧУЛКонецХ", 0},   // the last table lacks it
+        {"ЧУТочки", "ЧУЛНачало", 0}, // the first column of the next table
+        {"ЧУЛинии", "ЧУX", 0},       // a column of another table
+        {"ЧУЛинии", "ЧУЛКонецХ", 0}, // the last table lacks it
         {"Нет", "ЧУX", 0},
-        {"чулинии", "ЧУЛНачало", 0},   // both ids compared exactly
+        {"чулинии", "ЧУЛНачало", 0}, // both ids compared exactly
         {"ЧУЛинии", "чулконец", 0},
     };
     for (const Column& c : columns)
@@ -230,23 +258,23 @@ TEST_F(Definitions, LookupsFindOrReportNothing)
 TEST_F(Definitions, UserFieldSizesComeFromTheGridSettingsFile)
 {
     writeGridSettings(6, {
-        R"("Размер","ТЛПодготовлен","7")",
-        R"("Размер","ТЛКадНомер","2,5")",
-        R"("Исходные","ИДДокументы","ИДокНаим","40")",
-        R"("Размер","НетТакого","9")",
-        R"("Размер","мпверсияxml","2.5")",
-        "",
-        R"("Размер","ПУТочки","3.5")",
-        R"("Размер","ЧУТочки","много")",
-        R"("Размер","АктЗИ")",
-        R"("Размер" "СДПриложения" " 12 ")",
-    });
+                             R"("Размер","ТЛПодготовлен","7")",
+                             R"("Размер","ТЛКадНомер","2,5")",
+                             R"("Исходные","ИДДокументы","ИДокНаим","40")",
+                             R"("Размер","НетТакого","9")",
+                             R"("Размер","мпверсияxml","2.5")",
+                             "",
+                             R"("Размер","ПУТочки","3.5")",
+                             R"("Размер","ЧУТочки","много")",
+                             R"("Размер","АктЗИ")",
+                             R"("Размер" "СДПриложения" " 12 ")",
+                         });
     writeGridSettings(2, {R"("Размер","ТЛПодготовлен","9")"});
 
     store.applySchemaVersion(6);
     EXPECT_EQ(store.FieldSizeCurrent, (QList<int>{7, 2, 2, 5, 1, 4, 10, 12, 3}));
     EXPECT_EQ(store.FieldSizeDefault, (QList<int>{3, 1, 1, 5, 1, 6, 10, 4, 3}));
-    EXPECT_EQ(store.ColumnWidthPercent[0], 60);  // width lines are not read here
+    EXPECT_EQ(store.ColumnWidthPercent[0], 60); // width lines are not read here
 
     store.applySchemaVersion(2);
     EXPECT_EQ(store.FieldSizeCurrent[1], 9);
@@ -265,7 +293,12 @@ TEST_F(Definitions, UserFieldSizesComeFromTheGridSettingsFile)
 
 TEST_F(Definitions, ClassifierLookups)
 {
-    struct Find { const char* value; const char* classifier; bool text; const char* result; };
+    struct Find {
+        const char* value;
+        const char* classifier;
+        bool text;
+        const char* result;
+    };
     const Find finds[] = {
         {"  Этаж  ", "dType_Storey", true, "Этаж"},
         {"  Этаж  ", "dType_Storey", false, "01"},
@@ -291,7 +324,11 @@ TEST_F(Definitions, ClassifierLookups)
                   QString::fromUtf8(f.result))
             << f.value << " in " << f.classifier;
 
-    struct Text { const char* code; const char* classifier; const char* result; };
+    struct Text {
+        const char* code;
+        const char* classifier;
+        const char* result;
+    };
     const Text texts[] = {
         {"008001006000", "dAllDocuments06", "Дипломатический паспорт (008001006000)"},
         {" 01 ", "dType_Storey", "Этаж"},
@@ -317,17 +354,17 @@ TEST_F(Definitions, GridSettingsReaderRunsAtTheEndOfLoading)
     int calls = 0;
     setGridSettingsReader([&calls](DefinitionStore& s) {
         ++calls;
-        EXPECT_EQ(s.TableFirstColumnRow[3], 0);  // the first column rows are ready for it
+        EXPECT_EQ(s.TableFirstColumnRow[3], 0); // the first column rows are ready for it
         s.ColumnWidthPercent[0] = 44;
     });
     store.LoadDefinitionTables(fixtureTexts());
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(store.ColumnWidthPercent[0], 44);
     EXPECT_EQ(store.ColumnWidthDefault[0], 50);
-    store.applySchemaVersion(2);  // applying a version leaves the widths to the page rebuild
+    store.applySchemaVersion(2); // applying a version leaves the widths to the page rebuild
     EXPECT_EQ(calls, 1);
     setGridSettingsReader({});
-    ЗагрузитьНастройкиТаблиц(store);  // nothing registered: nothing changes
+    ЗагрузитьНастройкиТаблиц(store); // nothing registered: nothing changes
     EXPECT_EQ(store.ColumnWidthPercent[0], 50);
 }
 
@@ -337,8 +374,8 @@ TEST_F(Definitions, BrokenOrMissingTablesDoNotStopLoading)
     texts.columns[0] = QStringLiteral("no apostrophes at all");
     texts.fields[1].clear();
     ASSERT_TRUE(texts.fields[2].endsWith(u'\''));
-    texts.fields[2].chop(1);  // without its final apostrophe
-    texts.guidanceB = QStringLiteral("Акт'АктЗИ'");  // half a record: kept, padded
+    texts.fields[2].chop(1);                        // without its final apostrophe
+    texts.guidanceB = QStringLiteral("Акт'АктЗИ'"); // half a record: kept, padded
     store.LoadDefinitionTables(texts);
     EXPECT_EQ(store.fieldRowCount(), 11);
     EXPECT_EQ(store.columnRowCount(), 0);
@@ -380,7 +417,8 @@ TEST_F(Definitions, SummaryOfAGeneration)
     EXPECT_EQ(s.tables[1].fieldRow, 6);
 
     const QString text = dumpGeneration(store, 3);
-    EXPECT_TRUE(text.startsWith("Generation 3: 9 field rows, 8 sections, 6 column rows in 3 tables\n")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("Generation 3: 9 field rows, 8 sections, 6 column rows in 3 tables\n"))
+        << text.toStdString();
     EXPECT_TRUE(text.contains("  10 Приложение: rows 7-7 (1)\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("  ПУТочки (Построения): column rows 2-3 (2), field row 5\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("  5 Построения ПУТочки Таблица 6\n")) << text.toStdString();

@@ -25,18 +25,24 @@ QString joined(const ParsedTable& t)
 
 TEST(TableText, CutsRecordsOfTheWidth)
 {
-    struct Case { const char* text; int width; int records; bool whole; const char* content; };
+    struct Case {
+        const char* text;
+        int width;
+        int records;
+        bool whole;
+        const char* content;
+    };
     const Case cases[] = {
         {"a'b'c'd'e'f'", 3, 2, true, "a|b|c;d|e|f;"},
-        {"a'b'c'd'e'f", 3, 2, false, "a|b|c;d|e|f;"},          // final apostrophe missing
-        {"a''c'''f'", 3, 2, true, "a||c;||f;"},                 // empty items keep their place
-        {"", 3, 0, true, ""},                                    // an empty table
+        {"a'b'c'd'e'f", 3, 2, false, "a|b|c;d|e|f;"}, // final apostrophe missing
+        {"a''c'''f'", 3, 2, true, "a||c;||f;"},       // empty items keep their place
+        {"", 3, 0, true, ""},                         // an empty table
         {"'", 3, 0, false, ""},
-        {"a'b'c'd'e'", 3, 2, false, "a|b|c;d|e|;"},            // last record more than half there
-        {"a'b'c'd'", 3, 1, false, "a|b|c;"},                   // less than half: dropped
-        {"a'b'", 4, 1, false, "a|b||;"},                       // exactly half, 0.5 - 1 rounds to even 0
-        {"a'b'c'd'e'f'", 4, 1, false, "a|b|c|d;"},             // exactly half, 1.5 - 1 rounds to even 0
-        {"a'b'c'd'e'f'g'h'i'j'", 4, 3, false, "a|b|c|d;e|f|g|h;i|j||;"},  // 2.5 rounds to 2
+        {"a'b'c'd'e'", 3, 2, false, "a|b|c;d|e|;"},                      // last record more than half there
+        {"a'b'c'd'", 3, 1, false, "a|b|c;"},                             // less than half: dropped
+        {"a'b'", 4, 1, false, "a|b||;"},                                 // exactly half, 0.5 - 1 rounds to even 0
+        {"a'b'c'd'e'f'", 4, 1, false, "a|b|c|d;"},                       // exactly half, 1.5 - 1 rounds to even 0
+        {"a'b'c'd'e'f'g'h'i'j'", 4, 3, false, "a|b|c|d;e|f|g|h;i|j||;"}, // 2.5 rounds to 2
     };
     for (const Case& c : cases) {
         const ParsedTable t = parseTableText(QString::fromUtf8(c.text), c.width);
@@ -59,14 +65,13 @@ TEST(TableText, ItemsAreKeptExactly)
 
 TEST(TableText, FileLinesBecomeOneText)
 {
-    const QByteArray file =
-        "# comment 'not' part of it\r\n"
-        "a'b¶c'\r\n"
-        "\r\n"
-        "d'long \n"
-        "item'\n"
-        "#e'f'\n"
-        " g'h'";
+    const QByteArray file = "# comment 'not' part of it\r\n"
+                            "a'b¶c'\r\n"
+                            "\r\n"
+                            "d'long \n"
+                            "item'\n"
+                            "#e'f'\n"
+                            " g'h'";
     EXPECT_EQ(tableTextFromFile(file), "a'b\r\nc'd'long item' g'h'");
     EXPECT_EQ(tableTextFromFile({}), "");
 }
@@ -80,15 +85,15 @@ TEST(TableText, FieldRecordFillsNamedColumns)
     items[19].clear();
     const FieldDefinitionTable t = fieldTableFromText(items.join(u'\'') + u'\'');
     ASSERT_EQ(t.rowCount(), 1);
-    const QStringList named = {t.SectionKey[0], t.FieldId[0], t.Caption[0], t.Hint[0], t.FieldKind[0],
-                               t.Highlight[0], t.ActionCode[0], t.XmlPath[0], t.XmlMandatory[0],
-                               t.MaxLength[0], t.ListName[0], t.NumberFormat[0], t.PassportPathV1[0],
-                               t.PassportPathV2[0], t.ActXmlPath[0], t.ActXmlMandatory[0],
+    const QStringList named = {t.SectionKey[0],         t.FieldId[0],        t.Caption[0],    t.Hint[0],
+                               t.FieldKind[0],          t.Highlight[0],      t.ActionCode[0], t.XmlPath[0],
+                               t.XmlMandatory[0],       t.MaxLength[0],      t.ListName[0],   t.NumberFormat[0],
+                               t.PassportPathV1[0],     t.PassportPathV2[0], t.ActXmlPath[0], t.ActXmlMandatory[0],
                                t.ShadeRecordColumns[0], t.ExtractPath[0]};
-    EXPECT_EQ(named, (QStringList{"f0", "f1", "f2", "f3", "f4", "f6", "f7", "f8", "f9", "f10", "f11",
-                                  "f12", "f13", "f14", "f15", "f16", "f17", "f18"}));
-    for (const QList<int>* sizes : {&t.FieldSizeCurrent, &t.FieldSizeDefault, &t.FieldLayoutSize,
-                                    &t.TableFirstColumnRow})
+    EXPECT_EQ(named, (QStringList{"f0", "f1", "f2", "f3", "f4", "f6", "f7", "f8", "f9", "f10", "f11", "f12", "f13",
+                                  "f14", "f15", "f16", "f17", "f18"}));
+    for (const QList<int>* sizes :
+         {&t.FieldSizeCurrent, &t.FieldSizeDefault, &t.FieldLayoutSize, &t.TableFirstColumnRow})
         EXPECT_EQ(*sizes, QList<int>{7});
 }
 

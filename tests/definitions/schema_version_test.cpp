@@ -28,16 +28,14 @@ TEST(NewVersionReminder, ShowsUntilCancelled)
 {
     SettingsStore::remove(frame::ApplicationTitle, Section);
     const struct {
-        const char* setting;  // nullptr: none stored
+        const char* setting; // nullptr: none stored
         bool shown;
         Answer answer;
         const char* after;
     } cases[] = {
-        {nullptr, true, Answer::Ok, "<none>"},  // OK stores nothing: it comes again
-        {nullptr, true, Answer::Cancel, "0"},
-        {"0", false, Answer::None, "0"},
-        {"1", true, Answer::Ok, "1"},
-        {"", true, Answer::Cancel, "0"},
+        {nullptr, true, Answer::Ok, "<none>"}, // OK stores nothing: it comes again
+        {nullptr, true, Answer::Cancel, "0"},  {"0", false, Answer::None, "0"},
+        {"1", true, Answer::Ok, "1"},          {"", true, Answer::Cancel, "0"},
     };
     for (const auto& c : cases) {
         if (c.setting)

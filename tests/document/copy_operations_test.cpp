@@ -21,7 +21,7 @@ using Rows = kvx::test::FixtureRows;
 
 namespace {
 
-constexpr int Conclusion = 7;  // "Заключение": one copy at most, not required
+constexpr int Conclusion = 7; // "Заключение": one copy at most, not required
 
 class CopyOperations : public ::testing::Test {
 protected:
@@ -60,7 +60,7 @@ TEST_F(CopyOperations, AddingHandsOutTheNextNumberAndBuildsTheCopy)
 {
     const SectionCopyAdded first = add(Rows::Parts);
     EXPECT_EQ(first.result, SectionCopyAdded::Result::Added);
-    EXPECT_EQ(first.copy, 1);  // the copy the section's one page shows
+    EXPECT_EQ(first.copy, 1); // the copy the section's one page shows
     EXPECT_FALSE(first.newPage);
     EXPECT_TRUE(doc->sectionCopies().added(Rows::Parts, 1));
 
@@ -109,7 +109,7 @@ TEST_F(CopyOperations, AddingIsRefusedBeyondTheLimits)
     EXPECT_FALSE(doc->modified());
 
     // 255 tabs, one per copy with a page: the message unless quiet, nothing added either way.
-    const int extra = MaxSectionTabs - sectionTabCount(*doc) + 1;  // copy 1 of "План" has its tab already
+    const int extra = MaxSectionTabs - sectionTabCount(*doc) + 1; // copy 1 of "План" has its tab already
     for (int c = 2; c <= extra; ++c)
         doc->sectionCopies().setAdded(Rows::Plan, c, true);
     doc->sectionCopies().setCopyCount(Rows::Plan, extra);
@@ -154,14 +154,19 @@ TEST_F(CopyOperations, DeletingRefusesWhatCannotGo)
     const struct {
         int section, copy;
         bool asking;
-        Answer answer;  // None: nothing asked
+        Answer answer; // None: nothing asked
         CopyDeletion result;
         QStringList texts;
     } cases[] = {
         {Rows::Parts, 2, true, Answer::Ok, CopyDeletion::NotAdded, {notAdded}},
         {Rows::Parts, 2, false, Answer::None, CopyDeletion::NotAdded, {}},
         {Rows::Parts, 1, true, Answer::No, CopyDeletion::Declined, {QStringLiteral("Удалить текущий раздел?")}},
-        {Rows::Title, 1, true, Answer::Yes, CopyDeletion::Required, {QStringLiteral("Удалить текущий раздел?"), required}},
+        {Rows::Title,
+         1,
+         true,
+         Answer::Yes,
+         CopyDeletion::Required,
+         {QStringLiteral("Удалить текущий раздел?"), required}},
         {Rows::Plan, 1, false, Answer::None, CopyDeletion::Required, {}},
     };
     for (const auto& c : cases) {
@@ -226,8 +231,8 @@ TEST_F(CopyOperations, ClearingACopyEmptiesEachKindAsItShould)
     EXPECT_EQ(field(Rows::Text).text(), QString());
     EXPECT_EQ(field(Rows::Combo).text(), QString());
     EXPECT_EQ(field(Rows::Date).dateTime().date(), QDate::currentDate());
-    EXPECT_FALSE(field(Rows::CheckYes).checked());                // check boxes are kept
-    EXPECT_EQ(field(Rows::Calculated).text(), QStringLiteral("расчёт"));  // and calculated values
+    EXPECT_FALSE(field(Rows::CheckYes).checked());                       // check boxes are kept
+    EXPECT_EQ(field(Rows::Calculated).text(), QStringLiteral("расчёт")); // and calculated values
 }
 
 } // namespace

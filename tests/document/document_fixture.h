@@ -11,9 +11,9 @@ namespace kvx::test {
 
 struct FixtureRows {
     // Field rows.
-    static constexpr int Text = 0, MultiLine = 1, Hidden = 2, Date = 3, Time = 4, CheckYes = 5, CheckNo = 6,
-                         Combo = 7, Separator = 8, Label = 9, Calculated = 10, UnknownKind = 11, Setting = 12,
-                         Documents = 13, PartText = 14, Points = 15, PlanText = 16, RowCount = 17;
+    static constexpr int Text = 0, MultiLine = 1, Hidden = 2, Date = 3, Time = 4, CheckYes = 5, CheckNo = 6, Combo = 7,
+                         Separator = 8, Label = 9, Calculated = 10, UnknownKind = 11, Setting = 12, Documents = 13,
+                         PartText = 14, Points = 15, PlanText = 16, RowCount = 17;
     // Sections of set B.
     static constexpr int Title = 0, Contents = 1, Source = 2, Parts = 6, Plan = 9;
 };

@@ -31,7 +31,7 @@ protected:
     {
         kvx::test::loadFixture(defs);
         doc = std::make_unique<Document>(defs);
-        doc->buildCopies();  // copy 1 of every section
+        doc->buildCopies(); // copy 1 of every section
     }
 
     // Records every routed event as "family event code", with BusyFlag marked by "*".
@@ -40,8 +40,9 @@ protected:
         for (int f = 0; f <= int(ControlFamily::Cmd); ++f)
             for (int e = 0; e < FieldEventCount; ++e)
                 doc->setHandler(ControlFamily(f), FieldEvent(e), [this, f, e](int code, FieldEventArgs&) {
-                    static const char* names[] = {"Change", "Click", "GotFocus", "LostFocus", "KeyDown", "MouseUp",
-                                                  "EnterCell", "LeaveCell", "RowColChange", "SelChange", "Scroll"};
+                    static const char* names[] = {"Change",       "Click",     "GotFocus",  "LostFocus",
+                                                  "KeyDown",      "MouseUp",   "EnterCell", "LeaveCell",
+                                                  "RowColChange", "SelChange", "Scroll"};
                     events << QStringLiteral("%1 %2 %3%4")
                                   .arg(familyName(ControlFamily(f)), QLatin1String(names[e]))
                                   .arg(code)
@@ -67,7 +68,12 @@ TEST_F(DocumentTest, ElementResolvesCodeAndPart)
     doc->calculatedValues().setText(Rows::Calculated, "calc 1");
     doc->calculatedValues().setText(1000 + Rows::Calculated, "calc 2");
     using K = ElementHandle::Kind;
-    struct Case { const char* name; int code, part; K kind; ControlFamily family; };
+    struct Case {
+        const char* name;
+        int code, part;
+        K kind;
+        ControlFamily family;
+    };
     const Case cases[] = {
         {"no element", NoElement, 0, K::Nothing, ControlFamily::None},
         {"no element, caption", NoElement, 1, K::Nothing, ControlFamily::None},
@@ -165,7 +171,7 @@ TEST_F(DocumentTest, SettingAValueRaisesItsEventAtOnce)
         events << QStringLiteral("Text Change %1").arg(code);
     });
     text.setText("a");
-    text.setText("a");  // unchanged: no event
+    text.setText("a"); // unchanged: no event
     EXPECT_EQ(seenByHandler, "a");
     doc->Элемент(Rows::MultiLine).setText("b\r\nc");
     doc->Элемент(Rows::Hidden).setText("<x/>");
@@ -188,7 +194,7 @@ TEST_F(DocumentTest, SettingAValueRaisesItsEventAtOnce)
     ElementHandle time = doc->Элемент(Rows::Time);
     EXPECT_TRUE(time.setText("14:30"));
     EXPECT_EQ(time.text(), "14:30:00");
-    EXPECT_FALSE(time.setText(""));  // a time field keeps its value
+    EXPECT_FALSE(time.setText("")); // a time field keeps its value
     EXPECT_EQ(takeEvents(), "DT Change 3; DT Change 3; DT Change 4");
 
     // Labels and lines raise nothing; lines and grids have no text.
@@ -205,11 +211,11 @@ TEST_F(DocumentTest, ComboTextAndChosenItem)
     ASSERT_TRUE(combo.setItems({"Найти...", "Москва", "Тверь"}));
     EXPECT_TRUE(combo.setListIndex(2));
     EXPECT_EQ(combo.text(), "Тверь");
-    EXPECT_TRUE(combo.setListIndex(2));  // already chosen: nothing runs again
+    EXPECT_TRUE(combo.setListIndex(2)); // already chosen: nothing runs again
     EXPECT_FALSE(combo.setListIndex(3));
     EXPECT_EQ(takeEvents(), "Cm Click 7");
 
-    combo.setText("Москва");  // typed or set text: the change event, and the equal item is the chosen one
+    combo.setText("Москва"); // typed or set text: the change event, and the equal item is the chosen one
     EXPECT_EQ(combo.listIndex(), 1);
     combo.setText("Моск");
     EXPECT_EQ(combo.listIndex(), -1);
@@ -246,7 +252,7 @@ TEST_F(DocumentTest, PagesAreToldOfValuesBeforeTheHandlersRun)
     doc->Элемент(Rows::Combo).setItems({"a", "b"});
     doc->Элемент(Rows::Combo).setListIndex(1);
     doc->Элемент(Rows::Label).setText("y");
-    doc->Элемент(Rows::Text).setText("x");  // nothing changed, nobody told
+    doc->Элемент(Rows::Text).setText("x"); // nothing changed, nobody told
     EXPECT_EQ(takeEvents(), "page 0; Text Change 0; page 7; page 7; Cm Click 7; page 9");
     doc->removeObserver(&page);
     doc->Элемент(Rows::Text).setText("z");
@@ -264,7 +270,7 @@ TEST_F(DocumentTest, GridEventsReachTheTableHandlersWithTheCode)
                             "FG LeaveCell 15; FG EnterCell 15; FG RowColChange 15; FG SelChange 15; "
                             "FG SelChange 15");
     {
-        BusyScope busy;  // the handlers see the flag; the grid raises its events all the same
+        BusyScope busy; // the handlers see the flag; the grid raises its events all the same
         g->setRow(1);
     }
     EXPECT_EQ(takeEvents(), "FG LeaveCell 15*; FG EnterCell 15*; FG RowColChange 15*; FG SelChange 15*");
@@ -294,7 +300,7 @@ TEST_F(DocumentTest, ClearingATableLeavesOneNumberedEmptyRowQuietly)
         EXPECT_EQ(g->textMatrix(1, c), "") << c;
     EXPECT_TRUE(g->picture(1, 3).isNull());
     EXPECT_EQ(g->colWidth(2), 777);
-    EXPECT_EQ(g->backColor(1, 1), RecordCellColour);  // shaded again
+    EXPECT_EQ(g->backColor(1, 1), RecordCellColour); // shaded again
     // Every event came while BusyFlag was set.
     for (const QString& e : events)
         EXPECT_TRUE(e.endsWith(u'*')) << e.toStdString();
@@ -306,7 +312,7 @@ TEST_F(DocumentTest, ClearingATableLeavesOneNumberedEmptyRowQuietly)
     EXPECT_EQ(g->rows(), 2);
     EXPECT_EQ(g->textMatrix(1, 2), "");
     doc->ОчиститьТаблицу(nullptr);
-    doc->ОчиститьТаблицу(doc->Элемент(Rows::Text));  // not a table: nothing happens
+    doc->ОчиститьТаблицу(doc->Элемент(Rows::Text)); // not a table: nothing happens
 }
 
 TEST_F(DocumentTest, CodesOfControls)
@@ -315,7 +321,7 @@ TEST_F(DocumentTest, CodesOfControls)
     EXPECT_EQ(doc->ЭлементНомер(doc->Элемент(Rows::Points).grid()), Rows::Points);
     EXPECT_EQ(doc->ЭлементНомер(&foreign), NoElement);
     EXPECT_EQ(doc->ЭлементНомер(ElementHandle()), NoElement);
-    EXPECT_EQ(doc->ЭлементНомер(doc->Элемент(Rows::Calculated)), NoElement);  // a text is no control
+    EXPECT_EQ(doc->ЭлементНомер(doc->Элемент(Rows::Calculated)), NoElement); // a text is no control
     EXPECT_EQ(doc->ЭлементНомер(static_cast<const QObject*>(nullptr)), NoElement);
 
     auto caption = std::make_unique<Caption>("Подпись");
@@ -337,7 +343,7 @@ TEST_F(DocumentTest, CodesOfControls)
     caption.reset();
     EXPECT_EQ(doc->ЭлементНомер(static_cast<const QObject*>(raw)), NoElement);
     EXPECT_TRUE(doc->Элемент(Rows::Text, 1).isNothing());
-    EXPECT_TRUE(label.text().isEmpty());  // an old handle reads as empty
+    EXPECT_TRUE(label.text().isEmpty()); // an old handle reads as empty
 }
 
 TEST_F(DocumentTest, UnloadDropsEveryCopyAndStartsANewDocument)

@@ -6,13 +6,12 @@ using namespace kvx::document;
 
 TEST(ElementCodes, CodeCopyRowSetAndElementIndex)
 {
-    struct Case { int copy, row, code, set, index; };
+    struct Case {
+        int copy, row, code, set, index;
+    };
     const Case cases[] = {
-        {1, 0, 0, 1, 0},
-        {30, 999, 29999, 1, 29999},
-        {31, 0, 30000, 2, 0},
-        {63, 5, 62005, 3, 2005},
-        {300, 999, 299999, 10, 29999},
+        {1, 0, 0, 1, 0},         {30, 999, 29999, 1, 29999},    {31, 0, 30000, 2, 0},
+        {63, 5, 62005, 3, 2005}, {300, 999, 299999, 10, 29999},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(elementCode(c.copy, c.row), c.code);
@@ -31,7 +30,11 @@ TEST(ElementCodes, CodeCopyRowSetAndElementIndex)
 
 TEST(ElementCodes, ValueFamilyByKindAndCurrentSize)
 {
-    struct Case { const char16_t* kind; int size; ControlFamily family; };
+    struct Case {
+        const char16_t* kind;
+        int size;
+        ControlFamily family;
+    };
     const Case cases[] = {
         {u"Текст", 1, ControlFamily::Text},
         {u"Текст", 3, ControlFamily::TextM},
@@ -51,22 +54,27 @@ TEST(ElementCodes, ValueFamilyByKindAndCurrentSize)
         {u"ГалочкаДа", 1, ControlFamily::Ch},
         {u"ГалочкаНет", 1, ControlFamily::Ch},
         {u"Расчет", 0, ControlFamily::None},
-        {u"текст", 1, ControlFamily::None},  // kinds are compared exactly
+        {u"текст", 1, ControlFamily::None}, // kinds are compared exactly
         {u"", 1, ControlFamily::None},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(valueFamily(QString::fromUtf16(c.kind), c.size), c.family) << QString::fromUtf16(c.kind).toStdString();
+        EXPECT_EQ(valueFamily(QString::fromUtf16(c.kind), c.size), c.family)
+            << QString::fromUtf16(c.kind).toStdString();
 }
 
 TEST(ElementCodes, CodeOfAControlFromItsArrayNameAndIndex)
 {
-    struct Case { const char* name; int index; int code; };
+    struct Case {
+        const char* name;
+        int index;
+        int code;
+    };
     const Case cases[] = {
         {"Text3", 2005, 62005},
         {"Label10", 17, 9 * 30000 + 17},
         {"Ch1", 0, 0},
         {"Text10", 5, 9 * 30000 + 5},
-        {"CmT", 7, 9 * 30000 + 7},  // a name ending in a letter counts as set 10
+        {"CmT", 7, 9 * 30000 + 7}, // a name ending in a letter counts as set 10
         {"ICm1", 4, 4},
         {"FG7", 12, 6 * 30000 + 12},
     };

@@ -35,7 +35,10 @@ struct EventLog {
     }
 };
 
-std::string str(const QString& s) { return s.toStdString(); }
+std::string str(const QString& s)
+{
+    return s.toStdString();
+}
 
 } // namespace
 
@@ -62,7 +65,7 @@ TEST(FlexGrid, RowAndColumnCountsAppendAndDropAtTheEnd)
     EXPECT_EQ(g.textMatrix(1, 1), "a");
     EXPECT_EQ(g.textMatrix(4, 2), "");
     ASSERT_TRUE(g.setRows(2));
-    EXPECT_EQ(g.textMatrix(2, 2), "");  // gone, not kept for later
+    EXPECT_EQ(g.textMatrix(2, 2), ""); // gone, not kept for later
     ASSERT_TRUE(g.setRows(3));
     EXPECT_EQ(g.textMatrix(2, 2), "");
     ASSERT_TRUE(g.setCols(5));
@@ -72,7 +75,7 @@ TEST(FlexGrid, RowAndColumnCountsAppendAndDropAtTheEnd)
     EXPECT_EQ(g.cols(), 1);
     EXPECT_EQ(g.textMatrix(1, 1), "");
     ASSERT_TRUE(g.setCols(3));
-    EXPECT_EQ(g.textMatrix(1, 1), "");  // gone with its column
+    EXPECT_EQ(g.textMatrix(1, 1), ""); // gone with its column
     ASSERT_TRUE(g.setTextMatrix(2, 2, "c"));
     EXPECT_EQ(g.textMatrix(2, 2), "c");
     EXPECT_EQ(g.textMatrix(2, 1), "");
@@ -99,7 +102,7 @@ TEST(FlexGrid, OutOfRangeAccessChangesNothing)
 TEST(FlexGrid, TextArrayIsRowTimesColsPlusCol)
 {
     FlexGrid g(5, 5);
-    ASSERT_TRUE(g.setTextArray(13, "x"));  // row 2, column 3
+    ASSERT_TRUE(g.setTextArray(13, "x")); // row 2, column 3
     EXPECT_EQ(g.textMatrix(2, 3), "x");
     EXPECT_EQ(g.textArray(2 * 5 + 3), "x");
     EXPECT_FALSE(g.setTextArray(25, "y"));
@@ -195,8 +198,7 @@ TEST(FlexGrid, HandlersMayMoveAgainInsideTheEvents)
             g.setCol(g.col() - 1);
     };
     g.setCol(3);
-    EXPECT_EQ(str(log.take()),
-              "leave(1,1) enter(1,3) leave(1,3) enter(1,2) rowcol(1,2) sel(1,2) rowcol(1,2) sel(1,2)");
+    EXPECT_EQ(str(log.take()), "leave(1,1) enter(1,3) leave(1,3) enter(1,2) rowcol(1,2) sel(1,2) rowcol(1,2) sel(1,2)");
     EXPECT_EQ(g.col(), 2);
 }
 
@@ -210,7 +212,7 @@ TEST(FlexGrid, RemoveItemRefusesTheFixedRowAndTheLastDataRow)
     EXPECT_TRUE(g.removeItem(1));
     EXPECT_EQ(g.rows(), 2);
     EXPECT_EQ(g.textMatrix(1, 1), "two");
-    EXPECT_FALSE(g.removeItem(1));  // the last data row stays
+    EXPECT_FALSE(g.removeItem(1)); // the last data row stays
     EXPECT_EQ(g.rows(), 2);
     EXPECT_EQ(g.textMatrix(1, 1), "two");
 }
@@ -260,10 +262,10 @@ TEST(FlexGrid, AddItemInsertsARowFromTabSeparatedText)
     EXPECT_EQ(g.textMatrix(2, 1), "a");
     EXPECT_EQ(g.textMatrix(2, 2), "b");
     EXPECT_EQ(g.textMatrix(3, 1), "old2");
-    ASSERT_TRUE(g.addItem());  // at the end
+    ASSERT_TRUE(g.addItem()); // at the end
     EXPECT_EQ(g.rows(), 5);
     EXPECT_EQ(g.textMatrix(4, 1), "");
-    EXPECT_FALSE(g.addItem(QString(), 0));  // never above the caption row
+    EXPECT_FALSE(g.addItem(QString(), 0)); // never above the caption row
     EXPECT_FALSE(g.addItem(QString(), 6));
 }
 
@@ -371,12 +373,12 @@ TEST(FlexGrid, CellStylesBelongToTheirCellAndMoveWithTheirRow)
     EXPECT_TRUE(g.picture(2, 2).isNull());
     EXPECT_EQ(g.backColor(1, 1), 0u);
 
-    g.addItem(QString(), 1);  // everything below moves down one row
+    g.addItem(QString(), 1); // everything below moves down one row
     EXPECT_EQ(g.backColor(3, 1), 0x80C0FFu);
     EXPECT_EQ(g.foreColor(4, 2), 0xFFFFFFu);
     EXPECT_EQ(g.backColor(2, 1), 0u);
     g.setCol(2);
-    EXPECT_EQ(g.row(), 2);  // the current row number stays
+    EXPECT_EQ(g.row(), 2); // the current row number stays
     g.setPicture(3, 1, {});
     EXPECT_TRUE(g.picture(3, 1).isNull());
     EXPECT_EQ(g.backColor(3, 1), 0x80C0FFu);
@@ -398,7 +400,7 @@ TEST(FlexGrid, ObserversSeeEveryChange)
     FlexGrid g(2, 2);
     g.addObserver(&rec);
     g.setTextMatrix(1, 1, "x");
-    g.setTextMatrix(1, 1, "x");  // unchanged: nothing to tell
+    g.setTextMatrix(1, 1, "x"); // unchanged: nothing to tell
     g.setRows(4);
     g.removeItem(2);
     g.setCols(3);

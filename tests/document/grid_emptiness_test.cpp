@@ -20,14 +20,16 @@ void fill(FlexGrid& g, std::initializer_list<const char*> cells)
 
 TEST(GridEmptiness, WholeTableTests)
 {
-    struct Case { const char* name; std::initializer_list<const char*> cells; bool empty; bool blank; };
+    struct Case {
+        const char* name;
+        std::initializer_list<const char*> cells;
+        bool empty;
+        bool blank;
+    };
     const Case cases[] = {
-        {"all empty", {"", "", "", ""}, true, true},
-        {"a dash", {"", "-", "", ""}, false, true},
-        {"two dashes", {"--", "", "", ""}, false, false},
-        {"dash with a blank", {" -", "", "", ""}, false, false},
-        {"a blank", {"", "", " ", ""}, false, false},
-        {"text", {"", "", "", "x"}, false, false},
+        {"all empty", {"", "", "", ""}, true, true},      {"a dash", {"", "-", "", ""}, false, true},
+        {"two dashes", {"--", "", "", ""}, false, false}, {"dash with a blank", {" -", "", "", ""}, false, false},
+        {"a blank", {"", "", " ", ""}, false, false},     {"text", {"", "", "", "x"}, false, false},
     };
     for (const Case& c : cases) {
         FlexGrid g(3, 3);
@@ -62,15 +64,19 @@ TEST(GridEmptiness, PairColumnsCountADashAsEmpty)
     EXPECT_TRUE(IsGridEmpty(g, 2));
     EXPECT_FALSE(IsGridEmpty(g, 1));
     EXPECT_FALSE(IsGridEmpty(g, 0));
-    EXPECT_TRUE(IsGridEmpty(g, 3));  // the pair reaches past the last column
+    EXPECT_TRUE(IsGridEmpty(g, 3)); // the pair reaches past the last column
 }
 
 TEST(GridEmptiness, RowAndColumnTests)
 {
     FlexGrid g(3, 7);
-    g.setTextMatrix(1, 5, "x");   // row 1: text only in column 5
-    g.setTextMatrix(2, 2, "-");   // row 2: a dash only
-    struct Case { const char* name; bool got; bool want; };
+    g.setTextMatrix(1, 5, "x"); // row 1: text only in column 5
+    g.setTextMatrix(2, 2, "-"); // row 2: a dash only
+    struct Case {
+        const char* name;
+        bool got;
+        bool want;
+    };
     const Case cases[] = {
         {"row range, first four", IsGridRowRangeEmpty(g, 1, 1), true},
         {"row range, whole row", IsGridRowRangeEmpty(g, 1, 0), false},
@@ -96,9 +102,9 @@ TEST(GridEmptiness, LimitsOfTheRowTests)
 {
     FlexGrid wide(2, 95);
     wide.setTextMatrix(1, 91, "far");
-    EXPECT_TRUE(IsGridEmptyOrDash(wide, 1));  // columns 1 to 90 only
+    EXPECT_TRUE(IsGridEmptyOrDash(wide, 1)); // columns 1 to 90 only
     EXPECT_FALSE(IsGridRowEmpty(wide, 1));
-    FlexGrid narrow(2, 4);  // three data columns
+    FlexGrid narrow(2, 4); // three data columns
     narrow.setTextMatrix(1, 3, "x");
     EXPECT_FALSE(IsGridRowRangeEmpty(narrow, 1, 1));
     EXPECT_FALSE(IsGridEmptyOrDash(narrow, 1, 0, true));

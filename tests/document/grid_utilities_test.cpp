@@ -34,7 +34,10 @@ protected:
     FlexGrid* points = nullptr;
 };
 
-QString clipboardText() { return QGuiApplication::clipboard()->text(); }
+QString clipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}
 
 // A grid of 3 data rows and 3 data columns holding "r.c".
 void fill(FlexGrid& g)
@@ -93,7 +96,7 @@ TEST_F(GridUtilities, RenumberingLooksAtTheLastRowOnly)
     for (int r = 1; r < 5; ++r)
         documents->setTextMatrix(r, 0, r == 4 ? "3" : "");
     RenumberAllGrids(*doc);
-    EXPECT_EQ(points->textMatrix(2, 0), "5");  // its last row carries its own number
+    EXPECT_EQ(points->textMatrix(2, 0), "5"); // its last row carries its own number
     for (int r = 1; r < 5; ++r)
         EXPECT_EQ(documents->textMatrix(r, 0), QString::number(r));
 }
@@ -105,7 +108,7 @@ TEST_F(GridUtilities, SelectionInOneCall)
     EXPECT_EQ(g.row(), 4);
     EXPECT_EQ(g.col(), 5);
     EXPECT_EQ(g.selection(), (FlexGrid::Block{2, 1, 4, 5}));
-    SetGridSelection(g, 9, 2, 3, 3);  // the row is skipped, the rest is set
+    SetGridSelection(g, 9, 2, 3, 3); // the row is skipped, the rest is set
     EXPECT_EQ(g.row(), 4);
     EXPECT_EQ(g.col(), 2);
     EXPECT_EQ(g.selection(), (FlexGrid::Block{3, 2, 4, 3}));
@@ -175,7 +178,7 @@ TEST_F(GridUtilities, CopyingOneCellTakesTheEditorsSelectionOrTheCellText)
     SetGridSelection(g, 2, 1, 2, 1);
     CopyGridSelection(g, QStringLiteral(".1"));
     EXPECT_EQ(clipboardText(), ".1");
-    CopyGridSelection(g);  // the grid itself has the focus
+    CopyGridSelection(g); // the grid itself has the focus
     EXPECT_EQ(clipboardText(), "2.1");
     EXPECT_TRUE(kvx::test::prompts().shown().empty());
 }

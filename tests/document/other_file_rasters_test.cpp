@@ -45,17 +45,14 @@ struct Other : testing::Test {
 
 TEST_F(Other, ReadsTheRecordsItCanTrust)
 {
-    read({"\"Сорвин:DovAdevEvevedize\",\"583\",\"1.0.0\"",
-          "\"Раздел\",\"План\",\"4\",\"1\",\"0\",\"1\",\"1\"",
-          raster("План", "0"),                       // copy 0 is copy 1
-          raster("План", "2", "1000", "/рисунки/второй.bmp"),  // read, but copy 2 is not added
-          "",                                         // an empty line ends nothing
-          raster("План", "3"),
-          raster("План", "4", "сто"),                 // a number that does not read: not taken
-          raster("План", "999"),                      // beyond the copies
-          raster("Нет такого", "1"),
-          "\"Раздел\",\"Нет такого\",\"2\",\"1\",\"1\"",
-          "\"Раздел\",\"Местоположение\",\"999\",\"1\"",  // a count beyond the copies: ignored
+    read({"\"Сорвин:DovAdevEvevedize\",\"583\",\"1.0.0\"", "\"Раздел\",\"План\",\"4\",\"1\",\"0\",\"1\",\"1\"",
+          raster("План", "0"),                                // copy 0 is copy 1
+          raster("План", "2", "1000", "/рисунки/второй.bmp"), // read, but copy 2 is not added
+          "",                                                 // an empty line ends nothing
+          raster("План", "3"), raster("План", "4", "сто"),    // a number that does not read: not taken
+          raster("План", "999"),                              // beyond the copies
+          raster("Нет такого", "1"), "\"Раздел\",\"Нет такого\",\"2\",\"1\",\"1\"",
+          "\"Раздел\",\"Местоположение\",\"999\",\"1\"", // a count beyond the copies: ignored
           "\"Титульный\",\"1\",\"ТТекст\",\"что угодно\""});
     const RasterRecord& first = *rasters.find(plan(), 1);
     EXPECT_TRUE(first.Registered);
@@ -88,5 +85,5 @@ TEST_F(Other, ProgressInFiftySteps)
     ASSERT_FALSE(statuses.isEmpty());
     EXPECT_LE(statuses.size(), 50);
     EXPECT_EQ(statuses.front(), "Открытие файла: 2% :" + QString(49, u'.'));
-    EXPECT_EQ(statuses.size(), 1001 / 21);  // the bar steps on every 21 lines
+    EXPECT_EQ(statuses.size(), 1001 / 21); // the bar steps on every 21 lines
 }

@@ -11,8 +11,8 @@ namespace {
 
 QStringList record(const QString& copy, const QString& file = QStringLiteral("C:\\Растры\\план.bmp"))
 {
-    return {"Растр", "План", copy, "600", "800", "1000,5", "1060,5", "2000", "2080", "1010", "2010", "100",
-            "200", "1050.25", "2070", "500", "700", file};
+    return {"Растр", "План", copy,  "600", "800",     "1000,5", "1060,5", "2000", "2080",
+            "1010",  "2010", "100", "200", "1050.25", "2070",   "500",    "700",  file};
 }
 
 } // namespace
@@ -35,11 +35,11 @@ TEST(RasterRecord, FieldsAreReadInTheRecordOrder)
     EXPECT_EQ(r.RefWorldY[0], 2010);
     EXPECT_EQ(r.RefPictureV[0], 100);
     EXPECT_EQ(r.RefPictureH[0], 200);
-    EXPECT_EQ(r.RefWorldX[1], 1050.25);  // a point reads as well as a comma
+    EXPECT_EQ(r.RefWorldX[1], 1050.25); // a point reads as well as a comma
     EXPECT_EQ(r.RefWorldY[1], 2070);
     EXPECT_EQ(r.RefPictureV[1], 500);
     EXPECT_EQ(r.RefPictureH[1], 700);
-    EXPECT_EQ(r.FileName, "C:\\Растры\\план.bmp");  // a name with a folder stays as written
+    EXPECT_EQ(r.FileName, "C:\\Растры\\план.bmp"); // a name with a folder stays as written
 
     // Written back, the values read the same.
     const QStringList values = rasterRecordValues("План", 2, r);
@@ -99,7 +99,7 @@ TEST(RasterRecord, APictureABareNameStandsForIsWrittenBare)
     const std::pair<QString, QString> cases[] = {
         {prog + "/Растры/план.bmp", "план.bmp"},
         {prog + "/Растры/./план.bmp", "план.bmp"},
-        {prog + "/план.bmp", prog + "/план.bmp"},  // a bare name now stands for "Растры"
+        {prog + "/план.bmp", prog + "/план.bmp"}, // a bare name now stands for "Растры"
         {prog + "/Растры/этаж/план.bmp", prog + "/Растры/этаж/план.bmp"},
         {"/home/u/план.bmp", "/home/u/план.bmp"},
         {"план.bmp", "план.bmp"},
@@ -126,5 +126,5 @@ TEST(RasterRecord, ClearingKeepsThePictureSize)
     EXPECT_EQ(r->PictureWidth, 800);
     EXPECT_EQ(RasterTable().find(21, 1), nullptr);
     EXPECT_EQ(RasterTable().find(0, 301), nullptr);
-    ClearRasterRecord(-1, 0);  // outside: nothing happens
+    ClearRasterRecord(-1, 0); // outside: nothing happens
 }

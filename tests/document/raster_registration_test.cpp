@@ -25,7 +25,7 @@ RasterRecord pair(double h0, double v0, double x0, double y0, double h1, double 
 
 TEST(RasterRegistration, EdgesFromTwoPoints)
 {
-    RasterRecord r = pair(100, 100, 5000, 2000, 900, 400, 5300, 2400);  // KX 1, KY 0.5
+    RasterRecord r = pair(100, 100, 5000, 2000, 900, 400, 5300, 2400); // KX 1, KY 0.5
     ComputeRasterRegistration(r);
     EXPECT_TRUE(r.Registered);
     EXPECT_DOUBLE_EQ(r.WorldMinX, 4900);
@@ -42,18 +42,18 @@ TEST(RasterRegistration, ChecksOfThePair)
         R expected;
     };
     const Case cases[] = {
-        {pair(100, 100, 5000, 2000, 500, 149, 5049, 2400), R::TooCloseVertically},  // 49 of 50 pixels
-        {pair(100, 100, 5000, 2000, 500, 150, 5050, 2400), R::None},                // exactly 5 %
-        {pair(100, 100, 5000, 2000, 139, 600, 5500, 2039), R::TooCloseHorizontally},  // 39 of 40
+        {pair(100, 100, 5000, 2000, 500, 149, 5049, 2400), R::TooCloseVertically},   // 49 of 50 pixels
+        {pair(100, 100, 5000, 2000, 500, 150, 5050, 2400), R::None},                 // exactly 5 %
+        {pair(100, 100, 5000, 2000, 139, 600, 5500, 2039), R::TooCloseHorizontally}, // 39 of 40
         {pair(100, 100, 5000, 2000, 140, 600, 5500, 2040), R::None},
-        {pair(100, 100, 5000, 2000, 100, 900, 5800, 2400), R::SameLine},  // far apart, one column
+        {pair(100, 100, 5000, 2000, 100, 900, 5800, 2400), R::SameLine}, // far apart, one column
         {pair(100, 300, 5000, 2000, 700, 300, 5000, 2400), R::SameLine},
         // The picture is never flipped: world X must grow upwards, Y rightwards.
         {pair(100, 100, 5000, 2000, 700, 900, 4200, 2400), R::Misoriented},
         {pair(100, 100, 5000, 2000, 700, 900, 5800, 1700), R::Misoriented},
-        {pair(100, 100, 5000, 2000, 700, 900, 5000, 2400), R::Misoriented},  // equal X: no scale
+        {pair(100, 100, 5000, 2000, 700, 900, 5000, 2400), R::Misoriented}, // equal X: no scale
         {pair(100, 100, 0, 0, 700, 900, 0, 0), R::Misoriented},
-        {pair(700, 900, 5800, 2400, 100, 100, 5000, 2000), R::None},  // the pair in either order
+        {pair(700, 900, 5800, 2400, 100, 100, 5000, 2000), R::None}, // the pair in either order
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckRegistrationPair(c.r), c.expected)
@@ -64,13 +64,15 @@ TEST(RasterRegistration, ChecksOfThePair)
               "Регистрация растра не выполнена, т.к. эти две точки находятся на одной прямой." + again);
     EXPECT_EQ(registrationRefusalText(R::TooCloseVertically),
               "Регистрация растра не выполнена, т.к. эти две точки находятся слишком близко друг к другу по "
-              "вертикали (менее 5% от высоты растра)." + again);
+              "вертикали (менее 5% от высоты растра)."
+                  + again);
     EXPECT_EQ(registrationRefusalText(R::TooCloseHorizontally),
               "Регистрация растра не выполнена, т.к. эти две точки находятся слишком близко друг к другу по "
-              "горизонтали (менее 5% от ширины растра)." + again);
+              "горизонтали (менее 5% от ширины растра)."
+                  + again);
     EXPECT_EQ(registrationRefusalText(R::Misoriented),
-              "Регистрация растра не выполнена, т.к. координаты точек не соответствуют их положению на растре." +
-                  again);
+              "Регистрация растра не выполнена, т.к. координаты точек не соответствуют их положению на растре."
+                  + again);
     EXPECT_TRUE(registrationRefusalText(R::None).isEmpty());
 }
 

@@ -7,10 +7,12 @@ using kvx::document::SectionCopyTables;
 TEST(SectionCopies, IndexesOutsideTheTablesAreNeitherStoredNorRead)
 {
     SectionCopyTables t;
-    struct Case { int s, c; bool stored; };
+    struct Case {
+        int s, c;
+        bool stored;
+    };
     const Case cases[] = {
-        {0, 1, true}, {20, 300, true}, {21, 1, false}, {-1, 1, false},
-        {0, 0, false}, {0, 301, false}, {0, -5, false},
+        {0, 1, true}, {20, 300, true}, {21, 1, false}, {-1, 1, false}, {0, 0, false}, {0, 301, false}, {0, -5, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(t.setAdded(c.s, c.c, true), c.stored) << c.s << "," << c.c;
@@ -20,7 +22,7 @@ TEST(SectionCopies, IndexesOutsideTheTablesAreNeitherStoredNorRead)
 
     EXPECT_TRUE(t.setCopyCount(3, 300));
     EXPECT_EQ(t.copyCount(3), 300);
-    EXPECT_FALSE(t.setCopyCount(3, 301));  // a count from a file beyond the limit
+    EXPECT_FALSE(t.setCopyCount(3, 301)); // a count from a file beyond the limit
     EXPECT_EQ(t.copyCount(3), 300);
     EXPECT_FALSE(t.setCopyCount(3, -2));
     EXPECT_EQ(t.copyCount(3), 0);
@@ -34,14 +36,15 @@ TEST(SectionCopies, NewDocumentHasCopyOneOfTheStartingSet)
     t.setAdded(5, 3, true);
     t.setCopyCount(5, 3);
     // Set B: Титульный, Содержание, Исходные and План start every document.
-    const QList<bool> required = {true, true, true, false, false, false, false, false, false, true, false, false, false};
+    const QList<bool> required = {true,  true,  true, false, false, false, false,
+                                  false, false, true, false, false, false};
     t.resetForNewDocument(required);
     for (int s = 0; s < required.size(); ++s) {
         EXPECT_EQ(t.added(s, 1), required[s]) << s;
         EXPECT_EQ(t.copyCount(s), required[s] ? 1 : 0) << s;
     }
     EXPECT_FALSE(t.added(5, 3));
-    EXPECT_EQ(t.copiesWithPage(6), QList<int>{1});  // "Части": one page, copy 1, not added
+    EXPECT_EQ(t.copiesWithPage(6), QList<int>{1}); // "Части": one page, copy 1, not added
 }
 
 TEST(SectionCopies, CopyNumbersStayWhenACopyIsDeleted)
@@ -61,7 +64,7 @@ TEST(SectionCopies, CopyNumbersStayWhenACopyIsDeleted)
     EXPECT_FALSE(t.otherAdded(s, 3));
     t.setAdded(s, 3, false);
     EXPECT_FALSE(t.anyAdded(s));
-    EXPECT_EQ(t.copiesWithPage(s), QList<int>{1});  // a section keeps one page
+    EXPECT_EQ(t.copiesWithPage(s), QList<int>{1}); // a section keeps one page
     EXPECT_EQ(t.copyCount(s), 3);
 
     // Flags above the count are stale and never consulted.

@@ -15,8 +15,12 @@ struct StyleGrid {
     FlexGrid grid{3, 6};
     StyleGrid()
     {
-        const QStringList headers = {QString(), QStringLiteral("Цвет точки"), QStringLiteral("Цвет линии"),
-                                     QStringLiteral("Тип линии"), QStringLiteral("Тип точки"), QStringLiteral("X")};
+        const QStringList headers = {QString(),
+                                     QStringLiteral("Цвет точки"),
+                                     QStringLiteral("Цвет линии"),
+                                     QStringLiteral("Тип линии"),
+                                     QStringLiteral("Тип точки"),
+                                     QStringLiteral("X")};
         for (int c = 0; c < headers.size(); ++c)
             grid.setTextMatrix(0, c, headers[c]);
     }
@@ -42,13 +46,13 @@ TEST(StyleCells, ColourCells)
         quint32 fore;
     };
     const Case cases[] = {
-        {LineColour, "ЧЕРНЫЙ", 1, 0xFFFFFF},      // black is written as 1
-        {LineColour, "ЖЕЛТЫЙ", 0x00FFFF, 1},      // black text, written as 1 too
+        {LineColour, "ЧЕРНЫЙ", 1, 0xFFFFFF}, // black is written as 1
+        {LineColour, "ЖЕЛТЫЙ", 0x00FFFF, 1}, // black text, written as 1 too
         {PointColour, "красный", 0x0000FF, 0xFFFFFF},
         {PointColour, "16763904", 0xFFCC00, 1},
-        {PointColour, "не цвет", 1, 0xFFFFFF},    // no colour, no number: black
+        {PointColour, "не цвет", 1, 0xFFFFFF}, // no colour, no number: black
         {PointColour, "", 1, 0xFFFFFF},
-        {PointColour, "99999999", 1, 0xFFFFFF},   // a number that is no colour: black
+        {PointColour, "99999999", 1, 0xFFFFFF}, // a number that is no colour: black
     };
     for (const Case& c : cases) {
         StyleGrid g;
@@ -69,9 +73,9 @@ TEST(StyleCells, PictureCells)
     };
     const Case cases[] = {
         {LineStyle, "Сплошная", {Lines, 1}},
-        {LineStyle, "сплошная ", {}},               // names are not trimmed
+        {LineStyle, "сплошная ", {}}, // names are not trimmed
         {LineStyle, "стрелка влево", {Lines, 9}},
-        {LineStyle, "1,5", {}},                     // a width has no picture
+        {LineStyle, "1,5", {}}, // a width has no picture
         {PointSymbol, "окружн. зал. 1 мм", {Symbols, 15}},
         {PointSymbol, "окружн.", {Symbols, 1}},
         {PointSymbol, "сплошная", {}},

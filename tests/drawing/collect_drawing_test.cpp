@@ -25,8 +25,8 @@ definitions::DefinitionTexts drawingTexts()
 {
     QList<test::FieldRow> fields;
     QList<test::ColumnRow> columns;
-    const auto table = [&](QList<test::FieldRow>& f, QList<test::ColumnRow>& c, const char* section,
-                           const char* id, int columnCount) {
+    const auto table = [&](QList<test::FieldRow>& f, QList<test::ColumnRow>& c, const char* section, const char* id,
+                           int columnCount) {
         f.append({QString::fromUtf8(section), QString::fromUtf8(id), QStringLiteral("Таблица")});
         for (int i = 1; i <= columnCount; ++i)
             c.append({.section = QString::fromUtf8(section),
@@ -108,11 +108,10 @@ protected:
 
 // A point row of a table with style columns: contour, designation, X, Y, symbol, symbol
 // colour, line style, line colour.
-QStringList styled(const char* contour, const char* name, const char* x, const char* y,
-                   const char* line = "сплошная")
+QStringList styled(const char* contour, const char* name, const char* x, const char* y, const char* line = "сплошная")
 {
-    return {QString::fromUtf8(contour), QString::fromUtf8(name), QString::fromUtf8(x), QString::fromUtf8(y),
-            QStringLiteral("точка"), QStringLiteral("красный"), QString::fromUtf8(line), QStringLiteral("синий")};
+    return {QString::fromUtf8(contour), QString::fromUtf8(name),   QString::fromUtf8(x),    QString::fromUtf8(y),
+            QStringLiteral("точка"),    QStringLiteral("красный"), QString::fromUtf8(line), QStringLiteral("синий")};
 }
 
 } // namespace
@@ -166,12 +165,13 @@ TEST_F(CollectDrawing, ContoursByColumnOneAndClosingPoints)
         styled("1", "3", "10", "10"),
         styled("2", "4", "50", "50"),
         styled("2", "5", "60", "50"),
-        styled("2", "6", "50", "50.000001"),  // not the first point: the contour goes on
-        styled("2", "7", "50", "50"),         // closes the contour opened by 4
-        styled("2", "8", "70", "70", ""),     // no line style: "нет"
+        styled("2", "6", "50", "50.000001"), // not the first point: the contour goes on
+        styled("2", "7", "50", "50"),        // closes the contour opened by 4
+        styled("2", "8", "70", "70", ""),    // no line style: "нет"
         styled("2", "9", "80", "80"),
     };
-    rows[0] << "да" << " ";  // italic, underline of blanks only
+    rows[0] << "да"
+            << " "; // italic, underline of blanks only
     fill("ПУТочки", rows);
     collect("Построения");
     EXPECT_EQ(lineStyles(),
@@ -191,14 +191,9 @@ TEST_F(CollectDrawing, ContoursByColumnOneAndClosingPoints)
 // naming it is not resolved.
 TEST_F(CollectDrawing, CoordinateTextsAndRowsThatAreNoPoint)
 {
-    fill("ЧУТочки", {styled("1", "1", " 12 345,67 ", "1"),
-                     styled("1", "2", "12345.67", "2"),
-                     styled("1", "3", "abc", "3"),
-                     styled("1", "4", "4", "4"),
-                     styled("1", "5", "-", "5"),
-                     styled("1", "6", "6", ""),
-                     styled("1", "7", "7", "7 м"),
-                     styled("1", "8", "8", "8")});
+    fill("ЧУТочки", {styled("1", "1", " 12 345,67 ", "1"), styled("1", "2", "12345.67", "2"),
+                     styled("1", "3", "abc", "3"), styled("1", "4", "4", "4"), styled("1", "5", "-", "5"),
+                     styled("1", "6", "6", ""), styled("1", "7", "7", "7 м"), styled("1", "8", "8", "8")});
     fill("ЧУЛинии", {{"Строка 1", "Строка 3"}, {"Строка 4", "строка 7"}});
     collect("План");
     EXPECT_EQ(designations(), QStringList({"1", "2", "4", "7", "8"}));
@@ -214,13 +209,10 @@ TEST_F(CollectDrawing, CoordinateTextsAndRowsThatAreNoPoint)
 // halves to even); a row beyond the table, below 1 or a bare number names none.
 TEST_F(CollectDrawing, LineEndsByRowNumber)
 {
-    fill("ЧУТочки", {styled("1", "1", "0", "0"),
-                     styled("1", "2", "3", "4"),
-                     styled("1", "3", "6", "8"),
-                     styled("1", "4", "0", "8"),
-                     styled("1", "5", "1", "1")});
+    fill("ЧУТочки", {styled("1", "1", "0", "0"), styled("1", "2", "3", "4"), styled("1", "3", "6", "8"),
+                     styled("1", "4", "0", "8"), styled("1", "5", "1", "1")});
     fill("ЧУЛинии", {
-                        {"Строка 1", "СТРОКА 2", "пунктирная ", " красный", "+"},  // 1
+                        {"Строка 1", "СТРОКА 2", "пунктирная ", " красный", "+"}, // 1
                         {"строка 3", "Строка 10"},                                // 2
                         {"Строка 0", "Строка 2"},                                 // 3
                         {"стРОКА 2,5", "Строка 3.5"},                             // 4: rows 2 and 4
@@ -246,17 +238,15 @@ TEST_F(CollectDrawing, LineEndsByRowNumber)
     EXPECT_EQ(std::tie(b.X1, b.Y1, b.X2, b.Y2), std::make_tuple(3.0, 4.0, 0.0, 8.0));
     EXPECT_FALSE(b.LabelLength);
     EXPECT_EQ(b.Length, 0);
-    EXPECT_TRUE(b.LineStyle.isEmpty());  // lines get no default style
+    EXPECT_TRUE(b.LineStyle.isEmpty()); // lines get no default style
 }
 
 // "contour | designation" names the first row with those texts in columns 1 and 2.
 TEST_F(CollectDrawing, LineEndsByContourAndDesignation)
 {
-    fill("ЧУТочки", {styled("1", "н1", "0", "0"),
-                     styled("1", "н2", "10", "0"),
-                     styled("", "н3", "20", "0"),
-                     styled("2", "н1", "30", "0"),
-                     styled("1", "н2", "40", "0")});  // a repeated designation: the first row wins
+    fill("ЧУТочки",
+         {styled("1", "н1", "0", "0"), styled("1", "н2", "10", "0"), styled("", "н3", "20", "0"),
+          styled("2", "н1", "30", "0"), styled("1", "н2", "40", "0")}); // a repeated designation: the first row wins
     fill("ЧУЛинии", {{"1 | н1", " 1|н2 "}, {"| н3", "2 | н1"}, {"2 | н9", "1 | н1"}, {"1 | н1 | x", "2|н1"}});
     collect("План");
     ASSERT_EQ(data.DrawingLineArray.size(), 3u);

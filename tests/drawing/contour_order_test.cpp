@@ -67,13 +67,12 @@ TEST(OrderContours, StartsNorthWestAndRunsClockwise)
         std::string expected;
     };
     const Case cases[] = {
-        {"ABCDA", true, false, "DABCD"},  // rotated only: counter-clockwise from D
-        {"ABCDA", true, true, "DCBAD"},
-        {"ABCDA", false, true, "ADCBA"},  // reversed only, keeping A first
-        {"DCBAD", true, true, "DCBAD"},   // clockwise already; D and its copy tie, the first wins
-        {"ABCD", true, true, "DCBA"},     // open: no closing copy is added
-        {"AB", true, true, "AB"},         // two points count as clockwise
-        {"ABA", false, true, "ABA"},      // three records closing on the first: clockwise
+        {"ABCDA", true, false, "DABCD"},                                  // rotated only: counter-clockwise from D
+        {"ABCDA", true, true, "DCBAD"},  {"ABCDA", false, true, "ADCBA"}, // reversed only, keeping A first
+        {"DCBAD", true, true, "DCBAD"}, // clockwise already; D and its copy tie, the first wins
+        {"ABCD", true, true, "DCBA"},   // open: no closing copy is added
+        {"AB", true, true, "AB"},       // two points count as clockwise
+        {"ABA", false, true, "ABA"},    // three records closing on the first: clockwise
     };
     for (const Case& c : cases) {
         PointArray points = square(c.points);
@@ -91,7 +90,9 @@ TEST(OrderContours, LeavesKeptContoursAndTurnsEachContourOfTheList)
     PointArray third = square("BCDAB");
     points.insert(points.end(), third.begin(), third.end());
     drawing::OrderContours(points, {0, 5, 10}, options(true, true));
-    EXPECT_EQ(word(points), "DCBAD" "ABCDA" "DCBAD");
+    EXPECT_EQ(word(points), "DCBAD"
+                            "ABCDA"
+                            "DCBAD");
 
     // A list of starts beyond the points changes nothing there.
     PointArray square1 = square("ABCDA");
@@ -161,7 +162,7 @@ TEST(IsContourClockwise, WrapsRoundWithinTheContour)
     const Case cases[] = {{"ABCC", true}, {"BACC", false}, {"ABC", true}, {"BAC", false}};
     for (const Case& c : cases) {
         PointArray points;
-        points.push_back(named('Z', 50, 50));  // another contour before it
+        points.push_back(named('Z', 50, 50)); // another contour before it
         for (char n : c.order)
             points.push_back(n == 'A' ? named('A', 10, 10) : n == 'B' ? named('B', 0, 10) : named('C', 5, 0));
         int end = -1;

@@ -104,9 +104,9 @@ protected:
 
 QStringList planRow(const char* contour, const char* name, const char* x, const char* y, const char* italic = "")
 {
-    return {QString::fromUtf8(contour), QString::fromUtf8(name), QString::fromUtf8(x), QString::fromUtf8(y),
-            QStringLiteral("окружн."), QStringLiteral("красный"), QStringLiteral("сплошная"),
-            QStringLiteral("черный"), QString::fromUtf8(italic)};
+    return {QString::fromUtf8(contour), QString::fromUtf8(name),   QString::fromUtf8(x),
+            QString::fromUtf8(y),       QStringLiteral("окружн."), QStringLiteral("красный"),
+            QStringLiteral("сплошная"), QStringLiteral("черный"),  QString::fromUtf8(italic)};
 }
 
 const QStringList Empty;
@@ -119,15 +119,15 @@ const QStringList Empty;
 TEST_F(SortContours, RewritesAPointTableInContourOrder)
 {
     document::FlexGrid& g = fill("ЧУТочки", {planRow("3", "н5", "5,50", "5", "да"), planRow("3", "н6", "6", "6"), Empty,
-                                            Empty, planRow("1", "н1", "1", "1"), planRow("1", "н2", "2", "2"), Empty,
-                                            planRow("2", "н3", "3", "3"), planRow("2", "н4", "4.0", "4")});
+                                             Empty, planRow("1", "н1", "1", "1"), planRow("1", "н2", "2", "2"), Empty,
+                                             planRow("2", "н3", "3", "3"), planRow("2", "н4", "4.0", "4")});
     EXPECT_TRUE(sort(g, "ЧУТочки", Answer::Yes));
-    EXPECT_EQ(test::gridRows(g, 9), QStringList({"1|1|н1|1|1|окружн.|красный|сплошная|черный|",
-                                         "2|1|н2|2|2|окружн.|красный|сплошная|черный|", "3|||||||||",
-                                         "4|2|н3|3|3|окружн.|красный|сплошная|черный|",
-                                         "5|2|н4|4.0|4|окружн.|красный|сплошная|черный|", "6|||||||||",
-                                         "7|3|н5|5,50|5|окружн.|красный|сплошная|черный|+",
-                                         "8|3|н6|6|6|окружн.|красный|сплошная|черный|"}));
+    EXPECT_EQ(test::gridRows(g, 9),
+              QStringList({"1|1|н1|1|1|окружн.|красный|сплошная|черный|", "2|1|н2|2|2|окружн.|красный|сплошная|черный|",
+                           "3|||||||||", "4|2|н3|3|3|окружн.|красный|сплошная|черный|",
+                           "5|2|н4|4.0|4|окружн.|красный|сплошная|черный|", "6|||||||||",
+                           "7|3|н5|5,50|5|окружн.|красный|сплошная|черный|+",
+                           "8|3|н6|6|6|окружн.|красный|сплошная|черный|"}));
     EXPECT_FALSE(g.picture(1, 5).isNull());
     EXPECT_NE(g.backColor(8, 6), 0u);
     EXPECT_TRUE(doc->modified());
@@ -142,7 +142,7 @@ TEST_F(SortContours, UndesignatedContoursComeFirst)
     struct Case {
         const char* name;
         Rows rows;
-        QStringList expected;  // columns 1 and 2
+        QStringList expected; // columns 1 and 2
     };
     const Case cases[] = {
         {"(none), 2, (none), 1",
@@ -171,12 +171,18 @@ TEST_F(SortContours, UndesignatedContoursComeFirst)
 // point of another contour; the mean square error stays with its point.
 TEST_F(SortContours, SortsTitledContours)
 {
-    document::FlexGrid& g = fill("МСвКоор", {{"2", "", "", ""}, {"н3", "3", "3", "0,1"}, {"н4", "4", "4", "0,2"},
-                                            {"3", "", "", ""}, {"н5", "5", "5", "0,3"}, Empty, Empty,
-                                            {"1", "", "", ""}, {"н1", "1", "1", "0,05"}});
+    document::FlexGrid& g = fill("МСвКоор", {{"2", "", "", ""},
+                                             {"н3", "3", "3", "0,1"},
+                                             {"н4", "4", "4", "0,2"},
+                                             {"3", "", "", ""},
+                                             {"н5", "5", "5", "0,3"},
+                                             Empty,
+                                             Empty,
+                                             {"1", "", "", ""},
+                                             {"н1", "1", "1", "0,05"}});
     EXPECT_TRUE(sort(g, "МСвКоор", Answer::Yes));
     EXPECT_EQ(test::gridRows(g, 4), QStringList({"1|1|||", "2|н1|1|1|0,05", "3||||", "4|2|||", "5|н3|3|3|0,1",
-                                         "6|н4|4|4|0,2", "7||||", "8|3|||", "9|н5|5|5|0,3"}));
+                                                 "6|н4|4|4|0,2", "7||||", "8|3|||", "9|н5|5|5|0,3"}));
 }
 
 TEST_F(SortContours, AsksOnlyForASortableTableAndNoLeavesItAlone)

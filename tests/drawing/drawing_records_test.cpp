@@ -26,15 +26,11 @@ TEST(DrawingRecords, IndicesAreCheckedWhereTheyAreRead)
         std::optional<std::pair<int, int>> span;
     };
     const Case cases[] = {
-        {{0, 3}, 0, std::pair{0, 2}},
-        {{0, 3}, 1, std::pair{3, 4}},
-        {{0, 3}, 2, std::nullopt},
-        {{0, 3}, -1, std::nullopt},
-        {{0}, 0, std::pair{0, 4}},
-        {{0, 7}, 1, std::nullopt},   // a start beyond the array
-        {{3, 1}, 0, std::nullopt},   // out of order
-        {{-2, 1}, 0, std::nullopt},
-        {{0, 2}, 1, std::pair{2, 4}},
+        {{0, 3}, 0, std::pair{0, 2}}, {{0, 3}, 1, std::pair{3, 4}},
+        {{0, 3}, 2, std::nullopt},    {{0, 3}, -1, std::nullopt},
+        {{0}, 0, std::pair{0, 4}},    {{0, 7}, 1, std::nullopt}, // a start beyond the array
+        {{3, 1}, 0, std::nullopt},                               // out of order
+        {{-2, 1}, 0, std::nullopt},   {{0, 2}, 1, std::pair{2, 4}},
     };
     for (const Case& c : cases) {
         const auto span = contourSpan(points, c.starts, c.contour);
@@ -43,7 +39,7 @@ TEST(DrawingRecords, IndicesAreCheckedWhereTheyAreRead)
             EXPECT_EQ(std::pair(span->first, span->last), *c.span);
         }
     }
-    EXPECT_FALSE(contourSpan(PointArray(), ContourStarts{0}, 0));  // the one start of an empty list
+    EXPECT_FALSE(contourSpan(PointArray(), ContourStarts{0}, 0)); // the one start of an empty list
 }
 
 TEST(DrawingRecords, TheFrameMeasuresTheDrawingArrays)
@@ -77,8 +73,8 @@ TEST(DrawingRecords, ProgramPointsAreFoundByPlaceAndDesignation)
     EXPECT_EQ(points.firstAt(1, 1), -1);
 
     const std::pair<const char*, bool> taken[] = {
-        {"н40", true}, {"Н40", true}, {"40", false}, {"н040", false}, {"н7", true}, {"Н7", true}, {"к1", true},
-        {"К1 ", false}, {"", true}, {"н12345678", false}, {"н", false},
+        {"н40", true}, {"Н40", true},  {"40", false}, {"н040", false},      {"н7", true}, {"Н7", true},
+        {"к1", true},  {"К1 ", false}, {"", true},    {"н12345678", false}, {"н", false},
     };
     for (const auto& [designation, expected] : taken)
         EXPECT_EQ(points.designationTaken(QString::fromUtf8(designation)), expected) << designation;

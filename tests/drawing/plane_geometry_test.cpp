@@ -1,5 +1,5 @@
-#include "drawing/plane_geometry.h"
 #include "drawing/drawing_test_records.h"
+#include "drawing/plane_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +14,15 @@ TEST(PlaneGeometry, DirectionAngles)
         double x1, y1, x2, y2, angle;
     };
     const Case cases[] = {
-        {0, 0, 5, 0, 0},               // north
-        {0, 0, 0, 5, Pi / 2},          // east
-        {0, 0, 0, -5, 3 * Pi / 2},     // west
-        {0, 0, -3, 0, Pi},             // south
+        {0, 0, 5, 0, 0},           // north
+        {0, 0, 0, 5, Pi / 2},      // east
+        {0, 0, 0, -5, 3 * Pi / 2}, // west
+        {0, 0, -3, 0, Pi},         // south
         {0, 0, 1, -1, 2 * Pi - Pi / 4},
         {0, 0, 1, 1, Pi / 4},
         {0, 0, -1, 1, Pi - Pi / 4},
         {0, 0, -1, -1, Pi + Pi / 4},
-        {2, 2, 2, 2, Pi / 2},          // coincident points
+        {2, 2, 2, 2, Pi / 2}, // coincident points
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(ТангенсУгла(c.x1, c.y1, c.x2, c.y2), c.angle, 1e-14) << c.x2 << " " << c.y2;
@@ -46,12 +46,11 @@ TEST(PlaneGeometry, ReadingAngleOfALine)
         double x2, y2, degrees;
     };
     const Case cases[] = {
-        {0, 10, 0},     // east: level
-        {0, -10, 0},    // west: level too, not upside down
-        {10, 0, -90},   // north
-        {-10, 0, 90},   // south
-        {10, 10, -45},
-        {-10, -10, -45},
+        {0, 10, 0},   // east: level
+        {0, -10, 0},  // west: level too, not upside down
+        {10, 0, -90}, // north
+        {-10, 0, 90}, // south
+        {10, 10, -45}, {-10, -10, -45},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(SegmentDirectionAngle(line(0, 0, c.x2, c.y2)), c.degrees, 1e-9) << c.x2 << " " << c.y2;
@@ -60,7 +59,7 @@ TEST(PlaneGeometry, ReadingAngleOfALine)
 TEST(PlaneGeometry, Distances)
 {
     EXPECT_EQ(CoordinateDistance(0, 0, 3, 4), 5);
-    EXPECT_EQ(CoordinateDistance(0, 0, 0, 0.125), 0.12);  // halves to even
+    EXPECT_EQ(CoordinateDistance(0, 0, 0, 0.125), 0.12); // halves to even
     EXPECT_EQ(CoordinateDistance(0, 0, 0, 0.375), 0.38);
     EXPECT_EQ(CoordinateDistance(0, 0, 1, 1), 1.41);
     EXPECT_EQ(PointDistance(line(10, 10, 13, 14)), 5);
@@ -70,11 +69,11 @@ TEST(PlaneGeometry, Distances)
     };
     const Case cases[] = {
         {0, 0, 0, 10, 3, 5, 3},
-        {0, 0, 0, 10, 3, 12, NotOnSegment},  // the foot (0, 12) is beyond the end
+        {0, 0, 0, 10, 3, 12, NotOnSegment}, // the foot (0, 12) is beyond the end
         {0, 0, 10, 0, 5, -2, 2},
         {0, 0, 10, 10, 10, 0, std::sqrt(50.0)},
         {0, 0, 10, 10, 30, 0, 1000000000},
-        {5, 5, 5, 5, 8, 5, 3},               // both ends at one place: only on its Y
+        {5, 5, 5, 5, 8, 5, 3}, // both ends at one place: only on its Y
         {5, 5, 5, 5, 8, 6, NotOnSegment},
     };
     for (const Case& c : cases) {

@@ -21,9 +21,10 @@ using drawing::WritePointsToGrid;
 namespace {
 
 // The captions of a point table with a contour column and style columns.
-const QStringList StyledCaptions = {"№", "Номер контура", "Номера характерных точек контура", "X, м", "Y, м",
-                                    "Тип точки", "Цвет точки", "Тип линии", "Цвет линии", "Курсив",
-                                    "Подчеркивание", "Примечание"};
+const QStringList StyledCaptions = {"№",          "Номер контура", "Номера характерных точек контура",
+                                    "X, м",       "Y, м",          "Тип точки",
+                                    "Цвет точки", "Тип линии",     "Цвет линии",
+                                    "Курсив",     "Подчеркивание", "Примечание"};
 
 // A grid of `rows` rows (the caption row included) with those captions.
 std::unique_ptr<FlexGrid> styledGrid(int rows = 2)
@@ -78,7 +79,10 @@ TEST(WritePointsToGrid, AppendsContoursAndClosesOpenOnes)
         {"open", OpenABC, {0}, false, {"|1|A|1|1", "|1|B|1|2", "|1|C|2|2", "|1|A|1|1"}},
         {"closed", closed, {0}, false, {"|1|A|1|1", "|1|B|1|2", "|1|C|2|2", "|1|A'|1|1"}},
         {"kept", kept, {0}, false, {"|1|A|1|1", "|1|B|1|2", "|1|C|2|2"}},
-        {"two contours", two, {0, 3}, true,
+        {"two contours",
+         two,
+         {0, 3},
+         true,
          {"|1|A|1|1", "|1|B|1|2", "|1|C|2|2", "|1|A|1|1", "||||", "|2|D|5|5", "|2|E|5|6", "|2|D|5|5"}},
     };
     for (const Case& c : cases) {
@@ -110,9 +114,8 @@ TEST(WritePointsToGrid, OverwritesFromTheCurrentRow)
     const PointArray points = {point("A", 1, 1), point("B", 1, 2), point("C", 2, 2), point("D", 2, 1)};
     WritePointsToGrid(*g, points, {0}, contourColumns(), true, true, false);
     EXPECT_EQ(g->rows(), 10);
-    EXPECT_EQ(test::gridRows(*g, 11).mid(4),
-              QStringList({"|1|A|1|1|||||||п5", "|1|B|1|2|||||||п6", "|1|C|2|2|||||||", "|1|D|2|1|||||||",
-                           "|1|A|1|1|||||||"}));
+    EXPECT_EQ(test::gridRows(*g, 11).mid(4), QStringList({"|1|A|1|1|||||||п5", "|1|B|1|2|||||||п6", "|1|C|2|2|||||||",
+                                                          "|1|D|2|1|||||||", "|1|A|1|1|||||||"}));
 
     // Two contours: the row before the second is passed over, not emptied.
     auto h = styledGrid(6);
@@ -140,7 +143,7 @@ TEST(WritePointsToGrid, WritesHeadingRowsWithoutAContourColumn)
                                point("н4", 7, 7, "2"), point("н5", 7, 8, "2"), point("н6", 8, 8, "2")};
     WritePointsToGrid(g, points, {0, 3}, PointGridColumns{}, false, false, false);
     EXPECT_EQ(test::gridRows(g, 3), QStringList({"|1||", "|н1|1|1", "|н2|1|2", "|н3|2|2", "|н1|1|1", "2|2||", "|н4|7|7",
-                                        "|н5|7|8", "|н6|8|8", "|н4|7|7"}));
+                                                 "|н5|7|8", "|н6|8|8", "|н4|7|7"}));
 }
 
 // Numbers carry up to 15 significant digits and a decimal comma whatever the locale; the texts
@@ -151,7 +154,8 @@ TEST(WritePointsToGrid, WritesCoordinatesWithADecimalComma)
         double value;
         const char* text;
     };
-    const Case cases[] = {{2500.75, "2500,75"}, {2500, "2500"}, {-0.1, "-0,1"}, {420123.123456789012, "420123.123456789"}};
+    const Case cases[] = {
+        {2500.75, "2500,75"}, {2500, "2500"}, {-0.1, "-0,1"}, {420123.123456789012, "420123.123456789"}};
     for (const Case& c : cases) {
         FlexGrid g(2, 4);
         PointRecord p = point("1", c.value, 1, "");
@@ -160,8 +164,27 @@ TEST(WritePointsToGrid, WritesCoordinatesWithADecimalComma)
         EXPECT_EQ(g.textMatrix(1, 2), QString::fromUtf8(c.text).replace(u'.', u',')) << c.value;
     }
     // The same digits as the program writes every number with, in every range.
-    for (double v : {0.0, -0.0, 1e-4, 9.9e-5, 0.00012, 0.05, -0.5, 7.0, 10.0, 0.1 + 0.2, 1.0 / 3, 2.675, 420000.125,
-                     -1300000.995, 420012.34, 1234567.12345678, 99999999999999.9, 1e14, 123456789012345.6, 1e20, 5e-300})
+    for (double v : {0.0,
+                     -0.0,
+                     1e-4,
+                     9.9e-5,
+                     0.00012,
+                     0.05,
+                     -0.5,
+                     7.0,
+                     10.0,
+                     0.1 + 0.2,
+                     1.0 / 3,
+                     2.675,
+                     420000.125,
+                     -1300000.995,
+                     420012.34,
+                     1234567.12345678,
+                     99999999999999.9,
+                     1e14,
+                     123456789012345.6,
+                     1e20,
+                     5e-300})
         EXPECT_EQ(drawing::coordinateText(v), frame::formatNumber(v).replace(u'.', u',')) << v;
     for (int i = 1; i < 20000; ++i) {
         for (double v : {420000 + i * 0.37 + 1.0 / i, i / 1000.0, -i * 0.01, 1300000 + i / 128.0})
@@ -213,12 +236,11 @@ TEST(WritePointsToGrid, StylesCellsAndGrowsTheGridOnce)
     WritePointsToGrid(*g, points, {0}, c, false, false, false);
     g->removeObserver(&watch);
 
-    EXPECT_EQ(test::gridRows(*g, 11),
-              QStringList({"|1|A|1|1|точка|красный|сплошная|синий|+||примечание",
-                           "|1|B|1|2|точка|красный|сплошная|синий|+||примечание",
-                           "|1|C|2|2|точка|красный|сплошная|синий|+||примечание",
-                           "|1|A|1|1|точка|красный|сплошная|синий|+||примечание"}));
-    EXPECT_FALSE(g->picture(4, 5).isNull());  // the picture of "точка"
+    EXPECT_EQ(test::gridRows(*g, 11), QStringList({"|1|A|1|1|точка|красный|сплошная|синий|+||примечание",
+                                                   "|1|B|1|2|точка|красный|сплошная|синий|+||примечание",
+                                                   "|1|C|2|2|точка|красный|сплошная|синий|+||примечание",
+                                                   "|1|A|1|1|точка|красный|сплошная|синий|+||примечание"}));
+    EXPECT_FALSE(g->picture(4, 5).isNull()); // the picture of "точка"
     EXPECT_FALSE(g->picture(1, 7).isNull());
     EXPECT_NE(g->backColor(2, 6), 0u);
     EXPECT_EQ(g->row(), 4);

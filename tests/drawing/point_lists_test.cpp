@@ -1,5 +1,5 @@
-#include "drawing/point_lists.h"
 #include "drawing/drawing_test_records.h"
+#include "drawing/point_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ TEST(PointLists, ExtentWidenedBySymbolRadii)
     const Case cases[] = {
         {"2,5", {97.5, 102.5, 197.5, 202.5}},
         {"окружн.", {100, 100, 200, 200}},
-        {"-3", {97, 103, 197, 203}},  // drawn as a circle of 3 m, so measured as one
+        {"-3", {97, 103, 197, 203}}, // drawn as a circle of 3 m, so measured as one
         {"окружн. зал. 1 мм", {100, 100, 200, 200}},
         {"кв.зал. 3 мм 2,5", {97.5, 102.5, 197.5, 202.5}},
         {"", {100, 100, 200, 200}},

@@ -46,14 +46,14 @@ QStringList planRow(const char* name, const char* x, const char* y)
 TEST_F(PointNumbering, GathersTheDesignatedPointsOfTheProject)
 {
     gather("План");
-    EXPECT_EQ(gathered(), QStringList({" 0.00 0.00"}));  // nothing: the one empty element
+    EXPECT_EQ(gathered(), QStringList({" 0.00 0.00"})); // nothing: the one empty element
 
     fill("ЧУТочки", {planRow("12", "1", "2"), planRow("-", "3", "4"), planRow("н7", "", "4"),
                      planRow(" н5", "500 123,45", "7,5")});
     fill("ПУТочки", {planRow("12", "5", "6"), planRow("н12", "5", "7"), planRow("5а", "5", "8")});
     fill("МСвКоор", {{"н3", "9", "9"}, {"7", "9", "10"}});
     fill("ЧУТочки", {planRow("н40", "10", "10")}, 2);
-    fill("ЧУТочки", {planRow("н41", "11", "11")}, 3, false);  // a copy that is not added
+    fill("ЧУТочки", {planRow("н41", "11", "11")}, 3, false); // a copy that is not added
     gather("План");
     EXPECT_EQ(gathered(), QStringList({"н3 9.00 9.00", "н12 5.00 7.00", "5а 5.00 8.00", "12 1.00 2.00",
                                        "н5 500123.45 7.50", "н40 10.00 10.00"}));
@@ -76,7 +76,7 @@ TEST_F(PointNumbering, FindsTheNextFreeNumberInEveryCopy)
     };
     const Case cases[] = {
         {{"н5", "7", "Н12а", "15н"}, 16},
-        {{" н5", "н2"}, 3},  // a blank before the letter reads as 0
+        {{" н5", "н2"}, 3}, // a blank before the letter reads as 0
         {{"н1.5"}, 3},
         {{"н2.5", "2,7"}, 3},
         {{"99999999999", "н4"}, 5},
@@ -109,8 +109,8 @@ TEST_F(PointNumbering, NumbersTheEmptyRowsOfATable)
 {
     struct Case {
         const char* name;
-        Rows project;  // "ПУТочки" of "Построения"
-        Rows rows;     // "ЧУТочки", selected from row 2 to the last
+        Rows project; // "ПУТочки" of "Построения"
+        Rows rows;    // "ЧУТочки", selected from row 2 to the last
         QStringList designations;
         bool numbered = true;
     };
@@ -150,8 +150,9 @@ TEST_F(PointNumbering, NumbersTheEmptyRowsOfATable)
         fill("ПУТочки", c.project);
         document::FlexGrid& g = fill("ЧУТочки", c.rows);
         test::prompts().answer(Answer::Yes);
-        EXPECT_EQ(drawing::NumberPoints(*doc, QStringLiteral("ЧУТочки"), g, 2, g.rows() - 1, QStringLiteral("План"), data),
-                  c.numbered)
+        EXPECT_EQ(
+            drawing::NumberPoints(*doc, QStringLiteral("ЧУТочки"), g, 2, g.rows() - 1, QStringLiteral("План"), data),
+            c.numbered)
             << c.name;
         EXPECT_EQ(column(g, 2), c.designations) << c.name;
         EXPECT_EQ(test::prompts().texts().last(), "Пронумеровать точки? (отмена будет невозможна)");
@@ -177,7 +178,8 @@ TEST_F(PointNumbering, NumberingTouchesNothingOnNoOrForAnotherTable)
 
 TEST(AddPointPrefix, PutsTheLetterBeforeANumberOnce)
 {
-    const std::pair<const char*, const char*> cases[] = {{" Н3 ", "Н3"}, {"3", "н3"}, {"", "н"}, {"  ", "н"}, {"нн", "нн"}, {"a", "нa"}};
+    const std::pair<const char*, const char*> cases[] = {{" Н3 ", "Н3"}, {"3", "н3"},  {"", "н"},
+                                                         {"  ", "н"},    {"нн", "нн"}, {"a", "нa"}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(drawing::AddPointPrefix(QString::fromUtf8(text)), QString::fromUtf8(expected)) << text;
 }
@@ -202,19 +204,39 @@ TEST_F(PointNumbering, NumbersAnImportedList)
         int nextAfter;
     };
     const Case cases[] = {
-        {"closing point repeats the first number", 2, 1, 1, false,
-         {{"", 0, 0}, {"", 0, 1}, {"", 1, 1}, {"", 0, 0}}, {0}, {"н1", "н2", "н3", "н1"}, 4},
+        {"closing point repeats the first number",
+         2,
+         1,
+         1,
+         false,
+         {{"", 0, 0}, {"", 0, 1}, {"", 1, 1}, {"", 0, 0}},
+         {0},
+         {"н1", "н2", "н3", "н1"},
+         4},
         {"only empty or 0", 1, 1, 1, false, {{"7", 0, 0}, {"", 0, 1}, {" 0 ", 1, 1}}, {0}, {"7", "н1", "н2"}, 3},
         {"letter on every point", 1, 2, 1, false, {{"7", 0, 0}, {"", 0, 1}, {"0", 1, 1}}, {0}, {"н7", "н1", "н2"}, 3},
         {"no numbering", 0, 2, 5, false, {{"12", 0, 0}, {"", 0, 1}}, {0}, {"н12", "н"}, 5},
-        {"two contours", 2, 0, 10, false,
-         {{"", 0, 0}, {"", 0, 1}, {"", 1, 1}, {"", 5, 5}, {"", 5, 6}, {"", 6, 6}}, {0, 3},
-         {"10", "11", "12", "13", "14", "15"}, 16},
+        {"two contours",
+         2,
+         0,
+         10,
+         false,
+         {{"", 0, 0}, {"", 0, 1}, {"", 1, 1}, {"", 5, 5}, {"", 5, 6}, {"", 6, 6}},
+         {0, 3},
+         {"10", "11", "12", "13", "14", "15"},
+         16},
         {"a number the project uses is passed over", 2, 1, 5, true, {{"", 7, 7}, {"", 8, 8}}, {0}, {"н6", "н7"}, 8},
         {"the project point's designation", 2, 1, 5, true, {{"", 12, 12}, {"", 8, 8}}, {0}, {"н12", "н6"}, 7},
         {"an undesignated point at a project point", 1, 1, 5, true, {{"", 12, 12}}, {0}, {"н12"}, 5},
-        {"points of the same import", 2, 1, 1, true, {{"", 3, 3}, {"", 4, 4}, {"", 3, 3}, {"", 9, 9}}, {0, 2},
-         {"н1", "н2", "н1", "н3"}, 4},
+        {"points of the same import",
+         2,
+         1,
+         1,
+         true,
+         {{"", 3, 3}, {"", 4, 4}, {"", 3, 3}, {"", 9, 9}},
+         {0, 2},
+         {"н1", "н2", "н1", "н3"},
+         4},
         {"without the option no designation is looked at", 2, 1, 5, false, {{"", 12, 12}}, {0}, {"н5"}, 6},
     };
     for (const Case& c : cases) {

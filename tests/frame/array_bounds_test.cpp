@@ -20,7 +20,8 @@ TEST(ArrayBounds, LastIndexOrMinusOne)
     EXPECT_EQ(SafeUBoundVar(list), -1);
     list << "a";
     EXPECT_EQ(SafeUBoundVar(list), 0);
-    list << "b" << "c";
+    list << "b"
+         << "c";
     EXPECT_EQ(SafeUBoundVar(list), 2);
     list.clear();
     EXPECT_EQ(SafeUBoundVar(list), -1);

@@ -21,7 +21,10 @@ struct Pair {
     const char* out;
 };
 
-QString q(const char* s) { return QString::fromUtf8(s); }
+QString q(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 void touch(const QString& path)
 {
@@ -126,7 +129,8 @@ TEST(FilePaths, CopyNumber)
 TEST(FilePaths, HighestNumberedCopy)
 {
     const QString full = kvx::test::freshFolder();
-    for (const char* f : {"План 1.doc", "План 1 (3).doc", "План 1 (2).doc", "План 10.doc", "План 1 (9).txt", "План 1.x (20).doc"})
+    for (const char* f :
+         {"План 1.doc", "План 1 (3).doc", "План 1 (2).doc", "План 10.doc", "План 1 (9).txt", "План 1.x (20).doc"})
         touch(full + u'/' + q(f));
     // "План 1.x (20).doc" belongs to the series too: its rest begins with ".".
     EXPECT_EQ(HighestNumberedCopy(full + q("/План 1.doc")), full + q("/План 1.x (20).doc"));
@@ -302,9 +306,10 @@ TEST_F(UserManual, MissingManualNamesTheFilesSought)
     ASSERT_EQ(kvx::test::prompts().shown().size(), 1u);
     const auto& shown = kvx::test::prompts().shown().front();
     EXPECT_EQ(shown.icon, MessageIcon::Warning);
-    EXPECT_EQ(shown.text, QStringLiteral("Руководство пользователя не найдено. Оно должно находиться в папке программы: ")
-                              + blocked + QStringLiteral("/программа в файле: \"Руководство пользователя 2017.doc\" "
-                                                         "или \"Руководство пользователя.html\"."));
+    EXPECT_EQ(shown.text,
+              QStringLiteral("Руководство пользователя не найдено. Оно должно находиться в папке программы: ") + blocked
+                  + QStringLiteral("/программа в файле: \"Руководство пользователя 2017.doc\" "
+                                   "или \"Руководство пользователя.html\"."));
 }
 
 #include "file_paths_test.moc"

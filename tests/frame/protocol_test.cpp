@@ -40,8 +40,8 @@ protected:
     QString folder_;
 };
 
-const QString SecondLine = QStringLiteral("(сформировано программой \"") + ApplicationTitle +
-                           QStringLiteral("\", версия ") + versionText() + u')';
+const QString SecondLine = QStringLiteral("(сформировано программой \"") + ApplicationTitle
+                           + QStringLiteral("\", версия ") + versionText() + u')';
 
 } // namespace
 
@@ -55,17 +55,20 @@ TEST_F(Protocol, FilesAndHeadings)
         QString first;
         bool emptyLine;
     } cases[] = {
-        {ProtocolKind::Signature, "", -1, "Архив/Протокол электронной подписи.txt", "Протокол электронной подписи ", true},
+        {ProtocolKind::Signature, "", -1, "Архив/Протокол электронной подписи.txt", "Протокол электронной подписи ",
+         true},
         {ProtocolKind::XmlExport, "", -1, "xmlKVX/Протокол ошибок.txt",
          "Ошибки и предупреждения при XML-выгрузке технического плана помещения:", false},
         {ProtocolKind::Saving, "Заявление", -1, "Протокол ошибок.txt",
          "Ошибки и предупреждения при сохранении сведений \"Заявление\"", true},
         {ProtocolKind::Zip, "Пакет 1", -1, "Архив/Протокол формирования ZIP.txt",
          "Протокол формирования ZIP-архива \"Пакет 1\"", true},
-        {ProtocolKind::Zip, "", 7, "Архив/Протокол формирования ZIP7.txt", "Протокол формирования ZIP-архива \"\"", true},
+        {ProtocolKind::Zip, "", 7, "Архив/Протокол формирования ZIP7.txt", "Протокол формирования ZIP-архива \"\"",
+         true},
         {ProtocolKind::Printing, "", -1, "xmlKVX/Протокол ошибок.txt",
          "Ошибки и предупреждения при печати технического плана помещения:", false},
-        {ProtocolKind::Pdf, "", -1, "Экспорт/Протокол PDF.txt", "Протокол преобразования печатных документов в формат pdf", true},
+        {ProtocolKind::Pdf, "", -1, "Экспорт/Протокол PDF.txt",
+         "Протокол преобразования печатных документов в формат pdf", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -140,18 +143,15 @@ TEST_F(Protocol, KindFromFlags)
         bool xmlExport, printing, saving, signature;
         ProtocolKind kind;
     } cases[] = {
-        {true, true, true, true, ProtocolKind::Signature},
-        {true, false, true, false, ProtocolKind::XmlExport},
-        {true, true, true, false, ProtocolKind::Printing},
-        {false, true, false, false, ProtocolKind::Printing},
-        {false, false, true, false, ProtocolKind::Saving},
-        {false, false, false, false, ProtocolKind::Zip},
+        {true, true, true, true, ProtocolKind::Signature}, {true, false, true, false, ProtocolKind::XmlExport},
+        {true, true, true, false, ProtocolKind::Printing}, {false, true, false, false, ProtocolKind::Printing},
+        {false, false, true, false, ProtocolKind::Saving}, {false, false, false, false, ProtocolKind::Zip},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DeriveProtocolKind(c.xmlExport, c.printing, c.saving, c.signature), c.kind);
         ProtocolKind kind = ProtocolKind::Derived;
         WriteProtocol(true, {}, 0, 0, c.xmlExport, "x", c.printing, c.saving, c.signature, -1, kind);
-        EXPECT_EQ(kind, c.kind);  // handed back to the caller
+        EXPECT_EQ(kind, c.kind); // handed back to the caller
     }
     // A kind given is used as it is.
     ProtocolKind pdf = ProtocolKind::Pdf;

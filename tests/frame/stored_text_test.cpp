@@ -31,7 +31,8 @@ TEST(StoredText, SplitQuotedStrings)
         {"abc", {}},
         {R"(" a ","Дом, 5")", {" a ", "Дом, 5"}},
         // A NUL inside a field is text, not a field boundary.
-        {QStringLiteral("\"a") + QChar(0) + QStringLiteral("b\""), {QStringLiteral("a") + QChar(0) + QStringLiteral("b")}},
+        {QStringLiteral("\"a") + QChar(0) + QStringLiteral("b\""),
+         {QStringLiteral("a") + QChar(0) + QStringLiteral("b")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
@@ -43,7 +44,8 @@ TEST(StoredText, SplitQuotedStrings)
 // held apart and the others seen in the line.
 TEST(StoredText, QuotedFieldsReusedFromLineToLine)
 {
-    const QStringList lines{R"("a""1","b","c""3","d""4","e""5")", R"("x","")", R"("")", "", R"("Раздел","План","2","1","1")"};
+    const QStringList lines{R"("a""1","b","c""3","d""4","e""5")", R"("x","")", R"("")", "",
+                            R"("Раздел","План","2","1","1")"};
     QuotedFields fields;
     for (const QString& line : lines) {
         SCOPED_TRACE(line.toStdString());
@@ -52,7 +54,7 @@ TEST(StoredText, QuotedFieldsReusedFromLineToLine)
         EXPECT_EQ(fields.value(fields.size()), QStringView());
     }
     fields.split(lines[0]);
-    EXPECT_EQ(fields[1].data(), lines[0].constData() + 8);  // a plain field is not copied
+    EXPECT_EQ(fields[1].data(), lines[0].constData() + 8); // a plain field is not copied
     EXPECT_EQ(fields.value(4), QStringLiteral("e\"5"));
 }
 

@@ -30,7 +30,7 @@ TEST(StyleVocabularies, ColourFromName)
         {"12.6", 13},
         {"палитра...", 0},
         {"бордовый", 0},
-        {"99999999", 0},  // numbers that are no colour
+        {"99999999", 0}, // numbers that are no colour
         {"-5", 0},
     };
     for (const Case& c : cases)
@@ -54,13 +54,13 @@ TEST(StyleVocabularies, ColourFromNameInOfficeOrder)
         {"синий", 0x00007F},
         {"т.зеленый", 0x006600},
         {"255", 16711680},
-        {"16763904", 0x00CCFF},  // light blue written as a number is swapped like any other
-        {"1193046", 0x563412},   // 0x123456
-        {"12.6", 0x0D0000},      // rounded before the exchange
+        {"16763904", 0x00CCFF}, // light blue written as a number is swapped like any other
+        {"1193046", 0x563412},  // 0x123456
+        {"12.6", 0x0D0000},     // rounded before the exchange
         {"-5", -5},
         {"0", 0},
         {"бордовый", 0},
-        {"99999999", 0},  // no colour
+        {"99999999", 0}, // no colour
     };
     for (const Case& c : cases)
         EXPECT_EQ(ColorFromNameRgb(QString::fromUtf8(c.text)), c.value) << c.text;
@@ -73,15 +73,14 @@ TEST(StyleVocabularies, ContrastColour)
         qint32 text;
     };
     const Case cases[] = {
-        {0xFFFFFF, 0},        // white
-        {0x00FFFF, 0},        // yellow
-        {0x0000FF, 0xFFFFFF}, // red
-        {0x000000, 0xFFFFFF},
-        {0x7F7F7F, 0xFFFFFF}, // all components 127
-        {0x808080, 0},        // all components 128
-        {0xFFCC00, 0},        // light blue: blue and green bright
-        {0x006600, 0xFFFFFF}, // dark green
-        {0x7F0000, 0xFFFFFF}, // blue
+        {0xFFFFFF, 0},                              // white
+        {0x00FFFF, 0},                              // yellow
+        {0x0000FF, 0xFFFFFF},                       // red
+        {0x000000, 0xFFFFFF}, {0x7F7F7F, 0xFFFFFF}, // all components 127
+        {0x808080, 0},                              // all components 128
+        {0xFFCC00, 0},                              // light blue: blue and green bright
+        {0x006600, 0xFFFFFF},                       // dark green
+        {0x7F0000, 0xFFFFFF},                       // blue
     };
     for (const Case& c : cases)
         EXPECT_EQ(ContrastColor(c.background), c.text) << std::hex << c.background;
@@ -97,7 +96,7 @@ TEST(StyleVocabularies, PictureNumberOfAStyleName)
     const Case cases[] = {
         {"сплошная", true, 1},
         {"Сплошная", true, 1},
-        {"сплошная ", true, -1},  // not trimmed
+        {"сплошная ", true, -1}, // not trimmed
         {"стрелка вправо", true, 10},
         {"нет", true, -1},
         {"другая...", true, -1},
@@ -106,7 +105,7 @@ TEST(StyleVocabularies, PictureNumberOfAStyleName)
         {"ОКРУЖН. ЗАЛ.", false, 2},
         {"треуг. зал. вверх", false, 17},
         {"радиус...", false, -1},
-        {"сплошная", false, -1},  // a line style is no symbol
+        {"сплошная", false, -1}, // a line style is no symbol
         {"окружн.", true, -1},
         {"", false, -1},
     };
@@ -156,7 +155,7 @@ TEST(StyleVocabularies, PointSymbolNameAndRadius)
     };
     const Case cases[] = {
         {"окружн.", "окружн.", 0},
-        {"Окружн. зал. 1 мм", "окружн. зал. 1 мм", 0},  // the longer name is taken whole
+        {"Окружн. зал. 1 мм", "окружн. зал. 1 мм", 0}, // the longer name is taken whole
         {"ОКРУЖН. ЗАЛ. 3 ММ", "окружн. зал. 3 мм", 0},
         {"окружн. 2", "окружн.", 2},
         {"кв.зал. 3 мм 1,5", "кв.зал. 3 мм", 1.5},
@@ -164,7 +163,7 @@ TEST(StyleVocabularies, PointSymbolNameAndRadius)
         {"  точка  ", "точка", 0},
         {"0,5", "радиус", 0.5},
         {"2.5", "радиус", 2.5},
-        {"-3", "радиус", 3},  // a minus is dropped
+        {"-3", "радиус", 3}, // a minus is dropped
         {"-", "", 0},
         {"нет", "", 0},
         {"", "", 0},
@@ -224,8 +223,8 @@ TEST(StyleVocabulary, PicturesOfSymbolsAndLineStyles)
     EXPECT_EQ(pointSymbolPicture("окружн. зал. 1 мм"), 15);
     EXPECT_EQ(pointSymbolPicture("треуг. зал. вверх"), 17);
     EXPECT_EQ(pointSymbolPicture("нет"), 0);
-    EXPECT_EQ(pointSymbolPicture("0,5"), 0);      // a radius has no picture
-    EXPECT_EQ(pointSymbolPicture("Окружн."), 0);  // names as the picker lists them
+    EXPECT_EQ(pointSymbolPicture("0,5"), 0);     // a radius has no picture
+    EXPECT_EQ(pointSymbolPicture("Окружн."), 0); // names as the picker lists them
     EXPECT_EQ(lineStylePicture("сплошная"), 1);
     EXPECT_EQ(lineStylePicture("стрелка вправо"), 10);
     EXPECT_EQ(lineStylePicture("нет"), 0);

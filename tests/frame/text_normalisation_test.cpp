@@ -23,12 +23,10 @@ TEST(TextNormalisation, FilterNumberChars)
         int mode;
         QString result;
     } cases[] = {
-        {"н12-3", 2, "123"},          {"", 2, ""},
-        {"н12", 1, "н"},              {"12,5м", 1, "м"},          {"кв. 12-3а", 1, "кв. а"},
-        {"-5", 1, "-"},               {",5", 1, ","},
-        {"S = 12,5 кв.м", 0, "12,5"}, {"1.2.3", 0, "1.2.3"},      {"кв.12", 0, "12"},
-        {"-5", 0, "-5"},              {"а-б", 0, "-"},            {".5", 0, ".5"},
-        {"S=.5", 0, ".5"},            {"1;2:3", 0, "1;2:3"},      {"н12", 7, "12"},
+        {"н12-3", 2, "123"},       {"", 2, ""},        {"н12", 1, "н"},       {"12,5м", 1, "м"},
+        {"кв. 12-3а", 1, "кв. а"}, {"-5", 1, "-"},     {",5", 1, ","},        {"S = 12,5 кв.м", 0, "12,5"},
+        {"1.2.3", 0, "1.2.3"},     {"кв.12", 0, "12"}, {"-5", 0, "-5"},       {"а-б", 0, "-"},
+        {".5", 0, ".5"},           {"S=.5", 0, ".5"},  {"1;2:3", 0, "1;2:3"}, {"н12", 7, "12"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString() + " mode " + std::to_string(c.mode));
@@ -40,7 +38,9 @@ TEST(TextNormalisation, Utf8Bytes)
 {
     EXPECT_EQ(Utf8BytesToString(QByteArray()), "");
     EXPECT_EQ(Utf8BytesToString(QStringLiteral("План этажа").toUtf8()), "План этажа");
-    EXPECT_EQ(Utf8BytesToString(QByteArray("a\xff" "b")), QStringLiteral("a\uFFFDb"));
+    EXPECT_EQ(Utf8BytesToString(QByteArray("a\xff"
+                                           "b")),
+              QStringLiteral("a\uFFFDb"));
 }
 
 TEST(TextNormalisation, CleanCellText)
@@ -78,7 +78,7 @@ TEST(TextNormalisation, ForbiddenFileNameChars)
         bool brackets = false;
     } cases[] = {
         {"C:\\Документы\\план.xml", ""},
-        {"/home/user/Документы/план.xml", ""},  // "/" separates folders
+        {"/home/user/Документы/план.xml", ""}, // "/" separates folders
         {"план?.xml", "?"},
         {"ab:c", ":"},
         {"a:bc", ""},
@@ -88,7 +88,7 @@ TEST(TextNormalisation, ForbiddenFileNameChars)
         {"\"план.kvx", "\""},
         {"план.kvx\"", "\""},
         {"a<b>|c", "<"},
-        {"*?", "?"},  // reported in list order, not in position order
+        {"*?", "?"}, // reported in list order, not in position order
         {"план[1].kvx", ""},
         {"план[1].kvx", "[", true},
     };
@@ -151,7 +151,7 @@ TEST(TextNormalisation, LookupListEntry)
     lists.AddressTypeWords[2] = {"район", "Район"};
     EXPECT_EQ(LookupListEntry("Р-Н", 2), "Район");
     EXPECT_EQ(LookupListEntry("у", 2), "Улус");
-    EXPECT_EQ(LookupListEntry("п", 2), "-");  // no full name after it
+    EXPECT_EQ(LookupListEntry("п", 2), "-"); // no full name after it
     EXPECT_EQ(LookupListEntry("район", 2), "-");
     EXPECT_EQ(LookupListEntry("р-н", 5), "-");
     EXPECT_EQ(LookupListEntry("", 2), "-");

@@ -30,28 +30,31 @@ std::string found(const XmlNode& start, const char* path, qint32 occurrence)
 
 TEST(XmlNodePath, FindsTheNthMatchOfTheLastTwoComponents)
 {
-    const XmlDocument d = parsed(
-        "<KP_OKS n=\"root\"><Realty n=\"r\"><Flat n=\"1\"><Flat n=\"inner\"/></Flat>"
-        "<Flat n=\"2\" CadastralNumber=\"77:1\"/><Other><Flat n=\"other\"/></Other>"
-        "<Flat n=\"3\"><CadastralNumber n=\"child\">x</CadastralNumber></Flat></Realty>"
-        "<x:Flat xmlns:x=\"urn:x\" n=\"prefixed\" CadastralNumber=\"77:2\"/></KP_OKS>");
-    struct Case { const char* path; qint32 occurrence; const char* expected; };
+    const XmlDocument d = parsed("<KP_OKS n=\"root\"><Realty n=\"r\"><Flat n=\"1\"><Flat n=\"inner\"/></Flat>"
+                                 "<Flat n=\"2\" CadastralNumber=\"77:1\"/><Other><Flat n=\"other\"/></Other>"
+                                 "<Flat n=\"3\"><CadastralNumber n=\"child\">x</CadastralNumber></Flat></Realty>"
+                                 "<x:Flat xmlns:x=\"urn:x\" n=\"prefixed\" CadastralNumber=\"77:2\"/></KP_OKS>");
+    struct Case {
+        const char* path;
+        qint32 occurrence;
+        const char* expected;
+    };
     const Case cases[] = {
         {"KP_OKS/Realty/Flat", 0, "1"},
-        {"KP_OKS/Realty/Flat", 1, "2"},  // the Flat inside the first is not counted
-        {"KP_OKS/Realty/Flat", 2, "3"},  // nor is the one under Other
+        {"KP_OKS/Realty/Flat", 1, "2"}, // the Flat inside the first is not counted
+        {"KP_OKS/Realty/Flat", 2, "3"}, // nor is the one under Other
         {"KP_OKS/Realty/Flat", 3, "-"},
-        {"Anything/Realty/Flat", 1, "2"},  // only the last two components count
+        {"Anything/Realty/Flat", 1, "2"}, // only the last two components count
         {"Flat/Flat", 0, "inner"},
-        {"Flat/@CadastralNumber", 0, "2"},  // the element carrying the attribute
-        {"Flat/@CadastralNumber", 1, "prefixed"},  // a child element of that name is no match
+        {"Flat/@CadastralNumber", 0, "2"},        // the element carrying the attribute
+        {"Flat/@CadastralNumber", 1, "prefixed"}, // a child element of that name is no match
         {"Flat/@CadastralNumber", 2, "-"},
         {"KP_OKS/@CadastralNumber", 0, "-"},
-        {"KP_OKS/Flat", 0, "prefixed"},   // local names: any prefix
+        {"KP_OKS/Flat", 0, "prefixed"}, // local names: any prefix
         {"KP_OKS/@@CadastralNumber", 0, "-"},
-        {"KP_OKS/Realty/flat", 0, "-"},   // exact case
-        {"KP_OKS", 0, "root"},            // a single component: the parent is the document
-        {"Flat", 0, "-"},                 // no Flat stands right under the document
+        {"KP_OKS/Realty/flat", 0, "-"}, // exact case
+        {"KP_OKS", 0, "root"},          // a single component: the parent is the document
+        {"Flat", 0, "-"},               // no Flat stands right under the document
         {"Realty/CadastralNumber", 0, "-"},
         {"Flat/CadastralNumber", 0, "child"},
     };
@@ -87,7 +90,10 @@ TEST(XmlNodePath, FindsPrefixedElementsByLocalName)
 
 TEST(NamespaceDeclarations, DeclaresEveryUndeclaredPrefixInTheRootStartTag)
 {
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     const Case cases[] = {
         // Table order, the root's own prefix included.
         {"<Person2:P><Doc1:D/></Person2:P>",
@@ -110,7 +116,8 @@ TEST(NamespaceDeclarations, DeclaresEveryUndeclaredPrefixInTheRootStartTag)
         {"<R note='a>b:c' v=\"/>\"><Doc1:X/></R>", "<R note='a>b:c' v=\"/>\" xmlns:Doc1=\"Doc1\"><Doc1:X/></R>"},
         // Prefixes outside the table and on attributes; "xml" is declared by the rules.
         {"<R xsi:nil=\"true\" xml:lang=\"ru\"><Foo:Bar Doc1:a=\"1\"/></R>",
-         "<R xsi:nil=\"true\" xml:lang=\"ru\" xmlns:Doc1=\"Doc1\" xmlns:xsi=\"xsi\" xmlns:Foo=\"Foo\"><Foo:Bar Doc1:a=\"1\"/></R>"},
+         "<R xsi:nil=\"true\" xml:lang=\"ru\" xmlns:Doc1=\"Doc1\" xmlns:xsi=\"xsi\" xmlns:Foo=\"Foo\"><Foo:Bar "
+         "Doc1:a=\"1\"/></R>"},
         // Text, CDATA and comments use no prefix.
         {"<R>Doc1:x <![CDATA[<Doc1:Y>]]><!--<Org2:Z>--></R>", nullptr},
         // Nothing to do, or nowhere to put it.

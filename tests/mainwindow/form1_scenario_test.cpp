@@ -106,7 +106,8 @@ protected:
         for (const QString& key : keys)
             if (!key.isEmpty()
                 && (!frame::hasCommand(key) || key == u"RAdd" || key == u"RDel" || key == u"Undo" || key == u"keyExp"))
-                frame::registerCommand(key, [this, key] { calls << key; }, this);
+                frame::registerCommand(
+                    key, [this, key] { calls << key; }, this);
         MainWindowServices& s = mainWindowServices();
         s.ChangeSchemaVersion = [this](int c) { calls << QStringLiteral("ChangeSchemaVersion %1").arg(c); };
         s.УдалитьСтроку = [this](bool f, bool& handled) {
@@ -117,7 +118,9 @@ protected:
             calls << QStringLiteral("Вставить %1").arg(f);
             return false;
         };
-        s.Редактирование = [this](bool a, bool b, bool c) { calls << QStringLiteral("Редактирование %1 %2 %3").arg(a).arg(b).arg(c); };
+        s.Редактирование = [this](bool a, bool b, bool c) {
+            calls << QStringLiteral("Редактирование %1 %2 %3").arg(a).arg(b).arg(c);
+        };
         s.RunFieldButton = [this](int code) { calls << QStringLiteral("RunFieldButton %1").arg(code); };
         form->pages().services().hideCellEditors = [this] { calls << QStringLiteral("УбратьКомбо"); };
     }
@@ -140,7 +143,8 @@ TEST_F(Form1Test, StartUpOnAnEmptyStore)
 {
     Form1& f = start();
     const QString program = platform::ProgramFolder::path();
-    for (const char* name : {"Планы КВХ", "Растры", "Документы КВХ", "Импорт", "Экспорт", "Архив", "Полученные документы"})
+    for (const char* name :
+         {"Планы КВХ", "Растры", "Документы КВХ", "Импорт", "Экспорт", "Архив", "Полученные документы"})
         EXPECT_TRUE(QDir(program + u'/' + QString::fromUtf8(name)).exists()) << name;
     EXPECT_FALSE(QDir(program + QStringLiteral("/Шаблоны КВХ")).exists());
 
@@ -155,11 +159,11 @@ TEST_F(Form1Test, StartUpOnAnEmptyStore)
     EXPECT_TRUE(f.pages().hintPanelShown());
 
     EXPECT_EQ(f.openMenuFixedCount(), toolbarButton("Open")->menu.size());
-    EXPECT_EQ(f.buttonMenu("Open")->actions().size(), f.openMenuFixedCount());  // no recent file yet
+    EXPECT_EQ(f.buttonMenu("Open")->actions().size(), f.openMenuFixedCount()); // no recent file yet
     EXPECT_EQ(texts(f.Версия()), (QStringList{"Версия 06", "Версия 03", "Версия 02"}));
     EXPECT_TRUE(f.Версия()->actions()[0]->isChecked());
     EXPECT_FALSE(f.Версия()->actions()[1]->isChecked());
-    EXPECT_EQ(f.CauseOfWorksTemplates.size(), 12);  // version 6 applied
+    EXPECT_EQ(f.CauseOfWorksTemplates.size(), 12); // version 6 applied
 
     const document::Document& d = f.doc();
     EXPECT_EQ(d.definitions().SchemaVersionCode, 6);
@@ -172,8 +176,8 @@ TEST_F(Form1Test, StartUpOnAnEmptyStore)
     // The new project's free name, unsaved, without the modified mark.
     EXPECT_TRUE(file::TextFile().startsWith(QStringLiteral("План ")));
     EXPECT_EQ(f.TextFile()->text(), file::TextFile());
-    EXPECT_EQ(f.windowTitle(), file::TextFile() + QStringLiteral(" - ") + frame::ApplicationTitle + u' ' +
-                                   frame::versionText());
+    EXPECT_EQ(f.windowTitle(),
+              file::TextFile() + QStringLiteral(" - ") + frame::ApplicationTitle + u' ' + frame::versionText());
     EXPECT_EQ(f.statusText(), QStringLiteral("Новый файл успешно создан."));
     EXPECT_TRUE(test::prompts().shown().empty());
 }
@@ -200,7 +204,8 @@ TEST_F(Form1Test, ToolbarAfterStartUp)
         if (!b.menu.isEmpty())
             EXPECT_EQ(texts(f.buttonMenu(b.key)), items) << b.key.toStdString();
     }
-    EXPECT_EQ(texts(f.buttonMenu("keyV")), (QStringList{"Выгрузить в XML техплан...", "Выгрузить в XML акт обследования..."}));
+    EXPECT_EQ(texts(f.buttonMenu("keyV")),
+              (QStringList{"Выгрузить в XML техплан...", "Выгрузить в XML акт обследования..."}));
     EXPECT_EQ(f.buttonMenu("keyParameters"), nullptr);
     for (const char* sep : {"keyRWWW", "keyPGGG", "keyQEQ"})
         EXPECT_TRUE(f.menuItem("keyEDS1", sep)->isSeparator()) << sep;
@@ -240,8 +245,8 @@ TEST_F(Form1Test, ButtonAndMenuKeysRunTheirOwnTables)
     Form1& f = start();
     recordServices();
     struct Case {
-        const char* button;  // a toolbar button's key, or empty
-        const char* item;    // else an item of that button's menu
+        const char* button; // a toolbar button's key, or empty
+        const char* item;   // else an item of that button's menu
         const char* call;
     };
     const Case cases[] = {
@@ -343,8 +348,8 @@ TEST_F(Form1Test, CommandsNotInTheProgramYetSaySoOnce)
         else
             f.Toolbar1_ButtonClick(QString::fromLatin1(c.button));
         ASSERT_EQ(test::prompts().shown().size(), 1u) << c.button << " " << c.item;
-        EXPECT_EQ(test::prompts().shown()[0].text, QStringLiteral("Команда \"") + QString::fromUtf8(c.command) +
-                                                       QStringLiteral("\" пока недоступна в этой версии программы."));
+        EXPECT_EQ(test::prompts().shown()[0].text, QStringLiteral("Команда \"") + QString::fromUtf8(c.command)
+                                                       + QStringLiteral("\" пока недоступна в этой версии программы."));
     }
     EXPECT_FALSE(f.doc().modified());
     EXPECT_EQ(f.statusText(), QStringLiteral("Новый файл успешно создан."));
@@ -356,7 +361,7 @@ TEST_F(Form1Test, VersionMenuRunsTheVersionChange)
     recordServices();
     f.Toolbar1_ButtonClick(QStringLiteral("keyChange"));
     EXPECT_TRUE(f.Версия()->isVisible());
-    f.Версия()->actions()[1]->trigger();  // "Версия 03"
+    f.Версия()->actions()[1]->trigger(); // "Версия 03"
     f.Версия()->hide();
     f.Версия1_Click(2);
     f.Версия()->actions()[1]->setText(QStringLiteral("Версия 99"));
@@ -399,9 +404,10 @@ TEST_F(Form1Test, ShortcutsFromAField)
         EXPECT_EQ(calls.join(u','), QString::fromUtf8(c.call)) << c.key;
     }
     // Ctrl+S and Shift+F12 both save the project to its file.
-    const QString file = platform::ProgramFolder::path() + QStringLiteral("/Планы КВХ/") + file::TextFile() +
-                         QStringLiteral(".kvx");
-    for (const auto& [key, mods] : {std::pair{Qt::Key_S, Qt::ControlModifier}, std::pair{Qt::Key_F12, Qt::ShiftModifier}}) {
+    const QString file =
+        platform::ProgramFolder::path() + QStringLiteral("/Планы КВХ/") + file::TextFile() + QStringLiteral(".kvx");
+    for (const auto& [key, mods] :
+         {std::pair{Qt::Key_S, Qt::ControlModifier}, std::pair{Qt::Key_F12, Qt::ShiftModifier}}) {
         QFile::remove(file);
         f.setStatus({});
         form->doc().setModified(true);
@@ -441,7 +447,7 @@ TEST_F(Form1Test, EditCommandOnAFieldAndOnARecordField)
     ASSERT_TRUE(value && display);
     for (QWidget* w : {value, display}) {
         calls.clear();
-        w->show();  // the layout may keep a row out of view; the command only asks for the focus
+        w->show(); // the layout may keep a row out of view; the command only asks for the focus
         w->setFocus();
         f.Toolbar1_ButtonClick(QStringLiteral("keyRed"));
         EXPECT_EQ(calls, QStringList{QStringLiteral("RunFieldButton %1").arg(record)});
@@ -576,7 +582,7 @@ TEST_F(Form1Test, ClosingWithEachAnswer)
 {
     struct Case {
         bool modified;
-        Answer answer;  // None: nothing is asked
+        Answer answer; // None: nothing is asked
         bool closes;
     };
     const Case cases[] = {
@@ -591,7 +597,7 @@ TEST_F(Form1Test, ClosingWithEachAnswer)
         store("Settings", "ShowOnStart", QStringLiteral("0"));
         Form1& f = startShown();
         test::prompts().clear();
-        f.button("keyPod")->click();  // off: stored as "0"
+        f.button("keyPod")->click(); // off: stored as "0"
         f.doc().setModified(c.modified);
         if (c.answer != Answer::None)
             test::prompts().answer(c.answer);

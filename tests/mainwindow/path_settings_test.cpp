@@ -88,7 +88,7 @@ TEST_F(PathSettingsTest, XmlChoiceStartFolder)
         field("XMLПутьКФайлу").setText(c.fieldValue);
         field("МППутьXMLПапка").setText(c.xmlFolderSetting);
         remembered = c.rememberedFolder;
-        const platform::FileRequest r = browseXml({});  // cancelled
+        const platform::FileRequest r = browseXml({}); // cancelled
         EXPECT_EQ(r.startFolder, c.expectedStart) << c.fieldValue.toStdString();
         EXPECT_EQ(r.fileName, c.expectedName);
         EXPECT_EQ(r.title, QStringLiteral("Выберите файл"));
@@ -107,13 +107,14 @@ TEST_F(PathSettingsTest, XmlChoiceOutcomes)
     touch(folder + QStringLiteral("/ok.xml"));
     struct Case {
         QString chosen;
-        QString message;      // empty: none
+        QString message; // empty: none
         QString finalStatus;
         bool written;
     };
     const Case cases[] = {
         {folder + QStringLiteral("/ok.xml"), {}, QStringLiteral("XML-файл успешно выбран."), true},
-        {folder + QStringLiteral("/missing.xml"), QStringLiteral("Файл не существует."), QStringLiteral("Файл не выбран."), false},
+        {folder + QStringLiteral("/missing.xml"), QStringLiteral("Файл не существует."),
+         QStringLiteral("Файл не выбран."), false},
         {folder + QStringLiteral("/a|b.xml"), QStringLiteral("Обнаружен недопустимый символ в имени файла |"),
          QStringLiteral("Файл не выбран."), false},
         {QStringLiteral("  "), QStringLiteral("Файл не выбран."), QStringLiteral("Файл не выбран."), false},
@@ -127,7 +128,8 @@ TEST_F(PathSettingsTest, XmlChoiceOutcomes)
             test::prompts().answer(platform::Answer::Ok);
         remembered.clear();
         BrowseXmlFile(*doc, row("XMLПутьКФайлу"), remembered, program, [this](const QString& t) { statuses << t; });
-        EXPECT_EQ(field("XMLПутьКФайлу").text(), c.written ? c.chosen : QStringLiteral("старое")) << c.chosen.toStdString();
+        EXPECT_EQ(field("XMLПутьКФайлу").text(), c.written ? c.chosen : QStringLiteral("старое"))
+            << c.chosen.toStdString();
         EXPECT_EQ(statuses.last(), c.finalStatus);
         EXPECT_EQ(test::prompts().texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
         if (c.chosen.trimmed().isEmpty())
@@ -146,8 +148,9 @@ TEST_F(PathSettingsTest, KladrChoiceStartsInTheProgramFolderAndRemembersNothing)
     BrowseKladrDatabase(*doc, row("ПутьККладр"), program, [this](const QString& t) { statuses << t; });
     const platform::FileRequest r = test::prompts().shown().front().file;
     EXPECT_EQ(r.startFolder, program);
-    EXPECT_EQ(r.filters.value(1),
-              QStringLiteral("Классификатор КЛАДР: kladr.sqlite, kladr.mdb, файлы выпуска DBF (*.sqlite *.mdb *.dbf *.DBF)"));
+    EXPECT_EQ(
+        r.filters.value(1),
+        QStringLiteral("Классификатор КЛАДР: kladr.sqlite, kladr.mdb, файлы выпуска DBF (*.sqlite *.mdb *.dbf *.DBF)"));
     EXPECT_EQ(field("ПутьККладр").text(), folder + QStringLiteral("/kladr.mdb"));
     EXPECT_EQ(statuses, (QStringList{"Выберите файл КЛАДР...", "Файл КЛАДР успешно выбран."}));
     EXPECT_EQ(remembered, QStringLiteral("/somewhere"));
@@ -192,7 +195,7 @@ TEST_F(PathSettingsTest, OneFolderSettingMovesTheProjectFolder)
         field("МППутьПлана").setText(c.planFolder);
         QString textFile = c.textFile;
         FillPathSettings(*doc, false, textFile, program);
-        EXPECT_EQ(textFile, c.textFile);  // without fill only the lock states change
+        EXPECT_EQ(textFile, c.textFile); // without fill only the lock states change
         FillPathSettings(*doc, true, textFile, program);
         EXPECT_EQ(textFile, c.expectedText) << c.textFile.toStdString();
         EXPECT_EQ(field("МППутьПлана").text(), c.expectedPlanFolder);
@@ -226,12 +229,9 @@ TEST(FileNames, CharacterCheckAndDisplayName)
         const char* result;
     };
     const Case cases[] = {
-        {"a:b<c", ":", "ab<c"},      // the colon comes first in the set; "<" stays
-        {"a;b", "", "ab"},           // ";" is removed, not reported
-        {"x<y>z", "<", "xy>z"},
-        {"\"q\"", "\"", "q"},
-        {"plain", "", "plain"},
-        {"c:\\d\\e", ":", "cde"},
+        {"a:b<c", ":", "ab<c"}, // the colon comes first in the set; "<" stays
+        {"a;b", "", "ab"},      // ";" is removed, not reported
+        {"x<y>z", "<", "xy>z"}, {"\"q\"", "\"", "q"}, {"plain", "", "plain"}, {"c:\\d\\e", ":", "cde"},
     };
     for (const Case& c : cases) {
         QString bad = QStringLiteral("?");

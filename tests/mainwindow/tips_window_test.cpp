@@ -15,18 +15,18 @@ using namespace kvx::mainwindow;
 
 namespace {
 
-const QString Tips = QStringLiteral(
-    "<root>"
-    "<tip><Text>Ссылка в начале текста</Text><HasHyperlink>1</HasHyperlink>"
-    "<HyperlinkText>Ссылка</HyperlinkText><Hyperlink>https://a.example/?x=1&amp;y=2</Hyperlink></tip>"
-    "<tip><Text>Текст со ссылкой в конце</Text><HasHyperlink>1</HasHyperlink>"
-    "<HyperlinkText>в конце</HyperlinkText><Hyperlink>https://b.example/</Hyperlink></tip>"
-    "<tip><Text>два слова и снова два слова</Text><HasHyperlink>1</HasHyperlink>"
-    "<HyperlinkText>два слова</HyperlinkText><Hyperlink>https://c.example/</Hyperlink></tip>"
-    "<tip><Text>Без ссылки</Text><HasHyperlink>0</HasHyperlink>"
-    "<HyperlinkText>ссылки</HyperlinkText><Hyperlink>https://d.example/</Hyperlink></tip>"
-    "<tip><HasHyperlink>1</HasHyperlink><Hyperlink>https://e.example/</Hyperlink></tip>"
-    "</root>");
+const QString Tips =
+    QStringLiteral("<root>"
+                   "<tip><Text>Ссылка в начале текста</Text><HasHyperlink>1</HasHyperlink>"
+                   "<HyperlinkText>Ссылка</HyperlinkText><Hyperlink>https://a.example/?x=1&amp;y=2</Hyperlink></tip>"
+                   "<tip><Text>Текст со ссылкой в конце</Text><HasHyperlink>1</HasHyperlink>"
+                   "<HyperlinkText>в конце</HyperlinkText><Hyperlink>https://b.example/</Hyperlink></tip>"
+                   "<tip><Text>два слова и снова два слова</Text><HasHyperlink>1</HasHyperlink>"
+                   "<HyperlinkText>два слова</HyperlinkText><Hyperlink>https://c.example/</Hyperlink></tip>"
+                   "<tip><Text>Без ссылки</Text><HasHyperlink>0</HasHyperlink>"
+                   "<HyperlinkText>ссылки</HyperlinkText><Hyperlink>https://d.example/</Hyperlink></tip>"
+                   "<tip><HasHyperlink>1</HasHyperlink><Hyperlink>https://e.example/</Hyperlink></tip>"
+                   "</root>");
 
 TEST(Tips, Parsing)
 {
@@ -124,7 +124,7 @@ TEST_F(TipsWindowTest, LinkWordsAtTheEdgesOpenTheLink)
     EXPECT_FALSE(formatAt(7).fontUnderline());
     window.clickAt(0);
     window.clickAt(5);
-    window.clickAt(6);  // the blank after the link
+    window.clickAt(6); // the blank after the link
     EXPECT_EQ(opened, (QStringList{"https://a.example/?x=1&y=2", "https://a.example/?x=1&y=2"}));
 
     opened.clear();
@@ -174,7 +174,8 @@ TEST(TipsWindowSetting, ClosingStoresShowOnStart)
                   tick ? QStringLiteral("0") : QStringLiteral("1"));
         EXPECT_EQ(tipsShownOnStart(), !tick);
     }
-    platform::SettingsStore::save(program, QStringLiteral("Settings"), QStringLiteral("ShowOnStart"), QStringLiteral(""));
+    platform::SettingsStore::save(program, QStringLiteral("Settings"), QStringLiteral("ShowOnStart"),
+                                  QStringLiteral(""));
     EXPECT_FALSE(tipsShownOnStart());
 }
 

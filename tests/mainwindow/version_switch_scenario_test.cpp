@@ -118,7 +118,7 @@ protected:
         EXPECT_EQ(ticked(), label);
         EXPECT_EQ(f().CauseOfWorksTemplates.size(), code == 6 ? 12 : 8);
         EXPECT_EQ(visiblePhrases(), code == 6 ? 12 : 8);
-        EXPECT_EQ(f().Техплан()->actions().size(), 12);  // hidden, not removed
+        EXPECT_EQ(f().Техплан()->actions().size(), 12); // hidden, not removed
         EXPECT_TRUE(buttonShows(code));
         EXPECT_EQ(doc().definitions().SchemaVersionCode, code);
         EXPECT_EQ(doc().definitions().activeGeneration(), code == 6 ? 3 : 2);
@@ -159,7 +159,7 @@ TEST_F(VersionMenu, SavedProjectTo03AndBack)
     test::prompts().answer(Answer::Yes).answer(Answer::Ok).answer(Answer::Ok);
     choose("Версия 03");
     expectWindowOf(3);
-    EXPECT_EQ(fileText(saved), before);  // saved already: not written again
+    EXPECT_EQ(fileText(saved), before); // saved already: not written again
     const QString name03 = file::TextFile();
     EXPECT_NE(projectFilePath(doc()), saved);
 
@@ -174,7 +174,7 @@ TEST_F(VersionMenu, SavedProjectTo03AndBack)
 TEST_F(VersionMenu, ModifiedProjectTo03AndBackSilencingTheNotice)
 {
     SettingsStore::save(Title, QStringLiteral("Settings"), frame::NewVersionReminderKey, "0");
-    QTest::keyClicks(numberBox(), "66:41:0101001:15");  // typed on the page
+    QTest::keyClicks(numberBox(), "66:41:0101001:15"); // typed on the page
     doc().setModified(true);
     const QString path = projectFilePath(doc());
 
@@ -197,7 +197,7 @@ TEST_F(VersionMenu, AMissingTemplateLeavesTheWindowAsItWas)
 {
     const QString tpl = starterPlanPath(3);
     ASSERT_TRUE(QFile::remove(tpl));
-    ASSERT_TRUE(QDir().mkpath(tpl));  // and the shipped one cannot come back
+    ASSERT_TRUE(QDir().mkpath(tpl)); // and the shipped one cannot come back
     QTest::keyClicks(numberBox(), "66:41:0101001:15");
     doc().setModified(true);
     f().ЗаголовокОкна();
@@ -207,7 +207,8 @@ TEST_F(VersionMenu, AMissingTemplateLeavesTheWindowAsItWas)
     test::prompts().answer(Answer::Yes).answer(Answer::Ok);
     choose("Версия 03");
     EXPECT_EQ(test::prompts().texts().last(), "Не удалось изменить версию документа: не найден шаблон версии "
-                                              "\"Версия 03\" " + tpl + ". Версия файла не изменена.");
+                                              "\"Версия 03\" "
+                                                  + tpl + ". Версия файла не изменена.");
     EXPECT_EQ(f().statusText(), VersionNotChangedStatus);
     EXPECT_EQ(ticked(), "Версия 06");
     EXPECT_EQ(f().CauseOfWorksTemplates.size(), 12);
@@ -226,8 +227,7 @@ TEST_F(VersionMenu, WhatTheWindowShowsForEachCode)
         const char* ticked;
         int phrases;
     } cases[] = {
-        {6, "Версия 06", 12}, {3, "Версия 03", 8}, {2, "Версия 02", 8},
-        {5, "", 8},           {33, "", 8},         {63, "", 8},
+        {6, "Версия 06", 12}, {3, "Версия 03", 8}, {2, "Версия 02", 8}, {5, "", 8}, {33, "", 8}, {63, "", 8},
     };
     for (const auto& c : cases) {
         f().applyVersionToWindow(c.code);
@@ -243,7 +243,7 @@ TEST_F(VersionMenu, WhatTheWindowShowsForEachCode)
 TEST_F(VersionMenu, TheXmlParametersFollowTheSettingsFields)
 {
     kvx::project::XmlFileParameters& p = kvx::project::xmlFileParameters();
-    EXPECT_TRUE(p.XmlUniqueName);  // the new project's
+    EXPECT_TRUE(p.XmlUniqueName); // the new project's
     doc().Элемент(row("МПXMLАктПрефикс")).setText(" act2 ");
     EXPECT_EQ(p.XmlActFilePrefix, "act2");
     doc().Элемент(row("МПГУИД")).setChecked(false);

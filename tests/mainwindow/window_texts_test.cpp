@@ -44,16 +44,17 @@ protected:
     {
         const QString t = QStringLiteral("Титульный");
         definitions::DefinitionTexts texts;
-        texts.fields[2] = test::fieldRecord(t, "ТЛА", "Текст", "1") + test::fieldRecord(t, "ТЛБ", "Текст", "1") +
-                          test::fieldRecord(t, "ТЛТабл", "Таблица", "5");
-        texts.columns[2] = test::columnRecord(t, "ТЛТабл", "ТЛКол1", "50") + test::columnRecord(t, "ТЛТабл", "ТЛКол2", "50");
+        texts.fields[2] = test::fieldRecord(t, "ТЛА", "Текст", "1") + test::fieldRecord(t, "ТЛБ", "Текст", "1")
+                          + test::fieldRecord(t, "ТЛТабл", "Таблица", "5");
+        texts.columns[2] =
+            test::columnRecord(t, "ТЛТабл", "ТЛКол1", "50") + test::columnRecord(t, "ТЛТабл", "ТЛКол2", "50");
         auto hint = [](const char* section, const char* id, const char* text, const char* heading) {
-            return QString::fromUtf8(section) + u'\'' + QString::fromUtf8(id) + u'\'' + QString::fromUtf8(text) +
-                   u'\'' + QString::fromUtf8(heading) + u'\'';
+            return QString::fromUtf8(section) + u'\'' + QString::fromUtf8(id) + u'\'' + QString::fromUtf8(text) + u'\''
+                   + QString::fromUtf8(heading) + u'\'';
         };
-        texts.guidanceB = hint("Титульный", "", "A", "") + hint("Титульный", "ТЛА", "x¶y", "") +
-                          hint("Титульный", "ТЛКол2", "графа", "Таблица Т") + hint("Исходные", "ТЛБ", "чужая", "") +
-                          hint("Исходные", "", "Б", "");
+        texts.guidanceB = hint("Титульный", "", "A", "") + hint("Титульный", "ТЛА", "x¶y", "")
+                          + hint("Титульный", "ТЛКол2", "графа", "Таблица Т") + hint("Исходные", "ТЛБ", "чужая", "")
+                          + hint("Исходные", "", "Б", "");
         // The "¶" of a definition file stands for CR LF; tests give the text whole.
         texts.guidanceB.replace(QStringLiteral("¶"), QStringLiteral("\r\n"));
         defs.LoadDefinitionTables(texts);
@@ -113,7 +114,7 @@ TEST(RecentFiles, ListUpdates)
         {"B", abc, {"B", "A", "C", "", "", "", "", "", "", ""}},
         {"D", abc, {"D", "A", "B", "C", "", "", "", "", "", ""}},
         {"A", abc, abc},
-        {"b", abc, {"b", "A", "B", "C", "", "", "", "", "", ""}},  // another letter case is another file
+        {"b", abc, {"b", "A", "B", "C", "", "", "", "", "", ""}}, // another letter case is another file
         {"11", full, {"11", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
         {"10", full, {"10", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
     };

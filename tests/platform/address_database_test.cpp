@@ -9,9 +9,7 @@
 
 using namespace kvx::platform;
 
-
 namespace {
-
 
 std::vector<QString> row(std::initializer_list<const char*> values)
 {
@@ -27,8 +25,10 @@ QString smallStore()
     const QString path = kvx::test::freshFolder(QStringLiteral("store")) + QStringLiteral("/kladr.sqlite");
     AddressStoreWriter w;
     EXPECT_TRUE(w.create(path)) << w.error().toStdString();
-    EXPECT_TRUE(w.insert(AddressTable::Kladr, row({"Сахалинская", "обл", "6500000000000", "693000", "", "", "64000000000", "0"})));
-    EXPECT_TRUE(w.insert(AddressTable::Street, row({"Ленина", "ул", "65000000000000100", "693000", "", "", "64000000000"})));
+    EXPECT_TRUE(w.insert(AddressTable::Kladr,
+                         row({"Сахалинская", "обл", "6500000000000", "693000", "", "", "64000000000", "0"})));
+    EXPECT_TRUE(
+        w.insert(AddressTable::Street, row({"Ленина", "ул", "65000000000000100", "693000", "", "", "64000000000"})));
     const AddressStoreSource source{QStringLiteral("/data/КЛАДР"), 12345,
                                     QDateTime(QDate(2024, 3, 1), QTime(10, 20, 30, 456), Qt::UTC)};
     EXPECT_TRUE(w.finish(source)) << w.error().toStdString();
@@ -48,17 +48,18 @@ void execOn(const QString& path, const char* sql)
 // A part is its digits of exactly its length; anything else, hostile or not, is its zero value.
 TEST(AddressDatabase, CodePartsTakeOnlyTheirDigits)
 {
-    struct Case { const char* text; const char* region; const char* district; const char* street; };
+    struct Case {
+        const char* text;
+        const char* region;
+        const char* district;
+        const char* street;
+    };
     const Case cases[] = {
-        {"65", "65", "000", "0000"},
-        {"650", "00", "650", "0000"},
-        {"0012", "00", "000", "0012"},
-        {"5a", "00", "000", "0000"},
-        {"1'; DROP", "00", "000", "0000"},
-        {" 65", "00", "000", "0000"},
-        {"6%", "00", "000", "0000"},
-        {"", "00", "000", "0000"},
-        {"٦٥", "00", "000", "0000"},  // digits, but not ASCII ones
+        {"65", "65", "000", "0000"},       {"650", "00", "650", "0000"},
+        {"0012", "00", "000", "0012"},     {"5a", "00", "000", "0000"},
+        {"1'; DROP", "00", "000", "0000"}, {" 65", "00", "000", "0000"},
+        {"6%", "00", "000", "0000"},       {"", "00", "000", "0000"},
+        {"٦٥", "00", "000", "0000"}, // digits, but not ASCII ones
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -74,8 +75,15 @@ TEST(AddressDatabase, CodePartsTakeOnlyTheirDigits)
 // from a DOMA code.
 TEST(AddressDatabase, CodePartsOfACode)
 {
-    struct Case { const char* code; const char* region; const char* district; const char* city; const char* locality;
-                  const char* street; const char* house; };
+    struct Case {
+        const char* code;
+        const char* region;
+        const char* district;
+        const char* city;
+        const char* locality;
+        const char* street;
+        const char* house;
+    };
     const Case cases[] = {
         {"5000000100000", "50", "000", "001", "000", "0000", "0000"},
         {"65000001001000100", "65", "000", "001", "001", "0001", "0000"},
@@ -97,24 +105,28 @@ TEST(AddressDatabase, CodePartsOfACode)
 
 TEST(AddressDatabase, RussianCollation)
 {
-    struct Case { const char* a; const char* b; int order; };
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    };
     const Case cases[] = {
         {"Москва г", "Московская обл", -1},
         {"Московская обл", "Мурманская обл", -1},
-        {"москва г", "Московская обл", -1},      // case ignored
-        {"Ёлочный", "Ельцовский", -1},            // "ё" as "е"
+        {"москва г", "Московская обл", -1}, // case ignored
+        {"Ёлочный", "Ельцовский", -1},      // "ё" as "е"
         {"Ёлочный", "Жуковский", -1},
         {"долинский", "Ёлочный", -1},
-        {"Арбат", "арбат", -1},                    // equal but for case: by bytes, so the order is total
+        {"Арбат", "арбат", -1}, // equal but for case: by bytes, so the order is total
         {"Ёж", "Еж", -1},
         {"Лес", "Лесная", -1},
         {"1-я Линия", "Абрикосовая", -1},
         {"Zeta", "Альфа", -1},
         {"abc", "ABC", 1},
         {"Тверская", "Тверская", 0},
-        {"\xC0", "\xC1", -1},                      // bytes that are no UTF-8 still compare
-        {"Тихая\xD0", "Тихая\xD0\x95", -1},         // a sequence cut short: its lead byte stands for itself
-        {"Тихая Е", "Тихая ё", -1},                // same name but for "ё": by the bytes
+        {"\xC0", "\xC1", -1},               // bytes that are no UTF-8 still compare
+        {"Тихая\xD0", "Тихая\xD0\x95", -1}, // a sequence cut short: its lead byte stands for itself
+        {"Тихая Е", "Тихая ё", -1},         // same name but for "ё": by the bytes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b);

@@ -8,7 +8,7 @@ using namespace kvx::platform;
 
 namespace {
 
-constexpr qint32 Red = 0x0000FF;   // window order
+constexpr qint32 Red = 0x0000FF; // window order
 constexpr qint32 Blue = 0xFF0000;
 
 // 100 x 100 pixels showing world 0 ... 10 across and 0 ... 10 upward.
@@ -46,7 +46,7 @@ TEST(PainterSurface, WorldCoordinatesWithTheVerticalAxisUp)
 {
     Surface w;
     EXPECT_DOUBLE_EQ(w.s.widthTwips(), 1500);
-    w.s.line(0, 7.45, 10, 7.45, Red);  // a quarter from the top
+    w.s.line(0, 7.45, 10, 7.45, Red); // a quarter from the top
     w.s.setPenWidth(3);
     w.s.line(2.55, 0, 2.55, 10, Blue);
     w.s.setPenWidth(1);
@@ -57,7 +57,7 @@ TEST(PainterSurface, WorldCoordinatesWithTheVerticalAxisUp)
     for (int x : {24, 25, 26})
         EXPECT_EQ(w.at(x, 60), qRgb(0, 0, 255)) << x;
     EXPECT_EQ(w.at(90, 94), qRgb(0, 0, 255));
-    EXPECT_DOUBLE_EQ(w.s.textX(), 9.05);  // the pixel moved the text position
+    EXPECT_DOUBLE_EQ(w.s.textX(), 9.05); // the pixel moved the text position
     w.s.clear();
     EXPECT_EQ(w.count(qRgb(255, 255, 255)), 100 * 100);
 }
@@ -69,7 +69,10 @@ TEST(PainterSurface, BrokenPensAndCircles)
         PenStyle style;
         int pixels;
     };
-    const Case cases[] = {{PenStyle::Solid, 100}, {PenStyle::Dot, 34}, {PenStyle::Dash, 68}, {PenStyle::DashDot, 56},
+    const Case cases[] = {{PenStyle::Solid, 100},
+                          {PenStyle::Dot, 34},
+                          {PenStyle::Dash, 68},
+                          {PenStyle::DashDot, 56},
                           {PenStyle::DashDotDot, 52}};
     for (const Case& c : cases) {
         Surface w;
@@ -89,7 +92,7 @@ TEST(PainterSurface, BrokenPensAndCircles)
                 near = near || w.at(p.x() + dx, p.y() + dy) == qRgb(0, 0, 255);
         EXPECT_TRUE(near) << p.x() << " " << p.y();
     }
-    EXPECT_LT(w.count(qRgb(0, 0, 255)), 150);  // an outline, not a disc
+    EXPECT_LT(w.count(qRgb(0, 0, 255)), 150); // an outline, not a disc
 }
 
 // Coordinates far outside the image cost nothing and leave the part inside drawn.
@@ -97,8 +100,8 @@ TEST(PainterSurface, FarCoordinatesAreCut)
 {
     Surface w;
     w.s.line(-1e12, 5.05, 1e12, 5.05, Red);
-    w.s.line(-1e12, -1e12, -1e11, -1e11, Blue);  // wholly outside
-    w.s.circle(5, 5, 1e9, Blue);                  // an outline around the whole view
+    w.s.line(-1e12, -1e12, -1e11, -1e11, Blue); // wholly outside
+    w.s.circle(5, 5, 1e9, Blue);                // an outline around the whole view
     w.s.flush();
     EXPECT_EQ(w.count(qRgb(255, 0, 0)), 100);
     EXPECT_EQ(w.count(qRgb(0, 0, 255)), 0);
@@ -120,7 +123,7 @@ TEST(PainterSurface, StampsAreKeptPerKeyAndSize)
     EXPECT_LE(one, 144);
 
     w.s.clear();
-    w.s.setScale(0, 20, 20, 0);  // another zoom: drawn anew at its size
+    w.s.setScale(0, 20, 20, 0); // another zoom: drawn anew at its size
     w.s.stamp(7, 10, 10, 0.5, stamp);
     w.s.flush();
     EXPECT_EQ(stamp.calls, 2);
@@ -165,7 +168,7 @@ TEST(PainterSurface, PicturesStretchIntoTheirRectangle)
     EXPECT_EQ(w.at(90, 10), qRgb(0, 255, 0));
     EXPECT_EQ(w.at(10, 90), qRgb(0, 0, 255));
     w.s.clear();
-    w.s.paintPicture(picture, -995, 1005, 1005, -995);  // 200 times the view: the part under it
+    w.s.paintPicture(picture, -995, 1005, 1005, -995); // 200 times the view: the part under it
     EXPECT_EQ(w.at(25, 25), qRgb(255, 0, 0));
     EXPECT_EQ(w.at(75, 25), qRgb(0, 255, 0));
     EXPECT_EQ(w.at(25, 75), qRgb(0, 0, 255));

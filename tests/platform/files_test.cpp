@@ -13,11 +13,13 @@ using kvx::platform::Files;
 
 TEST(Files, TakesApartLinuxAndWindowsPaths)
 {
-    struct Case { QString path, name, parent, base, ext; };
+    struct Case {
+        QString path, name, parent, base, ext;
+    };
     const Case cases[] = {
         {"/home/u/План 1.kvx", "План 1.kvx", "/home/u", "План 1", "kvx"},
         {"C:\\Планы КВХ\\план.kvx", "план.kvx", "C:\\Планы КВХ", "план", "kvx"},
-        {"C:\\a.b\\file", "file", "C:\\a.b", "file", ""},        // a dot in a folder is no extension
+        {"C:\\a.b\\file", "file", "C:\\a.b", "file", ""}, // a dot in a folder is no extension
         {"/home/u.v/archive.tar.gz", "archive.tar.gz", "/home/u.v", "archive.tar", "gz"},
         {"file", "file", "", "file", ""},
         {"\\\\server\\share\\x.txt", "x.txt", "\\\\server\\share", "x", "txt"},
@@ -34,7 +36,7 @@ TEST(Files, StoredWindowsPathsBecomeSlashed)
 {
     EXPECT_EQ(Files::fromStoredPath("C:\\Планы\\a.kvx"), "C:/Планы/a.kvx");
     EXPECT_EQ(Files::fromStoredPath("Растры\\r.bmp"), "Растры/r.bmp");
-    EXPECT_EQ(Files::fromStoredPath("/home/u/a\\b.kvx"), "/home/u/a\\b.kvx");  // a Linux name may hold "\"
+    EXPECT_EQ(Files::fromStoredPath("/home/u/a\\b.kvx"), "/home/u/a\\b.kvx"); // a Linux name may hold "\"
     EXPECT_EQ(Files::join("/a/", "b"), "/a/b");
     EXPECT_EQ(Files::join("/a", "b"), "/a/b");
 }
@@ -98,7 +100,11 @@ TEST(Files, OwnerOnlyFilesAreNeverReadableByOthers)
 TEST(Files, AFailedWriteSaysWhy)
 {
     const QString dir = kvx::test::freshFolder();
-    struct Case { QString path; QFileDevice::FileError kind; const char* why; };
+    struct Case {
+        QString path;
+        QFileDevice::FileError kind;
+        const char* why;
+    };
     const Case cases[] = {
         {dir + "/нет/файл.txt", QFileDevice::OpenError, "папка не существует"},
         {dir + "/файл.txt", QFileDevice::ResourceError, "недостаточно места на диске"},
@@ -131,7 +137,8 @@ TEST(Files, AWriteTheSystemStopsNamesTheCause)
     ::setrlimit(RLIMIT_FSIZE, &was);
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(written);
-    EXPECT_TRUE(error.startsWith(QStringLiteral("ошибка записи на диск (")) || error == QStringLiteral("недостаточно места на диске"))
+    EXPECT_TRUE(error.startsWith(QStringLiteral("ошибка записи на диск ("))
+                || error == QStringLiteral("недостаточно места на диске"))
         << error.toStdString();
     EXPECT_NE(error, QStringLiteral("ошибка записи на диск"));
     EXPECT_EQ(Files().readBytes(path).value_or(QByteArray()), QByteArray("old"));

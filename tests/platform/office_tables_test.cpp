@@ -26,7 +26,8 @@ QString texts(const kvx::platform::OfficeTable& t)
         QStringList cells;
         for (int c = 1; c <= t.columnCount(); ++c) {
             const OfficeCell& cell = t.cell(r, c);
-            cells << (cell.kind == OfficeCell::Kind::Number ? QStringLiteral("#") + QString::number(cell.number) : cell.text);
+            cells << (cell.kind == OfficeCell::Kind::Number ? QStringLiteral("#") + QString::number(cell.number)
+                                                            : cell.text);
         }
         rows << cells.join(u'|');
     }
@@ -104,7 +105,7 @@ TEST(OfficeTables, LegacyFilesAreReadAndTheChosenFileStaysAlone)
     const QString folder = kvx::test::freshFolder();
     const QString docx = folder + QStringLiteral("/t.docx"), xlsx = folder + QStringLiteral("/t.xlsx");
     ASSERT_TRUE(kvx::test::writeFile(docx, kvx::test::docxWithTables({{{QStringLiteral("н1"), QStringLiteral("100,5")},
-                                                                         {QStringLiteral("2"), QStringLiteral("7")}}})));
+                                                                       {QStringLiteral("2"), QStringLiteral("7")}}})));
     ASSERT_TRUE(kvx::test::writeFile(xlsx, kvx::test::xlsxWithSheet(Sheet)));
     QByteArray doc, xls;
     ASSERT_TRUE(OfficeTables::convertWithLibreOffice(docx, QStringLiteral("doc"), doc));
@@ -152,7 +153,8 @@ TEST(Processes, TimeLimitStopsTheProgramAndWhatItLeftRunning)
     const QString pidFile = folder + QStringLiteral("/child");
     // The shell leaves a child behind and ends at once.
     const kvx::platform::ProcessOutcome quick = kvx::platform::Processes::RunWithTimeLimit(
-        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 60 & echo $! > \"$0\""), pidFile}, 10000);
+        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 60 & echo $! > \"$0\""), pidFile},
+        10000);
     EXPECT_TRUE(quick.succeeded());
     EXPECT_FALSE(quick.timedOut);
     QFile f(pidFile);
@@ -172,8 +174,8 @@ TEST(Processes, TimeLimitStopsTheProgramAndWhatItLeftRunning)
         QThread::msleep(20);
     EXPECT_FALSE(running());
 
-    const kvx::platform::ProcessOutcome slow = kvx::platform::Processes::RunWithTimeLimit(
-        QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, 200);
+    const kvx::platform::ProcessOutcome slow =
+        kvx::platform::Processes::RunWithTimeLimit(QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, 200);
     EXPECT_TRUE(slow.timedOut);
     EXPECT_FALSE(slow.succeeded());
 }

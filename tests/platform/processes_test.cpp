@@ -3,13 +3,13 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QWindow>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
-using kvx::platform::ProcessOutcome;
 using kvx::platform::Processes;
+using kvx::platform::ProcessOutcome;
 
 namespace {
 
@@ -48,10 +48,10 @@ TEST(Processes, ArgumentsStayWhole)
 {
     const QStringList args = {QStringLiteral("План 1 (3).doc"), QStringLiteral("a\"b'c"), QStringLiteral("x; rm -rf y"),
                               QStringLiteral("$HOME"), QString()};
-    const ProcessOutcome o = runScript(
-        QStringLiteral("[ \"$#\" = 5 ] && [ \"$1\" = 'План 1 (3).doc' ] && [ \"$2\" = 'a\"b'\\''c' ] && "
-                       "[ \"$3\" = 'x; rm -rf y' ] && [ \"$4\" = '$HOME' ] && [ -z \"$5\" ]"),
-        args);
+    const ProcessOutcome o =
+        runScript(QStringLiteral("[ \"$#\" = 5 ] && [ \"$1\" = 'План 1 (3).doc' ] && [ \"$2\" = 'a\"b'\\''c' ] && "
+                                 "[ \"$3\" = 'x; rm -rf y' ] && [ \"$4\" = '$HOME' ] && [ -z \"$5\" ]"),
+                  args);
     EXPECT_EQ(o.exitCode, 0);
 }
 

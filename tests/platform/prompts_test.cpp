@@ -10,8 +10,14 @@ TEST(ScriptedPrompts, RecordsTextsAndReturnsQueuedAnswers)
 {
     auto& p = kvx::test::prompts();
     Prompts::setApplicationTitle("Заголовок");
-    p.answer(Answer::No).answerInput(QString("10")).answerInput(std::nullopt).answerOpenFiles({"/a", "/b"})
-        .answerSaveFile(QString("/c.kvx")).answerFolder(std::nullopt).answerColour(QColor(Qt::red)).answerFont(std::nullopt);
+    p.answer(Answer::No)
+        .answerInput(QString("10"))
+        .answerInput(std::nullopt)
+        .answerOpenFiles({"/a", "/b"})
+        .answerSaveFile(QString("/c.kvx"))
+        .answerFolder(std::nullopt)
+        .answerColour(QColor(Qt::red))
+        .answerFont(std::nullopt);
     EXPECT_EQ(prompts().question("Сохранить изменения?", MessageButtons::YesNoCancel, Answer::Yes), Answer::No);
     EXPECT_EQ(prompts().input("Число строк", "", "1"), QString("10"));
     EXPECT_EQ(prompts().input("Число строк", "", "1"), std::nullopt);
@@ -51,7 +57,8 @@ TEST(UnattendedPrompts, AnswerEveryQuestionAsCancelled)
     std::unique_ptr<Prompts> scripted = installPrompts(nullptr);
     EXPECT_EQ(prompts().question("Удалить?", MessageButtons::YesNo, Answer::Yes), Answer::No);
     EXPECT_EQ(prompts().question("Сохранить?", MessageButtons::YesNoCancel, Answer::Yes), Answer::Cancel);
-    EXPECT_EQ(prompts().message("Заменить?", MessageIcon::Warning, MessageButtons::OkCancel, Answer::Ok, ""), Answer::Cancel);
+    EXPECT_EQ(prompts().message("Заменить?", MessageIcon::Warning, MessageButtons::OkCancel, Answer::Ok, ""),
+              Answer::Cancel);
     EXPECT_EQ(prompts().message("Готово", MessageIcon::Information, MessageButtons::Ok, Answer::Ok, ""), Answer::Ok);
     EXPECT_EQ(prompts().input("Число строк", "", "1"), std::nullopt);
     EXPECT_TRUE(prompts().openFiles({}).isEmpty());

@@ -8,13 +8,27 @@ using kvx::platform::SettingsStore;
 TEST(SettingsStore, RoundTripsAnyKeyAndValue)
 {
     const QString prog = QStringLiteral("Сорвин: Dovadev evevedize");
-    const QStringList keys = {"MainLeft", "МПВерсияXML", "a/b", "c\\d", "50%", "%2F", "с пробелом", "x=y", "[s]", ";k", "#k"};
-    const QStringList values = {"", "0", "1234,5", "Версия 06", "a, b, c", "\"quoted\"", "line1\nline2", "@Variant(x)",
-                                " lead", "C:\\Планы\\a.kvx", "trail ", ";x", "=", "%U0410"};
+    const QStringList keys = {"MainLeft",   "МПВерсияXML", "a/b", "c\\d", "50%", "%2F",
+                              "с пробелом", "x=y",         "[s]", ";k",   "#k"};
+    const QStringList values = {"",
+                                "0",
+                                "1234,5",
+                                "Версия 06",
+                                "a, b, c",
+                                "\"quoted\"",
+                                "line1\nline2",
+                                "@Variant(x)",
+                                " lead",
+                                "C:\\Планы\\a.kvx",
+                                "trail ",
+                                ";x",
+                                "=",
+                                "%U0410"};
     for (const QString& k : keys)
         for (const QString& v : values) {
             SettingsStore::save(prog, "Settings", k, v);
-            EXPECT_EQ(SettingsStore::get(prog, "Settings", k, "default"), v) << k.toStdString() << " = " << v.toStdString();
+            EXPECT_EQ(SettingsStore::get(prog, "Settings", k, "default"), v)
+                << k.toStdString() << " = " << v.toStdString();
         }
     // Distinct keys stay distinct even when escaping could mix them up.
     SettingsStore::save(prog, "User", "a/b", "slash");
@@ -33,11 +47,13 @@ TEST(SettingsStore, TheStoreIsItsOwnersAlone)
     ASSERT_TRUE(before.setPermissions(before.permissions() | QFileDevice::ReadOther | QFileDevice::ReadGroup));
     SettingsStore::save(prog, "Settings", "КИФФам", "Петров");
     const QFileDevice::Permissions p = QFile(SettingsStore::filePath(prog)).permissions();
-    EXPECT_FALSE(p & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    EXPECT_FALSE(
+        p & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther));
     EXPECT_EQ(SettingsStore::get(prog, "Settings", "КИФФам"), "Петров");
     const QString fresh = QStringLiteral("new-private-program");
     SettingsStore::save(fresh, "User", "k", "v");
-    EXPECT_FALSE(QFile(SettingsStore::filePath(fresh)).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    EXPECT_FALSE(QFile(SettingsStore::filePath(fresh)).permissions()
+                 & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
 }
 
 TEST(SettingsStore, DefaultsSectionsAndRemoval)

@@ -38,7 +38,7 @@ TEST(TextCodec, MatchesIconvOnEveryDefinedByte)
         EXPECT_EQ(TextCodec::encode(expected, &lossless), QByteArray(1, byte)) << "byte " << b;
         EXPECT_TRUE(lossless);
     }
-    EXPECT_EQ(defined, 255);  // all but 0x98
+    EXPECT_EQ(defined, 255); // all but 0x98
 }
 
 // The classifier's DBF release: all 256 bytes as glibc has them, and back.
@@ -91,7 +91,10 @@ TEST(TextCodec, UnmappableCharactersBecomeQuestionMarks)
 
 TEST(TextCodec, SplitsEveryKindOfLineEnd)
 {
-    struct Case { const char16_t* text; QStringList lines; };
+    struct Case {
+        const char16_t* text;
+        QStringList lines;
+    };
     const Case cases[] = {
         {u"", {}},
         {u"a", {"a"}},
@@ -99,7 +102,7 @@ TEST(TextCodec, SplitsEveryKindOfLineEnd)
         {u"a\nb", {"a", "b"}},
         {u"a\rb\r", {"a", "b"}},
         {u"a\r\n\r\nb", {"a", "", "b"}},
-        {u"a\n\rb", {"a", "", "b"}},  // LF then a lone CR: two line ends
+        {u"a\n\rb", {"a", "", "b"}}, // LF then a lone CR: two line ends
         {u"a\rb\nc\r\nd\r\re", {"a", "b", "c", "d", "", "e"}},
         {u"\r\n", {""}},
         {u"tab\there ", {"tab\there "}},
@@ -114,7 +117,8 @@ TEST(TextCodec, SplitsEveryKindOfLineEnd)
 
 TEST(TextCodec, WritesCrLf)
 {
-    EXPECT_EQ(TextCodec::encodeLines({QStringLiteral("Раздел"), QString()}), QByteArray("\xD0\xE0\xE7\xE4\xE5\xEB\r\n\r\n"));
+    EXPECT_EQ(TextCodec::encodeLines({QStringLiteral("Раздел"), QString()}),
+              QByteArray("\xD0\xE0\xE7\xE4\xE5\xEB\r\n\r\n"));
     EXPECT_EQ(TextCodec::decodeLines(QByteArray("\xD0\xE0\xE7\xE4\xE5\xEB\nx")),
               (QStringList{QStringLiteral("Раздел"), QStringLiteral("x")}));
 }
@@ -123,14 +127,14 @@ TEST(TextCodec, TellsUtf8WithCyrillicLetters)
 {
     const std::pair<QByteArray, bool> cases[] = {
         {QStringLiteral("\"Сорвин:DovAdevEvevedize\"\r\n").toUtf8(), true},
-        {QByteArray("\xEF\xBB\xBF") + QStringLiteral("План").toUtf8(), true},  // with its byte order mark
+        {QByteArray("\xEF\xBB\xBF") + QStringLiteral("План").toUtf8(), true}, // with its byte order mark
         {TextCodec::encode(QStringLiteral("\"Сорвин:DovAdevEvevedize\"\r\n")), false},
         {TextCodec::encode(QStringLiteral("Кадастровый инженер")), false},
         {QByteArray("ascii only"), false},
-        {QStringLiteral("Été").toUtf8(), false},           // UTF-8, but no Cyrillic letter
-        {QByteArray("\xD0"), false},                      // cut in the middle of a letter
-        {QStringLiteral("План").toUtf8() + "\xE0\x80\xAF", false},  // an overlong "/"
-        {QStringLiteral("План").toUtf8() + "\xED\xA0\x80", false},  // a surrogate
+        {QStringLiteral("Été").toUtf8(), false},                   // UTF-8, but no Cyrillic letter
+        {QByteArray("\xD0"), false},                               // cut in the middle of a letter
+        {QStringLiteral("План").toUtf8() + "\xE0\x80\xAF", false}, // an overlong "/"
+        {QStringLiteral("План").toUtf8() + "\xED\xA0\x80", false}, // a surrogate
         {QByteArray(), false},
     };
     for (const auto& [bytes, expected] : cases)
@@ -146,8 +150,10 @@ TEST(TextCodec, DecodesAUsersTextFileInEitherEncoding)
     } cases[] = {
         {text.toUtf8(), text},
         {TextCodec::encode(text), text},
-        {QByteArray("\xEF\xBB\xBF") + text.toUtf8(), text},              // the mark is no character
-        {QByteArray("\xEF\xBB\xBF" "1 2 3"), QStringLiteral("1 2 3")},  // a mark alone says UTF-8
+        {QByteArray("\xEF\xBB\xBF") + text.toUtf8(), text}, // the mark is no character
+        {QByteArray("\xEF\xBB\xBF"
+                    "1 2 3"),
+         QStringLiteral("1 2 3")}, // a mark alone says UTF-8
         {QByteArray("1 2 3"), QStringLiteral("1 2 3")},
         // A windows-1251 letter after UTF-8 ones: no valid UTF-8, so all of it is windows-1251.
         {QStringLiteral("Рё").toUtf8() + TextCodec::encode(QStringLiteral("н")), QStringLiteral("Р\u00A0С\u2018н")},

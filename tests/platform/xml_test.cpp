@@ -1,5 +1,5 @@
-#include "platform/xml.h"
 #include "platform/text_codec.h"
+#include "platform/xml.h"
 #include "support/test_env.h"
 #include "support/texts.h"
 
@@ -14,7 +14,6 @@ using kvx::platform::XmlNode;
 using kvx::platform::XmlSchema;
 
 namespace {
-
 
 XmlDocument parsed(const char* text)
 {
@@ -37,7 +36,10 @@ QString writeFile(const QString& folder, const QString& name, const QByteArray& 
 
 TEST(Xml, RefusesWhatDoesNotParseAndSaysWhere)
 {
-    struct Case { const char* text; const char* why; };
+    struct Case {
+        const char* text;
+        const char* why;
+    };
     const Case cases[] = {
         {"", "empty"},
         {"<a>", "unclosed"},
@@ -65,17 +67,18 @@ TEST(Xml, NeverExpandsEntitiesNorLoadsDtds)
 {
     const QString folder = kvx::test::freshFolder();
     const QString secret = writeFile(folder, QStringLiteral("secret.txt"), "SECRET");
-    const QString dtd = writeFile(folder, QStringLiteral("ext.dtd"),
-                                  "<!ATTLIST a added CDATA \"from-dtd\"><!ENTITY e \"SECRET\">");
+    const QString dtd =
+        writeFile(folder, QStringLiteral("ext.dtd"), "<!ATTLIST a added CDATA \"from-dtd\"><!ENTITY e \"SECRET\">");
     const QString fileUrl = QStringLiteral("file://") + secret;
     // Entity declarations of any kind are refused outright.
     const QString refused[] = {
         QStringLiteral("<!DOCTYPE a [<!ENTITY x SYSTEM \"%1\">]><a>&x;</a>").arg(fileUrl),
         QStringLiteral("<!DOCTYPE a [<!ENTITY x \"inner\">]><a>&x;</a>"),
         QStringLiteral("<!DOCTYPE a [<!ENTITY % p SYSTEM \"%1\"> %p;]><a/>").arg(fileUrl),
-        QStringLiteral("<!DOCTYPE a [<!ENTITY a0 \"ha\"><!ENTITY a1 \"&a0;&a0;&a0;&a0;&a0;&a0;&a0;&a0;\">"
-                       "<!ENTITY a2 \"&a1;&a1;&a1;&a1;&a1;&a1;&a1;&a1;\"><!ENTITY a3 \"&a2;&a2;&a2;&a2;&a2;&a2;&a2;&a2;\">"
-                       "<!ENTITY a4 \"&a3;&a3;&a3;&a3;&a3;&a3;&a3;&a3;\">]><a>&a4;&a4;&a4;</a>"),
+        QStringLiteral(
+            "<!DOCTYPE a [<!ENTITY a0 \"ha\"><!ENTITY a1 \"&a0;&a0;&a0;&a0;&a0;&a0;&a0;&a0;\">"
+            "<!ENTITY a2 \"&a1;&a1;&a1;&a1;&a1;&a1;&a1;&a1;\"><!ENTITY a3 \"&a2;&a2;&a2;&a2;&a2;&a2;&a2;&a2;\">"
+            "<!ENTITY a4 \"&a3;&a3;&a3;&a3;&a3;&a3;&a3;&a3;\">]><a>&a4;&a4;&a4;</a>"),
     };
     for (const QString& text : refused) {
         QList<XmlError> errors;
@@ -100,9 +103,9 @@ TEST(Xml, DropsWhitespaceOnlyTextSoChildPositionsCountElements)
     EXPECT_EQ(kids[0].name(), QStringLiteral("a"));
     EXPECT_FALSE(kids[0].hasChildNodes());
     EXPECT_EQ(kids[1].name(), QStringLiteral("#comment"));
-    EXPECT_EQ(kids[2].text(), QStringLiteral(" x y"));  // mixed content keeps its blanks
-    EXPECT_EQ(kids[3].children().size(), 3);            // preserved
-    EXPECT_EQ(kids[4].text(), QStringLiteral("  "));    // CDATA is content, not layout
+    EXPECT_EQ(kids[2].text(), QStringLiteral(" x y")); // mixed content keeps its blanks
+    EXPECT_EQ(kids[3].children().size(), 3);           // preserved
+    EXPECT_EQ(kids[4].text(), QStringLiteral("  "));   // CDATA is content, not layout
     EXPECT_EQ(d.root().childElements().size(), 4);
     // By number, without the list: the comment is no element and has none.
     EXPECT_EQ(d.root().childElementAt(1).name(), QStringLiteral("b"));
@@ -147,14 +150,14 @@ TEST(Xml, NamesPrefixesNamespacesAndAttributesInDocumentOrder)
     EXPECT_EQ(r.attribute(QStringLiteral("Doc4:a")), QStringLiteral("2"));
     EXPECT_FALSE(r.hasAttribute(QStringLiteral("a")));
     const auto attrs = r.attributes();
-    ASSERT_EQ(attrs.size(), 3);  // the declarations are no attributes
+    ASSERT_EQ(attrs.size(), 3); // the declarations are no attributes
     EXPECT_EQ(attrs[0].name, QStringLiteral("z"));
     EXPECT_EQ(attrs[1].name, QStringLiteral("Doc4:a"));
     EXPECT_EQ(attrs[1].localName, QStringLiteral("a"));
     EXPECT_EQ(attrs[1].namespaceUri, QStringLiteral("urn:d"));
     EXPECT_EQ(attrs[2].value, QStringLiteral("3"));
     EXPECT_EQ(r.attribute(QStringLiteral("Doc4:a")), QStringLiteral("2"));
-    EXPECT_FALSE(r.attribute(QStringLiteral("a")).has_value());  // qualified names are exact
+    EXPECT_FALSE(r.attribute(QStringLiteral("a")).has_value()); // qualified names are exact
     EXPECT_EQ(r.attributeByLocalName(QStringLiteral("a")), QStringLiteral("2"));
     // A name that begins another, Cyrillic names, references and an empty value.
     const XmlNode e = parsed("<e NumGeopoint=\"7\" Имя=\"&lt;ы&#x44b;&gt;\" Num=\"\"/>").root();
@@ -184,11 +187,12 @@ TEST(Xml, TextIsEscapedAndCyrillicStaysReadable)
     root.setAttribute(QStringLiteral("Name"), S("ООО \"Рога & Копыта\" <1>"));
     XmlNode street = root.appendElement(QStringLiteral("Street"), S("a < b && c > d\r\n"));
     root.appendElement(QStringLiteral("Empty"));
-    root.appendElement(QStringLiteral("Bad"), S("x\x0By\x01z"));  // a Word vertical tab and a control
+    root.appendElement(QStringLiteral("Bad"), S("x\x0By\x01z")); // a Word vertical tab and a control
 
     const QString xml = d.toString();
-    EXPECT_EQ(xml, S("<Адрес Name=\"ООО &quot;Рога &amp; Копыта&quot; &lt;1&gt;\"><Street>a &lt; b &amp;&amp; c &gt; d&#13;\n"
-                     "</Street><Empty/><Bad>xyz</Bad></Адрес>"));
+    EXPECT_EQ(
+        xml, S("<Адрес Name=\"ООО &quot;Рога &amp; Копыта&quot; &lt;1&gt;\"><Street>a &lt; b &amp;&amp; c &gt; d&#13;\n"
+               "</Street><Empty/><Bad>xyz</Bad></Адрес>"));
     // The UTF-8 bytes escape as the text does (which goes through libxml2's converter).
     const QByteArray declaration("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     EXPECT_EQ(d.toBytes(), declaration + xml.toUtf8() + '\n');
@@ -298,7 +302,8 @@ TEST(Xml, ANestedElementSerialisesWithTheNamespacesItNeeds)
     EXPECT_EQ(text, S("<tns:A xmlns:tns=\"urn:t\" xmlns:Doc1=\"urn:d\" Doc1:x=\"1\"><B/></tns:A>"));
     EXPECT_FALSE(XmlDocument::parse(text).isNull());
     // The document itself is untouched by that.
-    EXPECT_EQ(d.toString(), S("<tns:R xmlns:tns=\"urn:t\" xmlns:Doc1=\"urn:d\"><tns:A Doc1:x=\"1\"><B/></tns:A></tns:R>"));
+    EXPECT_EQ(d.toString(),
+              S("<tns:R xmlns:tns=\"urn:t\" xmlns:Doc1=\"urn:d\"><tns:A Doc1:x=\"1\"><B/></tns:A></tns:R>"));
 }
 
 TEST(Xml, DeclarationsAndEncodings)
@@ -311,7 +316,7 @@ TEST(Xml, DeclarationsAndEncodings)
     const QByteArray bytes = d.toBytes(QStringLiteral("windows-1251"));
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"windows-1251\"?>"));
     const QString asText = TextCodec::decode(bytes);
-    EXPECT_TRUE(asText.contains(S("<a v=\"Ёж\">Щука &#8730;</a>"))) << asText.toStdString();  // no √ in the code page
+    EXPECT_TRUE(asText.contains(S("<a v=\"Ёж\">Щука &#8730;</a>"))) << asText.toStdString(); // no √ in the code page
     XmlDocument back = XmlDocument::parseBytes(bytes);
     ASSERT_FALSE(back.isNull());
     EXPECT_EQ(back.root().text(), S("Щука √"));
@@ -355,13 +360,13 @@ TEST(Xml, XPathWithRegisteredNamespaces)
     const kvx::platform::XmlNamespaces ns{{QStringLiteral("t"), QStringLiteral("urn:tp")},
                                           {QStringLiteral("d"), QStringLiteral("urn:d")}};
     EXPECT_EQ(d.select(QStringLiteral("//d:Document"), ns).size(), 2);
-    EXPECT_EQ(d.select(QStringLiteral("//Plain")).size(), 0);  // in the default namespace
+    EXPECT_EQ(d.select(QStringLiteral("//Plain")).size(), 0); // in the default namespace
     EXPECT_EQ(d.select(QStringLiteral("//t:Plain"), ns).size(), 1);
     const XmlNode kind = d.root().selectFirst(QStringLiteral("d:Document[2]/@Kind"), ns);
     EXPECT_EQ(kind.kind(), XmlNode::Kind::Attribute);
     EXPECT_EQ(kind.text(), QStringLiteral("b"));
     EXPECT_TRUE(kind.parent().isNull());
-    EXPECT_TRUE(d.select(QStringLiteral("//d:Document")).isEmpty());  // unregistered prefix
+    EXPECT_TRUE(d.select(QStringLiteral("//d:Document")).isEmpty()); // unregistered prefix
     EXPECT_TRUE(d.select(QStringLiteral("//[")).isEmpty());
     EXPECT_TRUE(d.select(QStringLiteral("count(//*)")).isEmpty());
     EXPECT_TRUE(d.select(QStringLiteral("//namespace::*")).isEmpty());
@@ -381,10 +386,11 @@ TEST(Xml, ValidatesAgainstAPublishedSchema)
     EXPECT_FALSE(tp.validate(XmlDocument()).isEmpty());
 
     const QString folder = kvx::test::freshFolder();
-    const QString xsd = writeFile(folder, QStringLiteral("s.xsd"),
-        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"a\">"
-        "<xs:complexType><xs:sequence><xs:element name=\"b\" type=\"xs:int\" maxOccurs=\"2\"/></xs:sequence>"
-        "</xs:complexType></xs:element></xs:schema>");
+    const QString xsd =
+        writeFile(folder, QStringLiteral("s.xsd"),
+                  "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"a\">"
+                  "<xs:complexType><xs:sequence><xs:element name=\"b\" type=\"xs:int\" maxOccurs=\"2\"/></xs:sequence>"
+                  "</xs:complexType></xs:element></xs:schema>");
     const XmlSchema small = XmlSchema::load(xsd);
     ASSERT_FALSE(small.isNull());
     EXPECT_TRUE(small.validate(parsed("<a><b>1</b><b>2</b></a>")).isEmpty());

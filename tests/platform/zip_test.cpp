@@ -22,7 +22,10 @@ QString writeFile(const QString& folder, const QString& name, const QByteArray& 
     return path;
 }
 
-QByteArray text(int kilobytes) { return QByteArray("<Plan>текст</Plan>\r\n").repeated(kilobytes * 40); }
+QByteArray text(int kilobytes)
+{
+    return QByteArray("<Plan>текст</Plan>\r\n").repeated(kilobytes * 40);
+}
 
 } // namespace
 
@@ -38,7 +41,7 @@ TEST(Zip, WritesNamesContentsAndCompressionEveryReaderAgreesOn)
     ASSERT_TRUE(w.addFile(S("GUOKS_План.xml"), writeFile(dir, S("a.xml"), xml)));
     ASSERT_TRUE(w.addFile(S("Images/чертеж.PDF"), writeFile(dir, S("b.pdf"), pdf)));
     ASSERT_TRUE(w.addBytes(S("Images/пусто.txt"), QByteArray()));
-    EXPECT_FALSE(QFileInfo::exists(target));  // nothing before the commit
+    EXPECT_FALSE(QFileInfo::exists(target)); // nothing before the commit
     ASSERT_TRUE(w.commit());
 
     const auto entries = kvx::platform::zipEntries(target);
@@ -57,7 +60,7 @@ TEST(Zip, WritesNamesContentsAndCompressionEveryReaderAgreesOn)
               (QStringList{S("GUOKS_План.xml"), S("Images/чертеж.PDF"), S("Images/пусто.txt")}));
     EXPECT_TRUE(kvx::test::unzipTestPasses(target));
     EXPECT_EQ(QFileInfo(target).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
-    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 3);  // no temporary file left
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 3); // no temporary file left
 }
 
 TEST(Zip, AFailedCommitLeavesTheEarlierArchive)
@@ -82,7 +85,7 @@ TEST(Zip, AFailedCommitLeavesTheEarlierArchive)
         EXPECT_FALSE(why.isEmpty());
     }
     {
-        ZipWriter dropped(target);  // never committed
+        ZipWriter dropped(target); // never committed
         ASSERT_TRUE(dropped.addBytes("dropped.txt", "x"));
     }
     EXPECT_EQ(Files().readBytes(target), before);

@@ -1,10 +1,10 @@
 // The derived document fields and the address text, over small fixture projects on the
 // built-in definitions of version 06.
 
+#include "builtin_project_fixture.h"
+#include "platform/xml.h"
 #include "project/address_text.h"
 #include "project/derived_fields.h"
-#include "platform/xml.h"
-#include "builtin_project_fixture.h"
 
 using namespace kvx::definitions;
 using namespace kvx::project;
@@ -88,7 +88,8 @@ TEST_F(Derived, CharacteristicsOfEachCopy)
          "жилое, комната (в квартире), служебное жилое помещение", "склад\r\nофис", "2", "-"},
         // A dwelling kind typed without its code stays whole.
         {"", "жилое", "Комната (в квартире)", "", "", "жилое, комната (в квартире)", "склад\r\nофис", "-", "-"},
-        {"", "нежилое", "205002000000 - Комната", "служебное жилое помещение", "1", "нежилое", "склад\r\nофис", "1", "-"},
+        {"", "нежилое", "205002000000 - Комната", "служебное жилое помещение", "1", "нежилое", "склад\r\nофис", "1",
+         "-"},
         {"", "", "", "", "", "-", "склад\r\nофис", "-", "-"},
         {"Машино-место", "жилое", "", "", "-1", "-", "-", "-", "-1"},
     };
@@ -152,8 +153,8 @@ TEST_F(Derived, AddressOrLocationTextOfEachCopy)
     } cases[] = {
         {"Адрес объекта недвижимости", address, "Алтай респ, Новая ул", "-", "-"},
         {"Описание местоположения объекта недвижимости", address, "-", "Алтай респ, Новая ул", "у реки"},
-        {"Описание местоположения объекта недвижимости", QStringLiteral("<Address><Note>за углом</Note></Address>"), "-",
-         "за углом", "-"},
+        {"Описание местоположения объекта недвижимости", QStringLiteral("<Address><Note>за углом</Note></Address>"),
+         "-", "за углом", "-"},
         {"", QStringLiteral("<adrInp4:Address><Note>x</Note></adrInp4:Address>"), "x", "-", "-"},
         {"", QStringLiteral("<Location><Note>x</Note></Location>"), "-", "-", "-"},
         {"", QStringLiteral("<Address><Note>"), "-", "-", "-"},
@@ -176,7 +177,7 @@ TEST_F(Derived, AddressOrLocationTextOfEachCopy)
 TEST_F(Derived, TitlePageNamesTheFirstKindOfObject)
 {
     const struct {
-        QStringList kinds;  // of copies 1, 2 ...; none: no copy present
+        QStringList kinds; // of copies 1, 2 ...; none: no copy present
         const char* title;
     } cases[] = {
         {{}, "помещения"},
@@ -199,9 +200,9 @@ TEST_F(Derived, TitlePageNamesTheFirstKindOfObject)
 
 TEST_F(Derived, DeclarationMarks)
 {
-    const QStringList allMarks = {"ДНазначПомЖилое", "ДНазначПомНежилое", "ДНазначПомОбИмМногоКв", "ДНазначПомВспомИсп",
-                                  "ДВидПомКомната", "ДВидПомКвартира", "ДВидПомСпецЖилФонд", "ДВидПомНаемДомСоцИсп",
-                                  "ДВидПомНаемДомКомИсп"};
+    const QStringList allMarks = {"ДНазначПомЖилое",    "ДНазначПомНежилое",    "ДНазначПомОбИмМногоКв",
+                                  "ДНазначПомВспомИсп", "ДВидПомКомната",       "ДВидПомКвартира",
+                                  "ДВидПомСпецЖилФонд", "ДВидПомНаемДомСоцИсп", "ДВидПомНаемДомКомИсп"};
     const struct {
         const char* object;
         const char* purpose;
@@ -211,12 +212,24 @@ TEST_F(Derived, DeclarationMarks)
         const char* special;
     } cases[] = {
         {"Машино-место", "жилое", "квартира", "служебное жилое помещение", {}, "-"},
-        {"Помещение", "жилое", "квартира", "жилое помещение в общежитии",
-         {"ДНазначПомЖилое", "ДВидПомКвартира", "ДВидПомСпецЖилФонд"}, "жилое помещение в общежитии"},
-        {"", "жилое", "комната", "жилое помещение наемного дома социального использования",
-         {"ДНазначПомЖилое", "ДВидПомКомната", "ДВидПомНаемДомСоцИсп"}, "-"},
-        {"", "жилое", "", "жилое помещение наемного дома коммерческого использования",
-         {"ДНазначПомЖилое", "ДВидПомНаемДомКомИсп"}, "-"},
+        {"Помещение",
+         "жилое",
+         "квартира",
+         "жилое помещение в общежитии",
+         {"ДНазначПомЖилое", "ДВидПомКвартира", "ДВидПомСпецЖилФонд"},
+         "жилое помещение в общежитии"},
+        {"",
+         "жилое",
+         "комната",
+         "жилое помещение наемного дома социального использования",
+         {"ДНазначПомЖилое", "ДВидПомКомната", "ДВидПомНаемДомСоцИсп"},
+         "-"},
+        {"",
+         "жилое",
+         "",
+         "жилое помещение наемного дома коммерческого использования",
+         {"ДНазначПомЖилое", "ДВидПомНаемДомКомИсп"},
+         "-"},
         {"", "нежилое", "квартира", "служебное жилое помещение", {"ДНазначПомНежилое"}, "-"},
         {"", "нежилое, общее имущество в многоквартирном доме", "", "", {"ДНазначПомОбИмМногоКв"}, "-"},
         {"", "нежилое помещение вспомогательного использования", "", "", {"ДНазначПомВспомИсп"}, "-"},
@@ -235,7 +248,8 @@ TEST_F(Derived, DeclarationMarks)
         EXPECT_EQ(get(QStringLiteral("ДВидОбъектаОдин"), 2), parking ? QStringLiteral("-") : QStringLiteral("V"));
         EXPECT_EQ(get(QStringLiteral("ДВидОбъектаДва"), 2), parking ? QStringLiteral("V") : QStringLiteral("-"));
         for (const QString& mark : allMarks)
-            EXPECT_EQ(get(mark, 2), c.marked.contains(mark) ? QStringLiteral("V") : QStringLiteral("-")) << mark.toStdString();
+            EXPECT_EQ(get(mark, 2), c.marked.contains(mark) ? QStringLiteral("V") : QStringLiteral("-"))
+                << mark.toStdString();
         EXPECT_EQ(get(QStringLiteral("ДВидПомСпецЖилФондДоп"), 2), QString::fromUtf8(c.special));
     }
 }
@@ -283,7 +297,8 @@ TEST_F(Derived, EitherFlagLeavesThePerCopyFieldsAsTheyAre)
 
 TEST(AddressText, PartsAndTypeWordsAsTheSettingsSay)
 {
-    const AddressTextSettings byDefault{true, false}, typeFirst{true, true}, noType{false, false}, noTypeFirst{false, true};
+    const AddressTextSettings byDefault{true, false}, typeFirst{true, true}, noType{false, false},
+        noTypeFirst{false, true};
     const struct {
         const char* xml;
         AddressTextSettings settings;
@@ -305,17 +320,23 @@ TEST(AddressText, PartsAndTypeWordsAsTheSettingsSay)
         {"<Address><Level2 Type=\"корп\" Value=\"\"/></Address>", noType, ""},
         {"<Address><Level3 Name=\"А\" Value=\"Б\"/></Address>", byDefault, "Б"},
         // Codes, empty parts and the free description add no separator; a note is a part.
-        {"<Address><OKATO>1</OKATO><KLADR>2</KLADR><OKTMO>3</OKTMO><PostalCode>4</PostalCode><RussianFederation>RF</RussianFederation>"
-         "<City Name=\"\" Type=\"\"/><Other>за рекой</Other><Locality Name=\"Луговое\" Type=\"с\"/><Note>у моста</Note></Address>",
+        {"<Address><OKATO>1</OKATO><KLADR>2</KLADR><OKTMO>3</OKTMO><PostalCode>4</PostalCode><RussianFederation>RF</"
+         "RussianFederation>"
+         "<City Name=\"\" Type=\"\"/><Other>за рекой</Other><Locality Name=\"Луговое\" Type=\"с\"/><Note>у "
+         "моста</Note></Address>",
          byDefault, "Российская Федерация, Луговое с, у моста"},
-        {"<Address><adrInp4:Street xmlns:adrInp4=\"a\" Name=\"Новая\" Type=\"ул\"/><adrInp4:Region xmlns:adrInp4=\"a\">77!x</adrInp4:Region></Address>",
+        {"<Address><adrInp4:Street xmlns:adrInp4=\"a\" Name=\"Новая\" Type=\"ул\"/><adrInp4:Region "
+         "xmlns:adrInp4=\"a\">77!x</adrInp4:Region></Address>",
          noType, "Новая, 77!x"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.xml) + " " + std::to_string(c.settings.printType) + std::to_string(c.settings.typeFirst));
+        SCOPED_TRACE(std::string(c.xml) + " " + std::to_string(c.settings.printType)
+                     + std::to_string(c.settings.typeFirst));
         QString other = QStringLiteral("прежнее");
-        EXPECT_EQ(AddressXmlToText(XmlDocument::parse(QString::fromUtf8(c.xml)), other, c.settings), QString::fromUtf8(c.text));
-        EXPECT_EQ(other, QString::fromUtf8(c.xml).contains(QLatin1String("<Other>")) ? QStringLiteral("за рекой") : QStringLiteral("прежнее"));
+        EXPECT_EQ(AddressXmlToText(XmlDocument::parse(QString::fromUtf8(c.xml)), other, c.settings),
+                  QString::fromUtf8(c.text));
+        EXPECT_EQ(other, QString::fromUtf8(c.xml).contains(QLatin1String("<Other>")) ? QStringLiteral("за рекой")
+                                                                                     : QStringLiteral("прежнее"));
     }
     QString other = QStringLiteral("прежнее");
     EXPECT_EQ(AddressXmlToText(XmlDocument(), other, byDefault), QString());
@@ -327,7 +348,8 @@ class AddressSettings : public kvx::test::ProjectTest {};
 TEST_F(AddressSettings, AreReadFromTheProject)
 {
     open(6);
-    const XmlDocument address = XmlDocument::parse(QStringLiteral("<Address><Street Name=\"Новая\" Type=\"ул\"/></Address>"));
+    const XmlDocument address =
+        XmlDocument::parse(QStringLiteral("<Address><Street Name=\"Новая\" Type=\"ул\"/></Address>"));
     QString other;
     EXPECT_EQ(AddressXmlToText(doc(), address, other), QStringLiteral("Новая ул"));
     set(QStringLiteral("МПАдресПреф"), QStringLiteral("1"));

@@ -1,10 +1,10 @@
 // The migration between schema versions over small fixture projects on the built-in
 // definitions: one table of cases per rule, and the protocol of what was converted.
 
-#include "project/migration.h"
+#include "builtin_project_fixture.h"
 #include "platform/files.h"
 #include "platform/xml.h"
-#include "builtin_project_fixture.h"
+#include "project/migration.h"
 
 #include <QFileInfo>
 
@@ -19,7 +19,8 @@ const QString Docs = QStringLiteral("ИДДокументы");
 class Migration : public kvx::test::ProjectTest {
 protected:
     // Opens a project of the target version, lets `fill` place the file's values, migrates.
-    template <typename Fill> MigrationProtocol migrate(int source, int target, Fill fill)
+    template <typename Fill>
+    MigrationProtocol migrate(int source, int target, Fill fill)
     {
         open(target);
         fill();
@@ -40,9 +41,13 @@ TEST_F(Migration, AttachedFileElementTakesTheTargetsName)
 {
     const AppliedFileCase cases[] = {
         // Renamed in place, its other attributes and its children kept.
-        {3, 6, "<Document><CodeDocument>1</CodeDocument><AppliedFilePDF Kind=\"01\" Name=\"a.pdf\"><Part/></AppliedFilePDF><Desc>x</Desc></Document>",
-         "<Document><CodeDocument>1</CodeDocument><AppliedFile Kind=\"01\" Name=\"a.pdf\"><Part/></AppliedFile><Desc>x</Desc></Document>"},
-        {6, 3, "<Document><AppliedFile Name=\"b.pdf\"/></Document>", "<Document><AppliedFilePDF Name=\"b.pdf\"/></Document>"},
+        {3, 6,
+         "<Document><CodeDocument>1</CodeDocument><AppliedFilePDF Kind=\"01\" "
+         "Name=\"a.pdf\"><Part/></AppliedFilePDF><Desc>x</Desc></Document>",
+         "<Document><CodeDocument>1</CodeDocument><AppliedFile Kind=\"01\" "
+         "Name=\"a.pdf\"><Part/></AppliedFile><Desc>x</Desc></Document>"},
+        {6, 3, "<Document><AppliedFile Name=\"b.pdf\"/></Document>",
+         "<Document><AppliedFilePDF Name=\"b.pdf\"/></Document>"},
         // Only the first one.
         {6, 3, "<Document><AppliedFile Name=\"1\"/><AppliedFile Name=\"2\"/></Document>",
          "<Document><AppliedFilePDF Name=\"1\"/><AppliedFile Name=\"2\"/></Document>"},
@@ -85,15 +90,19 @@ TEST_F(Migration, CustomerOrganisationsOf2017TakeTheNewElementNames)
         const char* before;
         const char* after;
     } cases[] = {
-        {"<Clients><Organization><Name>А</Name><DateReg>2001-02-03</DateReg><Location>Л</Location></Organization></Clients>",
-         "<Clients><Organization><Name>А</Name><RegDate>2001-02-03</RegDate><Location>Л</Location></Organization></Clients>"},
+        {"<Clients><Organization><Name>А</Name><DateReg>2001-02-03</DateReg><Location>Л</Location></Organization></"
+         "Clients>",
+         "<Clients><Organization><Name>А</Name><RegDate>2001-02-03</RegDate><Location>Л</Location></Organization></"
+         "Clients>"},
         {"<Clients><Organization><DateReg>2001-02-03</DateReg><Name>А</Name></Organization></Clients>",
          "<Clients><Organization><Name>А</Name><RegDate>2001-02-03</RegDate></Organization></Clients>"},
         {"<Clients><Organization><DateReg>1</DateReg><RN>2</RN><Mail>m@x.ru</Mail><Location>Л</Location></Organization>"
          "<Organization><Mail>n@x.ru</Mail><Name>Б</Name></Organization></Clients>",
-         "<Clients><Organization><RegNumber>2</RegNumber><RegDate>1</RegDate><Location>Л</Location><Email>m@x.ru</Email></Organization>"
+         "<Clients><Organization><RegNumber>2</RegNumber><RegDate>1</RegDate><Location>Л</Location><Email>m@x.ru</"
+         "Email></Organization>"
          "<Organization><Name>Б</Name><Email>n@x.ru</Email></Organization></Clients>"},
-        {"<Clients><Person><Mail>p@x.ru</Mail></Person></Clients>", "<Clients><Person><Mail>p@x.ru</Mail></Person></Clients>"},
+        {"<Clients><Person><Mail>p@x.ru</Mail></Person></Clients>",
+         "<Clients><Person><Mail>p@x.ru</Mail></Person></Clients>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
@@ -232,14 +241,14 @@ TEST_F(Migration, From06To03TheCadastralNumberGoesToTheFieldOfItsKind)
 TEST_F(Migration, Between06And02TheEnclosingNumberKeepsItsKindAndThePremisesTakeTheTitlesNumber)
 {
     const struct {
-        const char* kind;  // of the number in version 06, which version 02 has no field for
+        const char* kind; // of the number in version 06, which version 02 has no field for
         const char* title;
         const char* parcel;
         const char* room;
     } cases[] = {
         {"здания (сооружения)", "77:9", "77:1", ""},
         {"квартиры, в которой расположена комната", "77:9", "", "77:1"},
-        {"здания (сооружения)", "", "77:1", ""},  // a premises without a number of its own yet
+        {"здания (сооружения)", "", "77:1", ""}, // a premises without a number of its own yet
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -248,11 +257,13 @@ TEST_F(Migration, Between06And02TheEnclosingNumberKeepsItsKindAndThePremisesTake
         set(QStringLiteral("ТЛКадНомер"), QString::fromUtf8(c.title));
         set(QStringLiteral("ХКадНомер"), QStringLiteral("77:1"));
         const MigrationProtocol to02 = MigrateProjectVersion(
-            doc(), 6, {{QStringLiteral("Характеристики"), 1, QStringLiteral("ХКадНомерТип"), QString::fromUtf8(c.kind)}});
-        EXPECT_EQ(get(QStringLiteral("ХКадНомер")), QString::fromUtf8(c.title));  // the premises' own number
+            doc(), 6,
+            {{QStringLiteral("Характеристики"), 1, QStringLiteral("ХКадНомерТип"), QString::fromUtf8(c.kind)}});
+        EXPECT_EQ(get(QStringLiteral("ХКадНомер")), QString::fromUtf8(c.title)); // the premises' own number
         EXPECT_EQ(get(QStringLiteral("ХКадНомерЗУ")), QString::fromUtf8(c.parcel));
         EXPECT_EQ(get(QStringLiteral("ХКадКомната")), QString::fromUtf8(c.room));
-        EXPECT_TRUE(to02.lines().join(u'\n').contains(QStringLiteral("было \"77:1\", стало \"") + QString::fromUtf8(c.title)));
+        EXPECT_TRUE(
+            to02.lines().join(u'\n').contains(QStringLiteral("было \"77:1\", стало \"") + QString::fromUtf8(c.title)));
 
         // Back in version 06 the number is the enclosing object's again.
         const QString parcel = get(QStringLiteral("ХКадНомерЗУ")), room = get(QStringLiteral("ХКадКомната"));
@@ -293,7 +304,7 @@ TEST_F(Migration, AListValueTheTargetsListLacksIsKeptAndListed)
     const MigrationProtocol protocol = migrate(6, 2, [&] {
         addCopy(QStringLiteral("Характеристики"), 1);
         set(QStringLiteral("ХНазнЗд"), QStringLiteral("жилое"));         // a list value of version 06
-        set(QStringLiteral("ХВидЖилПом"), QStringLiteral("своё слово"));  // typed: in no list
+        set(QStringLiteral("ХВидЖилПом"), QStringLiteral("своё слово")); // typed: in no list
     });
     EXPECT_EQ(get(QStringLiteral("ХНазнЗд")), QStringLiteral("жилое"));
     QStringList kept;
@@ -324,7 +335,8 @@ TEST_F(Migration, DeclarationTextsAreRecodedBothWays)
         {6, 3, "ДНазначПом", "жилое", "206002000000 - Жилое помещение"},
         {6, 3, "ДВидПом", "квартира", "205001000000 - Квартира"},
         {6, 3, "ДВидПом", "комната", "205002000000 - Комната"},
-        {6, 3, "ДВидПом", "жилое помещение специализированного жилищного фонда", "жилое помещение специализированного жилищного фонда"},
+        {6, 3, "ДВидПом", "жилое помещение специализированного жилищного фонда",
+         "жилое помещение специализированного жилищного фонда"},
         // Version 02 holds them in the lists of version 03.
         {6, 2, "ДНазначПом", "жилое", "206002000000 - Жилое помещение"},
         {2, 6, "ДВидПом", "205001000000 - Квартира", "квартира"},
@@ -354,14 +366,17 @@ TEST_F(Migration, From02TheCustomerFieldsBecomeOneRecord)
         const char* record;
     } cases[] = {
         {"Юридическое лицо", "ООО \"Рога & копыта\" <1>", "7701000001",
-         "<Clients><Organization><XMLText>2</XMLText><Name>ООО \"Рога &amp; копыта\" &lt;1&gt;</Name><INN>7701000001</INN></Organization></Clients>"},
+         "<Clients><Organization><XMLText>2</XMLText><Name>ООО \"Рога &amp; копыта\" "
+         "&lt;1&gt;</Name><INN>7701000001</INN></Organization></Clients>"},
         {"орган государственной власти, орган местного самоуправления", "Администрация", "",
          "<Clients><Organization><XMLText>3</XMLText><Name>Администрация</Name><INN/></Organization></Clients>"},
         {"Иностранное юридическое лицо", "Acme", "123",
-         "<Clients><Organization><XMLText>4</XMLText><Name>Acme</Name><INN>123</INN><Country>Германия</Country></Organization></Clients>"},
+         "<Clients><Organization><XMLText>4</XMLText><Name>Acme</Name><INN>123</INN><Country>Германия</Country></"
+         "Organization></Clients>"},
         {"", "Иванов  Иван Иванович", "123-456-789 00",
          "<Clients><Person><FamilyName>Иванов</FamilyName><FirstName>Иван</FirstName><Patronymic>Иванович</Patronymic>"
-         "<GroupSnils><XMLTextNode>Да</XMLTextNode><SNILS>123-456-789 00</SNILS><XMLText>123-456-789 00</XMLText></GroupSnils></Person></Clients>"},
+         "<GroupSnils><XMLTextNode>Да</XMLTextNode><SNILS>123-456-789 00</SNILS><XMLText>123-456-789 "
+         "00</XMLText></GroupSnils></Person></Clients>"},
         // Without a SNILS the record does not claim one.
         {"Физическое лицо", "Петров", "",
          "<Clients><Person><FamilyName>Петров</FamilyName><FirstName/><Patronymic/>"
@@ -419,9 +434,7 @@ TEST_F(Migration, From02TitleAndEngineerFieldsMove)
 TEST_F(Migration, From02CertificateNumbersMoveWithoutErasing)
 {
     const QString table = QStringLiteral("ИДСредстваИзмерений");
-    migrate(2, 3, [&] {
-        setRows(table, {{"Тахеометр", "", "", "", "№ 5"}, {"Рулетка", "№ 7", "", "", ""}});
-    });
+    migrate(2, 3, [&] { setRows(table, {{"Тахеометр", "", "", "", "№ 5"}, {"Рулетка", "№ 7", "", "", ""}}); });
     EXPECT_EQ(columnTexts(table, col(table, QStringLiteral("ИДССертификатНом"))), (QStringList{"№ 5", "№ 7"}));
     EXPECT_EQ(columnTexts(table, col(table, QStringLiteral("ИДССертификатПрибора"))), (QStringList{"", ""}));
 }
@@ -443,7 +456,8 @@ TEST_F(Migration, From02AddressesBecomeAddressFragmentsAndFloorsPositions)
     EXPECT_EQ(address.root().firstChildElement(QStringLiteral("Street")).attribute(QStringLiteral("Name")).value_or(""),
               QStringLiteral("Новая"));
     EXPECT_EQ(get(QStringLiteral("НомерБезЭтажаXML"), 1),
-              QStringLiteral("<PositionInObject><XMLTextNode>true</XMLTextNode><Position NumberOnPlan=\"3 &amp; 4\"/></PositionInObject>"));
+              QStringLiteral("<PositionInObject><XMLTextNode>true</XMLTextNode><Position NumberOnPlan=\"3 &amp; "
+                             "4\"/></PositionInObject>"));
     EXPECT_EQ(get(QStringLiteral("ЧАдресXML"), 2), QString());
     EXPECT_EQ(get(QStringLiteral("НомерБезЭтажаXML"), 2), QStringLiteral("прежнее"));
 }
@@ -473,11 +487,13 @@ TEST_F(Migration, To02TheCustomerRecordFillsTheCustomerFields)
         const char* id;
         const char* country;
     } cases[] = {
-        {"<Clients><Organization><XMLText>2</XMLText><Name>ООО А</Name><INN>7701</INN><OGRN>1027700</OGRN></Organization></Clients>",
+        {"<Clients><Organization><XMLText>2</XMLText><Name>ООО "
+         "А</Name><INN>7701</INN><OGRN>1027700</OGRN></Organization></Clients>",
          "Юридическое лицо", "ООО А", "7701, 1027700", ""},
-        {"<Clients><Organization><Name>ООО Б</Name><OGRN>1027700</OGRN></Organization></Clients>", "Юридическое лицо", "ООО Б",
-         "1027700", ""},
-        {"<Clients><Organization><XMLText>4</XMLText><Name>Acme</Name><Country>Германия</Country></Organization></Clients>",
+        {"<Clients><Organization><Name>ООО Б</Name><OGRN>1027700</OGRN></Organization></Clients>", "Юридическое лицо",
+         "ООО Б", "1027700", ""},
+        {"<Clients><Organization><XMLText>4</XMLText><Name>Acme</Name><Country>Германия</Country></Organization></"
+         "Clients>",
          "Иностранное юридическое лицо", "Acme", "", "Германия"},
         {"<Clients><Organization><XMLText>9</XMLText></Organization></Clients>", "", "", "", ""},
         // The SNILS is carried when the record says it is there, and only then.
@@ -487,8 +503,8 @@ TEST_F(Migration, To02TheCustomerRecordFillsTheCustomerFields)
         {"<Clients><Person><FamilyName>Петров</FamilyName><FirstName>Пётр</FirstName>"
          "<GroupSnils><XMLTextNode>нет</XMLTextNode><SNILS>111</SNILS></GroupSnils></Person></Clients>",
          "Физическое лицо", "Петров Пётр", "прежний", "прежняя"},
-        {"<Clients><Person><FamilyName>Line<ENTER>Break</FamilyName></Person></Clients>", "Физическое лицо", "Line\nBreak",
-         "прежний", "прежняя"},
+        {"<Clients><Person><FamilyName>Line<ENTER>Break</FamilyName></Person></Clients>", "Физическое лицо",
+         "Line\nBreak", "прежний", "прежняя"},
         {"не запись", "прежний", "прежнее", "прежний", "прежняя"},
     };
     for (const auto& c : cases) {
@@ -512,8 +528,8 @@ TEST_F(Migration, To02NumberAndAddressesReturnToTheOldFields)
     migrate(6, 2, [&] {
         addCopy(QStringLiteral("Характеристики"), 1);
         set(QStringLiteral("ТЛКадНомер"), QStringLiteral("77:01:0001001:5"));
-        set(QStringLiteral("ЧАдресXML"),
-            QStringLiteral("<Address><Region>77!Москва г</Region><Street Name=\"Новая\" Type=\"ул\"/><Level1 Type=\"д\" Value=\"5\"/></Address>"));
+        set(QStringLiteral("ЧАдресXML"), QStringLiteral("<Address><Region>77!Москва г</Region><Street Name=\"Новая\" "
+                                                        "Type=\"ул\"/><Level1 Type=\"д\" Value=\"5\"/></Address>"));
     });
     EXPECT_EQ(get(QStringLiteral("ХКадНомер")), QStringLiteral("77:01:0001001:5"));
     const QStringList list = get(QStringLiteral("ЧАдресXML")).split(u'\'');
@@ -532,10 +548,13 @@ TEST_F(Migration, To02DocumentRecordsFillTheirColumns)
                         QStringLiteral("<Document><CodeDocument>008001001000</CodeDocument><Name>Паспорт</Name>"
                                        "<Number>123</Number><Date>2010-05-17</Date><IssueOrgan>ОВД</IssueOrgan>"
                                        "<Desc>копия</Desc><AppliedFile Name=\"скан.pdf\"/></Document>"));
-        g.setTextMatrix(2, xmlColumn(), QStringLiteral("<Document><CodeDocument>1</CodeDocument><Date>весной</Date></Document>"));
+        g.setTextMatrix(2, xmlColumn(),
+                        QStringLiteral("<Document><CodeDocument>1</CodeDocument><Date>весной</Date></Document>"));
         g.setTextMatrix(3, xmlColumn(), QStringLiteral("<Other/>"));
     });
-    const auto cell = [&](int row, const char* column) { return grid(Docs).textMatrix(row, col(Docs, QString::fromUtf8(column))); };
+    const auto cell = [&](int row, const char* column) {
+        return grid(Docs).textMatrix(row, col(Docs, QString::fromUtf8(column)));
+    };
     EXPECT_EQ(cell(1, "ИДокКод"), QStringLiteral("Паспорт гражданина Российской Федерации (008001001000)"));
     EXPECT_EQ(cell(1, "ИДокНаим"), QStringLiteral("Паспорт"));
     EXPECT_EQ(cell(1, "ИДокСерия"), QString());
@@ -558,25 +577,28 @@ TEST_F(Migration, ProtocolListsWhatWasConvertedAndWhatFoundNoPlace)
     set(QStringLiteral("ХКадКомната"), QStringLiteral("77:2"));
     defs().SchemaVersionCode = 6;
     qint16 source = 3;
-    const MigrationProtocol protocol =
-        MigrateProjectVersion(source, {{QStringLiteral("Характеристики"), 1, QStringLiteral("ХСтароеПоле"), QStringLiteral("a\r\nb")}});
+    const MigrationProtocol protocol = MigrateProjectVersion(
+        source, {{QStringLiteral("Характеристики"), 1, QStringLiteral("ХСтароеПоле"), QStringLiteral("a\r\nb")}});
     const QStringList lines = protocol.lines();
     ASSERT_GE(lines.size(), 4);
-    EXPECT_EQ(lines[0], QStringLiteral("Изменение сведений проекта при переходе с версии \"Версия 03\" на версию \"Версия 06\":"));
+    EXPECT_EQ(lines[0], QStringLiteral(
+                            "Изменение сведений проекта при переходе с версии \"Версия 03\" на версию \"Версия 06\":"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("(сформировано программой ")));
     EXPECT_EQ(lines[2], QString());
     EXPECT_EQ(lines[3], QStringLiteral("1. Не перенесено: раздел \"Характеристики\", экземпляр 1, поле ХСтароеПоле, "
                                        "значение \"a<ENTER>b\" (в версии \"Версия 06\" нет такого поля)."));
-    EXPECT_TRUE(lines.contains(QStringLiteral("3. Раздел \"Характеристики\", экземпляр 1, поле \"Кадастровый номер\" (ХКадНомерТип): было \"\", "
-                                              "стало \"квартиры, в которой расположена комната\".")))
+    EXPECT_TRUE(lines.contains(QStringLiteral(
+        "3. Раздел \"Характеристики\", экземпляр 1, поле \"Кадастровый номер\" (ХКадНомерТип): было \"\", "
+        "стало \"квартиры, в которой расположена комната\".")))
         << lines.join(u'\n').toStdString();
     // The program's entry point writes the file.
     const auto written = kvx::platform::Files().readTextLines(migrationProtocolPath());
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(*written, lines);
     // It quotes the project's values: its owner's alone.
-    EXPECT_FALSE(QFileInfo(migrationProtocolPath()).permissions()
-                 & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    EXPECT_FALSE(
+        QFileInfo(migrationProtocolPath()).permissions()
+        & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther));
 }
 
 TEST_F(Migration, ProtocolOfAMigrationThatChangedNothingSaysSo)

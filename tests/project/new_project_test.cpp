@@ -25,10 +25,7 @@ void saveSetting(const QString& key, const QString& value)
 
 class NewProject : public ProjectTest {
 protected:
-    void TearDown() override
-    {
-        platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"));
-    }
+    void TearDown() override { platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings")); }
     QString plans() const { return programFolder + "/Планы КВХ"; }
 };
 
@@ -37,11 +34,11 @@ protected:
 TEST_F(NewProject, VersionFromTheSavedSetting)
 {
     struct Case {
-        const char* setting;  // nullptr: none saved
+        const char* setting; // nullptr: none saved
         int code;
     };
-    const Case cases[] = {{"Версия 03", 3}, {"03", 3}, {nullptr, 6}, {"", 6}, {"Версия 07", 6},
-                          {"3", 6}, {"Версия 02", 2}, {"06", 6}};
+    const Case cases[] = {{"Версия 03", 3}, {"03", 3}, {nullptr, 6},     {"", 6},
+                          {"Версия 07", 6}, {"3", 6},  {"Версия 02", 2}, {"06", 6}};
     for (const Case& c : cases) {
         defs.applySchemaVersion(6);
         int applied = 0;
@@ -127,7 +124,7 @@ TEST_F(NewProject, FieldValuesFromTheSettings)
     ASSERT_EQ(defs.SchemaVersionCode, 3);
     EXPECT_EQ(field("КИФФам").text(), "Кадастров");
     EXPECT_EQ(field("КИОргКИАдрес").text(), "г. Москва");
-    EXPECT_EQ(field("КИСРО").text(), "");  // version 3 stops at "КИОргКИАдрес"
+    EXPECT_EQ(field("КИСРО").text(), ""); // version 3 stops at "КИОргКИАдрес"
 
     saveSetting("МПВерсияXML", "Версия 06");
     ASSERT_TRUE(project::СоздатьФайл(*doc).created);
@@ -135,7 +132,7 @@ TEST_F(NewProject, FieldValuesFromTheSettings)
     EXPECT_EQ(field("МППутьПлана").text(), "");
     EXPECT_EQ(field("СДЗаголовок").text(), "до конца раздела");
     EXPECT_TRUE(field("МПВсеФайлыОдинПуть").checked());
-    EXPECT_TRUE(field("МПШиринаГраф").checked());  // an empty value keeps the built state
+    EXPECT_TRUE(field("МПШиринаГраф").checked()); // an empty value keeps the built state
 }
 
 TEST_F(NewProject, FillFieldsFromSettingsOverEveryCopy)
@@ -150,12 +147,13 @@ TEST_F(NewProject, FillFieldsFromSettingsOverEveryCopy)
     project::FillFieldsFromSettings(*doc, "Характеристики", "ХНазначение", "нет такого");
     EXPECT_EQ(field("ХНазначение", 1).text(), "жилое");
     EXPECT_EQ(field("ХНазначение", 3).text(), "жилое");
-    project::FillFieldsFromSettings(*doc, "характеристики", "ХНазначение", "");  // tags compare exactly
-    project::FillFieldsFromSettings(*doc, "Титульный", "нет такого", "");        // fills nothing
+    project::FillFieldsFromSettings(*doc, "характеристики", "ХНазначение", ""); // tags compare exactly
+    project::FillFieldsFromSettings(*doc, "Титульный", "нет такого", "");       // fills nothing
 
     // The frame routine stops at the first row of another section.
     QList<int> codes;
-    const frame::FieldTableRows rows{defs.SectionKey, defs.FieldId, [&](const QString& id) { return defs.НомерЗакладки(id); }};
+    const frame::FieldTableRows rows{defs.SectionKey, defs.FieldId,
+                                     [&](const QString& id) { return defs.НомерЗакладки(id); }};
     saveSetting("СДЗаголовок", "x");
     saveSetting("ИДДокументы", "y");
     frame::FillFieldsFromSettings(rows, {0, 2}, "Содержание", "МПШиринаГраф", "",
@@ -165,18 +163,17 @@ TEST_F(NewProject, FillFieldsFromSettingsOverEveryCopy)
 
 TEST_F(NewProject, DefaultTableContents)
 {
-    const QString text = QStringLiteral(
-        "Заголовок|до первой черты не читается\r\n"
-        "|ИДДокументы\r\n"
-        "7//а1//а2*//б1//б2//б3//лишняя**только номер\r\nещё строка\r\n"
-        "|ЧУТочки\r\n"
-        "|нет такой\r\n1//x\r\n"
-        "|ТТекст\r\n1//не таблица\r\n"
-        "|идДокументы\r\n1//регистр важен\r\n");
+    const QString text = QStringLiteral("Заголовок|до первой черты не читается\r\n"
+                                        "|ИДДокументы\r\n"
+                                        "7//а1//а2*//б1//б2//б3//лишняя**только номер\r\nещё строка\r\n"
+                                        "|ЧУТочки\r\n"
+                                        "|нет такой\r\n1//x\r\n"
+                                        "|ТТекст\r\n1//не таблица\r\n"
+                                        "|идДокументы\r\n1//регистр важен\r\n");
     project::applyDefaultTableContents(*doc, text);
     const document::FlexGrid* g = grid("ИДДокументы");
     ASSERT_EQ(g->rows(), 5);
-    EXPECT_EQ(g->textMatrix(1, 0), "1");  // the row numbers are the program's
+    EXPECT_EQ(g->textMatrix(1, 0), "1"); // the row numbers are the program's
     EXPECT_EQ(g->textMatrix(1, 1), "а1");
     EXPECT_EQ(g->textMatrix(1, 2), "а2");
     EXPECT_EQ(g->textMatrix(2, 3), "б3");

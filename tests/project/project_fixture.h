@@ -8,9 +8,9 @@
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "document/raster_record.h"
-#include "project/project_file.h"
 #include "platform/files.h"
 #include "platform/text_codec.h"
+#include "project/project_file.h"
 #include "support/definition_records.h"
 #include "support/status_window.h"
 #include "support/test_env.h"
@@ -50,9 +50,8 @@ inline definitions::DefinitionTexts projectTexts()
     const QString t = QStringLiteral("Титульный");
     const QString c = QStringLiteral("Содержание");
     QString f;
-    for (const char* kind : {"Текст", "ТекстН", "ТекстДата", "Обзор", "Шрифт", "Цвет", "Исправить",
-                             "ИсправитьОКАТО", "Комбо", "Дата", "Время", "ГалочкаДа", "ГалочкаНет", "Надпись",
-                             "Расчет"})
+    for (const char* kind : {"Текст", "ТекстН", "ТекстДата", "Обзор", "Шрифт", "Цвет", "Исправить", "ИсправитьОКАТО",
+                             "Комбо", "Дата", "Время", "ГалочкаДа", "ГалочкаНет", "Надпись", "Расчет"})
         f += fieldRecord(t, QStringLiteral("Т") + QString::fromUtf8(kind), QString::fromUtf8(kind));
     f += fieldRecord(t, QString(), QStringLiteral("Разделитель"));
     f += fieldRecord(t, QStringLiteral("ТМного"), QStringLiteral("Текст"), QStringLiteral("3"));
@@ -95,9 +94,9 @@ inline definitions::DefinitionTexts projectTexts()
     f2 += fieldRecord(c, QStringLiteral("МПШиринаГраф"), QStringLiteral("ГалочкаДа"));
 
     definitions::DefinitionTexts texts;
-    texts.fields[0] = f2;  // versions 2, 5, 33, 63
-    texts.fields[1] = f2;  // version 3
-    texts.fields[2] = f;   // version 6
+    texts.fields[0] = f2; // versions 2, 5, 33, 63
+    texts.fields[1] = f2; // version 3
+    texts.fields[2] = f;  // version 6
     texts.columns[2] = cols;
     texts.classifiers = QStringLiteral("dVersion'02'Версия 02''dVersion'03'Версия 03''dVersion'06'Версия 06''");
     return texts;
@@ -173,7 +172,11 @@ inline QStringList snapshot(document::Document& doc, bool styles = true)
                 line += QStringLiteral(" print%1").arg(c);
             const document::RasterRecord* r = document::RasterTable().find(s, c);
             if (r && r->Registered)
-                line += QStringLiteral(" raster%1 %2 %3 %4").arg(c).arg(r->FileName).arg(r->WorldMinX).arg(r->RefPictureH[1]);
+                line += QStringLiteral(" raster%1 %2 %3 %4")
+                            .arg(c)
+                            .arg(r->FileName)
+                            .arg(r->WorldMinX)
+                            .arg(r->RefPictureH[1]);
         }
         out.append(line);
     }
@@ -188,8 +191,9 @@ inline QStringList snapshot(document::Document& doc, bool styles = true)
             for (int r = 0; r < g->rows(); ++r)
                 for (int c = 0; c < g->cols(); ++c)
                     out.append(QStringLiteral("%1 [%2,%3] %4").arg(code).arg(r).arg(c).arg(g->textMatrix(r, c))
-                               + (styles ? QStringLiteral(" p%1 b%2").arg(g->picture(r, c).index).arg(g->backColor(r, c))
-                                         : QString()));
+                               + (styles
+                                      ? QStringLiteral(" p%1 b%2").arg(g->picture(r, c).index).arg(g->backColor(r, c))
+                                      : QString()));
         } else {
             out.append(QStringLiteral("%1 %2 %3").arg(code).arg(h.text()).arg(h.checked()));
         }

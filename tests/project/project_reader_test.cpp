@@ -27,16 +27,17 @@ class ProjectReader : public ProjectTest {};
 
 TEST_F(ProjectReader, ReadsTheExampleProject)
 {
-    const QString path = writeProject("пример.kvx", {
-        Header,
-        "\"Раздел\",\"Титульный\",\"1\",\"1\"",
-        "\"Раздел\",\"Декларация\",\"2\",\"1\",\"0\"",
-        "\"Раздел\",\"Содержание\",\"1\",\"1\"",
-        Version06,
-        "\"Декларация\",\"1\",\"ФизЛицо\",\"1\",\"ДФЛФамилия\",\"Иванов\"",
-        "\"Содержание\",\"1\",\"МПШиринаГраф\",\"Да\"",
-        "\"Титульный\" , \"1\",\"ТТекст\",   \"a\"\"b\"",
-    });
+    const QString path =
+        writeProject("пример.kvx", {
+                                       Header,
+                                       "\"Раздел\",\"Титульный\",\"1\",\"1\"",
+                                       "\"Раздел\",\"Декларация\",\"2\",\"1\",\"0\"",
+                                       "\"Раздел\",\"Содержание\",\"1\",\"1\"",
+                                       Version06,
+                                       "\"Декларация\",\"1\",\"ФизЛицо\",\"1\",\"ДФЛФамилия\",\"Иванов\"",
+                                       "\"Содержание\",\"1\",\"МПШиринаГраф\",\"Да\"",
+                                       "\"Титульный\" , \"1\",\"ТТекст\",   \"a\"\"b\"",
+                                   });
     const auto o = open(path);
     ASSERT_TRUE(o.opened);
     const int decl = section("Декларация");
@@ -45,7 +46,7 @@ TEST_F(ProjectReader, ReadsTheExampleProject)
     EXPECT_FALSE(doc->sectionCopies().added(decl, 2));
     EXPECT_EQ(grid("ФизЛицо")->textMatrix(1, 1), "Иванов");
     EXPECT_TRUE(field("МПШиринаГраф").checked());
-    EXPECT_EQ(field("ТТекст").text(), "a\"b");  // blanks between fields mean nothing
+    EXPECT_EQ(field("ТТекст").text(), "a\"b"); // blanks between fields mean nothing
     EXPECT_EQ(field("МПВерсияXML").text(), "Версия 06");
     EXPECT_FALSE(doc->modified());
     EXPECT_EQ(statuses.first(), "Открытие файла: " + path);
@@ -57,42 +58,44 @@ TEST_F(ProjectReader, ReadsTheExampleProject)
 
 TEST_F(ProjectReader, FieldValuesByKind)
 {
-    const QString path = writeProject("виды.kvx", {
-        Header, Version06,
-        "\"Титульный\",\"1\",\"ТТекст\",\"строка<ENTER>вторая\"",
-        "\"Титульный\",\"1\",\"ТИсправить\",\"<Rec a=\"\"1\"\"/>\"",
-        "\"Титульный\",\"1\",\"ТКомбо\",\"пункт<ENTER>2\"",
-        "\"Титульный\",\"1\",\"ТДата\",\"05.03.2021\"",
-        "\"Титульный\",\"1\",\"ТВремя\",\"14:05:09\"",
-        "\"Титульный\",\"1\",\"ТНадпись\",\"не читается\"",
-        "\"Титульный\",\"1\",\"ТРасчет\",\"не читается\"",
-        "\"титульный\",\"1\",\"тнадпись\",\"регистр\"",
-        "\"Исходные\",\"1\",\"ИДДокументы\",\"1\",\"ИДокНаим\",\"с<ENTER>переносом\"",
-        "\"Титульный\",\"1\",\"ттекстн\",\"id без учета регистра\"",
-        "\"Титульный\",\"1\",\"ТТекстДата\",\"первая\"",
-        "\"Титульный\",\"1\",\"ТТекстДата\",\"последняя\"",
-    });
+    const QString path =
+        writeProject("виды.kvx", {
+                                     Header,
+                                     Version06,
+                                     "\"Титульный\",\"1\",\"ТТекст\",\"строка<ENTER>вторая\"",
+                                     "\"Титульный\",\"1\",\"ТИсправить\",\"<Rec a=\"\"1\"\"/>\"",
+                                     "\"Титульный\",\"1\",\"ТКомбо\",\"пункт<ENTER>2\"",
+                                     "\"Титульный\",\"1\",\"ТДата\",\"05.03.2021\"",
+                                     "\"Титульный\",\"1\",\"ТВремя\",\"14:05:09\"",
+                                     "\"Титульный\",\"1\",\"ТНадпись\",\"не читается\"",
+                                     "\"Титульный\",\"1\",\"ТРасчет\",\"не читается\"",
+                                     "\"титульный\",\"1\",\"тнадпись\",\"регистр\"",
+                                     "\"Исходные\",\"1\",\"ИДДокументы\",\"1\",\"ИДокНаим\",\"с<ENTER>переносом\"",
+                                     "\"Титульный\",\"1\",\"ттекстн\",\"id без учета регистра\"",
+                                     "\"Титульный\",\"1\",\"ТТекстДата\",\"первая\"",
+                                     "\"Титульный\",\"1\",\"ТТекстДата\",\"последняя\"",
+                                 });
     ASSERT_TRUE(open(path).opened);
     EXPECT_EQ(field("ТТекст").text(), "строка\r\nвторая");
-    EXPECT_EQ(field("ТИсправить").text(), "<Rec a=\"1\"/>");  // the quote is halved once only
+    EXPECT_EQ(field("ТИсправить").text(), "<Rec a=\"1\"/>"); // the quote is halved once only
     EXPECT_EQ(field("ТКомбо").text(), "пункт\r\n2");
     EXPECT_EQ(field("ТДата").dateTime().date(), QDate(2021, 3, 5));
     EXPECT_EQ(field("ТВремя").dateTime().time(), QTime(14, 5, 9));
     EXPECT_EQ(field("ТНадпись").text(), "");
     EXPECT_EQ(doc->calculatedValues().text(row("ТРасчет")), "");
-    EXPECT_EQ(grid("ИДДокументы")->textMatrix(1, 1), "с<ENTER>переносом");  // cells are not decoded
+    EXPECT_EQ(grid("ИДДокументы")->textMatrix(1, 1), "с<ENTER>переносом"); // cells are not decoded
     EXPECT_EQ(field("ТТекстН").text(), "id без учета регистра");
     EXPECT_EQ(field("ТТекстДата").text(), "последняя");
 }
 
 TEST_F(ProjectReader, CheckBoxValues)
 {
-    const std::pair<const char*, bool> cases[] = {{"да", true}, {"ДА", true}, {"Да", true},
+    const std::pair<const char*, bool> cases[] = {{"да", true},   {"ДА", true}, {"Да", true},
                                                   {"Нет", false}, {"1", false}, {"", false}};
     for (const auto& [value, checked] : cases) {
         for (const char* id : {"ТГалочкаДа", "ТГалочкаНет"}) {
-            const QString path = writeProject("галочки.kvx", {
-                Header, Version06, QStringLiteral("\"Титульный\",\"1\",\"%1\",\"%2\"").arg(id, value)});
+            const QString path = writeProject(
+                "галочки.kvx", {Header, Version06, QStringLiteral("\"Титульный\",\"1\",\"%1\",\"%2\"").arg(id, value)});
             ASSERT_TRUE(open(path).opened);
             EXPECT_EQ(field(id).checked(), checked) << id << " " << value;
         }
@@ -101,21 +104,23 @@ TEST_F(ProjectReader, CheckBoxValues)
 
 TEST_F(ProjectReader, SectionRecords)
 {
-    const QString path = writeProject("разделы.kvx", {
-        Header, Version06,
-        "\"Раздел\",\"План\",\"3\",\"1\",\"0\",\"1\",\"0\",\"0\",\"1\"",
-        "\"Раздел\",\"Исходные\",\"2\",\"1\",\"1\"",          // a single-copy section
-        "\"Раздел\",\"Характеристики\",\"999\",\"1\",\"1\"",  // more copies than the tables hold
-        "\"Раздел\",\"Нет такого\",\"1\",\"1\"",
-        "\"План\",\"3\",\"ЧУТочки\",\"1\",\"ЧУТНомер\",\"н1\"",
-        "\"План\",\"2\",\"ЧУТочки\",\"1\",\"ЧУТНомер\",\"копии нет\"",
-        "\"Характеристики\",\"2\",\"ХНазначение\",\"вторая\"",
-        "\"Характеристики\",\"301\",\"ХНазначение\",\"вне таблиц\"",
-        // A section record after field records still gives its copies their values.
-        "\"Раздел\",\"Части\",\"1\",\"1\"",
-        "\"Акт\",\"1\",\"ТТекст\",\"по id\"",
-    });
-    ASSERT_TRUE(open(path, 1).opened);  // told what was not loaded
+    const QString path = writeProject(
+        "разделы.kvx", {
+                           Header,
+                           Version06,
+                           "\"Раздел\",\"План\",\"3\",\"1\",\"0\",\"1\",\"0\",\"0\",\"1\"",
+                           "\"Раздел\",\"Исходные\",\"2\",\"1\",\"1\"",         // a single-copy section
+                           "\"Раздел\",\"Характеристики\",\"999\",\"1\",\"1\"", // more copies than the tables hold
+                           "\"Раздел\",\"Нет такого\",\"1\",\"1\"",
+                           "\"План\",\"3\",\"ЧУТочки\",\"1\",\"ЧУТНомер\",\"н1\"",
+                           "\"План\",\"2\",\"ЧУТочки\",\"1\",\"ЧУТНомер\",\"копии нет\"",
+                           "\"Характеристики\",\"2\",\"ХНазначение\",\"вторая\"",
+                           "\"Характеристики\",\"301\",\"ХНазначение\",\"вне таблиц\"",
+                           // A section record after field records still gives its copies their values.
+                           "\"Раздел\",\"Части\",\"1\",\"1\"",
+                           "\"Акт\",\"1\",\"ТТекст\",\"по id\"",
+                       });
+    ASSERT_TRUE(open(path, 1).opened); // told what was not loaded
     EXPECT_EQ(statuses.last(), "Файл открыт. Не загружено записей: 2.");
     const auto& s = doc->sectionCopies();
     const int plan = section("План");
@@ -135,25 +140,27 @@ TEST_F(ProjectReader, SectionRecords)
     EXPECT_EQ(field("ХНазначение", 2).text(), "вторая");
     EXPECT_TRUE(s.added(section("Части"), 1));
     EXPECT_TRUE(doc->hasCopy(section("Части"), 1));
-    EXPECT_EQ(field("ТТекст").text(), "по id");  // the field is found by its id alone
+    EXPECT_EQ(field("ТТекст").text(), "по id"); // the field is found by its id alone
 }
 
 TEST_F(ProjectReader, CellRecordsGrowAndStyleTheTables)
 {
-    const QString path = writeProject("таблицы.kvx", {
-        Header, Version06,
-        "\"Раздел\",\"План\",\"1\",\"1\"",
-        "\"План\",\"1\",\"ЧУТочки\",\"5\",\"ЧУТНомер\",\"5\"",
-        "\"План\",\"1\",\"ЧУТочки\",\"0\",\"ЧУТX\",\"X, м\"",
-        "\"План\",\"1\",\"ЧУТочки\",\"1\",\"нет графы\",\"x\"",
-        "\"План\",\"1\",\"ЧУТочки\",\"1\",\"ЧУТСимвол\",\"окружн.\"",
-        "\"План\",\"1\",\"ЧУТочки\",\"1\",\"ЧУТЛиния\",\"пунктирная\"",
-        "\"План\",\"1\",\"ЧУТочки\",\"1\",\"ЧУТЦвет\",\"ЧЕРНЫЙ\"",
-        "\"План\",\"1\",\"ЧУТочки\",\"2\",\"ЧУТЦвет\",\"желтый\"",
-        "\"План\",\"1\",\"ЧУТочки\",\"3\",\"ЧУТСимвол\",\"нет\"",
-        "\"План\",\"1\",\"ЧУТочки\",\"1000000000\",\"ЧУТНомер\",\"далеко\"",
-        "\"План\",\"1\",\"ЧУТочки\",\"-1\",\"ЧУТНомер\",\"отрицательная\"",
-    });
+    const QString path =
+        writeProject("таблицы.kvx", {
+                                        Header,
+                                        Version06,
+                                        "\"Раздел\",\"План\",\"1\",\"1\"",
+                                        "\"План\",\"1\",\"ЧУТочки\",\"5\",\"ЧУТНомер\",\"5\"",
+                                        "\"План\",\"1\",\"ЧУТочки\",\"0\",\"ЧУТX\",\"X, м\"",
+                                        "\"План\",\"1\",\"ЧУТочки\",\"1\",\"нет графы\",\"x\"",
+                                        "\"План\",\"1\",\"ЧУТочки\",\"1\",\"ЧУТСимвол\",\"окружн.\"",
+                                        "\"План\",\"1\",\"ЧУТочки\",\"1\",\"ЧУТЛиния\",\"пунктирная\"",
+                                        "\"План\",\"1\",\"ЧУТочки\",\"1\",\"ЧУТЦвет\",\"ЧЕРНЫЙ\"",
+                                        "\"План\",\"1\",\"ЧУТочки\",\"2\",\"ЧУТЦвет\",\"желтый\"",
+                                        "\"План\",\"1\",\"ЧУТочки\",\"3\",\"ЧУТСимвол\",\"нет\"",
+                                        "\"План\",\"1\",\"ЧУТочки\",\"1000000000\",\"ЧУТНомер\",\"далеко\"",
+                                        "\"План\",\"1\",\"ЧУТочки\",\"-1\",\"ЧУТНомер\",\"отрицательная\"",
+                                    });
     const auto o = open(path, 1);
     ASSERT_TRUE(o.opened);
     const document::FlexGrid* g = grid("ЧУТочки");
@@ -165,7 +172,7 @@ TEST_F(ProjectReader, CellRecordsGrowAndStyleTheTables)
     EXPECT_EQ(g->picture(1, 4), (document::CellPicture{1, 1}));
     EXPECT_EQ(g->pictureAlignment(1, 4), document::PictureAlignRightCentre);
     EXPECT_EQ(g->picture(1, 5), (document::CellPicture{2, 2}));
-    EXPECT_EQ(g->backColor(1, 6), 1u);  // black is set as 1, the grid's 0 being its own colour
+    EXPECT_EQ(g->backColor(1, 6), 1u); // black is set as 1, the grid's 0 being its own colour
     EXPECT_EQ(g->foreColor(1, 6), 0xFFFFFFu);
     EXPECT_EQ(g->backColor(2, 6), 65535u);
     EXPECT_EQ(g->foreColor(2, 6), 0u);
@@ -176,26 +183,28 @@ TEST_F(ProjectReader, CellRecordsGrowAndStyleTheTables)
 
 TEST_F(ProjectReader, WhatWasNotLoadedIsToldAfterOpening)
 {
-    const QString path = writeProject("потери.kvx", {
-        Header, Version06, "\"Раздел\",\"План\",\"1\",\"1\"",
-        "\"Титульный\",\"1\",\"НетТакогоПоля\",\"значение\"",
-        "\"Характеристики\",\"301\",\"ХНазначение\",\"вне таблиц\"",
-        "\"План\",\"1\",\"ЧУТочки\",\"1\",\"нет графы\",\"x\"",
-        "\"План\",\"1\",\"ЧУТочки\",\"1000000000\",\"ЧУТНомер\",\"далеко\"",
-        "\"Титульный\",\"1\",\"НетТакогоПоля\",\"\"",  // an empty value loses nothing
-    });
+    const QString path =
+        writeProject("потери.kvx", {
+                                       Header, Version06, "\"Раздел\",\"План\",\"1\",\"1\"",
+                                       "\"Титульный\",\"1\",\"НетТакогоПоля\",\"значение\"",
+                                       "\"Характеристики\",\"301\",\"ХНазначение\",\"вне таблиц\"",
+                                       "\"План\",\"1\",\"ЧУТочки\",\"1\",\"нет графы\",\"x\"",
+                                       "\"План\",\"1\",\"ЧУТочки\",\"1000000000\",\"ЧУТНомер\",\"далеко\"",
+                                       "\"Титульный\",\"1\",\"НетТакогоПоля\",\"\"", // an empty value loses nothing
+                                   });
     ASSERT_TRUE(open(path, 1).opened);
     const QString status = "Файл открыт. Не загружено записей: 4.";
     EXPECT_EQ(statuses.last(), status);
     ASSERT_EQ(prompts().texts().size(), 1);
-    EXPECT_EQ(prompts().texts()[0].split("\r\n"),
-              (QStringList{status + " При сохранении проекта они не будут записаны:",
-                           "строка 7 файла: в таблице больше строк, чем программа может загрузить",
-                           "раздел \"Титульный\", экземпляр 1, поле НетТакогоПоля, значение \"значение\" (нет такого поля)",
-                           "раздел \"Характеристики\", экземпляр 301, поле ХНазначение, значение \"вне таблиц\" (нет "
-                           "такого экземпляра раздела)",
-                           "раздел \"План\", экземпляр 1, таблица ЧУТочки, строка 1, графа нет графы, значение \"x\" (нет "
-                           "такой графы)"}));
+    EXPECT_EQ(
+        prompts().texts()[0].split("\r\n"),
+        (QStringList{status + " При сохранении проекта они не будут записаны:",
+                     "строка 7 файла: в таблице больше строк, чем программа может загрузить",
+                     "раздел \"Титульный\", экземпляр 1, поле НетТакогоПоля, значение \"значение\" (нет такого поля)",
+                     "раздел \"Характеристики\", экземпляр 301, поле ХНазначение, значение \"вне таблиц\" (нет "
+                     "такого экземпляра раздела)",
+                     "раздел \"План\", экземпляр 1, таблица ЧУТочки, строка 1, графа нет графы, значение \"x\" (нет "
+                     "такой графы)"}));
 
     // A long list is cut.
     QStringList lines{Header, Version06};
@@ -216,7 +225,8 @@ TEST_F(ProjectReader, AUtf8FileIsRefusedNamingItsEncoding)
     EXPECT_FALSE(o.opened);
     EXPECT_EQ(prompts().texts().last(),
               "Файл записан в кодировке UTF-8, а файл технического плана должен быть в кодировке Windows-1251. "
-              "Сохраните файл в кодировке Windows-1251 и откройте его снова. " + path);
+              "Сохраните файл в кодировке Windows-1251 и откройте его снова. "
+                  + path);
     EXPECT_EQ(field("ТТекст").text(), "открытый проект");
 }
 
@@ -232,11 +242,13 @@ TEST_F(ProjectReader, AnXmlFileChosenToOpenIsNotAvailableYet)
 TEST_F(ProjectReader, LegacyDeclarationFields)
 {
     const QString path = writeProject("декларация.kvx", {
-        Header, Version06, "\"Раздел\",\"Декларация\",\"1\",\"1\"",
-        "\"Декларация\",\"1\",\"ДФЛФамилия\",\"Петров<ENTER>\"",
-        "\"Декларация\",\"1\",\"ДЮЛИмя\",\"ООО \"\"Ромашка\"\"\"",
-        "\"Декларация\",\"1\",\"ДФЛИмя\"",
-    });
+                                                            Header,
+                                                            Version06,
+                                                            "\"Раздел\",\"Декларация\",\"1\",\"1\"",
+                                                            "\"Декларация\",\"1\",\"ДФЛФамилия\",\"Петров<ENTER>\"",
+                                                            "\"Декларация\",\"1\",\"ДЮЛИмя\",\"ООО \"\"Ромашка\"\"\"",
+                                                            "\"Декларация\",\"1\",\"ДФЛИмя\"",
+                                                        });
     ASSERT_TRUE(open(path).opened);
     EXPECT_EQ(grid("ФизЛицо")->textMatrix(1, 1), "Петров<ENTER>");
     EXPECT_EQ(grid("ФизЛицо")->textMatrix(1, 2), "");
@@ -246,13 +258,18 @@ TEST_F(ProjectReader, LegacyDeclarationFields)
 TEST_F(ProjectReader, RasterRecords)
 {
     QDir(programFolder).mkdir("Растры");
-    const QString path = writeProject("растр.kvx", {
-        Header, Version06, "\"Раздел\",\"План\",\"1\",\"1\"",
-        "\"Растр\",\"План\",\"0\",\"600\",\"800\",\"1,5\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\","
-        "\"11\",\"12,25\",\"план.bmp\"",
-        "\"Растр\",\"Нет такого\",\"1\",\"600\",\"800\",\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\","
-        "\"11\",\"12\",\"x.bmp\"",
-    });
+    const QString path = writeProject(
+        "растр.kvx",
+        {
+            Header,
+            Version06,
+            "\"Раздел\",\"План\",\"1\",\"1\"",
+            "\"Растр\",\"План\",\"0\",\"600\",\"800\",\"1,5\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\","
+            "\"11\",\"12,25\",\"план.bmp\"",
+            "\"Растр\",\"Нет "
+            "такого\",\"1\",\"600\",\"800\",\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\","
+            "\"11\",\"12\",\"x.bmp\"",
+        });
     ASSERT_TRUE(open(path).opened);
     const document::RasterRecord* r = document::RasterTable().find(section("План"), 1);
     ASSERT_TRUE(r->Registered);
@@ -263,7 +280,8 @@ TEST_F(ProjectReader, RasterRecords)
 
 TEST_F(ProjectReader, EmptyLinesDoNotEndTheReading)
 {
-    const QString path = writeProject("пустая.kvx", {Header, Version06, "", "\"Титульный\",\"1\",\"ТТекст\",\"после\""});
+    const QString path =
+        writeProject("пустая.kvx", {Header, Version06, "", "\"Титульный\",\"1\",\"ТТекст\",\"после\""});
     ASSERT_TRUE(open(path).opened);
     EXPECT_EQ(field("ТТекст").text(), "после");
 }
@@ -338,7 +356,7 @@ TEST_F(ProjectReader, AFileReadInBlocksAsItsText)
 TEST_F(ProjectReader, VersionRecords)
 {
     struct Case {
-        const char* value;  // nullptr: no version record
+        const char* value; // nullptr: no version record
         int code;
         bool converted;
         int migration;
@@ -404,9 +422,8 @@ TEST_F(ProjectReader, ProgressInFiftySteps)
     while (lines.size() < 120)
         lines << "\"Титульный\",\"1\",\"ТТекст\",\"x\"";
     QStringList progress;
-    project::readProject(*doc, projectBytes(lines), {}, programFolder,
-                            [&](const QString& s) { progress.append(s); });
-    ASSERT_EQ(progress.size(), 40);  // 120 lines, a step every 3
+    project::readProject(*doc, projectBytes(lines), {}, programFolder, [&](const QString& s) { progress.append(s); });
+    ASSERT_EQ(progress.size(), 40); // 120 lines, a step every 3
     EXPECT_EQ(progress.first(), "Открытие файла: 2% :" + QString(49, u'.'));
     EXPECT_EQ(progress.last(), "Открытие файла: 80% " + QString(40, u':') + QString(10, u'.'));
 }
@@ -430,7 +447,7 @@ TEST_F(ProjectReader, RefusalsLeaveTheProjectAsItWas)
     const QString backup = writeProject("план.kvx.bak", {Header});
     const Case cases[] = {
         {folder + "/нет.kvx", "Файл не существует. " + folder + "/нет.kvx"},
-        {"a.kv", "Файл не существует. a.kv"},  // missing comes before short
+        {"a.kv", "Файл не существует. a.kv"}, // missing comes before short
         {backup, "Расширение файла не соответствует необходимому расширению *.kvx."},
         {other, "Файл не является файлом технического плана. " + other},
         {text, "Файл не является файлом технического плана. " + text},
@@ -469,14 +486,14 @@ TEST_F(ProjectReader, FileNameBox)
     QDir().mkpath(plans);
     const QByteArray bytes = projectBytes({Header, Version06});
     platform::Files().writeBytesAtomically(plans + "/мой.KVX", bytes);
-    ASSERT_TRUE(open(plans + "/мой.KVX").opened);  // the extension in capitals passes
+    ASSERT_TRUE(open(plans + "/мой.KVX").opened); // the extension in capitals passes
     EXPECT_EQ(projectFileState().TextFile, "мой");
 
-    const QString one = writeProject("один путь.kvx", {Header, Version06,
-                                                       "\"Содержание\",\"1\",\"МПВсеФайлыОдинПуть\",\"Да\""});
+    const QString one =
+        writeProject("один путь.kvx", {Header, Version06, "\"Содержание\",\"1\",\"МПВсеФайлыОдинПуть\",\"Да\""});
     ASSERT_TRUE(open(one).opened);
     EXPECT_EQ(projectFileState().TextFile, "один путь");
-    EXPECT_EQ(project::projectFilePath(*doc), one);  // saving goes back where it came from
+    EXPECT_EQ(project::projectFilePath(*doc), one); // saving goes back where it came from
 
     // A template gets a new project's name.
     bool converted = false;

@@ -82,7 +82,7 @@ TEST_F(ProjectWriter, WritesTheFormat)
     EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
     const QStringList lines = platform::TextCodec::decodeLines(bytes);
     EXPECT_TRUE(lines.first().startsWith("\"Сорвин:DovAdevEvevedize\",\"583\","));
-    EXPECT_EQ(platform::TextCodec::encode(lines.join("\r\n") + "\r\n"), bytes);  // windows-1251
+    EXPECT_EQ(platform::TextCodec::encode(lines.join("\r\n") + "\r\n"), bytes); // windows-1251
     // The bytes are the text's, encoded; a character without a byte is written as "?" and told.
     bool lossless = false;
     EXPECT_EQ(project::writeProject(*doc, project::programTables(), &lossless),
@@ -169,8 +169,8 @@ TEST_F(ProjectWriter, SavingKeepsThePreviousFileAsItsBackup)
     EXPECT_EQ(project::projectFileState().OpenedProjectPath, path);
     EXPECT_TRUE(QDir(folder).entryList({"*.kvx*"}, QDir::Files).size() == 2) << "no temporary file left";
     // The project holds personal data: its owner's alone.
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
-                                            | QFileDevice::WriteOther;
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     EXPECT_FALSE(QFileInfo(path).permissions() & others);
 }
 
@@ -179,7 +179,7 @@ TEST_F(ProjectWriter, AFailedSaveLeavesTheOldFileAndSaysSo)
     const QString path = folder + "/План 4.kvx";
     ASSERT_TRUE(project::SaveProject(*doc, path).saved);
     const QByteArray old = *platform::Files().readBytes(path);
-    QDir(folder).mkdir("План 4_bak.kvx");  // the backup cannot be written
+    QDir(folder).mkdir("План 4_bak.kvx"); // the backup cannot be written
     field("ТТекст").setText("новое");
     doc->setModified(true);
     prompts().answer(platform::Answer::Ok);
@@ -196,7 +196,7 @@ TEST_F(ProjectWriter, AFailedSaveLeavesTheOldFileAndSaysSo)
 TEST_F(ProjectWriter, AFailedSaveSaysWhyInRussian)
 {
     ASSERT_TRUE(platform::Files().writeBytesAtomically(folder + "/файл", "не папка"));
-    const QString path = folder + "/файл/План 5.kvx";  // its folder cannot be made
+    const QString path = folder + "/файл/План 5.kvx"; // its folder cannot be made
     prompts().answer(platform::Answer::Ok);
     EXPECT_FALSE(project::SaveProject(*doc, path).saved);
     ASSERT_EQ(prompts().texts().size(), 1u);
@@ -207,13 +207,15 @@ TEST_F(ProjectWriter, AFailedSaveSaysWhyInRussian)
 TEST_F(ProjectWriter, APictureOfTheRasterFolderKeepsItsBareName)
 {
     QDir(programFolder).mkdir("Растры");
-    const QString numbers = "\"600\",\"800\",\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\",\"11\",\"12\"";
+    const QString numbers =
+        "\"600\",\"800\",\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\",\"11\",\"12\"";
     const QString path = writeProject("растры.kvx", {
-        "\"Сорвин:DovAdevEvevedize\",\"583\",\"1.0.0\"", "\"Титульный\",\"1\",\"МПВерсияXML\",\"Версия 06\"",
-        "\"Раздел\",\"План\",\"2\",\"1\",\"1\"",
-        "\"Растр\",\"План\",\"1\"," + numbers + ",\"план.bmp\"",
-        "\"Растр\",\"План\",\"2\"," + numbers + ",\"/home/u/план.bmp\"",
-    });
+                                                        "\"Сорвин:DovAdevEvevedize\",\"583\",\"1.0.0\"",
+                                                        "\"Титульный\",\"1\",\"МПВерсияXML\",\"Версия 06\"",
+                                                        "\"Раздел\",\"План\",\"2\",\"1\",\"1\"",
+                                                        "\"Растр\",\"План\",\"1\"," + numbers + ",\"план.bmp\"",
+                                                        "\"Растр\",\"План\",\"2\"," + numbers + ",\"/home/u/план.bmp\"",
+                                                    });
     ASSERT_TRUE(open(path).opened);
     EXPECT_EQ(document::RasterTable().find(defs.НомерРаздела("План"), 1)->FileName, programFolder + "/Растры/план.bmp");
     const QStringList lines = platform::TextCodec::decodeLines(project::writeProject(*doc, project::programTables()));

@@ -24,10 +24,10 @@
 
 using namespace kvx;
 using namespace kvx::test;
-using project::ChangeSchemaVersion;
-using project::VersionSwitchOutcome;
 using platform::Answer;
 using platform::SettingsStore;
+using project::ChangeSchemaVersion;
+using project::VersionSwitchOutcome;
 using Result = VersionSwitchOutcome::Result;
 
 namespace {
@@ -39,7 +39,10 @@ QString setting(const QString& key)
     return SettingsStore::get(frame::ApplicationTitle, Settings, key, QStringLiteral("<none>"));
 }
 
-QString plans() { return project::plansFolder(); }
+QString plans()
+{
+    return project::plansFolder();
+}
 
 QString fileText(const QString& path)
 {
@@ -67,10 +70,7 @@ protected:
         ASSERT_TRUE(project::СоздатьФайл(doc()).created);
         prompts().clear();
     }
-    void TearDown() override
-    {
-        project::projectFileHooks() = {};
-    }
+    void TearDown() override { project::projectFileHooks() = {}; }
 
     VersionSwitchOutcome switchTo(int code)
     {
@@ -90,7 +90,7 @@ TEST_F(VersionSwitch, RefusedDeclinedOrSameVersionChangesNothing)
     const struct {
         int code;
         Result result;
-        QString message;  // the one message shown, if any
+        QString message; // the one message shown, if any
         Answer answer;
     } cases[] = {
         {-1, Result::Failed, "Не удалось изменить версию документа!", Answer::Ok},
@@ -120,7 +120,7 @@ TEST_F(VersionSwitch, RefusedDeclinedOrSameVersionChangesNothing)
     EXPECT_EQ(question.buttons, platform::MessageButtons::YesNo);
     EXPECT_EQ(question.defaultButton, Answer::No);
     EXPECT_EQ(released, 0);
-    EXPECT_FALSE(QFile::exists(plans() + u'/' + name + ".kvx"));  // nothing saved
+    EXPECT_FALSE(QFile::exists(plans() + u'/' + name + ".kvx")); // nothing saved
     EXPECT_EQ(setting(definitions::NoVersionSwitchMessageKey), "<none>");
 }
 
@@ -132,7 +132,7 @@ TEST_F(VersionSwitch, ToVersion03AndBackSavesAndCarriesTheValues)
     addCopy("Характеристики");
     set("ХКадНомерТип", "здания (сооружения)");
     set("ХКадНомер", "66:41:0101001:100");
-    grid("ИДГеоОснова").setTextMatrix(1, col("ИДГеоОснова", "ИДГТипПункта"), "пункт ГГС");  // no place in 03
+    grid("ИДГеоОснова").setTextMatrix(1, col("ИДГеоОснова", "ИДГТипПункта"), "пункт ГГС"); // no place in 03
     doc().setModified(true);
     const QString first = textFile();
 
@@ -142,8 +142,8 @@ TEST_F(VersionSwitch, ToVersion03AndBackSavesAndCarriesTheValues)
     const QString protocolPath = project::migrationProtocolPath();
     EXPECT_EQ(prompts().texts(),
               (QStringList{project::VersionSwitchQuestion, definitions::NewVersionReminderText,
-                           "Часть сведений не перенесена в новую версию (значений: 1). Их список - в файле " +
-                               protocolPath + ".",
+                           "Часть сведений не перенесена в новую версию (значений: 1). Их список - в файле "
+                               + protocolPath + ".",
                            project::VersionSwitchNotice}));
     EXPECT_EQ(status, project::VersionChangedStatus);
     EXPECT_EQ(released, 1);
@@ -191,7 +191,7 @@ TEST_F(VersionSwitch, ToVersion03AndBackSavesAndCarriesTheValues)
     EXPECT_EQ(get("ХКадНомерТип"), "здания (сооружения)");
     EXPECT_EQ(get("ХКадНомер"), "66:41:0101001:100");
     EXPECT_EQ(get("ХВидОбъекта"), "Помещение");
-    EXPECT_EQ(grid("ИДГеоОснова").textMatrix(1, col("ИДГеоОснова", "ИДГТипПункта")), "");  // lost in 03
+    EXPECT_EQ(grid("ИДГеоОснова").textMatrix(1, col("ИДГеоОснова", "ИДГТипПункта")), ""); // lost in 03
     EXPECT_EQ(get("МПВерсияXML"), "Версия 06");
     EXPECT_NE(textFile(), first);
     EXPECT_NE(textFile(), second);
@@ -231,8 +231,8 @@ TEST_F(VersionSwitch, TheNoticeAndItsDontShowSetting)
 {
     SettingsStore::save(frame::ApplicationTitle, Settings, frame::NewVersionReminderKey, "0");
     const struct {
-        const char* stored;  // nullptr: none
-        Answer answer;       // None: not shown
+        const char* stored; // nullptr: none
+        Answer answer;      // None: not shown
         const char* after;
     } cases[] = {
         {nullptr, Answer::Ok, "<none>"},
@@ -267,15 +267,15 @@ TEST_F(VersionSwitch, WhatCannotBeDoneLeavesTheProjectAsItWas)
     const QString templatePath = project::starterPlanPath(3);
     const struct {
         Setup setup;
-        int messages;  // a failed save shows its own message first
+        int messages; // a failed save shows its own message first
         QString last;
     } cases[] = {
         {Setup::MissingTemplate, 1,
-         "Не удалось изменить версию документа: не найден шаблон версии \"Версия 03\" " + templatePath +
-             ". Версия файла не изменена."},
+         "Не удалось изменить версию документа: не найден шаблон версии \"Версия 03\" " + templatePath
+             + ". Версия файла не изменена."},
         {Setup::TemplateOfAnotherVersion, 1,
-         "Не удалось изменить версию документа: файл " + templatePath +
-             " не является шаблоном версии \"Версия 03\". Версия файла не изменена."},
+         "Не удалось изменить версию документа: файл " + templatePath
+             + " не является шаблоном версии \"Версия 03\". Версия файла не изменена."},
         {Setup::SaveFails, 2,
          "Не удалось изменить версию документа: текущий файл не сохранен. Версия файла не изменена."},
     };
@@ -292,9 +292,7 @@ TEST_F(VersionSwitch, WhatCannotBeDoneLeavesTheProjectAsItWas)
             writeFile(templatePath, {"\"Сорвин:DovAdevEvevedize\",\"583\",\"1.0.0\"",
                                      "\"Титульный\",\"1\",\"МПВерсияXML\",\"Версия 06\""});
             break;
-        case Setup::SaveFails:
-            ASSERT_TRUE(QDir().mkpath(plans() + u'/' + textFile() + ".kvx"));
-            break;
+        case Setup::SaveFails: ASSERT_TRUE(QDir().mkpath(plans() + u'/' + textFile() + ".kvx")); break;
         }
         const QString name = textFile();
         set("ТЛКадНомер", "66:41:0101001:15");
@@ -319,17 +317,18 @@ TEST_F(VersionSwitch, WhatCannotBeDoneLeavesTheProjectAsItWas)
 TEST_F(VersionSwitch, RecordsWithoutAPlaceAreListedWithTheirReason)
 {
     using Why = project::UnplacedValue::Why;
-    const QString text = QStringList{
-        "\"Сорвин:DovAdevEvevedize\",\"583\",\"1.0.0\"",
-        "\"Титульный\",\"1\",\"МПВерсияXML\",\"Версия 06\"",
-        "\"Титульный\",\"1\",\"НетТакогоПоля\",\"значение<ENTER>второе\"",
-        "\"Титульный\",\"1\",\"НетПустого\",\"\"",
-        "\"Титульный\",\"2\",\"ТЛКадНомер\",\"второй экземпляр\"",
-        "\"Исходные\",\"1\",\"ИДДокументы\",\"1\",\"НетГрафы\",\"ячейка\"",
-        "\"Исходные\",\"1\",\"ИДГеоОснова\",\"2\",\"ИДГТипПункта\",\"на месте\"",
-    }.join("\r\n");
-    const project::ReadOutcome read =
-        project::readProjectText(doc(), text, {}, platform::ProgramFolder::path());
+    const QString text =
+        QStringList{
+            "\"Сорвин:DovAdevEvevedize\",\"583\",\"1.0.0\"",
+            "\"Титульный\",\"1\",\"МПВерсияXML\",\"Версия 06\"",
+            "\"Титульный\",\"1\",\"НетТакогоПоля\",\"значение<ENTER>второе\"",
+            "\"Титульный\",\"1\",\"НетПустого\",\"\"",
+            "\"Титульный\",\"2\",\"ТЛКадНомер\",\"второй экземпляр\"",
+            "\"Исходные\",\"1\",\"ИДДокументы\",\"1\",\"НетГрафы\",\"ячейка\"",
+            "\"Исходные\",\"1\",\"ИДГеоОснова\",\"2\",\"ИДГТипПункта\",\"на месте\"",
+        }
+            .join("\r\n");
+    const project::ReadOutcome read = project::readProjectText(doc(), text, {}, platform::ProgramFolder::path());
     ASSERT_EQ(read.unplaced.size(), 3);
     const project::UnplacedValue& field = read.unplaced[0];
     EXPECT_EQ(field.fieldId, "НетТакогоПоля");
@@ -367,6 +366,7 @@ TEST_F(VersionSwitch, OpeningAFileOfThe2017EditionMigratesIt)
     EXPECT_EQ(get("МОбХарак"), "Подземный этаж");
     EXPECT_FALSE(project::xmlFileParameters().XmlUniqueName);
     EXPECT_EQ(prompts().texts(), QStringList{"Часть сведений не перенесена в новую версию (значений: 1). Их список - в "
-                                             "файле " + project::migrationProtocolPath() + "."});
+                                             "файле "
+                                             + project::migrationProtocolPath() + "."});
     EXPECT_TRUE(fileText(project::migrationProtocolPath()).contains("СтароеПоле"));
 }

@@ -57,8 +57,8 @@ TEST_F(XmlParameters, TheRecipientIsStoredAsItsRegionCode)
         {"051309001000", "051309001000"},
         {"051309001000 - " + adygea, "051309001000"},
         {adygea.toUpper() + " (051309001000)", "051309001000"},
-        {" Моё управление ", "Моё управление"},  // no row: kept as typed, trimmed
-        {"\tкод ", "\tкод"},                      // only blanks are trimmed
+        {" Моё управление ", "Моё управление"}, // no row: kept as typed, trimmed
+        {"\tкод ", "\tкод"},                    // only blanks are trimmed
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -75,12 +75,8 @@ TEST_F(XmlParameters, ColumnLimitsOfTheSourceDataTables)
         int before;
         int after;
     } cases[] = {
-        {2, "ИДДокументы", 20, 17},
-        {2, "ИДДокументы", 12, 12},
-        {6, "ИДДокументы", 20, 20},
-        {3, "ИДДокументы", 20, 20},
-        {6, "ИДГеоОснова", 12, 9},
-        {6, "ИДГеоОснова", 9, 9},
+        {2, "ИДДокументы", 20, 17}, {2, "ИДДокументы", 12, 12}, {6, "ИДДокументы", 20, 20},
+        {3, "ИДДокументы", 20, 20}, {6, "ИДГеоОснова", 12, 9},  {6, "ИДГеоОснова", 9, 9},
     };
     for (const auto& c : cases) {
         open(c.version);

@@ -32,20 +32,23 @@ TEST_F(ClassifierCombo, FindEntryFromEightPlainRows)
     // A prefix counts only the rows it keeps.
     EXPECT_EQ(entries("dEight", "1"), QStringList{QStringLiteral("Восемь 1")});
     EXPECT_TRUE(entries("dНетТакого").isEmpty());
-    EXPECT_TRUE(entries(" dEight").isEmpty());  // names are compared as they stand
+    EXPECT_TRUE(entries(" dEight").isEmpty()); // names are compared as they stand
 }
 
 TEST_F(ClassifierCombo, EntryForms)
 {
-    EXPECT_EQ(entries("dAllDocuments06", "008001006"), QStringList{QStringLiteral("Дипломатический паспорт (008001006000)")});
-    EXPECT_EQ(entries("dWall"), (QStringList{QStringLiteral("123456789012 - Стена длинная"),
-                                             QStringLiteral("123456789012 - Стена")}));
-    EXPECT_EQ(entries("dConstructions"), (QStringList{QStringLiteral("Стена кирпичная"), QStringLiteral("Перекрытие")}));
+    EXPECT_EQ(entries("dAllDocuments06", "008001006"),
+              QStringList{QStringLiteral("Дипломатический паспорт (008001006000)")});
+    EXPECT_EQ(entries("dWall"),
+              (QStringList{QStringLiteral("123456789012 - Стена длинная"), QStringLiteral("123456789012 - Стена")}));
+    EXPECT_EQ(entries("dConstructions"),
+              (QStringList{QStringLiteral("Стена кирпичная"), QStringLiteral("Перекрытие")}));
 }
 
 TEST_F(ClassifierCombo, EmptyDictionaryGivesNoEntryAtAll)
 {
-    EXPECT_TRUE(classifierComboEntries(kvx::definitions::ClassifierDictionary{}, QStringLiteral("dEight"), {}).isEmpty());
+    EXPECT_TRUE(
+        classifierComboEntries(kvx::definitions::ClassifierDictionary{}, QStringLiteral("dEight"), {}).isEmpty());
 }
 
 TEST_F(ClassifierCombo, FillsModelAndWidgetCombos)
@@ -66,8 +69,10 @@ TEST_F(ClassifierCombo, FillsModelAndWidgetCombos)
 // The chosen node is cut at its first blank: the code before it, the text after.
 TEST_F(ClassifierCombo, ChosenNodeSelectsItsEntry)
 {
-    const QStringList docs{FindEntryText, QStringLiteral("Паспорт (1)"), QStringLiteral("Дипломатический паспорт (008001006000)")};
-    const QStringList plain{FindEntryText, QStringLiteral("Стена"), QStringLiteral("Стена кирпичная"), QStringLiteral("Стена")};
+    const QStringList docs{FindEntryText, QStringLiteral("Паспорт (1)"),
+                           QStringLiteral("Дипломатический паспорт (008001006000)")};
+    const QStringList plain{FindEntryText, QStringLiteral("Стена"), QStringLiteral("Стена кирпичная"),
+                            QStringLiteral("Стена")};
     const QStringList dashed{QStringLiteral("01 - Этаж"), QStringLiteral("02 - Мансарда")};
     struct Case {
         const QStringList* entries;
@@ -78,13 +83,13 @@ TEST_F(ClassifierCombo, ChosenNodeSelectsItsEntry)
     const Case cases[] = {
         {&docs, "008001006000 Дипломатический паспорт", "dAllDocuments06", 2},
         {&docs, "008001006000  Дипломатический паспорт ", "dAllDocuments", 2},
-        {&docs, "1 паспорт", "dAllDocuments06", -1},           // case counts
+        {&docs, "1 паспорт", "dAllDocuments06", -1}, // case counts
         {&plain, "7 Стена кирпичная", "dX", 2},
-        {&plain, "7 Стена", "dX", 3},                          // the last equal entry
-        {&plain, "Стена", "dX", 3},                            // no blank: the whole text
-        {&plain, "Стена кирпичная", "dConstructions", 2},      // the whole node text
+        {&plain, "7 Стена", "dX", 3},                     // the last equal entry
+        {&plain, "Стена", "dX", 3},                       // no blank: the whole text
+        {&plain, "Стена кирпичная", "dConstructions", 2}, // the whole node text
         {&plain, "1 Стена кирпичная", "dConstructions", -1},
-        {&dashed, "02 Мансарда", "dType_Storey", 1},           // a row shown with its code
+        {&dashed, "02 Мансарда", "dType_Storey", 1}, // a row shown with its code
         {&dashed, "03 Подвал", "dType_Storey", -1},
     };
     for (const Case& c : cases)
@@ -97,7 +102,7 @@ TEST_F(ClassifierCombo, NoPickerWithoutAClassifierName)
     QComboBox box;
     box.addItems({FindEntryText, QStringLiteral("a")});
     box.setCurrentIndex(0);
-    FindComboEntry(&box, QStringLiteral("Поле"), QString(), QString());  // would block on a modal window
+    FindComboEntry(&box, QStringLiteral("Поле"), QString(), QString()); // would block on a modal window
     EXPECT_EQ(box.currentIndex(), 0);
 }
 

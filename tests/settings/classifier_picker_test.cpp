@@ -66,7 +66,7 @@ TEST_F(Picker, ShowsTheTreeOfTheRequestedRows)
 {
     frmClsf w;
     EXPECT_EQ(nodeTexts(w.trV), (QStringList{"010000 Группа", "010100 Подгруппа", "010101 Лист первый",
-                                              "010102 Лист второй", "020000 Вторая группа"}));
+                                             "010102 Лист второй", "020000 Вторая группа"}));
     EXPECT_EQ(w.trV->currentItem(), w.trV->topLevelItem(0));
     EXPECT_EQ(w.trV->topLevelItem(0)->data(0, Qt::UserRole).toString(), QStringLiteral("r0"));
     EXPECT_EQ(frmClsf::imageOf(w.trV->topLevelItem(0)), ExpandedImage);
@@ -86,11 +86,11 @@ TEST_F(Picker, SearchesOnceAfterThePause)
     w.show();
     QSignalSpy rebuilt(w.trV->model(), &QAbstractItemModel::modelReset);
     type(w, QStringLiteral("лист 01"));
-    EXPECT_EQ(rebuilt.count(), 0);  // each keystroke restarted the delay
+    EXPECT_EQ(rebuilt.count(), 0); // each keystroke restarted the delay
     QTest::qWait(650);
     EXPECT_EQ(rebuilt.count(), 1);
-    EXPECT_EQ(nodeTexts(w.trV), (QStringList{"010000 Группа", "010100 Подгруппа", "010101 Лист первый",
-                                              "010102 Лист второй"}).mid(2));
+    EXPECT_EQ(nodeTexts(w.trV),
+              (QStringList{"010000 Группа", "010100 Подгруппа", "010101 Лист первый", "010102 Лист второй"}).mid(2));
 
     // Typed and taken back before the delay ends: nothing to do.
     type(w, QStringLiteral("x"));
@@ -102,7 +102,8 @@ TEST_F(Picker, SearchesOnceAfterThePause)
 TEST_F(Picker, SearchKeepsTheSelectedRowWhenItIsStillShown)
 {
     frmClsf w;
-    w.trV->setCurrentItem(w.trV->findItems(QStringLiteral("010100 Подгруппа"), Qt::MatchExactly | Qt::MatchRecursive).first());
+    w.trV->setCurrentItem(
+        w.trV->findItems(QStringLiteral("010100 Подгруппа"), Qt::MatchExactly | Qt::MatchRecursive).first());
     w.cmFind->setEditText(QStringLiteral("группа"));
     w.searchNow();
     EXPECT_EQ(w.trV->currentItem()->text(0), QStringLiteral("010100 Подгруппа"));
@@ -116,9 +117,9 @@ TEST_F(Picker, ChoosingHandsBackTheNodeAndRemembersTheSearch)
     kvx::test::writeFileText(searchHistoryFilePath(), QStringLiteral("подгруппа второй\r\n-\r\n"));
     {
         frmClsf w;
-        EXPECT_EQ(w.cmFind->count(), 1);  // the "-" line is not offered
+        EXPECT_EQ(w.cmFind->count(), 1); // the "-" line is not offered
         EXPECT_TRUE(w.cmFind->currentText().isEmpty());
-        w.cmFind->setEditText(QStringLiteral("второй"));  // part of a stored line, still new
+        w.cmFind->setEditText(QStringLiteral("второй")); // part of a stored line, still new
         w.searchNow();
         w.bPrint->click();
         EXPECT_EQ(w.result(), QDialog::Accepted);
@@ -189,7 +190,7 @@ TEST_F(Picker, SortButtonsAreExclusiveAndRemembered)
         frmClsf w;
         EXPECT_TRUE(w.keySortA->isChecked());
         EXPECT_EQ(nodeTexts(w.trV).first(), QStringLiteral("020000 Вторая группа"));
-        w.keySortA->trigger();  // released: the classifier's own order
+        w.keySortA->trigger(); // released: the classifier's own order
         EXPECT_EQ(nodeTexts(w.trV).first(), QStringLiteral("010000 Группа"));
     }
     request("dFlagged");

@@ -121,7 +121,7 @@ TEST_F(ClassifierScenario, CancelOrClosingKeepsTheFieldsValue)
                                                   [](frmClsf& picker) { picker.close(); }};
     for (const auto& way : ways) {
         whenPickerShows(way);
-        combo.setListIndex(0);  // "Найти..."
+        combo.setListIndex(0); // "Найти..."
         EXPECT_EQ(Элемент(code).text(), QStringLiteral("Московская область"));
         EXPECT_EQ(Элемент(code).items().size(), 88);
     }
@@ -136,8 +136,8 @@ TEST_F(ClassifierScenario, WidgetComboOverDocumentClassifier)
     whenPickerShows([](frmClsf& picker) {
         picker.cmFind->setEditText(QStringLiteral("дипломатический"));
         picker.searchNow();
-        QList<QTreeWidgetItem*> found =
-            picker.trV->findItems(QStringLiteral("008001006000 Дипломатический паспорт"), Qt::MatchExactly | Qt::MatchRecursive);
+        QList<QTreeWidgetItem*> found = picker.trV->findItems(QStringLiteral("008001006000 Дипломатический паспорт"),
+                                                              Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_EQ(found.size(), 1);
         picker.trV->setCurrentItem(found.first());
         QTest::keyClick(picker.trV, Qt::Key_Return);

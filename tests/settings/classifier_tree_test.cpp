@@ -53,17 +53,20 @@ TEST(ClassifierRowSet, ByNameAndCodePrefix)
 TEST(ClassifierSearch, EveryWordAnywhereInCodeAndText)
 {
     const ClassifierRow passport{"008001001000", "Паспорт гражданина Российской Федерации"};
-    struct Case { const char* search; bool match; };
+    struct Case {
+        const char* search;
+        bool match;
+    };
     const Case cases[] = {
         {"", true},
         {"   ", true},
         {"паспорт", true},
-        {"ГРАЖДАНИНА паспорт", true},       // any order, any case
-        {"паспорт  россий", true},          // several blanks between words
-        {"паспорт иностранца", false},      // both words must occur
+        {"ГРАЖДАНИНА паспорт", true},  // any order, any case
+        {"паспорт  россий", true},     // several blanks between words
+        {"паспорт иностранца", false}, // both words must occur
         {"008001", true},
-        {"1000 паспорт", true},             // the code's end
-        {"000 пасп", true},                 // across the blank between code and text
+        {"1000 паспорт", true}, // the code's end
+        {"000 пасп", true},     // across the blank between code and text
         {"0 п", true},
         {"справка", false},
     };
@@ -89,15 +92,15 @@ TEST(ClassifierParents, NearestShortenedCodeBeforeThenAfter)
     const Case cases[] = {
         {{"010000", "010100", "010101"}, 2, 1},
         {{"010000", "010100", "010101"}, 1, 0},
-        {{"010000", "010100", "010101"}, 0, 0},   // the group stays at the top
-        {{"010101", "010100", "010000"}, 0, 1},   // found after the row
-        {{"0100", "01000", "01001"}, 2, 1},       // both qualify: the nearest before
-        {{"01001", "01000", "0100"}, 0, 1},       // none before: the nearest after
-        {{"0000", "12"}, 1, 0},                   // a code of zeros is everyone's last resort
-        {{"0000", "000"}, 0, 0},                  // zeros only: always at the top
+        {{"010000", "010100", "010101"}, 0, 0}, // the group stays at the top
+        {{"010101", "010100", "010000"}, 0, 1}, // found after the row
+        {{"0100", "01000", "01001"}, 2, 1},     // both qualify: the nearest before
+        {{"01001", "01000", "0100"}, 0, 1},     // none before: the nearest after
+        {{"0000", "12"}, 1, 0},                 // a code of zeros is everyone's last resort
+        {{"0000", "000"}, 0, 0},                // zeros only: always at the top
         {{"12", "34"}, 0, 0},
         {{"558401010000", "558401010100", "558401010104"}, 2, 1},
-        {{"12x", "123"}, 1, 0},                   // a remainder that is no number counts as 0
+        {{"12x", "123"}, 1, 0}, // a remainder that is no number counts as 0
         {{"", "1"}, 0, 0},
     };
     for (const Case& c : cases)
@@ -117,8 +120,13 @@ TEST(ClassifierTreeBuild, ParentsAreThoseOfTheRowByRowRule)
         EXPECT_EQ(t.parents, expected) << what << " search \"" << search.toStdString() << "\" codes "
                                        << codes.join(u'|').toStdString();
     };
-    const QStringList searches{QString(), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("00"),
-                               QStringLiteral("а"), QStringLiteral("иной документ"), QStringLiteral("5584")};
+    const QStringList searches{QString(),
+                               QStringLiteral("1"),
+                               QStringLiteral("0"),
+                               QStringLiteral("00"),
+                               QStringLiteral("а"),
+                               QStringLiteral("иной документ"),
+                               QStringLiteral("5584")};
 
     kvx::definitions::DefinitionStore store;
     store.LoadDefinitionTables();
@@ -126,7 +134,8 @@ TEST(ClassifierTreeBuild, ParentsAreThoseOfTheRowByRowRule)
     const QSet<QString> names(d.ClassifierName.begin(), d.ClassifierName.end());
     ASSERT_GT(names.size(), 10);
     for (const QString& name : names) {
-        const ClassifierRows working = takeClassifierRows(d.ClassifierName, d.ClassifierCode, d.ClassifierText, name, {});
+        const ClassifierRows working =
+            takeClassifierRows(d.ClassifierName, d.ClassifierCode, d.ClassifierText, name, {});
         for (const QString& search : searches)
             expectRuleParents(working, search, name.toStdString());
     }
@@ -187,8 +196,11 @@ TEST(ClassifierTreeBuild, SearchKeepsTheRowsHoldingEveryWord)
 
 TEST(ClassifierTreeBuild, TreeFromCodes)
 {
-    const ClassifierRows working = rows({{"010000", "Группа"}, {"010100", "Подгруппа"}, {"010101", "Лист"},
-                                         {"020000", "Вторая"}, {"010102", "Ещё лист"}});
+    const ClassifierRows working = rows({{"010000", "Группа"},
+                                         {"010100", "Подгруппа"},
+                                         {"010101", "Лист"},
+                                         {"020000", "Вторая"},
+                                         {"010102", "Ещё лист"}});
     const ClassifierTree t = buildClassifierTree(working, {}, false);
     EXPECT_EQ(outline(t), (QStringList{"010000 Группа", "  010100 Подгруппа", "    010101 Лист", "    010102 Ещё лист",
                                        "020000 Вторая"}));
@@ -199,8 +211,8 @@ TEST(ClassifierTreeBuild, TreeFromCodes)
 
 TEST(ClassifierTreeBuild, SearchKeepsRowsUnderTheirNearestShownAncestor)
 {
-    const ClassifierRows working = rows({{"010000", "Группа"}, {"010100", "Подгруппа"}, {"010101", "Лист один"},
-                                         {"010102", "Лист два"}});
+    const ClassifierRows working =
+        rows({{"010000", "Группа"}, {"010100", "Подгруппа"}, {"010101", "Лист один"}, {"010102", "Лист два"}});
     EXPECT_EQ(outline(buildClassifierTree(working, QStringLiteral("группа"), false)),
               (QStringList{"010000 Группа", "  010100 Подгруппа"}));
     // Without "Подгруппа" the leaves hang under "Группа" (their shortened codes find it).

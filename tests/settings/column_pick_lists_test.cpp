@@ -25,8 +25,8 @@ protected:
 
     static int column(const char* table, const char* id)
     {
-        return kvx::definitions::НомерНачальныйТаблицы(QString::fromUtf8(table)) +
-               kvx::definitions::НомерГрафы(QString::fromUtf8(table), QString::fromUtf8(id)) - 1;
+        return kvx::definitions::НомерНачальныйТаблицы(QString::fromUtf8(table))
+               + kvx::definitions::НомерГрафы(QString::fromUtf8(table), QString::fromUtf8(id)) - 1;
     }
     static void fillRow(FlexGrid* grid, int row, const QStringList& cells)
     {
@@ -45,8 +45,9 @@ protected:
     }
     void writeValues(const QStringList& lines)
     {
-        kvx::test::writeFileText(columnListFilePath(6), listFileHeader() + QStringLiteral("\r\n") +
-                                                            lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        kvx::test::writeFileText(columnListFilePath(6), listFileHeader() + QStringLiteral("\r\n")
+                                                            + lines.join(QStringLiteral("\r\n"))
+                                                            + QStringLiteral("\r\n"));
     }
 
     kvx::document::Document* doc = nullptr;
@@ -92,7 +93,7 @@ TEST_F(ColumnPickLists, FirstColumnOfSourceTablesRemembersWholeRows)
     EXPECT_TRUE(v6.contains(R"("Исходные","ИДГеоОснова","ИДГКласс","2 класс")"));
     EXPECT_TRUE(v6.contains(R"("Исходные","ИДСредстваИзмерений","ИДСНаим","Тахеометр | 123")"));
     EXPECT_TRUE(v6.contains(R"("Исходные","ИДСистемыКоординат","ИДСКНаим","МСК-50 | 50.1")"));
-    EXPECT_EQ(v6.size(), 5);  // and "50.1" of the code column
+    EXPECT_EQ(v6.size(), 5); // and "50.1" of the code column
 
     // Version 3 keeps the coordinate systems by cell.
     doc = &kvx::test::loadSettingsFixture(3);
@@ -106,12 +107,11 @@ TEST_F(ColumnPickLists, ReadsClassifiersThenTrimmedValuesOnce)
 {
     writeValues({R"("Характеристики","ХТабл","ХТПрибор"," Тахеометр")",
                  R"("Характеристики","ХТабл","ХТПрибор","Тахеометр")",
-                 R"("Характеристики","ХТабл","ХТПрибор","Нивелир")",
-                 R"("Характеристики","ХТабл","НетТакой","Чужое")",
-                 R"("Характеристики","НетТакой","ХТПрибор","Чужое")",
-                 R"("Характеристики","ХТабл","ХТПрибор","")"});
+                 R"("Характеристики","ХТабл","ХТПрибор","Нивелир")", R"("Характеристики","ХТабл","НетТакой","Чужое")",
+                 R"("Характеристики","НетТакой","ХТПрибор","Чужое")", R"("Характеристики","ХТабл","ХТПрибор","")"});
     ОткрытьСпискиТаблиц(kvx::definitions::definitions(), &lists);
-    EXPECT_EQ(lists.items(column("ХТабл", "ХТПрибор")), (QStringList{QStringLiteral("Тахеометр"), QStringLiteral("Нивелир")}));
+    EXPECT_EQ(lists.items(column("ХТабл", "ХТПрибор")),
+              (QStringList{QStringLiteral("Тахеометр"), QStringLiteral("Нивелир")}));
     EXPECT_EQ(lists.items(column("ХТабл", "ХТСостояние")),
               (QStringList{QStringLiteral("сохранился"), QStringLiteral("утрачен")}));
     // A column that is not found never lands in the list of the table before.
@@ -123,8 +123,9 @@ TEST_F(ColumnPickLists, PurgesFileNameLinesBeforeReading)
 {
     const QString path = columnListFilePath(6);
     const QString header = listFileHeader() + QStringLiteral(" ФЛИмяФайла");
-    kvx::test::writeFileText(path, header + QStringLiteral("\r\n\"Характеристики\",\"ХТабл\",\"ХТПрибор\",\"Нивелир\"\r\n"
-                                                           "\"Х\",\"ФЛИмяФайла\",\"ФЛИмяФайла1\",\"a.pdf\"\r\n"));
+    kvx::test::writeFileText(path, header
+                                       + QStringLiteral("\r\n\"Характеристики\",\"ХТабл\",\"ХТПрибор\",\"Нивелир\"\r\n"
+                                                        "\"Х\",\"ФЛИмяФайла\",\"ФЛИмяФайла1\",\"a.pdf\"\r\n"));
     ОткрытьСпискиТаблиц(kvx::definitions::definitions(), &lists);
     EXPECT_EQ(kvx::test::readFileText(path),
               header + QStringLiteral("\r\n\"Характеристики\",\"ХТабл\",\"ХТПрибор\",\"Нивелир\"\r\n"));
@@ -133,7 +134,8 @@ TEST_F(ColumnPickLists, PurgesFileNameLinesBeforeReading)
 
 TEST_F(ColumnPickLists, FileWithoutMarkerKeepsOnlyTheClassifierColumns)
 {
-    kvx::test::writeFileText(columnListFilePath(6), QStringLiteral("\"Характеристики\",\"ХТабл\",\"ХТПрибор\",\"Нивелир\"\r\n"));
+    kvx::test::writeFileText(columnListFilePath(6),
+                             QStringLiteral("\"Характеристики\",\"ХТабл\",\"ХТПрибор\",\"Нивелир\"\r\n"));
     ОткрытьСпискиТаблиц(kvx::definitions::definitions(), &lists);
     EXPECT_TRUE(lists.items(column("ХТабл", "ХТПрибор")).isEmpty());
     EXPECT_EQ(lists.items(column("ХТабл", "ХТСостояние")).size(), 2);

@@ -13,7 +13,7 @@ using kvx::test::field;
 
 namespace {
 
-const QStringList EngineerIdsV6{"КИФФам", "КИФИмя", "КИФОтч", "КИДокФЮ", "КИТелефонКИ", "КИАдрес",
+const QStringList EngineerIdsV6{"КИФФам",    "КИФИмя",  "КИФОтч",       "КИДокФЮ",  "КИТелефонКИ", "КИАдрес",
                                 "КИЭлАдрес", "КИОргКИ", "КИОргКИАдрес", "КИФСНИЛС", "КИСРО"};
 
 class EngineerList : public ::testing::Test {
@@ -32,8 +32,8 @@ protected:
     }
     static QStringList engineer(const QString& phone = QStringLiteral("+7 900 000-00-00"))
     {
-        return {"Иванов", "Иван", "Иванович", "77-11-123", phone, "Москва, ул. Ленина, 1", "ki@example.ru",
-                "ООО  Кадастр", "Москва", "123-456-789 00", "СРО КИ"};
+        return {"Иванов",        "Иван",         "Иванович", "77-11-123",      phone,   "Москва, ул. Ленина, 1",
+                "ki@example.ru", "ООО  Кадастр", "Москва",   "123-456-789 00", "СРО КИ"};
     }
     static QString fileText() { return kvx::test::readFileText(engineerListFilePath()); }
 
@@ -69,7 +69,10 @@ TEST_F(EngineerList, SameEngineerOnceChangedEngineerOnTop)
 
 TEST_F(EngineerList, NothingWrittenWithoutEveryMandatoryField)
 {
-    struct Case { const char* id; const char* value; };
+    struct Case {
+        const char* id;
+        const char* value;
+    };
     const Case cases[] = {{"КИФФам", ""}, {"КИДокФЮ", "-"}, {"КИСРО", " "}, {"КИЭлАдрес", "-"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -83,7 +86,7 @@ TEST_F(EngineerList, NothingWrittenWithoutEveryMandatoryField)
 TEST_F(EngineerList, OptionalFieldsMayBeEmpty)
 {
     QStringList e = engineer();
-    e[2] = QString();  // no patronymic
+    e[2] = QString(); // no patronymic
     e[7] = QStringLiteral("-");
     setEngineer(e);
     ЗаписатьКИВФайл(*doc);
@@ -124,11 +127,10 @@ TEST_F(EngineerList, VersionThreeKeepsNineValuesVersionTwoNone)
 
 TEST_F(EngineerList, OffersOnlyEntriesWithAName)
 {
-    kvx::test::writeFileText(engineerListFilePath(), QStringLiteral(
-        "Петров\tПётр\t\t-\r\n"
-        "Один\r\n"
-        "\t\t\r\n"
-        "Сидоров\tСидор\tСидорович\t12\t+7\r\n"));
+    kvx::test::writeFileText(engineerListFilePath(), QStringLiteral("Петров\tПётр\t\t-\r\n"
+                                                                    "Один\r\n"
+                                                                    "\t\t\r\n"
+                                                                    "Сидоров\tСидор\tСидорович\t12\t+7\r\n"));
     ЗаполнитьСписокКИ(*doc);
     EXPECT_EQ(field("КИВыбрать").items(),
               (QStringList{QStringLiteral("Петров Пётр"), QStringLiteral("Сидоров Сидор Сидорович (12)")}));
@@ -152,8 +154,8 @@ TEST_F(EngineerList, FileIsReadableByItsOwnerAlone)
     QFile::setPermissions(engineerListFilePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
     setEngineer(engineer());
     ЗаписатьКИВФайл(*doc);
-    EXPECT_EQ(QFileInfo(engineerListFilePath()).permissions() &
-                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+    EXPECT_EQ(QFileInfo(engineerListFilePath()).permissions()
+                  & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
               QFile::Permissions());
     EXPECT_TRUE(fileText().endsWith(QStringLiteral("\r\nСтарый\tИнженер")));
 }
@@ -167,8 +169,9 @@ TEST_F(EngineerList, ChoosingFillsTheEngineerFieldsOfTheActiveVersion)
     field("ТЛГород").setText(QStringLiteral("не трогать"));
     kvx::test::prompts().answer(Answer::Yes);
     FillEngineerFields(*doc, 0, QStringLiteral("Иванов Иван Иванович (77-11-123)"));
-    EXPECT_EQ(kvx::test::prompts().texts(),
-              QStringList{QStringLiteral("Заполнить данные о кадастровом инженере \"Иванов Иван Иванович (77-11-123)\"?")});
+    EXPECT_EQ(
+        kvx::test::prompts().texts(),
+        QStringList{QStringLiteral("Заполнить данные о кадастровом инженере \"Иванов Иван Иванович (77-11-123)\"?")});
     EXPECT_EQ(field("КИОргКИАдрес").text(), QStringLiteral("Москва"));
     EXPECT_EQ(field("ТЛГород").text(), QStringLiteral("не трогать"));
 

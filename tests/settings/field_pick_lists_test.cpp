@@ -30,14 +30,15 @@ protected:
         QStringList lines = kvx::test::readFileText(pickListFilePath(6)).split(QStringLiteral("\r\n"));
         EXPECT_EQ(lines.first(), listFileHeader());
         lines.removeFirst();
-        EXPECT_EQ(lines.last(), QString());  // every line ends with CR LF
+        EXPECT_EQ(lines.last(), QString()); // every line ends with CR LF
         lines.removeLast();
         return lines;
     }
     void writeItems(const QStringList& lines)
     {
-        kvx::test::writeFileText(pickListFilePath(6), listFileHeader() + QStringLiteral("\r\n") +
-                                                          lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        kvx::test::writeFileText(pickListFilePath(6), listFileHeader() + QStringLiteral("\r\n")
+                                                          + lines.join(QStringLiteral("\r\n"))
+                                                          + QStringLiteral("\r\n"));
     }
 
     kvx::document::Document* doc = nullptr;
@@ -56,7 +57,7 @@ TEST_F(FieldPickLists, WritesListItemsThenNewTextsOnce)
         field("ХУлица", c).setItems({QStringLiteral("Ленина")});
     field("ХУлица", 1).setText(QStringLiteral("Мира"));
     field("ХУлица", 2).setText(QStringLiteral(" Мира"));
-    field("ХУлица", 3).setText(QStringLiteral("Ленина "));  // an item of the list already
+    field("ХУлица", 3).setText(QStringLiteral("Ленина ")); // an item of the list already
 
     СохранитьСписки(*doc);
 
@@ -111,7 +112,8 @@ TEST_F(FieldPickLists, ReadsIntoEveryAddedCopy)
                 R"("Характеристики","ХУлица","Ленина")", R"("Характеристики","ХУлица","")",
                 R"("Нет такого","ХУлица","x")", R"("Титульный","НетТакого","x")", R"("Титульный","КИФФам","x")"});
     ОткрытьСписки(*doc, false, 0);
-    const QStringList expected{QStringLiteral("Ленина"), QStringLiteral("Москва, ул. Ленина"), QStringLiteral("Ленина")};
+    const QStringList expected{QStringLiteral("Ленина"), QStringLiteral("Москва, ул. Ленина"),
+                               QStringLiteral("Ленина")};
     EXPECT_EQ(field("ХУлица", 1).items(), expected);
     EXPECT_EQ(field("ХУлица", 3).items(), expected);
     EXPECT_FALSE(doc->hasCopy(kvx::definitions::НомерРаздела(Chars), 2));

@@ -15,9 +15,11 @@ namespace {
 
 TEST(GridSettingsWidth, WholePercentHalvesToEven)
 {
-    struct Case { int column, grid, percent; };
-    const Case cases[] = {{1234, 5000, 25}, {625, 5000, 12}, {875, 5000, 18}, {1150, 5000, 23},
-                          {5000, 5000, 100}, {0, 5000, 0}};
+    struct Case {
+        int column, grid, percent;
+    };
+    const Case cases[] = {{1234, 5000, 25}, {625, 5000, 12},   {875, 5000, 18},
+                          {1150, 5000, 23}, {5000, 5000, 100}, {0, 5000, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(columnWidthPercent(c.column, c.grid), c.percent) << c.column << "/" << c.grid;
 }
@@ -43,8 +45,8 @@ protected:
     static QString path(int code = 6) { return kvx::definitions::gridSettingsFilePath(code); }
     static int column(const char* id)
     {
-        return kvx::definitions::НомерНачальныйТаблицы(QStringLiteral("ХТабл")) +
-               kvx::definitions::НомерГрафы(QStringLiteral("ХТабл"), QString::fromUtf8(id)) - 1;
+        return kvx::definitions::НомерНачальныйТаблицы(QStringLiteral("ХТабл"))
+               + kvx::definitions::НомерГрафы(QStringLiteral("ХТабл"), QString::fromUtf8(id)) - 1;
     }
 
     kvx::document::Document* doc = nullptr;
@@ -56,9 +58,9 @@ TEST_F(GridSettings, WritesChangedSizesThenNoticeableWidths)
     // "Характеристики" has no added copy: its copy-1 grid is measured.
     kvx::document::FlexGrid* grid = field("ХТабл").grid();
     ASSERT_TRUE(grid);
-    grid->setColWidth(1, 1150);  // 23 % against 20: no line
-    grid->setColWidth(2, 1200);  // 24 % against 30
-    grid->setColWidth(3, 5000);  // 100 %: never
+    grid->setColWidth(1, 1150); // 23 % against 20: no line
+    grid->setColWidth(2, 1200); // 24 % against 30
+    grid->setColWidth(3, 5000); // 100 %: never
 
     СохранитьНастройки(*doc);
     EXPECT_EQ(kvx::test::readFileText(path()),
@@ -81,22 +83,22 @@ TEST_F(GridSettings, MeasuresTheFirstAddedCopy)
 
 TEST_F(GridSettings, ReadsWidthsOfColumnsThatHaveAGridColumn)
 {
-    kvx::test::writeFileText(path(), QStringLiteral(
-        "\"Размер\",\"ХТабл\",\"7\"\r\n"
-        "\"Характеристики\",\"ХТабл\",\"ХТПрим\",\"24\"\r\n"
-        "\"Характеристики\",\"ХТабл\",\"ХТСкрыт\",\"40\"\r\n"
-        "\r\n"
-        "\"Х\",\"ХТабл\",\"ХТПрибор\",\"широко\"\r\n"
-        "\"Х\",\"ХТабл\",\"ХТСостояние\",\"-1\"\r\n"
-        "\"Х\",\"ХТабл\",\"ИДГНазв\",\"50\"\r\n"
-        "\"Х\",\"НетТакой\",\"ХТПрим\",\"50\"\r\n"
-        "\"Х\",\"ХТабл\",\"ХТПрим\"\r\n"));
+    kvx::test::writeFileText(path(), QStringLiteral("\"Размер\",\"ХТабл\",\"7\"\r\n"
+                                                    "\"Характеристики\",\"ХТабл\",\"ХТПрим\",\"24\"\r\n"
+                                                    "\"Характеристики\",\"ХТабл\",\"ХТСкрыт\",\"40\"\r\n"
+                                                    "\r\n"
+                                                    "\"Х\",\"ХТабл\",\"ХТПрибор\",\"широко\"\r\n"
+                                                    "\"Х\",\"ХТабл\",\"ХТСостояние\",\"-1\"\r\n"
+                                                    "\"Х\",\"ХТабл\",\"ИДГНазв\",\"50\"\r\n"
+                                                    "\"Х\",\"НетТакой\",\"ХТПрим\",\"50\"\r\n"
+                                                    "\"Х\",\"ХТабл\",\"ХТПрим\"\r\n"));
     readGridColumnWidths(definitions());
     EXPECT_EQ(definitions().ColumnWidthPercent[column("ХТПрим")], 24);
     EXPECT_EQ(definitions().ColumnWidthPercent[column("ХТСкрыт")], -1);
     EXPECT_EQ(definitions().ColumnWidthPercent[column("ХТПрибор")], 20);
     EXPECT_EQ(definitions().ColumnWidthPercent[column("ХТСостояние")], 20);
-    EXPECT_EQ(definitions().ColumnWidthPercent[kvx::definitions::НомерНачальныйТаблицы(QStringLiteral("ИДГеоОснова"))], 20);
+    EXPECT_EQ(definitions().ColumnWidthPercent[kvx::definitions::НомерНачальныйТаблицы(QStringLiteral("ИДГеоОснова"))],
+              20);
 }
 
 // Installed, the reader runs when the definitions load, from the file of the version.

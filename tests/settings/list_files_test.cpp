@@ -52,7 +52,7 @@ TEST(ListFiles, CutsLinesByCommaPositions)
 {
     struct Case {
         const char* line;
-        const char* section;  // nullptr: the line is skipped
+        const char* section; // nullptr: the line is skipped
         const char* field;
         const char* item;
     };
@@ -62,10 +62,10 @@ TEST(ListFiles, CutsLinesByCommaPositions)
         {R"("Т","П","сказал ""да""<ENTER>и ушёл")", "Т", "П", "сказал \"да\"\r\nи ушёл"},
         {R"("Т","П"," с краями ")", "Т", "П", " с краями "},
         {R"("","П","x")", "", "П", "x"},
-        {R"("Т","П","")", nullptr, nullptr, nullptr},   // an empty item
-        {R"("Т","П")", nullptr, nullptr, nullptr},      // no second comma
-        {R"(,"П","x")", nullptr, nullptr, nullptr},     // comma first
-        {R"("Т",,"x")", nullptr, nullptr, nullptr},     // second comma right after the first
+        {R"("Т","П","")", nullptr, nullptr, nullptr}, // an empty item
+        {R"("Т","П")", nullptr, nullptr, nullptr},    // no second comma
+        {R"(,"П","x")", nullptr, nullptr, nullptr},   // comma first
+        {R"("Т",,"x")", nullptr, nullptr, nullptr},   // second comma right after the first
         {"no commas at all", nullptr, nullptr, nullptr},
     };
     for (const Case& c : cases) {
@@ -111,7 +111,8 @@ TEST_F(ListFileRead, States)
     kvx::test::writeFileText(path, QStringLiteral("\"Другое\",\"583\"\r\n\"Т\",\"П\",\"x\"\r\n"));
     EXPECT_EQ(readListFile(path).state, ListFileContent::State::BadHeader);
     // Only the first field is checked.
-    kvx::test::writeFileText(path, QStringLiteral("\"Сорвин:DovAdevEvevedize\",\"1\",\"0.0.1\"\r\n\"Т\",\"П\",\"x\"\r\n"));
+    kvx::test::writeFileText(path,
+                             QStringLiteral("\"Сорвин:DovAdevEvevedize\",\"1\",\"0.0.1\"\r\n\"Т\",\"П\",\"x\"\r\n"));
     const ListFileContent c = readListFile(path);
     EXPECT_EQ(c.state, ListFileContent::State::Good);
     EXPECT_EQ(c.lines, QStringList{QStringLiteral("\"Т\",\"П\",\"x\"")});
@@ -119,7 +120,8 @@ TEST_F(ListFileRead, States)
 
 TEST_F(ListFileRead, EmptyLineDoesNotHideTheLinesAfterIt)
 {
-    kvx::test::writeFileText(path, listFileHeader() + QStringLiteral("\r\n\"Т\",\"П\",\"a\"\r\n\r\n\"Т\",\"П\",\"b\"\r\n"));
+    kvx::test::writeFileText(path,
+                             listFileHeader() + QStringLiteral("\r\n\"Т\",\"П\",\"a\"\r\n\r\n\"Т\",\"П\",\"b\"\r\n"));
     EXPECT_EQ(readListFile(path).lines.size(), 2);
 }
 
@@ -137,7 +139,8 @@ TEST_F(ListFileRead, OwnerOnlyReplacement)
 {
     const QString file = engineerListFilePath();
     ASSERT_TRUE(replaceFile(file, QByteArray("x"), true));
-    EXPECT_EQ(QFileInfo(file).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+    EXPECT_EQ(QFileInfo(file).permissions()
+                  & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());
 }
 

@@ -19,7 +19,8 @@ TEST(SettingsServices, PageBuilderFillsThePickLists)
     kvx::document::Document& doc = kvx::test::loadSettingsFixture(6);
     const QString header = listFileHeader() + QStringLiteral("\r\n");
     kvx::test::writeFileText(pickListFilePath(6), header + QStringLiteral(R"("Титульный","ТЛГород","Москва")"));
-    kvx::test::writeFileText(columnListFilePath(6), header + QStringLiteral(R"("Характеристики","ХТабл","ХТПрибор","Нивелир")"));
+    kvx::test::writeFileText(columnListFilePath(6),
+                             header + QStringLiteral(R"("Характеристики","ХТабл","ХТПрибор","Нивелир")"));
     ColumnListStore lists;
     lists.makeForActiveColumns();
     editorLinks().columnLists = &lists;

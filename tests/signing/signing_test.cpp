@@ -1,7 +1,6 @@
 // The signing commands on a project: the files of each mode, the checks before anything is
 // signed, the key's refusals, the question before replacing a signature, the protocol.
 
-#include "support/opened_documents.h"
 #include "frame/protocol.h"
 #include "platform/crypto.h"
 #include "platform/desktop.h"
@@ -9,6 +8,7 @@
 #include "signing/file_signing.h"
 #include "signing/signature_check.h"
 #include "signing_keys.h"
+#include "support/opened_documents.h"
 #include "support/refusing_folder.h"
 #include "support/texts.h"
 #include "xmlexport/export_projects.h"

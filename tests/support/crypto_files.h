@@ -124,11 +124,22 @@ inline TestKeys makeTestKeys(const QString& folder)
 inline QStringList newKeyArguments(KeyKind kind, const QString& keyFile)
 {
     if (kind == KeyKind::Rsa)
-        return {QStringLiteral("genpkey"), QStringLiteral("-algorithm"), QStringLiteral("RSA"), QStringLiteral("-pkeyopt"),
-                QStringLiteral("rsa_keygen_bits:2048"), QStringLiteral("-out"), keyFile};
-    return {QStringLiteral("genpkey"), QStringLiteral("-engine"), QStringLiteral("gost"), QStringLiteral("-algorithm"),
+        return {QStringLiteral("genpkey"),
+                QStringLiteral("-algorithm"),
+                QStringLiteral("RSA"),
+                QStringLiteral("-pkeyopt"),
+                QStringLiteral("rsa_keygen_bits:2048"),
+                QStringLiteral("-out"),
+                keyFile};
+    return {QStringLiteral("genpkey"),
+            QStringLiteral("-engine"),
+            QStringLiteral("gost"),
+            QStringLiteral("-algorithm"),
             kind == KeyKind::Gost2012 ? QStringLiteral("gost2012_256") : QStringLiteral("gost2012_512"),
-            QStringLiteral("-pkeyopt"), QStringLiteral("paramset:A"), QStringLiteral("-out"), keyFile};
+            QStringLiteral("-pkeyopt"),
+            QStringLiteral("paramset:A"),
+            QStringLiteral("-out"),
+            keyFile};
 }
 
 // A test CA (RSA, self-signed, for signing certificates) in `folder`.
@@ -139,8 +150,8 @@ inline TestKey makeSigningCa(const QString& folder, const QString& commonName = 
     const QString key = folder + QStringLiteral("/ca.key.pem");
     const QString certificate = folder + QStringLiteral("/ca.crt.pem");
     if (runOpenssl(newKeyArguments(KeyKind::Rsa, key))
-        && runOpenssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-utf8"), QStringLiteral("-key"), key,
-                       QStringLiteral("-subj"), QStringLiteral("/CN=") + commonName, QStringLiteral("-days"),
+        && runOpenssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-utf8"), QStringLiteral("-key"),
+                       key, QStringLiteral("-subj"), QStringLiteral("/CN=") + commonName, QStringLiteral("-days"),
                        QStringLiteral("60"), QStringLiteral("-addext"),
                        QStringLiteral("keyUsage=critical,keyCertSign,cRLSign"), QStringLiteral("-out"), certificate})) {
         ca.certificate = certificate;
@@ -171,8 +182,8 @@ inline TestKey issueTestKey(const TestKey& ca, KeyKind kind, const QString& fold
         return k;
     ext.write(("basicConstraints=CA:FALSE\nkeyUsage=" + keyUsage + QStringLiteral("\n")).toUtf8());
     ext.close();
-    const QStringList engine = kind == KeyKind::Rsa ? QStringList()
-                                                    : QStringList{QStringLiteral("-engine"), QStringLiteral("gost")};
+    const QStringList engine =
+        kind == KeyKind::Rsa ? QStringList() : QStringList{QStringLiteral("-engine"), QStringLiteral("gost")};
     const bool ok =
         runOpenssl(newKeyArguments(kind, key))
         && runOpenssl(QStringList{QStringLiteral("req")} + engine
@@ -180,10 +191,10 @@ inline TestKey issueTestKey(const TestKey& ca, KeyKind kind, const QString& fold
                                     QStringLiteral("-subj"), subject, QStringLiteral("-out"), request})
         && runOpenssl(QStringList{QStringLiteral("x509")} + engine
                       + QStringList{QStringLiteral("-req"), QStringLiteral("-in"), request, QStringLiteral("-CA"),
-                                    ca.certificate, QStringLiteral("-CAkey"), ca.privateKey, QStringLiteral("-set_serial"),
-                                    QString::number(qHash(name) % 1000000 + 2), QStringLiteral("-days"),
-                                    QString::number(days), QStringLiteral("-extfile"), extensions,
-                                    QStringLiteral("-out"), certificate});
+                                    ca.certificate, QStringLiteral("-CAkey"), ca.privateKey,
+                                    QStringLiteral("-set_serial"), QString::number(qHash(name) % 1000000 + 2),
+                                    QStringLiteral("-days"), QString::number(days), QStringLiteral("-extfile"),
+                                    extensions, QStringLiteral("-out"), certificate});
     completeTestKey(k, ok, engine, key, certificate, pkcs12);
     return k;
 }
@@ -191,10 +202,10 @@ inline TestKey issueTestKey(const TestKey& ca, KeyKind kind, const QString& fold
 // Whether openssl accepts `signature` as the detached signature of `file` by a signer of `ca`.
 inline bool opensslVerifies(const QString& file, const QString& signature, const TestKey& ca, QString* log = nullptr)
 {
-    return runOpenssl({QStringLiteral("cms"), QStringLiteral("-engine"), QStringLiteral("gost"), QStringLiteral("-verify"),
-                       QStringLiteral("-binary"), QStringLiteral("-inform"), QStringLiteral("DER"), QStringLiteral("-in"),
-                       signature, QStringLiteral("-content"), file, QStringLiteral("-CAfile"), ca.certificate,
-                       QStringLiteral("-out"), QStringLiteral("/dev/null")},
+    return runOpenssl({QStringLiteral("cms"), QStringLiteral("-engine"), QStringLiteral("gost"),
+                       QStringLiteral("-verify"), QStringLiteral("-binary"), QStringLiteral("-inform"),
+                       QStringLiteral("DER"), QStringLiteral("-in"), signature, QStringLiteral("-content"), file,
+                       QStringLiteral("-CAfile"), ca.certificate, QStringLiteral("-out"), QStringLiteral("/dev/null")},
                       log);
 }
 

@@ -16,25 +16,25 @@ namespace kvx::test {
 
 // One row of a field table (FieldDefinitionTable); the numbers are the items of the record.
 struct FieldRow {
-    QString section{};                    // 0
-    QString id{};                         // 1
-    QString kind{};                       // 4
-    QString size = QStringLiteral("1");   // 5: lines of a text box, visible rows of a table
-    std::optional<QString> caption{};     // 2: unset, the caption prefix and the id
-    QString hint{};                       // 3
-    QString highlight{};                  // 6
-    QString action{};                     // 7: action code
-    QString xmlPath{};                    // 8
-    QString mandatory{};                  // 9: XML mandatory flags
-    QString maxLength{};                  // 10
-    QString list{};                       // 11: classifier, record kind or hidden XML field
-    QString format{};                     // 12: number format
-    QString passportPathV1{};             // 13
-    QString passportPathV2{};             // 14
-    QString actXmlPath{};                 // 15
-    QString actXmlMandatory{};            // 16
-    QString shade{};                      // 17: shade the record columns
-    QString extractPath{};                // 18
+    QString section{};                  // 0
+    QString id{};                       // 1
+    QString kind{};                     // 4
+    QString size = QStringLiteral("1"); // 5: lines of a text box, visible rows of a table
+    std::optional<QString> caption{};   // 2: unset, the caption prefix and the id
+    QString hint{};                     // 3
+    QString highlight{};                // 6
+    QString action{};                   // 7: action code
+    QString xmlPath{};                  // 8
+    QString mandatory{};                // 9: XML mandatory flags
+    QString maxLength{};                // 10
+    QString list{};                     // 11: classifier, record kind or hidden XML field
+    QString format{};                   // 12: number format
+    QString passportPathV1{};           // 13
+    QString passportPathV2{};           // 14
+    QString actXmlPath{};               // 15
+    QString actXmlMandatory{};          // 16
+    QString shade{};                    // 17: shade the record columns
+    QString extractPath{};              // 18
 };
 
 // One row of the table-column table (TableColumnTable), in record order.

@@ -337,21 +337,45 @@ inline QStringList spatialNames(SpatialNames names)
 {
     switch (names) {
     case SpatialNames::Camel:
-        return {QStringLiteral("EntitySpatial"), QStringLiteral("SpatialElement"), QStringLiteral("SpelementUnit"),
-                QStringLiteral("Ordinate"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("NumGeopoint"),
-                QStringLiteral("PointPref"), QStringLiteral("OrdNmb"), QStringLiteral("SuNmb"),
-                QStringLiteral("DeltaGeopoint"), QStringLiteral("TypeUnit")};
+        return {QStringLiteral("EntitySpatial"),
+                QStringLiteral("SpatialElement"),
+                QStringLiteral("SpelementUnit"),
+                QStringLiteral("Ordinate"),
+                QStringLiteral("X"),
+                QStringLiteral("Y"),
+                QStringLiteral("NumGeopoint"),
+                QStringLiteral("PointPref"),
+                QStringLiteral("OrdNmb"),
+                QStringLiteral("SuNmb"),
+                QStringLiteral("DeltaGeopoint"),
+                QStringLiteral("TypeUnit")};
     case SpatialNames::Underscore:
-        return {QStringLiteral("Entity_Spatial"), QStringLiteral("Spatial_Element"), QStringLiteral("Spelement_Unit"),
-                QStringLiteral("Ordinate"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Num_Geopoint"),
-                QStringLiteral("Point_Pref"), QStringLiteral("Ord_Nmb"), QStringLiteral("Su_Nmb"),
-                QStringLiteral("Delta_Geopoint"), QStringLiteral("Type_Unit")};
-    case SpatialNames::LowerCase:
-        break;
+        return {QStringLiteral("Entity_Spatial"),
+                QStringLiteral("Spatial_Element"),
+                QStringLiteral("Spelement_Unit"),
+                QStringLiteral("Ordinate"),
+                QStringLiteral("X"),
+                QStringLiteral("Y"),
+                QStringLiteral("Num_Geopoint"),
+                QStringLiteral("Point_Pref"),
+                QStringLiteral("Ord_Nmb"),
+                QStringLiteral("Su_Nmb"),
+                QStringLiteral("Delta_Geopoint"),
+                QStringLiteral("Type_Unit")};
+    case SpatialNames::LowerCase: break;
     }
-    return {QStringLiteral("entity_spatial"), QStringLiteral("spatials_elements"), QStringLiteral("spatial_element"),
-            QStringLiteral("ordinate"), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("num_geopoint"),
-            {}, QStringLiteral("ord_nmb"), {}, {}, {}};
+    return {QStringLiteral("entity_spatial"),
+            QStringLiteral("spatials_elements"),
+            QStringLiteral("spatial_element"),
+            QStringLiteral("ordinate"),
+            QStringLiteral("x"),
+            QStringLiteral("y"),
+            QStringLiteral("num_geopoint"),
+            {},
+            QStringLiteral("ord_nmb"),
+            {},
+            {},
+            {}};
 }
 
 // Writes the container with one spatial element per ring (the lower-case family: one run of
@@ -440,14 +464,14 @@ inline QByteArray extractRoot(const QString& root, const QString& version = {},
 // (or, in the newest plan, land record) with its number, its geometry or none, its parts and
 // members; then the offspring (forming) parcels.
 struct ChoiceParcel {
-    QString number;             // empty: no number
-    bool geometry = true;       // an EntitySpatial of its own (a contour in the newest plan)
-    bool united = false;        // "Name" 02
-    bool nameAsChild = false;   // the "Name" as a child element, not an attribute
+    QString number;           // empty: no number
+    bool geometry = true;     // an EntitySpatial of its own (a contour in the newest plan)
+    bool united = false;      // "Name" 02
+    bool nameAsChild = false; // the "Name" as a child element, not an attribute
     bool partWithGeometry = false;
     bool memberWithGeometry = false;
     QString memberSpatial = QStringLiteral("EntitySpatial"); // the older extracts: "Entity_Spatial"
-    int points = 4;             // ordinates of its contour
+    int points = 4;                                          // ordinates of its contour
 };
 
 inline QByteArray choiceParcels(const QString& root, const QList<ChoiceParcel>& parcels,

@@ -7,7 +7,10 @@
 namespace kvx::test {
 namespace {
 
-QString escaped(const QString& text) { return text.toHtmlEscaped(); }
+QString escaped(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
 
 QByteArray contentTypes(const QString& overrides)
 {
@@ -22,12 +25,11 @@ QByteArray contentTypes(const QString& overrides)
 
 QByteArray rootRelations(const QString& target)
 {
-    return QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-               "<Relationship Id=\"rId1\" "
-               "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-               "Target=\"%1\"/></Relationships>")
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                          "<Relationship Id=\"rId1\" "
+                          "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+                          "Target=\"%1\"/></Relationships>")
         .arg(target)
         .toUtf8();
 }
@@ -49,7 +51,7 @@ QByteArray zipPackage(const QList<std::pair<QString, QByteArray>>& entries)
     zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
     zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
     zip_source_keep(target);
-    QList<QByteArray> kept;  // the entries' bytes live until the archive is written
+    QList<QByteArray> kept; // the entries' bytes live until the archive is written
     for (const auto& [name, bytes] : entries) {
         kept << bytes;
         zip_source_t* s = zip_source_buffer(archive, kept.back().constData(), zip_uint64_t(kept.back().size()), 0);
@@ -78,7 +80,8 @@ QByteArray docxWithTables(const QList<QList<QStringList>>& tables)
             for (const QString& cell : row) {
                 body += QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"2000\" w:type=\"dxa\"/></w:tcPr>");
                 for (const QString& paragraph : cell.split(u'\n'))
-                    body += QStringLiteral("<w:p><w:r><w:t xml:space=\"preserve\">%1</w:t></w:r></w:p>").arg(escaped(paragraph));
+                    body += QStringLiteral("<w:p><w:r><w:t xml:space=\"preserve\">%1</w:t></w:r></w:p>")
+                                .arg(escaped(paragraph));
                 body += QStringLiteral("</w:tc>");
             }
             body += QStringLiteral("</w:tr>");
@@ -128,13 +131,12 @@ QByteArray xlsxWithSheet(const QList<QStringList>& rows)
     const QString main = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
     return zipPackage({
         {QStringLiteral("[Content_Types].xml"),
-         contentTypes(QStringLiteral(
-             "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
-             "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-             "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/"
-             "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-             "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
-             "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"))},
+         contentTypes(QStringLiteral("<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
+                                     "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                                     "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/"
+                                     "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+                                     "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
+                                     "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"))},
         {QStringLiteral("_rels/.rels"), rootRelations(QStringLiteral("xl/workbook.xml"))},
         {QStringLiteral("xl/workbook.xml"),
          QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
@@ -144,15 +146,14 @@ QByteArray xlsxWithSheet(const QList<QStringList>& rows)
              .arg(main)
              .toUtf8()},
         {QStringLiteral("xl/_rels/workbook.xml.rels"),
-         QStringLiteral(
-             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-             "<Relationship Id=\"rId1\" "
-             "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-             "Target=\"worksheets/sheet1.xml\"/>"
-             "<Relationship Id=\"rId2\" "
-             "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
-             "Target=\"sharedStrings.xml\"/></Relationships>")
+         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                        "<Relationship Id=\"rId1\" "
+                        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+                        "Target=\"worksheets/sheet1.xml\"/>"
+                        "<Relationship Id=\"rId2\" "
+                        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+                        "Target=\"sharedStrings.xml\"/></Relationships>")
              .toUtf8()},
         {QStringLiteral("xl/worksheets/sheet1.xml"),
          QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"

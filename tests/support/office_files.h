@@ -13,11 +13,11 @@
 #include <utility>
 
 // LibreOffice for the tests that need it; setup installs it, so only a local run may lack it.
-#define KVX_REQUIRE_LIBREOFFICE()                                                                        \
-    if (!::kvx::platform::OfficeDocuments::converterProgram().isEmpty()) {                               \
-    } else if (::kvx::test::underCi())                                                                   \
-        FAIL() << "LibreOffice (soffice) is not installed";                                              \
-    else                                                                                                 \
+#define KVX_REQUIRE_LIBREOFFICE()                                                                                      \
+    if (!::kvx::platform::OfficeDocuments::converterProgram().isEmpty()) {                                             \
+    } else if (::kvx::test::underCi())                                                                                 \
+        FAIL() << "LibreOffice (soffice) is not installed";                                                            \
+    else                                                                                                               \
         GTEST_SKIP() << "LibreOffice (soffice) is not installed: libreoffice-writer-nogui, libreoffice-calc-nogui"
 
 namespace kvx::test {

@@ -17,8 +17,7 @@ public:
               append(path);
               return true;
           }))
-    {
-    }
+    {}
     ~OpenedDocuments() { platform::Desktop::setDocumentOpener(std::move(previous_)); }
     OpenedDocuments(const OpenedDocuments&) = delete;
     OpenedDocuments& operator=(const OpenedDocuments&) = delete;

@@ -13,10 +13,8 @@ namespace kvx::test {
 
 class StatusWindow : public frame::ProgramWindow {
 public:
-    explicit StatusWindow(QStringList& statuses)
-        : StatusWindow([&statuses](const QString& text) { statuses << text; })
-    {
-    }
+    explicit StatusWindow(QStringList& statuses) : StatusWindow([&statuses](const QString& text) { statuses << text; })
+    {}
     explicit StatusWindow(std::function<void(const QString&)> shown) : shown_(std::move(shown))
     {
         frame::setProgramWindow(this);

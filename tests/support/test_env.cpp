@@ -19,9 +19,15 @@ QTemporaryDir& root()
 
 } // namespace
 
-platform::ScriptedPrompts& prompts() { return *g_prompts; }
+platform::ScriptedPrompts& prompts()
+{
+    return *g_prompts;
+}
 
-QString tempRoot() { return root().path(); }
+QString tempRoot()
+{
+    return root().path();
+}
 
 QString freshFolder(const QString& hint)
 {

@@ -33,9 +33,9 @@ QString sourceDir();
 
 // The first statement of a test that reads the published schemas: without them the test is
 // skipped, except under CI, where it fails.
-#define KVX_REQUIRE_REFERENCE()                                                  \
-    if (const std::string kvxMissing = ::kvx::test::missingReference(); kvxMissing.empty()) { \
-    } else if (::kvx::test::underCi())                                           \
-        FAIL() << kvxMissing;                                                    \
-    else                                                                         \
+#define KVX_REQUIRE_REFERENCE()                                                                                        \
+    if (const std::string kvxMissing = ::kvx::test::missingReference(); kvxMissing.empty()) {                          \
+    } else if (::kvx::test::underCi())                                                                                 \
+        FAIL() << kvxMissing;                                                                                          \
+    else                                                                                                               \
         GTEST_SKIP() << kvxMissing

@@ -13,7 +13,7 @@ using TestApplication = QGuiApplication;
 namespace kvx::test::detail {
 void prepareEnvironment();
 void installPrompts();
-}
+} // namespace kvx::test::detail
 
 namespace {
 // The offscreen platform warns about every window it cannot size; that says nothing here.

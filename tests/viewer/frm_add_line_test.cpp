@@ -82,7 +82,7 @@ TEST_F(AddLine, PagesAndTicks)
     test::screenshot(*d, "frm_add_line");
     EXPECT_EQ(d->cmbStart()->count(), 11);
     EXPECT_EQ(d->cmbStart()->currentText(), "1 | н1");
-    EXPECT_EQ(d->ICm1(2)->currentText(), "сплошная");  // the imported geometry's style
+    EXPECT_EQ(d->ICm1(2)->currentText(), "сплошная"); // the imported geometry's style
     EXPECT_EQ(d->ICm1(3)->currentText(), "черный");
     EXPECT_FALSE(d->Cmd1(0)->isEnabled());
     EXPECT_TRUE(d->Cmd1(1)->isEnabled());
@@ -95,7 +95,7 @@ TEST_F(AddLine, PagesAndTicks)
     EXPECT_EQ(d->Ch1(0)->text(), "1 | н11");
     EXPECT_FALSE(d->Ch1(0)->isChecked());
     EXPECT_TRUE(d->Ch1(1)->isHidden());
-    d->Cmd1(1)->click();  // the last page: stays
+    d->Cmd1(1)->click(); // the last page: stays
     EXPECT_EQ(d->CurrentPage, 1);
     d->Cmd1(0)->click();
     EXPECT_TRUE(d->Ch1(1)->isChecked());
@@ -109,7 +109,7 @@ TEST_F(AddLine, PagesAndTicks)
         EXPECT_EQ(p.tick, "1");
     prompts().answer(Answer::Ok);
     d->OKButton()->click();
-    EXPECT_EQ(prompts().shown().back().text, "Добавлено соединений: 10.");  // all but the start
+    EXPECT_EQ(prompts().shown().back().text, "Добавлено соединений: 10."); // all but the start
 }
 
 // Three ticked ends give three rows in the table's style, numbered, and the project is marked;
@@ -119,7 +119,7 @@ TEST_F(AddLine, AddsRowsForTheTickedEnds)
     catalogue(5);
     document::FlexGrid& g = lineGrid();
     auto d = open();
-    d->Ch1(0)->click();  // the start point itself: nothing for it
+    d->Ch1(0)->click(); // the start point itself: nothing for it
     for (int i : {1, 2, 4})
         d->Ch1(i)->click();
     d->chkDlina()->setChecked(true);
@@ -163,7 +163,7 @@ TEST_F(AddLine, NoEndLeavesTheTable)
     doc().setModified(false);
     auto d = open();
     d->chkClear()->setChecked(true);
-    d->Ch1(0)->click();  // only the start point
+    d->Ch1(0)->click(); // only the start point
     prompts().answer(Answer::Ok);
     d->OKButton()->click();
     EXPECT_EQ(prompts().shown().back().text, "Не выбрана ни одна конечная точка!");

@@ -86,7 +86,7 @@ TEST_F(Pass, ContoursJoinTheirPointsAndLabelTheirBoxes)
     run();
     const auto segments = of(Kind::Line);
     ASSERT_EQ(segments.size(), 2u);
-    expectLine(segments[0], 0, 0, 0, 10);  // A1-A2, drawn at (Y, X)
+    expectLine(segments[0], 0, 0, 0, 10); // A1-A2, drawn at (Y, X)
     expectLine(segments[1], 0, 10, 10, 10);
     EXPECT_EQ(segments[0].colour, Red);
     EXPECT_EQ(points[0].LineEndIndex, 1);
@@ -98,7 +98,7 @@ TEST_F(Pass, ContoursJoinTheirPointsAndLabelTheirBoxes)
     EXPECT_DOUBLE_EQ(labels[0].y1, 5);
     EXPECT_DOUBLE_EQ(labels[1].x1, 5);
     EXPECT_DOUBLE_EQ(labels[1].y1, 20);
-    EXPECT_EQ(labels[0].colour, 0);  // black, set at the start of the pass
+    EXPECT_EQ(labels[0].colour, 0); // black, set at the start of the pass
     EXPECT_TRUE(labels[0].endLine);
 
     // Two points of different contours: no segment, each label at its point.
@@ -122,7 +122,7 @@ TEST_F(Pass, OnePointFillsAViewOneMetreHigh)
     EXPECT_GT(surface.scaleTop(), surface.scaleBottom());
     EXPECT_NEAR(out.u, width() / 15000 * 50, 1e-12);
     EXPECT_TRUE(of(Kind::Line).empty());
-    EXPECT_EQ(texts(), QStringList({" ", "н1"}));  // the point's label, no contour label
+    EXPECT_EQ(texts(), QStringList({" ", "н1"})); // the point's label, no contour label
     ASSERT_EQ(of(Kind::Pixel).size(), 1u);
     EXPECT_EQ(of(Kind::Pixel)[0].x1, 200);
     ASSERT_EQ(of(Kind::Circle).size(), 1u);
@@ -138,7 +138,7 @@ TEST_F(Pass, ZoomAndScrollBarsPlaceTheView)
     const double spanX = out.ScrollSpanHeight;
     const double left = surface.scaleLeft();
     EXPECT_NEAR(width(), spanY, 1e-9);
-    EXPECT_NEAR(spanY / spanX, 15000.0 / 9000, 1e-9);  // fitted to the surface
+    EXPECT_NEAR(spanY / spanX, 15000.0 / 9000, 1e-9); // fitted to the surface
     EXPECT_NEAR(out.ExtentMaxY - out.ExtentMinY, spanY / 1.1, 1e-9);
 
     in.ZoomFactor = 0.5f;
@@ -152,11 +152,11 @@ TEST_F(Pass, ZoomAndScrollBarsPlaceTheView)
     in.HS1.value = 1000;
     run();
     EXPECT_DOUBLE_EQ(out.ScrollSpanWidth, 2 * spanY);
-    EXPECT_NEAR(surface.scaleLeft() - (left - spanY / 2), 2 * spanY, 1e-9);  // one span right
+    EXPECT_NEAR(surface.scaleLeft() - (left - spanY / 2), 2 * spanY, 1e-9); // one span right
 
     in.HS1.value = 0;
     in.ZoomFactor = 1;
-    in.VS1.value = 500;  // down the bar: content further down
+    in.VS1.value = 500; // down the bar: content further down
     run();
     EXPECT_NEAR((surface.scaleTop() + surface.scaleBottom()) / 2, 30 - spanX / 2, 1e-9);
 }
@@ -189,10 +189,10 @@ TEST_F(Pass, EmptyDrawingAndRasterAlone)
     expectLine(of(Kind::Picture)[0], 300, 200, 500, 100);
     EXPECT_DOUBLE_EQ(out.ExtentMinY, 300);
     EXPECT_DOUBLE_EQ(out.ExtentMaxY, 500);
-    EXPECT_DOUBLE_EQ(out.ExtentMinX, 90);  // 100 m high widened to 9000 / 15000 of 200 m
+    EXPECT_DOUBLE_EQ(out.ExtentMinX, 90); // 100 m high widened to 9000 / 15000 of 200 m
     EXPECT_DOUBLE_EQ(out.ExtentMaxX, 210);
 
-    raster.Registered = false;  // an unregistered record is no background
+    raster.Registered = false; // an unregistered record is no background
     run();
     EXPECT_EQ(surface.commands.size(), 1u);
 }
@@ -245,8 +245,8 @@ TEST_F(Pass, LineWidthsInMillimetres)
         const char* style;
         int pixels;
     };
-    const Case cases[] = {{"1", 3},     {"0,5", 1},   {",5", 1},        {"0.25", 1}, {"2", 6},
-                          {"100000", 32767}, {"-2", 1}, {"сплошная", 1}, {" 1,5 ", 4}};
+    const Case cases[] = {{"1", 3},          {"0,5", 1}, {",5", 1},       {"0.25", 1}, {"2", 6},
+                          {"100000", 32767}, {"-2", 1},  {"сплошная", 1}, {" 1,5 ", 4}};
     for (const Case& c : cases) {
         EXPECT_EQ(viewer::linePlan(QString::fromUtf8(c.style)).penWidth, c.pixels) << c.style;
         surface.commands.clear();
@@ -274,8 +274,8 @@ TEST_F(Pass, ArrowHeads)
         const auto drawn = of(Kind::Line);
         ASSERT_EQ(drawn.size(), 4u);
         expectLine(drawn[0], 0, 0, 5, 10);
-        expectLine(drawn[1], c.c1Y, c.c1X, c.tipY, c.tipX);  // corner 1 to the tip
-        expectLine(drawn[2], c.c3Y, c.c3X, c.c1Y, c.c1X);    // corner 3 to corner 1
+        expectLine(drawn[1], c.c1Y, c.c1X, c.tipY, c.tipX); // corner 1 to the tip
+        expectLine(drawn[2], c.c3Y, c.c3X, c.c1Y, c.c1X);   // corner 3 to corner 1
         expectLine(drawn[3], c.c3Y, c.c3X, c.tipY, c.tipX);
     }
     // A segment of no length: the head collapses into its tip.
@@ -338,14 +338,14 @@ TEST_F(Pass, PointSymbols)
 {
     struct Shape {
         Kind kind;
-        double size;  // a circle's radius, a box's half-size
+        double size; // a circle's radius, a box's half-size
         bool filled;
     };
     struct Case {
         const char* symbol;
         std::vector<Shape> shapes;
-        double radius;  // of the radius circle
-        double half;    // what the highlight is sized by
+        double radius; // of the radius circle
+        double half;   // what the highlight is sized by
     };
     const Case cases[] = {
         {"окружн.", {{Kind::Circle, 1, false}}, 0, 1},
@@ -359,11 +359,17 @@ TEST_F(Pass, PointSymbols)
         {"квадр. 2 мм с точкой", {{Kind::Box, 1, false}}, 0, 1},
         {"квадрат 3 мм", {{Kind::Box, 1.5, false}}, 0, 1.5},
         {"кв.зал. 3 мм 2,5", {{Kind::Box, 1.5, true}}, 2.5, 1.5},
-        {"квадрат пол.", {{Kind::Box, 1.5, true}, {Kind::Line, 1.2, false}, {Kind::Line, 1.2, false}, {Kind::Line, 1.2, false}}, 0, 1.2},
+        {"квадрат пол.",
+         {{Kind::Box, 1.5, true}, {Kind::Line, 1.2, false}, {Kind::Line, 1.2, false}, {Kind::Line, 1.2, false}},
+         0,
+         1.2},
         {"точка", {}, 0, 1},
         {"станция", {{Kind::Line, 2, false}, {Kind::Line, 2, false}, {Kind::Circle, 1, false}}, 0, 1},
         {"треуг. вверх", {{Kind::Line, 1.5, false}, {Kind::Line, 1.5, false}, {Kind::Line, 1.5, false}}, 0, 1.5},
-        {"треуг. 3 мм с точкой", {{Kind::Line, 1.5, false}, {Kind::Line, 1.5, false}, {Kind::Line, 1.5, false}}, 0, 1.5},
+        {"треуг. 3 мм с точкой",
+         {{Kind::Line, 1.5, false}, {Kind::Line, 1.5, false}, {Kind::Line, 1.5, false}},
+         0,
+         1.5},
         {"треуг. зал. вверх", {{Kind::Line, 1.2, false}, {Kind::Line, 1.2, false}, {Kind::Line, 1.2, false}}, 0, 1.2},
         {"треуг. вниз", {{Kind::Line, 1.5, false}, {Kind::Line, 1.5, false}, {Kind::Line, 1.5, false}}, 0, 1.5},
         {"нет", {}, 0, 1},
@@ -384,7 +390,8 @@ TEST_F(Pass, PointSymbols)
             if (want.kind == Kind::Circle)
                 EXPECT_DOUBLE_EQ(got.radius, want.size) << c.symbol;
             else
-                EXPECT_DOUBLE_EQ(std::max({std::abs(got.x1), std::abs(got.y1), std::abs(got.x2), std::abs(got.y2)}), want.size)
+                EXPECT_DOUBLE_EQ(std::max({std::abs(got.x1), std::abs(got.y1), std::abs(got.x2), std::abs(got.y2)}),
+                                 want.size)
                     << c.symbol << " " << i;
             EXPECT_EQ(got.filled, want.filled) << c.symbol << " " << i;
             EXPECT_EQ(got.colour, c.shapes.size() == 4 && i > 0 ? 0xFFFFFF : Red) << c.symbol << " " << i;
@@ -445,14 +452,14 @@ TEST_F(Pass, PointLabels)
     EXPECT_TRUE(t[5].underline);
     EXPECT_FALSE(t[5].italic);
     EXPECT_EQ(t[5].colour, 0x7F0000);
-    EXPECT_DOUBLE_EQ(t[5].x1, 0);  // from the point's mark
+    EXPECT_DOUBLE_EQ(t[5].x1, 0); // from the point's mark
     EXPECT_DOUBLE_EQ(t[5].y1, 10);
     EXPECT_FALSE(surface.italic());
     EXPECT_FALSE(surface.underline());
 
     in.labelsShown = false;
     run();
-    EXPECT_EQ(texts(), QStringList({"A", "B"}));  // contour labels stay
+    EXPECT_EQ(texts(), QStringList({"A", "B"})); // contour labels stay
 }
 
 // Contour labels are trimmed, and shortened to their last cadastral part when asked.
@@ -503,8 +510,8 @@ TEST_F(Pass, Selection)
         double x1, y1, x2, y2;
     };
     const Case cases[] = {
-        {2, 5000, 2000, 5005, 2010},      // above the last point: line record 0
-        {0, 5000.125, 2000, 5010, 2000},  // the contour segment from point 0
+        {2, 5000, 2000, 5005, 2010},     // above the last point: line record 0
+        {0, 5000.125, 2000, 5010, 2000}, // the contour segment from point 0
     };
     for (const Case& c : cases) {
         in.SelectedPoint = -1;

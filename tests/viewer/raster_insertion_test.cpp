@@ -10,10 +10,10 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QPushButton>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 
 using namespace kvx;
 using platform::Answer;
@@ -101,8 +101,7 @@ TEST_F(RasterInsertion, RefusalsLeaveTheRecord)
     insert();
     EXPECT_EQ(window->statusText(), "Растр не вставлен.");
     EXPECT_EQ(prompts().shown().back().file.title, "Вставить растр");
-    EXPECT_EQ(prompts().shown().back().file.filters,
-              (QStringList{"Растры (*.bmp *.jpg *.gif)", "Все файлы (*)"}));
+    EXPECT_EQ(prompts().shown().back().file.filters, (QStringList{"Растры (*.bmp *.jpg *.gif)", "Все файлы (*)"}));
     EXPECT_TRUE(record().Registered);
     EXPECT_EQ(record().FileName, "/прежний.bmp");
 
@@ -133,47 +132,49 @@ TEST_F(RasterInsertion, RegistersByTwoPoints)
     window->ЗаголовокОкна();
     const QString path = picture("план.bmp");
     prompts().answerOpenFiles({path});
-    viewThrough([&] { insert(); }, [&](viewer::frmView& v) {
-        EXPECT_EQ(v.windowTitle(), "План - Вставка растра");
-        EXPECT_EQ(v.Pic0().size(), QSize(800, 1000));
-        EXPECT_EQ(record().PictureHeight, 1000);
-        v.Pic1_MouseMove(0, 12.5, 40);
-        EXPECT_EQ(v.SB2(1)->text(), "X = 40 пиксел");
+    viewThrough(
+        [&] { insert(); },
+        [&](viewer::frmView& v) {
+            EXPECT_EQ(v.windowTitle(), "План - Вставка растра");
+            EXPECT_EQ(v.Pic0().size(), QSize(800, 1000));
+            EXPECT_EQ(record().PictureHeight, 1000);
+            v.Pic1_MouseMove(0, 12.5, 40);
+            EXPECT_EQ(v.SB2(1)->text(), "X = 40 пиксел");
 
-        prompts().answerInput(std::nullopt);  // Cancel: no point
-        click(v, 100, 100);
-        EXPECT_EQ(v.RegistrationClicks, 0);
-        prompts().answerInput(QString()).answerInput(QStringLiteral("abc")).answerInput(QStringLiteral("5000"));
-        prompts().answerInput(QStringLiteral("2000"));
-        click(v, 100, 100);
-        EXPECT_EQ(v.RegistrationClicks, 1);
-        EXPECT_EQ(record().RefWorldX[0], 5000);
+            prompts().answerInput(std::nullopt); // Cancel: no point
+            click(v, 100, 100);
+            EXPECT_EQ(v.RegistrationClicks, 0);
+            prompts().answerInput(QString()).answerInput(QStringLiteral("abc")).answerInput(QStringLiteral("5000"));
+            prompts().answerInput(QStringLiteral("2000"));
+            click(v, 100, 100);
+            EXPECT_EQ(v.RegistrationClicks, 1);
+            EXPECT_EQ(record().RefWorldX[0], 5000);
 
-        // A pair too close vertically is refused and starts over.
-        prompts().answerInput(QStringLiteral("5049")).answerInput(QStringLiteral("2400")).answer(Answer::Yes);
-        prompts().answer(Answer::Ok);
-        click(v, 900, 149);
-        EXPECT_TRUE(lastText().contains(QStringLiteral("по вертикали")));
-        EXPECT_EQ(v.RegistrationClicks, 0);
+            // A pair too close vertically is refused and starts over.
+            prompts().answerInput(QStringLiteral("5049")).answerInput(QStringLiteral("2400")).answer(Answer::Yes);
+            prompts().answer(Answer::Ok);
+            click(v, 900, 149);
+            EXPECT_TRUE(lastText().contains(QStringLiteral("по вертикали")));
+            EXPECT_EQ(v.RegistrationClicks, 0);
 
-        prompts().answerInput(QStringLiteral("5000")).answerInput(QStringLiteral("2000"));
-        click(v, 100, 100);
-        prompts().answerInput(QStringLiteral("5300")).answerInput(QStringLiteral("2400,5")).answer(Answer::Yes);
-        click(v, 900, 400);
-        EXPECT_FALSE(drawing::drawingData().ViewerRasterMode);
-        EXPECT_TRUE(record().Registered);
-        EXPECT_DOUBLE_EQ(record().WorldMinX, 4900);
-        EXPECT_DOUBLE_EQ(record().WorldMaxX, 5900);
-        EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("* - ")));
-        // The plan over the picture: both are on the image.
-        const QImage& img = v.drawnImage();
-        bool yellow = false;
-        for (int y = 0; y < img.height() && !yellow; y += 4)
-            for (int x = 0; x < img.width() && !yellow; x += 4)
-                yellow = img.pixel(x, y) == qRgb(255, 255, 0);
-        EXPECT_TRUE(yellow);
-        EXPECT_TRUE(v.SB2(3)->text() == "Готово.");
-    });
+            prompts().answerInput(QStringLiteral("5000")).answerInput(QStringLiteral("2000"));
+            click(v, 100, 100);
+            prompts().answerInput(QStringLiteral("5300")).answerInput(QStringLiteral("2400,5")).answer(Answer::Yes);
+            click(v, 900, 400);
+            EXPECT_FALSE(drawing::drawingData().ViewerRasterMode);
+            EXPECT_TRUE(record().Registered);
+            EXPECT_DOUBLE_EQ(record().WorldMinX, 4900);
+            EXPECT_DOUBLE_EQ(record().WorldMaxX, 5900);
+            EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("* - ")));
+            // The plan over the picture: both are on the image.
+            const QImage& img = v.drawnImage();
+            bool yellow = false;
+            for (int y = 0; y < img.height() && !yellow; y += 4)
+                for (int x = 0; x < img.width() && !yellow; x += 4)
+                    yellow = img.pixel(x, y) == qRgb(255, 255, 0);
+            EXPECT_TRUE(yellow);
+            EXPECT_TRUE(v.SB2(3)->text() == "Готово.");
+        });
     EXPECT_EQ(record().FileName, path);
     EXPECT_EQ(window->statusText(), "Готово.");
     EXPECT_EQ(platform::Files::parentFolder(path), frame::userPaths().sOpenRisPath);
@@ -190,7 +191,7 @@ TEST_F(RasterInsertion, CopiesFromAnotherCopy)
     record() = registered(100, picture("один.bmp"));
     const QString third = picture("три.bmp");
     *document::RasterTable().find(plan(), 3) = registered(300, third);
-    *document::RasterTable().find(plan(), 2) = registered(200, third);  // copy 2 is not added
+    *document::RasterTable().find(plan(), 2) = registered(200, third); // copy 2 is not added
     doc().setModified(false);
     window->ЗаголовокОкна();
     QStringList captions;
@@ -233,9 +234,9 @@ TEST_F(RasterInsertion, CopiesFromAProjectFile)
     EXPECT_EQ(prompts().shown().back().icon, platform::MessageIcon::Warning);
     EXPECT_FALSE(record().Registered);
 
-    const QString other = write("другой.kvx", {"\"Раздел\",\"План\",\"3\",\"1\",\"0\",\"1\"", raster("План", "0", "4100"),
-                                               "", raster("План", "3", "4300"), raster("План", "999", "4900"),
-                                               raster("Нет такого", "1", "4800")});
+    const QString other = write("другой.kvx", {"\"Раздел\",\"План\",\"3\",\"1\",\"0\",\"1\"",
+                                               raster("План", "0", "4100"), "", raster("План", "3", "4300"),
+                                               raster("План", "999", "4900"), raster("Нет такого", "1", "4800")});
     QStringList captions;
     prompts().answerOpenFiles({other}).answer(Answer::Ok);
     chooseInCopyDialog(1, captions);

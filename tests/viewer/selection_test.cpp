@@ -37,7 +37,7 @@ struct Plan {
 TEST(Selection, ToleranceIsA280thOfTheScreen)
 {
     EXPECT_DOUBLE_EQ(PickTolerance(280, 100, 1000), 10);
-    EXPECT_DOUBLE_EQ(PickTolerance(-280, 200, 1000), 5);  // a surface whose scale runs leftwards
+    EXPECT_DOUBLE_EQ(PickTolerance(-280, 200, 1000), 5); // a surface whose scale runs leftwards
 }
 
 TEST(Selection, PicksPointsThenLinesThenSegments)
@@ -48,16 +48,15 @@ TEST(Selection, PicksPointsThenLinesThenSegments)
         Selection expected;
     };
     const Case cases[] = {
-        {500, 510, {}},            // exactly t above both points: strict, nothing
-        {490, 500, {}},            // exactly t left of point 3
-        {500, 509.9, {3, -1}},     // inside, and inside for point 4 too: the lower index
-        {490.1, 500, {3, -1}},
-        {0, 0, {0, -1}},           // a point on its own segment: the point
-        {50, 195, {-1, 5}},        // the connection line, P + 1 + 0
-        {150, 200, {}},            // on the line's prolongation
-        {50, 5, {-1, 0}},          // the segment 0 - 1
-        {100, 50, {-1, 1}},        // the segment 1 - 2
-        {300, 300, {}},            // between the end of contour "1" and contour "2": no segment
+        {500, 510, {}},                         // exactly t above both points: strict, nothing
+        {490, 500, {}},                         // exactly t left of point 3
+        {500, 509.9, {3, -1}},                  // inside, and inside for point 4 too: the lower index
+        {490.1, 500, {3, -1}}, {0, 0, {0, -1}}, // a point on its own segment: the point
+        {50, 195, {-1, 5}},                     // the connection line, P + 1 + 0
+        {150, 200, {}},                         // on the line's prolongation
+        {50, 5, {-1, 0}},                       // the segment 0 - 1
+        {100, 50, {-1, 1}},                     // the segment 1 - 2
+        {300, 300, {}},                         // between the end of contour "1" and contour "2": no segment
     };
     for (const Case& c : cases)
         EXPECT_EQ(PickElement(plan.points, plan.lines, c.h, c.v, 10), c.expected) << c.h << ", " << c.v;
@@ -73,13 +72,12 @@ TEST(Selection, StepsPointsThenSegmentsAndLines)
         Selection from, to;
     };
     const Case cases[] = {
-        {{2, -1}, {3, -1}},
-        {{4, -1}, {0, -1}},   // wraps
-        {{}, {0, -1}},        // nothing picked: the first point
-        {{-1, 0}, {-1, 1}},   // the drawn segments
-        {{-1, 1}, {-1, 5}},   // then the connection lines
-        {{-1, 5}, {-1, 0}},   // wrapping to the first segment
-        {{-1, 9}, {-1, 0}},   // a stale line
+        {{2, -1}, {3, -1}}, {{4, -1}, {0, -1}}, // wraps
+        {{}, {0, -1}},                          // nothing picked: the first point
+        {{-1, 0}, {-1, 1}},                     // the drawn segments
+        {{-1, 1}, {-1, 5}},                     // then the connection lines
+        {{-1, 5}, {-1, 0}},                     // wrapping to the first segment
+        {{-1, 9}, {-1, 0}},                     // a stale line
     };
     for (const Case& c : cases)
         EXPECT_EQ(StepSelection(plan.points, plan.lines, c.from), c.to)
@@ -100,11 +98,9 @@ TEST(Selection, PointerReadout)
         const char* text;
     };
     const Case cases[] = {
-        {"X", 5000.125, false, "X = 5000,12 м"},  // halves to even
-        {"Y", 2000, false, "Y = 2000 м"},
-        {"X", 412345.67, false, "X = 412345,67 м"},  // all its digits
-        {"X", 5000.135, false, "X = 5000,14 м"},
-        {"Y", -0.001, false, "Y = 0 м"},
+        {"X", 5000.125, false, "X = 5000,12 м"},                                             // halves to even
+        {"Y", 2000, false, "Y = 2000 м"},        {"X", 412345.67, false, "X = 412345,67 м"}, // all its digits
+        {"X", 5000.135, false, "X = 5000,14 м"}, {"Y", -0.001, false, "Y = 0 м"},
         {"Y", 12.5, true, "Y = 12,5 пиксел"},
     };
     for (const Case& c : cases)

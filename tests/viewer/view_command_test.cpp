@@ -47,7 +47,7 @@ TEST_F(ViewCommand, Refusals)
     key(Qt::Key_F5);
     EXPECT_EQ(lastText(), cannot + QStringLiteral("в таблицах нет точек с координатами."));
 
-    selectTab("Построения");  // a section not added
+    selectTab("Построения"); // a section not added
     prompts().answer(Answer::Ok);
     key(Qt::Key_F5);
     EXPECT_EQ(lastText(), QStringLiteral("Просмотр невозможен, так как этот раздел не добавлен в Dovadev evevedize. "
@@ -77,7 +77,7 @@ TEST_F(ViewCommand, ViewsZoomsScrollsAndWritesBack)
     document::FlexGrid& grid = planPoints(twoPoints());
     doc().setModified(false);
     window->ЗаголовокОкна();
-    prompts().answer(Answer::Yes);  // keep the changes
+    prompts().answer(Answer::Yes); // keep the changes
     view([&](viewer::frmView& v) {
         EXPECT_EQ(v.windowTitle(), "План - Просмотр чертежа");
         EXPECT_EQ(v.SB2(3)->text(), "Готово.");
@@ -111,7 +111,7 @@ TEST_F(ViewCommand, ViewsZoomsScrollsAndWritesBack)
         EXPECT_NEAR(v.ScrollSpanWidth, 1.5 * spanBefore, 1e-6 * spanBefore);
         QWheelEvent away(QPointF(10, 10), v.Pic1()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(v.Pic1(), &away);  // away from the user, a key held: in
+        QApplication::sendEvent(v.Pic1(), &away); // away from the user, a key held: in
         EXPECT_NEAR(v.ZoomFactor, 1, 1e-6);
 
         QTest::keyClick(v.Pic1(), Qt::Key_Right);
@@ -143,7 +143,7 @@ TEST_F(ViewCommand, ViewsZoomsScrollsAndWritesBack)
     EXPECT_EQ(grid.backColor(2, 6), 1u);
     EXPECT_EQ(grid.foreColor(2, 6), 0xFFFFFFu);
     EXPECT_EQ(grid.textMatrix(2, 9), "+");
-    EXPECT_EQ(grid.textMatrix(1, 6), "красный");  // the unchanged row stays
+    EXPECT_EQ(grid.textMatrix(1, 6), "красный"); // the unchanged row stays
     EXPECT_TRUE(doc().modified());
     EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("* - ")));
     EXPECT_TRUE(drawing::drawingData().DrawingPointArray.empty());
@@ -164,7 +164,8 @@ TEST_F(ViewCommand, UnreadableRasterDeletedOnYes)
 {
     selectTab("План");
     planPoints(twoPoints());
-    document::RasterRecord& r = *document::RasterTable().find(doc().definitions().НомерРаздела(QStringLiteral("План")), 1);
+    document::RasterRecord& r =
+        *document::RasterTable().find(doc().definitions().НомерРаздела(QStringLiteral("План")), 1);
     r.FileName = programFolder + QStringLiteral("/нет такого.jpg");
     r.Registered = true;
     r.WorldMaxX = r.WorldMaxY = 500;

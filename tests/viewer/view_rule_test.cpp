@@ -38,7 +38,7 @@ TEST(ViewRule, ZoomAndScrollPlaceTheWindow)
     const ScrollBarState down{-1000, 1000, 1000};
     w = applyViewRule(100, 50, 20, 10, z, centred, down);
     EXPECT_NEAR(w.ScrollSpanHeight, 33.75, 1e-5);
-    EXPECT_NEAR((w.top + w.bottom) / 2, 50 - 33.75, 1e-5);  // down the bar shows what lies lower
+    EXPECT_NEAR((w.top + w.bottom) / 2, 50 - 33.75, 1e-5); // down the bar shows what lies lower
     EXPECT_GT(w.top, w.bottom);
 
     EXPECT_FALSE(zoomedOut(std::numeric_limits<float>::max()).has_value());
@@ -53,7 +53,7 @@ TEST(ViewRule, ArrowKeysStepATwentiethWithinTheRange)
     }
     bar.value = -950;
     EXPECT_EQ(arrowStepped(bar, -1), -1000);
-    EXPECT_EQ(arrowStepped(ScrollBarState{0, 30, 0}, 1), 2);  // 1.5 to even
+    EXPECT_EQ(arrowStepped(ScrollBarState{0, 30, 0}, 1), 2); // 1.5 to even
 }
 
 TEST(ViewRule, DragMovesTheBarsSoTheContentFollows)
@@ -103,9 +103,15 @@ TEST(ViewerWindow, RadiusTest)
         bool passes;
     };
     const Case cases[] = {
-        {"радиус 2,5", true}, {"РАДИУС что угодно", true}, {"3.5", true}, {"2,5", true},
-        {"кв.зал. 3 мм 2,5", true},  // a number after the first blank
-        {"радиус", false},    {"окружн.", false},          {"", false},    {"0", false},
+        {"радиус 2,5", true},
+        {"РАДИУС что угодно", true},
+        {"3.5", true},
+        {"2,5", true},
+        {"кв.зал. 3 мм 2,5", true}, // a number after the first blank
+        {"радиус", false},
+        {"окружн.", false},
+        {"", false},
+        {"0", false},
         {"-5", false},
     };
     for (const Case& c : cases)

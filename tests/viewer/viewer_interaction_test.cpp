@@ -91,7 +91,7 @@ TEST_F(ViewerInteraction, ClickRestyleAndKeep)
         EXPECT_FALSE(v.ICm1(2)->isEnabled());
         EXPECT_TRUE(v.key(QStringLiteral("keyItalic"))->isEnabled());
         EXPECT_FALSE(v.key(QStringLiteral("keyMetr"))->isEnabled());
-        EXPECT_FALSE(drawing::drawingData().ViewerModified);  // showing the pick restyles nothing
+        EXPECT_FALSE(drawing::drawingData().ViewerModified); // showing the pick restyles nothing
 
         choose(v.ICm1(1), QStringLiteral("красный"));
         EXPECT_EQ(points()[1].SymbolColour, "красный");
@@ -129,7 +129,7 @@ TEST_F(ViewerInteraction, PickersShowTheSelection)
             const char* style;
             const char* colour;
             const char* symbol;
-            const char* styleItem;  // the item selected, its text as shown
+            const char* styleItem; // the item selected, its text as shown
             const char* styleText;
             const char* colourItem;
             const char* colourText;
@@ -147,7 +147,7 @@ TEST_F(ViewerInteraction, PickersShowTheSelection)
             points()[0].LineColour = QString::fromUtf8(c.colour);
             points()[1].Symbol = QString::fromUtf8(c.symbol);
             points()[1].SymbolColour = QString::fromUtf8(c.colour);
-            select(v, -1, 0);  // the segment from point 0
+            select(v, -1, 0); // the segment from point 0
             const auto item = [](QComboBox* b) { return b->itemText(b->currentIndex()); };
             EXPECT_EQ(item(v.ICm1(2)), QString::fromUtf8(c.styleItem)) << c.style;
             EXPECT_EQ(v.ICm1(2)->currentText(), QString::fromUtf8(c.styleText)) << c.style;
@@ -175,9 +175,9 @@ TEST_F(ViewerInteraction, PickerPromptAnswers)
             const char* item;
             std::optional<QString> input;
             std::optional<QColor> colour;
-            const char* stored;  // the field afterwards
+            const char* stored; // the field afterwards
             bool marked;
-            const char* width;   // the default width afterwards
+            const char* width; // the default width afterwards
         };
         const Case cases[] = {
             {0, "радиус...", QStringLiteral("3"), {}, "3", true, "0,5"},
@@ -189,7 +189,7 @@ TEST_F(ViewerInteraction, PickerPromptAnswers)
             {2, "другая...", QStringLiteral("0,7"), {}, "0,7", true, "0,7"},
             {2, "другая...", std::nullopt, {}, "сплошная", false, "0,5"},
             {2, "другая...", QString(), {}, "сплошная", false, "0,5"},
-            {2, "сплошная", {}, {}, "сплошная", true, "0,5"},  // the same value still marks
+            {2, "сплошная", {}, {}, "сплошная", true, "0,5"}, // the same value still marks
         };
         for (const Case& c : cases) {
             drawing::PointRecord& p = points()[0];
@@ -214,7 +214,7 @@ TEST_F(ViewerInteraction, PickerPromptAnswers)
         }
         EXPECT_EQ(prompts().shown().back().text, "Введите толщину линии в миллиметрах:");
         EXPECT_EQ(prompts().shown().back().file.fileName, "0,5");
-        prompts().answer(Answer::No);  // the restyling is not kept
+        prompts().answer(Answer::No); // the restyling is not kept
     });
 }
 
@@ -224,7 +224,7 @@ TEST_F(ViewerInteraction, LabelKeysAndTypingNeedTheirElement)
 {
     fourPoints();
     view([&](viewer::frmView& v) {
-        const int connection = int(points().size());  // P + 1: the first connection line
+        const int connection = int(points().size()); // P + 1: the first connection line
         ASSERT_EQ(lines().size(), 1u);
         struct Case {
             const char* key;
@@ -232,10 +232,11 @@ TEST_F(ViewerInteraction, LabelKeysAndTypingNeedTheirElement)
             bool changes;
         };
         const Case cases[] = {
-            {"keyItalic", -1, -1, false}, {"keyUnder", -1, -1, false}, {"keyMetr", -1, -1, false},
-            {"keyItalic", -1, connection, false}, {"keyMetr", 2, -1, false},
-            {"keyMetr", -1, 0, false},  // a contour segment has no length label
-            {"keyItalic", 2, -1, true}, {"keyUnder", 2, -1, true}, {"keyMetr", -1, connection, true},
+            {"keyItalic", -1, -1, false},      {"keyUnder", -1, -1, false},
+            {"keyMetr", -1, -1, false},        {"keyItalic", -1, connection, false},
+            {"keyMetr", 2, -1, false},         {"keyMetr", -1, 0, false}, // a contour segment has no length label
+            {"keyItalic", 2, -1, true},        {"keyUnder", 2, -1, true},
+            {"keyMetr", -1, connection, true},
         };
         for (const Case& c : cases) {
             for (drawing::PointRecord& p : points())
@@ -245,7 +246,7 @@ TEST_F(ViewerInteraction, LabelKeysAndTypingNeedTheirElement)
             v.SelectedPoint = c.point;
             v.SelectedLine = c.line;
             QAction* k = v.key(QString::fromLatin1(c.key));
-            k->setEnabled(true);  // as the pick left it, or stepping past it
+            k->setEnabled(true); // as the pick left it, or stepping past it
             k->setChecked(false);
             k->trigger();
             const bool changed = c.point >= 0 ? points()[2].Changed : c.line >= 0 && lines()[0].Changed;
@@ -300,7 +301,7 @@ TEST_F(ViewerInteraction, RasterDeletion)
     prompts().answer(Answer::Ok).answer(Answer::No).answer(Answer::Yes).answer(Answer::Ok);
     view([&](viewer::frmView& v) {
         ASSERT_TRUE(v.key(QStringLiteral("keyClose"))->isEnabled());
-        v.WholeDrawingShown = false;  // as a sheet of the drawing shows
+        v.WholeDrawingShown = false; // as a sheet of the drawing shows
         v.key(QStringLiteral("keyClose"))->trigger();
         EXPECT_EQ(prompts().shown().back().text, "Выделен лист чертежа, поэтому функция удаления растра не выполнима. "
                                                  "Выберите в поле со списком \"Весь чертеж\".");

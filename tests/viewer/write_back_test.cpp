@@ -21,11 +21,13 @@ definitions::DefinitionTexts planTexts()
     QList<test::ColumnRow> columns;
     const auto table = [&](const char* id, QStringList captions) {
         for (const QString& caption : captions)
-            columns.append({.section = plan, .table = QString::fromUtf8(id), .id = QString::fromUtf8(id) + caption,
+            columns.append({.section = plan,
+                            .table = QString::fromUtf8(id),
+                            .id = QString::fromUtf8(id) + caption,
                             .caption = caption});
     };
-    table("ЧУТочки", {"Номер контура", "Номера характерных точек контура", "X, м", "Y, м", "Тип точки",
-                      "Цвет точки", "Тип линии", "Цвет линии", "Курсив", "Подчеркивание"});
+    table("ЧУТочки", {"Номер контура", "Номера характерных точек контура", "X, м", "Y, м", "Тип точки", "Цвет точки",
+                      "Тип линии", "Цвет линии", "Курсив", "Подчеркивание"});
     table("ЧУЛинии", {"Начальная точка", "Конечная точка", "Тип линии", "Цвет линии", "Длину подписать"});
     definitions::DefinitionTexts texts;
     texts.fields[2] = test::fieldTableText(fields);
@@ -93,12 +95,12 @@ TEST_F(WriteBack, ChangedPointsFillTheirStyleCells)
     EXPECT_EQ(g.textMatrix(2, 7), "пунктирная");
     EXPECT_FALSE(g.picture(2, 7).isNull());
     EXPECT_EQ(g.backColor(2, 8), quint32(frame::ColorFromName(QStringLiteral("желтый"))));
-    EXPECT_EQ(g.foreColor(2, 8), 1u);        // black text on yellow
-    EXPECT_EQ(g.textMatrix(2, 9), "");       // italic off overwrites what was there
+    EXPECT_EQ(g.foreColor(2, 8), 1u);  // black text on yellow
+    EXPECT_EQ(g.textMatrix(2, 9), ""); // italic off overwrites what was there
     EXPECT_EQ(g.textMatrix(2, 10), "+");
-    EXPECT_EQ(g.textMatrix(2, 2), "было");   // designations and coordinates stay
+    EXPECT_EQ(g.textMatrix(2, 2), "было"); // designations and coordinates stay
     EXPECT_EQ(g.textMatrix(2, 3), "было");
-    EXPECT_EQ(g.textMatrix(1, 5), "было");   // other rows too
+    EXPECT_EQ(g.textMatrix(1, 5), "было"); // other rows too
     EXPECT_TRUE(busyWhileWriting);
     EXPECT_FALSE(document::BusyFlag());
 }
@@ -147,6 +149,6 @@ TEST_F(WriteBack, WritesOnlyWhatItCan)
     EXPECT_EQ(points().textMatrix(1, 5), "было");
     EXPECT_EQ(points().textMatrix(3, 5), "кв.зал. 3 мм");
 
-    data.ViewerCopy = 3;  // a copy never built
+    data.ViewerCopy = 3; // a copy never built
     EXPECT_FALSE(viewer::WriteBackDrawingData(*doc, data));
 }

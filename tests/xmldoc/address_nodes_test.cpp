@@ -38,15 +38,27 @@ protected:
 
 TEST_F(AddressNodes, PartsGoToTheirPlaces)
 {
-    const QStringList full = fields({{0, "6500000100000"}, {1, "64401000000"}, {2, "693000"}, {3, "Сахалинская обл"},
-                                     {5, "Южно-Сахалинск г"}, {7, "Ленина"}, {8, "12 Д"}, {9, "корп 2"}, {10, "5 пом"},
-                                     {11, "-"}, {14, "примечание"}, {15, "иное"}, {16, "СНТ Ромашка"}});
+    const QStringList full = fields({{0, "6500000100000"},
+                                     {1, "64401000000"},
+                                     {2, "693000"},
+                                     {3, "Сахалинская обл"},
+                                     {5, "Южно-Сахалинск г"},
+                                     {7, "Ленина"},
+                                     {8, "12 Д"},
+                                     {9, "корп 2"},
+                                     {10, "5 пом"},
+                                     {11, "-"},
+                                     {14, "примечание"},
+                                     {15, "иное"},
+                                     {16, "СНТ Ромашка"}});
     const QString head = "<Location><Code_OKATO>64401000000</Code_OKATO><Code_KLADR>6500000100000</Code_KLADR>"
                          "<Postal_Code>693000</Postal_Code><Region>65</Region>"
                          "<City Name=\"Южно-Сахалинск\" Type=\"г\"/><Street Name=\"Ленина\" Type=\"ул\"/>"
                          "<Level1 Type=\"д\" Value=\"12\"/><Level2 Type=\"корп\" Value=\"корп 2\"/>"
                          "<Apartment Type=\"пом\" Value=\"5\"/>";
-    EXPECT_EQ(cleaned(full), head + "<Other>иное</Other><Note>примечание</Note><Name_consolidation>СНТ Ромашка</Name_consolidation></Location>");
+    EXPECT_EQ(cleaned(full), head
+                                 + "<Other>иное</Other><Note>примечание</Note><Name_consolidation>СНТ "
+                                   "Ромашка</Name_consolidation></Location>");
     EXPECT_EQ(cleaned(full.mid(0, 16)), head + "<Other>иное</Other><Note>примечание</Note></Location>");
     EXPECT_EQ(cleaned(full.mid(0, 15)), head + "<Note>примечание</Note></Location>");
 }
@@ -56,7 +68,7 @@ TEST_F(AddressNodes, TypeWordsAndRegions)
     const struct {
         int part;
         QString text;
-        QString element;  // what stands between Region and the rest
+        QString element; // what stands between Region and the rest
     } cases[] = {
         {7, "Ленина", "<Street Name=\"Ленина\" Type=\"ул\"/>"},
         {7, "Ленина Улица", "<Street Name=\"Ленина\" Type=\"ул\"/>"},
@@ -66,7 +78,7 @@ TEST_F(AddressNodes, TypeWordsAndRegions)
         {12, "Центральный", "<Urban_District Name=\"Центральный\" Type=\"р-н\"/>"},
         {13, "Ивановский с/с", "<Soviet_Village Name=\"Ивановский\" Type=\"с/с\"/>"},
         {8, "12", "<Level1 Type=\"д\" Value=\"12\"/>"},
-        {8, "12 Владение", "<Level1 Type=\"д\" Value=\"12 Владение\"/>"},  // full names are not looked at
+        {8, "12 Владение", "<Level1 Type=\"д\" Value=\"12 Владение\"/>"}, // full names are not looked at
         {11, "3 строен", "<Level3 Type=\"строен\" Value=\"3\"/>"},
         {10, "5", "<Apartment Type=\"кв\" Value=\"5\"/>"},
     };
@@ -78,7 +90,8 @@ TEST_F(AddressNodes, TypeWordsAndRegions)
     const struct {
         QString region;
         QString code;
-    } regions[] = {{"Сахалинская обл", "65"}, {"Байконур г", "98"}, {"", "99"}, {" - ", "99"}, {"Томская обл", "70"}, {"77", "77"}};
+    } regions[] = {{"Сахалинская обл", "65"}, {"Байконур г", "98"}, {"", "99"}, {" - ", "99"},
+                   {"Томская обл", "70"},     {"77", "77"}};
     for (const auto& r : regions) {
         EXPECT_EQ(ExportRegionCode(r.region.trimmed()), r.code) << r.region.toStdString();
         EXPECT_EQ(cleaned(fields({{3, r.region}}, 15)), "<Location><Region>" + r.code + "</Region></Location>");
@@ -87,8 +100,10 @@ TEST_F(AddressNodes, TypeWordsAndRegions)
 
 TEST_F(AddressNodes, FreeTextAndEmptiedElements)
 {
-    EXPECT_EQ(cleaned({"Москва, Тверская 1"}), "<Location><Other>Москва, Тверская 1</Other><Note/><Name_consolidation/></Location>");
-    EXPECT_EQ(cleaned({"Москва", "Тверская 1"}), "<Location><Other>Москва,Тверская 1</Other><Note/><Name_consolidation/></Location>");
+    EXPECT_EQ(cleaned({"Москва, Тверская 1"}),
+              "<Location><Other>Москва, Тверская 1</Other><Note/><Name_consolidation/></Location>");
+    EXPECT_EQ(cleaned({"Москва", "Тверская 1"}),
+              "<Location><Other>Москва,Тверская 1</Other><Note/><Name_consolidation/></Location>");
 
     // A template without Region empties: the parent goes, or the result says so.
     const char* small = "<Doc><Object><Location><Code_OKATO/></Location></Object><Other/></Doc>";
@@ -96,7 +111,8 @@ TEST_F(AddressNodes, FreeTextAndEmptiedElements)
         XmlDocument d = XmlDocument::parse(QString::fromUtf8(small));
         XmlNode location = d.root().firstChildElement().firstChildElement();
         EXPECT_EQ(CleanAddressNodes(location, QStringList(15), removeParent), removeParent);
-        EXPECT_EQ(d.toString(), removeParent ? "<Doc><Other/></Doc>" : "<Doc><Object><Location/></Object><Other/></Doc>");
+        EXPECT_EQ(d.toString(),
+                  removeParent ? "<Doc><Other/></Doc>" : "<Doc><Object><Location/></Object><Other/></Doc>");
         EXPECT_EQ(location.isNull(), removeParent);
     }
 }
@@ -107,7 +123,8 @@ TEST(SerializeAddress, AddressFormNamesAndEscapedTexts)
         const char* element;
         const char* text;
     } cases[] = {
-        {"<Location a=\"1\"><Code_OKATO>123</Code_OKATO><Region>77</Region><City Name=\"Москва\" Type=\"г\"/></Location>",
+        {"<Location a=\"1\"><Code_OKATO>123</Code_OKATO><Region>77</Region><City Name=\"Москва\" "
+         "Type=\"г\"/></Location>",
          "<Address><OKATO>123</OKATO><Region>77</Region><City Name=\"Москва\" Type=\"г\"/></Address>"},
         {"<L><Code_KLADR>1</Code_KLADR><Postal_Code>2</Postal_Code><Urban_District Name=\"Адыгея\" Type=\"р-н\"/>"
          "<Soviet_Village Name=\"С\" Type=\"с/с\"/></L>",
@@ -125,6 +142,7 @@ TEST(SerializeAddress, AddressFormNamesAndEscapedTexts)
         const XmlDocument d = XmlDocument::parse(QString::fromUtf8(c.element));
         ASSERT_FALSE(d.isNull()) << c.element;
         EXPECT_EQ(SerializeAddress(d.root()), QString::fromUtf8(c.text)) << c.element;
-        EXPECT_EQ(d.toString(), XmlDocument::parse(QString::fromUtf8(c.element)).toString()) << "the element is not changed";
+        EXPECT_EQ(d.toString(), XmlDocument::parse(QString::fromUtf8(c.element)).toString())
+            << "the element is not changed";
     }
 }

@@ -24,20 +24,22 @@ protected:
 enum Column { Plain, Coord, Keep, Running, Point, Zone };
 
 const QString ZoneFormat = QStringLiteral(
-    " не соответствует формату кадастрового номера зоны. Формат значения: «Кадастровый номер КО».«Кадастровый номер КР»."
+    " не соответствует формату кадастрового номера зоны. Формат значения: «Кадастровый номер КО».«Кадастровый номер "
+    "КР»."
     "«Номер типа зоны».Порядковый номер зоны в данном типе. Типы зоны: 0 - территория, 1 - ЗОУИТ, 2 - ТЗ, 3 - особая "
     "экономическая зона. Если это особая экономическая зона, то может указыватся код 3, 30,31..39.");
 
 QString zoneError(const QString& value)
 {
     return "Ошибка: 1. Некорректно заполнено поле \"ЗУУчНомерЕГРОКН\" таблицы \"Таблица Т\" в разделе \"Раздел\". "
-           "Введенное значение \"" + value + "\"" + ZoneFormat;
+           "Введенное значение \""
+           + value + "\"" + ZoneFormat;
 }
 
 QString notANumber(const QString& value, const QString& column)
 {
-    return "Ошибка: 1. Некорректно заполнена таблица \"Таблица Т\" в разделе \"Раздел\". Значение \"" + value +
-           "\" поля \"" + column + "\" в строке 2 не является числом.";
+    return "Ошибка: 1. Некорректно заполнена таблица \"Таблица Т\" в разделе \"Раздел\". Значение \"" + value
+           + "\" поля \"" + column + "\" в строке 2 не является числом.";
 }
 
 } // namespace
@@ -57,9 +59,9 @@ TEST_F(CellValues, LengthsNumbersAndZoneNumbers)
         {Plain, "12,5", "12,5", {}},
         {Coord, "12,3456", "12.35", {}},
         {Coord, "7", "7.00", {}},
-        {Coord, "0,125", "0.12", {}},  // a tie goes to the even digit
+        {Coord, "0,125", "0.12", {}}, // a tie goes to the even digit
         {Coord, "0,135", "0.14", {}},
-        {Coord, "2.675", "2.68", {}},  // decided on the decimal text, not the binary value
+        {Coord, "2.675", "2.68", {}}, // decided on the decimal text, not the binary value
         {Coord, "-3", "-3.00", {}},
         {Coord, "1 250,5", "1250.50", {}},
         {Coord, "12 м", "12 м", notANumber("12 м", "Coord")},
@@ -73,7 +75,7 @@ TEST_F(CellValues, LengthsNumbersAndZoneNumbers)
         {Running, "н12", "н12", {}},
         {Point, "н5", "5", {}},
         {Point, "н", "н", notANumber("н", "ИРТочка")},
-        {Zone, "50.01.1.27", "50.01.1.2", {}},  // the check sees the value as typed, the cut comes after
+        {Zone, "50.01.1.27", "50.01.1.2", {}}, // the check sees the value as typed, the cut comes after
         {Zone, "50.1.31.7", "50.1.31.7", {}},
         {Zone, "50.1.0.1", "50.1.0.1", {}},
         {Zone, "50.1.4.7", "50.1.4.7", zoneError("50.1.4.7")},

@@ -1,8 +1,8 @@
-#include "support/texts.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "platform/xml.h"
 #include "support/definition_records.h"
+#include "support/texts.h"
 #include "xmldoc/document_codes.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,10 @@ protected:
     }
 
     QString field(const char* id) { return doc->Элемент(defs.НомерЗакладки(QString::fromUtf8(id))).text(); }
-    void setField(const char* id, const QString& text) { doc->Элемент(defs.НомерЗакладки(QString::fromUtf8(id))).setText(text); }
+    void setField(const char* id, const QString& text)
+    {
+        doc->Элемент(defs.НомерЗакладки(QString::fromUtf8(id))).setText(text);
+    }
 
     definitions::DefinitionStore defs;
     std::unique_ptr<document::Document> doc;
@@ -54,13 +57,15 @@ TEST_F(DocumentCodes, ContractorAndClient)
         {"<TP><Client><Person><FIO><Surname>Иванов</Surname><First>Иван</First></FIO></Person></Client></TP>", "было",
          person, "Иванов Иван"},
         {"<TP><Client><Person><FIO><First>Иван</First></FIO></Person></Client></TP>", "было", person, "Иван"},
-        {"<TP><Client><Person><FIO><Patronymic>Иванович</Patronymic></FIO></Person></Client></TP>", "было", person, "Иванович"},
-        {"<TP><Contractor><Cadastral_Organization/></Contractor><Client><Organization/></Client></TP>", "Юридическое лицо",
-         "Юридическое лицо", "было"},
+        {"<TP><Client><Person><FIO><Patronymic>Иванович</Patronymic></FIO></Person></Client></TP>", "было", person,
+         "Иванович"},
+        {"<TP><Contractor><Cadastral_Organization/></Contractor><Client><Organization/></Client></TP>",
+         "Юридическое лицо", "Юридическое лицо", "было"},
         {"<TP><Client><Governance/></Client></TP>", "было",
          "Орган государственной власти, орган местного самоуправления", "было"},
         {"<TP><Client><Foreign_Organization/></Client></TP>", "было", "Иностранное юридическое лицо", "было"},
-        {"<TP><Contractor><Other/><Cadastral_Engineer/></Contractor><Client><Unknown/></Client></TP>", "было", "было", "было"},
+        {"<TP><Contractor><Other/><Cadastral_Engineer/></Contractor><Client><Unknown/></Client></TP>", "было", "было",
+         "было"},
         {"<TP><Contractor/><Client/></TP>", "было", "было", "было"},
     };
     for (const auto& c : cases) {

@@ -6,8 +6,8 @@
 #include "frame/protocol.h"
 #include "frame/text_normalisation.h"
 #include "platform/files.h"
-#include "support/texts.h"
 #include "support/definition_records.h"
+#include "support/texts.h"
 
 #include <QStringList>
 #include <array>

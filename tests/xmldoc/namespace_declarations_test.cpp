@@ -1,5 +1,5 @@
-#include "support/texts.h"
 #include "platform/xml.h"
+#include "support/texts.h"
 #include "xmldoc/namespace_declarations.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +9,15 @@ using kvx::xmldoc::AddNamespaceDeclarations;
 
 namespace {
 
-const QString Doc1 = QStringLiteral(" xmlns:Doc1=\"urn://x-artefacts-rosreestr-ru/commons/complex-types/document/1.0.1\"");
-const QString Doc7 = QStringLiteral(" xmlns:Doc7=\"urn://x-artefacts-rosreestr-ru/commons/complex-types/document/7.0.1\"");
+const QString Doc1 =
+    QStringLiteral(" xmlns:Doc1=\"urn://x-artefacts-rosreestr-ru/commons/complex-types/document/1.0.1\"");
+const QString Doc7 =
+    QStringLiteral(" xmlns:Doc7=\"urn://x-artefacts-rosreestr-ru/commons/complex-types/document/7.0.1\"");
 const QString Tns = QStringLiteral(" xmlns:tns=\"urn://x-artefacts-smev-gov-ru/supplementary/commons/1.0.1\"");
-const QString Gkn1 = QStringLiteral(" xmlns:GKN1=\"urn://x-artefacts-rosreestr-ru/commons/complex-types/general-gkn/1.0.2\"");
-const QString Person2 = QStringLiteral(" xmlns:Person2=\"urn://x-artefacts-rosreestr-ru/commons/complex-types/person/2.0.1\"");
+const QString Gkn1 =
+    QStringLiteral(" xmlns:GKN1=\"urn://x-artefacts-rosreestr-ru/commons/complex-types/general-gkn/1.0.2\"");
+const QString Person2 =
+    QStringLiteral(" xmlns:Person2=\"urn://x-artefacts-rosreestr-ru/commons/complex-types/person/2.0.1\"");
 
 } // namespace
 
@@ -30,10 +34,13 @@ TEST(NamespaceDeclarations, IntoTheRootStartTag)
         {NamespacePrefixSet::Documents1, "<Root xmlns:Doc1=\"Doc1\"><Doc1:Name>x</Doc1:Name></Root>",
          "<Root" + Doc1 + "><Doc1:Name>x</Doc1:Name></Root>"},
         // Declared already: nothing twice.
-        {NamespacePrefixSet::Documents1, "<Root" + Doc1 + "><Doc1:Name/></Root>", "<Root" + Doc1 + "><Doc1:Name/></Root>"},
+        {NamespacePrefixSet::Documents1, "<Root" + Doc1 + "><Doc1:Name/></Root>",
+         "<Root" + Doc1 + "><Doc1:Name/></Root>"},
         // In the set's order, after what the tag held.
-        {NamespacePrefixSet::Statement, "<R a=\"1\"><Person2:P/><GKN1:G/></R>", "<R a=\"1\"" + Gkn1 + Person2 + "><Person2:P/><GKN1:G/></R>"},
-        {NamespacePrefixSet::Documents7, "<R><tns:A/><Doc7:B/><Doc1:C/></R>", "<R" + Doc7 + Tns + "><tns:A/><Doc7:B/><Doc1:C/></R>"},
+        {NamespacePrefixSet::Statement, "<R a=\"1\"><Person2:P/><GKN1:G/></R>",
+         "<R a=\"1\"" + Gkn1 + Person2 + "><Person2:P/><GKN1:G/></R>"},
+        {NamespacePrefixSet::Documents7, "<R><tns:A/><Doc7:B/><Doc1:C/></R>",
+         "<R" + Doc7 + Tns + "><tns:A/><Doc7:B/><Doc1:C/></R>"},
         // Placeholders of other sets stay.
         {NamespacePrefixSet::Documents1, "<R xmlns:Doc4=\"Doc4\" xmlns:Doc1=\"Doc1\"><Doc4:A/><Doc1:B/></R>",
          "<R xmlns:Doc4=\"Doc4\"" + Doc1 + "><Doc4:A/><Doc1:B/></R>"},

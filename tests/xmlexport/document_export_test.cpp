@@ -80,7 +80,7 @@ TEST_F(DocumentExport, Version06ProjectsAreValid)
     struct Case {
         const char* name;
         std::function<void(test::ProjectFiller&)> fill;
-        QStringList present;  // XPath expressions that must select something
+        QStringList present; // XPath expressions that must select something
     };
     const QList<Case> cases = {
         {"new flat with address, parts and appendix",
@@ -89,9 +89,10 @@ TEST_F(DocumentExport, Version06ProjectsAreValid)
              f.version06Flat(1);
              f.version06Parts(1, 1, 2);
          },
-         {"/TP/Flat/Package/NewFlats/NewFlat/Address/Region[.='65']", "//NewFlat/SubFlats/NewSubFlat[@Definition='чп2']",
-          "//NewFlat/Assignation/AssignationCode[.='206002000000']", "//Appendix/AppliedFiles[NumberAppendix='2']/AppliedFile[@Kind='02']",
-          "//Clients/Client/Governance", "//Clients/Client/Person/SNILS", "//Plan[@Name='Images\\этаж3.jpg']"}},
+         {"/TP/Flat/Package/NewFlats/NewFlat/Address/Region[.='65']",
+          "//NewFlat/SubFlats/NewSubFlat[@Definition='чп2']", "//NewFlat/Assignation/AssignationCode[.='206002000000']",
+          "//Appendix/AppliedFiles[NumberAppendix='2']/AppliedFile[@Kind='02']", "//Clients/Client/Governance",
+          "//Clients/Client/Person/SNILS", "//Plan[@Name='Images\\этаж3.jpg']"}},
         {"two new flats, the parts of the second",
          [](test::ProjectFiller& f) {
              f.version06Title();
@@ -99,7 +100,8 @@ TEST_F(DocumentExport, Version06ProjectsAreValid)
              f.version06Flat(2, QStringLiteral("60"));
              f.version06Parts(1, 2, 1);
          },
-         {"//NewFlats[count(NewFlat)=2]", "//NewFlat[2][Area='60.0']/SubFlats/NewSubFlat", "//NewFlat[1][not(SubFlats)]"}},
+         {"//NewFlats[count(NewFlat)=2]", "//NewFlat[2][Area='60.0']/SubFlats/NewSubFlat",
+          "//NewFlat[1][not(SubFlats)]"}},
         {"existing flat",
          [](test::ProjectFiller& f) {
              f.version06Title();
@@ -173,11 +175,11 @@ TEST_F(DocumentExport, TheCalculatedFieldsAreComputedFirst)
 TEST_F(DocumentExport, Versions03And02AreValidWhereTheirSchemasAllow)
 {
     KVX_REQUIRE_REFERENCE();
-    test::ScopedTypeWords typeWords;  // version 02 splits the type words off the address levels
+    test::ScopedTypeWords typeWords; // version 02 splits the type words off the address levels
     struct Case {
         int version;
         std::function<void(test::ProjectFiller&)> fill;
-        QStringList schemaChoices;  // "element path|message part" of the expected errors
+        QStringList schemaChoices; // "element path|message part" of the expected errors
         QStringList present;
         bool heldToTable = false;
     };
@@ -194,7 +196,8 @@ TEST_F(DocumentExport, Versions03And02AreValidWhereTheirSchemasAllow)
           "//NewFlat/Address/Region[.='65']", "//NewFlat/Assignation[AssignationCode='206002000000']",
           "//Clients/Client/Organization[INN='6501000001']", "//GeneralCadastralWorks[@DateCadastral='2015-02-20']",
           "//InputData/Documents/Document[Date='2019-05-01']", "//Appendix/AppliedFiles[NumberAppendix='1']"}},
-        {2, [](test::ProjectFiller& f) { f.version02NewFlat(); },
+        {2,
+         [](test::ProjectFiller& f) { f.version02NewFlat(); },
          {"/STD_TP/Flat|This element is not expected"},
          {"/STD_TP[@CodeType='023'][@Version='02']/Flat/Package/New_Flat[Area='45.3']/Location/Region[.='65']",
           "//New_Flat/Location/Street[@Name='Ленина']", "//New_Flat/Levels/Level[@Number='3']",
@@ -210,13 +213,16 @@ TEST_F(DocumentExport, Versions03And02AreValidWhereTheirSchemasAllow)
         ASSERT_TRUE(o.written) << o.failure.toStdString();
         EXPECT_TRUE(o.validated);
         for (const platform::XmlError& e : o.validity)
-            EXPECT_TRUE(std::any_of(c.schemaChoices.cbegin(), c.schemaChoices.cend(), [&](const QString& expected) {
-                const QStringList parts = expected.split(u'|');
-                return e.path == parts[0] && e.message.contains(parts[1]);
-            })) << e.path.toStdString() << ": " << e.message.toStdString();
+            EXPECT_TRUE(std::any_of(c.schemaChoices.cbegin(), c.schemaChoices.cend(),
+                                    [&](const QString& expected) {
+                                        const QStringList parts = expected.split(u'|');
+                                        return e.path == parts[0] && e.message.contains(parts[1]);
+                                    }))
+                << e.path.toStdString() << ": " << e.message.toStdString();
         EXPECT_EQ(o.validityErrors, c.schemaChoices.size()) << joined(findings()).toStdString();
         if (c.heldToTable) {
-            EXPECT_EQ(tableFaults(xmldoc::XmlElementOrder::builtIn(QStringLiteral("STD_TP")), o.document), QStringList());
+            EXPECT_EQ(tableFaults(xmldoc::XmlElementOrder::builtIn(QStringLiteral("STD_TP")), o.document),
+                      QStringList());
         }
         for (const QString& xpath : c.present)
             EXPECT_FALSE(o.document.select(xpath).isEmpty()) << xpath.toStdString() << "\n"
@@ -236,18 +242,24 @@ TEST_F(DocumentExport, MissingAndUnknownValuesGiveFindings)
         QStringList leftEmpty;
         std::function<void(test::ProjectFiller&)> spoil;
         QString finding;
-        QString absent;  // XPath of what is not written
+        QString absent; // XPath of what is not written
     };
     const QList<Case> cases = {
-        {"no family name of the engineer", {QStringLiteral("КИФФам")}, [](test::ProjectFiller&) {},
+        {"no family name of the engineer",
+         {QStringLiteral("КИФФам")},
+         [](test::ProjectFiller&) {},
          QStringLiteral("Не заполнено обязательное поле \"! Фамилия кадастрового инженера\" в разделе \"Титульный\"."),
          QStringLiteral("//Contractor/FamilyName")},
-        {"a kind of dwelling the classifier lacks", {},
+        {"a kind of dwelling the classifier lacks",
+         {},
          [](test::ProjectFiller& f) { f.set(QStringLiteral("ХВидЖилПом"), QStringLiteral("Дворец")); },
-         QStringLiteral("Значение \"Дворец\" не найдено в классификаторе"), QStringLiteral("//Assignation/FlatType")},
-        {"a customer record that does not parse", {},
+         QStringLiteral("Значение \"Дворец\" не найдено в классификаторе"),
+         QStringLiteral("//Assignation/FlatType")},
+        {"a customer record that does not parse",
+         {},
          [](test::ProjectFiller& f) { f.set(QStringLiteral("ТЛЗаказчикXML"), QStringLiteral("<Clients><Person>")); },
-         QStringLiteral("Некорректная структура сведений"), QStringLiteral("//Clients")},
+         QStringLiteral("Некорректная структура сведений"),
+         QStringLiteral("//Clients")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -443,13 +455,15 @@ TEST_F(DocumentExport, InspectionActFollowsItsPaths)
     ASSERT_FALSE(family.isNull()) << o.document.toString().toStdString();
     EXPECT_EQ(family.text(), QStringLiteral("Петров"));
     EXPECT_FALSE(family.namespaceUri().isEmpty());
-    EXPECT_EQ(root.selectFirst(QStringLiteral("Contractor")).attribute(QStringLiteral("Date")), QStringLiteral("2020-02-03"));
+    EXPECT_EQ(root.selectFirst(QStringLiteral("Contractor")).attribute(QStringLiteral("Date")),
+              QStringLiteral("2020-02-03"));
     EXPECT_EQ(project::ProjectFields(doc()).raw(QStringLiteral("АктФайлXML"), 1), o.path);
 
     // A source record made with the other generation's prefixes still gives a well-formed file.
-    ASSERT_TRUE(fill.setRows(QStringLiteral("АктИДДокументы"), {QStringLiteral("АктИДокНаим"), QStringLiteral("АктИДДокумXML")},
-                             {{QStringLiteral("Паспорт"), QStringLiteral("<Document><Doc1:CodeDocument>558101010000</Doc1:CodeDocument>"
-                                                                         "<Doc1:Name>Паспорт</Doc1:Name></Document>")}}));
+    ASSERT_TRUE(fill.setRows(
+        QStringLiteral("АктИДДокументы"), {QStringLiteral("АктИДокНаим"), QStringLiteral("АктИДДокумXML")},
+        {{QStringLiteral("Паспорт"), QStringLiteral("<Document><Doc1:CodeDocument>558101010000</Doc1:CodeDocument>"
+                                                    "<Doc1:Name>Паспорт</Doc1:Name></Document>")}}));
     const xmlexport::ExportOutcome other = run(ExportKind::Act, 1);
     ASSERT_TRUE(other.written) << other.failure.toStdString();
     const QByteArray written = *platform::Files().readBytes(other.path);

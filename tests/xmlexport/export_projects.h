@@ -21,15 +21,15 @@ inline const QString Customers = QStringLiteral(
     "<Organization><XMLText>3</XMLText><Name>Администрация города</Name><INN>6501000001</INN>"
     "<OGRN>1026500000001</OGRN></Organization></Clients>");
 
-inline const QString FloorPosition = QStringLiteral(
-    "<PositionInObject><XMLTextNode>Нет</XMLTextNode><Position NumberOnPlan=\"\"/>"
-    "<Levels><Level Number=\"3\" Type=\"01\"><Position NumberOnPlan=\"12\"><Plans>"
-    "<Plan Name=\"C:\\Планы\\этаж3.jpg\" Scale=\"1:100\"/></Plans></Position>"
-    "<XMLText>этаж 3</XMLText></Level></Levels></PositionInObject>");
+inline const QString FloorPosition =
+    QStringLiteral("<PositionInObject><XMLTextNode>Нет</XMLTextNode><Position NumberOnPlan=\"\"/>"
+                   "<Levels><Level Number=\"3\" Type=\"01\"><Position NumberOnPlan=\"12\"><Plans>"
+                   "<Plan Name=\"C:\\Планы\\этаж3.jpg\" Scale=\"1:100\"/></Plans></Position>"
+                   "<XMLText>этаж 3</XMLText></Level></Levels></PositionInObject>");
 
-inline const QString PlanPosition = QStringLiteral(
-    "<PositionInObject><XMLTextNode>Да</XMLTextNode><Position NumberOnPlan=\"1\"><Plans>"
-    "<Plan Name=\"images\\plan.jpg\" Scale=\"1:200\"/></Plans></Position><Levels/></PositionInObject>");
+inline const QString PlanPosition =
+    QStringLiteral("<PositionInObject><XMLTextNode>Да</XMLTextNode><Position NumberOnPlan=\"1\"><Plans>"
+                   "<Plan Name=\"images\\plan.jpg\" Scale=\"1:200\"/></Plans></Position><Levels/></PositionInObject>");
 
 inline const QString ParkingPosition = QStringLiteral(
     "<PositionInObject><XMLTextNode>Нет</XMLTextNode><Level Number=\"-1\" Type=\"05\"><Position NumberOnPlan=\"7\">"
@@ -42,22 +42,22 @@ inline const QString Address = QStringLiteral(
     "<Street Name=\"Ленина\" Type=\"ул\"/><Level1 Type=\"д\" Value=\"12\"/><Apartment Type=\"кв\" Value=\"5\"/>"
     "</Address>");
 
-inline const QString SourceDocument = QStringLiteral(
-    "<Document><CodeDocument>558101010000</CodeDocument><Name>Проектная документация</Name>"
-    "<Number>12-П</Number><Date>2019-05-01</Date><AppliedFile Name=\"images\\проект.pdf\"/>"
-    "<AdditionalMap><XMLTextNode>Нет</XMLTextNode><Scale>1:500</Scale></AdditionalMap></Document>");
+inline const QString SourceDocument =
+    QStringLiteral("<Document><CodeDocument>558101010000</CodeDocument><Name>Проектная документация</Name>"
+                   "<Number>12-П</Number><Date>2019-05-01</Date><AppliedFile Name=\"images\\проект.pdf\"/>"
+                   "<AdditionalMap><XMLTextNode>Нет</XMLTextNode><Scale>1:500</Scale></AdditionalMap></Document>");
 
-inline const QString ActDocument = QStringLiteral(
-    "<Document><Doc1:CodeDocument>558101010000</Doc1:CodeDocument><Doc1:Number>7</Doc1:Number>"
-    "<Doc1:Date>2020-02-03</Doc1:Date></Document>");
+inline const QString ActDocument =
+    QStringLiteral("<Document><Doc1:CodeDocument>558101010000</Doc1:CodeDocument><Doc1:Number>7</Doc1:Number>"
+                   "<Doc1:Date>2020-02-03</Doc1:Date></Document>");
 
-inline const QString Organisation = QStringLiteral(
-    "<Clients><Organization><Name>ООО \"Жилстрой\"</Name><INN>6501000001</INN><OGRN>1026500000001</OGRN>"
-    "</Organization></Clients>");
+inline const QString Organisation =
+    QStringLiteral("<Clients><Organization><Name>ООО \"Жилстрой\"</Name><INN>6501000001</INN><OGRN>1026500000001</OGRN>"
+                   "</Organization></Clients>");
 
-inline const QString PlainDocument = QStringLiteral(
-    "<Document><CodeDocument>558101010000</CodeDocument><Name>Проектная документация</Name>"
-    "<Number>12-П</Number><Date>01.05.2019</Date></Document>");
+inline const QString PlainDocument =
+    QStringLiteral("<Document><CodeDocument>558101010000</CodeDocument><Name>Проектная документация</Name>"
+                   "<Number>12-П</Number><Date>01.05.2019</Date></Document>");
 
 } // namespace records
 
@@ -156,7 +156,8 @@ public:
         set(QStringLiteral("ХВидЖилПом"), QStringLiteral("Квартира"), copy);
         set(QStringLiteral("ХПлощадьЗд"), area, copy);
         set(QStringLiteral("ЧАдресXML"), records::Address, copy);
-        set(QStringLiteral("ОУАдресТип"), QStringLiteral("Присвоенный в установленном порядке адрес объекта недвижимости"), copy);
+        set(QStringLiteral("ОУАдресТип"),
+            QStringLiteral("Присвоенный в установленном порядке адрес объекта недвижимости"), copy);
         set(QStringLiteral("НомерБезЭтажаXML"), records::FloorPosition, copy);
     }
 
@@ -177,9 +178,8 @@ public:
     void version06Parts(int copy, int object, int parts)
     {
         addCopy(QStringLiteral("Части"), copy);
-        set(QStringLiteral("ХЧастиХАр"), object == 1 ? QStringLiteral("Характеристики")
-                                                       : QStringLiteral("Характеристики (%1)").arg(object),
-            copy);
+        set(QStringLiteral("ХЧастиХАр"),
+            object == 1 ? QStringLiteral("Характеристики") : QStringLiteral("Характеристики (%1)").arg(object), copy);
         QList<QStringList> rows;
         for (int p = 1; p <= parts; ++p)
             rows << QStringList{QStringLiteral("чп%1").arg(p), QStringLiteral("%1,5").arg(p + 2),
@@ -204,8 +204,9 @@ public:
         set(QStringLiteral("КИДатаИсп"), QStringLiteral("20.02.2015"));
         setRows(QStringLiteral("ИДДокументы"), {QStringLiteral("ИДокНаим"), QStringLiteral("ИДДРеквДокументаXML")},
                 {{QStringLiteral("Проектная документация"), records::PlainDocument}});
-        setRows(QStringLiteral("СДПриложения"), {QStringLiteral("СДНаимДокумента"), QStringLiteral("СДокФайл")},
-                {{QStringLiteral("Разрешение на ввод в эксплуатацию"), QStringLiteral("C:\\Документы\\разрешение.pdf")}});
+        setRows(
+            QStringLiteral("СДПриложения"), {QStringLiteral("СДНаимДокумента"), QStringLiteral("СДокФайл")},
+            {{QStringLiteral("Разрешение на ввод в эксплуатацию"), QStringLiteral("C:\\Документы\\разрешение.pdf")}});
     }
 
     // Version 03: copy `copy` of "Характеристики" as a flat in a building.
@@ -233,7 +234,8 @@ public:
         set(QStringLiteral("КИИмя"), QStringLiteral("Иван"));
         set(QStringLiteral("КИАттестат"), QStringLiteral("65-11-123"));
         set(QStringLiteral("КИДатаИсп"), QStringLiteral("20.02.2012"));
-        setRows(QStringLiteral("ИДДокументы"), {QStringLiteral("ИДокКод"), QStringLiteral("ИДокНаим"), QStringLiteral("ИДокНомер")},
+        setRows(QStringLiteral("ИДДокументы"),
+                {QStringLiteral("ИДокКод"), QStringLiteral("ИДокНаим"), QStringLiteral("ИДокНомер")},
                 {{QStringLiteral("558101010000"), QStringLiteral("Проектная документация"), QStringLiteral("12-П")}});
         addCopy(QStringLiteral("Характеристики"));
         set(QStringLiteral("ХКадНомерЗУ"), QStringLiteral("65:01:0601001:50"));
@@ -244,7 +246,9 @@ public:
         address[7] = QStringLiteral("Ленина");
         address[8] = QStringLiteral("д 12");
         set(QStringLiteral("ЧАдресXML"), address.join(u'\''));
-        setRows(QStringLiteral("ХарактеристикиП"), {QStringLiteral("ХарактеристикиПЭ"), QStringLiteral("ХарактеристикиПТ"), QStringLiteral("ХарактеристикиПН")},
+        setRows(QStringLiteral("ХарактеристикиП"),
+                {QStringLiteral("ХарактеристикиПЭ"), QStringLiteral("ХарактеристикиПТ"),
+                 QStringLiteral("ХарактеристикиПН")},
                 {{QStringLiteral("3"), QStringLiteral("Этаж"), QStringLiteral("12")}});
     }
 

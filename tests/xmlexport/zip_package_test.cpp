@@ -43,7 +43,8 @@ public:
         fill.open(6);
         platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"),
                                         frame::PackageWithStatementKey);
-        platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"), xmlexport::SchemaFolderKey);
+        platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"),
+                                        xmlexport::SchemaFolderKey);
         files = test::freshFolder(QStringLiteral("files"));
         doc().setModified(false);
     }
@@ -70,7 +71,8 @@ public:
     // The plan's table: a path and what it goes with.
     void rows(const QList<QStringList>& r)
     {
-        ASSERT_TRUE(fill.setRows(QStringLiteral("XMLДопФайлы"), {QStringLiteral("XMLФайлик"), QStringLiteral("XMLФайликВид")}, r));
+        ASSERT_TRUE(fill.setRows(QStringLiteral("XMLДопФайлы"),
+                                 {QStringLiteral("XMLФайлик"), QStringLiteral("XMLФайликВид")}, r));
     }
     // The files a plan package of PlanDocument needs, its table filled.
     void fullPlan()
@@ -95,7 +97,11 @@ public:
     }
     static QString findings()
     {
-        return Files().readTextLines(frame::ProtocolFilePath(frame::ProtocolKind::Zip)).value_or(QStringList{}).mid(3).join(u'\n');
+        return Files()
+            .readTextLines(frame::ProtocolFilePath(frame::ProtocolKind::Zip))
+            .value_or(QStringList{})
+            .mid(3)
+            .join(u'\n');
     }
 
     test::ProjectFiller fill{doc()};
@@ -108,14 +114,13 @@ TEST_F(ZipPackage, PlanPackageHoldsTheDocumentItsFilesAndTheirSignatures)
     const xmlexport::PackageOutcome o = xmlexport::PackElectronicDocument(doc(), ExportKind::Plan);
     ASSERT_TRUE(o.written) << findings().toStdString();
     EXPECT_EQ(o.path, defaultTarget());
-    const QStringList expected{S("GUOKS_План 1.xml"),        S("GUOKS_План 1.xml.sig"),
-                               S("Images/разрешение.pdf"),   S("Images/разрешение.pdf.sig"),
-                               S("Images/скан.tif"),         S("Images/скан.tif.sig"),
+    const QStringList expected{S("GUOKS_План 1.xml"),          S("GUOKS_План 1.xml.sig"), S("Images/разрешение.pdf"),
+                               S("Images/разрешение.pdf.sig"), S("Images/скан.tif"),      S("Images/скан.tif.sig"),
                                S("Images/этаж 3.jpg")};
     EXPECT_EQ(names(o.path), expected);
     EXPECT_EQ(test::unzipNames(o.path), expected);
     EXPECT_TRUE(test::unzipTestPasses(o.path));
-    const QStringList sources{S("GUOKS_План 1.xml"),      S("GUOKS_План 1.xml.sig"), S("pdf/разрешение.pdf"),
+    const QStringList sources{S("GUOKS_План 1.xml"),       S("GUOKS_План 1.xml.sig"), S("pdf/разрешение.pdf"),
                               S("pdf/разрешение.pdf.sig"), S("Сканы/скан.tif"),       S("Сканы/скан.tif.sig"),
                               S("Сканы/этаж 3.jpg")};
     for (int i = 0; i < expected.size(); ++i)
@@ -151,7 +156,9 @@ TEST_F(ZipPackage, ErrorsWriteNoArchiveAndKeepTheEarlierOne)
     };
     const QList<Case> cases = {
         {"a listed file is missing",
-         [](ZipPackage& t) { t.rows({{Files::join(t.files, S("нет.pdf")), S("техническому плану")}}); },
+         [](ZipPackage& t) {
+             t.rows({{Files::join(t.files, S("нет.pdf")), S("техническому плану")}});
+         },
          S("нет.pdf\", указанные в таблице \"Вложить файлы в ZIP-архив\", не существуют")},
         {"two files share one entry",
          [](ZipPackage& t) {
@@ -162,7 +169,9 @@ TEST_F(ZipPackage, ErrorsWriteNoArchiveAndKeepTheEarlierOne)
          },
          S("попадают в ZIP-архив под одним именем \"Images/Разрешение.pdf\"")},
         {"the document names a file not listed",
-         [](ZipPackage& t) { t.rows({{t.file(S("pdf/разрешение.pdf")), QString()}}); },
+         [](ZipPackage& t) {
+             t.rows({{t.file(S("pdf/разрешение.pdf")), QString()}});
+         },
          S("ссылается на файл \"Images\\этаж 3.jpg\", которого нет в ZIP-архиве")},
         {"no document yet", [](ZipPackage& t) { t.fill.set(QStringLiteral("XMLПутьКФайлу"), QString()); },
          S("поле \"Имя файла электронного документа\" не заполнено"), true},
@@ -229,8 +238,8 @@ TEST_F(ZipPackage, WithTheSettingOnTheStatementTravelsInAnOuterPackage)
 
 TEST_F(ZipPackage, PackageSettingReadsNumbersAndTrue)
 {
-    const std::pair<const char*, bool> cases[] = {{"1", true}, {"-1", true}, {"True", true}, {"true", true},
-                                                  {"0", false}, {"", false}, {"да", false}, {"False", false}};
+    const std::pair<const char*, bool> cases[] = {{"1", true},  {"-1", true}, {"True", true}, {"true", true},
+                                                  {"0", false}, {"", false},  {"да", false},  {"False", false}};
     for (const auto& [value, on] : cases) {
         platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"),
                                       frame::PackageWithStatementKey, S(value));
@@ -253,7 +262,8 @@ TEST_F(ZipPackage, ExportedPlanAndActArePackedAsTheirDocumentsNameTheirFiles)
     fill.set(QStringLiteral("XMLПодписьВключать"), QStringLiteral("0"));
     xmlexport::PackageOutcome o = xmlexport::PackElectronicDocument(doc(), ExportKind::Plan);
     ASSERT_TRUE(o.written) << findings().toStdString();
-    EXPECT_EQ(o.path, Files::join(platform::ProgramFolder::path(), S("Архив/") + Files::baseName(plan.path) + S(".zip")));
+    EXPECT_EQ(o.path,
+              Files::join(platform::ProgramFolder::path(), S("Архив/") + Files::baseName(plan.path) + S(".zip")));
     QStringList named;
     for (const platform::XmlNode& n : plan.document.select(QStringLiteral("//Plan|//AppliedFile|//Image")))
         named << n.attribute(QStringLiteral("Name")).value_or(QString()).replace(u'\\', u'/');
@@ -273,12 +283,14 @@ TEST_F(ZipPackage, ExportedPlanAndActArePackedAsTheirDocumentsNameTheirFiles)
     fill.set(QStringLiteral("XMLПодписьВключатьАкт"), QStringLiteral("0"));
     const QString actFolder = test::freshFolder(QStringLiteral("acts"));
     fill.set(QStringLiteral("XMLПапкаДляАрхиваАкт"), actFolder);
-    ASSERT_TRUE(fill.setRows(QStringLiteral("АктИДДокументы"), {QStringLiteral("АктИДокНаим"), QStringLiteral("АктИДДокумXML")},
-                             {{S("Паспорт"), S("<Document><Doc7:CodeDocument>558101010000</Doc7:CodeDocument>"
-                                              "<Doc7:AppliedFile Kind=\"01\" Name=\"C:\\Акты\\паспорт.pdf\"/></Document>")}}));
+    ASSERT_TRUE(
+        fill.setRows(QStringLiteral("АктИДДокументы"), {QStringLiteral("АктИДокНаим"), QStringLiteral("АктИДДокумXML")},
+                     {{S("Паспорт"), S("<Document><Doc7:CodeDocument>558101010000</Doc7:CodeDocument>"
+                                       "<Doc7:AppliedFile Kind=\"01\" Name=\"C:\\Акты\\паспорт.pdf\"/></Document>")}}));
     const xmlexport::ExportOutcome act = xmlexport::ExportElectronicDocument(doc(), ExportKind::Act, 1, exported);
     ASSERT_TRUE(act.written);
-    ASSERT_TRUE(fill.setRows(QStringLiteral("XMLДопФайлыАкт"), {QStringLiteral("XMLФайликАкт")}, {{file(S("Акты/паспорт.pdf"))}}));
+    ASSERT_TRUE(fill.setRows(QStringLiteral("XMLДопФайлыАкт"), {QStringLiteral("XMLФайликАкт")},
+                             {{file(S("Акты/паспорт.pdf"))}}));
     o = xmlexport::PackElectronicDocument(doc(), ExportKind::Act, 1);
     ASSERT_TRUE(o.written) << findings().toStdString() << act.document.toString().toStdString();
     EXPECT_EQ(o.path, Files::join(actFolder, Files::baseName(act.path) + S(".zip")));
@@ -301,10 +313,10 @@ TEST_F(ZipPackage, CommandOffersTheExportAndReportsTheOutcome)
 
     // Accepted: the export runs with its own report; the document names files nobody listed.
     test::prompts().clear();
-    test::prompts().answer(platform::Answer::Yes);  // export it
-    test::prompts().answerFolder(std::nullopt);      // no schema folder
-    test::prompts().answer(platform::Answer::Ok);   // the export's report
-    test::prompts().answer(platform::Answer::No);   // the package's protocol
+    test::prompts().answer(platform::Answer::Yes); // export it
+    test::prompts().answerFolder(std::nullopt);    // no schema folder
+    test::prompts().answer(platform::Answer::Ok);  // the export's report
+    test::prompts().answer(platform::Answer::No);  // the package's protocol
     xmlexport::АрхивироватьXML(doc(), QString());
     const QStringList texts = test::prompts().texts();
     ASSERT_FALSE(texts.isEmpty());
@@ -313,8 +325,10 @@ TEST_F(ZipPackage, CommandOffersTheExportAndReportsTheOutcome)
 
     // Listed now: written, where it lies said.
     test::prompts().clear();
-    rows({{file(S("разрешение.pdf")), QString()}, {file(S("декларация.xml")), QString()},
-          {file(S("проект.pdf")), QString()}, {file(S("этаж3.jpg")), QString()}});
+    rows({{file(S("разрешение.pdf")), QString()},
+          {file(S("декларация.xml")), QString()},
+          {file(S("проект.pdf")), QString()},
+          {file(S("этаж3.jpg")), QString()}});
     // The document stands for the project as it is now (the stale question has its own test).
     xmlexport::rememberWrittenDocument(fields().raw(QStringLiteral("XMLПутьКФайлу")),
                                        {xmlexport::projectDigest(doc()), 0});
@@ -358,23 +372,26 @@ TEST_F(ZipPackage, ADocumentWrittenBeforeTheLastChangesIsWrittenAgainFirst)
     fill.version06Title();
     fill.version06Flat(1, S("77,0"));
     fill.set(QStringLiteral("XMLПодписьВключать"), QStringLiteral("0"));
-    rows({{file(S("разрешение.pdf")), QString()}, {file(S("декларация.xml")), QString()},
-          {file(S("проект.pdf")), QString()}, {file(S("этаж3.jpg")), QString()}});
+    rows({{file(S("разрешение.pdf")), QString()},
+          {file(S("декларация.xml")), QString()},
+          {file(S("проект.pdf")), QString()},
+          {file(S("этаж3.jpg")), QString()}});
     auto installed = std::make_unique<AnswersByText>();
     AnswersByText& asked = *installed;
     struct Restore {
         std::unique_ptr<platform::Prompts> previous;
         ~Restore() { platform::installPrompts(std::move(previous)); }
     } restore{platform::installPrompts(std::move(installed))};
-    const QString stale = S("Электронный документ сформирован до последних изменений проекта. Сформировать его заново?");
+    const QString stale =
+        S("Электронный документ сформирован до последних изменений проекта. Сформировать его заново?");
     asked.answer = [&](const QString& t) {
         return t == stale || t.contains(S("содержит ошибок")) ? platform::Answer::Yes : platform::Answer::None;
     };
     auto packedDocument = [&] {
         const QString documentPath = fields().raw(QStringLiteral("XMLПутьКФайлу"));
-        return QString::fromUtf8(platform::zipEntryBytes(fields().raw(QStringLiteral("XMLПутьКФайлуZIP")),
-                                                         Files::fileName(documentPath))
-                                     .value_or(QByteArray()));
+        return QString::fromUtf8(
+            platform::zipEntryBytes(fields().raw(QStringLiteral("XMLПутьКФайлуZIP")), Files::fileName(documentPath))
+                .value_or(QByteArray()));
     };
 
     ASSERT_TRUE(xmlexport::ExportElectronicDocument(doc(), ExportKind::Plan, 1, QString()).written);
@@ -401,7 +418,8 @@ TEST_F(ZipPackage, ADocumentWrittenBeforeTheLastChangesIsWrittenAgainFirst)
     asked.texts.clear();
     asked.answer = [](const QString&) { return platform::Answer::None; };
     xmlexport::АрхивироватьXML(doc(), QString());
-    EXPECT_EQ(asked.texts, QStringList{S("Электронный документ технического плана содержит ошибок: 3. Упаковать его?")});
+    EXPECT_EQ(asked.texts,
+              QStringList{S("Электронный документ технического плана содержит ошибок: 3. Упаковать его?")});
     EXPECT_FALSE(QFile::exists(fields().raw(QStringLiteral("XMLПутьКФайлуZIP"))));
 }
 

@@ -38,7 +38,10 @@ protected:
     static document::Document& doc() { return document::document(); }
     static QString protocol()
     {
-        return Files().readTextLines(frame::ProtocolFilePath(frame::ProtocolKind::XmlExport)).value_or(QStringList{}).join(u'\n');
+        return Files()
+            .readTextLines(frame::ProtocolFilePath(frame::ProtocolKind::XmlExport))
+            .value_or(QStringList{})
+            .join(u'\n');
     }
     test::ProjectFiller fill{doc()};
 };
@@ -53,12 +56,18 @@ TEST_F(DocumentCommands, SchemaByKindAndVersion)
     };
     const QString documents7 = QStringLiteral("urn://x-artefacts-rosreestr-ru/commons/complex-types/document/7.0.1");
     const Case cases[] = {
-        {kinds::TechnicalPlan06, "06", {}, 18},     {kinds::TechnicalPlan, "03", {}, 12},
-        {kinds::TechnicalPlan, "05", {}, 0},        {kinds::StdTechnicalPlan, "02", {}, 1},
-        {kinds::StdTechnicalPlan, "", {}, 3},       {kinds::InspectionAct2, "", {}, 17},
-        {kinds::InspectionAct, "", {documents7}, 17}, {kinds::InspectionAct, "", {}, 9},
-        {kinds::Statement, "", {}, 13},             {kinds::Request, "", {}, 2},
-        {kinds::LinearObject, "", {}, 0},           {kinds::ConditionalPart, "", {}, 0},
+        {kinds::TechnicalPlan06, "06", {}, 18},
+        {kinds::TechnicalPlan, "03", {}, 12},
+        {kinds::TechnicalPlan, "05", {}, 0},
+        {kinds::StdTechnicalPlan, "02", {}, 1},
+        {kinds::StdTechnicalPlan, "", {}, 3},
+        {kinds::InspectionAct2, "", {}, 17},
+        {kinds::InspectionAct, "", {documents7}, 17},
+        {kinds::InspectionAct, "", {}, 9},
+        {kinds::Statement, "", {}, 13},
+        {kinds::Request, "", {}, 2},
+        {kinds::LinearObject, "", {}, 0},
+        {kinds::ConditionalPart, "", {}, 0},
         {kinds::None, "", {}, 0},
     };
     for (const Case& c : cases) {
@@ -84,17 +93,19 @@ TEST_F(DocumentCommands, ShownTextIsCheckedAgainstItsSchema)
         xmlexport::ExportElectronicDocument(doc(), xmlexport::ExportKind::Plan, 1, test::tempRoot() + S("/Проект.kvx"));
     ASSERT_TRUE(o.written);
     ASSERT_EQ(o.validityErrors, 0);
-    EXPECT_EQ(platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("LastFileXML")),
-              o.path);
+    EXPECT_EQ(
+        platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("LastFileXML")),
+        o.path);
     const QString text = decodeDocumentBytes(*Files().readBytes(o.path)).text;
 
     test::prompts().answer(Answer::Ok);
     checkDocumentText(text, o.path);
     ASSERT_EQ(test::prompts().shown().size(), 1u);
     EXPECT_EQ(test::prompts().shown()[0].icon, platform::MessageIcon::Information);
-    EXPECT_EQ(test::prompts().texts()[0], S("Электронный документ проверен\n") + o.path +
-                                              S("\n\nОшибок: 0, предупреждений: 0.\nПроверка по XML-схеме TP_v06.xsd: "
-                                                "документ соответствует схеме."));
+    EXPECT_EQ(test::prompts().texts()[0],
+              S("Электронный документ проверен\n") + o.path
+                  + S("\n\nОшибок: 0, предупреждений: 0.\nПроверка по XML-схеме TP_v06.xsd: "
+                      "документ соответствует схеме."));
 
     test::prompts().clear();
     QString edited = text;
@@ -113,8 +124,8 @@ TEST_F(DocumentCommands, ShownTextIsCheckedAgainstItsSchema)
 
 TEST_F(DocumentCommands, WhatCannotBeCheckedIsSaidInOneMessage)
 {
-    const QString inProgram =
-        Files::join(platform::ProgramFolder::path(), QStringLiteral("xml") + frame::ProductShortCode + S("/TP_v06/TP_v06.xsd"));
+    const QString inProgram = Files::join(platform::ProgramFolder::path(),
+                                          QStringLiteral("xml") + frame::ProductShortCode + S("/TP_v06/TP_v06.xsd"));
     const QString elsewhere = test::freshFolder(QStringLiteral("schemas"));
     struct Case {
         const char* why;
@@ -124,13 +135,17 @@ TEST_F(DocumentCommands, WhatCannotBeCheckedIsSaidInOneMessage)
     };
     const Case cases[] = {
         {"not XML", "<TP Version=\"06\">", {}, S("Текст не является XML-документом (строка 1, позиция ")},
-        {"no schema for the kind", "<X><NewAllLinear/></X>", {},
+        {"no schema for the kind",
+         "<X><NewAllLinear/></X>",
+         {},
          S("Для электронного документа этого вида в программе нет XML-схемы: проверка не выполнена.")},
-        {"no schema anywhere", "<TP Version=\"06\"/>", {},
+        {"no schema anywhere",
+         "<TP Version=\"06\"/>",
+         {},
          S("Не найдена XML-схема электронного документа:\n") + inProgram + S("\nПроверка по XML-схеме не выполнена.")},
         {"nor in the user's folder", "<TP Version=\"06\"/>", elsewhere,
-         S("Не найдена XML-схема электронного документа:\n") + inProgram + u'\n' + elsewhere +
-             S("/TP_v06/TP_v06.xsd\nПроверка по XML-схеме не выполнена.")},
+         S("Не найдена XML-схема электронного документа:\n") + inProgram + u'\n' + elsewhere
+             + S("/TP_v06/TP_v06.xsd\nПроверка по XML-схеме не выполнена.")},
     };
     for (const Case& c : cases) {
         useSchemaFolder(c.folder);
@@ -139,7 +154,8 @@ TEST_F(DocumentCommands, WhatCannotBeCheckedIsSaidInOneMessage)
         checkDocumentText(S(c.text), S("/doc.xml"));
         ASSERT_EQ(test::prompts().shown().size(), 1u) << c.why;
         EXPECT_EQ(test::prompts().shown()[0].icon, platform::MessageIcon::Warning) << c.why;
-        EXPECT_TRUE(test::prompts().texts()[0].startsWith(c.message)) << c.why << ": " << test::prompts().texts()[0].toStdString();
+        EXPECT_TRUE(test::prompts().texts()[0].startsWith(c.message))
+            << c.why << ": " << test::prompts().texts()[0].toStdString();
     }
 }
 
@@ -176,10 +192,11 @@ TEST_F(DocumentCommands, AFileIsThePlansOrAnActsDocument)
     fill.set(QStringLiteral("XMLПутьКФайлу"), S("Экспорт\\GUOKS_1.xml"));
     EXPECT_TRUE(projectDocumentOf(doc(), exported));
 
-    EXPECT_EQ(notProjectDocumentText(doc(), other),
-              S("ZIP-архив создается для электронного документа открытого проекта: файла, указанного в поле \"Имя файла "
-                "электронного документа\" или \"Имя файла электронного документа акта обследования\". Файл\n") +
-                  other + S("\nв них не указан."));
+    EXPECT_EQ(
+        notProjectDocumentText(doc(), other),
+        S("ZIP-архив создается для электронного документа открытого проекта: файла, указанного в поле \"Имя файла "
+          "электронного документа\" или \"Имя файла электронного документа акта обследования\". Файл\n")
+            + other + S("\nв них не указан."));
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // name in any namespace, and the caption prefix of each kind.
 #include "platform/files.h"
 #include "platform/text_codec.h"
-#include "support/test_env.h"
 #include "support/cp1251.h"
+#include "support/test_env.h"
 #include "support/texts.h"
 #include "xmltools/document_kind.h"
 
@@ -38,7 +38,8 @@ TEST(DocumentKind, CharacteristicElementsDecideInTheirOrder)
          "<InspectionAct xmlns=\"urn://x-artefacts-rosreestr-ru/incoming/inspection/2.0.1\"/>", true, 8,
          "Акт обследования: "},
         {"the later namespace declared below the act",
-         "<InspectionAct><Object xmlns:i=\"urn://x-artefacts-rosreestr-ru/incoming/inspection/2.0.1\"/></InspectionAct>",
+         "<InspectionAct><Object "
+         "xmlns:i=\"urn://x-artefacts-rosreestr-ru/incoming/inspection/2.0.1\"/></InspectionAct>",
          true, 8, "Акт обследования: "},
         {"an act holding a TP", "<InspectionAct><TP Version=\"06\"/></InspectionAct>", true, 3, "Акт обследования: "},
         {"a statement holding a TP", "<Root><TP Version=\"06\"/><StatementGKN/></Root>", true, 77, "Заявление: "},

@@ -19,8 +19,8 @@ TEST(DocumentText, DecodingChoosesTheEncodingAndWritesTheBytesBack)
         const char* why;
         QByteArray bytes;
         bool utf8;
-        const char* text;  // without the marks
-        int marks = 0;     // byte-order marks before it
+        const char* text; // without the marks
+        int marks = 0;    // byte-order marks before it
     };
     const Case cases[] = {
         {"a byte-order mark", "\xEF\xBB\xBF<?xml version=\"1.0\"?><a>\xD0\x81\xD0\xB6</a>", true,
@@ -90,8 +90,8 @@ TEST(DocumentText, LineEndsAreTheFilesOwn)
         const char* text;
         const char* lineEnd;
     };
-    for (const Case& c : {Case{"a\r\nb\nc", "\r\n"}, Case{"a\nb\r\n", "\n"}, Case{"a\rb", "\r"}, Case{"abc", "\r\n"},
-                          Case{"", "\r\n"}})
+    for (const Case& c :
+         {Case{"a\r\nb\nc", "\r\n"}, Case{"a\nb\r\n", "\n"}, Case{"a\rb", "\r"}, Case{"abc", "\r\n"}, Case{"", "\r\n"}})
         EXPECT_EQ(lineEndOf(S(c.text)), S(c.lineEnd)) << c.text;
     EXPECT_EQ(withLineEnds(S("a\nb\r\nc\rd\n"), u"\r\n"), S("a\r\nb\r\nc\r\nd\r\n"));
     EXPECT_EQ(withLineEnds(S("\r\n\n"), u"\n"), S("\n\n"));

@@ -3,12 +3,12 @@
 #include "address/address_fragment.h"
 #include "address/address_text.h"
 #include "address/classifier_location.h"
-#include "project/address_text.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "frame/widgets/style_combos.h"
 #include "frame/widgets/window_placement.h"
 #include "platform/prompts.h"
+#include "project/address_text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,7 +45,10 @@ QRect toPixels(const QRect& twips)
 }
 
 // The multi-line boxes keep their line breaks as CR LF, as the stored texts have them.
-QString plainText(const QPlainTextEdit* box) { return box->toPlainText().replace(u'\n', QStringLiteral("\r\n")); }
+QString plainText(const QPlainTextEdit* box)
+{
+    return box->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+}
 
 void setPlainText(QPlainTextEdit* box, const QString& text)
 {
@@ -74,7 +77,10 @@ struct BusyCursor {
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+bool isEnter(const QKeyEvent* e)
+{
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
 
 } // namespace
 
@@ -123,7 +129,7 @@ void frmAdres::build()
         auto* c = new QComboBox(Frame1);
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
-        c->setCompleter(nullptr);  // the dialog completes by itself
+        c->setCompleter(nullptr); // the dialog completes by itself
         // A typed text that names an item is no choice of it: only the list chooses.
         disconnect(c->lineEdit(), &QLineEdit::editingFinished, c, nullptr);
         c->setObjectName(QStringLiteral("Com"));
@@ -183,9 +189,11 @@ void frmAdres::bind()
     for (const TextBox& t : textBoxes()) {
         QString AddressBoxes::*member = t.value;
         if (auto* line = qobject_cast<QLineEdit*>(t.widget))
-            connect(line, &QLineEdit::textChanged, this, [this, member](const QString& text) { boxes_.*member = text; });
+            connect(line, &QLineEdit::textChanged, this,
+                    [this, member](const QString& text) { boxes_.*member = text; });
         else if (auto* text = qobject_cast<QPlainTextEdit*>(t.widget))
-            connect(text, &QPlainTextEdit::textChanged, this, [this, text, member] { boxes_.*member = plainText(text); });
+            connect(text, &QPlainTextEdit::textChanged, this,
+                    [this, text, member] { boxes_.*member = plainText(text); });
     }
     connect(chkRF, &QCheckBox::toggled, this, [this](bool on) { boxes_.chkRF = on; });
     for (size_t k = 0; k < Com.size(); ++k) {
@@ -251,9 +259,7 @@ void frmAdres::openClassifier()
         break;
     }
     case AddressDatabase::OpenStatus::Missing:
-    case AddressDatabase::OpenStatus::InUse:
-        setWindowTitle(NotFoundCaption);
-        break;
+    case AddressDatabase::OpenStatus::InUse: setWindowTitle(NotFoundCaption); break;
     case AddressDatabase::OpenStatus::Failed:
         // The address is still read, so that OK does not lose it: the boxes take free text.
         platform::prompts().warning(opened.message());
@@ -288,16 +294,17 @@ void frmAdres::applyLayout()
     chkRF->setText(layout_.chkRF.caption);
     put(Label2, layout_.Label2);
     Label2->setText(note_.caption);
-    const std::array<std::pair<QPushButton*, const ControlPlace*>, 4> buttons = {
-        {{clear, &layout_.clear}, {Command1, &layout_.Command1}, {Command2, &layout_.Command2},
-         {PasteOther, &layout_.PasteOther}}};
+    const std::array<std::pair<QPushButton*, const ControlPlace*>, 4> buttons = {{{clear, &layout_.clear},
+                                                                                  {Command1, &layout_.Command1},
+                                                                                  {Command2, &layout_.Command2},
+                                                                                  {PasteOther, &layout_.PasteOther}}};
     for (const auto& [b, p] : buttons) {
         put(b, *p);
         b->setText(p->caption);
     }
-    setFixedSize(toPixels(QRect(0, 0, layout_.windowWidth - WindowNonClientWidth,
-                                layout_.windowHeight - WindowNonClientHeight))
-                     .size());
+    setFixedSize(
+        toPixels(QRect(0, 0, layout_.windowWidth - WindowNonClientWidth, layout_.windowHeight - WindowNonClientHeight))
+            .size());
 }
 
 void frmAdres::showBoxes()
@@ -489,8 +496,8 @@ void frmAdres::Command2_Click()
 
 void frmAdres::clear_Click()
 {
-    for (QString* box : {&boxes_.Index1, &boxes_.Other, &boxes_.Note, &boxes_.Txt1, &boxes_.Txt2, &boxes_.txt3,
-                         &boxes_.Name_Cons})
+    for (QString* box :
+         {&boxes_.Index1, &boxes_.Other, &boxes_.Note, &boxes_.Txt1, &boxes_.Txt2, &boxes_.txt3, &boxes_.Name_Cons})
         box->clear();
     for (QString& level : boxes_.Com)
         level.clear();
@@ -502,11 +509,11 @@ void frmAdres::PasteOther_Click()
     const project::AddressTextSettings settings = project::addressTextSettings(doc_);
     const bool omitType = !settings.printType;
     const bool typeFirst = settings.typeFirst;
-    const QString question =
-        QStringLiteral("Перенести введенный адрес в реквизит \"Иное\"?\r\n"
-                       "В реквизит \"Иное\" вводится дополнительная или уточняющая информация об адресе объекта учета, "
-                       "а в \"Неформализованное описание\" - местоположение объекта, если отсутствует акт органа власти "
-                       "или местного самоуправления о присвоении адреса.\r\nПродолжить?");
+    const QString question = QStringLiteral(
+        "Перенести введенный адрес в реквизит \"Иное\"?\r\n"
+        "В реквизит \"Иное\" вводится дополнительная или уточняющая информация об адресе объекта учета, "
+        "а в \"Неформализованное описание\" - местоположение объекта, если отсутствует акт органа власти "
+        "или местного самоуправления о присвоении адреса.\r\nПродолжить?");
     if (platform::prompts().question(question, platform::MessageButtons::YesNo) != platform::Answer::Yes)
         return;
     const QString line = AddressLevelsLine(boxes_.Com, omitType, typeFirst);
@@ -600,8 +607,7 @@ bool frmAdres::eventFilter(QObject* watched, QEvent* event)
             Com_Validate(level);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -122,7 +122,7 @@ private:
     std::array<QString, ListedLevels> listKeys_;
     HouseLookUpMemory houseMemory_;
     HouseNote note_;
-    bool completing_ = false;  // a completion's own change of the text
+    bool completing_ = false; // a completion's own change of the text
     std::optional<AddressDialogResult> result_;
 };
 

@@ -13,8 +13,8 @@ void registerTextTemplateMenus(editor::fields::FieldActions& actions)
 {
     editor::fields::FieldActionServices& s = actions.services();
     s.templateEntries = [](const QString& kind) {
-        const QString path = platform::Files::join(platform::ProgramFolder::path(),
-                                                   editor::fields::templateFileName(!kind.isEmpty()));
+        const QString path =
+            platform::Files::join(platform::ProgramFolder::path(), editor::fields::templateFileName(!kind.isEmpty()));
         return editor::fields::templateMenuList(readTemplateFile(path), kind.isEmpty());
     };
     s.applyTextTemplate = [&actions](const QString& entry) { return ApplyTextTemplate(actions.doc(), entry); };

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-
 namespace kvx::coordinate_import {
 
 QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel)

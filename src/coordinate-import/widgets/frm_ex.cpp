@@ -104,8 +104,14 @@ frmEx::frmEx(TableImportSettings& settings, bool parcelChoice, bool fromWord, St
     layout->addStretch();
 
     addOkCancel(this, layout, &frmEx::OKButton_Click, &frmEx::CancelButton_Click);
-    connect(O1[0], &QRadioButton::toggled, this, [this](bool on) { if (on) O1_Click(0); });
-    connect(O1[1], &QRadioButton::toggled, this, [this](bool on) { if (on) O1_Click(1); });
+    connect(O1[0], &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            O1_Click(0);
+    });
+    connect(O1[1], &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            O1_Click(1);
+    });
 
     // Loading: the variant's frames and boxes with the kept values.
     Frame1->setVisible(!parcelChoice_);
@@ -122,7 +128,8 @@ frmEx::frmEx(TableImportSettings& settings, bool parcelChoice, bool fromWord, St
         T2[size_t(i)]->setText(QString::number(settings_.ColumnNumber[i]));
         C1[size_t(i)]->setEditText(settings_.ColumnLetter[i]);
     }
-    setWindowTitle(fromWord_ ? QStringLiteral("Импорт из Microsoft Word") : QStringLiteral("Импорт из Microsoft Excel"));
+    setWindowTitle(fromWord_ ? QStringLiteral("Импорт из Microsoft Word")
+                             : QStringLiteral("Импорт из Microsoft Excel"));
     O1[0]->setText(fromWord_ ? QStringLiteral("до конца таблицы") : QStringLiteral("до пустой строки"));
     Text1[0]->setText(QString::number(settings_.StartRow));
     Text1[1]->setText(QString::number(settings_.EndRow));
@@ -131,7 +138,10 @@ frmEx::frmEx(TableImportSettings& settings, bool parcelChoice, bool fromWord, St
     fixSizeInTwips(this, WidthTwips, TableHeightTwips);
 }
 
-void frmEx::O1_Click(int index) { Text1[1]->setEnabled(index == 1); }
+void frmEx::O1_Click(int index)
+{
+    Text1[1]->setEnabled(index == 1);
+}
 
 void frmEx::refuseKey(const QString& hint)
 {
@@ -150,7 +160,8 @@ bool frmEx::eventFilter(QObject* watched, QEvent* event)
     if (key->key() == Qt::Key_Backspace || text.isEmpty() || text[0].unicode() < 0x20 || key->key() == Qt::Key_Escape
         || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
         return QDialog::eventFilter(watched, event);
-    const bool letterBox = std::any_of(C1.begin(), C1.end(), [watched](QComboBox* c) { return c->lineEdit() == watched; });
+    const bool letterBox =
+        std::any_of(C1.begin(), C1.end(), [watched](QComboBox* c) { return c->lineEdit() == watched; });
     if (letterBox) {
         const QString upper = text.toUpper();
         if (upper.size() == 1 && upper[0] >= u'A' && upper[0] <= u'Z') {

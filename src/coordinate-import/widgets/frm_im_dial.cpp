@@ -25,7 +25,10 @@ namespace {
 constexpr int AllSectionsNumber = -4;
 
 // An item's copy number: the digits of its text, 0 for the first copy.
-int itemCopy(const QString& text) { return int(frame::DigitsValue(text)); }
+int itemCopy(const QString& text)
+{
+    return int(frame::DigitsValue(text));
+}
 
 } // namespace
 
@@ -125,7 +128,8 @@ frmImDial::frmImDial(document::Document& doc, bool drawingTarget, CopyDialogMemo
     if (Cm1->count() == 0) {
         empty_ = true;
         frame::programWindow().showStatus(QStringLiteral("Перенос координат не выполнен."));
-        platform::prompts().information(QStringLiteral("В текстовых и графических разделах не найдены координаты для переноса!"));
+        platform::prompts().information(
+            QStringLiteral("В текстовых и графических разделах не найдены координаты для переноса!"));
         return;
     }
     Cm1->addItem(AllSectionsItem, AllSectionsNumber);
@@ -162,7 +166,10 @@ frmImDial::frmImDial(document::Document& doc, bool drawingTarget, CopyDialogMemo
     setFixedSize(sizeHint());
 }
 
-bool frmImDial::allChosen() const { return Cm1->currentText() == AllSectionsItem; }
+bool frmImDial::allChosen() const
+{
+    return Cm1->currentText() == AllSectionsItem;
+}
 
 void frmImDial::Cm1_Click()
 {
@@ -217,8 +224,8 @@ void frmImDial::CancelButton_Click()
 }
 
 std::optional<drawing::CoordinateCopyChoice> ChooseCoordinateCopy(document::Document& doc, bool drawingTarget,
-                                                                   drawing::ImportedGeometryStyle& style,
-                                                                   QWidget* parent)
+                                                                  drawing::ImportedGeometryStyle& style,
+                                                                  QWidget* parent)
 {
     frmImDial dialog(doc, drawingTarget, copyDialogMemory(), style, parent);
     if (dialog.empty())

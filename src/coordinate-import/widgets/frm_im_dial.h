@@ -22,7 +22,7 @@ namespace kvx::coordinate_import {
 
 // What the dialog keeps for the run: the choice, and what only its next opening reads back.
 struct CopyDialogMemory {
-    drawing::CoordinateCopyChoice choice;  // its style unused: the shared style is the frame for existing points
+    drawing::CoordinateCopyChoice choice; // its style unused: the shared style is the frame for existing points
     bool NewPointsKeepSourceStyles = false;
     drawing::ImportedGeometryStyle NewPointStyle;
     bool CopyAllCopiesRemembered = false;
@@ -50,9 +50,9 @@ public:
     QGroupBox* Frame1 = nullptr;
     QComboBox* Cm1 = nullptr;
     QCheckBox* AllEx = nullptr;
-    std::array<QGroupBox*, 2> StyleFrame{};  // Frame2, Frame3
+    std::array<QGroupBox*, 2> StyleFrame{}; // Frame2, Frame3
     std::array<QCheckBox*, 2> Ch1{};
-    std::array<StyleBoxes*, 2> ICm1{};       // boxes 0-3 and 4-7
+    std::array<StyleBoxes*, 2> ICm1{}; // boxes 0-3 and 4-7
     QPushButton* Комманда2 = nullptr;
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
@@ -78,8 +78,8 @@ private:
 // cancelled or had nothing to offer. On OK for a drawing target the shared style takes the
 // types for existing points.
 std::optional<drawing::CoordinateCopyChoice> ChooseCoordinateCopy(document::Document& doc, bool drawingTarget,
-                                                                   drawing::ImportedGeometryStyle& style,
-                                                                   QWidget* parent = nullptr);
+                                                                  drawing::ImportedGeometryStyle& style,
+                                                                  QWidget* parent = nullptr);
 
 inline const QString AllSectionsItem = QStringLiteral("Все разделы");
 

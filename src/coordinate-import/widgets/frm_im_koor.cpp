@@ -120,8 +120,8 @@ frmImKoor::frmImKoor(drawing::InsertionOptions& options, int nextNumber, bool dr
     Option3[options_.RefinedColumns ? 1 : 0]->setChecked(true);
     Option4[0]->setChecked(true);
     Check1[2]->setChecked(options_.EmptyRowAfterContour);
-    const std::optional<int> vil = frame::readWholeNumber(
-        platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"), VilKey));
+    const std::optional<int> vil =
+        frame::readWholeNumber(platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"), VilKey));
     Check2->setChecked(vil && *vil != 0);
     if (drawingSection) {
         Check1[2]->setEnabled(false);

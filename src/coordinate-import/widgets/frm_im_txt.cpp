@@ -82,7 +82,8 @@ frmImTxt::frmImTxt(int mode, QWidget* parent) : QDialog(parent), mode_(mode)
         for (int d = 0; d < 2; ++d)
             connect(UpDn1[size_t(k)][size_t(d)], &QToolButton::clicked, this, [this, k, d] {
                 const int step = d == 0 ? 1 : -1;
-                Text2[size_t(k)]->setText(QString::number(std::clamp(columnOf(Text2[size_t(k)]->text()) + step, 1, 255)));
+                Text2[size_t(k)]->setText(
+                    QString::number(std::clamp(columnOf(Text2[size_t(k)]->text()) + step, 1, 255)));
             });
     }
     f1->setColumnStretch(3, 1);

@@ -54,7 +54,10 @@ void frmMIF::fill(const QStringList& columns, bool hasNoteColumn)
     }
 }
 
-void frmMIF::Check1_Click() { Combo2->setEnabled(!Check1->isChecked()); }
+void frmMIF::Check1_Click()
+{
+    Combo2->setEnabled(!Check1->isChecked());
+}
 
 void frmMIF::OKButton_Click()
 {

@@ -34,7 +34,10 @@ namespace {
 
 const QString User = QStringLiteral("User");
 
-void status(const QString& text) { frame::programWindow().showStatus(text); }
+void status(const QString& text)
+{
+    frame::programWindow().showStatus(text);
+}
 
 void refuse(const QString& message, const QString& statusText = NotImportedStatus)
 {
@@ -92,9 +95,7 @@ public:
     std::optional<ReadOutcome> read(ImportReader reader)
     {
         switch (reader) {
-        case ImportReader::None:
-            refuse(UnsupportedFormatText, NotImportedFormatStatus);
-            return std::nullopt;
+        case ImportReader::None: refuse(UnsupportedFormatText, NotImportedFormatStatus); return std::nullopt;
         case ImportReader::Doc:
         case ImportReader::Xls: return readTable(reader == ImportReader::Doc);
         default: break;
@@ -163,8 +164,10 @@ private:
             // A file without a point asks nothing: the run tells there is no point.
             if (out.list.isEmpty())
                 return out;
-            results.MifAutoNumberContours = platform::prompts().question(QStringLiteral("Нумеровать контуры при импорте автоматически?"),
-                                                                        platform::MessageButtons::YesNo) == platform::Answer::Yes;
+            results.MifAutoNumberContours =
+                platform::prompts().question(QStringLiteral("Нумеровать контуры при импорте автоматически?"),
+                                             platform::MessageButtons::YesNo)
+                == platform::Answer::Yes;
         }
         out.mifAutoNumber = results.MifAutoNumberContours;
         return out;
@@ -200,8 +203,8 @@ private:
             return std::nullopt;
         }
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const platform::OfficeTableResult file = fromWord ? platform::OfficeTables::firstWordTable(path_)
-                                                          : platform::OfficeTables::firstSheet(path_);
+        const platform::OfficeTableResult file =
+            fromWord ? platform::OfficeTables::firstWordTable(path_) : platform::OfficeTables::firstSheet(path_);
         QApplication::restoreOverrideCursor();
         using Status = platform::OfficeTableResult::Status;
         if (file.status == Status::Unreadable) {
@@ -236,7 +239,10 @@ private:
 
 } // namespace
 
-void ImportPointCoordinates() { ImportPointCoordinates(document::document(), QApplication::activeWindow()); }
+void ImportPointCoordinates()
+{
+    ImportPointCoordinates(document::document(), QApplication::activeWindow());
+}
 
 void ImportPointCoordinates(document::Document& doc, QWidget* parent)
 {

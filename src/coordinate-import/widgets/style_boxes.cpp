@@ -16,7 +16,10 @@ void ВыбратьСтроку(QComboBox& box, const QString& text)
     box.setCurrentIndex(i >= 0 ? i : (box.count() > 0 ? 0 : -1));
 }
 
-QString& sharedLineWidthText() { return editor::fields::cellEditing().LineWidthText(); }
+QString& sharedLineWidthText()
+{
+    return editor::fields::cellEditing().LineWidthText();
+}
 
 StyleBoxes::StyleBoxes(QWidget* parent, int first) : QObject(parent)
 {
@@ -77,7 +80,10 @@ void StyleBoxes::remember(int j)
     lastItem_[size_t(j)] = boxes[size_t(j)]->currentIndex();
 }
 
-void StyleBoxes::GotFocus(int j) { remember(j); }
+void StyleBoxes::GotFocus(int j)
+{
+    remember(j);
+}
 
 void StyleBoxes::Click(int j)
 {

@@ -341,7 +341,8 @@ void CellEditing::FG_EnterCell(int code)
             }
             QPalette p = txtEdit_->palette();
             const quint32 back = g->cellBackColor();
-            p.setColor(QPalette::Base, back ? pages::colourFromBgr(back) : QApplication::palette().color(QPalette::Base));
+            p.setColor(QPalette::Base,
+                       back ? pages::colourFromBgr(back) : QApplication::palette().color(QPalette::Base));
             txtEdit_->setPalette(p);
             placeEditor(txtEdit_, code, true);
             showEditor(txtEdit_);
@@ -506,7 +507,8 @@ void CellEditing::CommitCellEditor(int code)
     const QString text = g->text();
     const QString heading = g->textMatrix(0, g->col()).toLower();
     const bool keep = text.toLower().contains(QLatin1String("appliedfile"))
-                      || heading.contains(QStringLiteral("имя pdf-файла")) || heading.contains(QStringLiteral("имя файла"))
+                      || heading.contains(QStringLiteral("имя pdf-файла"))
+                      || heading.contains(QStringLiteral("имя файла"))
                       || heading.contains(QStringLiteral("путь к файлу")) || g->colWidth(g->col()) == 0;
     if (!keep) {
         const QString cleaned = frame::CleanCellText(text, false);

@@ -65,7 +65,7 @@ struct CellEditingServices {
     std::function<void(const QString&)> statusText;
     // The caption of another editor's window (ЗаголовокОкна); the main window's when unset.
     std::function<void()> refreshCaption;
-    std::function<void(int code)> showHint;           // Подсказка
+    std::function<void(int code)> showHint; // Подсказка
     // Offers to sort the contours of a point table (SortContours).
     std::function<void(document::FlexGrid& grid, const QString& fieldId)> sortContours;
     // Runs a toolbar command by its key; "keyRed" runs the edit command when unset.
@@ -148,7 +148,7 @@ public:
 
     QLineEdit* txtEdit() const { return txtEdit_; }
     QComboBox* CmU2() const { return cmU2_; }
-    QComboBox* ICm1(int index) const;  // 1 ... 3, nullptr otherwise
+    QComboBox* ICm1(int index) const; // 1 ... 3, nullptr otherwise
     // The list combo of the column at `columnRow`; made on first request. CmTExists tells
     // whether it was made.
     QComboBox* CmT(int columnRow);
@@ -168,9 +168,9 @@ public:
     // 10 when it exists; CmU2 otherwise.
     QComboBox* GetCellEditor(int kindCode, int columnRow);
 
-    int EditedGridCode = 0;  // the table whose cell was entered last
-    QString CellTextAtEntry; // its text when its editor was placed
-    bool SeveralFilesPicked = false;  // set by the file choosers
+    int EditedGridCode = 0;          // the table whose cell was entered last
+    QString CellTextAtEntry;         // its text when its editor was placed
+    bool SeveralFilesPicked = false; // set by the file choosers
     // The line width the width prompt proposes.
     QString& LineWidthText() { return services_.lineWidthText ? services_.lineWidthText() : ownLineWidthText_; }
 
@@ -275,11 +275,11 @@ private:
     QComboBox* cmU2_ = nullptr;
     std::array<QComboBox*, 4> icm1_{};
     std::map<int, QComboBox*> cmT_;
-    std::vector<QPointer<QWidget>> editors_;  // every editor made, for the destructor
-    std::array<bool, 4> icm1Chosen_{};  // the user chose or typed in ICm1 k since it was placed
+    std::vector<QPointer<QWidget>> editors_; // every editor made, for the destructor
+    std::array<bool, 4> icm1Chosen_{};       // the user chose or typed in ICm1 k since it was placed
     bool cmU2Chosen_ = false;
-    bool filling_ = false;              // the editors are being filled by code
-    QString textBeforeFind_;            // a list cell's text before "Найти..." was chosen
+    bool filling_ = false;   // the editors are being filled by code
+    QString textBeforeFind_; // a list cell's text before "Найти..." was chosen
 };
 
 // The cell editing of the program's document, made on first use.

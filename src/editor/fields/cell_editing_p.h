@@ -10,8 +10,8 @@ namespace kvx::editor::fields {
 
 // A column of the table whose cell is edited, by its row in the column table.
 struct CellEditing::Column {
-    int row = -1;  // -1: no column definition
-    int kind = 0;  // the editor kind, 0 for none
+    int row = -1; // -1: no column definition
+    int kind = 0; // the editor kind, 0 for none
     int widthPercent = 0;
     QString list;
     QString maxLength;
@@ -20,9 +20,18 @@ struct CellEditing::Column {
 
 // Keys are numbered as the field events number them (editor/pages/field_bindings.h).
 using pages::CharacterKey;
-inline int cellKeyCode(const QKeyEvent& event) { return pages::fieldKeyCode(event); }
-inline int cellShiftState(Qt::KeyboardModifiers modifiers) { return pages::fieldShiftState(modifiers); }
-inline bool typesCharacter(int keyCode) { return pages::isCharacterKeyCode(keyCode); }
+inline int cellKeyCode(const QKeyEvent& event)
+{
+    return pages::fieldKeyCode(event);
+}
+inline int cellShiftState(Qt::KeyboardModifiers modifiers)
+{
+    return pages::fieldShiftState(modifiers);
+}
+inline bool typesCharacter(int keyCode)
+{
+    return pages::isCharacterKeyCode(keyCode);
+}
 
 // The most characters the floating text editor takes, unless a column allows fewer.
 inline constexpr int TextLimit = 32767;

@@ -30,7 +30,7 @@ int lengthLimit(const QString& maxLength)
     if (maxLength.trimmed().isEmpty())
         return 0;
     const double n = frame::LeadingNumber(maxLength);
-    return n >= 1 && n <= TextLimit ? int(n) : -1;  // -1: does not fit, leave the box as it is
+    return n >= 1 && n <= TextLimit ? int(n) : -1; // -1: does not fit, leave the box as it is
 }
 
 } // namespace
@@ -304,7 +304,8 @@ void CellEditing::CmT_Click(int index)
     const QString code = classifierCode(text, list);
     if (code == QLatin1String("2")) {
         const int r = g->row(), col = g->col();
-        const QString result = services_.pickFolderSetting ? services_.pickFolderSetting(CellTextAtEntry) : CellTextAtEntry;
+        const QString result =
+            services_.pickFolderSetting ? services_.pickFolderSetting(CellTextAtEntry) : CellTextAtEntry;
         g->setTextMatrix(r, col, result);
         finish();
     } else if (code == QLatin1String("1")) {
@@ -379,7 +380,8 @@ bool CellEditing::isRecordCell(int code, int col, QStringList* recordCols) const
     if (s.isEmpty() || first < 0)
         return false;
     const int j = first + col - 1;
-    return j < d.columnRowCount() && (frame::LeadingNumber(d.ColumnKindCode.value(j)) == 20 || d.ColumnListName.value(j) == s);
+    return j < d.columnRowCount()
+           && (frame::LeadingNumber(d.ColumnKindCode.value(j)) == 20 || d.ColumnListName.value(j) == s);
 }
 
 bool CellEditing::walkTable(FlexGrid& g, int& keyCode, int shift, bool caretAtEnd, bool caretAtStart)
@@ -389,8 +391,13 @@ bool CellEditing::walkTable(FlexGrid& g, int& keyCode, int shift, bool caretAtEn
     if (shift == 1 && keyCode >= 37 && keyCode <= 40) {
         if ((keyCode == 39 && !caretAtEnd) || (keyCode == 37 && !caretAtStart))
             return true;
-        document::ExtendGridSelection(g, keyCode == 38 ? -1 : keyCode == 40 ? 1 : 0,
-                                      keyCode == 37 ? -1 : keyCode == 39 ? 1 : 0);
+        document::ExtendGridSelection(g,
+                                      keyCode == 38   ? -1
+                                      : keyCode == 40 ? 1
+                                                      : 0,
+                                      keyCode == 37   ? -1
+                                      : keyCode == 39 ? 1
+                                                      : 0);
         keyCode = 0;
         return true;
     }

@@ -104,7 +104,7 @@ void CellEditing::CopySelectionToClipboard()
     } else if (kind == QStringLiteral("Дата")) {
         setClipboard(doc_.Элемент(code, 0).text());
     } else {
-        status(CopyNotDone);  // nothing of this kind is copied
+        status(CopyNotDone); // nothing of this kind is copied
         return;
     }
     status(CopyDone);
@@ -161,7 +161,7 @@ bool CellEditing::Вставить(bool insertItself)
     const QString kind = d.FieldKind.value(row);
     if (kind == QStringLiteral("Таблица")) {
         if (FlexGrid* g = doc_.Элемент(code, 0).grid())
-            pasteIntoTable(*g, a, t, true);  // a grid does not paste by itself
+            pasteIntoTable(*g, a, t, true); // a grid does not paste by itself
         return false;
     }
     // A path box takes a pasted path as it takes a typed one, a password box a password.
@@ -183,7 +183,7 @@ bool CellEditing::Вставить(bool insertItself)
     if (kind == QStringLiteral("Дата"))
         status(doc_.Элемент(code, 0).setText(t) ? PasteDone : PasteNotDone);
     else
-        status(PasteNotDone);  // nothing of this kind takes a paste
+        status(PasteNotDone); // nothing of this kind takes a paste
     return false;
 }
 
@@ -228,7 +228,8 @@ CellEditing::TablePaste CellEditing::pasteIntoTable(FlexGrid& g, QObject* target
         return TablePaste::Pasted;
     };
     if (!b.isSingleCell()) {
-        if (platform::prompts().question(QStringLiteral("Вставить текст во все выделенные ячейки?"), MessageButtons::YesNo)
+        if (platform::prompts().question(QStringLiteral("Вставить текст во все выделенные ячейки?"),
+                                         MessageButtons::YesNo)
             == Answer::Yes) {
             УбратьКомбо();
             for (int r = b.top; r <= b.bottom; ++r)

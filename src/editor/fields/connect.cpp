@@ -15,9 +15,13 @@ namespace {
 
 // Where the event routing of the pages offers the grid procedures, the cell editing plugs
 // into it; otherwise it takes the grids' events from the document itself.
-template <typename S> bool joinPageServices(S& s, CellEditing& e)
+template <typename S>
+bool joinPageServices(S& s, CellEditing& e)
 {
-    if constexpr (requires { s.enterCell; s.leaveCell; }) {
+    if constexpr (requires {
+                      s.enterCell;
+                      s.leaveCell;
+                  }) {
         s.enterCell = [&e](int code) { e.FG_EnterCell(code); };
         s.leaveCell = [&e](int code) { e.CommitCellEditor(code); };
         if constexpr (requires { s.appendGridRow; })

@@ -33,7 +33,8 @@ const QString Cancelled = QStringLiteral("Копирование отменен�
 
 Answer ask(const QString& text, MessageButtons buttons)
 {
-    return platform::prompts().question(text, buttons, buttons == MessageButtons::YesNoCancel ? Answer::No : Answer::None);
+    return platform::prompts().question(text, buttons,
+                                        buttons == MessageButtons::YesNoCancel ? Answer::No : Answer::None);
 }
 
 bool isStyleCaption(const QString& caption)
@@ -48,8 +49,8 @@ struct FieldActions::CopyRun {
     bool allFields = false;
     int base = 0; // the element code of field row 0 of the target copy
     int sourceCopy = 1;
-    Answer fieldsAnswer = Answer::None;  // the fields question not asked yet
-    std::set<int> written;  // rows written as the partner of another field in this run
+    Answer fieldsAnswer = Answer::None; // the fields question not asked yet
+    std::set<int> written;              // rows written as the partner of another field in this run
 };
 
 void FieldActions::CopyFrom(bool docxml)
@@ -91,7 +92,8 @@ void FieldActions::CopyFrom(bool docxml)
     const QString tag = selectedTag();
     const int s = d.НомерРаздела(tag);
     if (!d.SectionMultiCopy.value(s, false)) {
-        platform::prompts().warning(QStringLiteral("Копирование не предусмотрено, так как раздел не является множественным."));
+        platform::prompts().warning(
+            QStringLiteral("Копирование не предусмотрено, так как раздел не является множественным."));
         return;
     }
     frame::DialogMode() = frame::ChoiceModeCopyFrom;
@@ -106,8 +108,9 @@ void FieldActions::CopyFrom(bool docxml)
             if (t.caption != caption && t.tag == tag)
                 dialog.Est->addItem(t.caption, document::copyOfCaption(t.caption));
         if (dialog.Est->count() == 0) {
-            platform::prompts().warning(QStringLiteral("Копирование не выполнено, так как не найдены другие вкладки раздела \"")
-                                        + d.SectionTabCaptions.value(s) + QStringLiteral("\"."));
+            platform::prompts().warning(
+                QStringLiteral("Копирование не выполнено, так как не найдены другие вкладки раздела \"")
+                + d.SectionTabCaptions.value(s) + QStringLiteral("\"."));
             return;
         }
         dialog.Est->setCurrentIndex(0);
@@ -173,13 +176,14 @@ bool FieldActions::copyField(CopyRun& run, int row)
 
     if (!target.isEmpty()) {
         if (!run.allFields) {
-            const Answer a = appendable
-                                 ? ask(QStringLiteral("Поле уже заполнено. \"Да\" - очистить поле, \"Нет\" - дозаписать поле, "
-                                                      "\"Отмена\" - не выполнять копирование."),
-                                       MessageButtons::YesNoCancel)
-                                 : ask(QStringLiteral("Поле уже заполнено. \"Да\" - очистить поле, \"Нет\" - не выполнять "
-                                                      "копирование."),
-                                       MessageButtons::YesNo);
+            const Answer a =
+                appendable
+                    ? ask(QStringLiteral("Поле уже заполнено. \"Да\" - очистить поле, \"Нет\" - дозаписать поле, "
+                                         "\"Отмена\" - не выполнять копирование."),
+                          MessageButtons::YesNoCancel)
+                    : ask(QStringLiteral("Поле уже заполнено. \"Да\" - очистить поле, \"Нет\" - не выполнять "
+                                         "копирование."),
+                          MessageButtons::YesNo);
             if (a == Answer::Yes) {
                 target.clear();
             } else if (a == Answer::No && appendable) {
@@ -194,10 +198,11 @@ bool FieldActions::copyField(CopyRun& run, int row)
             if (source.isEmpty() || (!appendable && source == target))
                 return true;
             if (run.fieldsAnswer == Answer::None)
-                run.fieldsAnswer = ask(QStringLiteral("Выберите действие для уже заполненных полей: \"Да\" - очищать поля, "
-                                                      "\"Нет\" - дозаписывать поля, \"Отмена\" - не выполнять копирование "
-                                                      "полей."),
-                                       MessageButtons::YesNoCancel);
+                run.fieldsAnswer =
+                    ask(QStringLiteral("Выберите действие для уже заполненных полей: \"Да\" - очищать поля, "
+                                       "\"Нет\" - дозаписывать поля, \"Отмена\" - не выполнять копирование "
+                                       "полей."),
+                        MessageButtons::YesNoCancel);
             if (run.fieldsAnswer == Answer::Cancel || (run.fieldsAnswer == Answer::No && !appendable))
                 return true;
             if (run.fieldsAnswer == Answer::Yes)
@@ -249,10 +254,11 @@ bool FieldActions::copyTable(CopyRun& run, int row)
     }
     bool append = false;
     if (!document::IsGridBlank(*target)) {
-        const Answer a = ask(QStringLiteral("Таблица \"") + d.Caption.value(row)
-                                 + QStringLiteral("\" уже заполнена. \"Да\" - очистить таблицу, \"Нет\" - добавить строки в "
-                                                  "конец таблицы, \"Отмена\" - не выполнять копирование."),
-                             MessageButtons::YesNoCancel);
+        const Answer a =
+            ask(QStringLiteral("Таблица \"") + d.Caption.value(row)
+                    + QStringLiteral("\" уже заполнена. \"Да\" - очистить таблицу, \"Нет\" - добавить строки в "
+                                     "конец таблицы, \"Отмена\" - не выполнять копирование."),
+                MessageButtons::YesNoCancel);
         if (a == Answer::Yes) {
             doc().ОчиститьТаблицу(target);
         } else if (a == Answer::No) {

@@ -77,7 +77,9 @@ void CellEditing::Редактирование(bool& copy, bool settings, bool f
         if (isAddressKind(kind)) {
             const QString input = copy ? caption(services_.copySourceXml) : doc_.Элемент(EditedRecordCode, 0).text();
             address::AddressDialogRequest request;
-            request.mode = kind == QLatin1String("LocationZon") ? 2 : d.FieldId.value(r) == QStringLiteral("ЧАдресXML") ? 5 : 1;
+            request.mode = kind == QLatin1String("LocationZon")                ? 2
+                           : d.FieldId.value(r) == QStringLiteral("ЧАдресXML") ? 5
+                                                                               : 1;
             request.input = input;
             request.ownerCaption = owner;
             const std::optional<address::AddressDialogResult> res =

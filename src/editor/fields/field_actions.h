@@ -44,11 +44,11 @@ QString RasterDialogStart(QString& remembered, const QString& programFolder);
 // A record of the project that a details copy may take: where it stands and its XML.
 struct DocumentSource {
     QString DisplayText;
-    int FieldRow = -1;  // of the field or table
-    int TabIndex = 0;   // 1-based
-    int GridRow = -1;   // -1 for a field
+    int FieldRow = -1; // of the field or table
+    int TabIndex = 0;  // 1-based
+    int GridRow = -1;  // -1 for a field
     QString XmlText;
-    QString WindowCaption;  // of a nested-record editor; empty in the main window
+    QString WindowCaption; // of a nested-record editor; empty in the main window
     QString FieldCaption;
 };
 
@@ -145,9 +145,9 @@ public:
     void showPopupMenu(const QString& menu, int code, bool templates, int x, int y);
     // Loads the text templates into the plan's menu (kind empty) or the act's.
     void LoadTemplateMenu(const QString& kind);
-    QMenu* menu(const QString& name) const;  // nullptr for another name
+    QMenu* menu(const QString& name) const; // nullptr for another name
     int PopupFieldCode = document::NoElement;
-    QStringList TemplateList;  // the entries of the template menus, item i = entry i
+    QStringList TemplateList; // the entries of the template menus, item i = entry i
     void Техплан1_Click(int index);
     void КРНаименование1_Click(int index);
     void ОУВидИспользования1_Click(int index);
@@ -187,7 +187,7 @@ private:
         QString caption;
     };
     QList<Tab> tabs() const;
-    int selectedTab() const;  // -1 without tabs
+    int selectedTab() const; // -1 without tabs
     QString& folder(const std::function<QString&()>& f, QString& own) const;
     QString programFolder() const;
     QObject* active() const;

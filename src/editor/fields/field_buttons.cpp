@@ -78,7 +78,8 @@ void FieldActions::RunFieldButton(int code)
             if (services_.browseSectionImage)
                 services_.browseSectionImage(code, action);
         } else if (action == QLatin1String("12")) {
-            const auto& browse = id == QStringLiteral("ПутьККладр") ? services_.browseKladrDatabase : services_.browseXmlFile;
+            const auto& browse =
+                id == QStringLiteral("ПутьККладр") ? services_.browseKladrDatabase : services_.browseXmlFile;
             if (browse)
                 browse(code);
         } else if (action == QLatin1String("5")) {
@@ -166,8 +167,9 @@ void FieldActions::editRecord(int code, int copy)
         request.fromMainWindow = true;
         const int textCode = textRow >= 0 ? document::elementCode(copy, textRow) : document::NoElement;
         request.writeFields = [this, code, textCode](const QString& fieldList, const QString& text) {
-            const bool written = doc().Элемент(code, 0).setText(fieldList)
-                                 && (textCode < 0 || doc().Элемент(textCode, 0).setText(address::AddressFieldText(text)));
+            const bool written =
+                doc().Элемент(code, 0).setText(fieldList)
+                && (textCode < 0 || doc().Элемент(textCode, 0).setText(address::AddressFieldText(text)));
             return written ? QString() : address::AddressNotWritten;
         };
         s.addressDialog(request);
@@ -196,7 +198,8 @@ void FieldActions::chooseTemplate(int code, const QString& text0)
 
     platform::FileRequest request;
     request.title = QStringLiteral("Открыть");
-    request.filters = {QStringLiteral("Шаблоны документов MS Word (*.dot)"), QStringLiteral("Шаблоны таблиц MS Excel (*.xlt)"),
+    request.filters = {QStringLiteral("Шаблоны документов MS Word (*.dot)"),
+                       QStringLiteral("Шаблоны таблиц MS Excel (*.xlt)"),
                        QStringLiteral("Шаблоны документов Writer (*.ott)"), QStringLiteral("Все файлы (*)")};
     // A position of 0 (an empty stored filter) opens with the first filter.
     request.filterIndex = std::max(0, position - 1);
@@ -219,9 +222,10 @@ void FieldActions::chooseTemplate(int code, const QString& text0)
     const int chosenPosition = int(TemplateExtensions.indexOf(Files::extension(chosen).toUpper())) + 1;
     if (chosenPosition == 0
         && platform::prompts().message(
-               QStringLiteral("Файл шаблона MS Word должен иметь расширение \"dot\", файл шаблона MS Excel должен иметь "
-                              "расширение \"xlt\", а файл шаблона Writer (OpenOffice.org) должен иметь расширение \"ott\". "
-                              "Вы уверены, что хотите выбрать этот файл?"),
+               QStringLiteral(
+                   "Файл шаблона MS Word должен иметь расширение \"dot\", файл шаблона MS Excel должен иметь "
+                   "расширение \"xlt\", а файл шаблона Writer (OpenOffice.org) должен иметь расширение \"ott\". "
+                   "Вы уверены, что хотите выбрать этот файл?"),
                MessageIcon::Warning, MessageButtons::YesNo, Answer::No, QString())
                != Answer::Yes) {
         status(TemplateNotChosen);

@@ -92,7 +92,8 @@ QString FieldActions::AttachFilesToCell(const QString& current, bool severalPerC
     platform::FileRequest request;
     if (selectedTag() == document::sections::Appendix && doc().definitions().SchemaVersionCode == 6) {
         request.title = QStringLiteral("Выбрать файл");
-        request.filters = {QStringLiteral("Все доступные форматы (*.pdf *.xml *.zip)"), QStringLiteral("Образы (PDF) (*.pdf)"),
+        request.filters = {QStringLiteral("Все доступные форматы (*.pdf *.xml *.zip)"),
+                           QStringLiteral("Образы (PDF) (*.pdf)"),
                            QStringLiteral("Электронные документы (XML) (*.xml)"), QStringLiteral("ZIP-архивы (*.zip)"),
                            QStringLiteral("Все файлы (*)")};
     } else {
@@ -179,7 +180,8 @@ QString FieldActions::PickRasterFile(const QString& current, bool allowSeveral)
     status(QStringLiteral("Выберите файл..."));
     platform::FileRequest request;
     request.title = QStringLiteral("Выбрать файл изображения");
-    request.filters = {QStringLiteral("Графические файлы (*.tif *.tiff *.jpg *.dwg *.pdf)"), QStringLiteral("Все файлы (*)")};
+    request.filters = {QStringLiteral("Графические файлы (*.tif *.tiff *.jpg *.dwg *.pdf)"),
+                       QStringLiteral("Все файлы (*)")};
     request.startFolder = RasterDialogStart(remembered, programFolder());
     request.multiple = allowSeveral;
     const QStringList picked = platform::prompts().openFiles(request);
@@ -200,7 +202,8 @@ QString FieldActions::PickRasterFile(const QString& current, bool allowSeveral)
                 continue;
             }
             if (!files.fileExists(path)) {
-                platform::prompts().warning(QStringLiteral("Файл ") + Files::fileName(path) + QStringLiteral(" не найден."));
+                platform::prompts().warning(QStringLiteral("Файл ") + Files::fileName(path)
+                                            + QStringLiteral(" не найден."));
                 continue;
             }
             folderOfFiles = Files::parentFolder(path);

@@ -52,7 +52,8 @@ int ОдинаковыеТочки(const document::FlexGrid& grid, int colX, int
                 return result;
             result = i;
         }
-        if (grid.textMatrix(i, colX) == grid.textMatrix(row, colX) && grid.textMatrix(i, colY) == grid.textMatrix(row, colY)
+        if (grid.textMatrix(i, colX) == grid.textMatrix(row, colX)
+            && grid.textMatrix(i, colY) == grid.textMatrix(row, colY)
             && (!checkSecond
                 || (grid.textMatrix(i, colX + 2) == grid.textMatrix(row, colX + 2)
                     && grid.textMatrix(i, colY + 2) == grid.textMatrix(row, colY + 2))))

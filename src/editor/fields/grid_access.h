@@ -15,7 +15,10 @@ bool& SelectingCell();
 void Cells(document::FlexGrid& grid, int row, int col);
 
 // The running index of a cell: row * cols + col.
-inline int GetCellIndex(const document::FlexGrid& grid, int row, int col) { return row * grid.cols() + col; }
+inline int GetCellIndex(const document::FlexGrid& grid, int row, int col)
+{
+    return row * grid.cols() + col;
+}
 
 // Inserts `count` empty cells into column `col` at `startRow`, pushing the column's contents
 // down; rows are added at the end only when the column's free rows below its last filled cell

@@ -134,8 +134,8 @@ void FieldActions::openTemplateFile(const QString& name, bool newWindow)
         services_.openTextFile(path, newWindow);
     else if (!platform::Desktop::openDocument(path))
         // No editor is associated with text files: say where the file is rather than nothing.
-        platform::prompts().warning(QStringLiteral("Не удается открыть файл шаблона. Откройте его в текстовом редакторе: ")
-                                    + path);
+        platform::prompts().warning(
+            QStringLiteral("Не удается открыть файл шаблона. Откройте его в текстовом редакторе: ") + path);
 }
 
 void FieldActions::Техплан1_Click(int index)

@@ -35,19 +35,21 @@ Variant askVariant(const FlexGrid& g, const FlexGrid::Block& b, bool insert)
                                                "нажмите \"Отмена\"?"),
                        MessageButtons::YesNoCancel);
     if (b.right - b.left + 2 == g.cols()) {
-        const QString text = (insert ? QStringLiteral("Вставить ") : QStringLiteral("Удалить "))
-                             + (b.top == b.bottom ? QStringLiteral("строку") : QStringLiteral("строки"))
-                             + (insert ? QStringLiteral(" - нажмите \"Ok\", не выполнять вставку - нажмите \"Отмена\"?")
-                                       : QStringLiteral(" - нажмите \"Ok\", не выполнять удаление - нажмите \"Отмена\"?"));
+        const QString text =
+            (insert ? QStringLiteral("Вставить ") : QStringLiteral("Удалить "))
+            + (b.top == b.bottom ? QStringLiteral("строку") : QStringLiteral("строки"))
+            + (insert ? QStringLiteral(" - нажмите \"Ok\", не выполнять вставку - нажмите \"Отмена\"?")
+                      : QStringLiteral(" - нажмите \"Ok\", не выполнять удаление - нажмите \"Отмена\"?"));
         a = p.question(text, MessageButtons::OkCancel);
     }
     if (!a)
-        a = p.question(insert ? QStringLiteral("Вставить строки - нажмите \"Да\", вставить ячейки (блок) со сдвигом вниз "
-                                               "содержимого столбцов - нажмите \"Нет\", не выполнять вставку - нажмите "
-                                               "\"Отмена\"?")
-                              : QStringLiteral("Удалить строки - нажмите \"Да\", удалить ячейки (блок) со сдвигом вверх "
-                                               "содержимого столбцов - нажмите \"Нет\", не выполнять удаление - нажмите "
-                                               "\"Отмена\"?"),
+        a = p.question(insert
+                           ? QStringLiteral("Вставить строки - нажмите \"Да\", вставить ячейки (блок) со сдвигом вниз "
+                                            "содержимого столбцов - нажмите \"Нет\", не выполнять вставку - нажмите "
+                                            "\"Отмена\"?")
+                           : QStringLiteral("Удалить строки - нажмите \"Да\", удалить ячейки (блок) со сдвигом вверх "
+                                            "содержимого столбцов - нажмите \"Нет\", не выполнять удаление - нажмите "
+                                            "\"Отмена\"?"),
                        MessageButtons::YesNoCancel);
     if (*a == Answer::Yes || *a == Answer::Ok)
         return Variant::Rows;
@@ -136,8 +138,9 @@ document::RowDeletion CellEditing::deleteRows(bool clearMode)
                 empty = clearsToNothing(g->textMatrix(r, c));
         if (!empty) {
             done.asked = true;
-            if (platform::prompts().message(QStringLiteral("Очистить выделенные ячейки?"), platform::MessageIcon::Warning,
-                                            MessageButtons::YesNo, Answer::None, QString())
+            if (platform::prompts().message(QStringLiteral("Очистить выделенные ячейки?"),
+                                            platform::MessageIcon::Warning, MessageButtons::YesNo, Answer::None,
+                                            QString())
                 != Answer::Yes)
                 return done;
             {

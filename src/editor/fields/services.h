@@ -5,4 +5,4 @@ namespace kvx::editor::fields {
 // (the contour sort of a point table among them), and registers the editing commands of the toolbar ("keySim", "RowAdd", "RowDel", "Copy",
 // "Paste", "keyParameters", "keyCopyFrom", "keyCopyXML"). Run once at start-up.
 void registerServices();
-}
+} // namespace kvx::editor::fields

@@ -1,11 +1,11 @@
 // The symbol command: the symbol window, and the insertion of the chosen symbol into the
 // selected cells of a table or at the caret of the focused control.
 
+#include "editor/fields/symbol_window.h"
 #include "document/busy_flag.h"
 #include "document/grid_utilities.h"
 #include "editor/fields/cell_editing_p.h"
 #include "editor/fields/field_actions.h"
-#include "editor/fields/symbol_window.h"
 #include "frame/dialog_state.h"
 #include "platform/prompts.h"
 
@@ -182,7 +182,7 @@ void FieldActions::ВставитьСИМВ(const QString& symbol)
         const bool styleCombo = name == QLatin1String("ICM1");
         if (!g || g->selection().isSingleCell()) {
             if (styleCombo)
-                status(NotDone);  // a symbol is no style
+                status(NotDone); // a symbol is no style
             else
                 insertAtCaret(editor, symbol);
             return;

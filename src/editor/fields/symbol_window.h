@@ -15,7 +15,7 @@ namespace kvx::editor::fields {
 
 struct FormulaSymbolEntry {
     const char16_t* caption;
-    const char16_t* text;  // what is inserted
+    const char16_t* text; // what is inserted
 };
 // In list order; the plus-minus sign is inserted as the character itself.
 inline constexpr std::array<FormulaSymbolEntry, 10> SymbolTable = {{

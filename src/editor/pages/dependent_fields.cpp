@@ -13,8 +13,8 @@ namespace {
 enum Target : unsigned {
     ControlAndCaption = 1,
     ValueOnly = 2,
-    HeaderColour = 4,  // rows of kind "Таблица"
-    Button = 8,        // rows of kind "Исправить"
+    HeaderColour = 4, // rows of kind "Таблица"
+    Button = 8,       // rows of kind "Исправить"
 };
 
 const QString ActCustomer = QStringLiteral("АктВидЗак");
@@ -29,8 +29,7 @@ class Rules {
 public:
     Rules(const Document& doc, bool userChoice)
         : doc_(doc), defs_(doc.definitions()), version_(qint16(defs_.SchemaVersionCode)), choice_(userChoice)
-    {
-    }
+    {}
 
     void run(const QString& master, int copy)
     {

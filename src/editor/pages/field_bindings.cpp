@@ -295,7 +295,10 @@ protected:
 private:
     using FlexGrid = document::FlexGrid;
 
-    static bool isDataCell(const QModelIndex& i) { return i.row() >= FlexGrid::FixedRows && i.column() >= FlexGrid::FixedCols; }
+    static bool isDataCell(const QModelIndex& i)
+    {
+        return i.row() >= FlexGrid::FixedRows && i.column() >= FlexGrid::FixedCols;
+    }
 
     void applyWidths()
     {
@@ -392,7 +395,8 @@ private:
             return true;
         }
         // A column's caption selects the column's data rows.
-        if (cell.row() < FlexGrid::FixedRows && cell.column() >= FlexGrid::FixedCols && g.rows() > FlexGrid::FixedRows) {
+        if (cell.row() < FlexGrid::FixedRows && cell.column() >= FlexGrid::FixedCols
+            && g.rows() > FlexGrid::FixedRows) {
             const UserInput user(code_);
             model_->grid().selectColumn(cell.column());
             return true;
@@ -404,7 +408,7 @@ private:
     bool mouseMove(const QMouseEvent& e)
     {
         if (!dragging_ || !(e.buttons() & Qt::LeftButton))
-            return false;  // hovering: the view's tool tips
+            return false; // hovering: the view's tool tips
         const QModelIndex cell = view_->indexAt(e.position().toPoint());
         const FlexGrid& g = model_->grid();
         if (isDataCell(cell) && (cell.row() != g.rowSel() || cell.column() != g.colSel()))
@@ -474,15 +478,24 @@ namespace {
 int g_userInput = document::NoElement;
 }
 
-UserInput::UserInput(int code) : previous_(g_userInput) { g_userInput = code; }
-UserInput::~UserInput() { g_userInput = previous_; }
-int UserInput::code() { return g_userInput; }
+UserInput::UserInput(int code) : previous_(g_userInput)
+{
+    g_userInput = code;
+}
+UserInput::~UserInput()
+{
+    g_userInput = previous_;
+}
+int UserInput::code()
+{
+    return g_userInput;
+}
 
 int fieldKeyCode(const QKeyEvent& event)
 {
     const int key = event.key();
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return key;  // the same numbers
+        return key; // the same numbers
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
         return key;
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
@@ -535,7 +548,7 @@ bool isCharacterKeyCode(int keyCode)
 void setFieldBackground(QWidget* w, bool highlight)
 {
     if (!highlight)
-        return;  // the window colour is the widgets' own
+        return; // the window colour is the widgets' own
     QPalette p = w->palette();
     p.setColor(QPalette::Base, QColor(255, 255, 192));
     w->setPalette(p);
@@ -543,8 +556,7 @@ void setFieldBackground(QWidget* w, bool highlight)
 
 FieldBinding::FieldBinding(document::Document& doc, int code, ControlFamily family)
     : doc_(doc), code_(code), family_(family)
-{
-}
+{}
 
 FieldBinding::~FieldBinding() = default;
 
@@ -584,13 +596,13 @@ bool FieldBinding::eventFilter(QObject* watched, QEvent* event)
             break;
         doc_.raise(family_, FieldEvent::KeyDown, code_, args);
         if (args.keyCode == 0)
-            return true;  // consumed
+            return true; // consumed
         break;
     }
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched != mouseTarget_ || mouse->button() == Qt::RightButton)
-            break;  // the right button arrives as the context-menu request
+            break; // the right button arrives as the context-menu request
         document::FieldEventArgs args;
         args.button = mouse->button() == Qt::LeftButton ? 1 : mouse->button() == Qt::MiddleButton ? 4 : 0;
         args.shift = fieldShiftState(mouse->modifiers());

@@ -63,7 +63,7 @@ protected:
     document::Document& doc_;
     const int code_;
     const document::ControlFamily family_;
-    bool updating_ = false;  // refresh() is writing into the widget
+    bool updating_ = false; // refresh() is writing into the widget
     QWidget* mouseTarget_ = nullptr;
 };
 

@@ -13,8 +13,8 @@
 #include "platform/prompts.h"
 
 #include <QHash>
-#include <QScrollBar>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QWidget>
 
@@ -67,7 +67,7 @@ const KindOfWorks KindsOfWorks[] = {
 struct PopupField {
     const char16_t* id;
     const char16_t* menu;
-    bool templates;           // the menu shows text templates, loaded first
+    bool templates; // the menu shows text templates, loaded first
     const char16_t* templateKind;
 };
 const PopupField MultiLinePopups[] = {
@@ -113,8 +113,14 @@ FieldEvents::~FieldEvents()
             doc().setHandler(ControlFamily(f), FieldEvent(e), {});
 }
 
-document::Document& FieldEvents::doc() const { return pages_.doc(); }
-PageServices& FieldEvents::services() const { return pages_.services(); }
+document::Document& FieldEvents::doc() const
+{
+    return pages_.doc();
+}
+PageServices& FieldEvents::services() const
+{
+    return pages_.services();
+}
 
 const QString& FieldEvents::fieldId(int code) const
 {
@@ -272,7 +278,7 @@ void FieldEvents::FillObjectKindCombo(int code)
         return;
     const ElementHandle combo = doc().Элемент(code, 0);
     const QString text = combo.text();
-    combo.setItems(*list);  // keeps the text
+    combo.setItems(*list); // keeps the text
     combo.setText(text);
 }
 
@@ -310,7 +316,7 @@ void FieldEvents::HandleComboLostFocus(int code)
         combo.setText(cleaned);
     const QString& maxLength = doc().definitions().MaxLength[document::fieldRowOf(code)];
     if (maxLength.isEmpty())
-        return;  // no length limit ("Tag" -1)
+        return; // no length limit ("Tag" -1)
     // A limit of 0 stands for none: cutting to it would erase the value.
     const int limit = int(frame::LeadingNumber(maxLength));
     if (limit > 0 && combo.text().size() > limit)
@@ -318,7 +324,10 @@ void FieldEvents::HandleComboLostFocus(int code)
     rememberXmlParameters();
 }
 
-void FieldEvents::HandleComboKeyDown(int code, int& keyCode, int) { moveOnEnter(code, keyCode); }
+void FieldEvents::HandleComboKeyDown(int code, int& keyCode, int)
+{
+    moveOnEnter(code, keyCode);
+}
 
 void FieldEvents::HandleMultiLineTextLostFocus(int code)
 {
@@ -337,9 +346,18 @@ void FieldEvents::HandleTextChange(int)
         rememberXmlParameters();
 }
 
-void FieldEvents::HandleMultiLineTextChange(int code) { HandleTextChange(code); }
-void FieldEvents::HandleTextGotFocus(int code) { showHint(code); }
-void FieldEvents::HandleMultiLineTextGotFocus(int code) { showHint(code); }
+void FieldEvents::HandleMultiLineTextChange(int code)
+{
+    HandleTextChange(code);
+}
+void FieldEvents::HandleTextGotFocus(int code)
+{
+    showHint(code);
+}
+void FieldEvents::HandleMultiLineTextGotFocus(int code)
+{
+    showHint(code);
+}
 
 void FieldEvents::HandleTextLostFocus(int code)
 {
@@ -369,7 +387,7 @@ void FieldEvents::HandleTextLostFocus(int code)
 void FieldEvents::HandleTextKeyDown(int code, int& keyCode, int shift)
 {
     if (keyCode == KeyEnter) {
-        pages_.MoveToNextField(code);  // a single-line box: Enter moves on, inserts nothing
+        pages_.MoveToNextField(code); // a single-line box: Enter moves on, inserts nothing
         return;
     }
     const definitions::DefinitionStore& defs = doc().definitions();
@@ -488,11 +506,11 @@ void FieldEvents::kindsOfWorks(int code)
         return;
     auto setBox = [&](int row, bool on) {
         KindsOfWorksGuard = true;
-        d.Элемент(row, 0).setChecked(on);  // the box of the first copy: code = its row
+        d.Элемент(row, 0).setChecked(on); // the box of the first copy: code = its row
         KindsOfWorksGuard = false;
     };
     if (code == defs.НомерЗакладки(id))
-        setBox(code, true);  // a click on the chosen kind leaves it chosen
+        setBox(code, true); // a click on the chosen kind leaves it chosen
     for (int k = 0; k < int(std::size(KindsOfWorks)); ++k)
         if (k != position)
             if (const int row = defs.НомерЗакладки(QString::fromUtf16(KindsOfWorks[k].id)); row >= 0)
@@ -518,7 +536,8 @@ void FieldEvents::kindsOfWorks(int code)
     for (const QString& k : missing)
         list += QStringLiteral(", \"") + k + u'"';
     const QWidget* caption = qobject_cast<const QWidget*>(d.widget(code, 1));
-    const QString captionText = caption ? caption->property("text").toString() : defs.Caption[document::fieldRowOf(code)];
+    const QString captionText =
+        caption ? caption->property("text").toString() : defs.Caption[document::fieldRowOf(code)];
     const QString question = QStringLiteral("Для оформления технического плана ") + captionText
                              + QStringLiteral(" необходимо заполнить разделы: \r\n") + list.mid(1)
                              + QStringLiteral(".\r\nДобавить эти разделы?");
@@ -536,15 +555,33 @@ void FieldEvents::kindsOfWorks(int code)
     pages_.selectTabQuietly(0);
 }
 
-void FieldEvents::HandleCheckGotFocus(int code) { showHint(code); }
-void FieldEvents::HandleCheckKeyDown(int code, int& keyCode, int) { moveOnEnter(code, keyCode); }
+void FieldEvents::HandleCheckGotFocus(int code)
+{
+    showHint(code);
+}
+void FieldEvents::HandleCheckKeyDown(int code, int& keyCode, int)
+{
+    moveOnEnter(code, keyCode);
+}
 
 // ---- Dates and buttons ----------------------------------------------------------------------
 
-void FieldEvents::HandleDateChange(int) { changed(); }
-void FieldEvents::HandleDateGotFocus(int code) { showHint(code); }
-void FieldEvents::HandleDateKeyDown(int code, int& keyCode, int) { moveOnEnter(code, keyCode); }
-void FieldEvents::HandleButtonGotFocus(int code) { showHint(code); }
+void FieldEvents::HandleDateChange(int)
+{
+    changed();
+}
+void FieldEvents::HandleDateGotFocus(int code)
+{
+    showHint(code);
+}
+void FieldEvents::HandleDateKeyDown(int code, int& keyCode, int)
+{
+    moveOnEnter(code, keyCode);
+}
+void FieldEvents::HandleButtonGotFocus(int code)
+{
+    showHint(code);
+}
 
 void FieldEvents::RunFieldButton(int code)
 {
@@ -554,9 +591,15 @@ void FieldEvents::RunFieldButton(int code)
 
 // ---- Tables ---------------------------------------------------------------------------------
 
-void FieldEvents::HandleGridGotFocus(int code) { showHint(code); }
+void FieldEvents::HandleGridGotFocus(int code)
+{
+    showHint(code);
+}
 
-void FieldEvents::FG_Click(int code) { FG_EnterCell(code); }
+void FieldEvents::FG_Click(int code)
+{
+    FG_EnterCell(code);
+}
 
 void FieldEvents::FG_EnterCell(int code)
 {
@@ -638,8 +681,14 @@ void FieldEvents::HandleGridScroll(int)
 
 // ---- Floating cell editors and the portal panel ---------------------------------------------
 
-void FieldEvents::CmT_GotFocus(int index) { showHint(index); }
-void FieldEvents::CmU2_GotFocus() { showHint(-2); }
+void FieldEvents::CmT_GotFocus(int index)
+{
+    showHint(index);
+}
+void FieldEvents::CmU2_GotFocus()
+{
+    showHint(-2);
+}
 
 void FieldEvents::CmU2_KeyDown(int& keyCode, int)
 {
@@ -683,7 +732,7 @@ void GridContentWatch::snapshot()
 {
     texts_.clear();
     texts_.reserve(size_t(grid_->rows()));
-    texts_.emplace_back();  // row 0 holds captions
+    texts_.emplace_back(); // row 0 holds captions
     for (int r = 1; r < grid_->rows(); ++r)
         texts_.push_back(rowTexts(r));
 }

@@ -114,7 +114,7 @@ private:
     document::Document& doc() const;
     PageServices& services() const;
     const QString& fieldId(int code) const;
-    void changed();               // modified flag, caption
+    void changed(); // modified flag, caption
     void rememberXmlParameters();
     void showHint(int code);
     void moveOnEnter(int code, int keyCode);
@@ -123,7 +123,7 @@ private:
     void kindsOfWorks(int code);
 
     SectionPages& pages_;
-    int pickerDepth_ = 0;  // the classifier picker is open
+    int pickerDepth_ = 0; // the classifier picker is open
 };
 
 // The keys of a table, for both editors: Enter moves like a typewriter (the next column, or
@@ -164,7 +164,7 @@ private:
     const int code_;
     document::FlexGrid* grid_;
     std::function<void()> changed_;
-    std::vector<std::vector<QString>> texts_;  // by row, data columns from 1
+    std::vector<std::vector<QString>> texts_; // by row, data columns from 1
 };
 
 } // namespace kvx::editor::pages

@@ -63,7 +63,8 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::ForegroundRole:
         if (fixed)
-            return QApplication::palette().color(fixedGrey_ ? QPalette::Disabled : QPalette::Active, QPalette::ButtonText);
+            return QApplication::palette().color(fixedGrey_ ? QPalette::Disabled : QPalette::Active,
+                                                 QPalette::ButtonText);
         if (const quint32 f = grid_.foreColor(r, c))
             return colourFromBgr(f);
         return {};
@@ -74,14 +75,12 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
         const QPixmap pm = frame::StylePicture(frame::StyleImageList(p.imageList), p.index);
         return pm.isNull() ? QVariant() : QVariant(pm);
     }
-    case PictureAlignmentRole:
-        return grid_.pictureAlignment(r, c);
+    case PictureAlignmentRole: return grid_.pictureAlignment(r, c);
     case Qt::TextAlignmentRole:
         if (r == 0)
             return int(Qt::AlignCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
-    default:
-        return {};
+    default: return {};
     }
 }
 

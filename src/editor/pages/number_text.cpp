@@ -46,7 +46,7 @@ NumberFieldText normaliseNumberField(const QString& text, const QString& format)
         return {t};
     const int decimals = format == u"-2" ? 0 : zeroFormatDecimals(format);
     if (decimals < 0)
-        return {t};  // "-1" and formats the program does not know: the point is all
+        return {t}; // "-1" and formats the program does not know: the point is all
     // A text that is not wholly a number keeps what the user typed: rounding "12 м" to
     // "12.0" or "abc" to "0.0" would lose it.
     if (!isWholeNumberText(t))

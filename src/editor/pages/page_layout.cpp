@@ -32,7 +32,7 @@ FrameLayout layoutFrame(int width, int height, bool hintPanel, bool portalPanel,
         f.tabStrip = {100, top + 420, width - 200, height - 2 * top - 745 - hint - (band ? 500 : 0)};
     }
     f.tabStrip.height = std::max(0, f.tabStrip.height);
-    const int tabHeight = f.tabStrip.height;  // as the strip took it
+    const int tabHeight = f.tabStrip.height; // as the strip took it
     f.frame = {200, portalPanel ? 950 + p : top + 800, width - 775, tabHeight - top - 375 - (band ? 400 : 0)};
     if (hintPanel) {
         f.hintPanel = {f.tabStrip.left, f.tabStrip.top + tabHeight + options.hintPanelGap, f.tabStrip.width,
@@ -190,11 +190,11 @@ void placeRow(const RowInput& in, const PageInput& page, int y, RowLayout& out)
         }
         break;
     case RowShape::Label:
-    case RowShape::NoControl:
-        break;
+    case RowShape::NoControl: break;
     }
     if (in.hasHint) {
-        out.hint = {roundTwips(g.inputLeft), y + lines + HintGap, roundTwips(g.inputWidth), in.height - lines - HintGap};
+        out.hint = {roundTwips(g.inputLeft), y + lines + HintGap, roundTwips(g.inputWidth),
+                    in.height - lines - HintGap};
         out.hintEnabled = added;
     }
 }

@@ -24,9 +24,9 @@ int roundTwips(double twips);
 
 // Design sizes the layout keeps.
 struct PanelSizes {
-    int hintPanelHeight = 1500;    // Frm2
-    int portalPanelHeight = 1120;  // frmPortal
-    int tableSpinHeight = 480;     // VSFg
+    int hintPanelHeight = 1500;   // Frm2
+    int portalPanelHeight = 1120; // frmPortal
+    int tableSpinHeight = 480;    // VSFg
 };
 inline constexpr int HintTextTop = 240;
 inline constexpr int HintTextHeight = 1155;
@@ -45,13 +45,13 @@ inline constexpr int DialogButtonHeight = 315;
 inline constexpr int DialogButtonGap = 150;
 
 struct FrameLayout {
-    TwipRect tabStrip;    // TS1
-    TwipRect frame;       // Frame1, the page
-    TwipRect pageScroll;  // VS1
-    TwipRect tableSpin;   // VSFg
+    TwipRect tabStrip;   // TS1
+    TwipRect frame;      // Frame1, the page
+    TwipRect pageScroll; // VS1
+    TwipRect tableSpin;  // VSFg
     bool hintShown = false;
-    TwipRect hintPanel;   // Frm2
-    TwipRect hintText;    // Text11, inside Frm2
+    TwipRect hintPanel; // Frm2
+    TwipRect hintText;  // Text11, inside Frm2
     bool portalShown = false;
     TwipRect portalPanel; // frmPortal (its height kept)
     bool buttonsShown = false;
@@ -66,7 +66,7 @@ FrameLayout layoutFrame(int width, int height, bool hintPanel, bool portalPanel,
 // ---- The columns of a page ----------------------------------------------------------------
 
 inline constexpr int FirstRowTop = 300;
-inline constexpr int LineHeight = 315;       // one text line or table row
+inline constexpr int LineHeight = 315; // one text line or table row
 inline constexpr int RowGap = 100;
 inline constexpr int HintGap = 50;
 inline constexpr int FieldButtonWidth = 975;
@@ -78,7 +78,7 @@ struct ColumnGeometry {
     double labelWidth = 0;
     double inputLeft = 0;
     double inputWidth = 0;
-    double fullWidth = 0;  // tables, separators without a caption
+    double fullWidth = 0; // tables, separators without a caption
 };
 // From the width of the page frame: half for the captions, half for the inputs, less margins.
 ColumnGeometry columnGeometry(double frameWidth);
@@ -86,8 +86,8 @@ ColumnGeometry columnGeometry(double frameWidth);
 // ---- Row heights --------------------------------------------------------------------------
 
 struct TextExtent {
-    double width = 0;   // the widest line
-    double height = 0;  // all lines
+    double width = 0;  // the widest line
+    double height = 0; // all lines
 };
 
 // Measures texts in the window's font, in twips.
@@ -140,7 +140,7 @@ bool valueControlHidden(const QString& kind);
 struct RowInput {
     RowShape shape = RowShape::Plain;
     int sizeCurrent = 1;
-    int height = 0;           // FieldLayoutSize
+    int height = 0; // FieldLayoutSize
     bool hasHint = false;
     bool captionBlank = false; // separators: the caption label's text trimmed is empty
     bool actionOne = false;    // the action code reads as 1: shown but not editable
@@ -150,13 +150,13 @@ struct RowInput {
 // A length of -1 in a placed rectangle keeps the control's own size.
 struct RowLayout {
     bool shown = false;
-    bool hintShown = false;  // a hint with room under the value control
+    bool hintShown = false; // a hint with room under the value control
     TwipRect caption;
-    TwipRect value;   // a separator: a line from (left, top) `width` long
+    TwipRect value; // a separator: a line from (left, top) `width` long
     TwipRect hint;
     TwipRect button;
     std::optional<bool> captionEnabled, valueEnabled, valueLocked, hintEnabled, buttonEnabled;
-    std::optional<bool> headerGrey;  // tables: the fixed cells' text in the shadow colour
+    std::optional<bool> headerGrey; // tables: the fixed cells' text in the shadow colour
 };
 
 struct PageInput {
@@ -170,7 +170,7 @@ struct PageInput {
 
 struct PageLayout {
     std::vector<RowLayout> rows;
-    int lastVisible = -1;  // index of the last row that stayed shown, -1 when none
+    int lastVisible = -1; // index of the last row that stayed shown, -1 when none
 };
 
 // Places the rows: from the row at the scroll position on, skipped rows left out, as long as

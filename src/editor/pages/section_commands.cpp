@@ -123,7 +123,7 @@ void SectionPages::DeleteSection(QString& key)
 {
     const bool asking = key.isEmpty();
     if (!asking)
-        selectTabQuietly(tabIndexOf(key));  // asks nothing, not even whether to add
+        selectTabQuietly(tabIndexOf(key)); // asks nothing, not even whether to add
     definitions::DefinitionStore& defs = doc_.definitions();
     SectionCopyTables& tables = doc_.sectionCopies();
     const QString tag = selectedTabKey();

@@ -17,9 +17,9 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QToolButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -159,7 +159,7 @@ void SectionPages::clearPages()
 {
     bindings_.clear();
     for (auto& [key, page] : pages_) {
-        page->fields.clear();  // the wrappers before their widgets
+        page->fields.clear(); // the wrappers before their widgets
         delete page->container;
     }
     pages_.clear();
@@ -178,7 +178,7 @@ void SectionPages::ReleaseWidgets()
     if (services_.hideCellEditors)
         services_.hideCellEditors();
     clearPages();
-    gridWatches_.clear();  // before the grids go
+    gridWatches_.clear(); // before the grids go
     gridWidths_.clear();
 }
 
@@ -268,7 +268,7 @@ void SectionPages::BuildSectionPages(bool onlyNewCopy, int section)
     doc_.setLoading(true);
     const double pageWidth = clientWidthTwips() - 400 - 575;
     if (!onlyNewCopy) {
-        gridWatches_.clear();  // the grids may be new ones
+        gridWatches_.clear(); // the grids may be new ones
         gridWidths_.setBuildWidth(pageWidth);
         const int sections = std::min(defs.sectionCount(), SectionCopyTables::MaxSections);
         for (int s = 0; s < sections; ++s)
@@ -324,7 +324,7 @@ SectionPages::Page& SectionPages::ensurePage(int section, int copy)
         f.code = document::elementCode(copy, row);
         FieldControlOptions fieldOptions;
         fieldOptions.traits = FieldTraits{defs.FieldKind[row], defs.FieldSizeCurrent.value(row), defs.MaxLength[row],
-                                  defs.Highlight[row] == u"1", tpp};
+                                          defs.Highlight[row] == u"1", tpp};
         fieldOptions.caption = defs.Caption[row];
         fieldOptions.hint = defs.Hint[row];
         fieldOptions.toolTip = services_.findHint ? services_.findHint(defs.FieldId[row]) : QString();
@@ -444,7 +444,7 @@ void SectionPages::LayoutSectionPage(const QString& sectionKey, int& copy)
         }
         const ScrollRange range = pageScrollRange(heights, frame_.frame.height);
         vs1_->setPageStep(range.largeChange);
-        vs1_->setRange(0, range.max);  // a changed value lays the page out at once, inside this call
+        vs1_->setRange(0, range.max); // a changed value lays the page out at once, inside this call
     }
     if (services_.hideCellEditors)
         services_.hideCellEditors();
@@ -470,7 +470,7 @@ void SectionPages::layoutRows(int sec, int copy, int s)
         return;
     const bool added = tables.added(sec, copy);
     if (!added && copy >= 2 && !LayoutAllCopiesFlag)
-        return;  // a copy without a tab keeps its controls as they are
+        return; // a copy without a tab keeps its controls as they are
 
     const definitions::DefinitionStore& defs = doc_.definitions();
     const int first = defs.SectionFirstFieldRow[size_t(sec)];
@@ -500,7 +500,7 @@ void SectionPages::layoutRows(int sec, int copy, int s)
     QWidget* container = pageWidget(sec, copy);
     if (!anyShown) {
         if (container)
-            container->hide();  // every row of the page hidden
+            container->hide(); // every row of the page hidden
         return;
     }
     Page& built = ensurePage(sec, copy);

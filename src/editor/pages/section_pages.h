@@ -62,7 +62,7 @@ private:
 class SectionPages : public QWidget, private document::DocumentObserver {
     Q_OBJECT
 public:
-    explicit SectionPages(QWidget* parent = nullptr);  // on the program's document
+    explicit SectionPages(QWidget* parent = nullptr); // on the program's document
     explicit SectionPages(document::Document& doc, QWidget* parent = nullptr);
     ~SectionPages() override;
 
@@ -156,10 +156,10 @@ public:
     bool LayoutAllCopiesFlag = false;
     bool AddingSectionsFlag = false;
     double PrevGridWidth = 0;
-    int EditedGridCode = 0;  // the table whose cell was entered last (set by the cell editors)
+    int EditedGridCode = 0; // the table whose cell was entered last (set by the cell editors)
     int TableSpinValue = 16384;
     int LastVisibleCode = 0;
-    bool FormLoadedFlag = false;  // set by the main window at the end of its load
+    bool FormLoadedFlag = false; // set by the main window at the end of its load
 
     // The page scroll position last seen on a section copy; 0 outside the table.
     int tabScrollPosition(int section, int copy) const;
@@ -209,7 +209,7 @@ private:
     void layoutFrame();
     void layoutRows(int section, int copy, int selectedSection);
     double gridWidth(int code) const;
-    bool keepColumnWidths() const;  // the settings box "МПШиринаГраф"
+    bool keepColumnWidths() const; // the settings box "МПШиринаГраф"
     int selectedSection() const;
     void clearPages();
     QRect toPixels(const TwipRect& r) const;
@@ -219,9 +219,9 @@ private:
     document::Document& doc_;
     PageServices services_;
     std::unique_ptr<FieldEvents> events_;
-    std::unordered_map<int, std::unique_ptr<GridContentWatch>> gridWatches_;  // by code
+    std::unordered_map<int, std::unique_ptr<GridContentWatch>> gridWatches_; // by code
     QTabBar* ts1_ = nullptr;
-    QFrame* tabPanel_ = nullptr;  // the client area of the tab strip
+    QFrame* tabPanel_ = nullptr; // the client area of the tab strip
     QGroupBox* frame1_ = nullptr;
     QScrollBar* vs1_ = nullptr;
     QScrollBar* vsfg_ = nullptr;
@@ -230,14 +230,14 @@ private:
     QWidget* portal_ = nullptr;
     bool hintShown_ = false;
     bool portalShown_ = false;
-    bool tabsQuiet_ = false;     // the tabs are being rebuilt: no click
-    QString selectedTag_;        // the tab selected before the current change
+    bool tabsQuiet_ = false; // the tabs are being rebuilt: no click
+    QString selectedTag_;    // the tab selected before the current change
     QString selectedCaption_;
-    std::vector<int> tabScroll_; // TabScrollPosition, index section + copy * 21
-    std::unordered_map<int, std::unique_ptr<Page>> pages_;  // by section + copy * 21
+    std::vector<int> tabScroll_;                           // TabScrollPosition, index section + copy * 21
+    std::unordered_map<int, std::unique_ptr<Page>> pages_; // by section + copy * 21
     QHash<int, FieldBinding*> bindings_;
     document::GridWidths gridWidths_;
-    FrameLayout frame_;            // the page area as last laid out, in twips
+    FrameLayout frame_; // the page area as last laid out, in twips
     std::unique_ptr<PageWheel> wheel_;
     QWidget* hookedWindow_ = nullptr;
 };

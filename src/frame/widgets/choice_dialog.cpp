@@ -87,7 +87,7 @@ frmInput::frmInput(QWidget* parent) : QDialog(parent), mode_(DialogMode())
     if (mode_ == ChoiceModeCopyFrom) {
         DialogAccepted() = false;
         Frame6->show();
-        bPrint->setText(QStringLiteral("ОК"));  // Cyrillic letters
+        bPrint->setText(QStringLiteral("ОК")); // Cyrillic letters
     } else {
         Frame2->setTitle(QStringLiteral("Выберите раздел, из которого копировать:"));
         Frame2->show();

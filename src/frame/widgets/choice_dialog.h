@@ -28,8 +28,8 @@ inline constexpr qint32 ChoiceModeCopyFrom = 2;
 
 // Where the window's parts stand in a mode, in twips within the window's client area.
 struct ChoiceDialogLayout {
-    QRect listFrame;                 // Frame2 (mode 99) or Frame6 (mode 2)
-    std::array<QRect, 3> buttons;    // bPrint, bCancel, Комманда2
+    QRect listFrame;              // Frame2 (mode 99) or Frame6 (mode 2)
+    std::array<QRect, 3> buttons; // bPrint, bCancel, Комманда2
     int width = 0;
     int height = 0;
 };

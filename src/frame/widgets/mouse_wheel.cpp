@@ -89,7 +89,7 @@ void FormWheel(WheelTarget& target, int direction)
         return;
     }
     if (name.startsWith(QLatin1String("Cm")))
-        return;  // the wheel never changes a field combo
+        return; // the wheel never changes a field combo
     target.focusTabStrip();
     const int v = target.pageScrollValue();
     if (direction == -1 && v < target.pageScrollMaximum())

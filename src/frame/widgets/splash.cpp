@@ -36,8 +36,7 @@ QString frmSplash::versionLabel(int major, int minor, int revision)
     return QStringLiteral("Версия %1.%2.%3").arg(major).arg(minor).arg(revision);
 }
 
-frmSplash::frmSplash(QWidget* parent)
-    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+frmSplash::frmSplash(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setWindowTitle(ApplicationTitle);
     setModal(true);
@@ -62,7 +61,7 @@ frmSplash::frmSplash(QWidget* parent)
     lblProductName = label(Frame1, QStringLiteral("Сорвин:"), 22);
     col->addWidget(lblProductName);
     Label1 = label(Frame1, QStringLiteral("Dovadev evevedize"), 22);
-    Label1->setMinimumWidth(300);  // 4500 twips
+    Label1->setMinimumWidth(300); // 4500 twips
     col->addWidget(Label1);
     lblVersion = label(Frame1, versionLabel(VersionMajor, VersionMinor, VersionRevision));
     col->addWidget(lblVersion);

@@ -31,9 +31,15 @@ StartState& state()
 
 } // namespace
 
-void setMainWindowFactory(MainWindowFactory f) { factory() = std::move(f); }
+void setMainWindowFactory(MainWindowFactory f)
+{
+    factory() = std::move(f);
+}
 
-const StartState& startState() { return state(); }
+const StartState& startState()
+{
+    return state();
+}
 
 bool SubMain(const StartOptions& options)
 {
@@ -46,8 +52,8 @@ bool SubMain(const StartOptions& options)
     QApplication::setWindowIcon(programWindowIcon());
     s.programFolder = platform::ProgramFolder::path();
     if (!platform::ProgramFolder::ensureExists()) {
-        platform::prompts().error(QStringLiteral("Не удалось создать папку программы ") + s.programFolder +
-                                  QStringLiteral(". Работа программы прекращена."));
+        platform::prompts().error(QStringLiteral("Не удалось создать папку программы ") + s.programFolder
+                                  + QStringLiteral(". Работа программы прекращена."));
         return false;
     }
     s.registerFileNames = RegisterFileNames(s.programFolder);
@@ -61,8 +67,7 @@ bool SubMain(const StartOptions& options)
     // Step 8: every failure is ignored.
     if (options.registerFileType) {
         const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath();
-        RegisterFileType(u'.' + shortCodeLower(), shortCodeLower(), ApplicationTitle, 0,
-                         u'"' + exe + u'"');
+        RegisterFileType(u'.' + shortCodeLower(), shortCodeLower(), ApplicationTitle, 0, u'"' + exe + u'"');
     }
 
     // Step 9: the main window, modeless; its load does the rest of start-up.
@@ -75,8 +80,8 @@ bool SubMain(const StartOptions& options)
         s.mainWindow = w;
         w->show();
     } catch (const std::exception& e) {
-        platform::prompts().warning(QStringLiteral("Произошла непредвиденная ошибка. 0 ") +
-                                    QString::fromLocal8Bit(e.what()));
+        platform::prompts().warning(QStringLiteral("Произошла непредвиденная ошибка. 0 ")
+                                    + QString::fromLocal8Bit(e.what()));
         return false;
     }
     s.started = true;

@@ -44,8 +44,14 @@ void FillColorCombo(QComboBox& combo)
     FitListToItems(combo);
 }
 
-void FillLineStyleCombo(QComboBox& combo) { fill(combo, StyleImageList::LineStyles, LineStyleVocabulary); }
-void FillPointSymbolCombo(QComboBox& combo) { fill(combo, StyleImageList::PointSymbols, PointSymbolVocabulary); }
+void FillLineStyleCombo(QComboBox& combo)
+{
+    fill(combo, StyleImageList::LineStyles, LineStyleVocabulary);
+}
+void FillPointSymbolCombo(QComboBox& combo)
+{
+    fill(combo, StyleImageList::PointSymbols, PointSymbolVocabulary);
+}
 
 void FitListToItems(QComboBox& combo)
 {

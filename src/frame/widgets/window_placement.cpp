@@ -62,10 +62,22 @@ QRect workArea(const QScreen* screen)
 
 } // namespace
 
-double twipsPerPixelX() { return twipsPerPixel(true); }
-double twipsPerPixelY() { return twipsPerPixel(false); }
-int twipsToPixelsX(int twips) { return int(std::lround(twips / twipsPerPixelX())); }
-int twipsToPixelsY(int twips) { return int(std::lround(twips / twipsPerPixelY())); }
+double twipsPerPixelX()
+{
+    return twipsPerPixel(true);
+}
+double twipsPerPixelY()
+{
+    return twipsPerPixel(false);
+}
+int twipsToPixelsX(int twips)
+{
+    return int(std::lround(twips / twipsPerPixelX()));
+}
+int twipsToPixelsY(int twips)
+{
+    return int(std::lround(twips / twipsPerPixelY()));
+}
 
 TwipsArea PixelRectToTwips(const QRect& px, double tppX, double tppY)
 {
@@ -107,8 +119,10 @@ FormPlacement restoredPlacement(const std::function<std::optional<QString>(const
         double fallback;
     };
     double state = 0;
-    const Item items[] = {{"Left", &p.left, defaults.left},    {"Top", &p.top, defaults.top},
-                          {"Width", &p.width, defaults.width}, {"Height", &p.height, defaults.height},
+    const Item items[] = {{"Left", &p.left, defaults.left},
+                          {"Top", &p.top, defaults.top},
+                          {"Width", &p.width, defaults.width},
+                          {"Height", &p.height, defaults.height},
                           {"State", &state, 0}};
     for (const Item& item : items) {
         const std::optional<QString> text = stored(prefix + QLatin1String(item.key));
@@ -170,7 +184,8 @@ void SaveFormPlacement(const QWidget* window, const QString& prefix)
                                       QString::number(std::lround(v)));
     };
     if (state != 1) {
-        const QRect g = state == 2 && window->normalGeometry().isValid() ? window->normalGeometry() : window->geometry();
+        const QRect g =
+            state == 2 && window->normalGeometry().isValid() ? window->normalGeometry() : window->geometry();
         const double tx = twipsPerPixelX();
         const double ty = twipsPerPixelY();
         save("Left", g.left() * tx);

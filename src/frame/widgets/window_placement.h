@@ -49,7 +49,7 @@ struct FormPlacement {
     double top = 0;
     double width = 0;
     double height = 0;
-    int state = 0;  // 0 normal, 2 maximised (never 1 once restored)
+    int state = 0; // 0 normal, 2 maximised (never 1 once restored)
     friend bool operator==(const FormPlacement&, const FormPlacement&) = default;
 };
 

@@ -128,7 +128,7 @@ bool ImportContourPoints(document::Document& doc, const XmlNode& object, const Q
     c.y = columns.y;
     c.contour = columns.contour;
     c.precision = columns.precision;
-    c.extra1 = 5;  // left empty by this reader
+    c.extra1 = 5; // left empty by this reader
     if (!drawing::WritePointsToGrid(*grid, points, starts, c, run.options.FromCurrentRow,
                                     run.options.EmptyRowAfterContour, false))
         return false;
@@ -139,7 +139,8 @@ bool ImportContourPoints(document::Document& doc, const XmlNode& object, const Q
 
 bool HasBuildingContourTargets(const definitions::DefinitionStore& defs)
 {
-    return defs.НомерЗакладки(QStringLiteral("МЗТочки")) >= 0 && defs.НомерЗакладки(QStringLiteral("ХКадНомераЗУ")) >= 0;
+    return defs.НомерЗакладки(QStringLiteral("МЗТочки")) >= 0
+           && defs.НомерЗакладки(QStringLiteral("ХКадНомераЗУ")) >= 0;
 }
 
 namespace {
@@ -177,7 +178,7 @@ bool SetFieldFromChildNode(ImportContext& ctx, int row, const XmlNode& node, boo
     bool changed = false;
     for (const XmlNode& child : source.children()) {
         if (!child.isElement() && child.text().trimmed().isEmpty())
-            continue;  // the indentation between the children
+            continue; // the indentation between the children
         if (!grid->textMatrix(grid->rows() - 1, 1).isEmpty() || grid->rows() < 2)
             grid->setRows(grid->rows() + 1);
         grid->setTextMatrix(grid->rows() - 1, 1, child.text());
@@ -218,9 +219,8 @@ bool ImportBuildingContour(ImportContext& ctx, const XmlNode& conditionalPartsLi
                                       document::elementCode(location, pointsRow), columns, newNames, buffer, writing)
                   || changed;
         if (linkRow >= 0 && characteristics > 0) {
-            const QString link = characteristics <= 1
-                                     ? QStringLiteral("Характеристики")
-                                     : QStringLiteral("Характеристики (%1)").arg(characteristics);
+            const QString link = characteristics <= 1 ? QStringLiteral("Характеристики")
+                                                      : QStringLiteral("Характеристики (%1)").arg(characteristics);
             if (document::ElementHandle h = ctx.doc.Элемент(document::elementCode(location, linkRow)); h)
                 changed = h.setText(link) || changed;
         }

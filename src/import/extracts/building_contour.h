@@ -42,7 +42,7 @@ void ReadContourPoints(const platform::XmlNode& container, const QString& path, 
                        ImportPointBuffer& buffer);
 
 struct ContourPointWriting {
-    drawing::InsertionOptions& options;  // those last confirmed in the run
+    drawing::InsertionOptions& options; // those last confirmed in the run
     QString selectedSectionKey;
     std::function<void(int code)> roundTable;
 };

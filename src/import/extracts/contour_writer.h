@@ -41,7 +41,7 @@ struct ContourWriting {
     drawing::InsertionOptions& options;
     const drawing::ImportedGeometryStyle& style;
     bool& ContoursWrittenFlag;
-    QString selectedSectionKey;  // the key of the main window's selected tab
+    QString selectedSectionKey; // the key of the main window's selected tab
     // The table's rounding to its columns' formats; none when empty.
     std::function<void(int code)> roundTable;
 };

@@ -22,7 +22,8 @@ QString landKindTail(LandKind kind)
 {
     switch (kind) {
     case LandKind::TerritoryPlan: return refusalTail(QStringLiteral("импорт сведений кадастрового плана территории"));
-    case LandKind::ParcelExtract: return refusalTail(QStringLiteral("импорт из государственного кадастра недвижимости"));
+    case LandKind::ParcelExtract:
+        return refusalTail(QStringLiteral("импорт из государственного кадастра недвижимости"));
     case LandKind::ParcelPassport: return refusalTail(QStringLiteral("импорт сведений кадастрового паспорта"));
     }
     return {};

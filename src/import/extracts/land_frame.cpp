@@ -102,7 +102,10 @@ PointTableAnswer askAboutPointTable(ImportContext& ctx, const LandWriteTarget& t
     }
 }
 
-void showStatus(const QString& text) { frame::programWindow().showStatus(text); }
+void showStatus(const QString& text)
+{
+    frame::programWindow().showStatus(text);
+}
 
 // One parcel with the entry's united rule; false when the user cancelled a dialog of it.
 bool readParcel(const LandEntryRun& run, const XmlNode& parcel, LandReading& reading, WriteCopy copy,

@@ -49,7 +49,7 @@ struct LandDialogs {
     std::function<bool(document::Document&, drawing::InsertionOptions&)> insertionOptions;
     // frmXMLDial: sets the style's StyleConfirmedFlag on OK.
     std::function<void(drawing::ImportedGeometryStyle&)> styles;
-    std::function<void()> recentFiles;   // ПоследнийФайл
+    std::function<void()> recentFiles;        // ПоследнийФайл
     std::function<void(int code)> roundTable; // the point table to its columns' precision
 };
 
@@ -63,8 +63,8 @@ enum class PointTableAnswer {
 
 // Where and how a plan is written.
 struct LandWriteTarget {
-    ContourTargets targets;  // SectionCopy: the copy the frame found
-    QString sectionKey;      // the selected tab's section
+    ContourTargets targets;   // SectionCopy: the copy the frame found
+    QString sectionKey;       // the selected tab's section
     bool copyMissing = false; // that copy is not part of the document: a copy is added first
     PointTableAnswer answer = PointTableAnswer::NotAsked;
 };

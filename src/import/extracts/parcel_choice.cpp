@@ -1,8 +1,8 @@
 #include "import/extracts/parcel_choice.h"
 
 #include "frame/names.h"
-#include "import/extracts/land_nodes.h"
 #include "frame/program_window.h"
+#include "import/extracts/land_nodes.h"
 #include "platform/prompts.h"
 
 namespace kvx::import_extracts {
@@ -133,8 +133,8 @@ QList<ChoiceItem> listParcels(const platform::XmlDocument& document, bool newest
         // Only the parcel's own parts and members make it worth offering without geometry.
         if (!HasSpatialData(p) && !ownParts)
             continue;
-        const QString number = newest ? pathText(p, {"object", "common_data", "cad_number"})
-                                      : attributeText(p, "CadastralNumber");
+        const QString number =
+            newest ? pathText(p, {"object", "common_data", "cad_number"}) : attributeText(p, "CadastralNumber");
         QString caption = number.isEmpty() ? QStringLiteral("ЗУ") + QString::number(k + 1) : number;
         if (IsUnitedLandUse(p))
             caption.prepend(QStringLiteral("(ЕЗП) "));

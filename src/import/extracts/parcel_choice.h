@@ -26,9 +26,9 @@ struct ChoiceItem {
 enum : short { ChoseOne = 0, ChoseSeveral = 1, ChoseNothing = 2 };
 
 struct ParcelChoiceGlobals {
-    QList<ChoiceItem> ParcelChoiceList;   // the offer; after OK the ticked items
-    QStringList PartChoiceList;           // parts or members offered (captions)
-    QList<int> PartChoicePositions;       // after OK: 0-based positions of the ticked ones
+    QList<ChoiceItem> ParcelChoiceList; // the offer; after OK the ticked items
+    QStringList PartChoiceList;         // parts or members offered (captions)
+    QList<int> PartChoicePositions;     // after OK: 0-based positions of the ticked ones
     QString ChoiceSubject;
     bool PartChoiceMode = false;
     bool MemberChoiceMode = false;
@@ -36,7 +36,7 @@ struct ParcelChoiceGlobals {
     bool PartsPresentFlag = false;
     bool GraphicSectionFlag = false;
     bool SeparateTabsFlag = false;
-    short PartOption = 0;                 // 0 all parts, 1 chosen parts, 2 no parts
+    short PartOption = 0; // 0 all parts, 1 chosen parts, 2 no parts
     bool ImportCoordinatesFlag = true;
     bool UnitedLandUseFlag = false;
     bool SingleChoiceFlag = false;

@@ -251,7 +251,8 @@ ImportResult ImportPremisesPassportNew(ImportContext& ctx, const platform::XmlDo
     }
     result.changed = applyReading(ctx, reading, targets) || result.changed;
     if (reading.conditionalPartsLinear && buildingContourHook())
-        result.changed = buildingContourHook()(ctx, reading.root, reading.conditionalPartsLinear, newNames) || result.changed;
+        result.changed =
+            buildingContourHook()(ctx, reading.root, reading.conditionalPartsLinear, newNames) || result.changed;
     if (ctx.copies.recentFiles)
         ctx.copies.recentFiles();
     if (ctx.copies.selectTab)

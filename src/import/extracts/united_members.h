@@ -9,8 +9,8 @@ namespace kvx::import_extracts {
 // Offers the members and reads the chosen ones. With `collect` their points are appended to
 // it, after what it holds; without it (separate tabs) each chosen member that gave points
 // becomes a write into a new copy of its own. False when the dialog was cancelled.
-bool ImportUnitedLandUseMembers(const platform::XmlNode& compositionEZ, const QString& subject,
-                                LandReading& reading, ImportPointBuffer* collect, LandImportPlan& plan);
+bool ImportUnitedLandUseMembers(const platform::XmlNode& compositionEZ, const QString& subject, LandReading& reading,
+                                ImportPointBuffer* collect, LandImportPlan& plan);
 
 // After a united land use was read with separate tabs: its members, each into its own copy.
 void ReadCompositionIfUnited(const platform::XmlNode& parcel, LandReading& reading, LandImportPlan& plan);

@@ -18,7 +18,10 @@
 namespace kvx::platform {
 namespace {
 
-QWidget* parentWindow() { return QApplication::activeWindow(); }
+QWidget* parentWindow()
+{
+    return QApplication::activeWindow();
+}
 
 // A message box is as wide as its text: a short text would cut the title in the title bar. The
 // box keeps room for the title (in the bold face title bars use) and the bar's buttons; the
@@ -89,14 +92,14 @@ bool installQtTranslations()
     return true;
 }
 
-Answer QtPrompts::message(const QString& text, MessageIcon icon, MessageButtons buttons,
-                          Answer defaultButton, const QString& title)
+Answer QtPrompts::message(const QString& text, MessageIcon icon, MessageButtons buttons, Answer defaultButton,
+                          const QString& title)
 {
     return messageEscaping(text, icon, buttons, defaultButton, Answer::None, title);
 }
 
-Answer QtPrompts::messageEscaping(const QString& text, MessageIcon icon, MessageButtons buttons,
-                                  Answer defaultButton, Answer escapeButton, const QString& title)
+Answer QtPrompts::messageEscaping(const QString& text, MessageIcon icon, MessageButtons buttons, Answer defaultButton,
+                                  Answer escapeButton, const QString& title)
 {
     QMessageBox box(parentWindow());
     box.setWindowTitle(titleOr(title));
@@ -108,7 +111,11 @@ Answer QtPrompts::messageEscaping(const QString& text, MessageIcon icon, Message
     case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
     case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
     }
-    struct Btn { Answer answer; QMessageBox::ButtonRole role; const char16_t* caption; };
+    struct Btn {
+        Answer answer;
+        QMessageBox::ButtonRole role;
+        const char16_t* caption;
+    };
     std::vector<Btn> set;
     switch (buttons) {
     case MessageButtons::Ok: set = {{Answer::Ok, QMessageBox::AcceptRole, u"ОК"}}; break;
@@ -119,7 +126,8 @@ Answer QtPrompts::messageEscaping(const QString& text, MessageIcon icon, Message
         set = {{Answer::Yes, QMessageBox::YesRole, u"Да"}, {Answer::No, QMessageBox::NoRole, u"Нет"}};
         break;
     case MessageButtons::YesNoCancel:
-        set = {{Answer::Yes, QMessageBox::YesRole, u"Да"}, {Answer::No, QMessageBox::NoRole, u"Нет"},
+        set = {{Answer::Yes, QMessageBox::YesRole, u"Да"},
+               {Answer::No, QMessageBox::NoRole, u"Нет"},
                {Answer::Cancel, QMessageBox::RejectRole, u"Отмена"}};
         break;
     }
@@ -146,12 +154,10 @@ Answer QtPrompts::messageEscaping(const QString& text, MessageIcon icon, Message
     return escape.second;
 }
 
-std::optional<QString> QtPrompts::input(const QString& prompt, const QString& title,
-                                        const QString& defaultText)
+std::optional<QString> QtPrompts::input(const QString& prompt, const QString& title, const QString& defaultText)
 {
     bool ok = false;
-    QString text = QInputDialog::getText(parentWindow(), titleOr(title), prompt, QLineEdit::Normal,
-                                         defaultText, &ok);
+    QString text = QInputDialog::getText(parentWindow(), titleOr(title), prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -167,7 +173,10 @@ std::optional<QString> QtPrompts::password(const QString& prompt, const QString&
     return text;
 }
 
-QStringList QtPrompts::openFiles(const FileRequest& r) { return openFilesWithFilter(r).files; }
+QStringList QtPrompts::openFiles(const FileRequest& r)
+{
+    return openFilesWithFilter(r).files;
+}
 
 OpenedFiles QtPrompts::openFilesWithFilter(const FileRequest& r)
 {
@@ -231,6 +240,9 @@ std::optional<QFont> QtPrompts::font(const QFont& initial, const QString& title)
     return f;
 }
 
-void useQtPrompts() { installPrompts(std::make_unique<QtPrompts>()); }
+void useQtPrompts()
+{
+    installPrompts(std::make_unique<QtPrompts>());
+}
 
 } // namespace kvx::platform

@@ -7,12 +7,11 @@ namespace kvx::platform {
 
 class QtPrompts final : public Prompts {
 public:
-    Answer message(const QString& text, MessageIcon icon, MessageButtons buttons,
-                   Answer defaultButton, const QString& title) override;
+    Answer message(const QString& text, MessageIcon icon, MessageButtons buttons, Answer defaultButton,
+                   const QString& title) override;
     Answer messageEscaping(const QString& text, MessageIcon icon, MessageButtons buttons, Answer defaultButton,
                            Answer escapeButton, const QString& title) override;
-    std::optional<QString> input(const QString& prompt, const QString& title,
-                                 const QString& defaultText) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<QString> password(const QString& prompt, const QString& title) override;
     QStringList openFiles(const FileRequest& request) override;
     OpenedFiles openFilesWithFilter(const FileRequest& request) override;

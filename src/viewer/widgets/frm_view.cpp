@@ -11,8 +11,8 @@
 #include "frame/widgets/window_placement.h"
 #include "platform/prompts.h"
 #include "viewer/selection.h"
-#include "viewer/widgets/viewer_icons.h"
 #include "viewer/viewer_window_rules.h"
+#include "viewer/widgets/viewer_icons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,7 +36,7 @@ namespace kvx::viewer {
 
 namespace {
 
-constexpr qint32 RegistrationCrossColour = 0x0000FF;  // red
+constexpr qint32 RegistrationCrossColour = 0x0000FF; // red
 
 struct KeyRow {
     const char* key;
@@ -46,16 +46,11 @@ struct KeyRow {
 
 // In their order on the toolbar.
 constexpr KeyRow Keys[] = {
-    {"keyHand", u"Переместить", false},
-    {"keyReg", u"Регистрация растра", false},
-    {"keyPoint", u"Рисование точек", false},
-    {"keyLarge", u"Увеличить масштаб", false},
-    {"keySmall", u"Уменьшить масштаб", false},
-    {"keyABC", u"Отображать подписи", true},
-    {"keyClose", u"Удалить растр", false},
-    {"keyItalic", u"Курсив", true},
-    {"keyUnder", u"Подчеркивание", true},
-    {"keyMetr", u"Расстояние", true},
+    {"keyHand", u"Переместить", false},        {"keyReg", u"Регистрация растра", false},
+    {"keyPoint", u"Рисование точек", false},   {"keyLarge", u"Увеличить масштаб", false},
+    {"keySmall", u"Уменьшить масштаб", false}, {"keyABC", u"Отображать подписи", true},
+    {"keyClose", u"Удалить растр", false},     {"keyItalic", u"Курсив", true},
+    {"keyUnder", u"Подчеркивание", true},      {"keyMetr", u"Расстояние", true},
 };
 
 using frame::twipsToPixelsX;
@@ -125,8 +120,8 @@ frmView::frmView(ViewerHost host, drawing::DrawingData& data, QWidget* parent)
     : QDialog(parent), host_(std::move(host)), data_(data), surface_(frame::twipsPerPixelX(), frame::twipsPerPixelY())
 {
     setObjectName(QStringLiteral("frmView"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
     setModal(true);
     buildControls();
 }
@@ -166,7 +161,9 @@ void frmView::buildControls()
     combo1_->setPlaceholderText(QStringLiteral("Просмотр листа"));
     connect(combo1_, &QComboBox::activated, this, [this] { ShowSheet(false); });
     const int comboHeight = icm1_[0]->sizeHint().height();
-    const auto place = [&](QWidget* w, const TwipRect& r) { w->setGeometry(twipsToPixelsX(r.left), 0, twipsToPixelsX(r.width), comboHeight); };
+    const auto place = [&](QWidget* w, const TwipRect& r) {
+        w->setGeometry(twipsToPixelsX(r.left), 0, twipsToPixelsX(r.width), comboHeight);
+    };
     place(icm1_[0], SymbolPickerPlace);
     place(icm1_[2], LineStylePickerPlace);
     place(icm1_[1], ColourPickerPlace);
@@ -267,8 +264,8 @@ bool frmView::Form_Load()
             key(QString::fromLatin1(k))->setEnabled(false);
         if (!loadPicture(error, description)) {
             platform::prompts().message(QStringLiteral("Произошла ошибка при вставке растра. Возможно файл растра не "
-                                                       "соответствует формату. Ошибка: ") +
-                                            QString::number(error) + u' ' + description,
+                                                       "соответствует формату. Ошибка: ")
+                                            + QString::number(error) + u' ' + description,
                                         platform::MessageIcon::Warning, platform::MessageButtons::Ok,
                                         platform::Answer::Ok, {});
             Form_Unload();
@@ -295,8 +292,8 @@ bool frmView::Form_Load()
         if (registered) {
             if (!loadPicture(error, description)) {
                 const platform::Answer a = platform::prompts().message(
-                    QStringLiteral("Произошла ошибка при открытии растра: ") + QString::number(error) + u' ' +
-                        description + QStringLiteral(" Удалить растр из раздела?"),
+                    QStringLiteral("Произошла ошибка при открытии растра: ") + QString::number(error) + u' '
+                        + description + QStringLiteral(" Удалить растр из раздела?"),
                     platform::MessageIcon::Warning, platform::MessageButtons::YesNo, platform::Answer::No, {});
                 if (a != platform::Answer::Yes) {
                     Form_Unload();
@@ -314,7 +311,8 @@ bool frmView::Form_Load()
         SB2(3)->setText(QStringLiteral("Готово."));
     }
     ViewerLoaded = true;
-    frame::HookViewWheel(this, [this] { Увеличить(); }, [this] { Уменьшить(); });
+    frame::HookViewWheel(
+        this, [this] { Увеличить(); }, [this] { Уменьшить(); });
     wheelHooked_ = true;
     pic1_->setFocus();
     return true;
@@ -337,8 +335,8 @@ bool frmView::loadPicture(int& error, QString& description)
 
 void frmView::ЗаголовокОкна()
 {
-    setWindowTitle(viewerCaption(host_.tabCaption ? host_.tabCaption() : QString(), data_.ViewerModified,
-                                 data_.ViewerRasterMode));
+    setWindowTitle(
+        viewerCaption(host_.tabCaption ? host_.tabCaption() : QString(), data_.ViewerModified, data_.ViewerRasterMode));
 }
 
 void frmView::resizeEvent(QResizeEvent* event)
@@ -361,11 +359,11 @@ void frmView::Form_Resize()
     const QRect bar = toPixels(l.SB2);
     sb2_->setGeometry(0, bar.top(), width(), height() - bar.top());
     // A pointer panel holds a full read-out ("Y = 2200000,00 пиксел") in the font it has.
-    const int margins = panels_[0]->contentsMargins().left() + panels_[0]->contentsMargins().right() +
-                        2 * panels_[0]->frameWidth();
-    const int readout = std::max(twipsToPixelsX(ReadoutPanelWidth),
-                                 panels_[0]->fontMetrics().horizontalAdvance(QStringLiteral("Y = 0000000,00 пиксел")) +
-                                     margins);
+    const int margins =
+        panels_[0]->contentsMargins().left() + panels_[0]->contentsMargins().right() + 2 * panels_[0]->frameWidth();
+    const int readout =
+        std::max(twipsToPixelsX(ReadoutPanelWidth),
+                 panels_[0]->fontMetrics().horizontalAdvance(QStringLiteral("Y = 0000000,00 пиксел")) + margins);
     panels_[0]->setGeometry(0, 0, readout, sb2_->height());
     panels_[1]->setGeometry(readout, 0, readout, sb2_->height());
     panels_[2]->setGeometry(2 * readout, 0, std::max(0, width() - 2 * readout), sb2_->height());
@@ -498,8 +496,7 @@ void frmView::ShowSelectionStyle()
         a->setEnabled(false);
         a->setChecked(false);
     }
-    const bool editable =
-        WholeDrawingShown && host_.drawingEditable && host_.drawingEditable(data_.ViewerSection);
+    const bool editable = WholeDrawingShown && host_.drawingEditable && host_.drawingEditable(data_.ViewerSection);
     if (const PickedLine line = pickedLine(); line.style) {
         if (line.connection) {
             QAction* metr = key(QStringLiteral("keyMetr"));
@@ -781,8 +778,8 @@ void frmView::Toolbar1_ButtonClick(const QString& name)
         ОбновитьЧертеж();
     else if (name == QLatin1String("keyClose"))
         deleteRaster();
-    else if (name == QLatin1String("keyItalic") || name == QLatin1String("keyUnder") ||
-             name == QLatin1String("keyMetr")) {
+    else if (name == QLatin1String("keyItalic") || name == QLatin1String("keyUnder")
+             || name == QLatin1String("keyMetr")) {
         if (!WholeDrawingShown)
             return;
         const bool pressed = key(name)->isChecked();
@@ -810,7 +807,8 @@ void frmView::deleteRaster()
     const document::RasterRecord* r = raster();
     if (WholeDrawingShown && r && r->Registered) {
         if (prompts.message(QStringLiteral("Удалить растр из данного раздела?"), platform::MessageIcon::Question,
-                            platform::MessageButtons::YesNo, platform::Answer::No, {}) != platform::Answer::Yes)
+                            platform::MessageButtons::YesNo, platform::Answer::No, {})
+            != platform::Answer::Yes)
             return;
         document::ClearRasterRecord(data_.ViewerSection, data_.ViewerCopy);
         // The project changed, not the drawing: ViewerModified stays as it was.
@@ -880,8 +878,7 @@ void frmView::SB2_PanelClick(int panel)
 {
     if (panel != 3 || (data_.DrawingPointArray.empty() && data_.DrawingLineArray.empty()))
         return;
-    const Selection s =
-        StepSelection(data_.DrawingPointArray, data_.DrawingLineArray, {SelectedPoint, SelectedLine});
+    const Selection s = StepSelection(data_.DrawingPointArray, data_.DrawingLineArray, {SelectedPoint, SelectedLine});
     SelectedPoint = s.SelectedPoint;
     SelectedLine = s.SelectedLine;
     ОбновитьЧертеж();
@@ -912,26 +909,15 @@ bool frmView::Form_KeyDown(int k)
         if (value == bar->value())
             ОбновитьЧертеж();
         else
-            bar->setValue(value);  // which redraws
+            bar->setValue(value); // which redraws
     };
     switch (k) {
-    case Qt::Key_Escape:
-        close();
-        return true;
-    case Qt::Key_Right:
-        step(hs1_, 1);
-        return true;
-    case Qt::Key_Left:
-        step(hs1_, -1);
-        return true;
-    case Qt::Key_Down:
-        step(vs1_, 1);
-        return true;
-    case Qt::Key_Up:
-        step(vs1_, -1);
-        return true;
-    default:
-        return false;
+    case Qt::Key_Escape: close(); return true;
+    case Qt::Key_Right: step(hs1_, 1); return true;
+    case Qt::Key_Left: step(hs1_, -1); return true;
+    case Qt::Key_Down: step(vs1_, 1); return true;
+    case Qt::Key_Up: step(vs1_, -1); return true;
+    default: return false;
     }
 }
 

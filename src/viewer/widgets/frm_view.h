@@ -136,7 +136,7 @@ private:
         QString* style = nullptr;
         QString* colour = nullptr;
         bool* changed = nullptr;
-        drawing::LineRecord* connection = nullptr;  // for a connection line
+        drawing::LineRecord* connection = nullptr; // for a connection line
     };
     PickedLine pickedLine();
     // A restyle done: the modified mark, the caption and the drawing.

@@ -37,11 +37,11 @@ Target rasterTarget(frame::ProgramWindow& window, RasterTarget& t)
         platform::prompts().warning(NoPointTablesText);
         return Target::NoPointTables;
     }
-    if (t.record->Registered &&
-        platform::prompts().message(
-            QStringLiteral("В этом разделе уже существует растр. Удалить его и зарегистрировать новый растр?"),
-            platform::MessageIcon::Warning, platform::MessageButtons::YesNo, platform::Answer::None,
-            {}) != platform::Answer::Yes)
+    if (t.record->Registered
+        && platform::prompts().message(
+               QStringLiteral("В этом разделе уже существует растр. Удалить его и зарегистрировать новый растр?"),
+               platform::MessageIcon::Warning, platform::MessageButtons::YesNo, platform::Answer::None, {})
+               != platform::Answer::Yes)
         return Target::KeepOld;
     return Target::Ready;
 }
@@ -55,7 +55,8 @@ void copyChosen(frame::ProgramWindow& window, const QList<document::RasterCopyIt
     status(QStringLiteral("Выберите раздел, из которого нужно перенести параметры растра..."));
     frmImPic dialog(items, source, window.dialogParent());
     const bool chosen = dialog.Form_Load() && dialog.exec() == QDialog::Accepted && dialog.chosen();
-    const document::RasterRecord* from = chosen ? source.find(dialog.chosen()->section, dialog.chosen()->copy) : nullptr;
+    const document::RasterRecord* from =
+        chosen ? source.find(dialog.chosen()->section, dialog.chosen()->copy) : nullptr;
     if (!from) {
         status(QStringLiteral("Готово."));
         return;
@@ -163,8 +164,8 @@ void CopyRasterFromProjectFile(frame::ProgramWindow& window)
     }
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
-        prompts.warning(QStringLiteral("Возникла ошибка при открытии файла: ") + QString::number(int(file.error())) +
-                        u' ' + file.errorString() + QStringLiteral(" Файл не был открыт."));
+        prompts.warning(QStringLiteral("Возникла ошибка при открытии файла: ") + QString::number(int(file.error()))
+                        + u' ' + file.errorString() + QStringLiteral(" Файл не был открыт."));
         status(QStringLiteral("Файл не открыт."));
         return;
     }

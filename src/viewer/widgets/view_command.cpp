@@ -58,18 +58,19 @@ void ViewSectionDrawing(frame::ProgramWindow& window)
     const drawing::CollectOutcome found = drawing::CollectDrawingData(doc, section, copy, data);
     const document::RasterRecord* raster = document::RasterTable().find(section, copy);
     if (!found.PointsFound && !(raster && raster->Registered)) {
-        prompts.information(QStringLiteral("Просмотр невозможен, т.к. ") +
-                            (found.TablesFound ? QStringLiteral("в таблицах нет точек с координатами.")
-                                               : QStringLiteral("в этом разделе нет таблиц с координатами.")));
+        prompts.information(QStringLiteral("Просмотр невозможен, т.к. ")
+                            + (found.TablesFound ? QStringLiteral("в таблицах нет точек с координатами.")
+                                                 : QStringLiteral("в этом разделе нет таблиц с координатами.")));
         data.clearDrawing();
         return;
     }
     data.ViewerRasterMode = false;
     OpenViewer(window, data);
-    if (doc.definitions().SectionHasDrawing.value(section, false) && data.ViewerModified &&
-        prompts.message(QStringLiteral("В графическом окне были внесены изменения. Сохранить эти изменения в таблицах?"),
-                        platform::MessageIcon::Warning, platform::MessageButtons::YesNo, platform::Answer::None,
-                        {}) == platform::Answer::Yes) {
+    if (doc.definitions().SectionHasDrawing.value(section, false) && data.ViewerModified
+        && prompts.message(
+               QStringLiteral("В графическом окне были внесены изменения. Сохранить эти изменения в таблицах?"),
+               platform::MessageIcon::Warning, platform::MessageButtons::YesNo, platform::Answer::None, {})
+               == platform::Answer::Yes) {
         window.hideCellEditors();
         // What was written differs from the file: the project asks to be saved.
         if (WriteBackDrawingData(doc, data)) {

@@ -74,8 +74,9 @@ TEST_F(AddressDialogScenario, FreeTextInModeOneOnVersionSix)
 
 TEST_F(AddressDialogScenario, NoKeepsTheBoxesCancelAndEscKeepTheField)
 {
-    const QString stored = S("<Address><KLADR>6500000100000</KLADR><Region>65!Сахалинская обл</Region>"
-                             "<City Name=\"Южно-Сахалинск\" Type=\"г\"/><Street Name=\"Ленина\" Type=\"ул\"/></Address>");
+    const QString stored =
+        S("<Address><KLADR>6500000100000</KLADR><Region>65!Сахалинская обл</Region>"
+          "<City Name=\"Южно-Сахалинск\" Type=\"г\"/><Street Name=\"Ленина\" Type=\"ул\"/></Address>");
     set("ЗДАдресXML", stored);
     set("ЗДАдрес", S("прежний текст"));
     bool stayedOpen = false;
@@ -181,7 +182,8 @@ TEST_F(AddressDialogScenario, ListsAndTypeAheadOnTheFixtureStore)
     ASSERT_TRUE(d->listsReady());
     EXPECT_EQ(d->windowTitle(), S("Адрес"));
     QComboBox* region = d->Com[0];
-    EXPECT_EQ(items(region), QStringList({S("Москва г"), S("Московская обл"), S("Мурманская обл"), S("Сахалинская обл")}));
+    EXPECT_EQ(items(region),
+              QStringList({S("Москва г"), S("Московская обл"), S("Мурманская обл"), S("Сахалинская обл")}));
 
     type(region, S("м"));
     EXPECT_EQ(region->currentText(), S("Москва г"));
@@ -210,8 +212,8 @@ TEST_F(AddressDialogScenario, ListsAndTypeAheadOnTheFixtureStore)
     typeLevel(*d, 0, S("Сахалинская обл"));
     EXPECT_EQ(d->codeParts().region.text(), S("65"));
     d->Com_GotFocus(1);
-    EXPECT_EQ(items(d->Com[1]), QStringList({S("Анивский р-н"), S("долинский р-н"), S("Ёлочный р-н"), S("Ельцовский р-н"),
-                                             S("Корсаковский р-н")}));
+    EXPECT_EQ(items(d->Com[1]), QStringList({S("Анивский р-н"), S("долинский р-н"), S("Ёлочный р-н"),
+                                             S("Ельцовский р-н"), S("Корсаковский р-н")}));
     EXPECT_EQ(d->listKey(1), S("650000000000000"));
     d->Com_GotFocus(2);
     EXPECT_EQ(items(d->Com[2]), QStringList({S("Оха г"), S("Южно-Сахалинск г")}));
@@ -309,8 +311,9 @@ TEST_F(AddressDialogScenario, EnterWalksTheBoxesOfTheMode)
 TEST_F(AddressDialogScenario, CodePartsOfAnIncomingAddress)
 {
     open(6, fixtureStore());
-    const QString street = S("<Address><KLADR>65000001000000100</KLADR><Region>65!Сахалинская обл</Region>"
-                             "<City Name=\"Южно-Сахалинск\" Type=\"г\"/><Street Name=\"Ленина\" Type=\"ул\"/></Address>");
+    const QString street =
+        S("<Address><KLADR>65000001000000100</KLADR><Region>65!Сахалинская обл</Region>"
+          "<City Name=\"Южно-Сахалинск\" Type=\"г\"/><Street Name=\"Ленина\" Type=\"ул\"/></Address>");
     EXPECT_EQ(dialog(1, street)->codeParts().joined(), S("6500000100000010000"));
     EXPECT_EQ(dialog(2, street)->codeParts().joined(), S("6500000100000000000"));
     // The street of the restored parts is listed when its combo is entered.

@@ -6,8 +6,8 @@
 #include "address/classifier_location.h"
 #include "address/kladr_convert.h"
 #include "address/kladr_synthetic.h"
-#include "address/widgets/services.h"
 #include "address/widgets/frm_adres.h"
+#include "address/widgets/services.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "editor/fields/cell_editing.h"
@@ -49,10 +49,12 @@ inline definitions::DefinitionTexts dialogTexts()
     };
     t.fields[0] = kvx::test::fieldTableText(v2, S("Поле "));
     t.fields[2] = kvx::test::fieldTableText(v6, S("Поле "));
-    t.columns[2] = kvx::test::columnTableText(
-        {{S("Титульный"), S("ЗДТаблица"), S("ЗДТНаим"), S("Наименование")},
-         {.section = S("Титульный"), .table = S("ЗДТаблица"), .id = S("ЗДТАдрес"), .caption = S("Адрес"),
-          .list = S("dAddress")}});
+    t.columns[2] = kvx::test::columnTableText({{S("Титульный"), S("ЗДТаблица"), S("ЗДТНаим"), S("Наименование")},
+                                               {.section = S("Титульный"),
+                                                .table = S("ЗДТаблица"),
+                                                .id = S("ЗДТАдрес"),
+                                                .caption = S("Адрес"),
+                                                .list = S("dAddress")}});
     return t;
 }
 

@@ -90,7 +90,7 @@ TEST_F(HouseLookUp, TheHouseGroupOfTheTypedNumber)
     EXPECT_FALSE(d->Label2->isVisibleTo(d.get()));
     const AddressDialogLayout opened = AddressLayoutOfMode(1, 6);
     AddressDialogLayout now = d->layout();
-    now.Label2.rect = opened.Label2.rect;  // hidden, wherever it stands
+    now.Label2.rect = opened.Label2.rect; // hidden, wherever it stands
     EXPECT_EQ(now, opened);
 }
 
@@ -135,17 +135,18 @@ TEST_F(MoveIntoOther, TheLineUnderEachSettingAndWhatStays)
         {true, true, "обл Кировская, г Киров, ул Ленина, д 5, кв 12"},
         {false, false, "Кировская, Киров, Ленина, 5, 12"},
     };
-    const QString question = S("Перенести введенный адрес в реквизит \"Иное\"?\r\n"
-                               "В реквизит \"Иное\" вводится дополнительная или уточняющая информация об адресе объекта "
-                               "учета, а в \"Неформализованное описание\" - местоположение объекта, если отсутствует акт "
-                               "органа власти или местного самоуправления о присвоении адреса.\r\nПродолжить?");
+    const QString question =
+        S("Перенести введенный адрес в реквизит \"Иное\"?\r\n"
+          "В реквизит \"Иное\" вводится дополнительная или уточняющая информация об адресе объекта "
+          "учета, а в \"Неформализованное описание\" - местоположение объекта, если отсутствует акт "
+          "органа власти или местного самоуправления о присвоении адреса.\r\nПродолжить?");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         field("МПАдресБезПреф").setChecked(c.printType);
         field("МПАдресПреф").setChecked(c.typeFirst);
         const auto d = dialog(5);
-        const std::array<const char*, 11> levels{"Кировская обл", "-", "Киров г", "", "", "", "Ленина ул", "5 д", "", "",
-                                                 "12 кв"};
+        const std::array<const char*, 11> levels{"Кировская обл", "-",   "Киров г", "", "",     "",
+                                                 "Ленина ул",     "5 д", "",        "", "12 кв"};
         for (size_t k = 0; k < levels.size(); ++k)
             d->Com[k]->setEditText(S(levels[k]));
         d->Index1->setText(S("610000"));

@@ -63,7 +63,8 @@ namespace characteristics_choice_test {
 
 TEST(CharacteristicsChoice, OffersTheCopiesWithTheFirstChosen)
 {
-    const QList<CopyChoiceItem> items = {{QStringLiteral("Характеристики"), 1}, {QStringLiteral("Характеристики (3)"), 3}};
+    const QList<CopyChoiceItem> items = {{QStringLiteral("Характеристики"), 1},
+                                         {QStringLiteral("Характеристики (3)"), 3}};
     for (const int pick : {1, 0, -2}) {
         frame::DialogMode() = 77;
         const std::optional<int> r = calculation::widgets::chooseCharacteristicsCopy(items, [&](QDialog& d) {

@@ -35,7 +35,7 @@ TEST_F(TemplateMenus, EntriesCutFromTheFileWithEmptyOnesHidden)
 {
     struct Case {
         const char* field;
-        std::optional<QByteArray> file;  // nothing: no file
+        std::optional<QByteArray> file; // nothing: no file
         QStringList entries;
     };
     const QString edit = S("Редактировать шаблон");
@@ -71,7 +71,10 @@ TEST_F(TemplateMenus, EntriesCutFromTheFileWithEmptyOnesHidden)
             EXPECT_EQ(items[i]->isSeparator(), c.entries[i] == u"-") << i;
             // Every line shows, and an "&" as itself.
             if (!items[i]->isSeparator())
-                EXPECT_EQ(items[i]->text(), QString(c.entries[i]).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'&', QLatin1String("&&"))) << i;
+                EXPECT_EQ(items[i]->text(), QString(c.entries[i])
+                                                .replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                                                .replace(u'&', QLatin1String("&&")))
+                    << i;
         }
     }
 }
@@ -89,7 +92,8 @@ TEST_F(TemplateMenus, AChosenTemplateIsExpandedAtTheCaret)
     zi->setTextCursor(cursor);
     // Both lines of the first template show: its item is taller than the one-line items.
     QMenu* menu = actions->menu(S("КРНаименование"));
-    EXPECT_GT(menu->actionGeometry(menu->actions()[1]).height(), menu->actionGeometry(menu->actions()[2]).height() * 3 / 2);
+    EXPECT_GT(menu->actionGeometry(menu->actions()[1]).height(),
+              menu->actionGeometry(menu->actions()[2]).height() * 3 / 2);
     menu->actions()[1]->trigger();
     EXPECT_EQ(text("ЗИ"), S("начало Объект: помещение 5\r\nконец"));
     actions->КРНаименование1_Click(2);

@@ -19,10 +19,12 @@ using namespace kvx::coordinate_import;
 
 namespace {
 
-
 struct Hints {
     QStringList shown;
-    StatusHint hint() { return [this](const QString& t) { shown << t; }; }
+    StatusHint hint()
+    {
+        return [this](const QString& t) { shown << t; };
+    }
 };
 
 } // namespace
@@ -53,7 +55,8 @@ TEST(TableDialog, WordVariantFiltersKeysAndKeepsValuesOnlyOnOk)
     dialog.Text1[0]->setText(QStringLiteral("200"));
     kvx::test::prompts().answer(kvx::platform::Answer::Ok);
     dialog.OKButton->click();
-    EXPECT_EQ(kvx::test::prompts().texts(), QStringList(QStringLiteral("Номер конечной строки меньше, чем номер начальной строки.")));
+    EXPECT_EQ(kvx::test::prompts().texts(),
+              QStringList(QStringLiteral("Номер конечной строки меньше, чем номер начальной строки.")));
     EXPECT_EQ(kvx::test::prompts().shown().back().icon, kvx::platform::MessageIcon::Warning);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(settings.ColumnNumber[0], 2);

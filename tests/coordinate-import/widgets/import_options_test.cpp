@@ -27,7 +27,6 @@ using platform::Answer;
 
 namespace {
 
-
 QString stored(const char* key)
 {
     return platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"), QString::fromUtf8(key));
@@ -100,7 +99,7 @@ TEST(TextImportDialog, EachBoxDoesWhatItsCaptionSaysAndOkSavesTheMode)
         EXPECT_EQ(d.Text1->text(), QStringLiteral(";"));
         EXPECT_FALSE(d.Text1->isEnabled());
         EXPECT_EQ(d.Text2[1]->text(), QStringLiteral("2"));
-        d.Check1[0]->setChecked(false);  // "Много пробелов как один"
+        d.Check1[0]->setChecked(false); // "Много пробелов как один"
         d.UpDn1[2][0]->click();
         EXPECT_EQ(d.Text2[2]->text(), QStringLiteral("4"));
         d.Option1[1]->click();
@@ -246,6 +245,7 @@ TEST_F(CopyDialog, NothingToOfferSaysSoAndChoosesNothing)
     drawing::ImportedGeometryStyle style;
     test::prompts().answer(Answer::Ok);
     EXPECT_FALSE(ChooseCoordinateCopy(*doc, true, style));
-    EXPECT_EQ(test::prompts().texts(), QStringList("В текстовых и графических разделах не найдены координаты для переноса!"));
+    EXPECT_EQ(test::prompts().texts(),
+              QStringList("В текстовых и графических разделах не найдены координаты для переноса!"));
     EXPECT_EQ(test::prompts().shown().back().icon, platform::MessageIcon::Information);
 }

@@ -33,9 +33,9 @@ struct ActionField {
     const char* id;
     const char* kind;
     const char* size = "1";
-    const char* action = "";   // item 7
-    const char* list = "";     // item 11
-    const char* details = "";  // item 17
+    const char* action = "";  // item 7
+    const char* list = "";    // item 11
+    const char* details = ""; // item 17
 };
 
 inline QString actionFields(std::initializer_list<ActionField> fields)

@@ -15,8 +15,12 @@ TEST(AddressStepping, MarkedColumnsAreSteppedOver)
     t.fields[2] = test::actionFields({{"Титульный", "ТПлан", "Таблица", "3"}, {"Титульный", "ТАдрес", "Таблица", "3"}});
     t.columns[2] = test::actionColumns("Титульный", "ТПлан", {{"П1", "1"}, {"П2", "2"}, {"П3", "3"}, {"П4", "4"}})
                    + test::actionColumns("Титульный", "ТАдрес",
-                                         {{"Номер", "1"}, {"ЗдАдресОН", "2"}, {"АдресXMLЗд", "3"}, {"Прим", "4"},
-                                          {"адресон", "5"}, {"ПутьАдресXML", "6"}});
+                                         {{"Номер", "1"},
+                                          {"ЗдАдресОН", "2"},
+                                          {"АдресXMLЗд", "3"},
+                                          {"Прим", "4"},
+                                          {"адресон", "5"},
+                                          {"ПутьАдресXML", "6"}});
     definitions::DefinitionStore defs;
     defs.LoadDefinitionTables(t);
     defs.applySchemaVersion(6);
@@ -33,7 +37,7 @@ TEST(AddressStepping, MarkedColumnsAreSteppedOver)
         int to;
     };
     const Case cases[] = {
-        {plain, true, 3, 4},   {plain, false, 3, 3},  {plain, true, 4, 4},  // the last column stays
+        {plain, true, 3, 4},   {plain, false, 3, 3},  {plain, true, 4, 4}, // the last column stays
         {marked, true, 2, 4},  {marked, false, 3, 2}, {marked, false, 2, 2},
         {marked, true, 5, 6},  // a marker in other letters is none
         {marked, false, 6, 5}, // at the end of the id

@@ -13,9 +13,9 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ TEST(CellEditing, TypingGoesIntoTheCellAndKeysWalkTheTable)
     EXPECT_EQ(t.e.CellTextAtEntry, "первая");
     EXPECT_EQ(t.e.txtEdit()->selectedText(), "первая");
 
-    t.type(QStringLiteral("Длинное примечание без конца"));  // the column holds 20 characters
+    t.type(QStringLiteral("Длинное примечание без конца")); // the column holds 20 characters
     EXPECT_EQ(g.textMatrix(1, 3), "Длинное примечание б");
     EXPECT_EQ(t.e.txtEdit()->text(), g.textMatrix(1, 3));
     EXPECT_TRUE(t.doc->modified());
@@ -89,24 +89,24 @@ TEST(CellEditing, TypingGoesIntoTheCellAndKeysWalkTheTable)
     g.setColWidth(4, 0);
     EXPECT_EQ(t.key(13), 0);
     EXPECT_EQ(std::pair(g.row(), g.col()), std::pair(2, 1));
-    EXPECT_EQ(t.key(38), 0);  // up
+    EXPECT_EQ(t.key(38), 0); // up
     EXPECT_EQ(std::pair(g.row(), g.col()), std::pair(1, 1));
-    EXPECT_EQ(t.key(38), 38);  // first row: the key stays with the editor
+    EXPECT_EQ(t.key(38), 38); // first row: the key stays with the editor
     t.e.txtEdit()->setCursorPosition(0);
-    EXPECT_EQ(t.key(37), 37);  // first data cell
+    EXPECT_EQ(t.key(37), 37); // first data cell
     g.setCol(3);
     t.e.txtEdit()->setCursorPosition(2);
-    EXPECT_EQ(t.key(39), 39);  // caret inside the text: it moves, not the cell
+    EXPECT_EQ(t.key(39), 39); // caret inside the text: it moves, not the cell
     t.e.txtEdit()->end(false);
     EXPECT_EQ(t.key(39), 0);
     EXPECT_EQ(std::pair(g.row(), g.col()), std::pair(2, 1));
     t.e.txtEdit()->home(false);
-    EXPECT_EQ(t.key(37), 0);  // back to the last usable column of the row above
+    EXPECT_EQ(t.key(37), 0); // back to the last usable column of the row above
     EXPECT_EQ(std::pair(g.row(), g.col()), std::pair(1, 3));
     EXPECT_EQ(t.key(40), 0);
-    EXPECT_EQ(t.key(40), 40);  // last row
+    EXPECT_EQ(t.key(40), 40); // last row
     g.setCol(3);
-    EXPECT_EQ(t.key(13), 0);   // the last cell: a row is appended
+    EXPECT_EQ(t.key(13), 0); // the last cell: a row is appended
     EXPECT_EQ(g.rows(), 4);
     EXPECT_EQ(std::pair(g.row(), g.col()), std::pair(3, 1));
     EXPECT_EQ(g.textMatrix(3, 0), "3");
@@ -117,16 +117,16 @@ TEST(CellEditing, EnteringARecordCellOrAHiddenOneAndWhileBusy)
 {
     Cells t;
     document::FlexGrid& g = t.grid("ИДДокументы");
-    t.click(g, 1, 1);  // a record column: locked
+    t.click(g, 1, 1); // a record column: locked
     EXPECT_TRUE(t.e.txtEdit()->isReadOnly());
     t.click(g, 1, 3);
     EXPECT_FALSE(t.e.txtEdit()->isReadOnly());
     EXPECT_TRUE(t.e.txtEdit()->isEnabled());
-    t.click(g, 1, 4);  // width percent 0: disabled
+    t.click(g, 1, 4); // width percent 0: disabled
     EXPECT_FALSE(t.e.txtEdit()->isEnabled());
     g.setColWidth(4, 0);
     t.click(g, 1, 2);
-    t.click(g, 1, 4);  // a hidden column hands the editor to its left neighbour
+    t.click(g, 1, 4); // a hidden column hands the editor to its left neighbour
     EXPECT_EQ(g.col(), 3);
     EXPECT_TRUE(CellEditing::isShown(t.e.txtEdit()));
 
@@ -137,7 +137,7 @@ TEST(CellEditing, EnteringARecordCellOrAHiddenOneAndWhileBusy)
         g.setRow(2);
     }
     EXPECT_FALSE(CellEditing::isShown(t.e.txtEdit()));
-    g.setRow(0);  // the caption row shows nothing but records the table
+    g.setRow(0); // the caption row shows nothing but records the table
     EXPECT_EQ(t.shownEditor(), nullptr);
     EXPECT_EQ(t.e.CellTextAtEntry, "");
 }
@@ -153,7 +153,7 @@ TEST(CellEditing, StyleCellsChangeOnlyWhenTheUserChoosesAndRestyle)
         const char* shown;
     };
     const Entered cases[] = {
-        {1, 5, "окружн.", "окружн."}, {1, 6, "красный", "красный"},    {1, 7, "другая...", "0,5"},
+        {1, 5, "окружн.", "окружн."}, {1, 6, "красный", "красный"},      {1, 7, "другая...", "0,5"},
         {1, 8, "черный", "черный"},   {2, 5, "радиус...", "радиус 0,5"}, {2, 6, "палитра...", "255"},
         {2, 7, "нет", "нет"},         {2, 8, "черный", "черный"},
     };
@@ -171,7 +171,7 @@ TEST(CellEditing, StyleCellsChangeOnlyWhenTheUserChoosesAndRestyle)
 
     t.click(g, 1, 6);
     Cells::pick(t.e.ICm1(3), Yellow);
-    EXPECT_EQ(g.textMatrix(1, 6), "КРАСНЫЙ");  // nothing written until the cell is left
+    EXPECT_EQ(g.textMatrix(1, 6), "КРАСНЫЙ"); // nothing written until the cell is left
     EXPECT_EQ(t.key(13), 0);                  // Enter goes on to the next cell
     EXPECT_EQ(g.col(), 7);
     EXPECT_EQ(g.textMatrix(1, 6), Yellow);
@@ -181,7 +181,7 @@ TEST(CellEditing, StyleCellsChangeOnlyWhenTheUserChoosesAndRestyle)
     EXPECT_EQ(t.key(9), 0);
     EXPECT_EQ(g.picture(1, 7), (document::CellPicture{2, 1}));
     Cells::pick(t.e.ICm1(3), QStringLiteral("черный"));
-    EXPECT_EQ(t.key(9), 0);  // the last column: on to column 1 of the next row
+    EXPECT_EQ(t.key(9), 0); // the last column: on to column 1 of the next row
     EXPECT_EQ(std::pair(g.row(), g.col()), std::pair(2, 1));
     EXPECT_EQ(g.backColor(1, 8), 1u);
     EXPECT_EQ(g.foreColor(1, 8), 0xFFFFFFu);
@@ -229,7 +229,7 @@ TEST(CellEditing, PointListOfALineTable)
     Cells t;
     document::FlexGrid& lines = t.grid("ЧУЛинии");
     t.click(lines, 1, 1);
-    EXPECT_EQ(t.e.CmU2()->count(), 0);  // no points yet
+    EXPECT_EQ(t.e.CmU2()->count(), 0); // no points yet
     t.e.УбратьКомбо();
 
     t.fill(t.grid("ЧУТочки"), {"1\t1\t10\t20", "1\t\t11\t21", "1\t3\t-\t22"});
@@ -240,11 +240,11 @@ TEST(CellEditing, PointListOfALineTable)
         items.append(t.e.CmU2()->itemText(i));
     EXPECT_EQ(items, (QStringList{"1 | 1", "Строка 2"}));
     EXPECT_EQ(t.key(9), 0);
-    EXPECT_EQ(lines.textMatrix(1, 1), "ПТ 9");  // a point the list does not know is kept
-    EXPECT_EQ(t.e.CmU2()->currentIndex(), 0);   // the endpoint matched its point
+    EXPECT_EQ(lines.textMatrix(1, 1), "ПТ 9"); // a point the list does not know is kept
+    EXPECT_EQ(t.e.CmU2()->currentIndex(), 0);  // the endpoint matched its point
     Cells::typeInto(t.e.CmU2(), QStringLiteral("строка 2"));
     lines.setCol(3);
-    EXPECT_EQ(lines.textMatrix(1, 2), "");  // typed, but not an entry (case counts)
+    EXPECT_EQ(lines.textMatrix(1, 2), ""); // typed, but not an entry (case counts)
     lines.setCol(2);
     Cells::typeInto(t.e.CmU2(), QStringLiteral("Строка 2"));
     lines.setCol(1);
@@ -261,10 +261,10 @@ TEST(CellEditing, ListCellsRowTablesAndFiles)
     t.click(g, 1, 1);
     ASSERT_EQ(t.shownEditor(), t.e.CmT(docs));
     EXPECT_EQ(t.e.CmT(docs)->currentIndex(), 1);
-    Cells::typeInto(t.e.CmT(docs), QStringLiteral("Приложение к плану"));  // 12 characters at most
+    Cells::typeInto(t.e.CmT(docs), QStringLiteral("Приложение к плану")); // 12 characters at most
     EXPECT_EQ(g.textMatrix(1, 1), "Приложение к");
     EXPECT_EQ(t.e.CmT(docs)->currentText(), "Приложение к");
-    Cells::pick(t.e.CmT(docs), QStringLiteral("Найти..."));  // no classifier: an ordinary value
+    Cells::pick(t.e.CmT(docs), QStringLiteral("Найти...")); // no classifier: an ordinary value
     EXPECT_EQ(g.textMatrix(1, 1), "Найти...");
 
     // Three pictures chosen for a one-per-row column fill the cell and two new rows.
@@ -293,7 +293,6 @@ TEST(CellEditing, ListCellsRowTablesAndFiles)
     Cells::pick(t.e.CmT(geo), QStringLiteral("Пункт | 2 класс"));
     EXPECT_EQ(test::CellsFixture::rowsOf(rowTable), QStringList{"Пункт\t2 класс\tостаётся"});
     EXPECT_EQ(t.shownEditor(), nullptr);
-
 }
 
 TEST(CellEditing, CancelledSearchKeepsTheCellsValue)
@@ -332,20 +331,20 @@ TEST(CellEditing, RecordCellsOpenTheEditCommandAndClearTheirRow)
     };
     t.e.services().tabCaption = [] { return QStringLiteral("Исходные данные"); };
     t.click(g, 3, 2);
-    EXPECT_EQ(t.key(37, 2), 37);  // arrows and Ctrl+letters open nothing
+    EXPECT_EQ(t.key(37, 2), 37); // arrows and Ctrl+letters open nothing
     EXPECT_EQ(t.key('C', 2), 'C');
     EXPECT_TRUE(opened.empty());
-    t.key('X', 1);  // Shift+letter does
+    t.key('X', 1); // Shift+letter does
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].sRVers, "InputData/Documents/Document06");
     EXPECT_EQ(opened[0].formname, "Исходные данные - Поле ИДДокументы - строка 3 - Наименование");
     EXPECT_EQ(opened[0].rowMain, 3);
     EXPECT_EQ(opened[0].kMain, t.code("ИДДокументы"));
-    EXPECT_EQ(t.shownEditor(), nullptr);  // the edit key hides the editors afterwards
+    EXPECT_EQ(t.shownEditor(), nullptr); // the edit key hides the editors afterwards
 
     t.click(g, 2, 1);
     t.click(g, 2, 3);
-    t.key('X');  // an ordinary cell of the same table just types
+    t.key('X'); // an ordinary cell of the same table just types
     EXPECT_EQ(opened.size(), 1u);
 
     t.click(g, 2, 2);
@@ -354,7 +353,8 @@ TEST(CellEditing, RecordCellsOpenTheEditCommandAndClearTheirRow)
     EXPECT_EQ(g.textMatrix(2, 2), "e");
     t.click(g, 2, 2);
     t.key(8);
-    EXPECT_EQ(test::prompts().texts().back(), "Очистить сведения для печатного и электронного документа в данной строке?");
+    EXPECT_EQ(test::prompts().texts().back(),
+              "Очистить сведения для печатного и электронного документа в данной строке?");
     EXPECT_EQ(test::CellsFixture::rowsOf(g), (QStringList{"a\tb\tc\t<xml/>", "\t\tf\t", "g\th\ti\t<xml/>"}));
 }
 
@@ -440,10 +440,10 @@ TEST(CellEditing, DeleteKeyClearsABlockOrFallsBackToDeleting)
     t.fill(g, {"1\t1\t10\t20\tнет\tчерный", "1\t2\t11\t21\tнет\tЧерный"});
     t.activeOverride = t.e.txtEdit();
     t.click(g, 1, 1);
-    EXPECT_FALSE(t.e.УдалитьСтроку(true));  // one cell: the key is the editor's
+    EXPECT_FALSE(t.e.УдалитьСтроку(true)); // one cell: the key is the editor's
     EXPECT_TRUE(test::prompts().shown().empty());
 
-    document::SetGridSelection(g, 1, 5, 2, 6);  // only the neutral style names
+    document::SetGridSelection(g, 1, 5, 2, 6); // only the neutral style names
     test::prompts().answer(Answer::Cancel);
     EXPECT_FALSE(t.e.УдалитьСтроку(true));
     EXPECT_TRUE(test::prompts().texts().back().startsWith("Удалить строки - нажмите \"Да\""));
@@ -473,7 +473,7 @@ TEST(CellEditing, LeavingACellTidiesAndRoundsTheTable)
     g.setCol(4);
     EXPECT_EQ(g.textMatrix(1, 3), "-");
 
-    document::FlexGrid& files = t.grid("ТФайлы");  // "Путь к файлу" keeps what it holds
+    document::FlexGrid& files = t.grid("ТФайлы"); // "Путь к файлу" keeps what it holds
     t.fill(files, {"\tC:\\a  b.jpg"});
     t.click(files, 1, 3);
     t.e.CmT(t.firstColumn("ТФайлы") + 1);
@@ -548,7 +548,7 @@ TEST(CellEditing, PasteAndCopyOnFields)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "23");
 
     QGuiApplication::clipboard()->setText(QStringLiteral("a\r\nb"));
-    t.e.Вставить(true);  // Shift+Insert: the lines joined by a blank, the clipboard left as it was
+    t.e.Вставить(true); // Shift+Insert: the lines joined by a blank, the clipboard left as it was
     EXPECT_EQ(line.text(), "1a b4");
     EXPECT_EQ(line.cursorPosition(), 4);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "a\r\nb");
@@ -573,7 +573,7 @@ TEST(CellEditing, PasteAndCopyOnFields)
     EXPECT_EQ(t.doc->Элемент(t.code("ТЛДата"), 0).text(), "01.02.2010");
     EXPECT_EQ(t.statuses.back(), "Вставка не выполнена.");
 
-    QLineEdit box;  // a check box's code takes nothing and copies nothing
+    QLineEdit box; // a check box's code takes nothing and copies nothing
     t.doc->attachWidget(t.code("ТЛФлаг"), 0, &box);
     t.activeOverride = &box;
     t.e.Вставить(true);
@@ -589,17 +589,19 @@ TEST(CellEditing, PasteAndCopyOnFields)
 TEST(CellEditing, EditCommandOfRecordFields)
 {
     Cells t;
-    QObject none;  // no cell editor has the focus
+    QObject none; // no cell editor has the focus
     t.activeOverride = &none;
     std::vector<std::pair<int, QString>> asked;
-    t.e.services().addressDialog = [&](const address::AddressDialogRequest& r) -> std::optional<address::AddressDialogResult> {
+    t.e.services().addressDialog =
+        [&](const address::AddressDialogRequest& r) -> std::optional<address::AddressDialogResult> {
         asked.emplace_back(r.mode, r.input);
         return address::AddressDialogResult{QStringLiteral("<Адрес/>"), QStringLiteral("  г. Москва, ул. Тверская,  ")};
     };
     bool copy = false;
     test::prompts().answer(Answer::Ok);
     t.e.Редактирование(copy, false, false);
-    EXPECT_EQ(test::prompts().texts(), QStringList{"Извините, но для данного показателя редактирование не предусмотрено."});
+    EXPECT_EQ(test::prompts().texts(),
+              QStringList{"Извините, но для данного показателя редактирование не предусмотрено."});
 
     t.doc->Элемент(t.code("ЧАдресXML"), 0).setText(QStringLiteral("<старый/>"));
     t.e.EditedRecordCode = t.code("ЧАдресXML");
@@ -647,7 +649,7 @@ TEST(CellEditing, JoinedToThePagesAndTheColumnLists)
     EXPECT_EQ(test::CellsFixture::rowsOf(t.grid("ТФайлы")), QStringList{"\t\t"});
 
     document::FlexGrid& g = t.grid("ТФайлы");
-    g.setCol(3);  // the grid's own events open the editor
+    g.setCol(3); // the grid's own events open the editor
     EXPECT_TRUE(CellEditing::isShown(t.e.txtEdit()));
     pages.services().hideCellEditors();
     EXPECT_FALSE(CellEditing::isShown(t.e.txtEdit()));

@@ -36,9 +36,14 @@ TEST(CellStyles, ColoursAndContrast)
         quint32 contrast;
     };
     const Case cases[] = {
-        {"", 0, 0xFFFFFF},           {" черный", 0, 0xFFFFFF},  {"Красный", 255, 0xFFFFFF},
-        {"желтый", 0xFFFF, 0},       {"голубой", 0xFFCC00, 0},  {"т.зеленый", 0x6600, 0xFFFFFF},
-        {"16711680", 0xFF0000, 0xFFFFFF}, {"серый", 0, 0xFFFFFF},
+        {"", 0, 0xFFFFFF},
+        {" черный", 0, 0xFFFFFF},
+        {"Красный", 255, 0xFFFFFF},
+        {"желтый", 0xFFFF, 0},
+        {"голубой", 0xFFCC00, 0},
+        {"т.зеленый", 0x6600, 0xFFFFFF},
+        {"16711680", 0xFF0000, 0xFFFFFF},
+        {"серый", 0, 0xFFFFFF},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ColorFromName(QString::fromUtf8(c.text)), c.colour) << c.text;
@@ -58,7 +63,7 @@ TEST(CellStyles, PaintingByColumnHeading)
     g.setPicture(1, 3, {1, 1});
     for (int c = 1; c <= 3; ++c)
         PaintStyleCell(g, 1, c);
-    EXPECT_EQ(g.backColor(1, 1), 1u);  // black is stored as 1, not the default 0
+    EXPECT_EQ(g.backColor(1, 1), 1u); // black is stored as 1, not the default 0
     EXPECT_EQ(g.foreColor(1, 1), 0xFFFFFFu);
     EXPECT_EQ(g.picture(1, 2), (document::CellPicture{PointSymbolList, 1}));
     EXPECT_EQ(g.pictureAlignment(1, 2), document::PictureAlignRightCentre);

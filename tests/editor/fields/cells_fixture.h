@@ -110,7 +110,8 @@ inline definitions::DefinitionTexts cellsTexts()
                        {"ЧУЛКонец", "Конечная точка", "20", "4"},
                        {"ЧУЛТипЛинии", "Тип линии", "15", "2"},
                        {"ЧУЛЦветЛинии", "Цвет линии", "15", "3"}});
-    c += cellsColumns(p, "ТКлассы", {{"ТККласс", "Класс", "50", "10", "", "", "dКлассы"}, {"ТКПрим", "Примечание", "50"}});
+    c += cellsColumns(p, "ТКлассы",
+                      {{"ТККласс", "Класс", "50", "10", "", "", "dКлассы"}, {"ТКПрим", "Примечание", "50"}});
 
     definitions::DefinitionTexts texts;
     texts.fields[2] = f;
@@ -138,7 +139,9 @@ struct CellsFixture {
         editing = std::make_unique<editor::fields::CellEditing>(*doc);
         editor::fields::connectGridEvents(*editing);
         editing->services().statusText = [this](const QString& s) { statuses.append(s); };
-        editing->services().activeControl = [this]() -> QObject* { return activeOverride ? activeOverride : shownEditor(); };
+        editing->services().activeControl = [this]() -> QObject* {
+            return activeOverride ? activeOverride : shownEditor();
+        };
     }
 
     QObject* shownEditor() const
@@ -157,7 +160,10 @@ struct CellsFixture {
         return nullptr;
     }
 
-    int code(const char* fieldId, int copy = 1) const { return document::elementCode(copy, defs.НомерЗакладки(QString::fromUtf8(fieldId))); }
+    int code(const char* fieldId, int copy = 1) const
+    {
+        return document::elementCode(copy, defs.НомерЗакладки(QString::fromUtf8(fieldId)));
+    }
     document::FlexGrid& grid(const char* tableId) { return *doc->Элемент(code(tableId), 0).grid(); }
     int firstColumn(const char* tableId) const { return defs.НомерНачальныйТаблицы(QString::fromUtf8(tableId)); }
 

@@ -4,12 +4,12 @@
 #include "actions_fixture.h"
 
 #include "document/grid_utilities.h"
-#include "frame/widgets/choice_dialog.h"
 #include "frame/dialog_state.h"
+#include "frame/widgets/choice_dialog.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QTabBar>
 
 using namespace kvx;
@@ -112,12 +112,8 @@ TEST_F(Copying, AFilledFieldIsClearedAppendedToOrLeft)
         const char* result;
     };
     const Case cases[] = {
-        {"", "a, b", Answer::None, "a, b"},
-        {"x", "a, b", Answer::No, "x, a, b"},
-        {"x,", "a, b", Answer::No, "x,a, b"},
-        {" x ", "", Answer::No, "x"},
-        {"x", "a", Answer::Yes, "a"},
-        {"x", "a", Answer::Cancel, "x"},
+        {"", "a, b", Answer::None, "a, b"}, {"x", "a, b", Answer::No, "x, a, b"}, {"x,", "a, b", Answer::No, "x,a, b"},
+        {" x ", "", Answer::No, "x"},       {"x", "a", Answer::Yes, "a"},         {"x", "a", Answer::Cancel, "x"},
         {"x", "-", Answer::Yes, ""},
     };
     for (const Case& c : cases) {
@@ -171,8 +167,9 @@ TEST_F(Copying, AllFieldsAskOnceAndNeverOverwriteSilently)
     const QStringList texts = messages();
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[0].startsWith("Выберите действие для уже заполненных полей"));
-    EXPECT_EQ(texts[1], "Таблица \"Поле ХТаблица\" уже заполнена. \"Да\" - очистить таблицу, \"Нет\" - добавить строки в "
-                        "конец таблицы, \"Отмена\" - не выполнять копирование.");
+    EXPECT_EQ(texts[1],
+              "Таблица \"Поле ХТаблица\" уже заполнена. \"Да\" - очистить таблицу, \"Нет\" - добавить строки в "
+              "конец таблицы, \"Отмена\" - не выполнять копирование.");
 
     // Clear: the date is replaced too. Cancel to a table skips it, later fields still copy.
     test::prompts().clear();
@@ -233,7 +230,7 @@ namespace {
 
 struct Details : Copying {
     std::vector<editor::fields::DocumentSource> seen;
-    int choose = 0;  // -1: Cancel
+    int choose = 0; // -1: Cancel
     QList<editor::fields::NestedEditorParameters> edited;
     QString xmlHanded;
 
@@ -277,7 +274,7 @@ TEST_F(Details, WithoutAChooserTheCommandSaysItIsNotAvailable)
     grid("ХДокументы", 1).setRow(2);
     focus = field("ХДокументы", 1).widget();
     test::prompts().clear();
-    test::prompts().answer(Answer::Ok).answer(Answer::Ok);  // the target row is filled; the message
+    test::prompts().answer(Answer::Ok).answer(Answer::Ok); // the target row is filled; the message
     actions->CopyFrom(true);
     EXPECT_EQ(test::prompts().texts().last(),
               QStringLiteral("Команда \"Копировать из...\" пока недоступна в этой версии программы."));
@@ -299,7 +296,7 @@ TEST_F(Details, RecordsOfTheSameKindAreOfferedAndHandedToTheEditor)
     grid("ХДокументы", 1).setRow(2);
     focus = field("ХДокументы", 1).widget();
     choose = 0;
-    test::prompts().answer(Answer::Ok);  // the target row is filled
+    test::prompts().answer(Answer::Ok); // the target row is filled
     actions->CopyFrom(true);
     QStringList offered;
     for (const auto& s : seen)
@@ -328,7 +325,8 @@ TEST_F(Details, FieldTargetsAndRefusals)
     set("ЧАдресXML", QStringLiteral("<Адрес2/>"), 2);
     set("ХАдресЗд", QStringLiteral("адрес 2"), 2);
     std::optional<std::pair<int, QString>> address;
-    editing->services().addressDialog = [&](const address::AddressDialogRequest& r) -> std::optional<address::AddressDialogResult> {
+    editing->services().addressDialog =
+        [&](const address::AddressDialogRequest& r) -> std::optional<address::AddressDialogResult> {
         address = {r.mode, r.input};
         return std::nullopt;
     };
@@ -350,8 +348,9 @@ TEST_F(Details, FieldTargetsAndRefusals)
     EXPECT_EQ(messages()[messages().size() - 2], "Поле уже заполнено! Заменять сведения?");
     EXPECT_EQ(messages().last(), "Не найдены документы, подходящие для копирования!");
 
-    const QString hint = QStringLiteral("\r\nЕсли Вы хотите скопировать сведения, содержащиеся на другой вкладке данного "
-                                        "раздела, нажмите кнопку \"Копировать из другой вкладки...\".");
+    const QString hint =
+        QStringLiteral("\r\nЕсли Вы хотите скопировать сведения, содержащиеся на другой вкладке данного "
+                       "раздела, нажмите кнопку \"Копировать из другой вкладки...\".");
     focus = field("ХТекст", 2).widget();
     test::prompts().answer(Answer::Ok);
     actions->CopyFrom(true);
@@ -376,6 +375,7 @@ TEST(RecordKinds, NormalForms)
     using editor::fields::NormalRecordKind;
     for (const char* k : {"Input_Data/Documents/Document", "DocumentD", "DocumentAct", "DocumentP", "DocumentSimple"})
         EXPECT_EQ(NormalRecordKind(QString::fromUtf8(k)), "Document") << k;
-    for (const char* k : {"InputData/Documents/Document", "InputData/Documents/Document06", "DocumentAct02", "Location"})
+    for (const char* k :
+         {"InputData/Documents/Document", "InputData/Documents/Document06", "DocumentAct02", "Location"})
         EXPECT_EQ(NormalRecordKind(QString::fromUtf8(k)), QString::fromUtf8(k));
 }

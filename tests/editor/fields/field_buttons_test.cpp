@@ -29,7 +29,8 @@ TEST_F(FieldButtons, FontAndColourReplaceTheTextOnlyWhenChosen)
     EXPECT_EQ(test::prompts().shown().back().kind, platform::PromptKind::Font);
 
     actions->services().fontDialog = [](const QString& font) -> std::optional<QString> {
-        return font == QLatin1String("Arial") ? std::optional<QString>(QStringLiteral("Times New Roman")) : std::nullopt;
+        return font == QLatin1String("Arial") ? std::optional<QString>(QStringLiteral("Times New Roman"))
+                                              : std::nullopt;
     };
     press("ТЛШрифт");
     EXPECT_EQ(text("ТЛШрифт"), "Times New Roman");
@@ -38,7 +39,7 @@ TEST_F(FieldButtons, FontAndColourReplaceTheTextOnlyWhenChosen)
     press("ТЛЦвет");
     EXPECT_EQ(text("ТЛЦвет"), "16777215");
     press("ТЛЦвет");
-    EXPECT_EQ(text("ТЛЦвет"), "16711680");  // blue in the high byte
+    EXPECT_EQ(text("ТЛЦвет"), "16711680"); // blue in the high byte
     press("ТЛЦвет");
     EXPECT_EQ(text("ТЛЦвет"), "16711680");
     EXPECT_EQ(statuses.last(), "Цвет не был выбран.");
@@ -49,7 +50,9 @@ TEST_F(FieldButtons, BrowseActionsCallTheirChoosers)
     QStringList calls;
     actions->services().browseXmlFile = [&](int c) { calls << QStringLiteral("xml %1").arg(c); };
     actions->services().browseKladrDatabase = [&](int c) { calls << QStringLiteral("kladr %1").arg(c); };
-    actions->services().browseSectionImage = [&](int c, const QString& kind) { calls << QStringLiteral("image %1 '%2'").arg(c).arg(kind); };
+    actions->services().browseSectionImage = [&](int c, const QString& kind) {
+        calls << QStringLiteral("image %1 '%2'").arg(c).arg(kind);
+    };
     press("XMLПутьКФайлу");
     press("ПутьККладр");
     press("ТЛСкан");
@@ -82,7 +85,8 @@ TEST_F(FieldButtons, TemplateDialogFilterStartAndStoredName)
         if (stored.isNull())
             platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("iTmpExt"));
         else
-            platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("iTmpExt"), stored);
+            platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("iTmpExt"),
+                                          stored);
         test::prompts().answerOpenFiles({});
         press("ШБПлан");
         return lastFileRequest().filterIndex;
@@ -101,9 +105,10 @@ TEST_F(FieldButtons, TemplateDialogFilterStartAndStoredName)
     set("ШБПлан", QString());
     test::prompts().answerOpenFiles({inside});
     press("ШБПлан");
-    EXPECT_EQ(text("ШБПлан"), "план.dot");  // in the templates folder: the name only
+    EXPECT_EQ(text("ШБПлан"), "план.dot"); // in the templates folder: the name only
     EXPECT_EQ(statuses.last(), "Выбран файл шаблона: план.dot");
-    EXPECT_EQ(platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("iTmpExt")), "1");
+    EXPECT_EQ(platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("iTmpExt")),
+              "1");
 
     test::prompts().answerOpenFiles({elsewhere}).answer(Answer::No);
     press("ШБПлан");
@@ -114,7 +119,8 @@ TEST_F(FieldButtons, TemplateDialogFilterStartAndStoredName)
     press("ШБПлан");
     EXPECT_EQ(text("ШБПлан"), elsewhere);
     EXPECT_EQ(templateFolder, Files::parentFolder(elsewhere));
-    EXPECT_EQ(platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("iTmpExt")), "4");
+    EXPECT_EQ(platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("iTmpExt")),
+              "4");
 }
 
 TEST_F(FieldButtons, FolderFieldsStartAtTheirDefaultAndAskBeforeReplacing)
@@ -141,7 +147,7 @@ TEST_F(FieldButtons, FolderFieldsStartAtTheirDefaultAndAskBeforeReplacing)
     press("МППутьДокументы");
     EXPECT_EQ(test::prompts().shown().size(), before + 1);
     EXPECT_EQ(text("МППутьДокументы"), chosen);
-    EXPECT_EQ(QDir::currentPath(), cwd);  // no chooser changes the current folder
+    EXPECT_EQ(QDir::currentPath(), cwd); // no chooser changes the current folder
 }
 
 TEST_F(FieldButtons, ZipArchiveStartsInTheArchiveFolderAndChecksTheFile)
@@ -195,7 +201,8 @@ TEST_F(FieldButtons, RecordFieldsOpenTheEditorWithTheirDisplayField)
     addCopies("Характеристики", 2);
     select("Характеристики", 2);
     std::optional<std::pair<int, QString>> address;
-    editing->services().addressDialog = [&](const address::AddressDialogRequest& r) -> std::optional<address::AddressDialogResult> {
+    editing->services().addressDialog =
+        [&](const address::AddressDialogRequest& r) -> std::optional<address::AddressDialogResult> {
         address = {r.mode, r.input};
         return address::AddressDialogResult{QStringLiteral("<Адрес/>"), QStringLiteral("г. Тула, ")};
     };
@@ -213,7 +220,8 @@ TEST_F(FieldButtons, VersionTwoAddressesComeFromThePairTable)
     const QString list = QStringLiteral("'''Тульская обл''''Мира ул'''''''''");
     std::optional<address::AddressDialogRequest> address;
     QString failure;
-    editing->services().addressDialog = [&](const address::AddressDialogRequest& r) -> std::optional<address::AddressDialogResult> {
+    editing->services().addressDialog =
+        [&](const address::AddressDialogRequest& r) -> std::optional<address::AddressDialogResult> {
         address = r;
         failure = r.writeFields(list, QStringLiteral("Тульская обл, Мира ул, "));
         return address::AddressDialogResult{list, QStringLiteral("Тульская обл, Мира ул, ")};

@@ -22,11 +22,11 @@ struct AttachCase {
     const char* name;
     bool perCell;
     const char* current;
-    Answer answer;          // None: no question expected
-    QStringList files;      // "a", "b", "gone"
-    const char* result;     // with D for the folder
+    Answer answer;      // None: no question expected
+    QStringList files;  // "a", "b", "gone"
+    const char* result; // with D for the folder
     bool several;
-    int messages;           // refusals shown
+    int messages; // refusals shown
 };
 
 } // namespace
@@ -42,7 +42,14 @@ TEST_F(FileChoosers, AttachingOneAndSeveralFiles)
         {"no file found keeps the cell", true, "x.pdf", Answer::Yes, {"gone", "gone2"}, "x.pdf", false, 2},
         {"replacing by nothing keeps the cell", true, "x.pdf", Answer::No, {"gone", "gone2"}, "x.pdf", false, 2},
         {"one per row", false, "", Answer::None, {"a", "b"}, "/***/D/a.pdf/***/D/b.pdf", true, 0},
-        {"rows after the kept one", false, "x.pdf", Answer::No, {"a", "b"}, "/***/x.pdf/***/D/a.pdf/***/D/b.pdf", true, 0},
+        {"rows after the kept one",
+         false,
+         "x.pdf",
+         Answer::No,
+         {"a", "b"},
+         "/***/x.pdf/***/D/a.pdf/***/D/b.pdf",
+         true,
+         0},
         {"the first row replaced", false, "x.pdf", Answer::Yes, {"a", "b"}, "/***/D/a.pdf/***/D/b.pdf", true, 0},
         {"a single file for a dash", true, "-", Answer::None, {"a"}, "D/a.pdf", false, 0},
         {"a single file added", true, "x.pdf", Answer::Yes, {"a"}, "x.pdf|D/a.pdf", false, 0},
@@ -85,7 +92,7 @@ TEST_F(FileChoosers, TheDialogOfAttachmentsAndItsCancel)
     EXPECT_TRUE(r.multiple);
     EXPECT_EQ(r.title, "Выбрать файл изображения");
     EXPECT_EQ(r.filters, QStringList({"Графические pdf-файлы (*.pdf)", "Все файлы (*)"}));
-    EXPECT_EQ(rasterFolder, programFolder());  // neither it nor "Растры" exists
+    EXPECT_EQ(rasterFolder, programFolder()); // neither it nor "Растры" exists
     EXPECT_EQ(r.startFolder, programFolder());
 
     QDir().mkpath(inProgram(QStringLiteral("Растры")));
@@ -144,7 +151,7 @@ TEST_F(FileChoosers, AttachmentKinds)
         bool allowed;
     };
     const Case cases[] = {
-        {"C:\\a\\Plan.JPG", 5, "", true},  {"scan.jpeg", 3, "", false},      {"model.skp", 7, "", true},
+        {"C:\\a\\Plan.JPG", 5, "", true}, {"scan.jpeg", 3, "", false},      {"model.skp", 7, "", true},
         {"a.pdf", 8, "", false},          {"readme", 1, "", false},         {"a.xml", 2, "", true},
         {"a.zip", 6, "", true},           {"a.zip", 2, "", false},          {"/d/x.y/file", 1, "", false},
         {"plan.jpg", 0, "План", true},    {"plan.pdf", 0, "План", false},   {"plan.dwg", 0, "План", false},
@@ -152,7 +159,8 @@ TEST_F(FileChoosers, AttachmentKinds)
         {"x.jpg", 0, "Исходные", false},  {"x.pdf", 0, "", false},          {"x.xml", 0, "Построения", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(editor::fields::IsAttachmentTypeAllowed(QString::fromUtf8(c.file), c.kind, QString::fromUtf8(c.section), defs),
+        EXPECT_EQ(editor::fields::IsAttachmentTypeAllowed(QString::fromUtf8(c.file), c.kind,
+                                                          QString::fromUtf8(c.section), defs),
                   c.allowed)
             << c.file << " " << c.kind << " " << c.section;
 }

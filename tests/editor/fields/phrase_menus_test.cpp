@@ -22,8 +22,8 @@ struct PhraseMenus : test::ActionsFixture {
         ActionsFixture::SetUp();
         actions->services().causeOfWorks = [this] { return phrases; };
         actions->services().templateEntries = [](const QString& kind) {
-            return editor::fields::templateMenuList(kind.isEmpty() ? QStringLiteral("Шаблон плана") : QStringLiteral("Шаблон акта"),
-                                                    kind.isEmpty());
+            return editor::fields::templateMenuList(
+                kind.isEmpty() ? QStringLiteral("Шаблон плана") : QStringLiteral("Шаблон акта"), kind.isEmpty());
         };
         actions->services().applyTextTemplate = [](const QString& entry) { return QStringLiteral("[") + entry + u']'; };
         actions->services().openTextFile = [this](const QString& path, bool fresh) {
@@ -68,8 +68,7 @@ TEST_F(PhraseMenus, TemplatesGoIntoTheSelectionOfTheFieldTheMenuWasOpenedFor)
 {
     rightClick("ЗИ");
     EXPECT_EQ(actions->PopupFieldCode, code("ЗИ"));
-    EXPECT_EQ(actions->TemplateList,
-              QStringList({"Расчет по умолчанию", "Шаблон плана", "-", "Редактировать шаблон"}));
+    EXPECT_EQ(actions->TemplateList, QStringList({"Расчет по умолчанию", "Шаблон плана", "-", "Редактировать шаблон"}));
     QMenu* plan = actions->menu(QStringLiteral("КРНаименование"));
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->actions().size(), 4);
@@ -80,7 +79,7 @@ TEST_F(PhraseMenus, TemplatesGoIntoTheSelectionOfTheFieldTheMenuWasOpenedFor)
     ASSERT_TRUE(zi);
     QTextCursor cursor = zi->textCursor();
     cursor.setPosition(0);
-    cursor.setPosition(6, QTextCursor::KeepAnchor);  // "начало"
+    cursor.setPosition(6, QTextCursor::KeepAnchor); // "начало"
     zi->setTextCursor(cursor);
     plan->actions()[1]->trigger();
     EXPECT_EQ(text("ЗИ"), "[Шаблон плана] конец");

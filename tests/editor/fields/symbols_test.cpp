@@ -16,8 +16,8 @@ using platform::Answer;
 namespace {
 
 struct Symbols : test::ActionsFixture {
-    int pick = 0;     // the row the user accepts; -1 Cancel
-    int shownRow = -2;  // the row selected when the window opened
+    int pick = 0;      // the row the user accepts; -1 Cancel
+    int shownRow = -2; // the row selected when the window opened
     std::function<void()> whileOpen;
 
     void SetUp() override

@@ -18,23 +18,24 @@ TEST(TableRounding, CellTextsByFormat)
         {"00", "12.345", "12.35"},
         {"00", "-0,5", "-0.50"},
         {"00", "0", "0"},
-        {"00", "0,00", "0.00"},            // zero: commas only
+        {"00", "0,00", "0.00"}, // zero: commas only
         {"00", "слово", "слово"},
-        {"00", "а,б", "а.б"},              // commas of a non-number
-        {"00", "12,5 м", "12.50"},         // a number followed by a unit
-        {"00", "1.005", "1.01"},           // the half the user sees
+        {"00", "а,б", "а.б"},      // commas of a non-number
+        {"00", "12,5 м", "12.50"}, // a number followed by a unit
+        {"00", "1.005", "1.01"},   // the half the user sees
         {"00", "-", "-"},
         {"00", "", ""},
         {"0", "15,25", "15.3"},
         {"-1", "1,23456", "1.23456"},
-        {"", "1,5", "1,5"},                // no format: untouched
+        {"", "1,5", "1,5"}, // no format: untouched
         // Running numbers are never rounded nor rewritten.
         {"-2", "3,5", "3,5"},
         {"-2", "5а", "5а"},
         {"-2", "7.0", "7.0"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(roundedCellText(QString::fromUtf8(c.text), QString::fromUtf8(c.format)), QString::fromUtf8(c.expected))
+        EXPECT_EQ(roundedCellText(QString::fromUtf8(c.text), QString::fromUtf8(c.format)),
+                  QString::fromUtf8(c.expected))
             << c.format << " " << c.text;
 }
 

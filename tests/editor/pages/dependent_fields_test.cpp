@@ -66,7 +66,7 @@ TEST_F(RulesTest, ActCustomerKindInEveryVersion)
 {
     const struct {
         const char* customer;
-        const char* rows;  // АктФизЛицо, АктФЛФам, АктФЛИмя, АктОрг, АктЗакОргНаим, АктИЮЛСтрана, АктЗИ
+        const char* rows; // АктФизЛицо, АктФЛФам, АктФЛИмя, АктОрг, АктЗакОргНаим, АктИЮЛСтрана, АктЗИ
     } cases[] = {
         {"Физическое лицо", "111000-"},
         {"Юридическое лицо", "000110-"},
@@ -81,9 +81,10 @@ TEST_F(RulesTest, ActCustomerKindInEveryVersion)
         for (const auto& c : cases) {
             set("АктВидЗак", QString::fromUtf8(c.customer), 2);
             const DependentFieldEffects e = rule("АктВидЗак", 2);
-            EXPECT_EQ(enabled(e, {"АктФизЛицо", "АктФЛФам", "АктФЛИмя", "АктОрг", "АктЗакОргНаим", "АктИЮЛСтрана",
-                                  "АктЗИ"}, 2),
-                      c.rows)
+            EXPECT_EQ(
+                enabled(e, {"АктФизЛицо", "АктФЛФам", "АктФЛИмя", "АктОрг", "АктЗакОргНаим", "АктИЮЛСтрана", "АктЗИ"},
+                        2),
+                c.rows)
                 << version << ' ' << c.customer;
             // A separator has no value control to disable, only its caption.
             EXPECT_FALSE(e.find(code("АктОрг", 2))->value.has_value());
@@ -125,7 +126,7 @@ TEST_F(RulesTest, BuildingDetailsOfVersion2FollowTheBox)
         const DependentFieldEffects e = rule("ХКадНетЗдания");
         EXPECT_EQ(enabled(e, {"ХКадНомерЗУ", "ХКадНомерРанееЗУ"}), checked ? "00" : "11");
         EXPECT_EQ(e.find(code("ХКадНомерРанееЗУ"))->headerGrey, checked);
-        EXPECT_FALSE(e.find(code("ХКадНомерЗУ"))->headerGrey.has_value());  // not a table
+        EXPECT_FALSE(e.find(code("ХКадНомерЗУ"))->headerGrey.has_value()); // not a table
         EXPECT_TRUE(e.hideCellEditors);
     }
 }
@@ -136,7 +137,7 @@ TEST_F(RulesTest, HowTheBuildingIsNamedInVersion3)
     addCopy("ХКадНетЗдания");
     const struct {
         const char* value;
-        const char* rows;  // ХКадНомерЗУ, ХКадНомерРанееЗУР, ХКадНомерРанееЗУ, ЧАдресЗдСXML, ХАдресЗдСоруж
+        const char* rows; // ХКадНомерЗУ, ХКадНомерРанееЗУР, ХКадНомерРанееЗУ, ЧАдресЗдСXML, ХАдресЗдСоруж
     } cases[] = {
         {"кадастровый номер здания или сооружения", "10000"},
         {"ранее присвоенные номера", "01100"},
@@ -152,7 +153,7 @@ TEST_F(RulesTest, HowTheBuildingIsNamedInVersion3)
             << c.value;
         EXPECT_EQ(e.find(code("ЧАдресЗдСXML"))->button, c.rows[3] == '1');
         EXPECT_EQ(e.find(code("ХКадНомерРанееЗУ"))->headerGrey, c.rows[2] == '0');
-        EXPECT_FALSE(e.find(code("ХАдресЗдСоруж"))->button.has_value());  // no button of its own
+        EXPECT_FALSE(e.find(code("ХАдресЗдСоруж"))->button.has_value()); // no button of its own
     }
 }
 
@@ -178,7 +179,7 @@ TEST_F(RulesTest, PurposeDecidesTheKindOfLivingPremises)
         set("ХНазнЗд", QString::fromUtf8(c.purpose));
         const DependentFieldEffects e = rule("ХНазнЗд", 1, c.choice);
         EXPECT_EQ(enabled(e, {"ХВидЖилПом"}), std::string(1, c.expected)) << c.purpose;
-        EXPECT_FALSE(e.find(code("ХВидЖилПом"))->caption.has_value());  // the value control only
+        EXPECT_FALSE(e.find(code("ХВидЖилПом"))->caption.has_value()); // the value control only
         EXPECT_EQ(e.emptied, c.emptied ? std::vector<int>{code("ХВидЖилПом")} : std::vector<int>{}) << c.purpose;
     }
     // With code 0, as every layout calls it: the same rule, never emptying.
@@ -193,7 +194,7 @@ TEST_F(RulesTest, PurposeDecidesTheKindOfLivingPremises)
     const struct {
         const char* purpose;
         const char* object;
-        const char* rows;  // ХВидЖилПом, ХТидЖилПом
+        const char* rows; // ХВидЖилПом, ХТидЖилПом
     } v6[] = {
         {"жилое", "Помещение", "11"},
         {"жилое", "Машино-место", "00"},
@@ -214,9 +215,9 @@ TEST_F(RulesTest, ObjectKindOfVersion6)
     open(6);
     addCopy("ХВидОбъекта", 3);
     set("ХНазнЗд", QStringLiteral("жилое"), 3);
-    const std::initializer_list<const char*> rows = {"ХКадНомерТип", "НомерБезЭтажаXML", "ХНомерЭтаж",
-                                                     "НомерБезЭтажаММXML", "ХНомерЭтажММ", "ХНазнЗд",
-                                                     "ХВидЖилПом", "ХТидЖилПом", "ХПлощадьЗд", "ХВидИсполТабл"};
+    const std::initializer_list<const char*> rows = {
+        "ХКадНомерТип", "НомерБезЭтажаXML", "ХНомерЭтаж", "НомерБезЭтажаММXML", "ХНомерЭтажММ",
+        "ХНазнЗд",      "ХВидЖилПом",       "ХТидЖилПом", "ХПлощадьЗд",         "ХВидИсполТабл"};
     // The kinds of living premises are decided last, by the purpose rule that follows.
     const struct {
         const char* object;

@@ -90,12 +90,22 @@ TEST(FieldKeys, KeyCodesOfTheKeysTheHandlersTest)
         const char* text;
         int expected;
     } cases[] = {
-        {Qt::Key_Return, "\r", 13},  {Qt::Key_Enter, "\r", 13},   {Qt::Key_Delete, "", 46},
-        {Qt::Key_Backspace, "", 8},  {Qt::Key_Insert, "", 45},    {Qt::Key_Escape, "", 27},
-        {Qt::Key_F1, "", 112},       {Qt::Key_F12, "", 123},      {Qt::Key_CapsLock, "", 20},
-        {Qt::Key_A, "a", 65},        {Qt::Key_5, "5", 53},        {Qt::Key_Left, "", 37},
-        {Qt::Key_Shift, "", 16},     {Qt::Key_Period, ".", editor::pages::CharacterKey},
-        {0x0439, "й", editor::pages::CharacterKey},                {Qt::Key_Launch0, "", 0},
+        {Qt::Key_Return, "\r", 13},
+        {Qt::Key_Enter, "\r", 13},
+        {Qt::Key_Delete, "", 46},
+        {Qt::Key_Backspace, "", 8},
+        {Qt::Key_Insert, "", 45},
+        {Qt::Key_Escape, "", 27},
+        {Qt::Key_F1, "", 112},
+        {Qt::Key_F12, "", 123},
+        {Qt::Key_CapsLock, "", 20},
+        {Qt::Key_A, "a", 65},
+        {Qt::Key_5, "5", 53},
+        {Qt::Key_Left, "", 37},
+        {Qt::Key_Shift, "", 16},
+        {Qt::Key_Period, ".", editor::pages::CharacterKey},
+        {0x0439, "й", editor::pages::CharacterKey},
+        {Qt::Key_Launch0, "", 0},
     };
     for (const auto& c : cases) {
         const QKeyEvent e(QEvent::KeyPress, c.key, Qt::NoModifier, QString::fromUtf8(c.text));
@@ -103,7 +113,7 @@ TEST(FieldKeys, KeyCodesOfTheKeysTheHandlersTest)
     }
     EXPECT_EQ(editor::pages::fieldShiftState(Qt::ShiftModifier | Qt::AltModifier), 5);
     EXPECT_TRUE(editor::pages::isCharacterKeyCode(65));
-    EXPECT_FALSE(editor::pages::isCharacterKeyCode(46));  // "." is a character, Delete is not
+    EXPECT_FALSE(editor::pages::isCharacterKeyCode(46)); // "." is a character, Delete is not
 }
 
 TEST_F(Events, EveryFamilyAndEventReachesItsProcedure)
@@ -116,9 +126,9 @@ TEST_F(Events, EveryFamilyAndEventReachesItsProcedure)
         ControlFamily family;
         FieldEvent event;
         const char* id;
-        bool hint;      // shows the field's hint
-        bool modified;  // marks the project modified
-        int call;       // 1: the later part is called with the code, -1: the leave call
+        bool hint;     // shows the field's hint
+        bool modified; // marks the project modified
+        int call;      // 1: the later part is called with the code, -1: the leave call
     } routes[] = {
         {ControlFamily::Text, FieldEvent::GotFocus, "ТЛТекст", true, false, 0},
         {ControlFamily::TextM, FieldEvent::GotFocus, "ЗИ", true, false, 0},
@@ -161,14 +171,14 @@ TEST_F(Events, EveryFamilyAndEventReachesItsProcedure)
 TEST_F(Events, TheHandlersGoWithThePages)
 {
     {
-        editor::pages::SectionPages other(*doc);  // its handlers replace ours for its lifetime
+        editor::pages::SectionPages other(*doc); // its handlers replace ours for its lifetime
     }
     doc->setModified(false);
-    field("ТЛТекст").setText(QStringLiteral("после"));  // ours are back
+    field("ТЛТекст").setText(QStringLiteral("после")); // ours are back
     EXPECT_TRUE(doc->modified());
     pages.reset();
     doc->setModified(false);
-    field("ТЛТекст").setText(QStringLiteral("без страниц"));  // no handler is left behind
+    field("ТЛТекст").setText(QStringLiteral("без страниц")); // no handler is left behind
     EXPECT_FALSE(doc->modified());
 }
 
@@ -182,7 +192,7 @@ TEST_F(Events, ValuesSetWhilePagesAreBuiltOrAProjectIsReadMarkNothing)
     field("ТЛДа").setChecked(false);
     EXPECT_FALSE(doc->modified());
     EXPECT_EQ(caption, QString());
-    EXPECT_EQ(xmlReads, 0);  // the XML parameters wait for the end of loading
+    EXPECT_EQ(xmlReads, 0); // the XML parameters wait for the end of loading
     doc->setLoading(false);
 
     // Typed by the user into the widget.
@@ -203,7 +213,7 @@ TEST_F(Events, LeavingATextFieldTidiesIt)
         {"ТЛЧисло", " 12,96 ", "13.0", false},
         {"ТЛЦелое", "-7,5", "-8", false},
         {"ТЛЧисло", "двенадцать", "двенадцать", true},
-        {"ТЛФайл", "  /путь/к файлу  ", "  /путь/к файлу  ", false},  // a path is left alone
+        {"ТЛФайл", "  /путь/к файлу  ", "  /путь/к файлу  ", false}, // a path is left alone
     };
     for (const auto& c : cases) {
         statuses.clear();
@@ -264,13 +274,14 @@ TEST_F(Events, KeysInTheDisplayFieldOfARecord)
         int shift;
         bool opens;
     } keys[] = {
-        {65, 0, true}, {65, 1, true}, {editor::pages::CharacterKey, 0, true}, {32, 0, true},
-        {67, 2, false}, {65, 4, false}, {112, 0, false}, {27, 0, false}, {37, 0, false},
-        {16, 1, false}, {36, 0, false}, {144, 0, false},
+        {65, 0, true},   {65, 1, true},  {editor::pages::CharacterKey, 0, true},
+        {32, 0, true},   {67, 2, false}, {65, 4, false},
+        {112, 0, false}, {27, 0, false}, {37, 0, false},
+        {16, 1, false},  {36, 0, false}, {144, 0, false},
     };
     for (const auto& k : keys) {
         toolbar.clear();
-        EXPECT_EQ(press(k.keyCode, k.shift), k.keyCode);  // never consumed
+        EXPECT_EQ(press(k.keyCode, k.shift), k.keyCode); // never consumed
         EXPECT_EQ(toolbar, k.opens ? QStringList{QStringLiteral("keyRed")} : QStringList{}) << k.keyCode;
     }
     // An ordinary text field knows nothing of it.
@@ -321,7 +332,7 @@ TEST_F(Events, EnterMovesToTheNextField)
 
 TEST_F(Events, ChoosingFindOpensThePicker)
 {
-    test::prompts().answer(Answer::Yes);  // add the act
+    test::prompts().answer(Answer::Yes); // add the act
     click(QStringLiteral("Акт"));
     ASSERT_TRUE(doc->sectionCopies().added(section("Акт"), 1));
     test::prompts().clear();
@@ -329,18 +340,19 @@ TEST_F(Events, ChoosingFindOpensThePicker)
     combo.setItems({QStringLiteral("Найти..."), QStringLiteral("Физическое лицо"), QStringLiteral("Юридическое лицо")});
     QString pickerCaption;
     bool choose = true;
-    pages->services().findComboEntry = [&](const document::ElementHandle& c, const QString& caption, const QString& name) {
+    pages->services().findComboEntry = [&](const document::ElementHandle& c, const QString& caption,
+                                           const QString& name) {
         pickerCaption = caption + u'|' + name;
         EXPECT_TRUE(doc->loading());
         if (choose)
-            c.setListIndex(2);  // the picker's choice is a click of its own
+            c.setListIndex(2); // the picker's choice is a click of its own
         else
             c.setText(QString());
     };
     doc->setModified(false);
     auto* combobox = qobject_cast<QComboBox*>(widget("АктВидЗак"));
     ASSERT_NE(combobox, nullptr);
-    combobox->activated(0);  // the user chooses "Найти..."
+    combobox->activated(0); // the user chooses "Найти..."
     EXPECT_EQ(pickerCaption, QStringLiteral("Подпись АктВидЗак|sZavv"));
     EXPECT_FALSE(doc->loading());
     EXPECT_TRUE(doc->modified());
@@ -375,7 +387,7 @@ TEST_F(Events, PurposeChosenOrTypedInVersion3)
     // Chosen from the list, it empties it.
     const document::ElementHandle purpose = field("ХНазнЗд");
     purpose.setItems({QStringLiteral("жилое"), QStringLiteral("нежилое")});
-    purpose.setListIndex(1);  // chosen by code: kept
+    purpose.setListIndex(1); // chosen by code: kept
     EXPECT_EQ(field("ХВидЖилПом").text(), QStringLiteral("квартира"));
     purpose.setListIndex(0);
     EXPECT_TRUE(widget("ХВидЖилПом")->isEnabled());
@@ -392,7 +404,7 @@ TEST_F(Events, ComboFocusFillsItsList)
     doc->setModified(false);
     doc->raise(ControlFamily::Cm, FieldEvent::GotFocus, code("МСистемаКоординат"));
     EXPECT_EQ(systems.items(), QStringList{});
-    EXPECT_EQ(systems.text(), QStringLiteral("МСК-50"));  // a blank table does not erase it
+    EXPECT_EQ(systems.text(), QStringLiteral("МСК-50")); // a blank table does not erase it
     document::FlexGrid* table = field("ИДСистемыКоординат").grid();
     table->setRows(4);
     table->setTextMatrix(1, 1, QStringLiteral("МСК-77"));
@@ -403,7 +415,7 @@ TEST_F(Events, ComboFocusFillsItsList)
     EXPECT_EQ(systems.items(), (QStringList{QStringLiteral("МСК-77"), QStringLiteral("МСК-50")}));
     EXPECT_EQ(systems.text(), QStringLiteral("МСК-50"));
     EXPECT_EQ(systems.listIndex(), 1);
-    EXPECT_FALSE(doc->modified());  // focusing a field changes nothing
+    EXPECT_FALSE(doc->modified()); // focusing a field changes nothing
 
     // The object a copy of "Местоположение" belongs to.
     add("Характеристики");
@@ -458,7 +470,7 @@ TEST_F(Events, KindsOfWorksOfVersion2AreOneChoice)
     auto* parts = qobject_cast<QCheckBox*>(widget("ТЛЧасти"));
     ASSERT_NE(parts, nullptr);
     field("ТЛУчет").setChecked(true);
-    field("ТЛИзменение").setChecked(true);  // by code: the boxes keep what code writes
+    field("ТЛИзменение").setChecked(true); // by code: the boxes keep what code writes
     EXPECT_TRUE(field("ТЛУчет").checked());
 
     // The user's click chooses "ТЛЧасти", clears the others and offers the missing section.
@@ -496,7 +508,7 @@ TEST_F(Events, BrowsingATableChangesNothing)
     grid->setRow(2);
     grid->setCol(2);
     grid->setRowSel(3);
-    grid->setBackColor(1, 1, 0xFF);  // restyling is no change either
+    grid->setBackColor(1, 1, 0xFF); // restyling is no change either
     EXPECT_FALSE(doc->modified());
 
     grid->setTextMatrix(2, 2, QStringLiteral("x"));
@@ -515,7 +527,7 @@ TEST_F(Events, BrowsingATableChangesNothing)
     doc->setModified(false);
     grid->setTextMatrix(2, 2, QStringLiteral("x"));
     EXPECT_FALSE(doc->modified());
-    grid->setTextMatrix(2, 0, QStringLiteral("9"));  // the row numbers are not data
+    grid->setTextMatrix(2, 0, QStringLiteral("9")); // the row numbers are not data
     EXPECT_FALSE(doc->modified());
     // A project being read.
     doc->setLoading(true);
@@ -529,10 +541,12 @@ TEST_F(Events, KeysOfATable)
     QStringList calls;
     pages->services().appendGridRow = [&](int c) { calls << QStringLiteral("append %1").arg(c); };
     pages->services().insertGridRow = [&] { calls << QStringLiteral("insert"); };
-    pages->services().deleteGridRows = [&](bool clear) { calls << (clear ? QStringLiteral("clear") : QStringLiteral("delete")); };
+    pages->services().deleteGridRows = [&](bool clear) {
+        calls << (clear ? QStringLiteral("clear") : QStringLiteral("delete"));
+    };
     const int c = code("ИДСистемыКоординат");
     document::FlexGrid* grid = field("ИДСистемыКоординат").grid();
-    grid->setRows(3);  // two data rows, two data columns
+    grid->setRows(3); // two data rows, two data columns
     auto press = [&](int keyCode, int shift = 0) {
         FieldEventArgs a = key(keyCode, shift);
         doc->raise(ControlFamily::FG, FieldEvent::KeyDown, c, a);
@@ -542,19 +556,19 @@ TEST_F(Events, KeysOfATable)
     grid->setCol(1);
     EXPECT_EQ(press(13), 13);
     EXPECT_EQ(std::pair(grid->row(), grid->col()), std::pair(1, 2));
-    press(13);  // the last column of a middle row: the next row's first column
+    press(13); // the last column of a middle row: the next row's first column
     EXPECT_EQ(std::pair(grid->row(), grid->col()), std::pair(2, 1));
     grid->setCol(2);
-    press(13);  // the last cell
+    press(13); // the last cell
     EXPECT_EQ(calls, QStringList{QStringLiteral("append %1").arg(c)});
 
     calls.clear();
-    EXPECT_EQ(press(46), 46);  // one cell without Shift: nothing
+    EXPECT_EQ(press(46), 46); // one cell without Shift: nothing
     EXPECT_EQ(press(46, 2), 46);
     EXPECT_EQ(press(46, 1), 0);
     grid->setRow(1);
     grid->setRowSel(2);
-    EXPECT_EQ(press(46, 1), 0);  // a block is cleared, not deleted
+    EXPECT_EQ(press(46, 1), 0); // a block is cleared, not deleted
     EXPECT_EQ(press(45, 2), 0);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("delete"), QStringLiteral("clear"), QStringLiteral("insert")}));
 

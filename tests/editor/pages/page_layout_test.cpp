@@ -81,7 +81,7 @@ TEST(FrameLayout, TinyWindowGivesNoNegativeStrip)
 {
     const FrameLayout f = layoutFrame(500, 600, true, false);
     EXPECT_EQ(f.tabStrip.height, 0);
-    EXPECT_EQ(f.frame.height, -475);  // the frame is clamped when applied
+    EXPECT_EQ(f.frame.height, -475); // the frame is clamped when applied
 }
 
 TEST(ColumnGeometry, HalvesLessMargins)
@@ -101,12 +101,10 @@ TEST(RowHeight, LineCounts)
         int lines;
     };
     const Case cases[] = {
-        {0, 4800, 1},
-        {4799, 4800, 1},
-        {4800, 4800, 2},      // exactly full still adds a line
-        {9700, 4800, 3},      // twice the column plus a bit
-        {2500, 1249.5, 3},    // the column rounds to 1250 (halves to even), 2500 / 1250 = 2
-        {2500, 0.4, 1},       // no column left: one line
+        {0, 4800, 1},      {4799, 4800, 1}, {4800, 4800, 2}, // exactly full still adds a line
+        {9700, 4800, 3},                                     // twice the column plus a bit
+        {2500, 1249.5, 3}, // the column rounds to 1250 (halves to even), 2500 / 1250 = 2
+        {2500, 0.4, 1},    // no column left: one line
     };
     for (const Case& c : cases)
         EXPECT_EQ(lineCount(c.text, c.column), c.lines) << c.text << " in " << c.column;
@@ -115,7 +113,7 @@ TEST(RowHeight, LineCounts)
 TEST(RowHeight, CaptionOrInputWhicheverIsHigher)
 {
     const FixedMeasurer m;
-    const ColumnGeometry g = columnGeometry(10000);  // 4800 for labels and inputs
+    const ColumnGeometry g = columnGeometry(10000); // 4800 for labels and inputs
     // One-line caption, a text box of 1 line: the input's 315.
     EXPECT_EQ(fieldRowHeight(m, QString(10, u'a'), {}, 1, g), 315);
     // A caption of 97 characters is 9700 wide: three lines of 200.
@@ -188,10 +186,14 @@ TEST(RowLayout, PlacesByKind)
     RowInput locked = row(RowShape::Plain, 315);
     locked.actionOne = true;
     std::vector<RowInput> rows = {
-        row(RowShape::Plain, 315),           separatorBlank,
-        row(RowShape::Separator, 315),       row(RowShape::DateTime, 315),
-        row(RowShape::TextWithButton, 630, 2), row(RowShape::Table, 2000, 5, true),
-        locked,                              row(RowShape::Check, 315),
+        row(RowShape::Plain, 315),
+        separatorBlank,
+        row(RowShape::Separator, 315),
+        row(RowShape::DateTime, 315),
+        row(RowShape::TextWithButton, 630, 2),
+        row(RowShape::Table, 2000, 5, true),
+        locked,
+        row(RowShape::Check, 315),
         row(RowShape::NoControl, 0, 0, true),
     };
     const PageLayout l = layoutRows(rows, page(100000));
@@ -208,7 +210,7 @@ TEST(RowLayout, PlacesByKind)
     EXPECT_EQ(at(5).value, (TwipRect{100, 2690, 9800, 1575}));
     EXPECT_EQ(at(5).hint, (TwipRect{5100, 2690 + 1575 + 50, 4800, 2000 - 1575 - 50}));
     EXPECT_EQ(at(5).headerGrey, false);
-    EXPECT_EQ(at(6).valueLocked, true);  // shown but not editable; enabled is left as it was
+    EXPECT_EQ(at(6).valueLocked, true); // shown but not editable; enabled is left as it was
     EXPECT_FALSE(at(6).valueEnabled.has_value());
     EXPECT_EQ(at(6).captionEnabled, false);
     EXPECT_EQ(at(7).value, (TwipRect{5100, 5205, -1, -1}));
@@ -227,9 +229,8 @@ TEST(RowLayout, AvailabilityFollowsTheAddedFlag)
 {
     PageInput p = page(10000);
     p.added = false;
-    const PageLayout l = layoutRows({row(RowShape::Table, 315), row(RowShape::TextWithButton, 315),
-                                     row(RowShape::Combo, 315, 1, true)},
-                                    p);
+    const PageLayout l = layoutRows(
+        {row(RowShape::Table, 315), row(RowShape::TextWithButton, 315), row(RowShape::Combo, 315, 1, true)}, p);
     EXPECT_EQ(l.rows[0].valueEnabled, false);
     EXPECT_EQ(l.rows[0].headerGrey, true);
     EXPECT_EQ(l.rows[1].buttonEnabled, false);
@@ -245,7 +246,7 @@ TEST(ColumnWidths, PercentOfTheGrid)
     EXPECT_EQ(columnPercent(2500, 10000), 25);
     EXPECT_EQ(columnWidth(25, 12000), 3000);
     EXPECT_EQ(rowNumberColumnWidth(12000), 1200);
-    EXPECT_EQ(columnPercent(125, 1000), 12);  // 12.5 halves to even
+    EXPECT_EQ(columnPercent(125, 1000), 12); // 12.5 halves to even
     EXPECT_EQ(columnPercent(100, 0), 0);
 }
 

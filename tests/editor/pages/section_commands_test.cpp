@@ -60,8 +60,9 @@ TEST_F(Commands, AddingCopiesHandsOutTheNextNumber)
 
 TEST_F(Commands, AddingIsRefusedBeyondTheLimits)
 {
-    const QString single = QStringLiteral("Невозможно добавить раздел, т.к. в документе этот раздел может быть только в "
-                                          "одном экземпляре.");
+    const QString single =
+        QStringLiteral("Невозможно добавить раздел, т.к. в документе этот раздел может быть только в "
+                       "одном экземпляре.");
     add("Заключение");
     test::prompts().clear();
     test::prompts().answer(Answer::Ok);
@@ -256,7 +257,7 @@ TEST_F(Commands, ASectionAddedAgainBelowItsCountShowsItsOwnPage)
     pages->DeleteSection();
     pages->DeleteSection();
     ASSERT_EQ(tabs().filter(Parts), QStringList{QStringLiteral("Части (2)")});
-    add("План");  // rebuilds every tab
+    add("План"); // rebuilds every tab
     ASSERT_EQ(tabs().filter(Parts), QStringList{Parts});
 
     test::prompts().clear();
@@ -299,7 +300,7 @@ TEST_F(Commands, ClearingACopyEmptiesEachKindAsItShould)
     pages->очиститьВкладку(Parts, 1);
     EXPECT_EQ(field("ЧТекст").text(), QString());
     EXPECT_EQ(field("ХЧастиХАр").text(), QString());
-    EXPECT_FALSE(field("ЧДа").checked());  // check boxes keep their state
+    EXPECT_FALSE(field("ЧДа").checked()); // check boxes keep their state
     EXPECT_EQ(field("ЧДата").dateTime().date(), QDate::currentDate());
     EXPECT_EQ(field("ЧРасчет").text(), QStringLiteral("расчёт"));
     EXPECT_EQ(grid->rows(), 2);

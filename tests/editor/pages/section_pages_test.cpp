@@ -31,7 +31,8 @@ definitions::DefinitionTexts pageTexts()
     const QString plan = QStringLiteral("План");
     QString fields;
     for (int i = 1; i <= 12; ++i)
-        fields += test::fieldRecord(title, QStringLiteral("ТЛТекст%1").arg(i), QStringLiteral("Текст"), QStringLiteral("1"));
+        fields +=
+            test::fieldRecord(title, QStringLiteral("ТЛТекст%1").arg(i), QStringLiteral("Текст"), QStringLiteral("1"));
     fields += test::fieldRecord(title, "ТЛДата", "Дата", "1");
     fields += test::fieldRecord(title, "ТЛСписок", "Комбо", "1");
     fields += test::fieldRecord(title, "ТЛДа", "ГалочкаДа", "1");
@@ -131,7 +132,7 @@ TEST_F(SectionPagesTest, UnloadPutsUpOneTabPerSection)
     EXPECT_FALSE(pages->pageBuilt(plan, 2));
     EXPECT_FALSE(pages->pageBuilt(title, 1));
     EXPECT_EQ(pages->tabScrollPosition(title, 1), 0);
-    EXPECT_EQ(doc->sectionCopies().copyCount(plan), 1);  // "План" is in the starting set
+    EXPECT_EQ(doc->sectionCopies().copyCount(plan), 1); // "План" is in the starting set
     EXPECT_FALSE(doc->sectionCopies().added(plan, 2));
     EXPECT_EQ(doc->widget(elementCode(2, planFirst), 1), nullptr);
     // A second unload changes nothing further.
@@ -293,12 +294,12 @@ TEST_F(SectionPagesTest, WheelScrollsThePageOrMovesTheTableRow)
     text->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), text);
 
-    wheel(text, -120);  // toward the user: the page down one row, the focus to the tabs
+    wheel(text, -120); // toward the user: the page down one row, the focus to the tabs
     EXPECT_EQ(pages->VS1()->value(), 1);
     EXPECT_EQ(QApplication::focusWidget(), pages->TS1());
-    wheel(pages->TS1(), -240, Qt::ControlModifier);  // keys held and long turns go by the sign
+    wheel(pages->TS1(), -240, Qt::ControlModifier); // keys held and long turns go by the sign
     EXPECT_EQ(pages->VS1()->value(), 2);
-    wheel(pages->TS1(), 15);  // a fine wheel away from the user
+    wheel(pages->TS1(), 15); // a fine wheel away from the user
     EXPECT_EQ(pages->VS1()->value(), 1);
 
     pages->VS1()->setValue(0);
@@ -338,7 +339,7 @@ TEST_F(SectionPagesTest, ClearedWidthSettingRestoresTheDefaultWidths)
     const int j = defs.НомерНачальныйТаблицы(QStringLiteral("ЧУТочки"));
     defs.ColumnWidthPercent[j] = 50;
     pages->LayoutShownPage();
-    EXPECT_EQ(defs.ColumnWidthPercent[j], 50);  // kept while the box is checked
+    EXPECT_EQ(defs.ColumnWidthPercent[j], 50); // kept while the box is checked
 
     const int box = defs.НомерЗакладки(QStringLiteral("МПШиринаГраф"));
     doc->Элемент(box).setChecked(false);

@@ -24,10 +24,11 @@ TEST(StyleCellView, TheModelGivesThePictureAndTheColours)
     g.setPicture(1, 1, {2, 1});
     g.setPictureAlignment(1, 1, document::PictureAlignRightCentre);
     g.setBackColor(1, 2, 255);
-    g.setPicture(2, 2, {7, 1});  // no such list
+    g.setPicture(2, 2, {7, 1}); // no such list
     FlexGridModel m(g);
     const QPixmap pm = m.data(m.index(1, 1), Qt::DecorationRole).value<QPixmap>();
-    EXPECT_EQ(pm.toImage(), frame::StyleImage(frame::StyleImageList::LineStyles, 1).convertToFormat(pm.toImage().format()));
+    EXPECT_EQ(pm.toImage(),
+              frame::StyleImage(frame::StyleImageList::LineStyles, 1).convertToFormat(pm.toImage().format()));
     EXPECT_EQ(m.data(m.index(1, 1), editor::pages::PictureAlignmentRole).toInt(), 7);
     EXPECT_FALSE(m.data(m.index(1, 2), Qt::DecorationRole).isValid());
     EXPECT_FALSE(m.data(m.index(2, 2), Qt::DecorationRole).isValid());
@@ -45,10 +46,10 @@ TEST(StyleCellView, ThePictureStandsWhereItsAlignmentSays)
 {
     const QRect cell(10, 20, 100, 30);
     const QSize p(24, 12);
-    EXPECT_EQ(StyleCellDelegate::pictureRect(cell, p, 7), QRect(86, 29, 24, 12));   // right, centred
-    EXPECT_EQ(StyleCellDelegate::pictureRect(cell, p, 0), QRect(10, 20, 24, 12));   // left, top
-    EXPECT_EQ(StyleCellDelegate::pictureRect(cell, p, 4), QRect(48, 29, 24, 12));   // centre
-    EXPECT_EQ(StyleCellDelegate::pictureRect(cell, p, 8), QRect(86, 38, 24, 12));   // right, bottom
+    EXPECT_EQ(StyleCellDelegate::pictureRect(cell, p, 7), QRect(86, 29, 24, 12)); // right, centred
+    EXPECT_EQ(StyleCellDelegate::pictureRect(cell, p, 0), QRect(10, 20, 24, 12)); // left, top
+    EXPECT_EQ(StyleCellDelegate::pictureRect(cell, p, 4), QRect(48, 29, 24, 12)); // centre
+    EXPECT_EQ(StyleCellDelegate::pictureRect(cell, p, 8), QRect(86, 38, 24, 12)); // right, bottom
     EXPECT_EQ(StyleCellDelegate::pictureRect(QRect(0, 0, 10, 5), p, 7).topLeft(), QPoint(0, 0));
 
     // Painted: the picture's black line at the right end of the cell, none at its left.

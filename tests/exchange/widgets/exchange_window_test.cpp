@@ -1,7 +1,6 @@
 // The exchange window and the portal panel as the user reaches them from the main window:
 // keyPortal, keyMail, the panel's buttons and the exchange window's toolbar, over a register
 // that names the project saved.
-#include "support/opened_documents.h"
 #include "app/program_fixture.h"
 #include "exchange/exchange_register.h"
 #include "exchange/received_documents.h"
@@ -12,6 +11,7 @@
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "project/project_file.h"
+#include "support/opened_documents.h"
 #include "support/register_builder.h"
 #include "support/screenshot.h"
 

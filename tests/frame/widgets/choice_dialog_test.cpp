@@ -53,7 +53,10 @@ bool runModal(frmInput& d, const std::function<void()>& user)
     return !stuck;
 }
 
-int pixelsY(int twips) { return int(std::lround(twips / twipsPerPixelY())); }
+int pixelsY(int twips)
+{
+    return int(std::lround(twips / twipsPerPixelY()));
+}
 
 } // namespace
 
@@ -62,7 +65,7 @@ TEST(ChoiceDialog, DeclarationModeArrangement)
     auto d = load(ChoiceModeDeclaration);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Декларация: копирование"));
     EXPECT_EQ(d->Frame2->title(), QStringLiteral("Выберите раздел, из которого копировать:"));
-    EXPECT_EQ(d->bPrint->text(), QStringLiteral("OK"));  // Latin letters
+    EXPECT_EQ(d->bPrint->text(), QStringLiteral("OK")); // Latin letters
     EXPECT_EQ(d->bCancel->text(), QStringLiteral("Отмена"));
     EXPECT_EQ(d->Комманда2->text(), QStringLiteral("Помощь"));
     EXPECT_FALSE(d->Frame2->isHidden());
@@ -80,10 +83,12 @@ TEST(ChoiceDialog, DeclarationModeResult)
     const Case cases[] = {
         {"nothing chosen", [](frmInput&) {}, -1},
         {"second entry", [](frmInput& d) { d.Cm1->setCurrentIndex(1); }, 5},
-        {"a text of no entry typed", [](frmInput& d) {
+        {"a text of no entry typed",
+         [](frmInput& d) {
              d.Cm1->setCurrentIndex(0);
              d.Cm1->lineEdit()->setText(QStringLiteral("Декларация 9"));
-         }, -1},
+         },
+         -1},
     };
     for (const Case& c : cases) {
         auto d = load(ChoiceModeDeclaration);
@@ -102,7 +107,7 @@ TEST(ChoiceDialog, CopyFromModeRefusesAnEmptyChoice)
     auto d = load(ChoiceModeCopyFrom);
     d->setWindowTitle(QStringLiteral("Копировать все поля из раздела..."));
     d->Frame6->setTitle(QStringLiteral("Выберите раздел из списка:"));
-    EXPECT_EQ(d->bPrint->text(), QStringLiteral("ОК"));  // Cyrillic letters
+    EXPECT_EQ(d->bPrint->text(), QStringLiteral("ОК")); // Cyrillic letters
     EXPECT_TRUE(d->Frame2->isHidden());
     EXPECT_FALSE(d->Est->isEditable());
 
@@ -121,7 +126,7 @@ TEST(ChoiceDialog, CopyFromModeRefusesAnEmptyChoice)
     EXPECT_EQ(kvx::test::prompts().shown()[0].text, QStringLiteral("Выберите значение из списка!"));
     EXPECT_EQ(kvx::test::prompts().shown()[0].icon, MessageIcon::Warning);
     EXPECT_TRUE(DialogAccepted());
-    EXPECT_EQ(DialogMode(), 2);  // the item data of "Декларация 2"
+    EXPECT_EQ(DialogMode(), 2); // the item data of "Декларация 2"
 }
 
 // Cancel, Esc and the close box change no shared value, so the caller must look at the

@@ -50,7 +50,7 @@ TEST(FolderChoice, StartFolder)
     };
     const Case cases[] = {
         {existing, existing},
-        {existing + QStringLiteral("/удалена/и эта"), existing},  // a folder that is gone
+        {existing + QStringLiteral("/удалена/и эта"), existing}, // a folder that is gone
         {QString(), QString()},                                  // the dialog's own place
         {QStringLiteral("Q:\\Нет\\такой"), QString()},
     };
@@ -88,7 +88,7 @@ TEST(DriveChoice, OffersTheMountPoints)
     const QStringList drives = fs.drives();
     ASSERT_TRUE(drives.contains(QStringLiteral("/")));
     EXPECT_TRUE(fs.driveExists(QStringLiteral("/")));
-    EXPECT_FALSE(fs.driveExists(kvx::test::freshFolder()));  // a folder, not a mount point
+    EXPECT_FALSE(fs.driveExists(kvx::test::freshFolder())); // a folder, not a mount point
     EXPECT_FALSE(fs.driveExists(QString()));
 
     ChosenDrive().clear();
@@ -133,7 +133,8 @@ TEST(DriveChoice, RefusesADriveThatIsGone)
     }));
     EXPECT_TRUE(open);
     EXPECT_EQ(kvx::test::prompts().texts(),
-              QStringList{QStringLiteral("Выбранный диск не существует, либо не готов носитель. Выберите другой диск или нажмите Отмена.")});
+              QStringList{QStringLiteral(
+                  "Выбранный диск не существует, либо не готов носитель. Выберите другой диск или нажмите Отмена.")});
     EXPECT_FALSE(DialogAccepted());
     EXPECT_EQ(ChosenDrive(), QString());
 }

@@ -70,17 +70,13 @@ TEST(MouseWheel, EditorReactions)
         bool tabsFocused;
     };
     const Case cases[] = {
-        {"FG1", 10, 9, 0, -1, 9, 0, false},   // the last data row stays
-        {"FG1", 10, 3, 0, -1, 4, 0, false},
-        {"FG1", 10, 1, 0, 1, 1, 0, false},    // the first data row stays
-        {"FG1", 10, 4, 0, 1, 3, 0, false},
-        {"FG3", 2, 1, 0, -1, 1, 0, false},    // one data row: no reaction
-        {"txtEdit", 10, 3, 0, -1, 4, 0, false},  // the editor over a cell moves its table
-        {"CmT", 10, 3, 0, 1, 2, 0, false},
-        {"Text1", 10, 3, 2, -1, 3, 3, true},  // a text field: the page scrolls
-        {"Text1", 10, 3, 5, -1, 3, 5, true},  // at the end only the focus moves
-        {"TextM2", 10, 3, 2, 1, 3, 1, true},
-        {"Cm1", 10, 3, 2, -1, 3, 2, false},   // a field combo keeps its value
+        {"FG1", 10, 9, 0, -1, 9, 0, false},                                        // the last data row stays
+        {"FG1", 10, 3, 0, -1, 4, 0, false},     {"FG1", 10, 1, 0, 1, 1, 0, false}, // the first data row stays
+        {"FG1", 10, 4, 0, 1, 3, 0, false},      {"FG3", 2, 1, 0, -1, 1, 0, false}, // one data row: no reaction
+        {"txtEdit", 10, 3, 0, -1, 4, 0, false}, // the editor over a cell moves its table
+        {"CmT", 10, 3, 0, 1, 2, 0, false},      {"Text1", 10, 3, 2, -1, 3, 3, true}, // a text field: the page scrolls
+        {"Text1", 10, 3, 5, -1, 3, 5, true},                                         // at the end only the focus moves
+        {"TextM2", 10, 3, 2, 1, 3, 1, true},    {"Cm1", 10, 3, 2, -1, 3, 2, false},  // a field combo keeps its value
     };
     for (const Case& c : cases) {
         FakeTarget t;
@@ -107,12 +103,13 @@ TEST(MouseWheel, ViewerHookZoomsAndConsumes)
     auto* child = new WheelCounter;
     child->setParent(&window);
     int in = 0, out = 0;
-    HookViewWheel(&window, [&] { ++in; }, [&] { ++out; });
+    HookViewWheel(
+        &window, [&] { ++in; }, [&] { ++out; });
 
     wheel(child, {0, -120});
-    wheel(child, {0, -15}, Qt::ControlModifier);  // a fine turn with a key held
+    wheel(child, {0, -15}, Qt::ControlModifier); // a fine turn with a key held
     wheel(child, {0, 240});
-    wheel(child, {0, 0});  // a gesture's start: nothing
+    wheel(child, {0, 0}); // a gesture's start: nothing
     EXPECT_EQ(out, 2);
     EXPECT_EQ(in, 1);
     EXPECT_EQ(LastWheelDirection(), 1);
@@ -138,7 +135,7 @@ TEST(MouseWheel, EachWindowHasItsOwnHandler)
     wheel(&second, {0, -120});
     EXPECT_EQ(a.value, 0);
     EXPECT_EQ(b.value, 1);
-    UnhookFormWheel(&second);  // the inner editor closes: the outer keeps its handler
+    UnhookFormWheel(&second); // the inner editor closes: the outer keeps its handler
     wheel(&first, {0, -120});
     EXPECT_EQ(a.value, 1);
     UnhookFormWheel(&first);

@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QKeyEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QTest>
@@ -100,7 +100,10 @@ TEST(SubMain, StopsWhenProgramFolderCannotBeMade)
     const QByteArray old = qgetenv("KVX_PROGRAM_DIR");
     qputenv("KVX_PROGRAM_DIR", (dir + "/file/kvx").toUtf8());
     bool made = false;
-    setMainWindowFactory([&]() -> QWidget* { made = true; return new QWidget; });
+    setMainWindowFactory([&]() -> QWidget* {
+        made = true;
+        return new QWidget;
+    });
     kvx::test::prompts().answer(kvx::platform::Answer::Ok);
     EXPECT_FALSE(SubMain({.showSplash = false, .registerFileType = false}));
     qputenv("KVX_PROGRAM_DIR", old);

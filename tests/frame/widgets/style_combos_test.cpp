@@ -1,6 +1,6 @@
-#include "frame/widgets/style_combos.h"
 #include "frame/style_pictures.h"
 #include "frame/style_vocabularies.h"
+#include "frame/widgets/style_combos.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>
@@ -27,12 +27,12 @@ TEST(StyleCombos, PickersOfferTheVocabularyWithPictures)
         }
         return out;
     };
-    const auto colours = of(ColourVocabulary, [](const ColourItem& c) { return c.text; },
-                            [](const ColourItem& c) { return c.swatch; });
-    const auto lines = of(LineStyleVocabulary, [](const StyleItem& i) { return i.text; },
-                          [](const StyleItem& i) { return i.picture; });
-    const auto symbols = of(PointSymbolVocabulary, [](const StyleItem& i) { return i.text; },
-                            [](const StyleItem& i) { return i.picture; });
+    const auto colours = of(
+        ColourVocabulary, [](const ColourItem& c) { return c.text; }, [](const ColourItem& c) { return c.swatch; });
+    const auto lines = of(
+        LineStyleVocabulary, [](const StyleItem& i) { return i.text; }, [](const StyleItem& i) { return i.picture; });
+    const auto symbols = of(
+        PointSymbolVocabulary, [](const StyleItem& i) { return i.text; }, [](const StyleItem& i) { return i.picture; });
     const Case cases[] = {
         {FillColorCombo, StyleImageList::Colours, colours.first, colours.second},
         {FillLineStyleCombo, StyleImageList::LineStyles, lines.first, lines.second},

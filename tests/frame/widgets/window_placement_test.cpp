@@ -42,12 +42,10 @@ TEST(WindowPlacement, FitsWithin120Twips)
         bool fits;
     };
     const Case cases[] = {
-        {{0, 0, 28800, 15600}, true},
-        {{-120, -120, 28920, 15720}, true},  // limits included
-        {{1000, 1000, 28900, 5000}, true},   // the right edge 100 beyond
-        {{1000, 1000, 28930, 5000}, false},  // 130 beyond
-        {{-121, 0, 1000, 1000}, false},
-        {{30000, 1000, 40000, 5000}, false}, // on a monitor that is gone
+        {{0, 0, 28800, 15600}, true},       {{-120, -120, 28920, 15720}, true},  // limits included
+        {{1000, 1000, 28900, 5000}, true},                                       // the right edge 100 beyond
+        {{1000, 1000, 28930, 5000}, false},                                      // 130 beyond
+        {{-121, 0, 1000, 1000}, false},     {{30000, 1000, 40000, 5000}, false}, // on a monitor that is gone
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlacementFitsWorkArea(c.window, Primary), c.fits) << c.window.left << " " << c.window.right;
@@ -59,8 +57,8 @@ TEST(WindowPlacement, RestoreRule)
     EXPECT_EQ(restore({}), firstStart);
 
     // Minimised reopens normal at the stored place; maximised stays maximised.
-    const QHash<QString, QString> stored = {{"MainLeft", "1500"}, {"MainTop", "900"}, {"MainWidth", "12000"},
-                                            {"MainHeight", "8000"}, {"MainState", "1"}};
+    const QHash<QString, QString> stored = {
+        {"MainLeft", "1500"}, {"MainTop", "900"}, {"MainWidth", "12000"}, {"MainHeight", "8000"}, {"MainState", "1"}};
     EXPECT_EQ(restore(stored), (FormPlacement{1500, 900, 12000, 8000, 0}));
     QHash<QString, QString> maximised = stored;
     maximised["MainState"] = "2";
@@ -91,10 +89,12 @@ TEST(WindowPlacement, SavedAndRestoredThroughTheSettings)
     w.setGeometry(100, 80, 640, 480);
     SaveFormPlacement(&w, QStringLiteral("View"));
     const double tx = twipsPerPixelX();
-    EXPECT_EQ(kvx::platform::SettingsStore::get(ApplicationTitle, QStringLiteral("Settings"), QStringLiteral("ViewWidth")),
-              QString::number(std::lround(640 * tx)));
-    EXPECT_EQ(kvx::platform::SettingsStore::get(ApplicationTitle, QStringLiteral("Settings"), QStringLiteral("ViewState")),
-              QStringLiteral("0"));
+    EXPECT_EQ(
+        kvx::platform::SettingsStore::get(ApplicationTitle, QStringLiteral("Settings"), QStringLiteral("ViewWidth")),
+        QString::number(std::lround(640 * tx)));
+    EXPECT_EQ(
+        kvx::platform::SettingsStore::get(ApplicationTitle, QStringLiteral("Settings"), QStringLiteral("ViewState")),
+        QStringLiteral("0"));
 
     QWidget again;
     RestoreFormPlacement(&again, QStringLiteral("View"));

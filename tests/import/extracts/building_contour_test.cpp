@@ -89,11 +89,15 @@ TEST(BuildingContourPoints, ReadingOfUnitsAndClosing)
         {"open contour gets a copy", true, {square}, squareRead + QStringList{"1@0,0[]"}},
         {"closed contour", true, {closed}, squareRead + QStringList{"1@0,0[]*"}},
         {"last unit not a point: no copy", true, {endsOnArc}, squareRead},
-        {"first unit read whatever its type, later ones skipped", true, {startsOnArc},
+        {"first unit read whatever its type, later ones skipped",
+         true,
+         {startsOnArc},
          {"1@0,0[]*", "2@0,10[]*", "4@10,0[]*", "1@0,0[]"}},
         {"older names", false, {square}, squareRead + QStringList{"1@0,0[]"}},
-        {"three contours", true,
-         {{unit("1", "0", "0"), unit("1", "0", "0")}, {unit("2", "1", "1"), unit("3", "1,5", "2")},
+        {"three contours",
+         true,
+         {{unit("1", "0", "0"), unit("1", "0", "0")},
+          {unit("2", "1", "1"), unit("3", "1,5", "2")},
           {unit("4", "3", "3")}},
          {"1@0,0[1/3]*", "1@0,0[1/3]*", "2@1,1[2/3]*", "3@1,2[2/3]*", "2@1,1[2/3]", "4@3,3[3/3]*"}},
     };
@@ -141,14 +145,21 @@ protected:
         const QString numbersPath = QStringLiteral("ConditionalPartLinear/CadastralNumbers");
         QString fields = test::fieldTableText(
             {FieldRow{.section = m, .id = QStringLiteral("ХМестополХАр"), .kind = QStringLiteral("Текст")},
-             FieldRow{.section = m, .id = QStringLiteral("МЗТочки"), .kind = QStringLiteral("Таблица"),
+             FieldRow{.section = m,
+                      .id = QStringLiteral("МЗТочки"),
+                      .kind = QStringLiteral("Таблица"),
                       .size = QStringLiteral("10")},
-             FieldRow{.section = c, .id = QStringLiteral("ХКадНомераЗУ"), .kind = QStringLiteral("Таблица"),
-                      .size = QStringLiteral("5"), .passportPathV2 = numbersPath, .extractPath = numbersPath}},
+             FieldRow{.section = c,
+                      .id = QStringLiteral("ХКадНомераЗУ"),
+                      .kind = QStringLiteral("Таблица"),
+                      .size = QStringLiteral("5"),
+                      .passportPathV2 = numbersPath,
+                      .extractPath = numbersPath}},
             QStringLiteral("Подпись "));
         QList<ColumnRow> columns;
         for (int i = 1; i <= 10; ++i)
-            columns << ColumnRow{.section = m, .table = QStringLiteral("МЗТочки"), .id = QStringLiteral("МЗТ%1").arg(i)};
+            columns << ColumnRow{
+                .section = m, .table = QStringLiteral("МЗТочки"), .id = QStringLiteral("МЗТ%1").arg(i)};
         columns << ColumnRow{.section = c, .table = QStringLiteral("ХКадНомераЗУ"), .id = QStringLiteral("ХКНЗ")};
         definitions::DefinitionTexts texts;
         texts.fields[2] = fields;
@@ -190,7 +201,8 @@ protected:
                                        c.chosen << kids.value(i);
                                    return c;
                                },
-                               options, {}};
+                               options,
+                               {}};
         return ImportBuildingContour(ctx, cpl, newNames, run);
     }
     static QByteArray entries(bool newNames, bool parentParcel = false)
@@ -198,7 +210,8 @@ protected:
         test::XmlText x;
         x.open(QStringLiteral("ConditionalPartsLinear"));
         writeEntry(x, newNames, {QStringLiteral("77:01:1:1"), QStringLiteral("77:01:1:2")}, {square}, parentParcel);
-        writeEntry(x, newNames, {QStringLiteral("77:01:1:3")}, {square, {unit("7", "20", "20"), unit("8", "20", "30")}});
+        writeEntry(x, newNames, {QStringLiteral("77:01:1:3")},
+                   {square, {unit("7", "20", "20"), unit("8", "20", "30")}});
         x.close(QStringLiteral("ConditionalPartsLinear"));
         return x.bytes();
     }
@@ -270,7 +283,12 @@ TEST_F(BuiltInBuildingContourTest, WithoutTheTargetTablesTheStepDoesNothing)
 {
     drawing::InsertionOptions options;
     int offered = 0;
-    installBuildingContour([&](const platform::XmlNode&) { ++offered; return BuildingChoice{0, {}}; }, options, {});
+    installBuildingContour(
+        [&](const platform::XmlNode&) {
+            ++offered;
+            return BuildingChoice{0, {}};
+        },
+        options, {});
     for (int version : {1, 2, 6}) {
         begin(version);
         EXPECT_FALSE(HasBuildingContourTargets(doc().definitions())) << version;

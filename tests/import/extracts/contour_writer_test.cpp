@@ -78,7 +78,7 @@ TEST_F(ContourWriterTest, RowsCarryContourDesignationsAndConfirmedStyles)
 TEST_F(ContourWriterTest, CancelledStylesAndNothingToWrite)
 {
     plan();
-    style.StyleDialogShownFlag = true;  // shown, then cancelled
+    style.StyleDialogShownFlag = true; // shown, then cancelled
     ASSERT_TRUE(write(twoContours()));
     for (int c = 5; c <= 8; ++c)
         EXPECT_EQ(column(plan(), c), QStringList(9, QString())) << c;
@@ -97,20 +97,30 @@ TEST_F(ContourWriterTest, EachInsertionOption)
     struct Case {
         const char* what;
         std::function<void(drawing::InsertionOptions&)> set;
-        QStringList names;  // column 2
-        QStringList xs;     // column 3 of the first contour
+        QStringList names; // column 2
+        QStringList xs;    // column 3 of the first contour
     };
     const QStringList asRead = {"1", "2", "3", "4", "1", "5", "6", "7", "5"};
     const Case cases[] = {
         {"as read", [](auto&) {}, asRead, {"10", "10", "0", "0", "10"}},
         {"swap X and Y", [](auto& o) { o.SwapXY = true; }, asRead, {"0", "10", "10", "0", "0"}},
         // The swap comes first: the north-west corner is found on the swapped coordinates.
-        {"swap, then north-west", [](auto& o) { o.SwapXY = o.StartNorthWest = true; },
-         {"3", "4", "1", "2", "3", "7", "5", "6", "7"}, {"10", "0", "0", "10", "10"}},
-        {"clockwise", [](auto& o) { o.Clockwise = true; }, {"1", "2", "3", "4", "1", "5", "7", "6", "5"},
+        {"swap, then north-west",
+         [](auto& o) { o.SwapXY = o.StartNorthWest = true; },
+         {"3", "4", "1", "2", "3", "7", "5", "6", "7"},
+         {"10", "0", "0", "10", "10"}},
+        {"clockwise",
+         [](auto& o) { o.Clockwise = true; },
+         {"1", "2", "3", "4", "1", "5", "7", "6", "5"},
          {"10", "10", "0", "0", "10"}},
-        {"number all", [](auto& o) { o.NumberingMode = 2; o.PrefixMode = 0; o.NextPointNumber = 20; },
-         {"20", "21", "22", "23", "20", "24", "25", "26", "24"}, {"10", "10", "0", "0", "10"}},
+        {"number all",
+         [](auto& o) {
+             o.NumberingMode = 2;
+             o.PrefixMode = 0;
+             o.NextPointNumber = 20;
+         },
+         {"20", "21", "22", "23", "20", "24", "25", "26", "24"},
+         {"10", "10", "0", "0", "10"}},
     };
     for (const Case& c : cases) {
         SetUp();

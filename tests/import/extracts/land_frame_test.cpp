@@ -141,10 +141,7 @@ protected:
         bool modified = false;
         bool operator==(const Snapshot&) const = default;
     };
-    Snapshot snapshot()
-    {
-        return {tableColumn(1, 1) + tableColumn(1, 2), copyCount(), doc->modified()};
-    }
+    Snapshot snapshot() { return {tableColumn(1, 1) + tableColumn(1, 2), copyCount(), doc->modified()}; }
 };
 
 TEST_F(LandFrameTest, RefusalByEntryNamesTheTabAndShowsNoDialog)
@@ -173,9 +170,8 @@ TEST_F(LandFrameTest, RefusalByEntryNamesTheTabAndShowsNoDialog)
         run.refusalTail = landEntryRun(c.kind).refusalTail;
         const Snapshot before = snapshot();
         EXPECT_EQ(import(territoryPlan({square(1, 0)})).end, ImportEnd::Refused);
-        EXPECT_EQ(test::prompts().texts(),
-                  QStringList{QStringLiteral("В данный раздел \"") + caption + QStringLiteral("\" не предусмотрен ")
-                              + c.tail + choose});
+        EXPECT_EQ(test::prompts().texts(), QStringList{QStringLiteral("В данный раздел \"") + caption
+                                                       + QStringLiteral("\" не предусмотрен ") + c.tail + choose});
         EXPECT_EQ(snapshot(), before);
     }
     EXPECT_TRUE(shown.isEmpty());
@@ -215,7 +211,9 @@ TEST_F(LandFrameTest, PointTableAnswerIsCarriedOutOnlyWhenWriting)
         QStringList copy2; // of a second copy, when one is added
     } cases[] = {
         {platform::Answer::Yes, QStringList(SquareRows, QStringLiteral("77:01:1:1")), {}},
-        {platform::Answer::No, QStringList{QStringLiteral("старый")} + QStringList(SquareRows, QStringLiteral("77:01:1:1")), {}},
+        {platform::Answer::No,
+         QStringList{QStringLiteral("старый")} + QStringList(SquareRows, QStringLiteral("77:01:1:1")),
+         {}},
         {platform::Answer::Cancel, {QStringLiteral("старый")}, QStringList(SquareRows, QStringLiteral("77:01:1:1"))},
     };
     for (const auto& c : cases) {
@@ -292,9 +290,8 @@ TEST_F(LandFrameTest, SeveralParcelsInOneCopyOrSeparateTabs)
     ASSERT_TRUE(import(plan).succeeded());
     EXPECT_EQ(contours(1), second);
     EXPECT_EQ(contours(2), third);
-    EXPECT_EQ(window.statuses,
-              (QStringList{ParcelStatus + "1", ParcelStatus + "2", ParcelStatus + "3",
-                           ImportSucceededStatus + QStringLiteral(" Без координат: 1")}));
+    EXPECT_EQ(window.statuses, (QStringList{ParcelStatus + "1", ParcelStatus + "2", ParcelStatus + "3",
+                                            ImportSucceededStatus + QStringLiteral(" Без координат: 1")}));
     EXPECT_EQ(window.captions, 1);
 
     useVersion(6);
@@ -388,7 +385,8 @@ TEST_F(LandFrameTest, WritesFollowTheirCopyRules)
         for (qsizetype i = 0; i < c.rules.size(); ++i)
             plan.writes << PlannedWrite{c.rules[i], points(QByteArray::number(i).constData(), 3)};
         plan.writes.insert(1, PlannedWrite{New, {}}); // an empty write opens no copy
-        LandWriteTarget target{landContourTargets(6), QStringLiteral("План"), c.copyMissing, PointTableAnswer::NotAsked};
+        LandWriteTarget target{landContourTargets(6), QStringLiteral("План"), c.copyMissing,
+                               PointTableAnswer::NotAsked};
         ImportContext ctx{*doc, test::prompts(), {}, start};
         ASSERT_TRUE(WriteLandImportPlan(ctx, plan, target, dialogs)) << c.what;
         QMap<int, QStringList> expected;

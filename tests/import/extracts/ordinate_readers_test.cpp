@@ -61,8 +61,8 @@ TEST(OrdinateReaders, DesignationSourcesAndPrefixes)
     struct Case {
         const char* what;
         SpatialPoint point;
-        const char* spatial;  // the older reader's designation
-        const char* newer;    // the newer extracts'
+        const char* spatial; // the older reader's designation
+        const char* newer;   // the newer extracts'
     };
     const Case cases[] = {
         {"number with prefix", pt("1", "1", "15", "н"), "н15", "н15"},
@@ -74,7 +74,8 @@ TEST(OrdinateReaders, DesignationSourcesAndPrefixes)
     };
     for (const Case& c : cases) {
         for (SpatialNames names : {SpatialNames::Camel, SpatialNames::Underscore}) {
-            for (auto [v, want] : {std::pair{OrdinateVocabulary::Spatial, c.spatial}, {OrdinateVocabulary::Newer, c.newer}}) {
+            for (auto [v, want] :
+                 {std::pair{OrdinateVocabulary::Spatial, c.spatial}, {OrdinateVocabulary::Newer, c.newer}}) {
                 ImportPointBuffer b;
                 Read()(names, {{c.point}}, v, b);
                 ASSERT_EQ(b.ImportedPointCount(), 1) << c.what;
@@ -127,7 +128,7 @@ TEST(OrdinateReaders, ClosingOfEachVocabulary)
         Read()(SpatialNames::LowerCase, {c.ring}, OrdinateVocabulary::LowerCase, lower);
         EXPECT_EQ(described(spatial), c.spatial) << c.what;
         EXPECT_EQ(described(newer), c.newer) << c.what;
-        EXPECT_EQ(described(lower), c.spatial) << c.what;  // the lower-case schema closes as the older one
+        EXPECT_EQ(described(lower), c.spatial) << c.what; // the lower-case schema closes as the older one
         for (const drawing::PointRecord& p : spatial.DrawingPointArray) {
             EXPECT_EQ(p.ContourDesignation, QStringLiteral("К")) << c.what;
         }
@@ -166,15 +167,15 @@ TEST(OrdinateReaders, NumbersByEachRule)
 
 TEST(OrdinateReaders, LowerCaseDesignationsAndForeignNames)
 {
-    platform::XmlDocument doc = platform::XmlDocument::parse(QStringLiteral(
-        "<entity_spatial><spatials_elements><e><c>"
-        "<ordinate><x>1</x><y>1</y><num_geopoint>7</num_geopoint><ord_nmb>1</ord_nmb></ordinate>"
-        "<ordinate><x>2</x><y>2</y><ord_nmb>2</ord_nmb></ordinate>"
-        "<ordinate><x>3</x><y>3</y></ordinate>"
-        "<Ordinate><x>9</x><y>9</y></Ordinate>"
-        "<ordinate X='5' Y='5'><X>5</X></ordinate>"
-        "</c><ignored><ordinate><x>8</x><y>8</y></ordinate></ignored></e></spatials_elements>"
-        "<SpatialElement><U><Ordinate X='4' Y='4'/></U></SpatialElement></entity_spatial>"));
+    platform::XmlDocument doc = platform::XmlDocument::parse(
+        QStringLiteral("<entity_spatial><spatials_elements><e><c>"
+                       "<ordinate><x>1</x><y>1</y><num_geopoint>7</num_geopoint><ord_nmb>1</ord_nmb></ordinate>"
+                       "<ordinate><x>2</x><y>2</y><ord_nmb>2</ord_nmb></ordinate>"
+                       "<ordinate><x>3</x><y>3</y></ordinate>"
+                       "<Ordinate><x>9</x><y>9</y></Ordinate>"
+                       "<ordinate X='5' Y='5'><X>5</X></ordinate>"
+                       "</c><ignored><ordinate><x>8</x><y>8</y></ordinate></ignored></e></spatials_elements>"
+                       "<SpatialElement><U><Ordinate X='4' Y='4'/></U></SpatialElement></entity_spatial>"));
     ImportPointBuffer b;
     ReadExtractOrdinates(doc.root(), QStringLiteral("ЗУ1"), b);
     EXPECT_EQ(described(b), (QStringList{"7@1,1", "2@2,2", "@3,3", "@0,0", "7@1,1"}));

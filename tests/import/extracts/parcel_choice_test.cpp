@@ -147,15 +147,18 @@ TEST(ParcelChoiceList, OffersEachDocumentKindWithCaptionsAndIndices)
 
 TEST(ParcelChoiceList, ResultsOfTheChoice)
 {
-    const platform::XmlDocument doc = parse(test::choiceParcels(
-        QStringLiteral("Region_Cadastr"), {parcel("77:01:0004012:1"), parcel("77:01--0004012:2"), parcel("77:01:0004012:3")}));
+    const platform::XmlDocument doc =
+        parse(test::choiceParcels(QStringLiteral("Region_Cadastr"),
+                                  {parcel("77:01:0004012:1"), parcel("77:01--0004012:2"), parcel("77:01:0004012:3")}));
     ParcelChoiceGlobals g;
     struct Case {
         QList<int> ticked;
         bool ok;
         short result;
         bool single;
-    } cases[] = {{{1}, true, ChoseOne, true}, {{0, 2}, true, ChoseSeveral, false}, {{}, true, ChoseNothing, false},
+    } cases[] = {{{1}, true, ChoseOne, true},
+                 {{0, 2}, true, ChoseSeveral, false},
+                 {{}, true, ChoseNothing, false},
                  {{0}, false, ChoseNothing, false}};
     for (const Case& c : cases) {
         ScriptedDialog dialog{c.ticked, c.ok};
@@ -190,10 +193,10 @@ TEST(ParcelChoiceList, NothingWithGeometryShowsTheMessageWithoutDialog)
 
 TEST(ParcelChoiceList, CadastralNumbersOfChildrenWithGeometry)
 {
-    const platform::XmlDocument doc = platform::XmlDocument::parse(QStringLiteral(
-        "<ConditionalPartsLinear><Part CadastralNumber='x'/><Part><EntitySpatial/></Part>"
-        "<Part CadastralNumber='7--1'><Contours><Contour><Entity_Spatial/></Contour></Contours></Part>"
-        "<Part CadastralNumber='y'><entity_spatial/></Part></ConditionalPartsLinear>"));
+    const platform::XmlDocument doc = platform::XmlDocument::parse(
+        QStringLiteral("<ConditionalPartsLinear><Part CadastralNumber='x'/><Part><EntitySpatial/></Part>"
+                       "<Part CadastralNumber='7--1'><Contours><Contour><Entity_Spatial/></Contour></Contours></Part>"
+                       "<Part CadastralNumber='y'><entity_spatial/></Part></ConditionalPartsLinear>"));
     const QList<ChoiceItem> offer = listCadastralNumbers(doc.root());
     EXPECT_EQ(captions(offer), (QStringList{QStringLiteral("1"), QStringLiteral("7--1")}));
     EXPECT_EQ(indices(offer), (QList<int>{1, 2}));

@@ -126,7 +126,8 @@ TEST_F(TerritoryPlanNew, ParcelsThenEveryChosenObjectIntoOneNewCopy)
                                           {QStringLiteral("B1(2)"), 5, 2100},
                                           {QString(), 5, 2200},
                                           {QStringLiteral("B3"), 5, 2300}}));
-    for (const char* status : {"Импорт границы кадастрового квартала...", "Импорт зон 2", "Импорт границ субъектов 3"}) {
+    for (const char* status :
+         {"Импорт границы кадастрового квартала...", "Импорт зон 2", "Импорт границ субъектов 3"}) {
         EXPECT_TRUE(window.statuses.contains(QString::fromUtf8(status))) << status;
     }
     EXPECT_EQ(window.statuses.last(), QStringLiteral("Импорт успешно завершен."));

@@ -72,10 +72,10 @@ TEST_F(NestedControls, TheShownTabsFieldsByKind)
     };
     const Case cases[] = {
         {"МПТекст", 0, "Text1", true},     {"МПТекст", 2, "LabelH1", true},    {"МПЗапись", 0, "Text1", true},
-        {"МПЗапись", 3, "Cmd1", true},    {"МПСертификат", 0, "Text1", true}, {"МПСертификат", 2, "LabelH1", true},
+        {"МПЗапись", 3, "Cmd1", true},     {"МПСертификат", 0, "Text1", true}, {"МПСертификат", 2, "LabelH1", true},
         {"МПСертификат", 3, "Cmd1", true}, {"МПСписок", 0, "Cm1", true},       {"МПРедКомбо", 0, "Cm1", false},
         {"МППуть", 2, "", true},           {"МПДа", 0, "Ch1", true},           {"МПНет", 0, "Ch1", false},
-        {"МПНет", 2, "LabelH1", true},    {"МПДата", 0, "DT1", true},         {"МПНадпись", 0, "Label1", true},
+        {"МПНет", 2, "LabelH1", true},     {"МПДата", 0, "DT1", true},         {"МПНадпись", 0, "Label1", true},
         {"МППароль", 0, "Text1", true},    {"МПСкрытый", 0, "Text1", true},    {"МПТаблица", 0, "FG1", true},
         {"МПМного", 0, "TextM1", true},    {"МПФайл", 3, "Cmd1", true},        {"МПФайл", 1, "Label1", true},
         {"МПДесять", 3, "", true},
@@ -149,8 +149,8 @@ TEST_F(NestedControls, FloatingCellEditorsAreTheWindowsCellEditing)
         QComboBox* editor;
     };
     const Case cases[] = {
-        {0, 0, w->CmU2()}, {10, listColumn, w->CmT(listColumn)},
-        {2, 0, w->ICm1(2)}, {4, 0, w->CmU2()}, {20, listColumn, w->CmU2()},
+        {0, 0, w->CmU2()}, {10, listColumn, w->CmT(listColumn)}, {2, 0, w->ICm1(2)},
+        {4, 0, w->CmU2()}, {20, listColumn, w->CmU2()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(w->GetCellEditor(c.kind, c.column), c.editor) << c.kind << " " << c.column;

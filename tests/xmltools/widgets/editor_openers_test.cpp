@@ -55,7 +55,10 @@ protected:
                 found << e;
         return found;
     }
-    void openEdit() { window->Toolbar1_ButtonMenuClick(window->menuItem(QStringLiteral("Open"), QStringLiteral("OpenEdit"))); }
+    void openEdit()
+    {
+        window->Toolbar1_ButtonMenuClick(window->menuItem(QStringLiteral("Open"), QStringLiteral("OpenEdit")));
+    }
     static void type(frmEditor& w, const QString& text) { test::typeText(w.Text1, text); }
 };
 
@@ -74,8 +77,8 @@ TEST_F(EditorOpeners, OpenEditAsksWhatToOpen)
     struct Case {
         bool lastThere;
         Answer answer;
-        bool dialog;        // the file dialog is shown
-        QString caption;    // of the new window; empty: none
+        bool dialog;     // the file dialog is shown
+        QString caption; // of the new window; empty: none
     };
     const Case cases[] = {
         {true, Answer::Yes, false, S("Технический план: ") + last},
@@ -126,7 +129,7 @@ TEST_F(EditorOpeners, ExportedDocumentIsCheckedAndPacked)
     fill.version06Title();
     fill.version06Flat(1);
     fill.set(QStringLiteral("XMLПодписьВключать"), QStringLiteral("0"));
-    test::prompts().answer(Answer::Ok);  // the export's report
+    test::prompts().answer(Answer::Ok); // the export's report
     ASSERT_TRUE(frame::runCommand(QStringLiteral("keyVTP")));
     const QString path = project::ProjectFields(doc()).raw(QStringLiteral("XMLПутьКФайлу"));
     ASSERT_TRUE(Files().fileExists(path));
@@ -146,9 +149,11 @@ TEST_F(EditorOpeners, ExportedDocumentIsCheckedAndPacked)
     test::prompts().clear();
     test::prompts().answer(Answer::Ok);
     w.button(QStringLiteral("Macro"))->trigger();
-    EXPECT_EQ(test::prompts().texts(),
-              QStringList{S("Электронный документ проверен\n") + path +
-                          S("\n\nОшибок: 0, предупреждений: 0.\nПроверка по XML-схеме TP_v06.xsd: документ соответствует схеме.")});
+    EXPECT_EQ(
+        test::prompts().texts(),
+        QStringList{
+            S("Электронный документ проверен\n") + path
+            + S("\n\nОшибок: 0, предупреждений: 0.\nПроверка по XML-схеме TP_v06.xsd: документ соответствует схеме.")});
 
     // The files the document names, listed for its package.
     const QString files = test::freshFolder(QStringLiteral("files"));
@@ -158,7 +163,8 @@ TEST_F(EditorOpeners, ExportedDocumentIsCheckedAndPacked)
         Files().writeBytesAtomically(file, QByteArray(name));
         rows << QStringList{file, QString()};
     }
-    ASSERT_TRUE(fill.setRows(QStringLiteral("XMLДопФайлы"), {QStringLiteral("XMLФайлик"), QStringLiteral("XMLФайликВид")}, rows));
+    ASSERT_TRUE(fill.setRows(QStringLiteral("XMLДопФайлы"),
+                             {QStringLiteral("XMLФайлик"), QStringLiteral("XMLФайликВид")}, rows));
     // The list is no part of the document: the document stands for the project as it is.
     xmlexport::rememberWrittenDocument(path, {xmlexport::projectDigest(doc()), 0});
     test::prompts().clear();

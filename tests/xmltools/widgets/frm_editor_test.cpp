@@ -2,17 +2,17 @@
 // files it writes.
 #include "platform/files.h"
 #include "platform/text_codec.h"
+#include "support/cp1251.h"
 #include "support/screenshot.h"
 #include "support/test_env.h"
-#include "support/cp1251.h"
 #include "support/texts.h"
 #include "support/typing.h"
 #include "xmltools/document_commands.h"
 #include "xmltools/widgets/frm_editor.h"
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -84,16 +84,18 @@ TEST_F(Editor, SavesInTheEncodingAndLineEndsItRead)
         const char* name;
         QByteArray bytes;
         bool utf8;
-        const char* caption;  // before the path
-        QByteArray afterTyping;  // with "<!--Ж-->" typed at the end
+        const char* caption;    // before the path
+        QByteArray afterTyping; // with "<!--Ж-->" typed at the end
     };
     const Case cases[] = {
-        {"a windows-1251 template with CR LF", "temp.txt", S1251("Шаблон первый\r\nвторая строка\r\n\r\nШаблон второй\r\n"),
-         false, "", S1251("Шаблон первый\r\nвторая строка\r\n\r\nШаблон второй\r\n<!--Ж-->")},
+        {"a windows-1251 template with CR LF", "temp.txt",
+         S1251("Шаблон первый\r\nвторая строка\r\n\r\nШаблон второй\r\n"), false, "",
+         S1251("Шаблон первый\r\nвторая строка\r\n\r\nШаблон второй\r\n<!--Ж-->")},
         {"a UTF-8 document with LF", "GUOKS_1.xml",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TP Version=\"06\">\n  <Name>\xD0\x81\xD0\xB6</Name>\n</TP>\n", true,
-         "Технический план: ",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TP Version=\"06\">\n  <Name>\xD0\x81\xD0\xB6</Name>\n</TP>\n<!--\xD0\x96-->"},
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TP Version=\"06\">\n  <Name>\xD0\x81\xD0\xB6</Name>\n</TP>\n",
+         true, "Технический план: ",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TP Version=\"06\">\n  "
+         "<Name>\xD0\x81\xD0\xB6</Name>\n</TP>\n<!--\xD0\x96-->"},
         {"a mark and mixed line ends", "act.xml", "\xEF\xBB\xBF<InspectionAct>\r\n<a/>\n<b/>\r</InspectionAct>", true,
          "Акт обследования: ", "\xEF\xBB\xBF<InspectionAct>\r\n<a/>\r\n<b/>\r\n</InspectionAct><!--\xD0\x96-->"},
     };
@@ -127,8 +129,9 @@ TEST_F(Editor, CharactersWindows1251LacksAreAskedAbout)
     test::prompts().answer(Answer::No);
     key(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(test::prompts().shown().size(), 1u);
-    EXPECT_EQ(test::prompts().texts()[0], S("В тексте есть символы, которых нет в кодировке windows-1251: √. В файле они "
-                                            "будут заменены знаком \"?\". Сохранить файл?"));
+    EXPECT_EQ(test::prompts().texts()[0],
+              S("В тексте есть символы, которых нет в кодировке windows-1251: √. В файле они "
+                "будут заменены знаком \"?\". Сохранить файл?"));
     EXPECT_EQ(saved(path), before);
     EXPECT_TRUE(w->isMarked());
     test::prompts().answer(Answer::Yes);
@@ -181,16 +184,16 @@ TEST_F(Editor, FindAsksOnceAndWrapsOnce)
     key(Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_EQ(w->Text1->textCursor().selectionStart(), 19);
     key(Qt::Key_F3);
-    EXPECT_EQ(w->Text1->textCursor().selectionStart(), 5);  // wrapped
+    EXPECT_EQ(w->Text1->textCursor().selectionStart(), 5); // wrapped
     EXPECT_EQ(test::prompts().shown().size(), 1u);
 
     // Ctrl+F offers the selected text; a word found once is found again past the end.
-    select(27, 32);  // "конец"
+    select(27, 32); // "конец"
     test::prompts().clear();
     test::prompts().answerInput(S("КОНЕЦ"));
     key(Qt::Key_F, Qt::ControlModifier);
     ASSERT_EQ(test::prompts().shown().size(), 1u);
-    EXPECT_EQ(test::prompts().shown()[0].file.fileName, S("конец"));  // the input's default
+    EXPECT_EQ(test::prompts().shown()[0].file.fileName, S("конец")); // the input's default
     EXPECT_EQ(w->Text1->textCursor().selectionStart(), 27);
 
     // Nothing found: said, and the next F3 asks again.
@@ -212,8 +215,8 @@ TEST_F(Editor, ToolbarFontUndoAndSelectAll)
     QStringList tips;
     for (QAction* a : w->Toolbar1->actions())
         tips << (a->isSeparator() ? QStringLiteral("|") : a->objectName() + u'=' + a->toolTip());
-    EXPECT_EQ(tips, (QStringList{S("New=Создать (Ctrl+N)"), S("Open=Открыть (Ctrl+O)"), S("Save=Сохранить (Ctrl+S)"), S("|"),
-                                 S("Undo=Отменить (Ctrl+Z)"), S("|"), S("Macro=Проверить электронный документ"),
+    EXPECT_EQ(tips, (QStringList{S("New=Создать (Ctrl+N)"), S("Open=Открыть (Ctrl+O)"), S("Save=Сохранить (Ctrl+S)"),
+                                 S("|"), S("Undo=Отменить (Ctrl+Z)"), S("|"), S("Macro=Проверить электронный документ"),
                                  S("keySign=Подписать электронный документ"), S("keyZip=Создать ZIP-архив..."), S("|"),
                                  S("keyUp=Крупнее шрифт"), S("keyDown=Мельче шрифт"), S("|"), S("keyFind=Найти...")}));
     EXPECT_EQ(w->button(QStringLiteral("mSave"))->text(), S("Сохранить"));
@@ -301,7 +304,8 @@ TEST_F(Editor, NewTextIsSavedAs)
     const QString path = Files::join(folder, S("новый.xml"));
     test::prompts().answerSaveFile(path);
     key(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(saved(path), S1251("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<TP Version=\"06\"><Имя/></TP>"));
+    EXPECT_EQ(saved(path),
+              S1251("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<TP Version=\"06\"><Имя/></TP>"));
     EXPECT_EQ(w->windowTitle(), S("Технический план: ") + path);
     EXPECT_TRUE(w->button(QStringLiteral("Macro"))->isVisible());
 
@@ -328,7 +332,9 @@ TEST_F(Editor, SigningWaitsForTheSigningAndSavesFirst)
               QStringList{S("Команда \"Подписать электронный документ\" пока недоступна в этой версии программы.")});
 
     QStringList signedFiles;
-    xmltools::documentHooks().signFile = [&](const QString& p) { signedFiles << p + u'=' + QString::fromUtf8(saved(p)); };
+    xmltools::documentHooks().signFile = [&](const QString& p) {
+        signedFiles << p + u'=' + QString::fromUtf8(saved(p));
+    };
     toEnd();
     type(QStringLiteral("\n"));
     type(QStringLiteral("<!---->"));
@@ -340,8 +346,9 @@ TEST_F(Editor, SigningWaitsForTheSigningAndSavesFirst)
 
 TEST_F(Editor, Screenshot)
 {
-    open(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TP Version=\"06\">\n  <Flat>\n    <Name>\xD0\x9A\xD0\xB2"
-                    "\xD0\xB0\xD1\x80\xD1\x82\xD0\xB8\xD1\x80\xD0\xB0</Name>\n  </Flat>\n</TP>\n"),
+    open(QByteArray(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TP Version=\"06\">\n  <Flat>\n    <Name>\xD0\x9A\xD0\xB2"
+             "\xD0\xB0\xD1\x80\xD1\x82\xD0\xB8\xD1\x80\xD0\xB0</Name>\n  </Flat>\n</TP>\n"),
          QStringLiteral("GUOKS_screenshot.xml"));
     test::screenshot(*w, "frmEditor");
 }

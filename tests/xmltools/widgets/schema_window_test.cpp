@@ -164,7 +164,8 @@ TEST_F(SchemaWindow, ClickShowsTheHintAndF12GoesToTheField)
     EXPECT_TRUE(shown.contains(S("Фамилия кадастрового инженера"))) << shown.toStdString();
     click(w, nodes.value(path));
     const QString hint = w.nodeHint(nodes.value(path));
-    EXPECT_TRUE(hint.startsWith(shown + S("\r\n        Реквизит «Фамилия кадастрового инженера».\r\n    См. требования")))
+    EXPECT_TRUE(
+        hint.startsWith(shown + S("\r\n        Реквизит «Фамилия кадастрового инженера».\r\n    См. требования")))
         << hint.toStdString();
     EXPECT_FALSE(hint.contains(u'\t'));
     EXPECT_EQ(w.Text1->toPlainText(), QString(hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

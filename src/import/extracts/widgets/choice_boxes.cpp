@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 
-
 namespace kvx::import_extracts {
 
 void placeInTwips(QWidget* w, int left, int top, int width, int height)

@@ -45,8 +45,8 @@ ImportResult ImportCadastralExtract(editor::pages::SectionPages* pages, platform
     request.title = QStringLiteral("Импорт");
     request.filters = {QStringLiteral("Файлы XML (*.xml *.XML)"), QStringLiteral("Все файлы (*)")};
     request.startFolder = coordinate_import::importStartFolder();
-    const int savedIndex =
-        int(frame::LeadingNumber(u'0' + platform::SettingsStore::get(program, user, ImportFilterIndexKey, QStringLiteral("1"))));
+    const int savedIndex = int(frame::LeadingNumber(
+        u'0' + platform::SettingsStore::get(program, user, ImportFilterIndexKey, QStringLiteral("1"))));
     request.filterIndex = std::clamp(savedIndex - 1, 0, int(request.filters.size()) - 1);
     window.showStatus(ChooseFileStatus);
     const platform::OpenedFiles opened = prompts.openFilesWithFilter(request);

@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-
 namespace kvx::import_extracts {
 
 namespace {
@@ -34,7 +33,8 @@ void VibUch::place(QWidget* w, int left, int top, int width, int height)
     placeInTwips(w, left, top, width, height);
 }
 
-VibUch::VibUch(ParcelChoiceGlobals& g, int mainWindowTabs, QWidget* parent) : QDialog(parent), g_(g), tabs_(mainWindowTabs)
+VibUch::VibUch(ParcelChoiceGlobals& g, int mainWindowTabs, QWidget* parent)
+    : QDialog(parent), g_(g), tabs_(mainWindowTabs)
 {
     setObjectName(QStringLiteral("VibUch"));
     setWindowTitle(QStringLiteral("Параметры импорта"));
@@ -139,7 +139,8 @@ VibUch::VibUch(ParcelChoiceGlobals& g, int mainWindowTabs, QWidget* parent) : QD
     connect(Отметить[0], &QPushButton::clicked, this, [this] { mark(false); });
     connect(OKButton, &QPushButton::clicked, this, &VibUch::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &VibUch::CancelButton_Click);
-    connect(Комманда2, &QPushButton::clicked, this, [] { frame::OpenUserManual(definitions::definitions().SchemaVersionCode); });
+    connect(Комманда2, &QPushButton::clicked, this,
+            [] { frame::OpenUserManual(definitions::definitions().SchemaVersionCode); });
 
     layOutPage();
     guard_ = false;

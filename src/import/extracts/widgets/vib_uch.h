@@ -28,8 +28,8 @@ public:
     std::array<QRadioButton*, 3> Option1{};
     QCheckBox* Check1 = nullptr;
     QCheckBox* Check2 = nullptr;
-    std::array<QPushButton*, 2> Cmd1{};      // 0 "<", 1 ">"
-    std::array<QPushButton*, 2> Отметить{};  // 0 "--", 1 "+"
+    std::array<QPushButton*, 2> Cmd1{};     // 0 "<", 1 ">"
+    std::array<QPushButton*, 2> Отметить{}; // 0 "--", 1 "+"
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
     QPushButton* Комманда2 = nullptr;

@@ -1,6 +1,6 @@
 // The dialog "Параметры импорта КПТ" driven as the user does.
-#include "support/opened_documents.h"
 #include "import/extracts/widgets/vib_nom.h"
+#include "support/opened_documents.h"
 
 #include "definitions/definition_store.h"
 #include "platform/desktop.h"

@@ -201,8 +201,8 @@ TEST(ParcelChoiceDialog, NumberAndPartModesShowNoOptions)
 
 TEST(ParcelChoiceDialog, RefusesMoreThan255Tabs)
 {
-    const QString refusal =
-        QStringLiteral("Невозможно добавить разделы, т.к. это превысит максимально допустимое количество разделов: 255.");
+    const QString refusal = QStringLiteral(
+        "Невозможно добавить разделы, т.к. это превысит максимально допустимое количество разделов: 255.");
     struct Case {
         const char* what;
         bool partMode, separate, united;
