@@ -59,7 +59,8 @@ TEST_F(PrintScenario, CtrlPOnTheTitlePageWritesTheWordDocument)
     EXPECT_EQ(opened, QStringList{path});
     const QByteArray doc = platform::Files().readBytes(path).value_or(QByteArray());
     EXPECT_TRUE(doc.startsWith("\xD0\xCF\x11\xE0"));
-    EXPECT_TRUE(doc.contains(utf16(S("Кадастровый номер помещения (машино-места): 77:01:0004012:1234"))));
+    EXPECT_TRUE(doc.contains(utf16(S("2. Кадастровый номер помещения (машино-места)"))));
+    EXPECT_TRUE(doc.contains(utf16(S("77:01:0004012:1234"))));
     EXPECT_EQ(window->statusText(), S("Документ сохранен: ") + path);
 }
 

@@ -73,9 +73,8 @@ TEST_F(Printing, WriterDocumentsFromTheProgramsTemplates)
 
     const QString title = folder + S("/Дом 5 Титульный.odt"), second = folder + S("/Дом 5 Характеристики 2.odt");
     EXPECT_EQ(out.written, (QStringList{title, second}));
-    EXPECT_TRUE(shownBody(title).contains(S("\nКадастровый номер помещения (машино-места): 77:01:0004012:1234\n")));
-    EXPECT_TRUE(
-        shownBody(second).contains(S("\nКадастровый номер здания, сооружения или квартиры: 77:01:0004012:200\n")));
+    EXPECT_TRUE(shownBody(title).contains(S("\n2. Кадастровый номер помещения (машино-места)|77:01:0004012:1234\n")));
+    EXPECT_TRUE(shownBody(second).contains(S("Кадастровый номер здания, сооружения или квартиры|77:01:0004012:200\n")));
     EXPECT_FALSE(shownBody(second).contains(u'<'));
     EXPECT_EQ(window.statuses, (QStringList{S("Идет печать раздела..."), S("Документ сохранен: ") + title,
                                             S("Документ сохранен: ") + second}));
