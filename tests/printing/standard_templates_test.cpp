@@ -1,7 +1,8 @@
 // The program's own templates: one per printable section of each family, every tag in them a
 // field or column of the generation they are for, laid out as the paper form (heading, numbered
-// ruled rows, the printed forms' own values, marks in boxes, the signature), and their installing
-// into the templates folder leaves the user's files alone.
+// ruled rows, the printed forms' own values, marks in boxes, the signature); their installing
+// into the templates folder renews what an earlier release left there and leaves the user's
+// files alone.
 
 #include "printing/standard_templates.h"
 
@@ -10,6 +11,7 @@
 #include "printing/template_lookup.h"
 #include "project/builtin_project_fixture.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QRegularExpression>
 
@@ -37,6 +39,12 @@ std::optional<printing::OdfDocument> shipped(const char* name)
 {
     QFile file(printing::ShippedTemplateFolder + u'/' + S(name));
     return file.open(QIODevice::ReadOnly) ? printing::OdfDocument::fromBytes(file.readAll()) : std::nullopt;
+}
+
+QByteArray read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
 
 } // namespace
@@ -167,4 +175,37 @@ TEST_F(StandardTemplates, InstalledWhereMissingInAnyLetterCase)
     EXPECT_EQ(mine.readAll(), "mine");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(),
               QDir(printing::ShippedTemplateFolder).entryList(QDir::Files).size());
+}
+
+TEST_F(StandardTemplates, OnesLeftAsAnEarlierReleaseShippedThemAreRenewed)
+{
+    const QString folder = test::freshFolder(QStringLiteral("templates")) + S("/Шаблоны КВХ");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray earlier = "as shipped before", edited = "as shipped before, then edited";
+    ASSERT_TRUE(test::writeFile(folder + S("/Титульный2017.ott"), earlier));
+    ASSERT_TRUE(test::writeFile(folder + S("/акт2017.ott"), earlier));
+    ASSERT_TRUE(test::writeFile(folder + S("/Исходные2017.ott"), edited));
+    // Earlier bytes under another template's name are no earlier release of this one.
+    ASSERT_TRUE(test::writeFile(folder + S("/Части2017.ott"), earlier));
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(earlier, QCryptographicHash::Sha256).toHex());
+    const QString hashes = test::freshFolder(QStringLiteral("hashes")) + S("/hashes.txt");
+    ASSERT_TRUE(test::writeFile(
+        hashes, (S("# shipped\n") + hash + S(" Титульный2017.ott\n") + hash + S(" Акт2017.ott\n")).toUtf8()));
+    printing::installStandardTemplates(folder, hashes);
+    const QString ours = printing::ShippedTemplateFolder;
+    EXPECT_EQ(read(folder + S("/Титульный2017.ott")), read(ours + S("/Титульный2017.ott")));
+    EXPECT_EQ(read(folder + S("/акт2017.ott")), read(ours + S("/Акт2017.ott")));
+    EXPECT_FALSE(QFile::exists(folder + S("/Акт2017.ott")));
+    EXPECT_EQ(read(folder + S("/Исходные2017.ott")), edited);
+    EXPECT_EQ(read(folder + S("/Части2017.ott")), earlier);
+
+    // The program's own list holds every template it ships now.
+    printing::installStandardTemplates(folder);
+    EXPECT_EQ(read(folder + S("/Исходные2017.ott")), edited);
+    const QString list = QString::fromUtf8(read(printing::ShippedTemplateHashes));
+    for (const QString& name : QDir(ours).entryList(QDir::Files)) {
+        const QString h =
+            QString::fromLatin1(QCryptographicHash::hash(read(ours + u'/' + name), QCryptographicHash::Sha256).toHex());
+        EXPECT_TRUE(list.contains(h + u' ' + name)) << name.toStdString();
+    }
 }
