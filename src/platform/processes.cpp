@@ -156,12 +156,24 @@ ProcessOutcome Processes::ShellAndWait(const QString& program, const QStringList
 }
 
 ProcessOutcome Processes::RunWithTimeLimit(const QString& program, const QStringList& arguments, int timeLimitMs,
-                                           const QString& workingFolder)
+                                           const QString& workingFolder, QByteArray* errorOutput)
 {
+    constexpr qsizetype ErrorOutputKept = 64 * 1024;
     QProcess p;
     prepare(p, program, arguments, workingFolder);
     p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
+    if (errorOutput) {
+        errorOutput->clear();
+        p.setReadChannel(QProcess::StandardError);
+        // Read as it comes, so a talkative child never blocks on a full pipe; kept only so far.
+        QObject::connect(&p, &QProcess::readyReadStandardError, [&p, errorOutput] {
+            const QByteArray chunk = p.readAllStandardError();
+            if (errorOutput->size() < ErrorOutputKept)
+                errorOutput->append(chunk.left(ErrorOutputKept - errorOutput->size()));
+        });
+    } else {
+        p.setStandardErrorFile(QProcess::nullDevice());
+    }
     p.setChildProcessModifier([] { ::setsid(); });
     p.start();
     if (!p.waitForStarted(-1))
@@ -188,6 +200,11 @@ ProcessOutcome Processes::RunWithTimeLimit(const QString& program, const QString
     }
     // Children the program left in its group go with it.
     ::kill(-group, SIGKILL);
+    if (errorOutput) {
+        const QByteArray rest = p.readAllStandardError();
+        if (errorOutput->size() < ErrorOutputKept)
+            errorOutput->append(rest.left(ErrorOutputKept - errorOutput->size()));
+    }
     ProcessOutcome o = outcomeOf(p);
     if (timedOut) {
         o.timedOut = o.crashed = true;

@@ -36,9 +36,9 @@ public:
     // Starts the program in a process group of its own and waits, as ShellAndWait does, at
     // most timeLimitMs; then the group is killed. When the program ends, whatever it left
     // running in its group is killed as well, so nothing of it stays behind. Its output is
-    // discarded.
+    // discarded; its error output too, or kept in `errorOutput` (at most its first 64 KiB).
     static ProcessOutcome RunWithTimeLimit(const QString& program, const QStringList& arguments, int timeLimitMs,
-                                           const QString& workingFolder = {});
+                                           const QString& workingFolder = {}, QByteArray* errorOutput = nullptr);
 
     // True while ProcessWait drops the user's input.
     static bool waiting();

@@ -748,6 +748,17 @@ std::optional<QString> XmlNode::namespaceOfPrefix(const QString& prefix) const
     return fromXml(ns->href);
 }
 
+bool XmlNode::declareNamespace(const QString& prefix, const QString& uri)
+{
+    if (!isElement() || prefix.isEmpty())
+        return false;
+    if (const std::optional<QString> bound = namespaceOfPrefix(prefix))
+        return *bound == uri;
+    const QByteArray p = prefix.toUtf8();
+    const QByteArray u = uri.toUtf8();
+    return xmlNewNs(node_, toXml(u), toXml(p)) != nullptr;
+}
+
 int XmlNode::line() const
 {
     return node_ ? int(std::max(0L, xmlGetLineNo(node_))) : 0;

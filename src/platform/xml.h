@@ -132,6 +132,10 @@ public:
     // when nothing in scope declares it.
     std::optional<QString> namespaceOfPrefix(const QString& prefix) const;
     // The line of the source text the node stands on; 0 when unknown.
+    // Declares a prefix for a namespace on this element, so that names written with it later
+    // take that namespace; true when the prefix stands for it here afterwards (also when it did
+    // before), false when it stands for another one or the node is no element.
+    bool declareNamespace(const QString& prefix, const QString& uri);
     int line() const;
     bool hasAttributes() const;
     bool hasAttribute(const QString& name) const;                // qualified name

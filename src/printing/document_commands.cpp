@@ -90,26 +90,40 @@ QStringList ConvertDocumentsToPdf(const QStringList& paths)
     if (todo.isEmpty())
         return written;
     frame::programWindow().showStatus(QStringLiteral("Идет преобразование в формат pdf..."));
+    QStringList pdfs;
+    for (const QString& path : todo)
+        pdfs << pdfPathOf(path);
+    const PdfConversion c = convertToPdfs(todo, pdfs);
+    if (!c.failures.isEmpty())
+        tell(pdfFailureText(c.failures));
+    frame::programWindow().showStatus(QStringLiteral("Преобразовано в формат pdf: ")
+                                      + QString::number(c.written.size()));
+    return c.written;
+}
+
+PdfConversion convertToPdfs(const QStringList& documents, const QStringList& pdfs)
+{
+    PdfConversion result;
     const platform::OfficeConversion c =
-        platform::OfficeDocuments::convert(todo, QStringLiteral("pdf"), conversionTimeLimit(todo.size()));
+        platform::OfficeDocuments::convert(documents, QStringLiteral("pdf"), conversionTimeLimit(documents.size()));
     const platform::Files files;
-    QStringList failures;
-    for (qsizetype i = 0; i < todo.size(); ++i) {
-        const QString pdf = pdfPathOf(todo[i]);
+    for (qsizetype i = 0; i < documents.size(); ++i) {
         QString error;
         if (!c.ran())
             error = c.failure;
         else if (!c.outputs.value(i))
             error = QStringLiteral("LibreOffice не преобразовал документ");
-        else if (files.writeBytesAtomically(pdf, *c.outputs[i], {}, &error))
-            written << pdf;
+        else if (files.writeBytesAtomically(pdfs.value(i), *c.outputs[i], {}, &error))
+            result.written << pdfs.value(i);
         if (!error.isEmpty())
-            failures << QDir::toNativeSeparators(todo[i]) + QStringLiteral(": ") + error;
+            result.failures << QDir::toNativeSeparators(documents[i]) + QStringLiteral(": ") + error;
     }
-    if (!failures.isEmpty())
-        tell(QStringLiteral("Не удалось преобразовать в формат pdf:\n") + failures.join(u'\n'));
-    frame::programWindow().showStatus(QStringLiteral("Преобразовано в формат pdf: ") + QString::number(written.size()));
-    return written;
+    return result;
+}
+
+QString pdfFailureText(const QStringList& failures)
+{
+    return QStringLiteral("Не удалось преобразовать в формат pdf:\n") + failures.join(u'\n');
 }
 
 void ConvertToPdf()

@@ -23,4 +23,14 @@ void ConvertToPdf();
 // "Проект План.doc" -> "Проект План.pdf" in the same folder.
 QString pdfPathOf(const QString& path);
 
+// The documents converted to PDF in one LibreOffice run, the PDF of documents[i] written to
+// pdfs[i] whole or not at all (LibreOffice found by the caller).
+struct PdfConversion {
+    QStringList written;  // the PDFs, in order
+    QStringList failures; // "<document>: <why>", in order
+};
+PdfConversion convertToPdfs(const QStringList& documents, const QStringList& pdfs);
+// "Не удалось преобразовать в формат pdf:" and the failures a line each.
+QString pdfFailureText(const QStringList& failures);
+
 } // namespace kvx::printing

@@ -10,18 +10,22 @@
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/office_documents.h"
+#include "platform/print_queue.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
+#include "printing/document_commands.h"
 #include "printing/label_styles.h"
 #include "printing/odf_document.h"
 #include "printing/plan_printing.h"
 #include "printing/print_dialogs.h"
+#include "printing/print_settings.h"
 #include "printing/standard_templates.h"
 #include "printing/template_filling.h"
 #include "printing/template_reading.h"
 #include "project/project_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
@@ -170,6 +174,77 @@ QStringList writeDocuments(const QList<Filled>& filled, PrintApplication applica
     return written;
 }
 
+// Without LibreOffice the documents stand written; what could not be made of them is told once.
+QString noPdfConverterText(const PrintSettings& settings)
+{
+    const QString what = settings.pdf && settings.autoPrint
+                             ? QStringLiteral("не сохранен в формате PDF и не отправлен на принтер")
+                         : settings.pdf ? QStringLiteral("не сохранен в формате PDF")
+                                        : QStringLiteral("не отправлен на принтер");
+    return QStringLiteral("Документ сохранен, но ") + what
+           + QStringLiteral(
+               ": нужна программа LibreOffice Writer. Установите пакет libreoffice-writer-nogui и повторите "
+               "печать.");
+}
+
+// The PDFs of the written documents, in one LibreOffice run: beside them when the setting asks,
+// else in `spare` for the printer alone. The PDFs made, in the order of the documents.
+QStringList makePdfs(const QStringList& documents, const PrintSettings& settings, const QString& spare)
+{
+    if (documents.isEmpty() || (!settings.pdf && !settings.autoPrint))
+        return {};
+    if (OfficeDocuments::converterProgram().isEmpty()) {
+        warn(noPdfConverterText(settings));
+        return {};
+    }
+    QStringList pdfs;
+    for (const QString& d : documents)
+        pdfs << (settings.pdf ? pdfPathOf(d) : Files::join(spare, QFileInfo(pdfPathOf(d)).fileName()));
+    status(QStringLiteral("Идет преобразование в формат pdf..."));
+    const PdfConversion c = convertToPdfs(documents, pdfs);
+    if (!c.failures.isEmpty())
+        warn(pdfFailureText(c.failures));
+    QStringList made;
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        const bool written = c.written.contains(pdfs[i]);
+        made << (written ? pdfs[i] : QString());
+        if (written && settings.pdf)
+            status(QStringLiteral("Документ сохранен: ") + pdfs[i]);
+    }
+    return made;
+}
+
+// Sends the PDFs to the default printer; the documents sent. A missing lp or a refusal is told
+// once, with the documents that stay saved.
+QStringList sendToPrinter(const QStringList& documents, const QStringList& pdfs)
+{
+    QStringList sent;
+    QStringList kept;
+    QString refusal;
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        if (pdfs.value(i).isEmpty())
+            continue;
+        if (refusal.isEmpty()) {
+            const platform::PrintJob job = platform::PrintQueue::print(pdfs[i]);
+            if (job.outcome == platform::PrintJob::Outcome::Sent) {
+                sent << documents[i];
+                status(QStringLiteral("Документ отправлен на принтер: ") + documents[i]);
+                continue;
+            }
+            refusal = job.outcome == platform::PrintJob::Outcome::NoProgram
+                          ? QStringLiteral("Для печати на принтере нужна программа lp. Установите пакет cups-client "
+                                           "и повторите печать.")
+                          : QStringLiteral("Документ не отправлен на принтер: ") + job.reason;
+        }
+        kept << QDir::toNativeSeparators(documents[i]);
+    }
+    if (!refusal.isEmpty())
+        warn(refusal + u'\n'
+             + (kept.size() == 1 ? QStringLiteral("Документ сохранен: ") + kept.first()
+                                 : QStringLiteral("Документы сохранены:\n") + kept.join(u'\n')));
+    return sent;
+}
+
 } // namespace
 
 int conversionTimeLimit(qsizetype documents)
@@ -237,8 +312,10 @@ PrintOutcome printCopies(document::Document& doc, PrintApplication application,
     ПараметрыСимволов(doc);
     installStandardTemplates(templatesFolder());
 
+    const PrintSettings settings = printSettingsOf(doc);
     TemplateLoader loader(application);
     TemplateValues values(doc);
+    values.setDashes(settings.dashes);
     QSet<QString> reported;
     QList<Filled> filled;
     for (const auto& [section, copy] : copies) {
@@ -256,6 +333,8 @@ PrintOutcome printCopies(document::Document& doc, PrintApplication application,
         OdfDocument document = templateDocument->clone();
         values.setCopy(section, copy);
         fillTemplate(document, values);
+        if (settings.pageNumbers)
+            addPageNumbers(document);
         drawPlanIntoDocument(document, doc, section, copy, application);
         filled.append({Files::join(folder, printedDocumentName(projectName, doc.definitions(), section, copy,
                                                                printedExtension(application))),
@@ -271,6 +350,10 @@ PrintOutcome printCopies(document::Document& doc, PrintApplication application,
         return outcome;
     }
     outcome.written = writeDocuments(filled, application);
+    QTemporaryDir spare;
+    const QStringList pdfs = makePdfs(outcome.written, settings, spare.path());
+    if (settings.autoPrint)
+        outcome.sent = sendToPrinter(outcome.written, pdfs);
     return outcome;
 }
 
@@ -292,8 +375,10 @@ void printMarked(PrintApplication application, bool currentOnly)
     const QString projectName = frame::DisplayFileName(project::projectFileState().TextFile.trimmed());
     const PrintOutcome outcome =
         printCopies(doc, application, markedCopies(doc, flags), projectName, documentsFolder());
+    // What went to the printer is not shown as well.
     for (const QString& path : outcome.written)
-        platform::Desktop::openDocument(path);
+        if (!outcome.sent.contains(path))
+            platform::Desktop::openDocument(path);
 }
 
 } // namespace

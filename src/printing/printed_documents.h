@@ -47,10 +47,13 @@ QString printedExtension(PrintApplication application);
 
 struct PrintOutcome {
     QStringList written; // the documents written, in the order of the copies
+    QStringList sent;    // those of them sent to the printer
 };
 
-// Prints the copies into `folder` under `projectName`; every failure is told to the user
-// through the prompts, and the status bar follows. Opens nothing.
+// Prints the copies into `folder` under `projectName` as the project's print settings say
+// (dashes, page numbers, a ".pdf" beside each document, the PDF sent to the default printer);
+// every failure is told to the user through the prompts, and the status bar follows. Opens
+// nothing.
 PrintOutcome printCopies(document::Document& doc, PrintApplication application,
                          const QList<std::pair<int, int>>& copies, const QString& projectName, const QString& folder);
 

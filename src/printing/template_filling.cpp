@@ -74,6 +74,17 @@ QString TemplateValues::tableIdOf(int columnRow) const
 
 QString TemplateValues::value(const QString& name, const QString& tableId, const FlexGrid* grid, int dataRow)
 {
+    std::optional<QString> v = knownValue(name, tableId, grid, dataRow);
+    if (!v)
+        return {};
+    if (dashes_ && v->trimmed().isEmpty())
+        return QStringLiteral("-");
+    return *std::move(v);
+}
+
+std::optional<QString> TemplateValues::knownValue(const QString& name, const QString& tableId, const FlexGrid* grid,
+                                                  int dataRow)
+{
     const definitions::DefinitionStore& d = doc_.definitions();
     if (grid)
         if (const int column = d.НомерГрафы(tableId, name); column > 0)
@@ -82,10 +93,11 @@ QString TemplateValues::value(const QString& name, const QString& tableId, const
         const int copy = copyOfSection(doc_.sectionOfRow(row));
         return copy ? withFormulaSymbols(shownValue(copy, row)) : QString();
     }
-    if (const int c = columnRow(name); c >= 0)
-        if (const FlexGrid* g = tableOf(c))
-            return withFormulaSymbols(g->textMatrix(1, d.НомерГрафы(d.TableId[c], name)));
-    return {};
+    if (const int c = columnRow(name); c >= 0) {
+        const FlexGrid* g = tableOf(c);
+        return g ? withFormulaSymbols(g->textMatrix(1, d.НомерГрафы(d.TableId[c], name))) : QString();
+    }
+    return std::nullopt;
 }
 
 QString withFormulaSymbols(QString text)

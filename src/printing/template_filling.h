@@ -6,7 +6,8 @@
 // column's cell of the table's first data row. A table row whose cells hold column tags is
 // written once per data row of the table its first column tag names, each time with that row's
 // cells. A tag may be split over runs of differently formatted text. An unknown tag prints
-// empty, and a value is never read as a template itself.
+// empty, and a value is never read as a template itself. With dashes on (the setting
+// "МППечататьПрочерки"), a field or column whose value is empty prints "-".
 //
 //     TemplateValues values(doc);
 //     values.setCopy(section, copy);
@@ -16,6 +17,8 @@
 
 #include <QHash>
 #include <QString>
+
+#include <optional>
 
 namespace kvx::printing {
 
@@ -27,6 +30,8 @@ public:
     explicit TemplateValues(document::Document& doc);
 
     void setCopy(int section, int copy);
+    // Empty values of known tags print "-".
+    void setDashes(bool on) { dashes_ = on; }
     int section() const { return section_; }
     int copy() const { return copy_; }
 
@@ -37,6 +42,9 @@ public:
     // row of `grid` (of the table `tableId`) a column of that table gives the row's cell.
     QString value(const QString& name, const QString& tableId = {}, const document::FlexGrid* grid = nullptr,
                   int dataRow = 0);
+    // The same without the dash: nullopt for an unknown name.
+    std::optional<QString> knownValue(const QString& name, const QString& tableId = {},
+                                      const document::FlexGrid* grid = nullptr, int dataRow = 0);
 
     // The first column row of a column id (compared exactly), -1 for none.
     int columnRow(const QString& columnId) const { return columnRows_.value(columnId, -1); }
@@ -52,6 +60,7 @@ private:
     QHash<int, int> firstAddedCopy_;
     int section_ = -1;
     int copy_ = 0;
+    bool dashes_ = false;
 };
 
 // Fills the template's text (body, headers, footers, frames, table cells) in place.

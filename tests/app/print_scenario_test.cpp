@@ -10,6 +10,7 @@
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/office_documents.h"
+#include "printing/document_commands.h"
 #include "printing/odf_document.h"
 #include "printing/odf_fixture.h"
 #include "project/project_file.h"
@@ -41,6 +42,8 @@ protected:
         ProgramTest::TearDown();
     }
     QString documents() const { return programFolder + S("/Документы КВХ"); }
+    // No PDF beside the documents, for the scenarios about something else.
+    void withoutPdf() { doc().Элемент(code("МПДокументыPDF")).setChecked(false); }
     QString projectName() const { return frame::DisplayFileName(project::projectFileState().TextFile.trimmed()); }
 };
 
@@ -48,6 +51,7 @@ TEST_F(PrintScenario, CtrlPOnTheTitlePageWritesTheWordDocument)
 {
     KVX_REQUIRE_LIBREOFFICE();
     start();
+    withoutPdf();
     doc().Элемент(row("ТЛКадНомер")).setText(S("77:01:0004012:1234"));
     showSection("Титульный");
     test::prompts().answer(Answer::Yes);
@@ -97,6 +101,7 @@ TEST_F(PrintScenario, AWordTemplateOfTheUsersServesConvertedOnce)
 {
     KVX_REQUIRE_LIBREOFFICE();
     start();
+    withoutPdf();
     // The user's template, made in a word processor: a ".dot" with a tag and a table row of tags.
     const QString folder = test::freshFolder();
     const QString ott = folder + S("/Заказ.ott");
@@ -165,6 +170,7 @@ QList<platform::XmlNode> shapesIn(const QString& path, const char* localName)
 TEST_F(PrintScenario, ThePlanInTheWriterDocument)
 {
     start();
+    withoutPdf();
     showSection("План");
     ASSERT_TRUE(QDir().mkpath(programFolder + S("/Растры")));
     const QString picture = programFolder + S("/Растры/план этажа.png");
@@ -221,4 +227,101 @@ TEST_F(PrintScenario, ThePlanInTheWriterDocument)
                             "Linux. Сохраните окно карты в MapInfo как рисунок и выберите файл кнопкой \"Обзор...\" "
                             "поля рисунка раздела.")});
     EXPECT_EQ(test::prompts().shown()[0].icon, platform::MessageIcon::Information);
+}
+
+namespace {
+
+// A version 06 project as an engineer fills it: the title page, the source data with their
+// tables, a plan whose points leave their colour cells empty.
+class FilledProjectPrint : public PrintScenario {
+protected:
+    void fill()
+    {
+        auto set = [&](const char* id, const char* text) { doc().Элемент(code(id)).setText(S(text)); };
+        set("ТЛПодготовлен", "образованием помещения в результате раздела объекта недвижимости");
+        set("ЗакКР", "Иванов Иван Иванович");
+        set("КИФФам", "Петров");
+        set("КИФИмя", "Петр");
+        set("КИФОтч", "Петрович");
+        set("КИДокФЮ", "12345");
+        set("КИТелефонКИ", "+7 900 000-00-00");
+        set("КИАдрес", "г. Тверь, ул. Советская, д. 1");
+        set("КИЭлАдрес", "petrov@example.ru");
+        set("КИДатаИсп", "15.03.2024");
+        showSection("Исходные");
+        document::FlexGrid& documents = grid("ИДДокументы");
+        documents.setRows(3);
+        documents.setTextMatrix(1, 1, S("Выписка из ЕГРН"));
+        documents.setTextMatrix(1, 2, S("№ 99/2024/1 от 01.03.2024"));
+        documents.setTextMatrix(2, 1, S("Проектная документация"));
+        document::FlexGrid& instruments = grid("ИДСредстваИзмерений");
+        instruments.setTextMatrix(1, 1, S("Дальномер лазерный"));
+        instruments.setTextMatrix(1, 2, S("12345-06"));
+        showSection("План");
+        document::FlexGrid& points = grid("ЧУТочки");
+        points.setRows(4);
+        const char* rows[][3] = {{"1", "0.00", "0.00"}, {"2", "30.00", "0.00"}, {"3", "30.00", "20.00"}};
+        for (int r = 0; r < 3; ++r) {
+            points.setTextMatrix(r + 1, 1, S("1"));
+            for (int c = 0; c < 3; ++c)
+                points.setTextMatrix(r + 1, c + 2, S(rows[r][c]));
+        }
+        showSection("Титульный");
+    }
+    // Prints the shown copy through the Writer command, answering its question.
+    void printShown()
+    {
+        test::prompts().clear();
+        test::prompts().answer(Answer::Yes);
+        window->Toolbar1_ButtonMenuClick(window->menuItem(S("Print"), S("PrintOneOO")));
+        EXPECT_EQ(test::prompts().texts(), QStringList{S("Печатать текущий раздел в Writer (OpenOffice.org)?")});
+    }
+    QString shownBody(const QString& path) const
+    {
+        const std::optional<QByteArray> bytes = platform::Files().readBytes(path);
+        std::optional<printing::OdfDocument> d = bytes ? printing::OdfDocument::fromBytes(*bytes) : std::nullopt;
+        return d ? test::shownText(d->content()) + test::shownText(d->styles()) : QStringLiteral("(unreadable)");
+    }
+};
+
+} // namespace
+
+// "Титульный" and "Исходные" printed as the paper form, each with its PDF beside.
+TEST_F(FilledProjectPrint, TheTitleAndSourcePagesReadAsTheForm)
+{
+    KVX_REQUIRE_LIBREOFFICE();
+    start();
+    fill();
+    printShown();
+    showSection("Исходные");
+    printShown();
+
+    const QString title = documents() + u'/' + projectName() + S(" Титульный.odt");
+    const QString source = documents() + u'/' + projectName() + S(" Исходные.odt");
+    EXPECT_EQ(opened, (QStringList{title, source}));
+    const QString t = shownBody(title);
+    for (const char* line : {"ТЕХНИЧЕСКИЙ ПЛАН\nпомещения\nОбщие сведения о кадастровых работах\n"
+                             "1. Технический план подготовлен в результате выполнения кадастровых работ в связи с:|\n"
+                             "образованием помещения в результате раздела объекта недвижимости|\n"
+                             "2. Кадастровый номер помещения (машино-места)|-\n3. Заказчик кадастровых работ:|\n"
+                             "Иванов Иван Иванович|\n4. Сведения о кадастровом инженере|\n"
+                             "Фамилия, имя, отчество кадастрового инженера|Петров Петр Петрович\n",
+                             "Почтовый адрес и адрес электронной почты кадастрового инженера:|\n"
+                             "г. Тверь, ул. Советская, д. 1, petrov@example.ru|\n",
+                             "Петров Петр Петрович||||15.03.2024\n"
+                             "Фамилия, имя, отчество кадастрового инженера||||Дата завершения кадастровых работ\n"})
+        EXPECT_TRUE(t.contains(S(line))) << line << "\n" << t.toStdString();
+    EXPECT_TRUE(shownBody(source).contains(
+        S("Исходные данные\n1. Перечень документов, использованных при подготовке технического плана|\n"
+          "Наименование документа|Реквизиты документа\nВыписка из ЕГРН|№ 99/2024/1 от 01.03.2024\n"
+          "Проектная документация|-\n")))
+        << shownBody(source).toStdString();
+    for (const QString& path : {title, source}) {
+        const std::optional<QByteArray> bytes = platform::Files().readBytes(path);
+        const std::optional<printing::OdfDocument> d = bytes ? printing::OdfDocument::fromBytes(*bytes) : std::nullopt;
+        ASSERT_TRUE(d) << path.toStdString();
+        EXPECT_EQ(d->styles().root().descendantElements({S("page-number")}).size(), 1) << path.toStdString();
+        EXPECT_TRUE(platform::Files().readBytes(printing::pdfPathOf(path)).value_or(QByteArray()).startsWith("%PDF"))
+            << path.toStdString();
+    }
 }

@@ -1,6 +1,7 @@
 // The generators' print of section copies into the documents folder: the names, the program's
 // own templates, the calculated fields brought up to date, the refusals (no template, a template
-// of the wrong kind, no LibreOffice), and a spreadsheet printed for Excel.
+// of the wrong kind, no LibreOffice), a spreadsheet printed for Excel, and the print settings:
+// dashes, page numbers, a PDF beside each document, the PDF sent to the printer by `lp`.
 
 #include "printing/printed_documents.h"
 
@@ -13,6 +14,7 @@
 #include "support/test_env.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 using namespace kvx;
 using kvx::test::S;
@@ -36,6 +38,8 @@ protected:
         open(6);
         addCopy(S("Характеристики"), 1);
         addCopy(S("Характеристики"), 2);
+        // No PDF beside the documents unless a test asks for it.
+        set(S("МПДокументыPDF"), S("0"));
         frame::setProgramWindow(&window);
         folder = test::freshFolder(QStringLiteral("documents"));
     }
@@ -56,12 +60,31 @@ protected:
         EXPECT_TRUE(QDir().mkpath(printing::templatesFolder()) && test::writeFile(path, bytes));
         return path;
     }
-    static QString shownBody(const QString& path)
+    static std::optional<printing::OdfDocument> written(const QString& path)
     {
         const std::optional<QByteArray> bytes = platform::Files().readBytes(path);
-        std::optional<printing::OdfDocument> d = bytes ? printing::OdfDocument::fromBytes(*bytes) : std::nullopt;
+        return bytes ? printing::OdfDocument::fromBytes(*bytes) : std::nullopt;
+    }
+    static QString shownBody(const QString& path)
+    {
+        const std::optional<printing::OdfDocument> d = written(path);
         return d ? test::shownText(d->content()) : QStringLiteral("(unreadable)");
     }
+    // The page-number fields of a document's page styles.
+    static qsizetype pageNumbers(const QString& path)
+    {
+        const std::optional<printing::OdfDocument> d = written(path);
+        return d ? d->styles().root().descendantElements({S("page-number")}).size() : -1;
+    }
+    // A program of the test's own, a shell script in `folder`.
+    static QString fakeProgram(const QString& folder, const char* name, const QString& script)
+    {
+        const QString path = folder + u'/' + S(name);
+        EXPECT_TRUE(test::writeFile(path, (S("#!/bin/sh\n") + script).toUtf8()));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+    static void setting(const char* id, bool on) { set(S(id), on ? S("1") : S("0")); }
 };
 
 TEST_F(Printing, WriterDocumentsFromTheProgramsTemplates)
@@ -138,6 +161,151 @@ TEST_F(Printing, RefusalsWriteNothing)
     EXPECT_TRUE(print(PrintApplication::Excel, {copyOf("Характеристики", 1)}).written.isEmpty());
     EXPECT_EQ(test::prompts().texts(), QStringList{S("Невозможно прочитать файл шаблона: ")
                                                    + printing::templatesFolder() + S("/Текстовый.ott.")});
+}
+
+TEST_F(Printing, DashesAndPageNumbersAsTheSettingsSay)
+{
+    // A template of the user's with a page number of its own keeps that one alone.
+    userTemplate("СНомером.ott",
+                 test::textTemplate(S("<text:p>&lt;ХНаимОб&gt;</text:p>"),
+                                    S("<style:master-page style:name=\"Standard\"><style:footer><text:p>"
+                                      "<text:page-number>1</text:page-number></text:p></style:footer>"
+                                      "</style:master-page>")));
+    set(S("ШБХарактеристики"), S("СНомером"), 2);
+    const QString title = folder + S("/Дом 5 Титульный.odt"), own = folder + S("/Дом 5 Характеристики 2.odt");
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        setting("МППечататьПрочерки", on);
+        setting("СДПечататьСтр", on);
+        ASSERT_EQ(print(PrintApplication::Writer, {copyOf("Титульный", 1), copyOf("Характеристики", 2)}).written.size(),
+                  2);
+        EXPECT_TRUE(shownBody(title).contains(on ? S("\n2. Кадастровый номер помещения (машино-места)|-\n")
+                                                 : S("\n2. Кадастровый номер помещения (машино-места)|\n")));
+        EXPECT_EQ(shownBody(own), on ? S("-\n") : S("\n"));
+        EXPECT_EQ(pageNumbers(title), on ? 1 : 0);
+        EXPECT_EQ(pageNumbers(own), 1);
+    }
+    // The number stands centred in a footer the document shows.
+    setting("СДПечататьСтр", true);
+    print(PrintApplication::Writer, {copyOf("Титульный", 1)});
+    const std::optional<printing::OdfDocument> d = written(title);
+    ASSERT_TRUE(d);
+    const QString styles = d->styles().toString();
+    EXPECT_TRUE(styles.contains(QRegularExpression(
+        S("<style:footer><text:p text:style-name=\"(\\w+)\"><text:page-number text:select-page=\"current\">"))))
+        << styles.toStdString();
+    EXPECT_TRUE(styles.contains(S("<style:paragraph-properties fo:text-align=\"center\"/>")));
+}
+
+TEST_F(Printing, APdfBesideEachDocumentInOneRun)
+{
+    // Without LibreOffice the documents are written, and one message says what is missing.
+    qputenv("KVX_SOFFICE", (folder + S("/нет")).toLocal8Bit());
+    setting("МПДокументыPDF", true);
+    test::prompts().answer(platform::Answer::Ok);
+    EXPECT_EQ(
+        print(PrintApplication::Writer, {copyOf("Характеристики", 1), copyOf("Характеристики", 2)}).written.size(), 2);
+    EXPECT_EQ(test::prompts().texts(),
+              QStringList{S("Документ сохранен, но не сохранен в формате PDF: нужна программа LibreOffice Writer. "
+                            "Установите пакет libreoffice-writer-nogui и повторите печать.")});
+    EXPECT_EQ(QDir(folder).entryList({S("*.pdf")}), QStringList{});
+    qunsetenv("KVX_SOFFICE");
+
+    KVX_REQUIRE_LIBREOFFICE();
+    const QString tools = test::freshFolder(QStringLiteral("tools"));
+    const QString runs = tools + S("/runs");
+    qputenv("KVX_SOFFICE", fakeProgram(tools, "soffice",
+                                       S("echo run >> '") + runs + S("'\nexec '")
+                                           + platform::OfficeDocuments::converterProgram() + S("' \"$@\"\n"))
+                               .toLocal8Bit());
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        for (const QString& pdf : QDir(folder).entryList({S("*.pdf")}))
+            QFile::remove(folder + u'/' + pdf);
+        setting("МПДокументыPDF", on);
+        test::prompts().clear();
+        EXPECT_EQ(print(PrintApplication::Writer, {copyOf("Характеристики", 1), copyOf("Характеристики", 2)}).written,
+                  (QStringList{folder + S("/Дом 5 Характеристики.odt"), folder + S("/Дом 5 Характеристики 2.odt")}));
+        EXPECT_TRUE(test::prompts().shown().empty());
+        const QStringList beside{S("Дом 5 Характеристики 2.pdf"), S("Дом 5 Характеристики.pdf")};
+        EXPECT_EQ(QDir(folder).entryList({S("*.pdf")}, QDir::Files, QDir::Name), on ? beside : QStringList{});
+        if (on) {
+            EXPECT_TRUE(platform::Files()
+                            .readBytes(folder + S("/Дом 5 Характеристики 2.pdf"))
+                            .value_or(QByteArray())
+                            .startsWith("%PDF"));
+        }
+        // One LibreOffice run for the PDFs of one print.
+        EXPECT_EQ(platform::Files().readTextLines(runs).value_or(QStringList()).size(), 1);
+    }
+}
+
+TEST_F(Printing, AutoPrintSendsThePdfToTheDefaultPrinter)
+{
+    // LibreOffice and lp of the test's own: the one writes a PDF per input, the other records
+    // what it is asked or refuses as lp does without a default printer.
+    const QString tools = test::freshFolder(QStringLiteral("tools"));
+    qputenv("KVX_SOFFICE", fakeProgram(tools, "soffice",
+                                       S("while [ $# -gt 0 ]; do case \"$1\" in\n"
+                                         "--outdir) out=\"$2\"; /bin/mkdir -p \"$out\"; shift 2;;\n"
+                                         "--convert-to) shift 2;;\n-*) shift;;\n"
+                                         "*) f=\"${1##*/}\"; printf '%%PDF-1.4\\n' > \"$out/${f%.*}.pdf\"; shift;;\n"
+                                         "esac; done\n"))
+                               .toLocal8Bit());
+    const QString calls = tools + S("/calls");
+    const QString recording = test::freshFolder(QStringLiteral("lp"));
+    fakeProgram(recording, "lp",
+                S("printf '%s\\n' \"$@\" >> '") + calls + S("'\necho 'request id is PDF-1 (1 file(s))'\n"));
+    const QString refusing = test::freshFolder(QStringLiteral("lp"));
+    fakeProgram(refusing, "lp", S("echo 'lp: Error - no default destination available.' >&2\nexit 1\n"));
+    const QString none = test::freshFolder(QStringLiteral("nolp"));
+    const QByteArray path = qgetenv("PATH");
+
+    const QString document = folder + S("/Дом 5 Характеристики.odt");
+    struct Case {
+        const char* name;
+        bool autoPrint;
+        QString lpFolder;
+        bool sent;
+        QString message;
+    } cases[] = {
+        {"off", false, recording, false, {}},
+        {"sent", true, recording, true, {}},
+        {"refused", true, refusing, false,
+         S("Документ не отправлен на принтер: lp: Error - no default destination available.\nДокумент сохранен: ")
+             + document},
+        {"no lp", true, none, false,
+         S("Для печати на принтере нужна программа lp. Установите пакет cups-client и повторите печать.\n"
+           "Документ сохранен: ")
+             + document},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(calls);
+        setting("МПАвтоПечать", c.autoPrint);
+        qputenv("PATH", c.lpFolder == none ? none.toLocal8Bit() : c.lpFolder.toLocal8Bit() + ':' + path);
+        test::prompts().clear();
+        if (!c.message.isEmpty())
+            test::prompts().answer(platform::Answer::Ok);
+        const printing::PrintOutcome out = print(PrintApplication::Writer, {copyOf("Характеристики", 1)});
+        qputenv("PATH", path);
+        EXPECT_EQ(out.written, QStringList{document});
+        EXPECT_EQ(out.sent, c.sent ? QStringList{document} : QStringList{});
+        EXPECT_EQ(test::prompts().texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+        const QStringList asked = QString::fromUtf8(platform::Files().readBytes(calls).value_or(QByteArray()))
+                                      .split(u'\n', Qt::SkipEmptyParts);
+        if (c.sent) {
+            // "--", then the PDF, made for the printer alone: none beside the document.
+            ASSERT_EQ(asked.size(), 2);
+            EXPECT_EQ(asked[0], S("--"));
+            EXPECT_TRUE(asked[1].endsWith(S("/Дом 5 Характеристики.pdf"))) << asked[1].toStdString();
+            EXPECT_NE(platform::Files::parentFolder(asked[1]), folder);
+            EXPECT_EQ(window.statuses.last(), S("Документ отправлен на принтер: ") + document);
+        } else {
+            EXPECT_TRUE(asked.isEmpty());
+        }
+        EXPECT_EQ(QDir(folder).entryList({S("*.pdf")}), QStringList{});
+    }
 }
 
 TEST_F(Printing, ASpreadsheetForExcel)

@@ -33,13 +33,15 @@ protected:
     }
 
     // The shown text of the body of `body` filled for copy `copy` of `section`.
-    QString filled(const QString& body, const char* section, int copy, const QString& kind = QStringLiteral("text"))
+    QString filled(const QString& body, const char* section, int copy, const QString& kind = QStringLiteral("text"),
+                   bool dashes = false)
     {
         std::optional<OdfDocument> d = OdfDocument::fromBytes(test::templatePackage(kind, body).toBytes());
         EXPECT_TRUE(d);
         if (!d)
             return {};
         TemplateValues values(doc());
+        values.setDashes(dashes);
         values.setCopy(defs().НомерРаздела(S(section)), copy);
         printing::fillTemplate(*d, values);
         return test::shownText(d->content());
@@ -103,6 +105,32 @@ TEST_F(Filling, ATableRowRepeatsOncePerDataRowOfItsTable)
                             "office:value-type=\"string\"><text:p>&lt;ХДата&gt;</text:p></table:table-cell>"
                             "</table:table-row></table:table>");
     EXPECT_EQ(filled(sheet, "Характеристики", 2, S("spreadsheet")), S("01.02.2003\n\n\n"));
+}
+
+TEST_F(Filling, DashesStandForWhatIsEmptyWhenTheSettingIsOn)
+{
+    set(S("ХАдресЗд"), S("  "), 2);
+    const QString row = S("<table:table><table:table-row><table:table-cell><text:p>&lt;ХТип&gt;</text:p>"
+                          "</table:table-cell><table:table-cell><text:p>&lt;ХДата&gt;</text:p></table:table-cell>"
+                          "</table:table-row></table:table>");
+    struct Case {
+        QString body;
+        int copy;
+        const char* on;
+        const char* off;
+    } cases[] = {
+        {S("<text:p>[&lt;ХНаимОб&gt;]</text:p>"), 1, "[-]\n", "[]\n"},
+        {S("<text:p>[&lt;ХАдресЗд&gt;]</text:p>"), 2, "[-]\n", "[  ]\n"},
+        {S("<text:p>[&lt;ХКадНомер&gt;]</text:p>"), 2, "[77:01:0004012:200]\n", "[77:01:0004012:200]\n"},
+        {S("<text:p>[&lt;НетТакогоПоля&gt;]</text:p>"), 1, "[]\n", "[]\n"},
+        // Empty cells of a table, and the one empty row of a table with no data.
+        {row, 2, "Инвентарный|01.02.2003\nУсловный|-\n-|-\n", "Инвентарный|01.02.2003\nУсловный|\n|\n"},
+        {row, 1, "-|-\n", "|\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(filled(c.body, "Характеристики", c.copy, S("text"), true), S(c.on)) << c.body.toStdString();
+        EXPECT_EQ(filled(c.body, "Характеристики", c.copy, S("text"), false), S(c.off)) << c.body.toStdString();
+    }
 }
 
 TEST_F(Filling, HeadersFootersAndFramesAreFilledToo)
