@@ -14,6 +14,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "printing/document_commands.h"
+#include "printing/kept_project.h"
 #include "printing/label_styles.h"
 #include "printing/odf_document.h"
 #include "printing/plan_printing.h"
@@ -308,6 +309,7 @@ PrintOutcome printCopies(document::Document& doc, PrintApplication application,
         return outcome;
     }
     status(QStringLiteral("Идет печать раздела..."));
+    const KeptProject kept(doc); // what the calculated fields write is put back after the print
     calculated_fields::ComputeAllCalculatedFields(doc);
     ПараметрыСимволов(doc);
     installStandardTemplates(templatesFolder());

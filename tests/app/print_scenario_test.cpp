@@ -325,3 +325,45 @@ TEST_F(FilledProjectPrint, TheTitleAndSourcePagesReadAsTheForm)
             << path.toStdString();
     }
 }
+
+// Printing reads the project and writes nothing into it: saved, every section printed, saved
+// again under another name, the two files are the same, and the caption has no mark.
+TEST_F(FilledProjectPrint, APrintLeavesTheProjectAsItWasSaved)
+{
+    start();
+    fill();
+    withoutPdf();
+    const QString folder = test::freshFolder(QStringLiteral("saved"));
+    const QString saved = folder + S("/Квартира 5.kvx"), again = folder + S("/Квартира 5 после печати.kvx");
+    ASSERT_TRUE(project::SaveProject(doc(), saved).saved);
+    window->ЗаголовокОкна();
+    ASSERT_FALSE(doc().modified());
+    // The style cells of the points, as the table shows them.
+    const document::FlexGrid& points = grid("ЧУТочки");
+    auto styleCells = [&] {
+        QStringList cells;
+        for (int r = 1; r < points.rows(); ++r)
+            for (int c = 5; c <= 8; ++c)
+                cells << points.textMatrix(r, c) + u'/' + QString::number(points.backColor(r, c), 16);
+        return cells;
+    };
+    const QStringList before = styleCells();
+
+    for (const char* key : {"Титульный", "Исходные", "План"}) {
+        showSection(key);
+        printShown();
+    }
+    EXPECT_FALSE(doc().modified());
+    EXPECT_FALSE(window->windowTitle().contains(u'*')) << window->windowTitle().toStdString();
+    EXPECT_EQ(styleCells(), before);
+    ASSERT_TRUE(project::SaveProject(doc(), again).saved);
+    const QStringList a = platform::Files().readTextLines(saved).value_or(QStringList());
+    const QStringList b = platform::Files().readTextLines(again).value_or(QStringList());
+    for (const QString& l : a)
+        if (!b.contains(l))
+            ADD_FAILURE() << "before only: " << l.toStdString();
+    for (const QString& l : b)
+        if (!a.contains(l))
+            ADD_FAILURE() << "after only: " << l.toStdString();
+    EXPECT_EQ(platform::Files().readBytes(again), platform::Files().readBytes(saved));
+}
