@@ -1,8 +1,9 @@
 // Printing a section at its 300-copy limit: every copy of "Характеристики" of a large version 06
-// project filled into the program's template and written as an OpenDocument (BM_PrintDocument),
-// and 30 such documents converted into Word documents by one LibreOffice run
-// (BM_ConvertPrintedDocuments; skipped without LibreOffice), and 30 of them joined into one
-// (BM_JoinDocuments).
+// project filled into the program's template and written as an OpenDocument (BM_PrintDocument,
+// no PDF beside), and 30 such documents converted into Word documents by one LibreOffice run
+// (BM_ConvertPrintedDocuments; skipped without LibreOffice), 30 printed with their PDF beside,
+// the conversion's run included (BM_PrintDocumentWithPdf; skipped likewise), and 30 of them
+// joined into one (BM_JoinDocuments).
 #include "bench_env.h"
 #include "large_project.h"
 #include "platform/files.h"
@@ -33,6 +34,7 @@ bench::LargeProject& printProject()
             set("ХПлощадьЗд", QStringLiteral("%1,5").arg(30 + c % 50));
             set("ХНомерЭтаж", QString::number(1 + c % 9));
         }
+        lp.doc->Элемент(document::elementCode(1, d.НомерЗакладки(QStringLiteral("МПДокументыPDF")))).setChecked(false);
         lp.fillTable(QStringLiteral("ХРанееНомер"), 3, {1, 2, 3, 4}, [](int copy, int row, int column) {
             return QStringLiteral("%1-%2-%3").arg(copy).arg(row).arg(column);
         });
@@ -95,6 +97,30 @@ static void BM_ConvertPrintedDocuments(benchmark::State& state)
     state.counters["documents"] = double(o.written.size());
 }
 BENCHMARK(BM_ConvertPrintedDocuments)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+static void BM_PrintDocumentWithPdf(benchmark::State& state)
+{
+    if (platform::OfficeDocuments::converterProgram().isEmpty()) {
+        state.SkipWithError("LibreOffice (soffice) is not installed");
+        return;
+    }
+    bench::LargeProject& p = printProject();
+    const document::ElementHandle pdf =
+        p.doc->Элемент(document::elementCode(1, p.defs.НомерЗакладки(QStringLiteral("МПДокументыPDF"))));
+    pdf.setChecked(true);
+    QTemporaryDir out(bench::tempRoot() + QStringLiteral("/print-pdf-XXXXXX"));
+    for (auto _ : state) {
+        const printing::PrintOutcome o = printing::printCopies(*p.doc, printing::PrintApplication::Writer, copies(30),
+                                                               QStringLiteral("Проект"), out.path());
+        if (QDir(out.path()).entryList({QStringLiteral("*.pdf")}).size() != o.written.size()) {
+            state.SkipWithError("not every PDF was written");
+            break;
+        }
+    }
+    pdf.setChecked(false);
+    state.counters["documents"] = 30;
+}
+BENCHMARK(BM_PrintDocumentWithPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // 30 printed Writer documents of the project joined into one, without LibreOffice.
 static void BM_JoinDocuments(benchmark::State& state)
