@@ -333,6 +333,15 @@ TEST_F(FilledProjectPrint, APrintLeavesTheProjectAsItWasSaved)
     start();
     fill();
     withoutPdf();
+    // Every printable section added, so every block of the calculated fields has a copy to work on.
+    QStringList printable;
+    for (const QString& key : doc().definitions().SectionKeys)
+        if (key != u"Содержание")
+            printable << key;
+    for (const QString& key : printable)
+        showSection(key.toUtf8().constData());
+    doc().Элемент(code("ХКадНомер")).setText(S("77:01:0004012:200"));
+    doc().Элемент(code("ДНазначПом")).setText(S("жилое"));
     const QString folder = test::freshFolder(QStringLiteral("saved"));
     const QString saved = folder + S("/Квартира 5.kvx"), again = folder + S("/Квартира 5 после печати.kvx");
     ASSERT_TRUE(project::SaveProject(doc(), saved).saved);
@@ -349,8 +358,8 @@ TEST_F(FilledProjectPrint, APrintLeavesTheProjectAsItWasSaved)
     };
     const QStringList before = styleCells();
 
-    for (const char* key : {"Титульный", "Исходные", "План"}) {
-        showSection(key);
+    for (const QString& key : printable) {
+        showSection(key.toUtf8().constData());
         printShown();
     }
     EXPECT_FALSE(doc().modified());
