@@ -87,9 +87,13 @@ TEST_F(Documents, AnActForAPersonCustomerAsksForNothingGreyedOrCopied)
     focusField("АктВидЗак");
     auto* kind = qobject_cast<QComboBox*>(doc().widget(code("АктВидЗак"), 0));
     ASSERT_NE(kind, nullptr);
-    kind->setCurrentIndex(kind->findText(QStringLiteral("Физическое лицо")));
+    const int person = kind->findText(QStringLiteral("Физическое лицо"));
+    ASSERT_GE(person, 0);
+    kind->setCurrentIndex(person);
+    emit kind->activated(person);
     QApplication::processEvents();
     EXPECT_FALSE(qobject_cast<QWidget*>(doc().widget(code("АктЗакОргНаим"), 0))->isEnabled());
+    EXPECT_TRUE(qobject_cast<QWidget*>(doc().widget(code("АктФЛФам"), 0))->isEnabled());
     fill.set(QStringLiteral("АктФЛФам"), QStringLiteral("Петров"));
     fill.set(QStringLiteral("АктФЛИмя"), QStringLiteral("Петр"));
     // F9 on one engineer field fills them all.
@@ -101,7 +105,9 @@ TEST_F(Documents, AnActForAPersonCustomerAsksForNothingGreyedOrCopied)
     EXPECT_EQ(text("АктКИАдресПочтаЭлектр"), QStringLiteral("ivanov@example.ru"));
     EXPECT_EQ(text("АктКИФСНИЛС"), QStringLiteral("11223344595"));
     EXPECT_EQ(text("АктТитулДопИнформация"), QStringLiteral("15/2020"));
+    test::screenshot(*window, "act_engineer_by_f9");
     focusField("АктВидЗак");
+    EXPECT_TRUE(qobject_cast<QWidget*>(doc().widget(code("АктФЛФам"), 0))->isEnabled());
     test::screenshot(*window, "act_person_customer");
 
     test::prompts().answerFolder(std::nullopt); // the act's schema is not published
