@@ -95,6 +95,8 @@ protected:
         flags.clear();
         flags.setChosen(section("Титульный"), 1, true);
         flags.setChosen(section("Характеристики"), 1, true);
+        // The documents alone: the PDFs are what "keyPDF" makes here.
+        doc().Элемент(document::elementCode(1, row("МПДокументыPDF"))).setChecked(false);
         doc().setModified(false);
     }
 };
