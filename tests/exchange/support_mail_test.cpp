@@ -3,12 +3,12 @@
 #include "exchange/stored_texts.h"
 #include "exchange/support_archive.h"
 #include "exchange/support_mail.h"
-#include "frame/installation.h"
 #include "frame/names.h"
 #include "frame/settings_keys.h"
 #include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
+#include "support/installation_file.h"
 #include "support/smtp_server.h"
 #include "support/test_env.h"
 #include "support/texts.h"
@@ -113,15 +113,8 @@ protected:
         ASSERT_FALSE(ca.caCertificate.isEmpty());
         test::trustCaFile(ca.caCertificate);
         supportMailLimits() = {10000, 20000};
-        installation("");
+        test::writeInstallation("");
         platform::SettingsStore::remove(frame::ApplicationTitle, frame::MailSection);
-    }
-    static void installation(const QByteArray& ini)
-    {
-        const QString folder = qEnvironmentVariable("XDG_CONFIG_DIRS") + QStringLiteral("/kvx");
-        QDir().mkpath(folder);
-        Files().writeBytesAtomically(folder + QStringLiteral("/installation.ini"), ini);
-        frame::rereadInstallation();
     }
     static void mailSetting(const QString& key, const QString& value)
     {
@@ -176,7 +169,7 @@ TEST_F(SupportSending, InstallationDefaultsAndTheLoginAsSender)
 {
     test::SmtpTestServer server(QStringLiteral("ok"), ca, QStringLiteral("robot@example.test"), QStringLiteral("pw"));
     ASSERT_TRUE(server.running());
-    installation("[Support]\nRecipient=help@example.test\nServer=" + server.address().toLatin1() + "\n");
+    test::writeInstallation("[Support]\nRecipient=help@example.test\nServer=" + server.address().toLatin1() + "\n");
     EXPECT_EQ(supportRecipient(), QStringLiteral("help@example.test"));
     mailSetting(frame::MailLoginKey, QStringLiteral("robot@example.test"));
     mailSetting(frame::MailPasswordKey, EncryptText(QStringLiteral("pw")));

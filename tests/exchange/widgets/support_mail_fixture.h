@@ -6,19 +6,18 @@
 #include "exchange/stored_texts.h"
 #include "exchange/support_mail.h"
 #include "exchange/widgets/frm_tp_mail.h"
-#include "frame/installation.h"
 #include "frame/names.h"
 #include "frame/settings_keys.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
 #include "project/migration_fields.h"
 #include "project/project_file.h"
+#include "support/installation_file.h"
 #include "support/smtp_server.h"
 #include "support/test_env.h"
 #include "support/texts.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
@@ -74,18 +73,6 @@ inline const SupportMailTestCas& supportMailCas()
                                   makeTestCa(folder, QStringLiteral("name"), QStringLiteral("mail.example.test"))};
     }();
     return cas;
-}
-
-// The installation's file of the system configuration folder, read again.
-inline void writeInstallation(const QByteArray& ini)
-{
-    const QString folder = qEnvironmentVariable("XDG_CONFIG_DIRS") + QStringLiteral("/kvx");
-    QDir().mkpath(folder);
-    QFile f(folder + QStringLiteral("/installation.ini"));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(ini);
-    f.close();
-    frame::rereadInstallation();
 }
 
 inline void saveMailSetting(const QString& key, const QString& value)

@@ -5,7 +5,6 @@
 #include "nested-editor/records/record_settings.h"
 
 #include "exchange/stored_texts.h"
-#include "frame/installation.h"
 #include "frame/names.h"
 #include "frame/protocol.h"
 #include "frame/settings_keys.h"
@@ -15,10 +14,10 @@
 #include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
+#include "support/installation_file.h"
 #include "support/opened_documents.h"
 #include "support/test_env.h"
 
-#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -52,14 +51,6 @@ QString protocolText()
     const auto lines = platform::Files().readTextLines(frame::ProtocolFilePath(frame::ProtocolKind::Saving));
     return lines ? lines->join(u'\n') : QString();
 }
-// The installation's file of the system configuration folder, read again.
-void installation(const QByteArray& ini)
-{
-    const QString folder = qEnvironmentVariable("XDG_CONFIG_DIRS") + u8("/kvx");
-    QDir().mkpath(folder);
-    platform::Files().writeBytesAtomically(folder + u8("/installation.ini"), ini);
-    frame::rereadInstallation();
-}
 QByteArray settingsFileBytes()
 {
     QFile f(SettingsStore::filePath(frame::ApplicationTitle));
@@ -72,7 +63,7 @@ protected:
     {
         SettingsStore::remove(frame::ApplicationTitle, frame::FieldSettingsSection);
         SettingsStore::remove(frame::ApplicationTitle, frame::MailSection);
-        installation("");
+        test::writeInstallation("");
         saveHooks().ValidateRecord = [](RecordSaveContext& s, int code) {
             ValidateRecord(s.record, code, s.agentFieldsEmpty);
         };
@@ -292,7 +283,7 @@ TEST_F(SettingsRecord, PasswordWithoutAKeyIsNotStoredAndTheSaveSaysSo)
 // when saved as they are; an address that does not do is warned of.
 TEST_F(SettingsRecord, MailFieldsKeepTheMailKeysAndTheInstallationsDefaults)
 {
-    installation("[Support]\nRecipient=help@example.test\nServer=smtp.example.test:587\n");
+    test::writeInstallation("[Support]\nRecipient=help@example.test\nServer=smtp.example.test:587\n");
     storeMail(u8("sendusername"), u8("engineer@mail.example"));
     open();
     EXPECT_EQ(o->value("smtpserver"), u8("smtp.example.test:587"));
