@@ -46,7 +46,15 @@ TEST(GridPaste, BlockOfTheText)
         {"\"Ромашка\" ООО\tООО \"Ромашка\"", {{"\"Ромашка\" ООО", "ООО \"Ромашка\""}}},
         {"\"не закрыта\tb\r\nc", {{"\"не закрыта", "b"}, {"c"}}},
         {"\"a\"\"\r\n", {{"\"a\"\""}}},
-        {"сплош\rная\t\"\"\"\"\t\"\"\"", {{"сплошная", "\"", "\"\"\""}}},
+        {"сплош\rная\t\"\"\"\"\t\"\"\"", {{"сплош"}, {"ная", "\"", "\"\"\""}}},
+        // Rows from a program of this system end with LF, of an old one with CR; each ends a row
+        // as CR LF does, inside a quoted cell none does, and one closing break adds no row.
+        {"1\t200,00\n2\t201,00\n", {{"1", "200,00"}, {"2", "201,00"}}},
+        {"a\rb\r\nc\nd", {{"a"}, {"b"}, {"c"}, {"d"}}},
+        {"a\n\nb", {{"a"}, {""}, {"b"}}},
+        {"a\n\n", {{"a"}, {""}}},
+        {"\"две\nстроки\"\tb\nc\r", {{"две\nстроки", "b"}, {"c"}}},
+        {"\"x\"\r\"y\"", {{"x"}, {"y"}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(pasteBlock(QString::fromUtf8(c.text)).cells, c.cells) << c.text;
