@@ -364,11 +364,11 @@ int countRows(const FlexGrid& grid, bool gridEmpty, const PointArray& points, co
 } // namespace
 
 int PointGridRowCount(const FlexGrid& grid, const PointArray& points, const ContourStarts& starts,
-                      bool fromCurrentRow, bool emptyRowAfterContour)
+                      const PointGridColumns& columns, bool fromCurrentRow, bool emptyRowAfterContour)
 {
     if (points.empty())
         return grid.rows();
-    return countRows(grid, document::IsGridBlank(grid), points, contourMarks(int(points.size()), starts), {},
+    return countRows(grid, document::IsGridBlank(grid), points, contourMarks(int(points.size()), starts), columns,
                      fromCurrentRow, emptyRowAfterContour, false);
 }
 
