@@ -400,7 +400,7 @@ TEST_F(CoordinateImport, ATableTooSmallForTheListIsToldBeforeTheQuestion)
     // Rows taken up to the last: the polyline's vertices fit, its closing row does not.
     const int filled = document::FlexGrid::MaxRows - vertices - 1;
     g.setRows(filled + 1);
-    g.setTextMatrix(filled, 2, QStringLiteral("н1"));
+    g.setTextMatrix(1, 2, QStringLiteral("н1"));
     doc().setModified(false);
     const QString path = file("closed.dxf", test::openPolyline(vertices, true));
     prompts().clear();
