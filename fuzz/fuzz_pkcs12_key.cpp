@@ -35,10 +35,10 @@ std::array<KeyFile, 2> makeKeyFiles()
     static QTemporaryDir folder;
     std::array<KeyFile, 2> made;
     for (const bool gost : {false, true}) {
-        const test::TestKey k = test::makeTestKey(gost ? test::KeyKind::Gost2012 : test::KeyKind::Rsa, folder.path(),
-                                                  gost ? QStringLiteral("gost") : QStringLiteral("rsa"),
-                                                  QStringLiteral("Владелец"),
-                                                  gost ? QStringLiteral("гост-2012") : QStringLiteral("пароль"));
+        const test::TestKey k =
+            test::makeTestKey(gost ? test::KeyKind::Gost2012 : test::KeyKind::Rsa, folder.path(),
+                              gost ? QStringLiteral("gost") : QStringLiteral("rsa"), QStringLiteral("Владелец"),
+                              gost ? QStringLiteral("гост-2012") : QStringLiteral("пароль"));
         KeyFile& f = made[gost ? 1 : 0];
         f = {platform::Files().readBytes(k.pkcs12).value_or(QByteArray()), k.password};
         if (f.bytes.isEmpty() || PersonalKey::fromPkcs12(f.bytes, f.password).isNull()) {

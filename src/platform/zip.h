@@ -50,7 +50,7 @@ private:
     void releaseLock();
 
     QString target_;
-    QString lock_;   // the packing's lock, held while it runs
+    QString lock_; // the packing's lock, held while it runs
     int lockFd_ = -1;
     QString temporary_;
     struct ::zip* archive_ = nullptr;

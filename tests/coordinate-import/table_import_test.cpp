@@ -213,7 +213,7 @@ TEST(TableImport, ColumnLetters)
 TEST(TableImport, RowsWithoutCoordinatesAreSkippedAndTold)
 {
     const QList<QStringList> rows = {
-        {"Точка", "X", "Y"}, {"н1", "1", "2"},   {"н2", "nan", "3"}, {"н3", "inf", "3"},
+        {"Точка", "X", "Y"},  {"н1", "1", "2"},     {"н2", "nan", "3"}, {"н3", "inf", "3"},
         {"н4", "1e308", "3"}, {"н5", "1e309", "3"}, {"н6", "4", "5"},
     };
     const QString told = QStringLiteral("Пропущено строк без координат: 4 (первая - строка 3: \"н2 nan 3\").");

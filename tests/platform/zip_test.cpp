@@ -105,13 +105,20 @@ TEST(Zip, TheNextPackingRemovesThePartialsWhoseLockIsFree)
     const QString target = Files::join(dir, S("GUOKS_План.zip"));
     const auto partial = [&](const char* name) { return writeFile(dir, S(name), QByteArray(4096, 'z')); };
     const QStringList stale = {
-        partial(".GUOKS_План.zip.a1B2c3"),        partial(".GUOKS_План.zip.a1B2c3.Qx9Zk2"),
-        partial(".Другой.zip.Z9y8X7"),            partial(".Другой.zip.Z9y8X7.zip"),
-        partial(".Другой.zip.Z9y8X7.zip.Ab12Cd"), partial(".Третий.ZIP.q1w2e3.zip.Ab12Cd"),
+        partial(".GUOKS_План.zip.a1B2c3"),
+        partial(".GUOKS_План.zip.a1B2c3.Qx9Zk2"),
+        partial(".Другой.zip.Z9y8X7"),
+        partial(".Другой.zip.Z9y8X7.zip"),
+        partial(".Другой.zip.Z9y8X7.zip.Ab12Cd"),
+        partial(".Третий.ZIP.q1w2e3.zip.Ab12Cd"),
     };
     const QString live = partial(".Живой.zip.L1v3Ab");
-    const QStringList kept = {live, partial(".Живой.zip.L1v3Ab.zip"), partial(".Живой.zip.L1v3Ab.zip.Qq1234"),
-                              partial("GUOKS_План.zip.txt"), partial(".zip.a1B2c3"), partial(".Другой.pdf.a1B2c3")};
+    const QStringList kept = {live,
+                              partial(".Живой.zip.L1v3Ab.zip"),
+                              partial(".Живой.zip.L1v3Ab.zip.Qq1234"),
+                              partial("GUOKS_План.zip.txt"),
+                              partial(".zip.a1B2c3"),
+                              partial(".Другой.pdf.a1B2c3")};
     // The live packing's lock, held as a writer holds it.
     const int fd = ::open(QFile::encodeName(live).constData(), O_RDWR);
     ASSERT_GE(fd, 0);

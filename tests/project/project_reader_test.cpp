@@ -154,12 +154,12 @@ TEST_F(ProjectReader, ALaterSectionRecordReplacesTheEarlierWhole)
     const int plan = section("План");
     const std::vector<QStringList> files = {
         {"\"Раздел\",\"План\",\"3\",\"\",\"1", "\"Раздел\",\"План\",\"0"},
-        {Header, "\"Раздел\",\"План\",\"3\",\"1\",\"1\",\"1\",\"1\",\"1\",\"1\"", "\"Раздел\",\"План\",\"2\",\"1\",\"0\""},
+        {Header, "\"Раздел\",\"План\",\"3\",\"1\",\"1\",\"1\",\"1\",\"1\",\"1\"",
+         "\"Раздел\",\"План\",\"2\",\"1\",\"0\""},
     };
     for (const QStringList& lines : files) {
         const QByteArray bytes = projectBytes(lines);
-        ASSERT_EQ(project::readProject(*doc, bytes, tables, programFolder).result,
-                  project::ReadOutcome::Result::Read);
+        ASSERT_EQ(project::readProject(*doc, bytes, tables, programFolder).result, project::ReadOutcome::Result::Read);
         for (int c = 2; c <= 3; ++c)
             EXPECT_FALSE(doc->sectionCopies().added(plan, c)) << c;
         for (int c = 1; c <= 3; ++c)

@@ -15,8 +15,8 @@
 
 #include <QColor>
 #include <QDir>
-#include <QRegularExpression>
 #include <QFont>
+#include <QRegularExpression>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>

@@ -329,8 +329,7 @@ void ImportPointCoordinates(document::Document& doc, QWidget* parent)
         return;
     }
     // A list the table cannot hold is refused before the user is asked to take it all.
-    if (!document::AllowGridRows(
-            importRowCount(doc, target, read->list, options, extension, read->mifAutoNumber))) {
+    if (!document::AllowGridRows(importRowCount(doc, target, read->list, options, extension, read->mifAutoNumber))) {
         status(NotImportedStatus);
         return;
     }
