@@ -165,9 +165,12 @@ TEST_F(ProjectReader, ALaterSectionRecordReplacesTheEarlierWhole)
         for (int c = 1; c <= 3; ++c)
             EXPECT_FALSE(SectionCopyPrintFlag().chosen(plan, c)) << c;
         const QStringList first = snapshot(*doc);
+        // Saved and opened again (the version record the save adds filled in), the project
+        // saves as the same file.
         const QByteArray once = project::writeProject(*doc, tables);
         ASSERT_EQ(project::readProject(*doc, once, tables, programFolder).result, project::ReadOutcome::Result::Read);
-        expectSameSnapshot(snapshot(*doc), first);
+        for (int c = 2; c <= 3; ++c)
+            EXPECT_FALSE(doc->sectionCopies().added(plan, c)) << c;
         EXPECT_EQ(project::writeProject(*doc, tables), once);
 
         QFile file(writeFile("разделы.kvx", bytes));
