@@ -36,7 +36,8 @@ void setOrRemove(XmlNode element, const QString& text)
 
 // A building level's Type and Value: a last word that is one of the level's abbreviations
 // is the type; else the level's default type, asked for when the text is a single word.
-bool fillBuildingLevel(XmlNode& element, AddressLevel lvl, const QString& text)
+// `written` takes the level as the element holds it: the value and its type word.
+bool fillBuildingLevel(XmlNode& element, AddressLevel lvl, const QString& text, QString* written = nullptr)
 {
     const QStringList words = text.split(u' ');
     QString type = QString::fromUtf16(levelNames(lvl).defaultType).toLower();
@@ -57,16 +58,21 @@ bool fillBuildingLevel(XmlNode& element, AddressLevel lvl, const QString& text)
     }
     element.setAttribute(QStringLiteral("Type"), type);
     element.setAttribute(QStringLiteral("Value"), value);
+    if (written)
+        *written = value + u' ' + type;
     return true;
 }
 
 // A division level's Name and Type from the checked text; the old form writes types in
 // lower case.
-bool fillDivisionLevel(XmlNode& element, AddressLevel lvl, const QString& text, bool lowerCaseType)
+bool fillDivisionLevel(XmlNode& element, AddressLevel lvl, const QString& text, bool lowerCaseType,
+                       QString* written = nullptr)
 {
     const QString checked = CheckAddressElementType(text, lvl);
     if (checked == AddressRefused)
         return false;
+    if (written)
+        *written = checked;
     const NameAndType n = SplitAtLastBlank(checked);
     element.setAttribute(QStringLiteral("Name"), n.name);
     element.setAttribute(QStringLiteral("Type"), lowerCaseType ? n.type.toLower() : n.type);
@@ -137,8 +143,10 @@ QString WriteLocationXml(const QString& fieldList)
     return rootText(root);
 }
 
-QString WriteAddressXml(const AddressBoxes& boxes)
+QString WriteAddressXml(const AddressBoxes& boxes, AddressBoxes* written)
 {
+    if (written)
+        *written = boxes;
     const int mode = boxes.effectiveMode();
     const AddressFragmentForm form = mode == 0 ? AddressFragmentForm::Address : FragmentFormOfMode(mode);
     const QString prefix = form == AddressFragmentForm::PrefixedLocation ? QStringLiteral("adrInp4:") : QString();
@@ -187,8 +195,9 @@ QString WriteAddressXml(const AddressBoxes& boxes)
         }
         if (text == SpecialCity)
             text.chop(1);
-        const bool ok = e.hasAttribute(QStringLiteral("Value")) ? fillBuildingLevel(e, level(i), text)
-                                                                : fillDivisionLevel(e, level(i), text, false);
+        QString* shown = written ? &written->Com[static_cast<size_t>(i)] : nullptr;
+        const bool ok = e.hasAttribute(QStringLiteral("Value")) ? fillBuildingLevel(e, level(i), text, shown)
+                                                                : fillDivisionLevel(e, level(i), text, false, shown);
         if (!ok)
             return AddressRefused;
     }

@@ -25,8 +25,9 @@ QString WriteLocationXml(const QString& fieldList);
 // cleaned as a cell text; an empty box, or one of "-" and blanks only, removes its element.
 // Nothing entered gives "" without a question. The questions come in the order region,
 // KLADR code, district down to apartment. `RussianFederation` stays only while chkRF is
-// shown and ticked.
-QString WriteAddressXml(const AddressBoxes& boxes);
+// shown and ticked. `written` gets the boxes with each level written as the fragment holds it,
+// its type word included ("10" of the house as "10 д"), for the text shown beside it.
+QString WriteAddressXml(const AddressBoxes& boxes, AddressBoxes* written = nullptr);
 
 // The region's name of a code from the classifier "dRegionsRF" of the loaded definitions.
 RegionNameLookup ClassifierRegionNames();

@@ -1,5 +1,6 @@
 #include "calculation/calculation.h"
 
+#include "calculated-fields/act_engineer.h"
 #include "calculation/computations.h"
 #include "calculation/package_files.h"
 #include "definitions/definition_store.h"
@@ -75,9 +76,7 @@ const std::vector<DispatchRow>& dispatchTable()
             {8, ids({u"АктСДПриложения", u"АктИДДокументы"}), Gate::OlderOnly, mergeActLists},
             {9, ids({u"ТЛПодготовлен"}), Gate::None, showFieldMenu},
             {10, ids({u"АктЗИ"}), Gate::None, showFieldMenu},
-            {11,
-             ids({u"АктКИФИО", u"АктКИДокФЮ", u"АктКИТелефонКИ", u"АктКИАдресПочта", u"АктКИОргКИ", u"АктКИФамилияИО"}),
-             Gate::None, copyActEngineer},
+            {11, calculated_fields::actEngineerFields(), Gate::None, copyActEngineer},
             {12, ids({u"АктКадастровый", u"АктАдрес"}), Gate::None, copyActObject},
             {13, ids({u"ТЛКадНомер", u"ХКадНомер"}), Gate::FirstGeneration, copyPremisesNumber},
             {14, ids({u"XMLДопФайлы", u"XMLДопФайлыАкт"}), Gate::None, fillPackageFiles},

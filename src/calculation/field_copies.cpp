@@ -2,6 +2,7 @@
 // and the characteristics, the act's object number and address, the act's engineer fields.
 #include "calculation/computations.h"
 
+#include "calculated-fields/act_engineer.h"
 #include "calculated-fields/calculated_fields.h"
 #include "definitions/definition_store.h"
 #include "frame/text_normalisation.h"
@@ -51,32 +52,10 @@ Outcome copyActEngineer(Document& doc, const CalculationTarget& t, CalculationCo
 {
     calculated_fields::ComputeCalculatedFields(doc, {.actEngineerPass = true});
     const definitions::DefinitionStore& d = doc.definitions();
-    // The act keeps surname, first name and patronymic apart: from the fields the engineer's
-    // full name is joined from.
-    QStringList names = {QStringLiteral("КИФФам"), QStringLiteral("КИФИмя"), QStringLiteral("КИФОтч")};
-    if (d.activeGeneration() == 1) {
-        if (firstCopyText(doc, QStringLiteral("КИТип")) == u"Физическое лицо")
-            names = {QStringLiteral("КИФамилия"), QStringLiteral("КИИмя"), QStringLiteral("КИОтчество")};
-        else
-            names = {QStringLiteral("КИОргФамилия"), QStringLiteral("КИОргИмя"), QStringLiteral("КИОргОтчество")};
-    }
-    const std::pair<QString, QString> pairs[] = {
-        {QStringLiteral("АктКИФИО"), names[0]},
-        {QStringLiteral("АктКИИмя"), names[1]},
-        {QStringLiteral("АктКИОтч"), names[2]},
-        {QStringLiteral("АктКИДокФЮ"), QStringLiteral("КИДокФЮ")},
-        {QStringLiteral("АктКИТелефонКИ"), QStringLiteral("КИТелефонКИ")},
-        {QStringLiteral("АктКИАдресПочта"), QStringLiteral("КИАдресПочта")},
-        {QStringLiteral("АктКИОргКИ"), QStringLiteral("КИОргКИ")},
-        {QStringLiteral("АктКИФамилияИО"), QStringLiteral("КИФамилияИО")},
-    };
     bool changed = false;
-    for (const auto& [target, source] : pairs) {
-        const int row = d.НомерЗакладки(target);
-        if (row < 0)
-            continue;
-        const document::ElementHandle h = doc.Элемент(t.copyBase + row, 0);
-        const QString text = frame::CleanCellText(firstCopyText(doc, source), false);
+    for (const calculated_fields::ActEngineerPair& p : calculated_fields::actEngineerPairs(doc)) {
+        const document::ElementHandle h = doc.Элемент(t.copyBase + d.НомерЗакладки(p.act), 0);
+        const QString text = frame::CleanCellText(firstCopyText(doc, p.title), false);
         // An engineer detail not entered leaves what the act holds.
         if (absent(text) || h.text() == text)
             continue;

@@ -1,7 +1,7 @@
 #pragma once
 // What the dependent-field rules of an editor decide, as data: which parts of which fields are
 // enabled, which tables draw their fixed cells grey, which values are emptied. The rules are
-// pure functions of a document (the main editor's in editor/pages/dependent_fields.h, the
+// pure functions of a document (the main editor's in document/dependent_fields.h, the
 // nested-record editor's in nested-editor/editing/field_availability.h); each window applies
 // the result to the widgets it shows.
 

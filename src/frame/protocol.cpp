@@ -38,7 +38,8 @@ QString headingLine(ProtocolKind kind, const QString& name)
     switch (kind) {
     case ProtocolKind::Signature: return QStringLiteral("Протокол электронной подписи ");
     case ProtocolKind::XmlExport:
-        return QStringLiteral("Ошибки и предупреждения при XML-выгрузке технического плана помещения:");
+        return QStringLiteral("Ошибки и предупреждения при XML-выгрузке ")
+               + (name.isEmpty() ? QStringLiteral("технического плана помещения") : name) + u':';
     case ProtocolKind::Saving: return QStringLiteral("Ошибки и предупреждения при сохранении сведений ") + quoted(name);
     case ProtocolKind::Zip: return QStringLiteral("Протокол формирования ZIP-архива ") + quoted(name);
     case ProtocolKind::Printing:

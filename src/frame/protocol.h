@@ -66,7 +66,8 @@ std::function<bool(const QString& path)>& protocolTextWindow();
 
 // With `start`: resets the kind's counters, creates its folder when missing and replaces
 // its file by the heading (the record name of a saving protocol or the archive name of a
-// ZIP protocol goes into the heading's first line). Without: counts the finding and
+// ZIP protocol goes into the heading's first line; in the XML-export protocol a name stands
+// for the technical plan: "акта обследования"). Without: counts the finding and
 // appends its line; a file that was never started is not created. A Derived kind is
 // replaced by the kind the flags choose. Returns whether the heading or the line was
 // written; a failure is also kept in the kind's counters.

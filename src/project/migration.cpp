@@ -280,10 +280,9 @@ void reportValuesOutsideTheLists(ProjectFields& f, int source)
 MigrationProtocol MigrateProjectVersion(document::Document& doc, int source, const QList<UnplacedValue>& unplaced)
 {
     const int target = doc.definitions().SchemaVersionCode;
-    MigrationProtocol protocol(source, target);
-    for (const UnplacedValue& v : unplaced)
-        protocol.addUnplaced(v);
-    ProjectFields f(doc, &protocol);
+    MigrationProtocol changes(source, target);
+    ProjectFields f(doc, &changes);
+    QList<const UnplacedValue*> carried; // values the reader could not place that a step took
 
     // The floating cell editors live on the pages, which are built anew after a migration;
     // the document itself holds none to hide.
@@ -316,9 +315,15 @@ MigrationProtocol MigrateProjectVersion(document::Document& doc, int source, con
     if (source == 2 && isVersion03Family(target))
         MigrateFromVersion02(f);
     if (source != 2 && target == 2)
-        MigrateToVersion02(f);
+        carried = MigrateToVersion02(f, source, unplaced);
     reportValuesOutsideTheLists(f, source);
     document::RenumberAllGrids(doc);
+    MigrationProtocol protocol(source, target);
+    for (const UnplacedValue& v : unplaced)
+        if (!carried.contains(&v))
+            protocol.addUnplaced(v);
+    for (const MigrationEntry& e : changes.entries())
+        protocol.add(e);
     return protocol;
 }
 

@@ -221,6 +221,48 @@ void customerFields(ProjectFields& f)
         f.write(ЗакСНИЛС, 1, textAt(person, QStringLiteral("Person/GroupSnils/SNILS")));
 }
 
+// The engineer of the later versions, one set of fields, into the set of the engineer's kind:
+// the tables of the migration from version 02 read backwards, of a person when the kind is
+// not given (which the title page then shows). Version 02 lacks most of the later fields, so
+// their values come as the reader handed them in; those carried are returned. Version 06 keeps
+// the earlier certificate number where version 02 does, and its own number has no place there.
+QList<const UnplacedValue*> engineerFieldsTo02(ProjectFields& f, int source, const QList<UnplacedValue>& unplaced)
+{
+    QList<const UnplacedValue*> carried;
+    const QString kindField = QStringLiteral("КИТип");
+    if (f.code(kindField) < 0)
+        return carried;
+    if (frame::trimSpaces(f.raw(kindField)).isEmpty())
+        f.write(kindField, 1, QStringLiteral("Физическое лицо"));
+    const bool person = f.raw(kindField).trimmed().toLower() == u"физическое лицо";
+    const auto valueOf = [&](const QString& id) -> QString {
+        if (f.code(id) >= 0)
+            return f.raw(id);
+        for (const UnplacedValue& v : unplaced)
+            if (v.gridRow == 0 && v.copy == 1 && v.fieldId == id) {
+                carried.append(&v);
+                return v.value;
+            }
+        return {};
+    };
+    const auto reverse = [&](const auto& pairs) {
+        for (const FieldPair& p : pairs) {
+            const QString to02 = QString::fromUtf16(p.from), later = QString::fromUtf16(p.to);
+            if (to02 == later || (to02 == u"КИАттестат" && (source == 6 || source == 63)))
+                continue;
+            const QString value = valueOf(later);
+            // An empty source leaves what version 02 holds.
+            if (!value.isEmpty())
+                f.write(to02, 1, value);
+        }
+    };
+    if (person)
+        reverse(EngineerAsPerson);
+    else
+        reverse(EngineerOfOrganisation);
+    return carried;
+}
+
 void addressesToList(ProjectFields& f)
 {
     QString sectionKey;
@@ -290,15 +332,17 @@ void MigrateFromVersion02(ProjectFields& f)
     addressesAndFloors(f);
 }
 
-void MigrateToVersion02(ProjectFields& f)
+QList<const UnplacedValue*> MigrateToVersion02(ProjectFields& f, int source, const QList<UnplacedValue>& unplaced)
 {
     customerFields(f);
+    const QList<const UnplacedValue*> carried = engineerFieldsTo02(f, source, unplaced);
     // Version 02 keeps the premises' own number there, the title page's; an empty one too, so
     // that no other object's number stands for the premises.
     if (f.isPresent(document::sections::Characteristics, 1))
         f.write(QStringLiteral("ХКадНомер"), 1, f.raw(QStringLiteral("ТЛКадНомер")));
     addressesToList(f);
     documentsIntoColumns(f);
+    return carried;
 }
 
 } // namespace kvx::project

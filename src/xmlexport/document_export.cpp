@@ -1,7 +1,9 @@
 #include "xmlexport/document_export.h"
 
+#include "calculated-fields/act_engineer.h"
 #include "definitions/definition_store.h"
 #include "document/copy_operations.h"
+#include "document/dependent_fields.h"
 #include "document/grid_emptiness.h"
 #include "document/section_keys.h"
 #include "frame/names.h"
@@ -65,6 +67,17 @@ bool carriesNothing(const XmlNode& element)
         if (c.isElement() && !carriesNothing(c))
             return false;
     return true;
+}
+
+// Whether the dependent-field rules disable the field: its value control, or the caption of a
+// row that has none.
+bool disabledByRules(const document::DependentFieldEffects& effects, int code)
+{
+    const std::optional<document::FieldAvailability> a = effects.find(code);
+    if (!a)
+        return false;
+    const std::optional<bool> enabled = a->value ? a->value : a->caption;
+    return enabled && !*enabled;
 }
 
 bool flagAt(const QString& flags, int index)
@@ -206,10 +219,18 @@ private:
 
     void requiredFinding(int row, const QString& section) const
     {
-        recordFinding(quoted(defs_.Caption.value(row)) + QStringLiteral(" в разделе ") + quoted(section), false,
-                      frame::ProtocolRequiredField);
+        QString text = quoted(defs_.Caption.value(row)) + QStringLiteral(" в разделе ") + quoted(section);
+        // The act's engineer is the title page's: one command fills the act's fields.
+        if (act_ && calculated_fields::actEngineerFields().contains(defs_.FieldId.value(row)))
+            text += QStringLiteral(". Поле заполняется по сведениям о кадастровом инженере раздела \"Титульный\" "
+                                   "командой \"Рассчитать\" (F9)");
+        recordFinding(text, false, frame::ProtocolRequiredField);
     }
     void missingValue(int row, const QList<PlacedElement>& anchors, const QString& relative);
+    // The act's flags say what its element needs; a field the page does not mark required
+    // ("!") lies in an element the act may leave out (the engineer's organisation): it is
+    // asked for once another field of that element holds a value.
+    bool siblingFilled(int row, int copy, const QString& path);
     void reportMissingAlternatives();
     QString fieldPlace(int row) const
     {
@@ -286,6 +307,9 @@ BuiltDocument DocumentWriter::run()
         for (int copy : copies) {
             section_ = sectionCaption(defs_, s, copy);
             frame::CurrentSectionCaption = section_;
+            // What the page greys is not asked for: a person's fields of an organisation.
+            const document::DependentFieldEffects availability =
+                document::dependentFieldEffects(doc_, 0, document::ShownCopy{key, copy});
             // The tables first: a field may fill every row of one.
             for (const bool tables : {true, false})
                 for (int row = first; row < end; ++row) {
@@ -298,6 +322,10 @@ BuiltDocument DocumentWriter::run()
                     const QList<PlacedElement> anchors = anchorsOf(s, copy, path);
                     if (anchors.isEmpty())
                         continue;
+                    if (required && disabledByRules(availability, document::elementCode(copy, row)))
+                        required = false;
+                    if (required && act_ && !defs_.Caption[row].startsWith(u'!'))
+                        required = siblingFilled(row, copy, path);
                     writeField(row, copy, anchors, path, required);
                 }
         }
@@ -310,6 +338,16 @@ BuiltDocument DocumentWriter::run()
         recordFinding(QStringLiteral("Не добавлен раздел \"Приложение\": в электронном документе нет обязательных "
                                      "сведений о приложениях (элемент Appendix). Добавьте раздел и заполните таблицу "
                                      "\"Приложения\""),
+                      false);
+    // The version-02 schema lists every kind of object as required together, so its check
+    // stops at the root and never says that the premises are missing: the user is told here.
+    const QString& characteristics = document::sections::Characteristics;
+    if (!act_ && ctx_.schemaName == u"STD_TP" && elementsNamed(root_.node, {QStringLiteral("Package")}).isEmpty())
+        recordFinding((fields_.presentCopies(characteristics).isEmpty()
+                           ? QStringLiteral("Не добавлен раздел \"Характеристики\"")
+                           : QStringLiteral("Не заполнен раздел \"Характеристики\""))
+                          + QStringLiteral(": в электронном документе нет обязательных сведений о помещении (элемент "
+                                           "Package). Добавьте раздел и заполните его"),
                       false);
     return {xml_, guid_};
 }
@@ -762,6 +800,19 @@ void DocumentWriter::writeActTable(int row, int copy, const PlacedElement& targe
             graftRecord(record.root(), writer_.child(target, record.root().name(), true), row, j);
         }
     }
+}
+
+bool DocumentWriter::siblingFilled(int row, int copy, const QString& path)
+{
+    const QString parent = parentPath(path);
+    const int s = doc_.sectionOfRow(row);
+    for (int r = defs_.SectionFirstFieldRow[s]; r < defs_.SectionFirstFieldRow[s + 1]; ++r) {
+        bool unused = false;
+        if (r != row && parentPath(chosenPath(r, &unused)) == parent
+            && !frame::CleanCellText(doc_.Элемент(document::elementCode(copy, r)).text(), true).isEmpty())
+            return true;
+    }
+    return false;
 }
 
 void DocumentWriter::missingValue(int row, const QList<PlacedElement>& anchors, const QString& relative)

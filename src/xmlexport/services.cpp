@@ -4,12 +4,14 @@
 #include "document/section_keys.h"
 #include "frame/commands.h"
 #include "frame/program_window.h"
+#include "platform/files.h"
 #include "project/project_file.h"
 #include "xmlexport/plan_xml_open.h"
 #include "xmlexport/xml_export.h"
 #include "xmlexport/zip_package.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace kvx::xmlexport {
 
@@ -28,19 +30,32 @@ QString projectPath()
 }
 
 // The project is saved first when its setting says so; the document is named after its file.
+// The export and the packing write the paths of what they made into the project: a project
+// whose file held every change before is saved again by the same setting, so that its file
+// names the document just written, which a later packing takes.
+void savedAround(const std::function<void()>& run)
+{
+    document::Document& doc = document::document();
+    project::SaveBeforeOutput(doc);
+    const bool saved = !doc.modified() && platform::Files().fileExists(project::projectFilePath(doc));
+    run();
+    if (saved)
+        project::SaveBeforeOutput(doc);
+}
+
 void exportOf(int kind)
 {
-    project::SaveBeforeOutput(document::document());
-    экспортXMLvibor(kind, document::document(), projectPath(), shownActCopy());
+    savedAround([kind] { экспортXMLvibor(kind, document::document(), projectPath(), shownActCopy()); });
 }
 
 void packageOf(ExportKind kind)
 {
-    project::SaveBeforeOutput(document::document());
-    if (kind == ExportKind::Act)
-        АрхивироватьXMLАкт(document::document(), projectPath(), shownActCopy());
-    else
-        АрхивироватьXML(document::document(), projectPath());
+    savedAround([kind] {
+        if (kind == ExportKind::Act)
+            АрхивироватьXMLАкт(document::document(), projectPath(), shownActCopy());
+        else
+            АрхивироватьXML(document::document(), projectPath());
+    });
 }
 
 } // namespace

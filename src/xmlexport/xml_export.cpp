@@ -238,7 +238,10 @@ ExportOutcome ExportElectronicDocument(document::Document& project, ExportKind k
     o.description = context.description();
 
     frame::ProtocolKind protocol = frame::ProtocolKind::XmlExport;
-    frame::WriteProtocol(true, {}, 0, 0, true, {}, false, false, false, -1, protocol);
+    // The act's protocol is the plan's file, headed with what it checks.
+    frame::WriteProtocol(true, {}, 0, 0, true,
+                         kind == ExportKind::Act ? QStringLiteral("акта обследования") : QString(), false, false, false,
+                         -1, protocol);
     recordProtocolNote(o.description);
 
     const BuiltDocument built = BuildElectronicDocument(project, context);

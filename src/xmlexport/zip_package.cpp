@@ -6,6 +6,7 @@
 #include "frame/protocol.h"
 #include "frame/settings_keys.h"
 #include "frame/text_normalisation.h"
+#include "platform/crypto.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
@@ -195,12 +196,28 @@ private:
         if (!add(name, source) || !signatures_)
             return;
         const QString signature = source + QStringLiteral(".sig");
-        if (Files().fileExists(signature))
-            add(name + QStringLiteral(".sig"), signature);
-        else
+        if (!Files().fileExists(signature)) {
             warning(QStringLiteral("Не найден файл электронной подписи ") + quoted(signature)
                     + QStringLiteral(": файл ") + quoted(Files::fileName(source))
                     + QStringLiteral(" включен в ZIP-архив без подписи"));
+            return;
+        }
+        // A signature made for an earlier state of the file (a document written again after
+        // it was signed) would reach the authority as a forgery: it stays out.
+        const std::optional<QByteArray> bytes = Files().readBytes(signature);
+        const platform::SignatureCheck check =
+            bytes ? platform::FileSignature::check(*bytes, source) : platform::SignatureCheck{};
+        if (!check.signature || !check.valid) {
+            warning(QStringLiteral("Файл электронной подписи ") + quoted(signature)
+                    + (check.signature ? QStringLiteral(" не соответствует файлу ") + quoted(Files::fileName(source))
+                                             + QStringLiteral(" (файл изменен после подписания или подпись сделана "
+                                                              "для другого файла)")
+                                       : QStringLiteral(" не является электронной подписью"))
+                    + QStringLiteral(": подпись не включена в ZIP-архив, файл ") + quoted(Files::fileName(source))
+                    + QStringLiteral(" включен без подписи. Подпишите файл заново"));
+            return;
+        }
+        add(name + QStringLiteral(".sig"), signature);
     }
 
     QString prefix_;
@@ -241,6 +258,53 @@ void checkNamedFiles(const platform::XmlDocument& xml, const EntryList& entries,
     }
 }
 
+// The root entries of an archive that travel with their signature beside them.
+QStringList signedAtRoot(const QStringList& names)
+{
+    QSet<QString> lower;
+    for (const QString& n : names)
+        lower.insert(n.toLower());
+    QStringList out;
+    for (const QString& n : names)
+        if (!n.contains(u'/') && !n.endsWith(QLatin1String(".sig"), Qt::CaseInsensitive)
+            && lower.contains(n.toLower() + QStringLiteral(".sig")))
+            out << n;
+    return out;
+}
+
+QStringList entryNames(const QList<Entry>& entries)
+{
+    QStringList out;
+    for (const Entry& e : entries)
+        out << e.name;
+    return out;
+}
+
+// An archive written over one whose document was signed, with a document that is not, loses
+// the signed package: only when the user says so.
+bool replaceSignedArchive(const QString& target, const QList<Entry>& entries)
+{
+    const std::optional<QList<platform::ZipEntry>> earlier = platform::zipEntries(target);
+    if (!earlier)
+        return true;
+    QStringList names;
+    for (const platform::ZipEntry& e : *earlier)
+        names << e.name;
+    const QStringList wasSigned = signedAtRoot(names);
+    if (wasSigned.isEmpty() || !signedAtRoot(entryNames(entries)).isEmpty())
+        return true;
+    const platform::Answer a = platform::prompts().question(
+        QStringLiteral("ZIP-архив\n") + target + QStringLiteral("\nсодержит подписанный электронный документ ")
+            + quoted(wasSigned.first())
+            + QStringLiteral(", а в новом архиве документ без подписи. Заменить ранее сформированный архив?"),
+        platform::MessageButtons::YesNo, platform::Answer::No);
+    if (a == platform::Answer::Yes)
+        return true;
+    warning(QStringLiteral("Ранее сформированный ZIP-архив ") + quoted(target)
+            + QStringLiteral(" с подписанным электронным документом не заменен"));
+    return false;
+}
+
 bool writeArchive(const QString& path, const QList<Entry>& entries, QString* failure)
 {
     platform::ZipWriter zip(path);
@@ -275,6 +339,22 @@ bool documentThere(const QString& stored, const QString& field, const QString& w
         return false;
     }
     return true;
+}
+
+// Whether the packing named the archive: at its root it holds the document, or the plan's own
+// package, whose name it bears.
+bool namedByPacking(const QString& archive)
+{
+    if (!Files().fileExists(archive))
+        return false;
+    const QString base = Files::baseName(archive);
+    for (const platform::ZipEntry& e : platform::zipEntries(archive).value_or(QList<platform::ZipEntry>{})) {
+        const QString suffix = e.name.mid(e.name.lastIndexOf(u'.') + 1).toLower();
+        if (!e.name.contains(u'/') && (suffix == u"xml" || suffix == u"zip")
+            && Files::baseName(e.name).compare(base, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -334,17 +414,22 @@ QString packagePath(document::Document& project, ExportKind kind, int actCopy)
 {
     project::ProjectFields f(project);
     const bool act = kind == ExportKind::Act;
+    const QString document = Files::fromStoredPath(
+        f.raw(act ? QStringLiteral("АктФайлXML") : QStringLiteral("XMLПутьКФайлу"), act ? actCopy : 1));
+    const QString base = Files::baseName(frame::trimSpaces(document));
     if (!act) {
+        // The archive the user chose stays; one the packing named after an earlier document
+        // gives way to the name of the document packed now.
         const QString zip = frame::trimSpaces(f.raw(QStringLiteral("XMLПутьКФайлуZIP")));
-        if (!zip.isEmpty() && zip != u"-")
-            return localPath(zip);
+        if (!zip.isEmpty() && zip != u"-") {
+            const QString path = localPath(zip);
+            if (!namedByPacking(path) || Files::baseName(path).compare(base, Qt::CaseInsensitive) == 0)
+                return path;
+        }
     }
     QString folder = f.clean(act ? QStringLiteral("XMLПапкаДляАрхиваАкт") : QStringLiteral("XMLПапкаДляАрхива"));
     if (folder.isEmpty())
         folder = QStringLiteral("Архив");
-    const QString document = Files::fromStoredPath(
-        f.raw(act ? QStringLiteral("АктФайлXML") : QStringLiteral("XMLПутьКФайлу"), act ? actCopy : 1));
-    const QString base = Files::baseName(frame::trimSpaces(document));
     return Files::join(localPath(folder),
                        (base.isEmpty() ? (act ? QStringLiteral("act") : QStringLiteral("GUOKS")) : base)
                            + QStringLiteral(".zip"));
@@ -384,12 +469,18 @@ PackageOutcome PackElectronicDocument(document::Document& project, ExportKind ki
                 + QStringLiteral(" приложен к заявлению и не включен в ZIP-архив: пакет с заявлением не формируется"));
     }
 
+    // The one place an archive is written over the target.
+    const auto writeTarget = [&](const QList<Entry>& entries) {
+        o.declined = !replaceSignedArchive(p.target, entries);
+        if (!o.declined)
+            o.written = writeArchive(p.target, entries, &o.failure);
+    };
     if (frame::ProtocolCounters(protocol).errors == 0) {
         const Files files;
         if (!files.createFolder(Files::parentFolder(p.target))) {
             o.failure = Files::writeFailureText(p.target, QFileDevice::OpenError);
         } else if (!p.withStatement) {
-            o.written = writeArchive(p.target, inner.entries(), &o.failure);
+            writeTarget(inner.entries());
         } else {
             // The plan's own package is made apart and then packed like any file.
             QTemporaryDir made;
@@ -399,7 +490,7 @@ PackageOutcome PackElectronicDocument(document::Document& project, ExportKind ki
             else if (writeArchive(innerPath, inner.entries(), &o.failure)) {
                 outer.addMade(innerName, innerPath);
                 if (frame::ProtocolCounters(protocol).errors == 0)
-                    o.written = writeArchive(p.target, outer.entries(), &o.failure);
+                    writeTarget(outer.entries());
             }
         }
         if (!o.written && !o.failure.isEmpty())
@@ -477,6 +568,8 @@ void packWithDialogue(document::Document& project, const QString& projectPath, E
     // The package's path went into the project: the document stays as current as it was.
     if (current && o.written)
         rememberWrittenDocument(documentPath, WrittenDocument{projectDigest(project), written->errors});
+    if (o.declined)
+        return; // the user kept the signed archive, knowingly
     const QString protocolPath = frame::ProtocolFilePath(frame::ProtocolKind::Zip);
     auto offerProtocol = [&](const QString& text, platform::MessageIcon icon) {
         if (!o.protocolWhole) {

@@ -30,6 +30,7 @@ inline const QString StatementFileKind = QStringLiteral("заявлению");
 struct PackageOutcome {
     bool written = false;
     bool noDocument = false; // the document to pack is not named or not there
+    bool declined = false;   // the user kept the earlier archive of a signed document
     QString path;            // the archive written, or that was to be
     QString failure;         // why it could not be written
     int errors = 0;
@@ -37,9 +38,10 @@ struct PackageOutcome {
     bool protocolWhole = true; // every finding reached the protocol
 };
 
-// The archive's path: for the plan "XMLПутьКФайлуZIP" when set, else the folder of
-// "XMLПапкаДляАрхива" (default "Архив") with the document's base name and ".zip"; for the
-// act the folder of "XMLПапкаДляАрхиваАкт" under the act document's name. A relative
+// The archive's path: for the plan "XMLПутьКФайлуZIP" when set (unless the packing named it
+// after another document: it holds at its root the document whose name it bears), else the
+// folder of "XMLПапкаДляАрхива" (default "Архив") with the document's base name and ".zip";
+// for the act the folder of "XMLПапкаДляАрхиваАкт" under the act document's name. A relative
 // folder lies in the program folder.
 QString packagePath(document::Document& project, ExportKind kind, int actCopy = 1);
 
@@ -76,7 +78,9 @@ QString packageFilePath(const QString& stored);
 std::optional<QStringList> packageRowFiles(const QString& path);
 
 // Packs the document of `kind` (for the act, of its copy `actCopy`). The ZIP protocol is
-// started anew. The plan's archive path goes into "XMLПутьКФайлуZIP".
+// started anew. A signature that does not verify against its file stays out, told in the
+// protocol. An archive whose document was signed is replaced by one whose document is not only
+// after the user's yes (default no). The plan's archive path goes into "XMLПутьКФайлуZIP".
 PackageOutcome PackElectronicDocument(document::Document& project, ExportKind kind, int actCopy = 1);
 
 // `АрхивироватьXML` and `АрхивироватьXMLАкт`: the packing with its dialogue through the

@@ -10,7 +10,9 @@
 #include "mainwindow/toolbar_layout.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
+#include "platform/text_codec.h"
 #include "program_fixture.h"
+#include "project/migration_fields.h"
 #include "project/project_file.h"
 #include "support/opened_documents.h"
 #include "xmlexport/services.h"
@@ -192,6 +194,39 @@ TEST_F(Commands, ExportSavesTheModifiedProjectFirstWhenSetTo)
         test::prompts().onUnexpected = strict;
         EXPECT_EQ(QFile::exists(path), autoSave) << autoSave;
     }
+}
+
+// The export and the packing write the paths of what they made into the project: a project
+// saved before stays saved, its file naming the new document, with no "*" in the caption.
+TEST_F(Commands, AnExportOfASavedProjectLeavesItSaved)
+{
+    mainwindow::Form1& w = start();
+    EXPECT_TRUE(doc().Элемент(code("МПАвтоСохранение")).checked()); // a new project's default
+    const QString path = project::projectFilePath(doc());
+    ASSERT_TRUE(project::SaveProject(doc(), path).saved);
+    w.refreshCaption();
+    ASSERT_FALSE(w.windowTitle().contains(u'*'));
+    const auto strict = std::exchange(test::prompts().onUnexpected, [](const QString&) {});
+    for (const char* command : {"keyVTP", "keyZip"}) {
+        test::prompts().clear();
+        frame::runCommand(QString::fromLatin1(command));
+        EXPECT_FALSE(doc().modified()) << command;
+        EXPECT_FALSE(w.windowTitle().contains(u'*')) << command << " " << w.windowTitle().toStdString();
+    }
+    test::prompts().onUnexpected = strict;
+    const QString document = project::ProjectFields(doc()).raw(QStringLiteral("XMLПутьКФайлу"));
+    ASSERT_TRUE(QFile::exists(document));
+    EXPECT_TRUE(platform::TextCodec::decode(*platform::Files().readBytes(path)).contains(document));
+
+    // Without the setting it is left to the user.
+    doc().Элемент(code("МПАвтоСохранение")).setChecked(false);
+    doc().Элемент(code("XMLПутьКФайлу")).setText(QString());
+    ASSERT_TRUE(project::SaveProject(doc(), path).saved);
+    test::prompts().clear();
+    test::prompts().onUnexpected = [](const QString&) {};
+    frame::runCommand(QStringLiteral("keyVTP"));
+    test::prompts().onUnexpected = strict;
+    EXPECT_TRUE(doc().modified());
 }
 
 // F1 opens the program's own guide with the desktop's browser when no ".doc" is there.

@@ -178,9 +178,9 @@ TEST_F(KeptInput, APlanMovedToVersion02AndBackKeepsItsNumbersAndListsWhatItCould
     EXPECT_TRUE(to02.contains(QStringLiteral("Оставлено без изменения: раздел \"Характеристики\", экземпляр 1, поле "
                                              "\"Назначение помещения\" (ХНазнЗд), значение \"жилое\"")))
         << to02.toStdString();
-    EXPECT_TRUE(
-        to02.contains(QStringLiteral("поле КИФФам, значение \"Иванов\" (в версии \"Версия 02\" нет такого поля)")))
-        << to02.toStdString();
+    // The engineer's surname goes into the field of a person engineer, which version 02 has.
+    EXPECT_EQ(text("КИФамилия"), QStringLiteral("Иванов"));
+    EXPECT_FALSE(to02.contains(QStringLiteral("поле КИФФам"))) << to02.toStdString();
     EXPECT_TRUE(prompts().texts().join(u'\n').contains(QStringLiteral(
         "Часть сведений не перенесена в новую версию или не соответствует ее спискам значений (значений: ")))
         << prompts().texts().join(u'\n').toStdString();

@@ -169,25 +169,51 @@ TEST_F(FieldCopies, ActObjectNumberAndAddress)
 
 TEST_F(FieldCopies, ActEngineerRightAfterOpening)
 {
-    // Version 06: the names apart, the composed address computed first (the store is empty
-    // after opening); a detail not entered leaves the act's text.
+    // Version 06: each act field from its counterpart on the title page, the postal address
+    // and the e-mail apart as there; a detail not entered leaves the act's text.
     start(6);
     addCopy(t8("Акт"));
     addCopy(t8("Акт"), 2);
-    set(t8("КИФФам"), t8(" Петров "));
-    set(t8("КИФИмя"), t8("Пётр"));
-    set(t8("КИАдрес"), t8("Москва"));
-    set(t8("КИЭлАдрес"), t8("p@x.ru"));
-    set(t8("КИТелефонКИ"), t8("+7  495"));
+    const struct {
+        const char* title;
+        const char* value;
+        const char* act;
+        const char* copied;
+    } pairs[] = {
+        {"КИФФам", " Петров ", "АктКИФИО", "Петров"},
+        {"КИФИмя", "Пётр", "АктКИИмя", "Пётр"},
+        {"КИДокФЮ", "12345", "АктКИНомРегФЮ", "12345"},
+        {"КИФСНИЛС", "11223344595", "АктКИФСНИЛС", "11223344595"},
+        {"КИТелефонКИ", "+7  495", "АктКИТелефонКИ", "+7 495"},
+        {"КИАдрес", "Москва", "АктКИАдресПочта", "Москва"},
+        {"КИЭлАдрес", "p@x.ru", "АктКИАдресПочтаЭлектр", "p@x.ru"},
+        {"КИСРО", "Ассоциация", "АктКИСРО", "Ассоциация"},
+        {"ТитулДопИнформация", "15/2020", "АктТитулДопИнформация", "15/2020"},
+        {"ТитулДатаДоговора", "10.01.2020", "АктТитулДатаДоговора", "10.01.2020"},
+    };
+    for (const auto& p : pairs)
+        set(t8(p.title), t8(p.value));
     set(t8("АктКИОтч"), t8("Петрович"), 2);
-    calculateOn(t8("АктКИТелефонКИ"), 2);
-    EXPECT_EQ(get(t8("АктКИФИО"), 2), t8("Петров"));
-    EXPECT_EQ(get(t8("АктКИИмя"), 2), t8("Пётр"));
+    // F9 on any of them fills them all.
+    for (const char* field : {"АктКИТелефонКИ", "АктКИАдресПочтаЭлектр", "АктТитулДатаДоговора"}) {
+        for (const auto& p : pairs)
+            doc().Элемент(code(t8(p.act), 2)).setText(QString()); // a date box keeps its date
+        calculateOn(t8(field), 2);
+        for (const auto& p : pairs)
+            EXPECT_EQ(get(t8(p.act), 2), t8(p.copied)) << field << " " << p.act;
+    }
     EXPECT_EQ(get(t8("АктКИОтч"), 2), t8("Петрович"));
-    EXPECT_EQ(get(t8("АктКИАдресПочта"), 2), t8("Москва, p@x.ru"));
-    EXPECT_EQ(get(t8("АктКИТелефонКИ"), 2), t8("+7 495"));
     EXPECT_EQ(get(t8("АктКИФИО"), 1), QString());
     EXPECT_TRUE(doc().modified());
+
+    // Version 03 keeps them apart as well.
+    start(3);
+    addCopy(t8("Акт"));
+    set(t8("КИАдрес"), t8("Москва"));
+    set(t8("КИЭлАдрес"), t8("p@x.ru"));
+    calculateOn(t8("АктКИОргКИАдрес"));
+    EXPECT_EQ(get(t8("АктКИАдресПочта")), t8("Москва"));
+    EXPECT_EQ(get(t8("АктКИАдресПочтаЭлектр")), t8("p@x.ru"));
 
     // The first generation: the names of the engineer's kind, the document computed.
     start(2);
@@ -203,6 +229,13 @@ TEST_F(FieldCopies, ActEngineerRightAfterOpening)
     EXPECT_EQ(get(t8("АктКИОтч")), t8("Сидорович"));
     EXPECT_EQ(get(t8("АктКИДокФЮ")), t8("66-10-123"));
     EXPECT_EQ(get(t8("АктКИФамилияИО")), t8("Сидоров С.С."));
+    // Its postal address and e-mail are those of a person engineer.
+    set(t8("КИАдресФиз"), t8("Омск"));
+    set(t8("КИЭлПочтаФиз"), t8("s@x.ru"));
+    set(t8("КИАдрес"), t8("адрес организации"));
+    calculateOn(t8("АктКИАдресПочтаЭлектр"));
+    EXPECT_EQ(get(t8("АктКИАдресПочта")), t8("Омск"));
+    EXPECT_EQ(get(t8("АктКИАдресПочтаЭлектр")), t8("s@x.ru"));
 }
 
 } // namespace field_fills_test

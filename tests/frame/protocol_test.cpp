@@ -59,6 +59,8 @@ TEST_F(Protocol, FilesAndHeadings)
          true},
         {ProtocolKind::XmlExport, "", -1, "xmlKVX/Протокол ошибок.txt",
          "Ошибки и предупреждения при XML-выгрузке технического плана помещения:", false},
+        {ProtocolKind::XmlExport, "акта обследования", -1, "xmlKVX/Протокол ошибок.txt",
+         "Ошибки и предупреждения при XML-выгрузке акта обследования:", false},
         {ProtocolKind::Saving, "Заявление", -1, "Протокол ошибок.txt",
          "Ошибки и предупреждения при сохранении сведений \"Заявление\"", true},
         {ProtocolKind::Zip, "Пакет 1", -1, "Архив/Протокол формирования ZIP.txt",

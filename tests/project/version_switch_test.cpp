@@ -370,3 +370,36 @@ TEST_F(VersionSwitch, OpeningAFileOfThe2017EditionMigratesIt)
                                              + project::migrationProtocolPath() + "."});
     EXPECT_TRUE(fileText(project::migrationProtocolPath()).contains("СтароеПоле"));
 }
+
+// Version 02 keeps the engineer in the fields of a person or of an organisation: the later
+// versions' one set goes there, as a person's when the kind is not given, so that the title
+// page shows it; the protocol does not list what went there as lost.
+TEST_F(VersionSwitch, ToVersion02TheEngineerKeepsTheNamesAndTheEmail)
+{
+    prompts().onUnexpected = [](const QString&) {};
+    doc().setModified(false);
+    for (int code : {3, 2}) {
+        if (code == 2) {
+            set("КИФФам", "Иванов");
+            set("КИФИмя", "Иван");
+            set("КИФОтч", "Иванович");
+            set("КИЭлАдрес", "ivanov@example.ru");
+            set("КИАдрес", "693000, Южно-Сахалинск, ул. Ленина, 1");
+            set("КИТелефонКИ", "+7 4242 000000");
+        }
+        prompts().clear();
+        prompts().answer(Answer::Yes).answer(Answer::Ok).answer(Answer::Ok).answer(Answer::Ok);
+        ASSERT_EQ(switchTo(code).result, Result::Changed) << code;
+    }
+    EXPECT_EQ(defs().SchemaVersionCode, 2);
+    EXPECT_EQ(get("КИТип"), "Физическое лицо");
+    EXPECT_EQ(get("КИФамилия"), "Иванов");
+    EXPECT_EQ(get("КИИмя"), "Иван");
+    EXPECT_EQ(get("КИОтчество"), "Иванович");
+    EXPECT_EQ(get("КИЭлПочтаФиз"), "ivanov@example.ru");
+    EXPECT_EQ(get("КИАдресФиз"), "693000, Южно-Сахалинск, ул. Ленина, 1");
+    EXPECT_EQ(get("КИТелефонФиз"), "+7 4242 000000");
+    const QString protocol = fileText(project::migrationProtocolPath());
+    EXPECT_FALSE(protocol.contains("КИФФам")) << protocol.toStdString();
+    EXPECT_FALSE(protocol.contains("КИЭлАдрес")) << protocol.toStdString();
+}

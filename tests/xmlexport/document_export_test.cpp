@@ -295,6 +295,28 @@ TEST_F(DocumentExport, APlanWithoutItsAppendixSectionIsToldSo)
     EXPECT_GE(o.errors, 1);
 }
 
+// The version-02 schema stops at the plan's root before it would miss the premises: a plan
+// without them names the section "Характеристики", as one without its appendix does.
+TEST_F(DocumentExport, AVersion02PlanWithoutItsPremisesNamesTheirSection)
+{
+    const QString missing = QStringLiteral("раздел \"Характеристики\"");
+    fill.open(2);
+    fill.version02NewFlat();
+    ASSERT_TRUE(run().written);
+    EXPECT_FALSE(joined(findings()).contains(missing)) << joined(findings()).toStdString();
+    for (const bool added : {true, false}) {
+        SCOPED_TRACE(added);
+        fill.open(2);
+        if (added)
+            fill.addCopy(QStringLiteral("Характеристики"));
+        const xmlexport::ExportOutcome o = run();
+        ASSERT_TRUE(o.written);
+        EXPECT_TRUE(o.document.select(QStringLiteral("//Package")).isEmpty());
+        EXPECT_TRUE(joined(findings()).contains(missing)) << joined(findings()).toStdString();
+        EXPECT_GE(o.errors, 1);
+    }
+}
+
 // A record field holding a list of empty address parts, or a text that only looks like one,
 // writes nothing of its own and leaves the object it stands in whole.
 TEST_F(DocumentExport, AnEmptyAddressListLeavesItsObject)
@@ -469,6 +491,77 @@ TEST_F(DocumentExport, InspectionActFollowsItsPaths)
     const QByteArray written = *platform::Files().readBytes(other.path);
     EXPECT_FALSE(platform::XmlDocument::parseBytes(written).isNull());
     EXPECT_TRUE(written.contains("xmlns:Doc1=")) << written.left(600).toStdString();
+}
+
+// A field the page greys is not asked for: an organisation's name of a person customer in the
+// act, the representative of a person customer in version 02. Once the kind enables it, it is.
+TEST_F(DocumentExport, WhatThePageGreysIsNotAskedFor)
+{
+    const struct {
+        int version;
+        ExportKind kind;
+        const char* master;
+        const char* value;
+        const char* finding;
+        bool asked;
+    } cases[] = {
+        {6, ExportKind::Act, "АктВидЗак", "Физическое лицо", "\"! Полное наименование\"", false},
+        {6, ExportKind::Act, "АктВидЗак", "Физическое лицо", "\"! Страна регистрации (инкорпорации)\"", false},
+        {6, ExportKind::Act, "АктВидЗак", "Юридическое лицо", "\"! Полное наименование\"", true},
+        {2, ExportKind::Plan, "ЗакТип", "Физическое лицо", "\"! * Фамилия представителя\"", false},
+        {2, ExportKind::Plan, "ЗакТип", "Юридическое лицо", "\"! * Фамилия представителя\"", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + c.finding);
+        fill.open(c.version);
+        if (c.kind == ExportKind::Act)
+            fill.addCopy(QStringLiteral("Акт"));
+        ASSERT_TRUE(fill.set(QString::fromUtf8(c.master), QString::fromUtf8(c.value)));
+        ASSERT_TRUE(run(c.kind, 1).written);
+        EXPECT_EQ(joined(findings()).contains(QString::fromUtf8(c.finding)), c.asked)
+            << joined(findings()).toStdString();
+    }
+}
+
+// The act's protocol is headed as the act's; the act's engineer fields that are missing are
+// told with the command that fills them from the title page.
+TEST_F(DocumentExport, TheActsProtocolNamesTheActAndTheCommandOfItsEngineer)
+{
+    fill.open(6);
+    fill.addCopy(QStringLiteral("Акт"));
+    ASSERT_TRUE(run(ExportKind::Act, 1).written);
+    const QStringList lines = platform::Files()
+                                  .readTextLines(frame::ProtocolFilePath(frame::ProtocolKind::XmlExport))
+                                  .value_or(QStringList{});
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), QStringLiteral("Ошибки и предупреждения при XML-выгрузке акта обследования:"));
+    const QString note = QStringLiteral(". Поле заполняется по сведениям о кадастровом инженере раздела \"Титульный\" "
+                                        "командой \"Рассчитать\" (F9).");
+    for (const char* caption : {"\"! Фамилия кадастрового инженера\"", "\"! СНИЛС кадастрового инженера\"",
+                                "\"! Адрес электронной почты\""}) {
+        const auto line = std::find_if(lines.cbegin(), lines.cend(),
+                                       [&](const QString& l) { return l.contains(QString::fromUtf8(caption)); });
+        ASSERT_NE(line, lines.cend()) << caption << "\n" << joined(lines).toStdString();
+        EXPECT_TRUE(line->endsWith(note)) << line->toStdString();
+    }
+    // The engineer's organisation is asked for only once one of its fields holds a value.
+    const QString organisation = QStringLiteral("\"Наименование юридического лица, работником которого является "
+                                                "кадастровый инженер\"");
+    EXPECT_FALSE(joined(lines).contains(organisation)) << joined(lines).toStdString();
+    fill.set(QStringLiteral("АктКИОргКИАдрес"), QStringLiteral("Москва"));
+    ASSERT_TRUE(run(ExportKind::Act, 1).written);
+    EXPECT_TRUE(joined(findings()).contains(organisation)) << joined(findings()).toStdString();
+    // Other fields of the act are told as before.
+    EXPECT_TRUE(joined(lines).contains(QStringLiteral("\"! Вид объекта недвижимости\" в разделе \"Акт\".\n")))
+        << joined(lines).toStdString();
+    // The plan's protocol keeps its own heading.
+    fill.version06Title();
+    ASSERT_TRUE(run().written);
+    EXPECT_EQ(platform::Files()
+                  .readTextLines(frame::ProtocolFilePath(frame::ProtocolKind::XmlExport))
+                  .value_or(QStringList{})
+                  .value(0),
+              QStringLiteral("Ошибки и предупреждения при XML-выгрузке технического плана помещения:"));
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 #include "frame/names.h"
 #include "frame/protocol.h"
 #include "frame/settings_keys.h"
+#include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
 #include "platform/zip.h"
 #include "project/migration_fields.h"
+#include "support/crypto_files.h"
 #include "support/test_env.h"
 #include "support/texts.h"
 #include "support/zip_listing.h"
@@ -81,16 +83,28 @@ public:
         ASSERT_TRUE(fill.setRows(QStringLiteral("XMLДопФайлы"),
                                  {QStringLiteral("XMLФайлик"), QStringLiteral("XMLФайликВид")}, r));
     }
+    // The signature "<file>.sig" of a file, made with a key of the test's own.
+    static void sign(const QString& path)
+    {
+        static const platform::PersonalKey key = [] {
+            const test::TestKey k = test::makeTestKey(test::KeyKind::Rsa, test::freshFolder(QStringLiteral("zip-key")),
+                                                      QStringLiteral("zip"), S("Тестов Тест"), QStringLiteral("p"));
+            return platform::PersonalKey::fromPkcs12(Files().readBytes(k.pkcs12).value_or(QByteArray()), k.password);
+        }();
+        ASSERT_FALSE(key.isNull());
+        const std::optional<QByteArray> signature = platform::FileSignature::sign(key, path);
+        ASSERT_TRUE(signature);
+        ASSERT_TRUE(Files().writeBytesAtomically(path + QStringLiteral(".sig"), *signature));
+    }
     // The files a plan package of PlanDocument needs, its table filled.
     void fullPlan()
     {
-        planDocument();
-        file(S("GUOKS_План 1.xml.sig"));
+        sign(planDocument());
         rows({{file(S("pdf/разрешение.pdf")), S("техническому плану")},
               {Files::parentFolder(file(S("Сканы/скан.tif"))), QString()}});
-        file(S("pdf/разрешение.pdf.sig"));
+        sign(Files::join(files, S("pdf/разрешение.pdf")));
         file(S("Сканы/этаж 3.jpg"));
-        file(S("Сканы/скан.tif.sig"));
+        sign(Files::join(files, S("Сканы/скан.tif")));
         file(S("Сканы/вложенная/не в архив.pdf"));
     }
 
@@ -382,6 +396,80 @@ TEST_F(ZipPackage, ExportedPlanAndActArePackedAsTheirDocumentsNameTheirFiles)
     ASSERT_TRUE(o.written) << findings().toStdString() << act.document.toString().toStdString();
     EXPECT_EQ(o.path, Files::join(actFolder, Files::baseName(act.path) + S(".zip")));
     EXPECT_EQ(test::unzipNames(o.path), (QStringList{Files::fileName(act.path), S("Акт/паспорт.pdf")}));
+}
+
+// Signed, packed, written again and packed again: a document of a new name gets an archive of
+// its own and the signed one stays whole; a document written again under its name keeps no
+// signature made for its earlier text, and the signed archive is replaced only after a yes.
+TEST_F(ZipPackage, APackageOfANewDocumentLeavesTheSignedOneWhole)
+{
+    fill.version06Title();
+    fill.version06Flat(1);
+    fill.set(QStringLiteral("XMLПодписьВключать"), QStringLiteral("1"));
+    rows({{file(S("разрешение.pdf")), QString()},
+          {file(S("декларация.xml")), QString()},
+          {file(S("проект.pdf")), QString()},
+          {file(S("этаж3.jpg")), QString()}});
+    for (const char* name : {"разрешение.pdf", "декларация.xml", "проект.pdf", "этаж3.jpg"})
+        sign(Files::join(files, S(name)));
+    const auto exportAt = [&](const QString& projectPath) {
+        const xmlexport::ExportOutcome e = xmlexport::ExportElectronicDocument(doc(), ExportKind::Plan, 1, projectPath);
+        EXPECT_TRUE(e.written);
+        return e.path;
+    };
+
+    // A name of its own for every document.
+    fill.set(QStringLiteral("МПГУИД"), QStringLiteral("1"));
+    const QString first = exportAt(QString());
+    sign(first);
+    xmlexport::PackageOutcome o = xmlexport::PackElectronicDocument(doc(), ExportKind::Plan);
+    ASSERT_TRUE(o.written) << findings().toStdString();
+    const QString signedArchive = o.path;
+    EXPECT_EQ(Files::baseName(signedArchive), Files::baseName(first));
+    EXPECT_TRUE(names(signedArchive).contains(Files::fileName(first) + S(".sig")));
+    const QByteArray signedBytes = *Files().readBytes(signedArchive);
+
+    const QString second = exportAt(QString());
+    ASSERT_NE(second, first);
+    o = xmlexport::PackElectronicDocument(doc(), ExportKind::Plan);
+    ASSERT_TRUE(o.written) << findings().toStdString();
+    EXPECT_EQ(o.path, Files::join(Files::parentFolder(signedArchive), Files::baseName(second) + S(".zip")));
+    EXPECT_EQ(Files().readBytes(signedArchive), signedBytes);
+    EXPECT_EQ(fields().raw(QStringLiteral("XMLПутьКФайлуZIP")), o.path);
+    // An archive the user chose stays the target whatever the document.
+    const QString chosen = Files::join(test::freshFolder(), S("выбранный.zip"));
+    ASSERT_TRUE(Files().writeBytesAtomically(chosen, signedBytes));
+    fill.set(QStringLiteral("XMLПутьКФайлуZIP"), chosen);
+    EXPECT_EQ(xmlexport::packagePath(doc(), ExportKind::Plan), chosen);
+    fill.set(QStringLiteral("XMLПутьКФайлуZIP"), QString());
+
+    // One name for every document: the earlier signature is refused, the question asked.
+    fill.set(QStringLiteral("МПГУИД"), QStringLiteral("0"));
+    const QString project = test::tempRoot() + QStringLiteral("/Проект.kvx");
+    const QString same = exportAt(project);
+    sign(same);
+    o = xmlexport::PackElectronicDocument(doc(), ExportKind::Plan);
+    ASSERT_TRUE(o.written) << findings().toStdString();
+    const QByteArray sameSigned = *Files().readBytes(o.path);
+    ASSERT_EQ(exportAt(project), same);
+    for (const platform::Answer answer : {platform::Answer::No, platform::Answer::Yes}) {
+        test::prompts().clear();
+        test::prompts().answer(answer);
+        o = xmlexport::PackElectronicDocument(doc(), ExportKind::Plan);
+        ASSERT_EQ(test::prompts().shown().size(), 1u);
+        const platform::ShownPrompt& q = test::prompts().shown().front();
+        EXPECT_EQ(q.defaultButton, platform::Answer::No);
+        EXPECT_TRUE(q.text.contains(S("содержит подписанный электронный документ \"") + Files::fileName(same)))
+            << q.text.toStdString();
+        EXPECT_TRUE(findings().contains(S("Файл электронной подписи \"") + same + S(".sig\" не соответствует файлу")))
+            << findings().toStdString();
+        EXPECT_EQ(o.written, answer == platform::Answer::Yes);
+        EXPECT_EQ(o.declined, answer == platform::Answer::No);
+        if (answer == platform::Answer::No)
+            EXPECT_EQ(Files().readBytes(o.path), sameSigned);
+    }
+    EXPECT_FALSE(names(o.path).contains(Files::fileName(same) + S(".sig")));
+    EXPECT_EQ(platform::zipEntryBytes(o.path, Files::fileName(same)), Files().readBytes(same));
 }
 
 // The command offers to write a missing document first, and tells what came of the packing.

@@ -462,12 +462,15 @@ void frmAdres::LookUpHouse()
 
 void frmAdres::Command1_Click()
 {
-    const QString text = ComposeAddressText(boxes_);
+    QString text = ComposeAddressText(boxes_);
     QString xml;
     if (mode_ != 0) {
-        xml = WriteAddressXml(boxes_);
+        // The text shows what the fragment holds: the type words the writer added too.
+        AddressBoxes written;
+        xml = WriteAddressXml(boxes_, &written);
         if (xml == AddressRefused)
             return;
+        text = ComposeAddressText(written);
     } else {
         xml = ComposeAddressFieldList(boxes_);
         if (request_.fromMainWindow) {

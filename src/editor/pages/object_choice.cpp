@@ -1,8 +1,8 @@
 #include "editor/pages/object_choice.h"
 
 #include "definitions/definition_store.h"
+#include "document/dependent_fields.h"
 #include "document/section_keys.h"
-#include "editor/pages/dependent_fields.h"
 
 namespace kvx::editor::pages {
 
@@ -16,7 +16,7 @@ using document::sections::Parts;
 
 document::ElementHandle element(const Document& doc, int copy, int row)
 {
-    return readElement(doc, document::elementCode(copy, row));
+    return document::readElement(doc, document::elementCode(copy, row));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "definitions/definition_store.h"
 #include "document/copy_operations.h"
-#include "editor/pages/dependent_fields.h"
+#include "document/dependent_fields.h"
 #include "editor/pages/field_bindings.h"
 #include "editor/pages/field_events.h"
 #include "frame/program_window.h"
@@ -189,8 +189,8 @@ void SectionPages::очиститьВкладку(const QString& sectionKey, int
 
 void SectionPages::UpdateDependentFields(int code, bool userChoice)
 {
-    const DependentFieldEffects effects =
-        dependentFieldEffects(doc_, code, ShownCopy{selectedTabKey(), selectedTabCopy()}, userChoice);
+    const document::DependentFieldEffects effects = document::dependentFieldEffects(
+        doc_, code, document::ShownCopy{selectedTabKey(), selectedTabCopy()}, userChoice);
     if (effects.hideCellEditors && services_.hideCellEditors)
         services_.hideCellEditors();
     auto enable = [this](int c, int part, const std::optional<bool>& on) {
@@ -199,7 +199,7 @@ void SectionPages::UpdateDependentFields(int code, bool userChoice)
         if (auto* w = qobject_cast<QWidget*>(doc_.widget(c, part)))
             w->setEnabled(*on);
     };
-    for (const FieldAvailability& f : effects.fields) {
+    for (const document::FieldAvailability& f : effects.fields) {
         enable(f.code, 0, f.value);
         enable(f.code, 1, f.caption);
         enable(f.code, 2, f.hint);

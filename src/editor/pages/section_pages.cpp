@@ -2,8 +2,8 @@
 
 #include "definitions/definition_store.h"
 #include "document/copy_operations.h"
+#include "document/dependent_fields.h"
 #include "document/grid_utilities.h"
-#include "editor/pages/dependent_fields.h"
 #include "editor/pages/field_bindings.h"
 #include "editor/pages/field_controls.h"
 #include "editor/pages/field_events.h"

@@ -16,6 +16,11 @@ namespace kvx::nested_editor::editing {
 namespace {
 
 const QString DeclarantField = QStringLiteral("Requests_GZK_Realty/Declarant");
+// Named after the settings' field, the one place a default declarant comes from.
+const QString DefaultDeclarantMissing =
+    QStringLiteral("Расчет не выполнен: в настройках программы (кнопка \"Настройки\") не заполнено поле "
+                   "\"Сведения о заявителе (по умолчанию)\". Заполните его или введите сведения о заявителе "
+                   "кнопкой \"Заполнить\" поля \"! Сведения о заявителе\".");
 
 // A main-window field in its first copy; std::nullopt when the project has no such field.
 std::optional<QString> mainText(const NestedTarget& t, const QString& id)
@@ -116,8 +121,12 @@ NestedText calculateRequestField(const NestedTarget& t, NestedComputation c)
         // The declarant record is never cleared by a default that is not set.
         const QString record = frame::programSetting(frame::DefaultDeclarantXmlKey);
         const int row = t.record.НомерЗакладки(DeclarantField);
-        if (record.isEmpty() || row < 0)
+        if (row < 0)
             return notComputed(t);
+        if (record.isEmpty()) {
+            t.ctx.prompts.information(DefaultDeclarantMissing);
+            return notComputed(t);
+        }
         t.record.Элемент(row, 0).setText(record);
         return frame::programSetting(frame::DefaultDeclarantKey);
     }

@@ -57,6 +57,22 @@ bool occursInPrinted(const QString& part, const QString& printed)
     return !printed.isEmpty() && printed.contains(part, Qt::CaseSensitive);
 }
 
+// The digits of a text: a SNILS written "112-233-445 95" is the one of "11223344595".
+QString digitsOf(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    return digits;
+}
+
+// A SNILS occurs in the printed text when its digits do, whatever separates them.
+bool snilsInPrinted(const QString& snils, const QString& printed)
+{
+    return !printed.isEmpty() && digitsOf(printed).contains(digitsOf(snils));
+}
+
 void warnPrintDiffers(const char16_t* text, const ComparedText& printed, const QStringList& electronic)
 {
     QString m = QString::fromUtf16(text);
@@ -84,7 +100,7 @@ void checkRecord(NestedRecord& record)
             return;
         if (record.Элемент(box).checked()) {
             const ComparedText snils = comparedText(record, "GroupSnils/SNILS");
-            if (snils.present && !occursInPrinted(snils.text, printed.text))
+            if (snils.present && !snilsInPrinted(snils.text, printed.text))
                 warnPrintDiffers(SnilsDiffers, printed, {snils.caption});
         } else {
             const ComparedText address = comparedText(record, "GroupSnils/Address/XMLText");

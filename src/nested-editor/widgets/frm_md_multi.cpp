@@ -272,8 +272,9 @@ void frmMDMulti::done(int result)
             byCancelButton_ = false;
             return;
         }
-        // Only a record that was saved comes back accepted.
-        accepted_ = answer == platform::Answer::Yes;
+        // Да saved the record, Нет leaves it unsaved: either way the window closes accepted,
+        // and only Да has written anything back.
+        accepted_ = true;
     }
     Form_Unload();
     QDialog::done(result);

@@ -72,6 +72,27 @@ TEST_F(AddressDialogScenario, FreeTextInModeOneOnVersionSix)
     EXPECT_EQ(text("ЗДАдрес"), S("Российская Федерация, Сахалинская обл, Южно-Сахалинск г, Ленина ул, 5 д, 12 кв"));
 }
 
+// A house and an apartment typed without their type words take the default ones in the
+// fragment, after the questions; the text beside it shows them as the fragment holds them.
+TEST_F(AddressDialogScenario, TheTextShowsTheTypeWordsTheFragmentTook)
+{
+    whenShown([&](frmAdres& d) {
+        typeLevel(d, 0, S("Сахалинская обл"));
+        typeLevel(d, 2, S("Южно-Сахалинск г"));
+        typeLevel(d, 6, S("Ленина ул"));
+        typeLevel(d, 7, S("10"));
+        typeLevel(d, 10, S("15"));
+        answers({true, true, true});
+        QTest::mouseClick(d.Command1, Qt::LeftButton);
+    });
+    actions->RunFieldButton(code("ЗДАдресXML"));
+    EXPECT_EQ(questions().size(), 3) << questions().join(u'\n').toStdString();
+    EXPECT_TRUE(text("ЗДАдресXML").contains(S("<Level1 Type=\"д\" Value=\"10\"/>")))
+        << text("ЗДАдресXML").toStdString();
+    EXPECT_TRUE(text("ЗДАдресXML").contains(S("<Apartment Type=\"кв\" Value=\"15\"/>")));
+    EXPECT_EQ(text("ЗДАдрес"), S("Российская Федерация, Сахалинская обл, Южно-Сахалинск г, Ленина ул, 10 д, 15 кв"));
+}
+
 TEST_F(AddressDialogScenario, NoKeepsTheBoxesCancelAndEscKeepTheField)
 {
     const QString stored =

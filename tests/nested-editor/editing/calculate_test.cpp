@@ -354,11 +354,15 @@ TEST_F(NestedCalculate, DefaultDeclarantAsksAboutTheDeclarantRecordToo)
 {
     openRecord("Requests_GZK_Realty", "XMLЗаявлениеXML");
     put("Requests_GZK_Realty/Declarant", "<Declarant><Person/></Declarant>");
-    // Without a default record neither field changes.
+    // Without a default record neither field changes, and the user is told which setting it is.
     setting("МПЗаявительСвед", "Иванов Иван");
-    test::prompts().answer(Answer::Ok);
+    test::prompts().answer(Answer::Ok).answer(Answer::Ok);
     calculate("Requests_GZK_Realty/ReqЗаявительСвед");
-    EXPECT_EQ(shown(), QStringList{FilledFieldQuestion});
+    EXPECT_EQ(shown(), (QStringList{FilledFieldQuestion,
+                                    q("Расчет не выполнен: в настройках программы (кнопка \"Настройки\") не "
+                                      "заполнено поле \"Сведения о заявителе (по умолчанию)\". Заполните его или "
+                                      "введите сведения о заявителе кнопкой \"Заполнить\" поля \"! Сведения о "
+                                      "заявителе\".")}));
     EXPECT_EQ(value("Requests_GZK_Realty/Declarant"), u"<Declarant><Person/></Declarant>");
     EXPECT_EQ(value("Requests_GZK_Realty/ReqЗаявительСвед"), QString());
     EXPECT_EQ(view.statuses, QStringList{calculation::NotCalculatedStatus});

@@ -95,6 +95,10 @@ TEST(PrintConsistency, CustomerSnilsAgainstItsPrintedText)
     } cases[] = {
         {"СНИЛС 123-456-789 01", true, "123-456-789 01", "", "", {}},
         {"СНИЛС 123-456-789 02", true, "123-456-789 01", "", "", {SnilsWarning}},
+        // The same number written with or without its separators.
+        {"112-233-445 95", true, "11223344595", "", "", {}},
+        {"СНИЛС 11223344595", true, "112-233-445 95", "", "", {}},
+        {"112-233-445 96", true, "11223344595", "", "", {SnilsWarning}},
         {"", true, "123-456-789 01", "", "", {SnilsWarning}},
         {"Омск; паспорт 4510", false, "", "Омск", "паспорт 4510", {}},
         {"паспорт 4510,  Омск\r\n", false, "", "Омск", "паспорт 4510", {}},

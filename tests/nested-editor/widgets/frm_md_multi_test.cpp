@@ -155,7 +155,7 @@ TEST_F(Window, RecordAsksBeforeClosingWithChanges)
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(w.windowTitle(), "Титульный - Document *");
         EXPECT_EQ(w.statusText(), "Готово.");
-        // "Да" without a save to run keeps it too; "Нет" closes it, not accepted.
+        // "Да" without a save to run keeps it too; "Нет" closes it accepted, nothing saved.
         test::prompts().answer(Answer::Yes).answer(Answer::Ok);
         test::pressEscape(w);
         EXPECT_TRUE(w.isVisible());
@@ -164,7 +164,7 @@ TEST_F(Window, RecordAsksBeforeClosingWithChanges)
     });
     const NestedEditorOutcome outcome = open(record("Document"));
     EXPECT_TRUE(outcome.opened);
-    EXPECT_FALSE(outcome.accepted);
+    EXPECT_TRUE(outcome.accepted);
     EXPECT_EQ(test::prompts().texts(),
               (QStringList{"Сведения не были сохранены. Сохранить?", "Сведения не были сохранены. Сохранить?",
                            "Команда \"Сохранить\" пока недоступна в этой версии программы.",

@@ -122,3 +122,64 @@ TEST_F(NestedProgram, RecordFieldOpensItsRecordAndASecondLevel)
     EXPECT_EQ(nested_editor::CurrentNestedEditor(), nullptr);
     EXPECT_TRUE(test::prompts().texts().isEmpty());
 }
+
+// The request's declarant field: its "Заполнить" opens the declarant one level deeper, filled
+// from the settings' default declarant; so does the settings' own field of that default.
+TEST_F(NestedProgram, TheDeclarantsFillOpensTheDeclarantWithTheDefault)
+{
+    platform::SettingsStore::save(
+        frame::ApplicationTitle, QStringLiteral("Settings"), QStringLiteral("МПЗаявительСведXML"),
+        QStringLiteral("<Declarant><Person><FIO><Surname>Сидоров</Surname><First>Семен</First>"
+                       "</FIO></Person></Declarant>"));
+    start();
+    showSection("Титульный");
+    QAbstractButton* fill = fillButton("XMLЗаявлениеXML");
+    ASSERT_NE(fill, nullptr);
+    bool declarantSeen = false;
+    QString surname;
+    test::whenShown([&](frmMDMulti& request) {
+        const int field = request.record().НомерЗакладки(QStringLiteral("Requests_GZK_Realty/Declarant"));
+        ASSERT_GE(field, 0);
+        auto* button = qobject_cast<QAbstractButton*>(request.Элемент(field, 3).widget());
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), "Заполнить");
+        test::whenShown(
+            [&](frmMDMulti& declarant) {
+                declarantSeen = true;
+                const int s = declarant.record().НомерЗакладки(QStringLiteral("Declarant/Person/FIO/Surname"));
+                surname = declarant.Элемент(s, 0).text();
+                declarant.record().setNoSaveM(false);
+                test::pressEscape(declarant);
+            },
+            &request);
+        QTest::mouseClick(button, Qt::LeftButton);
+        request.record().setNoSaveM(false);
+        test::pressEscape(request);
+    });
+    fill->click();
+    EXPECT_TRUE(declarantSeen);
+    EXPECT_EQ(surname, "Сидоров");
+}
+
+TEST_F(NestedProgram, TheSettingsDefaultDeclarantOpensItsRecordToo)
+{
+    mainwindow::Form1& w = start();
+    bool declarantSeen = false;
+    test::whenShown([&](frmMDMulti& settings) {
+        const int field = settings.record().НомерЗакладки(QStringLiteral("МПЗаявительСведXML"));
+        ASSERT_GE(field, 0);
+        auto* button = qobject_cast<QAbstractButton*>(settings.Элемент(field, 3).widget());
+        ASSERT_NE(button, nullptr);
+        test::whenShown(
+            [&](frmMDMulti& declarant) {
+                declarantSeen = true;
+                declarant.record().setNoSaveM(false);
+                test::pressEscape(declarant);
+            },
+            &settings);
+        QTest::mouseClick(button, Qt::LeftButton);
+        test::pressEscape(settings);
+    });
+    w.Toolbar1_ButtonClick(QStringLiteral("keyParameters"));
+    EXPECT_TRUE(declarantSeen) << test::prompts().texts().join(u'\n').toStdString();
+}

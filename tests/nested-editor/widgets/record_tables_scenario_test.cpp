@@ -122,8 +122,8 @@ TEST_F(CustomersProgram, BothTablesOpenFilledAndTheElectronicFieldsClear)
     EXPECT_EQ(doc().Элемент(code("ТЛЗаказчикXML")).text(), Customers);
 }
 
-// Closing with changes: Cancel keeps the window and its values, No closes it unsaved and the
-// opener is not told that it was accepted.
+// Closing with changes: Cancel keeps the window and its values, No closes it accepted and
+// unsaved: nothing is written back.
 TEST_F(CustomersProgram, ClosingWithChangesAsks)
 {
     openCustomers();
@@ -144,13 +144,13 @@ TEST_F(CustomersProgram, ClosingWithChangesAsks)
 
         test::prompts().clear();
         test::prompts().answer(platform::Answer::No);
-        frame::DialogAccepted() = true;
+        frame::DialogAccepted() = false;
         test::pressEscape(w);
     });
     opener()->click();
     EXPECT_TRUE(seen);
     EXPECT_EQ(test::prompts().texts(), QStringList{question});
-    EXPECT_FALSE(frame::DialogAccepted());
+    EXPECT_TRUE(frame::DialogAccepted());
     EXPECT_EQ(doc().Элемент(code("ТЛЗаказчикXML")).text(), Customers);
 }
 

@@ -1,66 +1,12 @@
-#include "editor/pages/dependent_fields.h"
+#include "document/dependent_fields.h"
 
-#include "editor/pages/events_fixture.h"
-#include "editor/pages/object_choice.h"
+#include "document/rules_fixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace kvx;
-using document::elementCode;
-using editor::pages::DependentFieldEffects;
-using editor::pages::ShownCopy;
-
-namespace {
-
-class RulesTest : public testing::Test {
-protected:
-    void open(int version)
-    {
-        defs.LoadDefinitionTables(test::eventsTexts());
-        defs.applySchemaVersion(version);
-        doc = std::make_unique<document::Document>(defs);
-    }
-    // Copy `copy` of the section of field `id`, added and with its values.
-    void addCopy(const char* id, int copy = 1)
-    {
-        const int s = doc->sectionOfRow(defs.НомерЗакладки(QString::fromUtf8(id)));
-        doc->sectionCopies().setAdded(s, copy, true);
-        doc->sectionCopies().setCopyCount(s, std::max(copy, doc->sectionCopies().copyCount(s)));
-        doc->buildCopy(s, copy);
-    }
-    int code(const char* id, int copy = 1) const
-    {
-        return elementCode(copy, defs.НомерЗакладки(QString::fromUtf8(id)));
-    }
-    void set(const char* id, const QString& text, int copy = 1)
-    {
-        ASSERT_TRUE(doc->Элемент(code(id, copy)).setText(text)) << id;
-    }
-    DependentFieldEffects rule(const char* master, int copy = 1, bool choice = false) const
-    {
-        return editor::pages::dependentFieldEffects(*doc, code(master, copy), {}, choice);
-    }
-    // The decisions about `ids` as a string: '1' enabled, '0' disabled, '-' none; the
-    // caption is compared with the value control wherever both are decided.
-    std::string enabled(const DependentFieldEffects& e, std::initializer_list<const char*> ids, int copy = 1) const
-    {
-        std::string out;
-        for (const char* id : ids) {
-            const auto f = e.find(code(id, copy));
-            const std::optional<bool> v = f ? (f->value ? f->value : f->caption) : std::nullopt;
-            if (f && f->value && f->caption) {
-                EXPECT_EQ(*f->value, *f->caption) << id;
-            }
-            out += !v ? '-' : *v ? '1' : '0';
-        }
-        return out;
-    }
-
-    definitions::DefinitionStore defs;
-    std::unique_ptr<document::Document> doc;
-};
-
-} // namespace
+using document::DependentFieldEffects;
+using test::RulesTest;
 
 TEST_F(RulesTest, ActCustomerKindInEveryVersion)
 {
@@ -185,8 +131,8 @@ TEST_F(RulesTest, PurposeDecidesTheKindOfLivingPremises)
     // With code 0, as every layout calls it: the same rule, never emptying.
     set("ХНазнЗд", QStringLiteral("нежилое"));
     const int s = defs.НомерРаздела(QStringLiteral("Характеристики"));
-    EXPECT_EQ(enabled(editor::pages::dependentFieldEffects(*doc, 0, {defs.SectionKeys[s], 1}), {"ХВидЖилПом"}), "0");
-    EXPECT_TRUE(editor::pages::dependentFieldEffects(*doc, 0, {defs.SectionKeys[s], 1}).emptied.empty());
+    EXPECT_EQ(enabled(document::dependentFieldEffects(*doc, 0, {defs.SectionKeys[s], 1}), {"ХВидЖилПом"}), "0");
+    EXPECT_TRUE(document::dependentFieldEffects(*doc, 0, {defs.SectionKeys[s], 1}).emptied.empty());
 
     // Version 6: the kind of object counts as well; nothing is emptied.
     open(6);
@@ -245,53 +191,16 @@ TEST_F(RulesTest, WhichMastersRun)
     set("АктВидЗак", QStringLiteral("Физическое лицо"));
     const QString act = QStringLiteral("Акт");
     // 0: every master of the shown copy, when that copy is added.
-    EXPECT_EQ(enabled(editor::pages::dependentFieldEffects(*doc, 0, {act, 1}), {"АктФЛФам"}), "1");
-    EXPECT_TRUE(editor::pages::dependentFieldEffects(*doc, 0, {act, 2}).isEmpty());
-    EXPECT_TRUE(editor::pages::dependentFieldEffects(*doc, 0, {QStringLiteral("Титульный"), 1}).isEmpty());
+    EXPECT_EQ(enabled(document::dependentFieldEffects(*doc, 0, {act, 1}), {"АктФЛФам"}), "1");
+    EXPECT_TRUE(document::dependentFieldEffects(*doc, 0, {act, 2}).isEmpty());
+    EXPECT_TRUE(document::dependentFieldEffects(*doc, 0, {QStringLiteral("Титульный"), 1}).isEmpty());
     // A master's code runs its rule for its copy, added or not; any other field does nothing.
     doc->buildCopy(defs.НомерРаздела(act), 4);
     EXPECT_EQ(enabled(rule("АктВидЗак", 4), {"АктФЛФам"}, 4), "0");
     EXPECT_TRUE(rule("АктФЛФам").isEmpty());
     // Masters of other versions are not masters here.
-    EXPECT_EQ(editor::pages::dependentFieldMasters(6),
+    EXPECT_EQ(document::dependentFieldMasters(6),
               (QStringList{QStringLiteral("АктВидЗак"), QStringLiteral("ХНазнЗд"), QStringLiteral("ХВидОбъекта")}));
-    EXPECT_EQ(editor::pages::dependentFieldMasters(63).at(1), QStringLiteral("ХКадНетЗдания"));
-    EXPECT_EQ(editor::pages::dependentFieldMasters(2).size(), 4);
-}
-
-TEST_F(RulesTest, ObjectChoiceLists)
-{
-    // Version 6: copies 1 and 3 are premises, copy 2 a parking space.
-    open(6);
-    for (int c = 1; c <= 3; ++c)
-        addCopy("ХВидОбъекта", c);
-    set("ХВидОбъекта", QStringLiteral("Помещение"), 1);
-    set("ХВидОбъекта", QStringLiteral("Машино-место"), 2);
-    set("ХВидОбъекта", QStringLiteral("Помещение"), 3);
-    addCopy("ХЧастиХАр", 1);
-    addCopy("ХЧастиХАр", 2);
-    addCopy("ХМестополХАр", 1);
-    using editor::pages::objectChoiceList;
-    EXPECT_EQ(objectChoiceList(*doc, code("ХЧастиХАр")),
-              (QStringList{QStringLiteral("Характеристики"), QStringLiteral("Характеристики (3)")}));
-    EXPECT_EQ(objectChoiceList(*doc, code("ХМестополХАр")), QStringList{QStringLiteral("Характеристики (2)")});
-    // What another copy of the section has chosen is not offered again.
-    set("ХЧастиХАр", QStringLiteral("Характеристики (3)"), 2);
-    EXPECT_EQ(objectChoiceList(*doc, code("ХЧастиХАр")), QStringList{QStringLiteral("Характеристики")});
-    EXPECT_EQ(objectChoiceList(*doc, code("ХЧастиХАр", 2)),
-              (QStringList{QStringLiteral("Характеристики"), QStringLiteral("Характеристики (3)")}));
-    // No object fits: an empty list.
-    set("ХВидОбъекта", QStringLiteral("Помещение"), 2);
-    EXPECT_EQ(objectChoiceList(*doc, code("ХМестополХАр")), QStringList{});
-
-    // Version 3 lists every object; version 2 leaves the combo as it is.
-    open(3);
-    addCopy("ХНазнЗд", 1);
-    addCopy("ХНазнЗд", 2);
-    addCopy("ХЧастиХАр");
-    EXPECT_EQ(objectChoiceList(*doc, code("ХЧастиХАр")),
-              (QStringList{QStringLiteral("Характеристики"), QStringLiteral("Характеристики (2)")}));
-    open(2);
-    addCopy("ЧТекст");
-    EXPECT_FALSE(objectChoiceList(*doc, code("ЧТекст")).has_value());
+    EXPECT_EQ(document::dependentFieldMasters(63).at(1), QStringLiteral("ХКадНетЗдания"));
+    EXPECT_EQ(document::dependentFieldMasters(2).size(), 4);
 }

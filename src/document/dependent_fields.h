@@ -8,7 +8,8 @@
 //
 // dependentFieldEffects() is a pure function of the document: it reads the masters' values
 // and says what to enable, disable, grey or empty (document/field_availability.h); the section
-// pages apply the result to the widgets they show (SectionPages::UpdateDependentFields).
+// pages apply the result to the widgets they show (SectionPages::UpdateDependentFields), and
+// the electronic document does not require a field that the rules disable.
 //
 // The rows of a rule are ranges of the active field table, from the row of one field id to
 // the row of another, whatever lies between; a range whose ends are not both in the table is
@@ -19,16 +20,12 @@
 
 #include <QString>
 
-namespace kvx::editor::pages {
-
-using document::DependentFieldEffects;
-using document::FieldAvailability;
-using document::ShownCopy;
+namespace kvx::document {
 
 // The field `code` of a document that is only read: the rules read values, never write them.
-inline document::ElementHandle readElement(const document::Document& doc, int code)
+inline ElementHandle readElement(const Document& doc, int code)
 {
-    return const_cast<document::Document&>(doc).Элемент(code, 0);
+    return const_cast<Document&>(doc).Элемент(code, 0);
 }
 
 // The masters of a schema version, in rule order.
@@ -39,7 +36,7 @@ QStringList dependentFieldMasters(int schemaVersionCode);
 // the shown copy when that copy is added. `userChoice` is set when the user chose the
 // master's value from its list: only then does a non-residential purpose empty the kind of
 // living premises; a layout, a typed text or a value set by code never erase it.
-DependentFieldEffects dependentFieldEffects(const document::Document& doc, int code, const ShownCopy& shown,
+DependentFieldEffects dependentFieldEffects(const Document& doc, int code, const ShownCopy& shown,
                                             bool userChoice = false);
 
-} // namespace kvx::editor::pages
+} // namespace kvx::document

@@ -1,11 +1,8 @@
-#include "editor/pages/dependent_fields.h"
+#include "document/dependent_fields.h"
 
 #include "definitions/definition_store.h"
 
-namespace kvx::editor::pages {
-
-using document::Document;
-namespace kinds = document::kinds;
+namespace kvx::document {
 
 namespace {
 
@@ -64,7 +61,7 @@ private:
         return rows;
     }
 
-    QString text(int copy, int r) const { return readElement(doc_, document::elementCode(copy, r)).text(); }
+    QString text(int copy, int r) const { return readElement(doc_, elementCode(copy, r)).text(); }
 
     // The master value: "1"/"0" for a check box, the classifier code of a combo's text.
     QString master(const QString& id, int copy) const
@@ -81,7 +78,7 @@ private:
     void set(int copy, int r, bool enabled, unsigned targets)
     {
         FieldAvailability a;
-        a.code = document::elementCode(copy, r);
+        a.code = elementCode(copy, r);
         if (targets & ControlAndCaption) {
             if (defs_.FieldKind[r] != kinds::Separator)
                 a.value = enabled;
@@ -182,7 +179,7 @@ private:
         // Only a purpose the user chose empties the kind of living premises: a purpose that is
         // merely typed, migrated or misspelt must not erase it at every layout.
         if (version_ != 6 && !e && choice_ && living >= 0)
-            out.emptied.push_back(document::elementCode(copy, living));
+            out.emptied.push_back(elementCode(copy, living));
     }
 
     void objectKind(int copy)
@@ -226,12 +223,12 @@ DependentFieldEffects dependentFieldEffects(const Document& doc, int code, const
     const QStringList masters = dependentFieldMasters(defs.SchemaVersionCode);
     Rules rules(doc, userChoice);
     if (code != 0) {
-        if (!document::isElementCode(code))
+        if (!isElementCode(code))
             return {};
-        const int r = document::fieldRowOf(code);
+        const int r = fieldRowOf(code);
         if (r >= defs.fieldRowCount() || !masters.contains(defs.FieldId[r]))
             return {};
-        rules.run(defs.FieldId[r], document::copyOf(code));
+        rules.run(defs.FieldId[r], copyOf(code));
         return std::move(rules.out);
     }
     const int copy = shown.copy < 1 ? 1 : shown.copy;
@@ -246,4 +243,4 @@ DependentFieldEffects dependentFieldEffects(const Document& doc, int code, const
     return std::move(rules.out);
 }
 
-} // namespace kvx::editor::pages
+} // namespace kvx::document
