@@ -152,9 +152,11 @@ TEST_F(ProjectReader, ALaterSectionRecordReplacesTheEarlierWhole)
 {
     const project::ProjectTables tables = project::programTables();
     const int plan = section("План");
+    // The clock's fields fixed, so that no read takes the time of its own second.
+    const QString clock = FixedClock.trimmed();
     const std::vector<QStringList> files = {
-        {"\"Раздел\",\"План\",\"3\",\"\",\"1", "\"Раздел\",\"План\",\"0"},
-        {Header, "\"Раздел\",\"План\",\"3\",\"1\",\"1\",\"1\",\"1\",\"1\",\"1\"",
+        {clock, "\"Раздел\",\"План\",\"3\",\"\",\"1", "\"Раздел\",\"План\",\"0"},
+        {Header, clock, "\"Раздел\",\"План\",\"3\",\"1\",\"1\",\"1\",\"1\",\"1\",\"1\"",
          "\"Раздел\",\"План\",\"2\",\"1\",\"0\""},
     };
     for (const QStringList& lines : files) {
