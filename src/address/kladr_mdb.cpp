@@ -78,7 +78,9 @@ KladrRowSource::Outcome MdbKladrSource::readTable(AddressTable table, const Klad
     if (!entry)
         return Outcome::Absent;
     TableDef t{mdb_read_table(entry)};
-    if (!t.def || !mdb_read_columns(t.def)) {
+    // libmdb walks a table's pages by its usage map without looking whether it has one: a damaged
+    // file whose map row is empty would take the converter down.
+    if (!t.def || !t.def->usage_map || t.def->map_sz < 5 || !mdb_read_columns(t.def)) {
         if (error)
             *error = QStringLiteral("Таблица %1 не читается").arg(platform::addressTableName(table));
         return Outcome::Failed;
