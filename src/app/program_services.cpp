@@ -9,6 +9,7 @@
 #include "editor/fields/services.h"
 #include "exchange/widgets/services.h"
 #include "exchange/widgets/support_mail_services.h"
+#include "frame/names.h"
 #include "import/extracts/widgets/services.h"
 #include "mainwindow/services.h"
 #include "nested-editor/editing/services.h"
@@ -39,6 +40,7 @@ QString usageText()
 {
     return QStringLiteral("Вызов: kvx [--no-splash] [ФАЙЛ]\n"
                           "       kvx --convert-kladr ИСТОЧНИК ХРАНИЛИЩЕ\n"
+                          "       kvx --version\n"
                           "\n"
                           "  ФАЙЛ          файл проекта (.kvx) или XML-документ технического плана,\n"
                           "                открываемый при запуске\n"
@@ -46,6 +48,7 @@ QString usageText()
                           "  --convert-kladr ИСТОЧНИК ХРАНИЛИЩЕ\n"
                           "                преобразовать классификатор адресов (kladr.mdb или папку\n"
                           "                выпуска в формате DBF) в хранилище kladr.sqlite, без окна\n"
+                          "  --version     показать название и версию программы\n"
                           "  --help, -h    показать эту справку\n");
 }
 
@@ -55,6 +58,10 @@ int checkCommandLine(const QStringList& arguments, QString* text)
         const QString& a = arguments[i];
         if (a == u"--help" || a == u"-h") {
             *text = usageText();
+            return 0;
+        }
+        if (a == u"--version") {
+            *text = frame::ApplicationTitle + u' ' + frame::versionText() + u'\n';
             return 0;
         }
     }

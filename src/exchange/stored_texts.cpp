@@ -38,6 +38,13 @@ QString DecryptText(const QString& text)
     return plain ? QString::fromUtf8(*plain) : QString();
 }
 
+bool IsSealedText(const QString& text)
+{
+    const auto sealed = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    // The version byte, the nonce, one byte of text at least and the tag.
+    return sealed && sealed.decoded.size() >= 1 + 12 + 1 + 16 && sealed.decoded.at(0) == Crypto::SealVersion;
+}
+
 QString DecryptRegisterText(const QByteArray& bytes)
 {
     if (bytes.isEmpty())

@@ -17,6 +17,10 @@ QString EncryptText(const QString& text);
 // for one made under another key.
 QString DecryptText(const QString& text);
 
+// Whether a text has the form EncryptText gives, whether or not it still opens: a text of
+// another form was not made by this program (a password written into the store by hand).
+bool IsSealedText(const QString& text);
+
 // The register file's bytes decrypted into the register's XML text; the empty text for no
 // bytes, "N" when they do not decrypt (damaged, another key, a stored text, no key).
 QString DecryptRegisterText(const QByteArray& bytes);

@@ -1,52 +1,53 @@
 #include "exchange/support_mail.h"
 
 #include "exchange/stored_texts.h"
+#include "frame/installation.h"
 #include "frame/names.h"
+#include "frame/settings_keys.h"
 #include "frame/text_normalisation.h"
-#include "platform/mail.h"
 #include "platform/settings_store.h"
-
-#ifndef KVX_SUPPORT_MAIL_RECIPIENT
-#define KVX_SUPPORT_MAIL_RECIPIENT ""
-#endif
-#ifndef KVX_SUPPORT_MAIL_SENDER
-#define KVX_SUPPORT_MAIL_SENDER ""
-#endif
-#ifndef KVX_SUPPORT_SMTP_SERVER
-#define KVX_SUPPORT_SMTP_SERVER ""
-#endif
-#ifndef KVX_SUPPORT_SITE
-#define KVX_SUPPORT_SITE ""
-#endif
 
 namespace kvx::exchange {
 
-SupportMailBuild& supportMailBuild()
+SupportMailLimits& supportMailLimits()
 {
-    static SupportMailBuild build = [] {
-        SupportMailBuild b;
-        b.recipient = QString::fromUtf8(KVX_SUPPORT_MAIL_RECIPIENT);
-        b.sender = QString::fromUtf8(KVX_SUPPORT_MAIL_SENDER);
-        b.serverDefault = QString::fromUtf8(KVX_SUPPORT_SMTP_SERVER);
-        b.siteAddress = QString::fromUtf8(KVX_SUPPORT_SITE);
-        return b;
-    }();
-    return build;
+    static SupportMailLimits limits;
+    return limits;
 }
 
 namespace {
 
 int codeOf(platform::MailOutcome outcome)
 {
+    using platform::MailOutcome;
     switch (outcome) {
-    case platform::MailOutcome::Sent: return SendMailSucceeded;
-    case platform::MailOutcome::ConnectionFailed: return SendMailConnectionFailed;
-    case platform::MailOutcome::MessageRefused: return SendMailNotTaken;
-    case platform::MailOutcome::LoginRefused: return SendMailLoginRefused;
-    case platform::MailOutcome::AttachmentUnreadable: return SendMailAttachmentUnreadable;
-    case platform::MailOutcome::Failed: break;
+    case MailOutcome::Sent: return SendMailSucceeded;
+    case MailOutcome::ConnectionFailed: return SendMailConnectionFailed;
+    case MailOutcome::NoStartTls: return SendMailNoStartTls;
+    case MailOutcome::CertificateName: return SendMailCertificateName;
+    case MailOutcome::CertificateUntrusted: return SendMailCertificateUntrusted;
+    case MailOutcome::TlsFailed: return SendMailTlsFailed;
+    case MailOutcome::MessageRefused: return SendMailNotTaken;
+    case MailOutcome::LoginRefused: return SendMailLoginRefused;
+    case MailOutcome::AttachmentUnreadable: return SendMailAttachmentUnreadable;
+    case MailOutcome::Failed: break;
     }
     return SendMailFailed;
+}
+
+QString mailSetting(const QString& key, const QString& fallback = {})
+{
+    return platform::SettingsStore::get(frame::ApplicationTitle, frame::MailSection, key, fallback);
+}
+
+// SendMailNotConfigured, naming the field and what is wrong with its value.
+int notConfigured(SendMailDetail* detail, const QString& field, const QString& fault = {})
+{
+    if (detail) {
+        detail->field = field;
+        detail->fault = fault;
+    }
+    return SendMailNotConfigured;
 }
 
 bool latinAllowed(QChar c)
@@ -108,43 +109,99 @@ QString addressFault(const QString& s)
 
 } // namespace
 
-int Send_Mail(const QString& mailTo, const QString& mailSubject, const QString& mailText,
-              const QStringList& mailAttachment)
+QString supportRecipient()
 {
-    const SupportMailBuild& build = supportMailBuild();
-    const QString section = QStringLiteral("mail");
-    const QString server = platform::SettingsStore::get(frame::ApplicationTitle, section, QStringLiteral("smtpserver"),
-                                                        build.serverDefault);
-    const QString user =
-        platform::SettingsStore::get(frame::ApplicationTitle, section, QStringLiteral("sendusername"), build.sender);
-    const QString stored =
-        platform::SettingsStore::get(frame::ApplicationTitle, section, QStringLiteral("sendpassword"));
-    // The program keeps passwords as EncryptText writes them; one the user wrote by hand is
-    // taken as it stands.
-    QString password = DecryptText(stored);
-    if (password.isEmpty())
-        password = stored;
-    if (server.trimmed().isEmpty() || user.isEmpty() || password.isEmpty() || build.sender.isEmpty()
-        || mailTo.trimmed().isEmpty())
-        return SendMailNotConfigured;
+    return mailSetting(frame::MailRecipientKey, frame::installation().supportRecipient);
+}
 
+StoredMailPassword storedMailPassword()
+{
+    const QString stored = mailSetting(frame::MailPasswordKey);
+    if (stored.isEmpty())
+        return {};
+    if (const QString opened = DecryptText(stored); !opened.isEmpty())
+        return {StoredMailPassword::Readable, opened};
+    if (IsSealedText(stored))
+        return {StoredMailPassword::Unreadable, {}};
+    // Written by hand: kept from now on as the program keeps passwords.
+    if (const QString sealed = EncryptText(stored); !sealed.isEmpty())
+        platform::SettingsStore::save(frame::ApplicationTitle, frame::MailSection, frame::MailPasswordKey, sealed);
+    return {StoredMailPassword::Readable, stored};
+}
+
+QString mailAddressFault(const QString& address)
+{
+    if (address.contains(u';'))
+        return QStringLiteral("укажите один адрес");
+    QString reason;
+    IsValidEmailAddress(address, &reason);
+    return reason;
+}
+
+int readSupportMailAccount(const QString& mailTo, SupportMailAccount* account, SendMailDetail* detail)
+{
+    const QString server = mailSetting(frame::MailServerKey, frame::installation().supportServer).trimmed();
+    if (server.isEmpty())
+        return notConfigured(detail, MailServerCaption);
     platform::MailServer s;
     if (!platform::parseMailServer(server, 25, &s.host, &s.port))
-        return SendMailConnectionFailed;
-    s.userName = user;
-    s.password = password;
-    s.caFile = build.caFile;
-    s.connectTimeoutMs = build.connectTimeoutMs;
-    s.totalTimeoutMs = build.totalTimeoutMs;
+        return notConfigured(detail, MailServerCaption,
+                             QStringLiteral("укажите адрес сервера или адрес и порт через двоеточие"));
+    s.userName = mailSetting(frame::MailLoginKey).trimmed();
+    if (s.userName.isEmpty())
+        return notConfigured(detail, MailLoginCaption);
+    const StoredMailPassword password = storedMailPassword();
+    if (password.state == StoredMailPassword::Unreadable)
+        return SendMailPasswordUnreadable;
+    if (password.text.isEmpty())
+        return notConfigured(detail, MailPasswordCaption);
+    s.password = password.text;
+    QString from = mailSetting(frame::MailSenderKey).trimmed();
+    if (from.isEmpty()) {
+        if (!mailAddressFault(s.userName).isEmpty())
+            return notConfigured(detail, MailSenderCaption);
+        from = s.userName;
+    } else if (const QString fault = mailAddressFault(from); !fault.isEmpty()) {
+        return notConfigured(detail, MailSenderCaption, fault);
+    }
+    const QString to = mailTo.trimmed();
+    if (to.isEmpty())
+        return notConfigured(detail, MailRecipientCaption);
+    if (const QString fault = mailAddressFault(to); !fault.isEmpty())
+        return notConfigured(detail, MailRecipientCaption, fault);
+    s.connectTimeoutMs = supportMailLimits().connectTimeoutMs;
+    s.totalTimeoutMs = supportMailLimits().totalTimeoutMs;
+    if (account)
+        *account = {s, from, to};
+    return SendMailSucceeded;
+}
+
+int sendSupportMail(const SupportMailAccount& account, const QString& mailSubject, const QString& mailText,
+                    const QStringList& mailAttachment, SendMailDetail* detail)
+{
     platform::MailMessage m;
-    m.from = build.sender;
-    m.to = mailTo;
+    m.from = account.from;
+    m.to = account.to;
     m.subject = mailSubject;
     m.text = mailText;
     for (const QString& path : mailAttachment)
         if (!path.isEmpty())
             m.attachments << path;
-    return codeOf(platform::sendMail(s, m).outcome);
+    const platform::MailResult sent = platform::sendMail(account.server, m);
+    if (detail) {
+        detail->server = account.server.host;
+        detail->reason = sent.outcome == platform::MailOutcome::TlsFailed ? sent.detail : sent.certificateReason;
+    }
+    return codeOf(sent.outcome);
+}
+
+int Send_Mail(const QString& mailTo, const QString& mailSubject, const QString& mailText,
+              const QStringList& mailAttachment, SendMailDetail* detail)
+{
+    SupportMailAccount account;
+    if (const int read = readSupportMailAccount(mailTo, &account, detail); read != SendMailSucceeded)
+        return read;
+    return sendSupportMail(account, mailSubject, mailText, mailAttachment, detail);
 }
 
 bool IsValidEmailAddress(const QString& strEmail, QString* sReason)

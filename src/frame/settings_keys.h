@@ -44,5 +44,20 @@ inline const QString PasswordKey = QStringLiteral("МППароль");
 inline const QString PackageRegionKey = QStringLiteral("МПРегионПакет");
 inline const QString PackageOkatoKey = QStringLiteral("МПОКАТОПакет");
 inline const QString PackageOktmoKey = QStringLiteral("МПОКТМОПакет");
+// A folder of certificates the signature check trusts beside the system's.
+inline const QString TrustedCertificatesFolderKey = QStringLiteral("ПапкаДоверенныхСертификатов");
+
+// The support mail's account, shown on "Отправка" too: the values of the section "mail", under
+// these keys (the settings window's fields have them as their ids).
+inline const QString MailSection = QStringLiteral("mail");
+// "host" or "host:port"; the installation's server when none is stored.
+inline const QString MailServerKey = QStringLiteral("smtpserver");
+inline const QString MailLoginKey = QStringLiteral("sendusername");
+// Only ever stored as exchange::EncryptText makes it (one written by hand is sealed when read).
+inline const QString MailPasswordKey = QStringLiteral("sendpassword");
+// The From address; the login when it is an address and none is stored.
+inline const QString MailSenderKey = QStringLiteral("sendfrom");
+// The support mailbox; the installation's when none is stored.
+inline const QString MailRecipientKey = QStringLiteral("sendto");
 
 } // namespace kvx::frame

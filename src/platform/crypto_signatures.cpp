@@ -123,9 +123,7 @@ void addCertificates(X509_STORE* store, const QString& path)
 X509_STORE* systemStore()
 {
     X509_STORE* store = X509_STORE_new();
-    if (store)
-        X509_STORE_set_default_paths(store);
-    ERR_clear_error();
+    addDefaultRoots(store);
     return store;
 }
 

@@ -27,6 +27,15 @@ struct PersonalKeyState {
 
 namespace crypto_detail {
 
+// The roots OpenSSL's default paths name (SSL_CERT_FILE and SSL_CERT_DIR, the system's without
+// them) added to a store: what the signature check and the mail both trust.
+inline void addDefaultRoots(X509_STORE* store)
+{
+    if (store)
+        X509_STORE_set_default_paths(store);
+    ERR_clear_error();
+}
+
 inline const unsigned char* bytesOf(QByteArrayView v)
 {
     return reinterpret_cast<const unsigned char*>(v.data());

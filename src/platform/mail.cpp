@@ -1,5 +1,7 @@
 #include "platform/mail.h"
 
+#include "platform/crypto_state.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,9 @@
 #include <QUrl>
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
 
 #include <memory>
 #include <mutex>
@@ -75,7 +80,9 @@ QByteArray rfc2822Date()
     return (QLocale::c().toString(now, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")) + zone).toLatin1();
 }
 
-MailOutcome outcomeOf(CURLcode code, long responseCode)
+// What failed, told apart as the user can act on it: only a connection never made asks him to
+// check his connection.
+MailOutcome outcomeOf(CURLcode code, long responseCode, long verifyResult)
 {
     switch (code) {
     case CURLE_OK: return MailOutcome::Sent;
@@ -90,17 +97,39 @@ MailOutcome outcomeOf(CURLcode code, long responseCode)
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_CONNECT:
     case CURLE_OPERATION_TIMEDOUT:
-    case CURLE_USE_SSL_FAILED:
-    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_URL_MALFORMAT: return MailOutcome::ConnectionFailed;
+    case CURLE_USE_SSL_FAILED: return MailOutcome::NoStartTls;
     case CURLE_PEER_FAILED_VERIFICATION:
+        // The handshake's verification result; libcurl's own name check after it leaves none.
+        return verifyResult == X509_V_ERR_HOSTNAME_MISMATCH || verifyResult == X509_V_ERR_IP_ADDRESS_MISMATCH
+                       || verifyResult == X509_V_OK || verifyResult == X509_V_ERR_UNSPECIFIED
+                   ? MailOutcome::CertificateName
+                   : MailOutcome::CertificateUntrusted;
+    case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_CIPHER:
-    case CURLE_GOT_NOTHING:
-    case CURLE_URL_MALFORMAT: return MailOutcome::ConnectionFailed;
+    case CURLE_SSL_CIPHER: return MailOutcome::TlsFailed;
     default: return MailOutcome::Failed;
     }
+}
+
+// Over the roots libcurl loaded, those of OpenSSL's default paths; and the server's name
+// checked in the handshake itself, so that a certificate for another name is told by its own
+// verification result (libcurl checks the name again after it).
+CURLcode prepareTls(CURL*, void* sslContext, void* host)
+{
+    auto* ctx = static_cast<SSL_CTX*>(sslContext);
+    crypto_detail::addDefaultRoots(SSL_CTX_get_cert_store(ctx));
+    const char* name = static_cast<const QByteArray*>(host)->constData();
+    X509_VERIFY_PARAM* param = SSL_CTX_get0_param(ctx);
+    if (X509_VERIFY_PARAM_set1_ip_asc(param, name) != 1) {
+        X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+        X509_VERIFY_PARAM_set1_host(param, name, 0);
+    }
+    ERR_clear_error();
+    return CURLE_OK;
 }
 
 struct CurlDeleter {
@@ -169,19 +198,19 @@ MailResult sendMail(const MailServer& server, const MailMessage& message)
     for (const QString& path : message.attachments) {
         const QFileInfo info(path);
         if (!info.isFile() || !info.isReadable())
-            return {MailOutcome::AttachmentUnreadable, path};
+            return {MailOutcome::AttachmentUnreadable, path, {}};
     }
     initialiseCurl();
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
-        return {MailOutcome::Failed, QStringLiteral("libcurl")};
+        return {MailOutcome::Failed, QStringLiteral("libcurl"), {}};
     CURL* c = curl.get();
 
-    const QByteArray url = "smtp://" + QUrl::toAce(server.host) + ':' + QByteArray::number(server.port);
+    const QByteArray host = QUrl::toAce(server.host);
+    const QByteArray url = "smtp://" + host + ':' + QByteArray::number(server.port);
     QByteArray user = server.userName.toUtf8();
     QByteArray password = server.password.toUtf8();
     const QByteArray from = '<' + addressBytes(message.from) + '>';
-    const QByteArray caFile = server.caFile.toLocal8Bit();
 
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp");
@@ -189,8 +218,8 @@ MailResult sendMail(const MailServer& server, const MailMessage& message)
     curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.isEmpty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+    curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, &prepareTls);
+    curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &host);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(server.connectTimeoutMs));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(server.totalTimeoutMs));
     curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
@@ -229,10 +258,14 @@ MailResult sendMail(const MailServer& server, const MailMessage& message)
     const CURLcode code = curl_easy_perform(c);
     long response = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response);
+    long verifyResult = X509_V_OK;
+    curl_easy_getinfo(c, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
     wipe(password);
     wipe(user);
     MailResult result;
-    result.outcome = outcomeOf(code, response);
+    result.outcome = outcomeOf(code, response, verifyResult);
+    if (result.outcome == MailOutcome::CertificateUntrusted)
+        result.certificateReason = QString::fromLatin1(X509_verify_cert_error_string(verifyResult));
     result.detail = QString::fromUtf8(reason[0] ? reason : curl_easy_strerror(code));
     if (response > 0)
         result.detail += QStringLiteral(" (%1)").arg(response);

@@ -1,8 +1,9 @@
 #pragma once
 // Sending one e-mail over SMTP (libcurl). The connection is always upgraded with STARTTLS
-// before anything else is said (a server that offers no STARTTLS is a failed connection, so a
-// login never goes in clear), and the server's certificate and name are always checked.
-// Nothing of a sending is logged.
+// before anything else is said (a server that offers no STARTTLS is refused, so a login never
+// goes in clear), and the server's certificate and name are always checked against the roots
+// libcurl trusts and those OpenSSL's default paths name (SSL_CERT_FILE, SSL_CERT_DIR), the
+// same roots the signature check trusts. Nothing of a sending is logged.
 
 #include <QString>
 #include <QStringList>
@@ -14,8 +15,6 @@ struct MailServer {
     int port = 25;
     QString userName;
     QString password;
-    // A CA file trusted in place of the system's store (tests); checking is never switched off.
-    QString caFile;
     int connectTimeoutMs = 30000;
     int totalTimeoutMs = 120000;
 };
@@ -30,7 +29,11 @@ struct MailMessage {
 
 enum class MailOutcome {
     Sent,
-    ConnectionFailed, // name, connection, TLS, certificate, time limit, no STARTTLS
+    ConnectionFailed,     // no connection made: name not found, refused, no answer in time
+    NoStartTls,           // the server offers no STARTTLS
+    CertificateName,      // the server's certificate is for another name
+    CertificateUntrusted, // its chain ends at no trusted root, or has expired
+    TlsFailed,            // the encrypted connection failed otherwise
     LoginRefused,
     MessageRefused, // the sender, the recipient or the message refused
     AttachmentUnreadable,
@@ -40,6 +43,8 @@ enum class MailOutcome {
 struct MailResult {
     MailOutcome outcome = MailOutcome::Failed;
     QString detail; // libcurl's reason, for the caller's protocol; holds no secret
+    // OpenSSL's reason for an untrusted certificate ("certificate has expired"), else empty.
+    QString certificateReason;
 };
 
 // "host" or "host:port"; the port is `defaultPort` without one. False for an empty host or a

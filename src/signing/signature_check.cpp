@@ -25,7 +25,7 @@ constexpr qint64 LargestSignature = 16 << 20;
 
 QStringList trustedCertificateFiles()
 {
-    const QString folder = Files::fromStoredPath(frame::programSetting(TrustedCertificatesFolderKey).trimmed());
+    const QString folder = Files::fromStoredPath(frame::programSetting(frame::TrustedCertificatesFolderKey).trimmed());
     return folder.isEmpty() ? QStringList() : Files().filesIn(folder);
 }
 

@@ -11,8 +11,8 @@
 
 namespace kvx::signing {
 
-// Settings store, section "Settings": a folder of certificates trusted beside the system's.
-inline const QString TrustedCertificatesFolderKey = QStringLiteral("ПапкаДоверенныхСертификатов");
+// The certificates of the folder the settings name (frame::TrustedCertificatesFolderKey),
+// trusted beside the system's.
 QStringList trustedCertificateFiles();
 
 struct SignatureReport {

@@ -241,7 +241,7 @@ TEST_F(Commands, F1HandsTheGuideToTheDesktop)
     EXPECT_TRUE(test::prompts().texts().isEmpty()) << test::prompts().texts().join(u'\n').toStdString();
 }
 
-TEST(ProgramCommandLine, HelpPrintsTheUsageAndAnUnknownOptionIsAnError)
+TEST(ProgramCommandLine, HelpAndVersionPrintAndAnUnknownOptionIsAnError)
 {
     QProcess p;
     p.start(QStringLiteral(KVX_PROGRAM_FILE), {QStringLiteral("--help")});
@@ -250,6 +250,16 @@ TEST(ProgramCommandLine, HelpPrintsTheUsageAndAnUnknownOptionIsAnError)
     const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QStringLiteral("--convert-kladr"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QString::fromUtf8("ФАЙЛ"))) << out.toStdString();
+
+    EXPECT_TRUE(out.contains(QStringLiteral("--version"))) << out.toStdString();
+
+    // The name and the version on one line, as Linux programs print them.
+    p.start(QStringLiteral(KVX_PROGRAM_FILE), {QStringLiteral("--version")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardOutput()),
+              frame::ApplicationTitle + u' ' + frame::versionText() + u'\n');
+    EXPECT_TRUE(p.readAllStandardError().isEmpty());
 
     p.start(QStringLiteral(KVX_PROGRAM_FILE), {QStringLiteral("--no-such-option")});
     ASSERT_TRUE(p.waitForFinished(30000));

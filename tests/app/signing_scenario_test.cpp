@@ -3,6 +3,7 @@
 
 #include "program_fixture.h"
 
+#include "frame/settings_keys.h"
 #include "platform/files.h"
 #include "platform/zip.h"
 #include "project/migration_fields.h"
@@ -50,7 +51,7 @@ TEST_F(SigningScenario, TheWrittenPlanIsSignedPackedWithItsSignatureAndChecked)
                                   test::referenceDir() + QStringLiteral("/schemas"));
     const test::Signers& s = test::signers();
     platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"),
-                                  signing::TrustedCertificatesFolderKey, Files::parentFolder(s.ca.certificate));
+                                  frame::TrustedCertificatesFolderKey, Files::parentFolder(s.ca.certificate));
     start();
     test::ProjectFiller fill(doc());
     fill.version06Title();

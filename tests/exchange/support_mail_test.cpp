@@ -4,13 +4,17 @@
 #include "exchange/support_archive.h"
 #include "exchange/support_mail.h"
 #include "frame/names.h"
+#include "frame/settings_keys.h"
+#include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
+#include "support/installation_file.h"
 #include "support/smtp_server.h"
 #include "support/test_env.h"
 #include "support/texts.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace kvx;
@@ -107,18 +111,18 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(ca.caCertificate.isEmpty());
-        SupportMailBuild& b = supportMailBuild();
-        b.recipient = QStringLiteral("support@example.test");
-        b.sender = QStringLiteral("robot@example.test");
-        b.serverDefault.clear();
-        b.caFile = ca.caCertificate;
-        b.connectTimeoutMs = 10000;
-        b.totalTimeoutMs = 20000;
-        platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("mail"));
+        test::trustCaFile(ca.caCertificate);
+        supportMailLimits() = {10000, 20000};
+        test::writeInstallation("");
+        platform::SettingsStore::remove(frame::ApplicationTitle, frame::MailSection);
     }
-    static void mailSetting(const char* key, const QString& value)
+    static void mailSetting(const QString& key, const QString& value)
     {
-        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("mail"), QString::fromLatin1(key), value);
+        platform::SettingsStore::save(frame::ApplicationTitle, frame::MailSection, key, value);
+    }
+    static QString storedMail(const QString& key)
+    {
+        return platform::SettingsStore::get(frame::ApplicationTitle, frame::MailSection, key, S("<нет>"));
     }
     static inline test::TestCa ca;
 };
@@ -127,9 +131,10 @@ TEST_F(SupportSending, StoresOneMessageWithItsAttachmentsInOrder)
 {
     test::SmtpTestServer server(QStringLiteral("ok"), ca, QStringLiteral("login@example.test"), S("пароль 1"));
     ASSERT_TRUE(server.running());
-    mailSetting("smtpserver", server.address());
-    mailSetting("sendusername", QStringLiteral("login@example.test"));
-    mailSetting("sendpassword", EncryptText(S("пароль 1")));
+    mailSetting(frame::MailServerKey, server.address());
+    mailSetting(frame::MailLoginKey, QStringLiteral("login@example.test"));
+    mailSetting(frame::MailPasswordKey, EncryptText(S("пароль 1")));
+    mailSetting(frame::MailSenderKey, QStringLiteral("robot@example.test"));
     const QString folder = test::freshFolder(QStringLiteral("files"));
     const QString first = Files::join(folder, S("Архив проекта.zip"));
     const QString second = Files::join(folder, QStringLiteral("notes.txt"));
@@ -147,7 +152,7 @@ TEST_F(SupportSending, StoresOneMessageWithItsAttachmentsInOrder)
     EXPECT_TRUE(m.contains("Subject: =?UTF-8?B?"));
     EXPECT_TRUE(m.contains("text/plain; charset=UTF-8"));
     EXPECT_TRUE(m.contains(S("Текст\r\nстрока 2").toUtf8().toBase64()));
-    // The login is the account's; the envelope's sender stays the build's.
+    // The login is the account's; the envelope's sender is the one the settings name.
     EXPECT_TRUE(server.events().contains(QStringLiteral("from robot@example.test")));
     const QByteArray zipName =
         "filename*=UTF-8''%D0%90%D1%80%D1%85%D0%B8%D0%B2%20%D0%BF%D1%80%D0%BE%D0%B5%D0%BA%D1%82%D0%B0.zip";
@@ -158,25 +163,67 @@ TEST_F(SupportSending, StoresOneMessageWithItsAttachmentsInOrder)
     EXPECT_GT(m.indexOf(zipName, b), b); // the same file twice
 }
 
-TEST_F(SupportSending, NothingGoesOutWithoutAccountOrReadableAttachment)
+// The installation's server and mailbox stand for absent keys only; the sender is the login
+// when that is an address; nothing goes out without a readable attachment.
+TEST_F(SupportSending, InstallationDefaultsAndTheLoginAsSender)
 {
     test::SmtpTestServer server(QStringLiteral("ok"), ca, QStringLiteral("robot@example.test"), QStringLiteral("pw"));
     ASSERT_TRUE(server.running());
-    // A key present with an empty value is not replaced by its default.
-    mailSetting("smtpserver", server.address());
-    mailSetting("sendpassword", QStringLiteral("pw"));
-    mailSetting("sendusername", QString());
-    EXPECT_EQ(Send_Mail(QStringLiteral("support@example.test"), QStringLiteral("s"), QStringLiteral("t"), {}),
-              SendMailNotConfigured);
-    // The password as the user wrote it, the login by default the sender.
-    platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("mail"), QStringLiteral("sendusername"));
-    EXPECT_EQ(Send_Mail(QStringLiteral("support@example.test"), QStringLiteral("s"), QStringLiteral("t"),
+    test::writeInstallation("[Support]\nRecipient=help@example.test\nServer=" + server.address().toLatin1() + "\n");
+    EXPECT_EQ(supportRecipient(), QStringLiteral("help@example.test"));
+    mailSetting(frame::MailLoginKey, QStringLiteral("robot@example.test"));
+    mailSetting(frame::MailPasswordKey, EncryptText(QStringLiteral("pw")));
+    EXPECT_EQ(Send_Mail(supportRecipient(), QStringLiteral("s"), QStringLiteral("t"),
                         {test::freshFolder() + QStringLiteral("/gone.zip")}),
               SendMailAttachmentUnreadable);
     EXPECT_TRUE(server.events().isEmpty());
-    EXPECT_EQ(Send_Mail(QStringLiteral("support@example.test"), QStringLiteral("s"), QStringLiteral("t"), {}),
+    EXPECT_EQ(Send_Mail(supportRecipient(), QStringLiteral("s"), QStringLiteral("t"), {}), SendMailSucceeded);
+    EXPECT_EQ(server.events(), (QStringList{QStringLiteral("auth"), QStringLiteral("from robot@example.test"),
+                                            QStringLiteral("to help@example.test")}));
+
+    // Present and empty, a key is not replaced by the installation's value.
+    mailSetting(frame::MailRecipientKey, QString());
+    EXPECT_EQ(supportRecipient(), QString());
+    mailSetting(frame::MailServerKey, QString());
+    SendMailDetail detail;
+    EXPECT_EQ(Send_Mail(QStringLiteral("help@example.test"), QStringLiteral("s"), QStringLiteral("t"), {}, &detail),
+              SendMailNotConfigured);
+    EXPECT_EQ(detail.field, MailServerCaption);
+    mailSetting(frame::MailServerKey, QStringLiteral("localhost:70000"));
+    EXPECT_EQ(Send_Mail(QStringLiteral("help@example.test"), QStringLiteral("s"), QStringLiteral("t"), {}, &detail),
+              SendMailNotConfigured);
+    EXPECT_EQ(detail.field, MailServerCaption);
+    EXPECT_FALSE(detail.fault.isEmpty());
+    EXPECT_EQ(server.messages().size(), 1);
+}
+
+// A password written into the settings file by hand is used, and kept sealed from then on; a
+// sealed one that no longer opens is never sent, and stays as it was.
+TEST_F(SupportSending, HandWrittenPasswordIsSealedAndAForeignOneNeverSent)
+{
+    test::SmtpTestServer server(QStringLiteral("ok"), ca, QStringLiteral("robot@example.test"), S("пароль 7"));
+    ASSERT_TRUE(server.running());
+    mailSetting(frame::MailServerKey, server.address());
+    mailSetting(frame::MailLoginKey, QStringLiteral("robot@example.test"));
+    mailSetting(frame::MailPasswordKey, S("пароль 7"));
+    EXPECT_EQ(Send_Mail(QStringLiteral("help@example.test"), QStringLiteral("s"), QStringLiteral("t"), {}),
               SendMailSucceeded);
     EXPECT_EQ(server.messages().size(), 1);
+    const QString sealed = storedMail(frame::MailPasswordKey);
+    EXPECT_TRUE(IsSealedText(sealed)) << sealed.toStdString();
+    EXPECT_EQ(DecryptText(sealed), S("пароль 7"));
+    QFile file(platform::SettingsStore::filePath(frame::ApplicationTitle));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains(S("пароль 7").toUtf8()));
+
+    const QString foreign =
+        QString::fromLatin1((QByteArray(1, platform::Crypto::SealVersion) + QByteArray(40, 'k')).toBase64());
+    mailSetting(frame::MailPasswordKey, foreign);
+    EXPECT_EQ(storedMailPassword().state, StoredMailPassword::Unreadable);
+    EXPECT_EQ(Send_Mail(QStringLiteral("help@example.test"), QStringLiteral("s"), QStringLiteral("t"), {}),
+              SendMailPasswordUnreadable);
+    EXPECT_EQ(storedMail(frame::MailPasswordKey), foreign);
+    EXPECT_EQ(server.events().count(QStringLiteral("auth")), 1);
 }
 
 } // namespace

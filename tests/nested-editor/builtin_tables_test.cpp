@@ -86,7 +86,7 @@ const KindCount NestedKinds[] = {
     {"InputData/Documents/Document06", 13, 0},
     {"DocumentAct02", 8, 0},
     {"Настройки", 11, 0},
-    {"Отправка", 14, 0},
+    {"Отправка", 22, 0},
 };
 const char* const AddressKinds[] = {"Адрес", "Адрес01", "Адрес05", "АдресБезНеформ05"};
 
@@ -109,7 +109,7 @@ TEST(NestedBuiltinTables, EveryLineIsOneRecordOfItsWidth)
         const ParsedTable& table;
         int width;
         int records;
-    } tables[] = {{"fields.txt", fieldTable(), nested::field::Width, 383},
+    } tables[] = {{"fields.txt", fieldTable(), nested::field::Width, 391},
                   {"columns.txt", columnTable(), nested::column::Width, 53},
                   {"lists.txt", listTable(), nested::list::Width, 1582}};
     for (const auto& t : tables) {
@@ -181,17 +181,17 @@ TEST(NestedBuiltinTables, FieldKindsAsTheKindsListThem)
         ++kinds[k];
     const std::map<QString, int> want = {
         {QString(), 1},
-        {QStringLiteral("Текст"), 182},
+        {QStringLiteral("Текст"), 186},
         {QStringLiteral("ТекстДата"), 30},
         {QStringLiteral("Комбо"), 61},
         {QStringLiteral("ГалочкаДа"), 17},
         {QStringLiteral("ГалочкаНет"), 10},
         {QStringLiteral("Таблица"), 16},
-        {QStringLiteral("Разделитель"), 30},
+        {QStringLiteral("Разделитель"), 32},
         {QStringLiteral("Исправить"), 27},
-        {QStringLiteral("Обзор"), 7},
+        {QStringLiteral("Обзор"), 8},
         {QStringLiteral("Выбор"), 1},
-        {QStringLiteral("Пароль"), 1},
+        {QStringLiteral("Пароль"), 2},
     };
     EXPECT_EQ(kinds, want);
     // The one record without a kind is the request's bare caption, its first record.
@@ -317,9 +317,28 @@ TEST(NestedBuiltinTables, SettingsIdsAreTheSettingsKeys)
     EXPECT_EQ(settings[0], QStringList({"МПАрхивЗипВЗип", "МПЗаявление", "МПЗаявлениеВерсия", "МПЗаявлениеВАрхив",
                                         "МПЗаявлениеОКУ", "МПЗаявительСведXML", "МПЗаявительСвед", "МПОтправительКод",
                                         "МПОтправительНаим", "NewVersionMsgBox", "ShowOnStart"}));
-    EXPECT_EQ(settings[1], QStringList({"МППортал", "МПТаймаутПортал", "МПВедрин", "МПВедринОбновление",
-                                        "МПТаймаутСайт", "МПСертификат", "МПОбновление", "", "МПЛогин", "МППароль", "",
-                                        "МПРегионПакет", "МПОКАТОПакет", "МПОКТМОПакет"}));
+    EXPECT_EQ(settings[1], QStringList({"МППортал",
+                                        "МПТаймаутПортал",
+                                        "МПВедрин",
+                                        "МПВедринОбновление",
+                                        "МПТаймаутСайт",
+                                        "МПСертификат",
+                                        "МПОбновление",
+                                        "",
+                                        "МПЛогин",
+                                        "МППароль",
+                                        "",
+                                        "МПРегионПакет",
+                                        "МПОКАТОПакет",
+                                        "МПОКТМОПакет",
+                                        "",
+                                        "smtpserver",
+                                        "sendusername",
+                                        "sendpassword",
+                                        "sendfrom",
+                                        "sendto",
+                                        "",
+                                        "ПапкаДоверенныхСертификатов"}));
 }
 
 // A few records whose texts and limits are easy to get wrong.
@@ -351,6 +370,10 @@ TEST(NestedBuiltinTables, TellingFieldsKeepTheirTextsAndLimits)
         {"Отправка", "МППароль", sEM, "Пароль"},
         {"Отправка", "МПСертификат", sEM, "Выбор"},
         {"Отправка", "МПРегионПакет", idCSM, "dRegionsRF"},
+        {"Отправка", "smtpserver", shm, "(адрес или адрес:порт; только с шифрованием STARTTLS)"},
+        {"Отправка", "sendpassword", sEM, "Пароль"},
+        {"Отправка", "ПапкаДоверенныхСертификатов", sEM, "Обзор"},
+        {"Отправка", "ПапкаДоверенныхСертификатов", redM, "5"},
         {"Declarant03", "Declarant/GKN1:Person/Person2:Document", sFiltrM, "008001"},
         {"DocumentAct02", "Document/Doc1:AppliedFile/@Name", redM, "pxz"},
     };

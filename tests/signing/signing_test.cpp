@@ -2,6 +2,7 @@
 // signed, the key's refusals, the question before replacing a signature, the protocol.
 
 #include "frame/protocol.h"
+#include "frame/settings_keys.h"
 #include "platform/crypto.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
@@ -280,7 +281,7 @@ TEST_F(Signing, TheCheckTellsTheSignerAndWhyASignatureIsWrong)
     fullProject();
     signAll(SigningMode::Plan);
     platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"),
-                                  signing::TrustedCertificatesFolderKey,
+                                  frame::TrustedCertificatesFolderKey,
                                   Files::parentFolder(test::signers().ca.certificate));
     // Chosen by its document, or by its signature.
     for (const QString& chosen : {plan, sigOf(plan)}) {

@@ -1,6 +1,7 @@
 #pragma once
 // A loopback SMTP server for the mail tests (tests/support/smtp_server.py on aiosmtpd):
-// STARTTLS required with a certificate for "localhost" from a CA the test makes, AUTH against
+// STARTTLS required with a certificate from a CA the test makes (for "localhost" unless the
+// test names another), which the program trusts through SSL_CERT_FILE; AUTH against
 // one account, every message taken kept as a file in the server's folder. Started by the
 // test, stopped when the object goes.
 
@@ -18,14 +19,15 @@
 
 namespace kvx::test {
 
-// A CA and a certificate for localhost signed by it; empty paths when openssl failed.
+// A CA and a server's certificate signed by it; empty paths when openssl failed.
 struct TestCa {
     QString caCertificate;
     QString serverCertificate;
     QString serverKey;
 };
 
-inline TestCa makeTestCa(const QString& folder, const QString& name)
+// The CA "Test CA <name>" and its certificate for the server `host`, in files named after `name`.
+inline TestCa makeTestCa(const QString& folder, const QString& name, const QString& host = QStringLiteral("localhost"))
 {
     const QString base = folder + u'/' + name;
     TestCa ca{base + QStringLiteral("-ca.pem"), base + QStringLiteral("-server.pem"),
@@ -35,7 +37,7 @@ inline TestCa makeTestCa(const QString& folder, const QString& name)
     const QString extensions = base + QStringLiteral("-server.ext");
     QFile ext(extensions);
     ext.open(QIODevice::WriteOnly);
-    ext.write("subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\n");
+    ext.write("subjectAltName=DNS:" + host.toLatin1() + "\nbasicConstraints=CA:FALSE\n");
     ext.close();
     const bool ok =
         runOpenssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
@@ -44,7 +46,7 @@ inline TestCa makeTestCa(const QString& folder, const QString& name)
                     QStringLiteral("-subj"), QStringLiteral("/CN=Test CA ") + name})
         && runOpenssl({QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
                        QStringLiteral("-nodes"), QStringLiteral("-keyout"), ca.serverKey, QStringLiteral("-out"),
-                       request, QStringLiteral("-subj"), QStringLiteral("/CN=localhost")})
+                       request, QStringLiteral("-subj"), QStringLiteral("/CN=") + host})
         && runOpenssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), request,
                        QStringLiteral("-CA"), ca.caCertificate, QStringLiteral("-CAkey"), caKey,
                        QStringLiteral("-CAcreateserial"), QStringLiteral("-out"), ca.serverCertificate,
@@ -57,6 +59,12 @@ inline QString smtpPython()
 {
     return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
                                                                  : QStringLiteral("python3");
+}
+
+// The CA file the program trusts beside the system's, as a user names it (SSL_CERT_FILE).
+inline void trustCaFile(const QString& file)
+{
+    qputenv("SSL_CERT_FILE", QFile::encodeName(file));
 }
 
 class SmtpTestServer {

@@ -72,13 +72,15 @@ void prepareEnvironment()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QString r = root().path();
-    for (const char* sub : {"program", "config", "data", "xdgconfig", "cache"})
+    for (const char* sub : {"program", "config", "data", "xdgconfig", "xdgsystem", "cache"})
         QDir().mkpath(r + u'/' + QString::fromLatin1(sub));
     qputenv("KVX_PROGRAM_DIR", (r + QStringLiteral("/program")).toUtf8());
     qputenv("KVX_CONFIG_DIR", (r + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (r + QStringLiteral("/data")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (r + QStringLiteral("/xdgconfig")).toUtf8());
     qputenv("XDG_CACHE_HOME", (r + QStringLiteral("/cache")).toUtf8());
+    // The machine's own installation values stay out of the tests.
+    qputenv("XDG_CONFIG_DIRS", (r + QStringLiteral("/xdgsystem")).toUtf8());
 }
 
 class PromptsListener : public ::testing::EmptyTestEventListener {

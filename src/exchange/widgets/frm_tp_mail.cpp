@@ -3,6 +3,7 @@
 #include "document/document.h"
 #include "exchange/support_archive.h"
 #include "exchange/support_mail.h"
+#include "frame/installation.h"
 #include "frame/names.h"
 #include "frame/program_window.h"
 #include "frame/settings_keys.h"
@@ -77,7 +78,7 @@ frmTPmail::frmTPmail(QWidget* owner) : QDialog(owner)
     line(Label1, Text1, QStringLiteral("! Тема сообщения"), "Text1");
     line(Label4, Text4, QStringLiteral("! Ваши фамилия, имя, отчество"), "Text4");
     line(Label5, Text5, QStringLiteral("! Эл. почта для обратной связи"), "Text5");
-    line(Label6, Text6, QStringLiteral("! Логин для входа на сайт ") + supportMailBuild().siteAddress, "Text6");
+    line(Label6, Text6, QStringLiteral("! Логин для входа на сайт ") + frame::installation().supportSite, "Text6");
     Label2 = new QLabel(QStringLiteral("! Текст сообщения"), Frame2);
     Text2 = new QPlainTextEdit(Frame2);
     Text2->setObjectName(QStringLiteral("Text2"));
@@ -243,22 +244,27 @@ void frmTPmail::Ok_Click()
     Ok->setEnabled(false);
     Cancel->setEnabled(false);
     status(QStringLiteral("Подождите, идет отправка письма в техническую поддержку"));
-    const int result = sendInBackground(Text1->text(), text, attachments);
+    SendMailDetail detail;
+    const int result = sendInBackground(Text1->text(), text, attachments, detail);
     Ok->setEnabled(true);
     Cancel->setEnabled(true);
     saveUserSetting(QStringLiteral("frmMAILFIO"), Text4->text());
     saveUserSetting(QStringLiteral("frmMAILEmail"), Text5->text());
     saveUserSetting(QStringLiteral("frmMAILLogin"), Text6->text());
-    report(result);
+    report(result, detail);
 }
 
-int frmTPmail::sendInBackground(const QString& subject, const QString& text, const QStringList& attachments)
+int frmTPmail::sendInBackground(const QString& subject, const QString& text, const QStringList& attachments,
+                                SendMailDetail& detail)
 {
-    const QString to = supportMailBuild().recipient;
+    // The settings are read here, on the window's thread; the worker only talks to the server.
+    SupportMailAccount account;
+    if (const int read = readSupportMailAccount(supportRecipient(), &account, &detail); read != SendMailSucceeded)
+        return read;
     int result = SendMailFailed;
     sending_ = true;
     QEventLoop loop;
-    QThread* worker = QThread::create([&] { result = Send_Mail(to, subject, text, attachments); });
+    QThread* worker = QThread::create([&] { result = sendSupportMail(account, subject, text, attachments, &detail); });
     connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
     loop.exec();
@@ -268,7 +274,54 @@ int frmTPmail::sendInBackground(const QString& subject, const QString& text, con
     return result;
 }
 
-void frmTPmail::report(int result)
+QString frmTPmail::failureText(int result, const SendMailDetail& detail)
+{
+    const QString notSent = QStringLiteral("Сообщение не отправлено: ");
+    const QString where = QStringLiteral(" на вкладке \"Отправка\" окна \"Настройки\"");
+    const auto withReason = [](const QString& text, const QString& reason) {
+        return reason.isEmpty() ? text + u'.' : text + QStringLiteral(" (") + reason + QStringLiteral(").");
+    };
+    switch (result) {
+    case SendMailConnectionFailed:
+        return QStringLiteral(
+            "При отправке сообщения произошла ошибка. Проверьте интернет соединение или повторите попытку позже.");
+    case SendMailNotTaken:
+        return QStringLiteral("Превышен лимит отправок сообщений в техническую поддержку. Попробуйте позже.");
+    case SendMailLoginRefused:
+        return QStringLiteral("SMTP сервер ответил отказом: логин или пароль почты не подходят.");
+    case SendMailNoStartTls:
+        return notSent
+               + QStringLiteral("почтовый сервер не предлагает шифрование (STARTTLS), а без него пароль не передается. "
+                                "Проверьте адрес и порт сервера.");
+    case SendMailCertificateName:
+        return notSent + QStringLiteral("сертификат почтового сервера выдан не для \"") + detail.server
+               + QStringLiteral("\".");
+    case SendMailCertificateUntrusted:
+        return withReason(
+            notSent + QStringLiteral("сертификат почтового сервера не подтвержден доверенным удостоверяющим центром"),
+            detail.reason);
+    case SendMailTlsFailed:
+        return withReason(notSent + QStringLiteral("не удалось установить шифрованное соединение с почтовым сервером"),
+                          detail.reason);
+    case SendMailNotConfigured:
+        return withReason(notSent
+                              + (detail.fault.isEmpty() ? QStringLiteral("не заполнено поле \"")
+                                                        : QStringLiteral("неверно заполнено поле \""))
+                              + detail.field + u'"' + where,
+                          detail.fault);
+    case SendMailPasswordUnreadable:
+        return notSent
+               + QStringLiteral("сохраненный пароль почты не удается прочитать (он сохранен с другим ключом шифрования "
+                                "или поврежден). Введите его заново в поле \"")
+               + MailPasswordCaption + u'"' + where + u'.';
+    default:
+        return QStringLiteral(
+            "Произошел сбой при отправке. Не удается отправить сообщение, так как приложенный файл занят другим "
+            "процессом.");
+    }
+}
+
+void frmTPmail::report(int result, const SendMailDetail& detail)
 {
     if (result == SendMailSucceeded) {
         platform::prompts().information(QStringLiteral(
@@ -279,24 +332,13 @@ void frmTPmail::report(int result)
         accept();
         return;
     }
-    if (result == SendMailConnectionFailed) {
-        warn(QStringLiteral(
-            "При отправке сообщения произошла ошибка. Проверьте интернет соединение или повторите попытку "
-            "позже."));
+    // The connection's message comes before the status text, every other after it.
+    const bool connection = result == SendMailConnectionFailed;
+    if (!connection)
         status(FailedStatus);
-        return;
-    }
-    status(FailedStatus);
-    if (result == SendMailNotTaken)
-        warn(QStringLiteral("Превышен лимит отправок сообщений в техническую поддержку. Попробуйте позже."));
-    else if (result == SendMailLoginRefused)
-        warn(QStringLiteral("SMTP сервер ответил отказом"));
-    else if (result == SendMailNotConfigured)
-        warn(QStringLiteral("Сообщение не отправлено: почтовый сервер для писем в техническую поддержку не настроен."));
-    else
-        warn(QStringLiteral(
-            "Произошел сбой при отправке. Не удается отправить сообщение, так как приложенный файл занят "
-            "другим процессом."));
+    warn(failureText(result, detail));
+    if (connection)
+        status(FailedStatus);
 }
 
 void frmTPmail::Cancel_Click()

@@ -4,6 +4,8 @@
 // Modal over the main window ("keySendMail"); the sending runs on a worker thread while the
 // window waits with its buttons disabled.
 
+#include "exchange/support_mail.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -60,6 +62,9 @@ public:
 
     void reject() override;
 
+    // What the window says of a sending that failed.
+    static QString failureText(int result, const SendMailDetail& detail);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -67,8 +72,9 @@ protected:
 private:
     void setRow(int index, const QString& path);
     bool requiredFieldsFilled();
-    int sendInBackground(const QString& subject, const QString& text, const QStringList& attachments);
-    void report(int result);
+    int sendInBackground(const QString& subject, const QString& text, const QStringList& attachments,
+                         SendMailDetail& detail);
+    void report(int result, const SendMailDetail& detail);
     void Form_Unload();
 
     std::array<QString, 3> tags_;

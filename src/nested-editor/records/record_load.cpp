@@ -175,30 +175,35 @@ void fillFromSettings(NestedRecord& record, int i)
     const QString& id = record.sIM()[i];
     const QString& kind = record.sEM()[i];
     const document::ElementHandle control = record.Элемент(i, 0);
-    // The password opens empty: it is never read back, and an empty field keeps it.
-    if (kind == kinds::Table || kind == kinds::Password)
+    if (kind == kinds::Table)
         return;
+    // A password opens empty: it is never read back, and an empty field keeps it. Reading it
+    // seals a mail password written by hand.
+    if (kind == kinds::Password) {
+        storedPassword(id);
+        return;
+    }
     if (kind == kinds::TextDate) {
-        const QString v = frame::programSetting(id);
+        const QString v = storedSetting(id);
         control.setText(v.isEmpty() ? QString() : shownDate(v));
     } else if (kind == kinds::Date) {
-        control.setText(shownDate(frame::programSetting(id, today())));
+        control.setText(shownDate(storedSetting(id, today())));
     } else if (kind == kinds::CheckYes || kind == kinds::CheckNo) {
         bool number = false;
-        const int v = frame::programSetting(id, kind == kinds::CheckYes ? QStringLiteral("1") : QStringLiteral("0"))
-                          .toInt(&number);
+        const int v =
+            storedSetting(id, kind == kinds::CheckYes ? QStringLiteral("1") : QStringLiteral("0")).toInt(&number);
         if (number)
             control.setChecked(v != 0);
     } else if (kind == kinds::Record) {
-        control.setText(frame::programSetting(id));
+        control.setText(storedSetting(id));
     } else if (isBuiltInAddress(id)) {
         control.setText(BuiltInSetting(id));
     } else if (id == frame::SenderCertificateKey) {
         // The certificate the user keeps; the installation's until he keeps one.
-        const QString stored = frame::programSetting(id);
+        const QString stored = storedSetting(id);
         control.setText(stored.isEmpty() ? BuiltInSetting(id) : stored);
     } else {
-        control.setText(fitted(record, i, displayValue(record, i, frame::programSetting(id))));
+        control.setText(fitted(record, i, displayValue(record, i, storedSetting(id))));
     }
 }
 

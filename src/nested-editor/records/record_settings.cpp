@@ -2,13 +2,12 @@
 
 #include "document/element_codes.h"
 #include "exchange/stored_texts.h"
+#include "exchange/support_mail.h"
+#include "frame/installation.h"
 #include "frame/names.h"
-#include "frame/settings_keys.h"
 #include "nested-editor/nested_record.h"
 #include "nested-editor/records/record_build.h"
 #include "platform/settings_store.h"
-
-#include <QSettings>
 
 namespace kvx::nested_editor::records {
 
@@ -16,39 +15,68 @@ namespace kinds = document::kinds;
 
 namespace {
 
-struct Installation {
-    QString portalHost;
-    QString servicesHost;
-    QString certificate;
-};
-
-const Installation& installation()
-{
-    static const Installation values = [] {
-        const QSettings file(QStringLiteral(":/installation/installation.ini"), QSettings::IniFormat);
-        return Installation{file.value(QStringLiteral("Hosts/Portal")).toString().trimmed(),
-                            file.value(QStringLiteral("Hosts/Services")).toString().trimmed(),
-                            file.value(QStringLiteral("Sender/Certificate")).toString().trimmed()};
-    }();
-    return values;
-}
-
 // "https://" + host + rest, nothing without a host.
 QString serviceAddress(const QString& host, const QString& rest)
 {
     return host.isEmpty() ? QString() : QStringLiteral("https://") + host + rest;
 }
 
-void storeSetting(const QString& key, const QString& value)
+struct MailField {
+    const QString& key;
+    QString frame::Installation::*installed;
+};
+
+// The support mail's fields: their ids are the keys of "mail".
+const MailField MailFields[] = {
+    {frame::MailServerKey, &frame::Installation::supportServer},
+    {frame::MailLoginKey, nullptr},
+    {frame::MailPasswordKey, nullptr},
+    {frame::MailSenderKey, nullptr},
+    {frame::MailRecipientKey, &frame::Installation::supportRecipient},
+};
+
+void storeSetting(const QString& fieldId, const QString& value)
 {
-    platform::SettingsStore::save(frame::ApplicationTitle, frame::FieldSettingsSection, key, value);
+    const SettingPlace place = settingPlace(fieldId);
+    if (!place.installed.isEmpty() && (value.isEmpty() || value == place.installed))
+        platform::SettingsStore::remove(frame::ApplicationTitle, place.section, place.key);
+    else
+        platform::SettingsStore::save(frame::ApplicationTitle, place.section, place.key, value);
+}
+
+void removeSetting(const QString& fieldId)
+{
+    const SettingPlace place = settingPlace(fieldId);
+    platform::SettingsStore::remove(frame::ApplicationTitle, place.section, place.key);
 }
 
 } // namespace
 
+SettingPlace settingPlace(const QString& fieldId)
+{
+    for (const MailField& f : MailFields)
+        if (fieldId == f.key)
+            return {frame::MailSection, f.key, f.installed ? frame::installation().*f.installed : QString()};
+    return {frame::FieldSettingsSection, fieldId, {}};
+}
+
+QString storedSetting(const QString& fieldId, const QString& fallback)
+{
+    const SettingPlace place = settingPlace(fieldId);
+    return platform::SettingsStore::get(frame::ApplicationTitle, place.section, place.key,
+                                        place.installed.isEmpty() ? fallback : place.installed);
+}
+
+QString settingFault(const QString& fieldId, const QString& value)
+{
+    if (value.isEmpty() || (fieldId != frame::MailSenderKey && fieldId != frame::MailRecipientKey))
+        return {};
+    return exchange::mailAddressFault(value);
+}
+
 QString BuiltInSetting(const QString& fieldId)
 {
-    const Installation& i = installation();
+    const frame::Installation& i = frame::installation();
     if (fieldId == frame::PortalAddressKey)
         return serviceAddress(i.portalHost, QStringLiteral(":4433/cxf/External?wsdl/"));
     if (fieldId == frame::StatisticsServiceKey)
@@ -66,9 +94,16 @@ bool isBuiltInAddress(const QString& fieldId)
            || fieldId == frame::UpdateServiceKey;
 }
 
-StoredPassword storedPassword()
+StoredPassword storedPassword(const QString& fieldId)
 {
-    const QString stored = frame::programSetting(frame::PasswordKey);
+    if (fieldId == frame::MailPasswordKey) {
+        switch (exchange::storedMailPassword().state) {
+        case exchange::StoredMailPassword::None: return StoredPassword::None;
+        case exchange::StoredMailPassword::Readable: return StoredPassword::Readable;
+        case exchange::StoredMailPassword::Unreadable: return StoredPassword::Unreadable;
+        }
+    }
+    const QString stored = storedSetting(fieldId);
     if (stored.isEmpty())
         return StoredPassword::None;
     return exchange::DecryptText(stored).isEmpty() ? StoredPassword::Unreadable : StoredPassword::Readable;
@@ -90,7 +125,7 @@ QString SaveSettings(NestedRecord& record)
             if (typed.isEmpty())
                 continue;
             if (typed == u"-") {
-                platform::SettingsStore::remove(frame::ApplicationTitle, frame::FieldSettingsSection, id);
+                removeSetting(id);
                 continue;
             }
             const QString sealed = exchange::EncryptText(typed);

@@ -335,19 +335,24 @@ constexpr auto ExactLength = u"Некорректно заполнено пол�
 constexpr auto MaxLength = u"Некорректно заполнено поле \"{caption}\" на вкладке \"{tab}\". Количество символов в "
                            u"строке должно быть не более {N}";
 
+constexpr auto PasswordUnreadable =
+    u"Сохраненный пароль поля \"{caption}\" на вкладке \"{tab}\" не удается прочитать (он сохранен с другим ключом "
+    u"шифрования или поврежден). Введите пароль заново или \"-\", чтобы удалить его";
+constexpr auto SettingFault = u"Некорректно заполнено поле \"{caption}\" на вкладке \"{tab}\": ";
+
 // Step 1 and 2 of the single fields: an empty value that is mandatory, by its mark or by a
 // check box of the record.
 void validateEmpty(const ValidatedField& f, bool agentFieldsEmpty)
 {
     NestedRecord& record = f.record;
-    // The settings' password opens empty: a stored one that decrypts fills it; one that no
+    // The settings' passwords open empty: a stored one that decrypts fills them; one that no
     // longer does is asked for again, unless "-" removes it.
     if (record.settingsMode() && f.kind == kinds::Password && record.Элемент(f.code).text() != u"-") {
-        const StoredPassword stored = storedPassword();
+        const StoredPassword stored = storedPassword(f.id);
         if (stored == StoredPassword::Readable)
             return;
         if (stored == StoredPassword::Unreadable) {
-            validationError(f.message(Mandatory));
+            validationError(f.message(f.caption.startsWith(u"! ") ? Mandatory : PasswordUnreadable));
             return;
         }
     }
@@ -662,6 +667,9 @@ void validateIdentifiers(const ValidatedField& f)
     };
     if (!f.value.isEmpty() && emails.contains(id) && !IsValidEmail(f.value))
         validationError(f.message(Email));
+    if (f.record.settingsMode())
+        if (const QString fault = settingFault(id, f.value); !fault.isEmpty())
+            validationWarning(f.message(SettingFault) + fault);
 }
 
 void validate(NestedRecord& record, int code, bool agentFieldsEmpty)

@@ -1,16 +1,18 @@
 #pragma once
-// What the support window's tests share: the build's support addresses pointed at a server
-// of the test's own, its CA, the account in the "mail" settings, the window's fields filled,
-// and the MIME parts of a message the server kept.
+// What the support window's tests share: the installation's support addresses, a server of
+// the test's own and its CA trusted as a user names it, the account in the "mail" settings,
+// the window's fields filled, and the MIME parts of a message the server kept.
 
 #include "exchange/stored_texts.h"
 #include "exchange/support_mail.h"
 #include "exchange/widgets/frm_tp_mail.h"
 #include "frame/names.h"
+#include "frame/settings_keys.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
 #include "project/migration_fields.h"
 #include "project/project_file.h"
+#include "support/installation_file.h"
 #include "support/smtp_server.h"
 #include "support/test_env.h"
 #include "support/texts.h"
@@ -60,45 +62,46 @@ inline QString userSetting(const char* key)
 struct SupportMailTestCas {
     TestCa trusted;
     TestCa other;
+    TestCa otherName; // trusted, for another server's name
 };
 inline const SupportMailTestCas& supportMailCas()
 {
     static const SupportMailTestCas cas = [] {
         const QString folder = freshFolder(QStringLiteral("ca"));
         return SupportMailTestCas{makeTestCa(folder, QStringLiteral("mail")),
-                                  makeTestCa(folder, QStringLiteral("other"))};
+                                  makeTestCa(folder, QStringLiteral("other")),
+                                  makeTestCa(folder, QStringLiteral("name"), QStringLiteral("mail.example.test"))};
     }();
     return cas;
 }
 
-// The build's addresses for the tests and no "mail" or "User" settings.
+inline void saveMailSetting(const QString& key, const QString& value)
+{
+    platform::SettingsStore::save(frame::ApplicationTitle, frame::MailSection, key, value);
+}
+
+// The installation's support addresses for the tests, the test CA trusted, no "mail" or
+// "User" settings.
 inline void prepareSupportMail()
 {
-    exchange::SupportMailBuild& b = exchange::supportMailBuild();
-    b.recipient = QStringLiteral("support@example.test");
-    b.sender = QString::fromLatin1(SupportLogin);
-    b.serverDefault.clear();
-    b.siteAddress = QStringLiteral("site.example.test");
-    b.caFile = supportMailCas().trusted.caCertificate;
-    b.connectTimeoutMs = 10000;
-    b.totalTimeoutMs = 20000;
+    writeInstallation("[Support]\nRecipient=support@example.test\nSite=site.example.test\n");
+    trustCaFile(supportMailCas().trusted.caCertificate);
+    exchange::supportMailLimits() = {10000, 20000};
     for (const char* section : {"mail", "User"})
         platform::SettingsStore::remove(frame::ApplicationTitle, QString::fromLatin1(section));
 }
 
+// The account of the test's server in the "mail" settings, as a user keeps it.
 inline void useSmtpServer(const SmtpTestServer& server)
 {
-    const auto save = [](const char* key, const QString& value) {
-        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("mail"), QString::fromLatin1(key), value);
-    };
-    save("smtpserver", server.address());
-    save("sendpassword", exchange::EncryptText(S(SupportPassword)));
+    saveMailSetting(frame::MailServerKey, server.address());
+    saveMailSetting(frame::MailLoginKey, QString::fromLatin1(SupportLogin));
+    saveMailSetting(frame::MailPasswordKey, exchange::EncryptText(S(SupportPassword)));
 }
 
-inline std::unique_ptr<SmtpTestServer> startSmtpServer(const QString& mode)
+inline std::unique_ptr<SmtpTestServer> startSmtpServer(const QString& mode, const TestCa& ca = supportMailCas().trusted)
 {
-    return std::make_unique<SmtpTestServer>(mode, supportMailCas().trusted, QString::fromLatin1(SupportLogin),
-                                            S(SupportPassword));
+    return std::make_unique<SmtpTestServer>(mode, ca, QString::fromLatin1(SupportLogin), S(SupportPassword));
 }
 
 inline void fillSupportWindow(exchange::widgets::frmTPmail& w)

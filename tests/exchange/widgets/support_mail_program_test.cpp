@@ -1,14 +1,18 @@
 // The support window in the program as started: "keySendMail" on a saved project packs its
 // file, its documents and their protocols, sends them with the message to an SMTP server the
-// test starts, and closes with the archive gone.
+// test starts, and closes with the archive gone; the account it goes through is the one a new
+// user types into the settings window.
 #include "app/program_fixture.h"
+#include "nested-editor/widgets/modal_script.h"
 #include "platform/mail.h"
 #include "platform/zip.h"
 #include "support/screenshot.h"
+#include "support/typing.h"
 #include "support_mail_fixture.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -103,6 +107,98 @@ TEST_F(SupportProgram, KeySendMailSendsTheProjectArchive)
     const QString received = Files::join(test::freshFolder(QStringLiteral("received")), QStringLiteral("a.zip"));
     Files().writeBytesAtomically(received, zip);
     EXPECT_EQ(platform::zipEntryBytes(received, S("Квартира 5.kvx")), Files().readBytes(project));
+}
+
+// A new user: the settings window's "Отправка" takes the account of his mailbox, keeps it
+// (the password sealed) and the support letter goes through it, from his address to the one he
+// named.
+TEST_F(SupportProgram, AccountTypedIntoTheSettingsCarriesTheLetter)
+{
+    const std::unique_ptr<test::SmtpTestServer> started = test::startSmtpServer(QStringLiteral("ok"));
+    test::SmtpTestServer& server = *started;
+    ASSERT_TRUE(server.running());
+    const QString password = S(test::SupportPassword);
+    struct Typed {
+        const char* id;
+        QString text;
+    };
+    const Typed typed[] = {
+        {"smtpserver", server.address()},
+        {"sendusername", QString::fromLatin1(test::SupportLogin)},
+        {"sendpassword", password},
+        {"sendfrom", QStringLiteral("engineer@example.test")},
+        {"sendto", QStringLiteral("help@example.test")},
+    };
+    const auto field = [](nested_editor::frmMDMulti& w, const char* id) {
+        return qobject_cast<QLineEdit*>(
+            w.record().document().widget(w.record().НомерЗакладки(QString::fromUtf8(id)), 0));
+    };
+    const auto onSendingTab = [](nested_editor::frmMDMulti& w) {
+        QApplication::setActiveWindow(&w);
+        w.resize(1000, 760);
+        w.TS1()->setCurrentIndex(1);
+        QApplication::processEvents();
+    };
+
+    bool typedAll = false;
+    test::whenShown([&](nested_editor::frmMDMulti& w) {
+        onSendingTab(w);
+        for (const Typed& t : typed) {
+            QLineEdit* edit = field(w, t.id);
+            if (!edit) {
+                ADD_FAILURE() << "no field " << t.id;
+                w.record().setNoSaveM(false);
+                test::pressEscape(w);
+                return;
+            }
+            // What the field shows (the installation's mailbox) is typed over.
+            edit->setFocus();
+            edit->selectAll();
+            test::typeText(edit, t.text);
+        }
+        EXPECT_EQ(field(w, "sendpassword")->echoMode(), QLineEdit::Password);
+        test::screenshot(w, "settings_tab_sending_mail");
+        typedAll = true;
+        w.OKButton()->click();
+    });
+    window->Toolbar1_ButtonClick(QStringLiteral("keyParameters"));
+    ASSERT_TRUE(typedAll);
+    EXPECT_TRUE(test::prompts().texts().isEmpty()) << test::prompts().texts().join(u'|').toStdString();
+
+    QStringList shown;
+    test::whenShown([&](nested_editor::frmMDMulti& w) {
+        onSendingTab(w);
+        for (const Typed& t : typed)
+            if (QLineEdit* edit = field(w, t.id))
+                shown << edit->text();
+        test::pressEscape(w);
+    });
+    window->Toolbar1_ButtonClick(QStringLiteral("keyParameters"));
+    EXPECT_EQ(shown, (QStringList{server.address(), QString::fromLatin1(test::SupportLogin), QString(),
+                                  QStringLiteral("engineer@example.test"), QStringLiteral("help@example.test")}));
+    EXPECT_FALSE(Files()
+                     .readBytes(platform::SettingsStore::filePath(frame::ApplicationTitle))
+                     .value_or(QByteArray())
+                     .contains(password.toUtf8()));
+
+    platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), S("МПЛогин"),
+                                  QStringLiteral("ivanov"));
+    bool sent = false;
+    whenShown([&](frmTPmail* w) {
+        test::fillSupportWindow(*w);
+        test::prompts().answer(Answer::Ok);
+        w->Ok->click();
+        sent = true;
+    });
+    window->Toolbar1_ButtonClick(QStringLiteral("keySendMail"));
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(test::prompts().texts(), QStringList{test::supportSuccessText()});
+    const QList<QByteArray> messages = server.messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("From: engineer@example.test\r\n"));
+    EXPECT_TRUE(messages[0].contains("To: help@example.test\r\n"));
+    EXPECT_EQ(server.events(), (QStringList{QStringLiteral("auth"), QStringLiteral("from engineer@example.test"),
+                                            QStringLiteral("to help@example.test")}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "frame/program_window.h"
+#include "platform/crypto.h"
 #include "platform/program_folder.h"
 #include "platform/zip.h"
 #include "support/screenshot.h"
@@ -93,22 +94,87 @@ TEST_F(SupportWindow, OpensWithTheProjectArchiveInRowZero)
     EXPECT_FALSE(Files().fileExists(archive));
 }
 
+// Each refusal of the server, of its certificate or of the settings is told as the user can act
+// on it; nothing is delivered, no login goes before the encryption, and once mended the same
+// letter goes.
 TEST_F(SupportWindow, EveryFailureIsToldAndAnotherTrySucceeds)
 {
+    const test::SupportMailTestCas& cas = test::supportMailCas();
+    ASSERT_FALSE(cas.otherName.caCertificate.isEmpty());
+    const QString notSent = S("Сообщение не отправлено: ");
+    const QString refused = S("Превышен лимит отправок сообщений в техническую поддержку. Попробуйте позже.");
+    const auto empty = [&](const char* field) {
+        return notSent + S("не заполнено поле \"") + S(field) + S("\" на вкладке \"Отправка\" окна \"Настройки\".");
+    };
+    const auto setting = [](const QString& key, const QString& value) { test::saveMailSetting(key, value); };
     struct Case {
-        const char* mode;
-        bool untrusted;
+        const char* name;
+        const char* mode;               // the server's; "stopped": a closed port
+        const test::TestCa* serverCa;   // the server's certificate
+        const test::TestCa* trustedCa;  // what SSL_CERT_FILE names
+        std::function<void()> settings; // what the user left in the settings
         QString message;
     };
-    const QString refused = S("Превышен лимит отправок сообщений в техническую поддержку. Попробуйте позже.");
-    const Case cases[] = {
-        {"stopped", false, test::supportConnectionText()},
-        {"refuse-rcpt", false, refused},
-        {"refuse-data", false, refused},
-        {"refuse-auth", false, S("SMTP сервер ответил отказом")},
-        {"no-starttls", false, test::supportConnectionText()},
-        {"ok", true, test::supportConnectionText()},
-        {"silent", false, test::supportConnectionText()},
+    const std::vector<Case> cases = {
+        {"closed port", "stopped", &cas.trusted, &cas.trusted, {}, test::supportConnectionText()},
+        {"recipient refused", "refuse-rcpt", &cas.trusted, &cas.trusted, {}, refused},
+        {"message refused", "refuse-data", &cas.trusted, &cas.trusted, {}, refused},
+        {"login refused",
+         "refuse-auth",
+         &cas.trusted,
+         &cas.trusted,
+         {},
+         S("SMTP сервер ответил отказом: логин или пароль почты не подходят.")},
+        {"no STARTTLS",
+         "no-starttls",
+         &cas.trusted,
+         &cas.trusted,
+         {},
+         notSent
+             + S("почтовый сервер не предлагает шифрование (STARTTLS), а без него пароль не передается. Проверьте "
+                 "адрес и порт сервера.")},
+        {"another name",
+         "ok",
+         &cas.otherName,
+         &cas.otherName,
+         {},
+         notSent + S("сертификат почтового сервера выдан не для \"localhost\".")},
+        {"CA not trusted",
+         "ok",
+         &cas.trusted,
+         &cas.other,
+         {},
+         notSent
+             + S("сертификат почтового сервера не подтвержден доверенным удостоверяющим центром (unable to get local "
+                 "issuer certificate).")},
+        {"no answer", "silent", &cas.trusted, &cas.trusted, {}, test::supportConnectionText()},
+        {"no server", "ok", &cas.trusted, &cas.trusted,
+         [] { platform::SettingsStore::remove(frame::ApplicationTitle, frame::MailSection, frame::MailServerKey); },
+         empty("Почтовый сервер (SMTP)")},
+        {"no login", "ok", &cas.trusted, &cas.trusted, [&] { setting(frame::MailLoginKey, QString()); },
+         empty("Логин почты")},
+        {"no password", "ok", &cas.trusted, &cas.trusted,
+         [] { platform::SettingsStore::remove(frame::ApplicationTitle, frame::MailSection, frame::MailPasswordKey); },
+         empty("Пароль почты")},
+        {"no sender", "ok", &cas.trusted, &cas.trusted, [&] { setting(frame::MailLoginKey, QStringLiteral("robot")); },
+         empty("Адрес отправителя")},
+        {"bad sender", "ok", &cas.trusted, &cas.trusted,
+         [&] { setting(frame::MailSenderKey, QStringLiteral("robot@example")); },
+         notSent
+             + S("неверно заполнено поле \"Адрес отправителя\" на вкладке \"Отправка\" окна \"Настройки\" "
+                 "(robot@example: Отсутствуют @ или .!).")},
+        // Stored empty, the installation's mailbox does not stand in for it.
+        {"no support address", "ok", &cas.trusted, &cas.trusted, [&] { setting(frame::MailRecipientKey, QString()); },
+         empty("Адрес технической поддержки")},
+        {"password of another key", "ok", &cas.trusted, &cas.trusted,
+         [&] {
+             const QByteArray sealed = QByteArray(1, platform::Crypto::SealVersion) + QByteArray(40, 'k');
+             setting(frame::MailPasswordKey, QString::fromLatin1(sealed.toBase64()));
+         },
+         notSent
+             + S("сохраненный пароль почты не удается прочитать (он сохранен с другим ключом шифрования или "
+                 "поврежден). Введите его заново в поле \"Пароль почты\" на вкладке \"Отправка\" окна "
+                 "\"Настройки\".")},
     };
     const std::unique_ptr<test::SmtpTestServer> goodServer = test::startSmtpServer(QStringLiteral("ok"));
     test::SmtpTestServer& good = *goodServer;
@@ -116,15 +182,16 @@ TEST_F(SupportWindow, EveryFailureIsToldAndAnotherTrySucceeds)
     for (const Case& c : cases) {
         const QString mode = QString::fromLatin1(c.mode);
         const std::unique_ptr<test::SmtpTestServer> started =
-            test::startSmtpServer(mode == u"stopped" ? QStringLiteral("ok") : mode);
+            test::startSmtpServer(mode == u"stopped" ? QStringLiteral("ok") : mode, *c.serverCa);
         test::SmtpTestServer& server = *started;
-        ASSERT_TRUE(server.running()) << c.mode;
+        ASSERT_TRUE(server.running()) << c.name;
         if (mode == u"stopped")
             server.stop();
-        exchange::supportMailBuild().caFile =
-            c.untrusted ? test::supportMailCas().other.caCertificate : test::supportMailCas().trusted.caCertificate;
-        exchange::supportMailBuild().totalTimeoutMs = mode == u"silent" ? 1500 : 20000;
+        test::trustCaFile(c.trustedCa->caCertificate);
+        exchange::supportMailLimits().totalTimeoutMs = mode == u"silent" ? 1500 : 20000;
         test::useSmtpServer(server);
+        if (c.settings)
+            c.settings();
         std::unique_ptr<frmTPmail> w = openWindow();
         test::fillSupportWindow(*w);
         test::prompts().clear();
@@ -140,26 +207,27 @@ TEST_F(SupportWindow, EveryFailureIsToldAndAnotherTrySucceeds)
                 waited = waited && w->isVisible();
             });
         w->Ok->click();
-        EXPECT_EQ(waited, mode == u"silent") << c.mode;
-        EXPECT_EQ(test::prompts().texts(), QStringList{c.message}) << c.mode;
-        EXPECT_EQ(status.text, S("При отправке сообщения произошла ошибка")) << c.mode;
-        EXPECT_TRUE(w->isVisible()) << c.mode;
-        EXPECT_TRUE(w->Ok->isEnabled() && w->Cancel->isEnabled()) << c.mode;
-        EXPECT_TRUE(server.messages().isEmpty()) << c.mode;
-        if (mode == u"no-starttls") {
-            EXPECT_FALSE(server.events().contains(QStringLiteral("auth")));
-        }
-        EXPECT_EQ(test::userSetting("frmMAILFIO"), S("Иванов Иван Иванович")) << c.mode;
+        EXPECT_EQ(waited, mode == u"silent") << c.name;
+        EXPECT_EQ(test::prompts().texts(), QStringList{c.message}) << c.name;
+        EXPECT_EQ(status.text, S("При отправке сообщения произошла ошибка")) << c.name;
+        EXPECT_TRUE(w->isVisible()) << c.name;
+        EXPECT_TRUE(w->Ok->isEnabled() && w->Cancel->isEnabled()) << c.name;
+        EXPECT_TRUE(server.messages().isEmpty()) << c.name;
+        // A login goes only over an encrypted connection that is the server's.
+        if (!mode.startsWith(u"refuse-"))
+            EXPECT_FALSE(server.events().contains(QStringLiteral("auth"))) << c.name;
+        EXPECT_EQ(test::userSetting("frmMAILFIO"), S("Иванов Иван Иванович")) << c.name;
 
-        exchange::supportMailBuild().caFile = test::supportMailCas().trusted.caCertificate;
+        platform::SettingsStore::remove(frame::ApplicationTitle, frame::MailSection);
+        test::trustCaFile(cas.trusted.caCertificate);
         test::useSmtpServer(good);
         test::prompts().clear();
         test::prompts().answer(Answer::Ok);
         w->Ok->click();
-        EXPECT_EQ(test::prompts().texts(), QStringList{test::supportSuccessText()}) << c.mode;
-        EXPECT_FALSE(w->isVisible()) << c.mode;
+        EXPECT_EQ(test::prompts().texts(), QStringList{test::supportSuccessText()}) << c.name;
+        EXPECT_FALSE(w->isVisible()) << c.name;
     }
-    EXPECT_EQ(good.messages().size(), qsizetype(std::size(cases)));
+    EXPECT_EQ(good.messages().size(), qsizetype(cases.size()));
 }
 
 TEST_F(SupportWindow, ChecksComeBeforeSendingOrSaving)
@@ -207,7 +275,8 @@ TEST_F(SupportWindow, ChecksComeBeforeSendingOrSaving)
     EXPECT_EQ(test::userSetting("frmMAILFIO"), S("<нет>"));
 
     // A file chosen, then gone: the question; No stops, Yes sends without it. No "mail"
-    // settings: nothing is sent, and the window says so.
+    // settings and no server of the installation: nothing is sent, and the window names what
+    // to set where.
     const QString chosen = Files::join(test::freshFolder(QStringLiteral("files")), S("скан.pdf"));
     Files().writeBytesAtomically(chosen, "%PDF");
     test::prompts().clear();
@@ -232,10 +301,9 @@ TEST_F(SupportWindow, ChecksComeBeforeSendingOrSaving)
     test::prompts().clear();
     test::prompts().answer(Answer::Yes).answer(Answer::Ok);
     w->Ok->click();
-    EXPECT_EQ(
-        test::prompts().texts(),
-        (QStringList{missing,
-                     S("Сообщение не отправлено: почтовый сервер для писем в техническую поддержку не настроен.")}));
+    EXPECT_EQ(test::prompts().texts(),
+              (QStringList{missing, S("Сообщение не отправлено: не заполнено поле \"Почтовый сервер (SMTP)\" на "
+                                      "вкладке \"Отправка\" окна \"Настройки\".")}));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(test::userSetting("frmMAILFIO"), S("Иванов Иван Иванович"));
 

@@ -14,6 +14,8 @@
 #include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
+#include "support/installation_file.h"
+#include "support/opened_documents.h"
 #include "support/test_env.h"
 
 #include <QFile>
@@ -36,6 +38,19 @@ void storeValue(const char* key, const QString& value)
 {
     SettingsStore::save(frame::ApplicationTitle, frame::FieldSettingsSection, u8(key), value);
 }
+QString storedMail(const QString& key)
+{
+    return SettingsStore::get(frame::ApplicationTitle, frame::MailSection, key, u8("<нет>"));
+}
+void storeMail(const QString& key, const QString& value)
+{
+    SettingsStore::save(frame::ApplicationTitle, frame::MailSection, key, value);
+}
+QString protocolText()
+{
+    const auto lines = platform::Files().readTextLines(frame::ProtocolFilePath(frame::ProtocolKind::Saving));
+    return lines ? lines->join(u'\n') : QString();
+}
 QByteArray settingsFileBytes()
 {
     QFile f(SettingsStore::filePath(frame::ApplicationTitle));
@@ -47,6 +62,8 @@ protected:
     void SetUp() override
     {
         SettingsStore::remove(frame::ApplicationTitle, frame::FieldSettingsSection);
+        SettingsStore::remove(frame::ApplicationTitle, frame::MailSection);
+        test::writeInstallation("");
         saveHooks().ValidateRecord = [](RecordSaveContext& s, int code) {
             ValidateRecord(s.record, code, s.agentFieldsEmpty);
         };
@@ -259,6 +276,100 @@ TEST_F(SettingsRecord, PasswordWithoutAKeyIsNotStoredAndTheSaveSaysSo)
     EXPECT_EQ(status(), u8("Сохранено с ошибками."));
     EXPECT_EQ(stored("МППароль"), u8("<нет>"));
     EXPECT_EQ(stored("МПЛогин"), u8("engineer"));
+}
+
+// The support mail's fields keep the keys of "mail", so that a file written by hand keeps
+// working; the installation's server and mailbox show while none is stored, and stay unstored
+// when saved as they are; an address that does not do is warned of.
+TEST_F(SettingsRecord, MailFieldsKeepTheMailKeysAndTheInstallationsDefaults)
+{
+    test::writeInstallation("[Support]\nRecipient=help@example.test\nServer=smtp.example.test:587\n");
+    storeMail(u8("sendusername"), u8("engineer@mail.example"));
+    open();
+    EXPECT_EQ(o->value("smtpserver"), u8("smtp.example.test:587"));
+    EXPECT_EQ(o->value("sendto"), u8("help@example.test"));
+    EXPECT_EQ(o->value("sendusername"), u8("engineer@mail.example"));
+    EXPECT_EQ(o->value("sendfrom"), QString());
+    ASSERT_TRUE(save());
+    EXPECT_EQ(storedMail(u8("smtpserver")), u8("<нет>"));
+    EXPECT_EQ(storedMail(u8("sendto")), u8("<нет>"));
+    EXPECT_EQ(stored("smtpserver"), u8("<нет>"));
+
+    open();
+    o->type("smtpserver", " smtp.mail.example:2525 ");
+    o->type("sendfrom", "Engineer@Mail.Example");
+    o->type("sendto", "");
+    o->type("ПапкаДоверенныхСертификатов", "/home/engineer/Доверенные");
+    ASSERT_TRUE(save()) << test::prompts().texts().join(u'|').toStdString();
+    EXPECT_EQ(storedMail(u8("smtpserver")), u8("smtp.mail.example:2525"));
+    EXPECT_EQ(storedMail(u8("sendfrom")), u8("Engineer@Mail.Example"));
+    EXPECT_EQ(storedMail(u8("sendto")), u8("<нет>"));
+    EXPECT_EQ(stored("ПапкаДоверенныхСертификатов"), u8("/home/engineer/Доверенные"));
+    for (const char* key : {"smtpserver", "sendusername", "sendfrom", "sendto", "sendpassword"})
+        EXPECT_EQ(stored(key), u8("<нет>")) << key;
+
+    // Addresses that do not do: warned of, and kept when the user goes on.
+    struct Bad {
+        const char* id;
+        const char* typed;
+        const char* fault;
+    };
+    for (const Bad& b : {Bad{"sendfrom", "engineer@mail", "engineer@mail: Отсутствуют @ или .!"},
+                         Bad{"sendto", "a@b.ru; c@d.ru", "укажите один адрес"}}) {
+        open();
+        o->type(b.id, b.typed);
+        test::OpenedDocuments opened;
+        test::prompts().answer(Answer::Cancel);
+        ASSERT_TRUE(save()) << b.id;
+        EXPECT_TRUE(protocolText().contains(u8("Некорректно заполнено поле \"") + o->record->sCM()[o->row(b.id)]
+                                            + u8("\" на вкладке \"Отправка\": ") + u8(b.fault)))
+            << protocolText().toStdString();
+        EXPECT_EQ(storedMail(u8(b.id)), u8(b.typed));
+    }
+}
+
+// Both passwords by one rule: sealed, opened empty, kept when left empty, "-" removes; a clear
+// mail password written by hand is sealed when the settings open, one that no longer opens is
+// asked for again.
+TEST_F(SettingsRecord, MailPasswordIsStoredAsThePortalsIs)
+{
+    storeMail(u8("sendpassword"), u8("от руки 1"));
+    open();
+    EXPECT_EQ(o->value("sendpassword"), QString());
+    EXPECT_EQ(exchange::DecryptText(storedMail(u8("sendpassword"))), u8("от руки 1"));
+    EXPECT_FALSE(settingsFileBytes().contains(u8("от руки 1").toUtf8()));
+
+    o->type("sendpassword", "почтовый");
+    o->type("МППароль", "портальный");
+    ASSERT_TRUE(save());
+    const QString sealed = storedMail(u8("sendpassword"));
+    EXPECT_EQ(exchange::DecryptText(sealed), u8("почтовый"));
+    EXPECT_EQ(stored("sendpassword"), u8("<нет>"));
+    EXPECT_FALSE(settingsFileBytes().contains(u8("почтовый").toUtf8()));
+    open();
+    ASSERT_TRUE(save());
+    EXPECT_EQ(storedMail(u8("sendpassword")), sealed);
+    open();
+    o->type("sendpassword", "-");
+    ASSERT_TRUE(save());
+    EXPECT_EQ(storedMail(u8("sendpassword")), u8("<нет>"));
+    EXPECT_EQ(storedPassword(u8("sendpassword")), StoredPassword::None);
+    EXPECT_EQ(storedPassword(), StoredPassword::Readable);
+
+    storeMail(u8("sendpassword"),
+              QString::fromLatin1((QByteArray(1, platform::Crypto::SealVersion) + QByteArray(40, 'k')).toBase64()));
+    EXPECT_EQ(storedPassword(u8("sendpassword")), StoredPassword::Unreadable);
+    open();
+    test::prompts().answer(Answer::Cancel);
+    EXPECT_FALSE(save());
+    EXPECT_TRUE(protocolText().contains(u8("Сохраненный пароль поля \"Пароль почты\" на вкладке \"Отправка\" не "
+                                           "удается прочитать")))
+        << protocolText().toStdString();
+    o->type("sendpassword", "новый почтовый");
+    test::prompts().clear();
+    ASSERT_TRUE(save());
+    EXPECT_EQ(exchange::DecryptText(storedMail(u8("sendpassword"))), u8("новый почтовый"));
+    EXPECT_TRUE(test::prompts().texts().isEmpty()) << test::prompts().texts().join(u'|').toStdString();
 }
 
 } // namespace settings_records_test

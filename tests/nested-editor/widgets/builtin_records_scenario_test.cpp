@@ -69,14 +69,14 @@ struct NestedRecordsProgram : test::ProgramTest {
     }
 };
 
-TEST_F(NestedRecordsProgram, SettingsShowTheirElevenAndFourteenFields)
+TEST_F(NestedRecordsProgram, SettingsShowTheirElevenAndTwentyTwoFields)
 {
     mainwindow::Form1& w = start();
     bool seen = false;
     test::whenShown([&](frmMDMulti& settings) {
         seen = true;
         const nested_editor::NestedRecord& r = settings.record();
-        EXPECT_EQ(r.sRM(), QStringList(11, QStringLiteral("Настройки")) + QStringList(14, QStringLiteral("Отправка")));
+        EXPECT_EQ(r.sRM(), QStringList(11, QStringLiteral("Настройки")) + QStringList(22, QStringLiteral("Отправка")));
         expectKindRecords(r, {QStringLiteral("Настройки"), QStringLiteral("Отправка")}, 0);
         EXPECT_EQ(r.sIdSprM().count(QStringLiteral("dRegionsRF")), 87);
         test::screenshot(settings, "nested_builtin_settings");
@@ -122,11 +122,19 @@ TEST_F(NestedRecordsProgram, SettingsBuildTheFieldsOfBothTabs)
                 ++reached;
             }
         }
-        // The portal password is masked; the certificate keeps its chooser, though read-only.
-        const auto* password =
-            qobject_cast<QLineEdit*>(settings.Элемент(r.НомерЗакладки(QStringLiteral("МППароль")), 0).widget());
-        ASSERT_NE(password, nullptr);
-        EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+        // Both passwords are masked; the certificate keeps its chooser, though read-only, and
+        // the trusted folder its own.
+        for (const char* id : {"МППароль", "sendpassword"}) {
+            const auto* password =
+                qobject_cast<QLineEdit*>(settings.Элемент(r.НомерЗакладки(QString::fromUtf8(id)), 0).widget());
+            ASSERT_NE(password, nullptr) << id;
+            EXPECT_EQ(password->echoMode(), QLineEdit::Password) << id;
+        }
+        const auto* browse = qobject_cast<QAbstractButton*>(
+            settings.Элемент(r.НомерЗакладки(QStringLiteral("ПапкаДоверенныхСертификатов")), 3).widget());
+        ASSERT_NE(browse, nullptr);
+        EXPECT_EQ(browse->text(), "Обзор...");
+        EXPECT_TRUE(browse->isEnabled());
         const auto* choose = qobject_cast<QAbstractButton*>(
             settings.Элемент(r.НомерЗакладки(QStringLiteral("МПСертификат")), 3).widget());
         ASSERT_NE(choose, nullptr);
@@ -135,7 +143,7 @@ TEST_F(NestedRecordsProgram, SettingsBuildTheFieldsOfBothTabs)
         test::pressEscape(settings);
     });
     w.Toolbar1_ButtonClick(QStringLiteral("keyParameters"));
-    EXPECT_EQ(reached, 25);
+    EXPECT_EQ(reached, 33);
     EXPECT_TRUE(test::prompts().texts().isEmpty());
 }
 

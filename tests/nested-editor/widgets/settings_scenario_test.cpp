@@ -7,7 +7,9 @@
 #include "frame/settings_keys.h"
 #include "mainwindow/tips_window.h"
 #include "modal_script.h"
+#include "platform/files.h"
 #include "platform/settings_store.h"
+#include "signing/signature_check.h"
 #include "support/screenshot.h"
 #include "support/typing.h"
 
@@ -173,4 +175,34 @@ TEST_F(SettingsProgram, NewUsersSettingsAreStoredAndFollowedOnTheNextStart)
     });
     EXPECT_EQ(kindShown, "Учет изменений");
     EXPECT_EQ(changesKind, "Flat");
+}
+
+// The folder chosen with "Обзор..." on "Отправка" is the one whose certificates the signature
+// check trusts.
+TEST_F(SettingsProgram, TrustedFolderChosenInTheSettingsIsTheChecksOwn)
+{
+    platform::SettingsStore::remove(frame::ApplicationTitle, frame::FieldSettingsSection);
+    mainwindow::Form1& main = startCountingTips();
+    const QString folder = test::freshFolder(QStringLiteral("trusted"));
+    platform::Files().writeBytesAtomically(folder + QStringLiteral("/ca.pem"), "-----BEGIN CERTIFICATE-----\n");
+    bool chosen = false;
+    test::whenShown([&](frmMDMulti& settings) {
+        settings.TS1()->setCurrentIndex(1);
+        QApplication::processEvents();
+        const int row = settings.record().НомерЗакладки(frame::TrustedCertificatesFolderKey);
+        auto* browse = qobject_cast<QAbstractButton*>(settings.record().document().widget(row, 3));
+        if (!browse) {
+            ADD_FAILURE() << "no folder button";
+            test::pressEscape(settings);
+            return;
+        }
+        test::prompts().answerFolder(folder);
+        browse->click();
+        chosen = settings.record().Элемент(row, 0).text() == folder;
+        settings.OKButton()->click();
+    });
+    main.Toolbar1_ButtonClick(QStringLiteral("keyParameters"));
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(storedSetting(frame::TrustedCertificatesFolderKey), folder);
+    EXPECT_EQ(signing::trustedCertificateFiles(), QStringList{folder + QStringLiteral("/ca.pem")});
 }
