@@ -1,16 +1,20 @@
 // Random bytes through the project reader: it never crashes or hangs, a refused file leaves the
-// open project as it was, what it read stays within the tables' limits, and writing what it
-// read, reading that and writing again gives the same file.
+// open project as it was, what it read stays within the tables' limits, the file read in blocks
+// of any size gives the project its bytes give, and writing what it read, reading that and
+// writing again gives the same file.
 #include "fuzz_check.h"
 
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "document/raster_record.h"
 #include "project/project_file.h"
+#include "project/project_file_io.h"
 
-#include "fuzz_check.h"
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdint>
+#include <cstdlib>
 
 using namespace kvx;
 
@@ -40,18 +44,53 @@ State& state()
 
 const QString ProgramFolder = QStringLiteral("/nonexistent/program");
 
-// A record may place its cell a million rows down, and the reader allows it; a table that size
-// takes seconds to write and read back under the sanitizers, so the fuzzer leaves such inputs
-// out (the corpus replay still reads them).
+// A record may place its cell a million rows down, or name a copy far beyond any plan's, and
+// the reader allows it; a table or copy table that size takes seconds to write and read back
+// under the sanitizers, so the fuzzer leaves such inputs out (the corpus replay still reads
+// them). Only a record's copy and row fields count: a coordinate of six digits is no far row.
 [[maybe_unused]] bool namesAFarRow(QByteArrayView bytes)
 {
-    int digits = 0;
-    for (const char c : bytes) {
-        digits = (c >= '0' && c <= '9') ? digits + 1 : 0;
-        if (digits > 5)
+    for (QByteArrayView line : QByteArray::fromRawData(bytes.data(), bytes.size()).split('\n')) {
+        int field = 0;
+        qsizetype digits = 0;
+        bool onlyDigits = true;
+        for (const char c : line) {
+            if (c == ',') {
+                // The copy (or a section's count) is field 2 or 3, a cell's row field 4.
+                if (field >= 1 && field <= 3 && onlyDigits && digits > 4)
+                    return true;
+                ++field;
+                digits = 0;
+                onlyDigits = true;
+            } else if (c >= '0' && c <= '9') {
+                ++digits;
+            } else if (c != '"' && c != ' ' && c != '\r') {
+                onlyDigits = false;
+            }
+        }
+        if (field >= 1 && field <= 3 && onlyDigits && digits > 4)
             return true;
     }
     return false;
+}
+
+// The file as the program reads it, a block at a time; the block's size must not matter.
+project::ReadOutcome readThroughFile(document::Document& doc, QByteArrayView bytes, qsizetype block,
+                                     const project::ProjectTables& tables)
+{
+    static QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("project.kvx")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::abort();
+    file.write(bytes.data(), bytes.size());
+    file.close();
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    bool failed = false;
+    const project::ReadOutcome read =
+        project::file_io::readProjectFile(doc, file, tables, ProgramFolder, {}, failed, block);
+    CHECK(!failed);
+    return read;
 }
 
 } // namespace
@@ -82,6 +121,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         [](int, document::FlexGrid& g) { CHECK(g.rows() >= 2 && g.rows() <= document::FlexGrid::MaxRows); });
 
     const QByteArray once = project::writeProject(doc, s.tables);
+    // Read in blocks of 1 to 64 bytes, the file gives the same project as its bytes.
+    if (!bytes.contains('\0')) {
+        const qsizetype block = 1 + (size ? data[size - 1] % 64 : 0);
+        CHECK(readThroughFile(doc, bytes, block, s.tables).result == read.result);
+        CHECK(project::writeProject(doc, s.tables) == once);
+    }
     CHECK(project::readProject(doc, once, s.tables, ProgramFolder).result == project::ReadOutcome::Result::Read);
     CHECK(project::writeProject(doc, s.tables) == once);
     return 0;

@@ -3,6 +3,7 @@
 #include <mdbtools.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace kvx::address {
@@ -22,6 +23,26 @@ struct TableDef {
     }
 };
 
+// libmdb walks a table's pages by its usage map without looking whether it has one: in a
+// damaged file whose map row is empty it would read through a null map and take the converter
+// down. A table is read only when it has a map.
+bool hasUsageMap(const TableDef& t)
+{
+    return t.def && t.def->usage_map && t.def->map_sz >= 5;
+}
+
+// The catalogue's own table, as libmdb reads it at page 2, checked before libmdb walks it.
+bool catalogueReadable(MdbHandle* mdb)
+{
+    MdbCatalogEntry catalogue{};
+    catalogue.mdb = mdb;
+    catalogue.object_type = MDB_TABLE;
+    catalogue.table_pg = 2;
+    std::snprintf(catalogue.object_name, sizeof catalogue.object_name, "%s", "MSysObjects");
+    const TableDef t{mdb_read_table(&catalogue)};
+    return hasUsageMap(t);
+}
+
 } // namespace
 
 MdbKladrSource::MdbKladrSource(QString path) : path_(std::move(path)) {}
@@ -38,7 +59,7 @@ bool MdbKladrSource::open(QString* error)
         qputenv("MDB_JET3_CHARSET", "CP1251");
     const QByteArray name = path_.toLocal8Bit();
     mdb_ = mdb_open(name.constData(), MDB_NOFLAGS);
-    if (mdb_ && mdb_read_catalog(handle(mdb_), MDB_TABLE))
+    if (mdb_ && catalogueReadable(handle(mdb_)) && mdb_read_catalog(handle(mdb_), MDB_TABLE))
         return true;
     if (error)
         *error = QStringLiteral("%1: не база данных Jet или файл повреждён").arg(path_);
@@ -78,7 +99,7 @@ KladrRowSource::Outcome MdbKladrSource::readTable(AddressTable table, const Klad
     if (!entry)
         return Outcome::Absent;
     TableDef t{mdb_read_table(entry)};
-    if (!t.def || !mdb_read_columns(t.def)) {
+    if (!hasUsageMap(t) || !mdb_read_columns(t.def)) {
         if (error)
             *error = QStringLiteral("Таблица %1 не читается").arg(platform::addressTableName(table));
         return Outcome::Failed;

@@ -1,7 +1,5 @@
 #include "coordinate-import/dxf_reader.h"
 
-#include "frame/numbers.h"
-
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -9,14 +7,30 @@
 namespace kvx::coordinate_import {
 namespace {
 
+// A vertex as its groups gave it; a coordinate that is missing or no coordinate (readCoordinate)
+// stays empty, and the line that should have given it is kept.
 struct Vertex {
-    double x = 0; // north: group 20 or 21
-    double y = 0; // east: group 10 or 11
+    std::optional<double> x; // north: group 20 or 21
+    std::optional<double> y; // east: group 10 or 11
+    int line = 0;            // of the first value that gave no coordinate, else of the first value
+    QByteArrayView text;     // that line's value
+    bool bad = false;        // a value gave no coordinate
+
+    void set(std::optional<double>& axis, std::optional<double> value, int at, QByteArrayView valueText)
+    {
+        axis = value;
+        if (line == 0 || (!value && !bad)) {
+            line = at;
+            text = valueText;
+            bad = !value;
+        }
+    }
 };
 
 // One entity of the section: its type and the groups the figures need.
 struct Entity {
     QByteArrayView type;
+    int line = 0;                 // of its type
     std::vector<Vertex> vertices; // every 10/20 pair in order
     std::optional<Vertex> second; // 11/21
     int flags = 0;                // group 70
@@ -24,15 +38,14 @@ struct Entity {
 
 class Figures {
 public:
-    Figures(ImportPointList& list, const ReadContext& context) : appender_(list, context) {}
+    Figures(ImportPointList& list, const ReadContext& context) : list_(list), appender_(list, context) {}
     void reserve(size_t points) { appender_.reserve(points); }
 
     void entity(const Entity& e)
     {
         if (inPolyline_) {
             if (e.type == "VERTEX") {
-                if (!e.vertices.empty())
-                    appender_.append(e.vertices.front().x, e.vertices.front().y, {}, 0, {}, {}, polylineOpen_);
+                point(e, e.vertices.empty() ? nullptr : &e.vertices.front(), polylineOpen_);
                 return;
             }
             inPolyline_ = false;
@@ -48,21 +61,33 @@ public:
             appender_.startContour();
             const bool open = (e.flags & 1) == 0;
             for (const Vertex& v : e.vertices)
-                appender_.append(v.x, v.y, {}, 0, {}, {}, open);
+                point(e, &v, open);
         } else if (e.type == "LINE") {
             appender_.startContour();
-            const Vertex start = e.vertices.empty() ? Vertex{} : e.vertices.front();
-            appender_.append(start.x, start.y, {}, 0, {}, {}, true);
-            const Vertex end = e.second.value_or(Vertex{});
-            appender_.append(end.x, end.y, {}, 0, {}, {}, true);
+            point(e, e.vertices.empty() ? nullptr : &e.vertices.front(), true);
+            point(e, e.second ? &*e.second : nullptr, true);
         } else if (e.type == "POINT" || e.type == "CIRCLE") {
             appender_.startContour();
-            const Vertex at = e.vertices.empty() ? Vertex{} : e.vertices.front();
-            appender_.append(at.x, at.y, {}, 0, {}, {}, true);
+            point(e, e.vertices.empty() ? nullptr : &e.vertices.front(), true);
         }
     }
 
 private:
+    // A vertex without both coordinates gives no point: its line is counted, the figure keeps
+    // the rest.
+    void point(const Entity& e, const Vertex* v, bool open)
+    {
+        if (v && v->x && v->y) {
+            appender_.append(*v->x, *v->y, {}, 0, {}, {}, open);
+            return;
+        }
+        if (v)
+            list_.skipped.add(v->line, QString::fromLatin1(v->text));
+        else
+            list_.skipped.add(e.line, QString::fromLatin1(e.type));
+    }
+
+    ImportPointList& list_;
     PointAppender appender_;
     bool inPolyline_ = false;
     bool polylineOpen_ = false;
@@ -118,16 +143,16 @@ QByteArrayView withoutTrailingBlankLines(QByteArrayView bytes)
     return bytes.first(last);
 }
 
-// A value's number, read by the program's own rule from the ASCII of the line.
+// A value's coordinate, read by the readers' one rule from the ASCII of the line.
 class NumberReader {
 public:
-    double operator()(QByteArrayView value)
+    std::optional<double> operator()(QByteArrayView value)
     {
         text_.resize(value.size());
         QChar* out = text_.data();
         for (qsizetype i = 0; i < value.size(); ++i)
             out[i] = QChar(uchar(value[i]));
-        return frame::LeadingNumber(text_);
+        return readCoordinate(text_);
     }
 
 private:
@@ -190,6 +215,7 @@ DxfResult readDxf(QByteArrayView bytes, const ReadContext& context)
             } else if (inEntities) {
                 entity.emplace();
                 entity->type = value;
+                entity->line = lines.number();
             }
             continue;
         }
@@ -199,19 +225,28 @@ DxfResult readDxf(QByteArrayView bytes, const ReadContext& context)
         }
         if (!entity)
             continue;
+        const int at = lines.number();
         switch (code) {
-        case 10: entity->vertices.push_back({0, number(value)}); break;
-        case 20:
-            if (entity->vertices.empty())
-                entity->vertices.emplace_back();
-            entity->vertices.back().x = number(value);
+        case 10: {
+            Vertex& v = entity->vertices.emplace_back();
+            v.set(v.y, number(value), at, value);
             break;
-        case 11: entity->second.emplace().y = number(value); break;
-        case 21:
-            if (!entity->second)
-                entity->second.emplace();
-            entity->second->x = number(value);
+        }
+        case 20: {
+            Vertex& v = entity->vertices.empty() ? entity->vertices.emplace_back() : entity->vertices.back();
+            v.set(v.x, number(value), at, value);
             break;
+        }
+        case 11: {
+            Vertex& v = entity->second.emplace();
+            v.set(v.y, number(value), at, value);
+            break;
+        }
+        case 21: {
+            Vertex& v = entity->second ? *entity->second : entity->second.emplace();
+            v.set(v.x, number(value), at, value);
+            break;
+        }
         case 70: entity->flags = value.toInt(); break;
         default: break;
         }

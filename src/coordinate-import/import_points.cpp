@@ -4,13 +4,15 @@
 
 #include <QHashFunctions>
 
+#include <charconv>
 #include <cmath>
 
 namespace kvx::coordinate_import {
 
 void SkippedLines::add(int line, QStringView text)
 {
-    if (count++ == 0) {
+    // A reader of two passes may tell a later line first.
+    if (count++ == 0 || line < firstLine) {
         firstLine = line;
         // A long line is named by its start.
         firstText = text.trimmed().left(60).toString();
@@ -27,22 +29,68 @@ QString skippedLinesText(const SkippedLines& skipped)
         .arg(skipped.firstText);
 }
 
+std::optional<double> readCoordinate(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= CoordinateBound)
+        return std::nullopt;
+    return value;
+}
+
 std::optional<double> readCoordinate(QStringView field)
 {
-    field = field.trimmed();
+    // The field's characters without its blanks, the comma as a point, in ASCII: a real
+    // coordinate is far shorter than the buffer, and a longer field is none.
+    constexpr qsizetype Room = 64;
+    char ascii[Room];
+    qsizetype n = 0;
     bool digit = false;
-    for (QChar c : field) {
-        if (c.isDigit() && c.unicode() < 128)
-            digit = true;
-        else if (!(c == u'.' || c == u',' || c == u'-' || c == u'+' || c == u'e' || c == u'E' || c.isSpace()))
+    for (const QChar c : field) {
+        const char16_t u = c.unicode();
+        if (c.isSpace())
+            continue;
+        if (n == Room)
             return std::nullopt;
+        if (u >= u'0' && u <= u'9')
+            digit = true;
+        else if (!(u == u'.' || u == u',' || u == u'-' || u == u'+' || u == u'e' || u == u'E'))
+            return std::nullopt;
+        ascii[n++] = u == u',' ? '.' : char(u);
     }
     if (!digit)
         return std::nullopt;
-    const std::optional<double> v = frame::readDecimalCommaNumber(field);
-    if (!v || !std::isfinite(*v) || std::fabs(*v) >= CoordinateBound)
+    const char* first = ascii;
+    if (*first == '+')
+        ++first;
+    // The common form, digits with at most one point and 15 digits, is exact as a whole number
+    // over a power of ten: the value std::from_chars would give, without its general walk.
+    static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    {
+        const char* c = first + (*first == '-' ? 1 : 0);
+        quint64 whole = 0;
+        int digits = 0, decimals = 0;
+        bool point = false, plain = true;
+        for (; c < ascii + n && plain; ++c) {
+            if (*c >= '0' && *c <= '9') {
+                whole = whole * 10 + quint64(*c - '0');
+                ++digits;
+                decimals += point ? 1 : 0;
+            } else if (*c == '.' && !point) {
+                point = true;
+            } else {
+                plain = false;
+            }
+        }
+        if (plain && digits > 0 && digits <= 15) {
+            const double v = double(whole) / PowersOfTen[decimals];
+            return readCoordinate(*first == '-' ? -v : v);
+        }
+    }
+    double v = 0;
+    const auto [end, error] = std::from_chars(first, ascii + n, v);
+    if (error != std::errc() || end != ascii + n)
         return std::nullopt;
-    return v;
+    return readCoordinate(v);
 }
 
 size_t qHash(PositionKey key, size_t seed)

@@ -44,10 +44,15 @@ struct ImportPointList {
 
 // Plan coordinates lie within this bound (metres, either axis).
 inline constexpr double CoordinateBound = 1e9;
-// A coordinate field of a text file: the whole field a number written with a decimal point or
-// comma (blanks between digit groups allowed), finite and within CoordinateBound; nothing
-// for "X", "nan", "0x10", "1e309" or a number of 400 digits.
+// The one rule of every coordinate reader (text, DXF, MIF, object files, tables). A coordinate
+// field: the whole field a number written with a decimal point or comma (blanks between digit
+// groups allowed), finite and within CoordinateBound; nothing for "X", "nan", "0x10", "1e309",
+// "1.2.3" or a number of 400 digits. What gives no coordinate gives no point, and its line is
+// counted in the list's SkippedLines.
 std::optional<double> readCoordinate(QStringView field);
+// A coordinate a file holds as a number (a spreadsheet's number cell): finite and within
+// CoordinateBound.
+std::optional<double> readCoordinate(double value);
 
 // What the command gives the figure readers besides the file.
 struct ReadContext {

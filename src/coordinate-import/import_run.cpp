@@ -165,6 +165,38 @@ ImportReader readerFor(const QString& extension, int chosenFilterIndex)
     return ImportReader::None;
 }
 
+namespace {
+
+// The contour starts the write takes: a MIF's and a DXF's as read, any other list's found at
+// its closing points.
+drawing::ContourStarts writtenStarts(const drawing::PointArray& points, drawing::ContourStarts starts,
+                                     const QString& extension)
+{
+    const bool mif = extension == u".mif";
+    if (!mif && !(extension == u".dxf" && !starts.empty()))
+        drawing::FindCoincidentPoints(points, starts);
+    if (starts.empty())
+        starts.push_back(0);
+    return starts;
+}
+
+} // namespace
+
+int importRowCount(document::Document& doc, const ImportTarget& target, ImportPointList& list,
+                   const drawing::InsertionOptions& options, const QString& extension, bool mifAutoNumberContours)
+{
+    document::FlexGrid* grid = doc.Элемент(target.code).grid();
+    if (!grid || list.points.empty())
+        return grid ? grid->rows() : 0;
+    // The numbering of a MIF's contours names them as the write will (a table without a contour
+    // column gives each name a title row); named again there, they stay as they are.
+    if (extension == u".mif" && mifAutoNumberContours)
+        numberMifContours(list);
+    return drawing::PointGridRowCount(*grid, list.points, writtenStarts(list.points, list.contourStarts, extension),
+                                      gridColumns(target.columns, false, false), options.FromCurrentRow,
+                                      options.EmptyRowAfterContour);
+}
+
 int writeImportedPoints(document::Document& doc, const ImportTarget& target, ImportPointList& list,
                         const ImportRun& run)
 {

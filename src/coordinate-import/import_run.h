@@ -104,6 +104,11 @@ struct ImportRun {
 inline constexpr int ImportCancelled = -2;
 int writeImportedPoints(document::Document& doc, const ImportTarget& target, ImportPointList& list,
                         const ImportRun& run);
+// The rows the target's table would have once the list was written (the write's own count,
+// drawing::PointGridRowCount, on the contours the write takes), so that a list the table cannot
+// hold is refused before the user is asked anything about it.
+int importRowCount(document::Document& doc, const ImportTarget& target, ImportPointList& list,
+                   const drawing::InsertionOptions& options, const QString& extension, bool mifAutoNumberContours);
 // The run's list stays the drawing's import list (DrawingPointArray, ContourStartList) until
 // the next import or drawing; it is moved there, not copied: a large file is held once.
 void keepImportList(ImportPointList& list);

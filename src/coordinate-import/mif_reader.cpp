@@ -87,29 +87,23 @@ QStringList splitRow(QStringView row, const QString& delimiter)
     return fields;
 }
 
-// The numbers of a line after its first `skipItems` items: commas read as points, items
-// split at spaces.
-std::vector<double> numbersOf(QStringView line, int skipItems)
+// The coordinates of a line after its first `skipItems` items, items split at spaces, each
+// read by the readers' one rule: nothing unless the first `needed` of them are coordinates.
+std::optional<std::vector<double>> coordinatesOf(QStringView line, int skipItems, size_t needed)
 {
     std::vector<double> values;
     int item = 0;
     for (QStringView token : line.tokenize(u' ', Qt::SkipEmptyParts)) {
         if (item++ < skipItems)
             continue;
-        if (token.contains(u',')) {
-            QString text = token.toString();
-            text.replace(u',', u'.');
-            values.push_back(frame::LeadingNumber(text));
-        } else {
-            values.push_back(frame::LeadingNumber(token));
-        }
+        const std::optional<double> v = readCoordinate(token);
+        if (!v)
+            break;
+        values.push_back(*v);
+        if (values.size() == needed)
+            return values;
     }
-    return values;
-}
-
-double at(const std::vector<double>& v, size_t i)
-{
-    return i < v.size() ? v[i] : 0.0;
+    return std::nullopt;
 }
 
 struct MifText {
@@ -196,8 +190,10 @@ public:
         : list_(list), appender_(appender), attributes_(attributes)
     {}
 
-    void read(QStringView line, int object)
+    void read(QStringView line, int object, int number)
     {
+        line_ = line;
+        number_ = number;
         attributes_.select(object);
         contourName_ = attributes_.contourName();
         note_ = attributes_.note();
@@ -214,12 +210,17 @@ private:
             list_.points[i].KeepContourOrder = false;
     }
 
+    // The line gives no point: it is counted, the figure keeps the rest.
+    void skip() { list_.skipped.add(number_, line_); }
+
     // A vertex of a polyline section or of a single polyline; the last one closes the
     // figure when it returns to the first point.
     void polylineVertex(QStringView line, int left)
     {
-        const std::vector<double> v = numbersOf(line, 0);
-        const double x = at(v, 1), y = at(v, 0);
+        const std::optional<std::vector<double>> v = coordinatesOf(line, 0, 2);
+        if (!v)
+            return skip();
+        const double x = (*v)[1], y = (*v)[0];
         bool open = true;
         if (left == 1) {
             open = false;
@@ -247,9 +248,10 @@ private:
         } else if (verticesLeft_ > 0) {
             if (multiSection_) {
                 polylineVertex(line, verticesLeft_);
+            } else if (const std::optional<std::vector<double>> v = coordinatesOf(line, 0, 2)) {
+                appender_.append((*v)[1], (*v)[0], {}, 0, contourName_, note_, false);
             } else {
-                const std::vector<double> v = numbersOf(line, 0);
-                appender_.append(at(v, 1), at(v, 0), {}, 0, contourName_, note_, false);
+                skip();
             }
             --verticesLeft_;
             if (verticesLeft_ == 0) {
@@ -296,20 +298,25 @@ private:
     // Lines, ellipses and rectangles: a figure on one line.
     void simpleFigure(QStringView line)
     {
-        if (startsWith(line, "LINE")) {
-            const std::vector<double> v = numbersOf(line, 1);
+        const bool line2 = startsWith(line, "LINE"), ellipse = !line2 && startsWith(line, "ELLIPSE");
+        const bool rect = !line2 && !ellipse && (startsWith(line, "RECT") || startsWith(line, "ROUNDRECT"));
+        if (!line2 && !ellipse && !rect)
+            return;
+        const std::optional<std::vector<double>> corners = coordinatesOf(line, 1, 4);
+        if (!corners)
+            return skip();
+        const std::vector<double>& v = *corners;
+        if (line2) {
             appender_.startContour();
-            appender_.append(at(v, 1), at(v, 0), {}, 0, contourName_, note_, true);
-            appender_.append(at(v, 3), at(v, 2), {}, 0, contourName_, note_, true);
-        } else if (startsWith(line, "ELLIPSE")) {
-            const std::vector<double> v = numbersOf(line, 1);
-            const double e1 = at(v, 0), n1 = at(v, 1), e2 = at(v, 2), n2 = at(v, 3);
+            appender_.append(v[1], v[0], {}, 0, contourName_, note_, true);
+            appender_.append(v[3], v[2], {}, 0, contourName_, note_, true);
+        } else if (ellipse) {
+            const double e1 = v[0], n1 = v[1], e2 = v[2], n2 = v[3];
             const double radius = frame::roundHalfToEven(std::max(std::abs(n2 - n1), std::abs(e2 - e1)) / 2, 2);
             appender_.startContour();
             appender_.append((n1 + n2) / 2, (e1 + e2) / 2, attributes_.pointName(), radius, contourName_, note_, true);
-        } else if (startsWith(line, "RECT") || startsWith(line, "ROUNDRECT")) {
-            const std::vector<double> v = numbersOf(line, 1);
-            const double e1 = at(v, 0), n1 = at(v, 1), e2 = at(v, 2), n2 = at(v, 3);
+        } else {
+            const double e1 = v[0], n1 = v[1], e2 = v[2], n2 = v[3];
             appender_.startContour();
             for (const auto& [x, y] : {std::pair{n1, e1}, {n2, e1}, {n2, e2}, {n1, e2}, {n1, e1}})
                 appender_.append(x, y, {}, 0, contourName_, note_, true);
@@ -319,6 +326,8 @@ private:
     ImportPointList& list_;
     PointAppender& appender_;
     Attributes& attributes_;
+    QStringView line_;
+    int number_ = 0;
     QString contourName_;
     QString note_;
     int ringsLeft_ = 0;
@@ -329,11 +338,13 @@ private:
     bool expectPlineCount_ = false;
 };
 
-// Where a POINT line's object stands.
-PositionKey pointPlace(QStringView line)
+// Where a POINT line's object stands; nothing when its coordinates are none.
+std::optional<PositionKey> pointPlace(QStringView line)
 {
-    const std::vector<double> v = numbersOf(line, 1);
-    return {at(v, 1), at(v, 0)};
+    const std::optional<std::vector<double>> v = coordinatesOf(line, 1, 2);
+    if (!v)
+        return std::nullopt;
+    return PositionKey{(*v)[1], (*v)[0]};
 }
 
 // The POINT objects of the data lines, walked by `forEachDataLine`: each names the vertices it
@@ -347,13 +358,18 @@ void readPointObjects(ImportPointList& list, PointAppender& appender, Attributes
     for (int i = 0; i < int(list.points.size()); ++i)
         if (const PositionKey key{list.points[size_t(i)].X, list.points[size_t(i)].Y}; pointPlaces.contains(key))
             byPosition.insert(key, i);
-    forEachDataLine([&](QStringView line, int object) {
+    forEachDataLine([&](QStringView line, int object, int number) {
         if (!startsWith(line, "POINT"))
             return;
+        const std::optional<PositionKey> place = pointPlace(line);
+        if (!place) {
+            list.skipped.add(number, line);
+            return;
+        }
         attributes.select(object);
         const QString name = attributes.pointName();
         const QString note = attributes.note();
-        const PositionKey key = pointPlace(line);
+        const PositionKey key = *place;
         const double x = key.x, y = key.y;
         bool coincides = false;
         for (auto it = byPosition.constFind(key); it != byPosition.cend() && it.key() == key; ++it) {
@@ -433,7 +449,8 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
     auto forEachDataLine = [&](const auto& visit) {
         int object = -1;
         bool inData = false;
-        for (QStringView line : t.lines) {
+        for (size_t i = 0; i < t.lines.size(); ++i) {
+            const QStringView line = t.lines[i];
             if (context.progress && ++walked % 32768 == 0
                 && !context.progress(qint64(walked), qint64(2 * t.lines.size()))) {
                 stopped = true;
@@ -445,17 +462,18 @@ ImportPointList readMif(QByteArrayView mif, QByteArrayView mid, const MifChoices
                 continue;
             if (isCountedFigure(line))
                 ++object;
-            visit(line, object);
+            visit(line, object, int(i) + 1);
         }
     };
 
     // First pass: the figures, and where the POINT objects stand.
     FigureReader figures(list, appender, attributes);
     QSet<PositionKey> pointPlaces;
-    forEachDataLine([&](QStringView line, int object) {
-        figures.read(line, object);
+    forEachDataLine([&](QStringView line, int object, int number) {
+        figures.read(line, object, number);
         if (startsWith(line, "POINT"))
-            pointPlaces.insert(pointPlace(line));
+            if (const std::optional<PositionKey> place = pointPlace(line))
+                pointPlaces.insert(*place);
     });
 
     // Second pass: POINT objects name the vertices they lie on.

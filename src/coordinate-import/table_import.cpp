@@ -112,14 +112,31 @@ int columnOfLetters(QStringView letters)
 std::optional<double> cellNumber(const OfficeCell& cell)
 {
     if (cell.kind == OfficeCell::Kind::Number)
-        return cell.number;
+        return readCoordinate(cell.number);
     if (cell.kind == OfficeCell::Kind::Empty)
         return std::nullopt;
+    // Word keeps its paragraph and end-of-cell marks in a cell's text.
     QString text = cell.text;
-    text.remove(QChar(0xA0));
-    text.replace(u',', u'.');
-    return frame::readLeadingNumber(text);
+    text.remove(QChar(13));
+    text.remove(QChar(7));
+    return readCoordinate(text);
 }
+
+namespace {
+
+// A row of the range that gives no point although it holds something (a header, "X", "nan")
+// is counted by its number, its filled cells standing for its text.
+void skipRow(TableReadResult& result, const OfficeTable& table, int row)
+{
+    QStringList texts;
+    for (int c = 1; c <= table.columnCount() && texts.size() < 8; ++c)
+        if (const OfficeCell& cell = table.cell(row, c); !isEmptyCell(cell))
+            texts << designationText(cell);
+    if (!texts.isEmpty())
+        result.list.skipped.add(row, texts.join(u' '));
+}
+
+} // namespace
 
 TableReadResult readWordTable(const OfficeTableResult& document, TableImportSettings& settings)
 {
@@ -148,8 +165,10 @@ TableReadResult readWordTable(const OfficeTableResult& document, TableImportSett
     for (int r = std::max(1, settings.StartRow); r <= last; ++r) {
         const std::optional<double> x = cellNumber(table.cell(r, settings.ColumnNumber[0]));
         const std::optional<double> y = cellNumber(table.cell(r, settings.ColumnNumber[1]));
-        if (!x || !y)
+        if (!x || !y) {
+            skipRow(result, table, r);
             continue;
+        }
         drawing::PointRecord p;
         if (settings.ColumnNumber[2] > 0)
             p.Designation = designationText(table.cell(r, settings.ColumnNumber[2]));
@@ -180,8 +199,10 @@ TableReadResult readExcelSheet(const OfficeTable& sheet, const TableImportSettin
         }
         const std::optional<double> x = cellNumber(sheet.cell(r, xColumn));
         const std::optional<double> y = cellNumber(yCell);
-        if (!x || !y)
+        if (!x || !y) {
+            skipRow(result, sheet, r);
             continue;
+        }
         drawing::PointRecord p;
         if (hasName)
             p.Designation = cellText(sheet.cell(r, nameColumn));

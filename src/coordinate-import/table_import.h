@@ -40,8 +40,8 @@ TableDialogCheck checkTableDialog(const TableDialogInput& input, const TableImpo
 // The column of letters ("A" 1, "AA" 27); 0 for anything else.
 int columnOfLetters(QStringView letters);
 
-// A coordinate cell's value: a number cell as it is; a text with its no-break spaces dropped
-// and commas read as points. No value when the cell holds no number.
+// A coordinate cell's value by the readers' one rule (readCoordinate): a number cell's number,
+// a text cell's text. No value when the cell holds no coordinate.
 std::optional<double> cellNumber(const platform::OfficeCell& cell);
 
 struct TableReadResult {
@@ -50,13 +50,13 @@ struct TableReadResult {
 };
 
 // The first table of a document: rows from StartRow to the table's end or to EndRow (lowered
-// to the table's row count in `settings`); a row without a number in its X or Y cell gives no
-// point.
+// to the table's row count in `settings`); a row without a coordinate in its X or Y cell gives
+// no point and, when it holds anything, is counted among the skipped by its row number.
 TableReadResult readWordTable(const platform::OfficeTableResult& document, TableImportSettings& settings);
 
 // The first sheet: rows from StartRow to the first row whose Y and designation cells are both
-// empty, or up to EndRow passing such rows over; a row without a number in its X or Y cell
-// gives no point.
+// empty, or up to EndRow passing such rows over; a row without a coordinate in its X or Y cell
+// gives no point and is counted among the skipped by its row number.
 TableReadResult readExcelSheet(const platform::OfficeTable& sheet, const TableImportSettings& settings);
 
 // Why a table file could not be read, for an information message; empty for Ok and, with a

@@ -60,7 +60,9 @@ WfzPoints readWfzPoints(QByteArrayView bytes, int chosenParcel)
         return result;
     }
     const QString text = platform::TextCodec::decodeText(bytes);
-    for (QStringView line : platform::TextCodec::splitLineViews(text)) {
+    const std::vector<QStringView> lines = platform::TextCodec::splitLineViews(text);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QStringView line = lines[i];
         if (!isRecord(line, u"ТЧ"))
             continue;
         QString unquoted = line.toString();
@@ -69,10 +71,15 @@ WfzPoints readWfzPoints(QByteArrayView bytes, int chosenParcel)
         const std::optional<double> parcel = frame::readLeadingNumber(field(fields, 2));
         if (!parcel || *parcel != chosenParcel)
             continue;
+        const std::optional<double> x = readCoordinate(field(fields, 4)), y = readCoordinate(field(fields, 5));
+        if (!x || !y) {
+            result.list.skipped.add(int(i) + 1, line);
+            continue;
+        }
         drawing::PointRecord p;
         p.Designation = field(fields, 7).toString();
-        p.X = frame::LeadingNumber(field(fields, 4));
-        p.Y = frame::LeadingNumber(field(fields, 5));
+        p.X = *x;
+        p.Y = *y;
         result.list.points.push_back(std::move(p));
     }
     return result;

@@ -28,7 +28,7 @@ struct WfzPoints {
     ImportPointList list;
 };
 // The points of the parcel, in file order; a point record whose parcel is no number belongs
-// to none.
+// to none, and one of the parcel whose coordinates are none is counted among the skipped.
 WfzPoints readWfzPoints(QByteArrayView bytes, int chosenParcel);
 
 } // namespace kvx::coordinate_import

@@ -31,10 +31,22 @@ std::vector<qsizetype> closingQuotes(const QString& text)
     return close;
 }
 
+// LF, CR LF and CR alone each end a row: a copy from a program of this system ends its rows
+// with LF, an old one of another with CR.
+bool rowEndsAt(const QString& text, qsizetype at)
+{
+    return at < text.size() && (text[at] == u'\n' || text[at] == u'\r');
+}
+
 bool cellEndsAt(const QString& text, qsizetype at)
 {
-    return at == text.size() || text[at] == u'\t'
-           || (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n');
+    return at == text.size() || text[at] == u'\t' || rowEndsAt(text, at);
+}
+
+// The length of the row break at `at`: 2 for CR LF, else 1.
+qsizetype rowBreakLength(const QString& text, qsizetype at)
+{
+    return text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
 }
 
 } // namespace
@@ -65,8 +77,6 @@ PasteBlock pasteBlock(const QString& text)
             while (!cellEndsAt(text, end))
                 ++end;
             cell = text.mid(i, end - i);
-            cell.remove(u'\r');
-            cell.remove(u'\n');
             i = end;
         }
         row.append(cell);
@@ -78,12 +88,20 @@ PasteBlock pasteBlock(const QString& text)
         row.clear();
         if (i >= n)
             break;
-        i += 2; // CR LF
+        i += rowBreakLength(text, i);
         if (i >= n)
             break; // the closing line break of a spreadsheet copy
     }
     b.cols = int(b.cells.first().size());
     return b;
+}
+
+bool isBlockText(QStringView text)
+{
+    for (const QChar c : text)
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            return true;
+    return false;
 }
 
 bool PasteIntoGrid(FlexGrid& grid, const QString& text, Document& doc)

@@ -1,6 +1,7 @@
 #pragma once
-// Pasting a block of cells (rows separated by CR LF, cells by TAB, as spreadsheets and the
-// tables copy them) into the selected area of a table. Both editors' tables paste through it.
+// Pasting a block of cells (rows separated by CR LF, LF or CR, cells by TAB, as spreadsheets
+// and the tables copy them) into the selected area of a table. Both editors' tables paste
+// through it.
 
 #include "document/flex_grid.h"
 
@@ -12,18 +13,21 @@ namespace kvx::document {
 
 class Document;
 
-// The cells of a clipboard text, row by row. A cell that begins with a double quote and ends
-// with one just before a TAB, a CR LF or the end of the text is read whole, as spreadsheets
-// quote it: its TABs and line breaks are kept and every doubled quote is one quote. Any other
-// cell runs to the next TAB or CR LF and loses its stray CR and LF characters. The one empty
-// line after a closing CR LF, which spreadsheets add to every copy, is no row of the block.
-// `cols` is the number of cells of the first row.
+// The cells of a clipboard text, row by row; CR LF, LF and CR alone each end a row. A cell
+// that begins with a double quote and ends with one just before a TAB, a line break or the end
+// of the text is read whole, as spreadsheets quote it: its TABs and line breaks are kept and
+// every doubled quote is one quote. Any other cell runs to the next TAB or line break. The one
+// empty line after a closing line break, which spreadsheets add to every copy, is no row of
+// the block. `cols` is the number of cells of the first row.
 struct PasteBlock {
     QList<QStringList> cells;
     int cols = 1;
     int rows() const { return int(cells.size()); }
 };
 PasteBlock pasteBlock(const QString& text);
+// Whether a clipboard text is a block of cells rather than one cell's text: it holds a TAB or
+// a line break.
+bool isBlockText(QStringView text);
 
 // Pastes the block from the top-left cell of the selection. A selection at least as large
 // as the block is filled with the block as many whole times as it fits, after the question

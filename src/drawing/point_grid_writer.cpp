@@ -349,6 +349,29 @@ std::optional<PointGridColumns> PointTableGridColumns(const QString& tableId, in
     return std::nullopt;
 }
 
+namespace {
+
+// The counting pass: the records walked into no grid, as the write walks them.
+int countRows(const FlexGrid& grid, bool gridEmpty, const PointArray& points, const ContourMarks& marks,
+              const PointGridColumns& columns, bool fromCurrentRow, bool emptyRowAfterContour, bool useSourceText)
+{
+    RowCursor counting(grid, gridEmpty, fromCurrentRow);
+    CellSink nowhere(nullptr);
+    writePoints(counting, nowhere, points, marks, columns, emptyRowAfterContour, useSourceText);
+    return counting.count();
+}
+
+} // namespace
+
+int PointGridRowCount(const FlexGrid& grid, const PointArray& points, const ContourStarts& starts,
+                      const PointGridColumns& columns, bool fromCurrentRow, bool emptyRowAfterContour)
+{
+    if (points.empty())
+        return grid.rows();
+    return countRows(grid, document::IsGridBlank(grid), points, contourMarks(int(points.size()), starts), columns,
+                     fromCurrentRow, emptyRowAfterContour, false);
+}
+
 bool WritePointsToGrid(FlexGrid& grid, const PointArray& points, const ContourStarts& starts,
                        const PointGridColumns& columns, bool fromCurrentRow, bool emptyRowAfterContour,
                        bool useSourceText)
@@ -360,17 +383,16 @@ bool WritePointsToGrid(FlexGrid& grid, const PointArray& points, const ContourSt
 
     // The rows are counted first, so the grid grows in one step.
     const bool gridEmpty = document::IsGridBlank(grid);
-    RowCursor counting(grid, gridEmpty, fromCurrentRow);
-    CellSink nowhere(nullptr);
-    writePoints(counting, nowhere, points, marks, columns, emptyRowAfterContour, useSourceText);
-    if (!document::AllowGridRows(counting.count()))
+    const int rowCount =
+        countRows(grid, gridEmpty, points, marks, columns, fromCurrentRow, emptyRowAfterContour, useSourceText);
+    if (!document::AllowGridRows(rowCount))
         return false;
 
     const bool redraw = grid.redraw();
     grid.setRedraw(false);
     RowCursor rows(grid, gridEmpty, fromCurrentRow);
-    if (counting.count() > grid.rows())
-        grid.setRows(counting.count());
+    if (rowCount > grid.rows())
+        grid.setRows(rowCount);
     CellSink cells(&grid);
     writePoints(rows, cells, points, marks, columns, emptyRowAfterContour, useSourceText);
     cells.finish();

@@ -54,6 +54,11 @@ bool WritePointsToGrid(document::FlexGrid& grid, const PointArray& points, const
                        const PointGridColumns& columns, bool fromCurrentRow, bool emptyRowAfterContour,
                        bool useSourceText);
 
+// The rows the grid would have once WritePointsToGrid wrote the list: its closing and empty
+// rows counted, without writing, so a list too long for the grid is refused before anything.
+int PointGridRowCount(const document::FlexGrid& grid, const PointArray& points, const ContourStarts& starts,
+                      const PointGridColumns& columns, bool fromCurrentRow, bool emptyRowAfterContour);
+
 // A coordinate as the tables show it: up to 15 significant digits, a decimal comma.
 QString coordinateText(double value);
 

@@ -169,7 +169,9 @@ std::optional<double> roundNearHalf(double x, int decimals, Halves rule)
     const int drop = 14 - power - decimals;
     double v = 0;
     if (drop <= 0) {
-        v = double(digits) / PowersOfTen[14 - power];
+        // A carry past the 15th digit (999999999999999.9 is 1e15 to 15 digits) puts the point
+        // after them.
+        v = power > 14 ? double(digits) * PowersOfTen[power - 14] : double(digits) / PowersOfTen[14 - power];
     } else {
         const auto unit = static_cast<quint64>(PowersOfTen[drop]);
         quint64 kept = digits / unit;

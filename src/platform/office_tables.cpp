@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
 #include <optional>
 
 namespace kvx::platform {
@@ -262,10 +263,14 @@ OfficeTableResult OfficeTables::xlsxFirstSheet(const QByteArray& xlsx)
                 cell.text = value;
                 cell.kind = OfficeCell::Kind::Text;
             } else {
+                // "nan" and "inf" read as numbers here; they are texts, as what the cell holds.
                 bool ok = false;
                 cell.number = value.trimmed().toDouble(&ok);
+                ok = ok && std::isfinite(cell.number);
                 cell.text = value;
                 cell.kind = ok ? OfficeCell::Kind::Number : OfficeCell::Kind::Text;
+                if (!ok)
+                    cell.number = 0;
             }
             if (cell.kind == OfficeCell::Kind::Text && cell.text.isEmpty())
                 cell.kind = OfficeCell::Kind::Empty;

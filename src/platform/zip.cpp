@@ -11,7 +11,9 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace kvx::platform {
@@ -83,19 +85,102 @@ bool addSource(zip_t* a, const QString& entryName, zip_source_t* source, const Q
     return true;
 }
 
-// The partial archives a packing of the target left when it was stopped midway: our own
-// ".<name>.XXXXXX" and libzip's ".<name>.XXXXXX.XXXXXX" beside it. A file still being written
-// (changed in the last minute) is another packing's and stays.
-void removeStalePartials(const QString& target)
+// A packing's partial files beside its target "<name>": its lock ".<name>.XXXXXX", held locked
+// (an open file description's fcntl lock, which the system drops with the process) for as long
+// as the packing runs; the archive it writes, ".<name>.XXXXXX.zip"; and libzip's own
+// ".<name>.XXXXXX.zip.YYYYYY" while it closes the archive. A packing of an earlier version wrote
+// ".<name>.XXXXXX" and ".<name>.XXXXXX.YYYYYY" without a lock.
+bool lockIsHeld(const QString& lockPath)
 {
-    const QFileInfo t(target);
-    const QRegularExpression partial(QStringLiteral("^") + QRegularExpression::escape(u'.' + t.fileName())
-                                     + QStringLiteral("\\.[A-Za-z0-9]{6,16}(\\.[A-Za-z0-9]{6,16})?$"));
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+// The lock names a file name may belong to: each prefix ".<name>.<extension>.XXXXXX" of it
+// that ends the name or is followed by a dot. None when it is no partial of such an archive.
+QStringList lockNamesOf(const QString& fileName, const QRegularExpression& lockEnd)
+{
+    QStringList locks;
+    if (!fileName.startsWith(u'.'))
+        return locks;
+    for (QRegularExpressionMatchIterator it = lockEnd.globalMatch(fileName); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedStart() >= 2)
+            locks << fileName.left(m.capturedEnd());
+    }
+    return locks;
+}
+
+// A lock being made: its name ".<name>~XXXXXX" until it is locked and renamed; one left by a
+// packing stopped in that instant is empty and soon stale.
+QRegularExpression lockInMaking(const QString& extension)
+{
+    return QRegularExpression(QStringLiteral("^\\..+\\.") + QRegularExpression::escape(extension)
+                                  + QStringLiteral("~[A-Za-z0-9]{6}$"),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+
+} // namespace
+
+void removeStaleZipPartials(const QString& folder, const QString& extension)
+{
+    const QDir dir(folder);
+    const QRegularExpression lockEnd(QStringLiteral("\\.") + QRegularExpression::escape(extension)
+                                         + QStringLiteral("\\.[A-Za-z0-9]{6}(?=\\.|$)"),
+                                     QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression making = lockInMaking(extension);
     const QDateTime settled = QDateTime::currentDateTime().addSecs(-60);
-    const QFileInfoList found = QDir(t.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& f : found)
-        if (partial.match(f.fileName()).hasMatch() && f.lastModified() < settled)
-            QFile::remove(f.absoluteFilePath());
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QStringList locks = lockNamesOf(name, lockEnd);
+        bool stale = !locks.isEmpty();
+        for (const QString& lock : locks)
+            stale = stale && !lockIsHeld(dir.filePath(lock));
+        if (!stale && making.match(name).hasMatch())
+            stale = QFileInfo(dir.filePath(name)).lastModified() < settled;
+        if (stale)
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+namespace {
+
+// The packing's lock, made and locked under a name no partial has, then renamed to its own:
+// a lock is never seen free while its packing runs.
+bool makeLock(const QString& target, QString& lockPath, int& fd, QString* error)
+{
+    const QString base = Files::join(Files::parentFolder(target), u'.' + Files::fileName(target));
+    QTemporaryFile file(base + QStringLiteral("~XXXXXX"));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        setError(error, Files::writeFailureText(target, file.error()));
+        return false;
+    }
+    const QString making = file.fileName();
+    fd = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
+    file.close();
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lockPath = base + u'.' + making.right(6);
+    if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &lock) != 0 || QFileInfo::exists(lockPath)
+        || std::rename(QFile::encodeName(making).constData(), QFile::encodeName(lockPath).constData()) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+        QFile::remove(making);
+        lockPath.clear();
+        setError(error, Files::writeFailureText(target, QFileDevice::OpenError));
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -119,22 +204,24 @@ bool ZipWriter::open(QString* error)
 {
     if (archive_)
         return true;
-    removeStalePartials(target_);
-    // The temporary file is made owner-only before anything is in it; libzip keeps the mode
-    // of the file it replaces.
-    QTemporaryFile file(Files::join(Files::parentFolder(target_),
-                                    QStringLiteral(".") + Files::fileName(target_) + QStringLiteral(".XXXXXX")));
-    file.setAutoRemove(false);
-    if (!file.open()) {
-        setError(error, Files::writeFailureText(target_, file.error()));
+    const QString extension = Files::extension(target_);
+    removeStaleZipPartials(Files::parentFolder(target_), extension.isEmpty() ? QStringLiteral("zip") : extension);
+    if (!makeLock(target_, lock_, lockFd_, error))
+        return false;
+    // The archive is made owner-only before anything is in it; libzip keeps the mode of the
+    // file it replaces.
+    temporary_ = lock_ + QStringLiteral(".zip");
+    const int fd = ::open(QFile::encodeName(temporary_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        setError(error, Files::writeFailureText(target_, QFileDevice::OpenError));
+        temporary_.clear();
+        discard();
         return false;
     }
-    temporary_ = file.fileName();
-    file.close();
+    ::close(fd);
     archive_ = openArchive(temporary_, ZIP_TRUNCATE, target_, error);
     if (!archive_) {
-        QFile::remove(temporary_);
-        temporary_.clear();
+        discard();
         return false;
     }
     return true;
@@ -176,7 +263,19 @@ bool ZipWriter::commit(QString* error)
         return false;
     }
     temporary_.clear();
+    releaseLock();
     return true;
+}
+
+void ZipWriter::releaseLock()
+{
+    // The name goes before the lock, so no other packing ever sees it free.
+    if (!lock_.isEmpty())
+        QFile::remove(lock_);
+    lock_.clear();
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+    lockFd_ = -1;
 }
 
 void ZipWriter::discard()
@@ -190,6 +289,7 @@ void ZipWriter::discard()
         QFile::remove(temporary_);
         temporary_.clear();
     }
+    releaseLock();
 }
 
 std::optional<QList<ZipEntry>> zipEntries(const QString& path, QString* error)

@@ -1,9 +1,11 @@
 #pragma once
 // ZIP archives on libzip. An archive is written into a temporary file beside its target and
 // renamed over the target only when it closed whole, so a failed run leaves the earlier
-// archive as it was; the partial files of a run that was stopped midway are removed by the next
-// writer of that target. Entry names are written in UTF-8; text is deflated, formats that are
-// compressed already (pdf, jpg, png, tif, zip) are stored.
+// archive as it was. While it packs, a writer holds a lock on a file of its own beside the
+// target; the partial files of a packing that was stopped midway (killed, its lock freed by
+// the system) are removed by the next writer into that folder and at the program's start.
+// Entry names are written in UTF-8; text is deflated, formats that are compressed already
+// (pdf, jpg, png, tif, zip) are stored.
 
 #include <QByteArray>
 #include <QList>
@@ -45,13 +47,21 @@ public:
 private:
     bool open(QString* error);
     void discard();
+    void releaseLock();
 
     QString target_;
+    QString lock_; // the packing's lock, held while it runs
+    int lockFd_ = -1;
     QString temporary_;
     struct ::zip* archive_ = nullptr;
     int level_ = 6;
     QList<QByteArray> buffers_; // the bytes of addBytes, kept until the archive is closed
 };
+
+// Removes the partial files that packings into the folder of archives with this extension
+// left when they were stopped midway: every one whose packing's lock is no longer held (a live
+// packing's files stay).
+void removeStaleZipPartials(const QString& folder, const QString& extension = QStringLiteral("zip"));
 
 // The entries of an archive in their order; nullopt (and why) when it does not open.
 std::optional<QList<ZipEntry>> zipEntries(const QString& path, QString* error = nullptr);

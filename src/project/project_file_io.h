@@ -35,10 +35,10 @@ void call(const std::function<void(A)>& f, const std::remove_cvref_t<A>& a)
 inline constexpr qsizetype FileReadBlock = 1 << 20;
 
 // Reads the open file a block at a time, its bytes never held whole; `readFailed` tells a read
-// error met on the way.
+// error met on the way. The project read is the same whatever the block's size.
 ReadOutcome readProjectFile(document::Document& doc, QFile& file, const ProjectTables& tables,
                             const QString& programFolder, const std::function<void(const QString&)>& progress,
-                            bool& readFailed);
+                            bool& readFailed, qsizetype block = FileReadBlock);
 
 // A project file that another program saved in UTF-8: read so, its first record is a project's.
 bool isUtf8Project(QByteArrayView bytes);

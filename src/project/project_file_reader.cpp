@@ -399,9 +399,7 @@ private:
 // crosses it are held. A read error ends the scan and is kept.
 class FileBlocks {
 public:
-    static constexpr qsizetype Block = FileReadBlock;
-
-    explicit FileBlocks(QFile& file) : file_(file) {}
+    FileBlocks(QFile& file, qsizetype block) : file_(file), block_(std::max<qsizetype>(1, block)) {}
     template <typename F>
     void scan(F&& onLine)
     {
@@ -431,8 +429,8 @@ public:
             buffer_.remove(0, start);
             start = 0;
             const qsizetype held = buffer_.size();
-            buffer_.resize(held + Block);
-            const qint64 got = file_.read(buffer_.data() + held, Block);
+            buffer_.resize(held + block_);
+            const qint64 got = file_.read(buffer_.data() + held, block_);
             if (got < 0)
                 failed_ = true;
             buffer_.resize(held + std::max<qint64>(got, 0));
@@ -446,6 +444,7 @@ public:
 
 private:
     QFile& file_;
+    qsizetype block_;
     QByteArray buffer_;
     int last_ = -1;
     bool failed_ = false;
@@ -565,6 +564,13 @@ void Reader::applySection(Fields f)
         return;
     const qint64 n = std::max(0, *count);
     SectionCopyTables& sections = doc_.sectionCopies();
+    // A later record of the section replaces an earlier one whole: no copy it does not name
+    // stays added or chosen from the earlier.
+    for (int c = 1; c <= SectionCopyTables::MaxCopies; ++c) {
+        sections.setAdded(s, c, false);
+        if (tables_.printFlags)
+            tables_.printFlags->setChosen(s, c, false);
+    }
     sections.setCopyCount(s, int(n));
     const bool several = defs_.SectionMultiCopy.value(s);
     const int stored = int(std::min<qint64>(n, SectionCopyTables::MaxCopies));
@@ -751,9 +757,9 @@ ReadOutcome readProjectText(Document& doc, const QString& text, const ProjectTab
 
 ReadOutcome file_io::readProjectFile(Document& doc, QFile& file, const ProjectTables& tables,
                                      const QString& programFolder, const std::function<void(const QString&)>& progress,
-                                     bool& readFailed)
+                                     bool& readFailed, qsizetype block)
 {
-    EncodedLines<FileBlocks> lines(file);
+    EncodedLines<FileBlocks> lines(file, block);
     ReadOutcome out = readLines(doc, lines, tables, programFolder, progress);
     readFailed = lines.source().failed();
     return out;

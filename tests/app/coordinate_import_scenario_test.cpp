@@ -11,6 +11,7 @@
 #include "coordinate-import/widgets/frm_im_txt.h"
 #include "coordinate-import/widgets/frm_mif.h"
 #include "coordinate-import/widgets/frm_xml_dial.h"
+#include "document/grid_utilities.h"
 #include "frame/user_paths.h"
 #include "support/office_files.h"
 
@@ -387,6 +388,28 @@ TEST_F(CoordinateImport, ManyPointsAreAskedForFirst)
     prompts().answerOpenFiles({path}, 5).answer(Answer::Yes);
     runImport(QString(), {ok("frmImKoor"), ok("frmXMLDial")});
     EXPECT_EQ(status(), QStringLiteral("Импортировано точек: ") + QString::number(count));
+}
+
+// A closed polyline whose rows, with its closing row, pass the table's bound is refused before
+// the question about many points: no question asked only to be refused after a "Да".
+TEST_F(CoordinateImport, ATableTooSmallForTheListIsToldBeforeTheQuestion)
+{
+    focusTable("ЧУТочки");
+    document::FlexGrid& g = grid("ЧУТочки");
+    const int vertices = coordinate_import::PlausiblePlanPoints + 1;
+    // Rows taken up to the last: the polyline's vertices fit, its closing row does not.
+    const int filled = document::FlexGrid::MaxRows - vertices - 1;
+    g.setRows(filled + 1);
+    g.setTextMatrix(1, 2, QStringLiteral("н1"));
+    doc().setModified(false);
+    const QString path = file("closed.dxf", test::openPolyline(vertices, true));
+    prompts().clear();
+    prompts().answerOpenFiles({path}, 5).answer(Answer::Ok);
+    runImport(QString(), {ok("frmImKoor"), ok("frmXMLDial")});
+    EXPECT_EQ(prompts().texts(), QStringList{document::TooManyRowsText(document::FlexGrid::MaxRows)});
+    EXPECT_EQ(status(), QStringLiteral("Импорт не выполнен."));
+    EXPECT_EQ(g.rows(), filled + 1);
+    EXPECT_FALSE(doc().modified());
 }
 
 // A long import shows its progress; a cancel while the file is read, or while the points are

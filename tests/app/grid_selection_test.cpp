@@ -89,6 +89,28 @@ TEST_F(GridSelection, ClickAfterAPasteLeavesOneCellForDeleteAndInsert)
     EXPECT_EQ(test::prompts().pending(), 0u);
 }
 
+// Rows copied from a program that ends its lines with LF alone, or CR alone, paste as rows:
+// "200,00" of one row is never glued to the "1" of the next.
+TEST_F(GridSelection, RowsEndedByLfOrCrPasteAsRows)
+{
+    for (const char* end : {"\n", "\r"}) {
+        QStringList rows;
+        for (int r = 1; r <= 5; ++r)
+            rows << QStringLiteral("%1\t%2,00").arg(r).arg(199 + r);
+        clickCell(code, 1, X);
+        QGuiApplication::clipboard()->setText(rows.join(QString::fromLatin1(end)) + QString::fromLatin1(end));
+        test::prompts().answer(Answer::Yes); // widen the one cell to the block
+        key(Qt::Key_V, Qt::ControlModifier);
+        expectSelection({1, X, 5, X + 1});
+        for (int r = 1; r <= 5; ++r) {
+            EXPECT_EQ(grid->textMatrix(r, X), QString::number(r)) << end;
+            EXPECT_TRUE(grid->textMatrix(r, X + 1).startsWith(QString::number(199 + r))) << end;
+        }
+        EXPECT_EQ(grid->rows(), 6) << end; // no row for the closing break
+        EXPECT_EQ(test::prompts().pending(), 0u);
+    }
+}
+
 TEST_F(GridSelection, MouseDragSelectsTheBlockThatIsCopiedAndPastedInto)
 {
     for (int r = 1; r <= 2; ++r)

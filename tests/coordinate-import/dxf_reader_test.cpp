@@ -119,3 +119,20 @@ TEST(DxfReader, FileCutShortIsRefusedWhole)
     // EOF inside a section that was never closed.
     EXPECT_FALSE(readDxf(dxf("0 SECTION/2 ENTITIES/0 POINT/10 1/20 2/0 EOF"), {}).refusal.isEmpty());
 }
+
+// Coordinates are taken by the readers' one rule: a vertex whose coordinate is no finite number
+// within the plan's bound, or is missing, gives no point and is counted by its line; the figure
+// keeps its other vertices.
+TEST(DxfReader, VerticesWithoutCoordinatesAreSkippedAndTold)
+{
+    const QByteArray body =
+        dxf("0 SECTION/2 ENTITIES/0 LWPOLYLINE/70 1/10 0/20 0/10 nan/20 5/10 1/20 1e309/10 2/20 2/10 1e308/20 3/"
+            "10 inf/20 1/10 3/20 3/0 POINT/10 4/0 LINE/10 5/20 5/0 ENDSEC/0 EOF");
+    const DxfResult r = readDxf(body, {});
+    EXPECT_TRUE(r.refusal.isEmpty());
+    EXPECT_EQ(describe(r.list), QStringLiteral("|0 0, 2 2, 3 3, |5 5 o"));
+    // Lines 1 to 4 open the section, 5 to 8 the polyline and its flag: the first vertex's
+    // values stand on lines 10 and 12, the second's "nan" on 14.
+    EXPECT_EQ(skippedLinesText(r.list.skipped),
+              QStringLiteral("Пропущено строк без координат: 6 (первая - строка 14: \"nan\")."));
+}

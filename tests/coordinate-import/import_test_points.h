@@ -56,10 +56,10 @@ inline QByteArray cp1251(const char* utf8, bool crlf = true)
     return out;
 }
 
-// A drawing of one open polyline of `count` vertices, with LF line ends.
-inline QByteArray openPolyline(int count)
+// A drawing of one open (or closed) polyline of `count` vertices, with LF line ends.
+inline QByteArray openPolyline(int count, bool closed = false)
 {
-    QByteArray dxf = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n70\n0\n";
+    QByteArray dxf = QByteArray("0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n70\n") + (closed ? "1\n" : "0\n");
     for (int i = 0; i < count; ++i)
         dxf += "10\n" + QByteArray::number(i) + "\n20\n" + QByteArray::number(i % 7) + "\n";
     return dxf + "0\nENDSEC\n0\nEOF\n";

@@ -158,3 +158,16 @@ TEST(MifReader, OneNumberForCoincidentPointsTakesTheProjectsDesignation)
     EXPECT_EQ(pool[5].Designation, QStringLiteral("н1"));
     EXPECT_EQ(pool[6].Designation, QStringLiteral("2"));
 }
+
+// Coordinates are taken by the readers' one rule: a vertex or figure line whose numbers are no
+// finite coordinates within the plan's bound gives no point and is counted by its line; the
+// figure keeps its other vertices.
+TEST(MifReader, LinesWithoutCoordinatesAreSkippedAndTold)
+{
+    const ImportPointList list = read(cp1251("Pline 5\n1 1\nnan 2\n1e309 3\n4 4\n1e308 5\n"
+                                             "Line 0 0 inf 1\nPoint 7 x\nPoint 8 8\nRect 1 2 3\n"));
+    EXPECT_EQ(describe(list), QStringLiteral("|1 1 o, 4 4 o, |8 8 o"));
+    // The header takes seven lines: the polyline's vertex "nan 2" stands on line 10.
+    EXPECT_EQ(skippedLinesText(list.skipped),
+              QStringLiteral("Пропущено строк без координат: 6 (первая - строка 10: \"nan 2\")."));
+}

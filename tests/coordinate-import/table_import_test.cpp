@@ -1,6 +1,7 @@
 #include "coordinate-import/table_import.h"
 
 #include "coordinate-import/import_test_points.h"
+#include "support/office_files.h"
 
 #include <gtest/gtest.h>
 
@@ -204,4 +205,29 @@ TEST(TableImport, ColumnLetters)
     EXPECT_EQ(columnOfLetters(u""), 0);
     EXPECT_EQ(columnOfLetters(u"A1"), 0);
     EXPECT_EQ(columnOfLetters(u"Б"), 0);
+}
+
+// Coordinates are taken by the readers' one rule, from a sheet as from a document: a row whose
+// X or Y is no finite number within the plan's bound gives no point and is counted by its row
+// number; the rows that hold a coordinate pair are kept.
+TEST(TableImport, RowsWithoutCoordinatesAreSkippedAndTold)
+{
+    const QList<QStringList> rows = {
+        {"Точка", "X", "Y"},  {"н1", "1", "2"},     {"н2", "nan", "3"}, {"н3", "inf", "3"},
+        {"н4", "1e308", "3"}, {"н5", "1e309", "3"}, {"н6", "4", "5"},
+    };
+    const QString told = QStringLiteral("Пропущено строк без координат: 4 (первая - строка 3: \"н2 nan 3\").");
+
+    TableImportSettings s = rowsFrom(2, 100, true);
+    const TableReadResult word = readWordTable(document(rows), s);
+    EXPECT_EQ(describe(word.list), QStringLiteral("1 2 н1, 4 5 н6"));
+    EXPECT_EQ(skippedLinesText(word.list.skipped), told);
+
+    // The spreadsheet's cells come as its package writes them: numbers where they read as one.
+    const kvx::platform::OfficeTableResult sheet =
+        kvx::platform::OfficeTables::xlsxFirstSheet(kvx::test::xlsxWithSheet(rows));
+    ASSERT_EQ(sheet.status, OfficeTableResult::Status::Ok);
+    const TableReadResult excel = readExcelSheet(sheet.table, rowsFrom(2, 100, true));
+    EXPECT_EQ(describe(excel.list), QStringLiteral("1 2 н1, 4 5 н6"));
+    EXPECT_EQ(skippedLinesText(excel.list.skipped), told);
 }

@@ -53,8 +53,12 @@ TEST(WfzReader, PointsOfTheChosenParcel)
         EXPECT_EQ(parcels.parcels[0].caption, QStringLiteral("Участок 5"));
         EXPECT_EQ(parcels.parcels[1].number, 7);
         EXPECT_EQ(parcels.onlyParcel(), 0) << "the user chooses";
-        // Records of other parcels, or of none, stay out; missing fields give empty texts and zeros.
-        EXPECT_EQ(describe(readWfzPoints(file, 7).list), QStringLiteral("10.5 20.5 н1, 30 40 н2, 0 0"));
+        // Records of other parcels, or of none, stay out; a record without its coordinates gives
+        // no point and is told.
+        const WfzPoints seven = readWfzPoints(file, 7);
+        EXPECT_EQ(describe(seven.list), QStringLiteral("10.5 20.5 н1, 30 40 н2"));
+        EXPECT_EQ(skippedLinesText(seven.list.skipped),
+                  QStringLiteral("Пропущено строк без координат: 1 (первая - строка 12: \"\"ТЧ\",7\")."));
         EXPECT_EQ(describe(readWfzPoints(file, 5).list), QStringLiteral("1 2 1"));
     }
 }
@@ -69,4 +73,17 @@ TEST(WfzReader, ASingleParcelIsTakenByItsOwnNumber)
         readWfzParcels(cp1251("СОРВИН\nОБРАТНАЯ\n\"УЧ\",12,\"x\"\nУчасток\n\"ТЧ\",12,0,1,2,0,а\n"));
     ASSERT_EQ(single.onlyParcel(), 12);
     EXPECT_EQ(describe(readWfzPoints(file, single.onlyParcel()).list), QStringLiteral("1 2 а"));
+}
+
+// Coordinates are taken by the readers' one rule: a record whose X or Y is no finite number
+// within the plan's bound gives no point and is counted, the others are kept.
+TEST(WfzReader, RecordsWithoutCoordinatesAreSkippedAndTold)
+{
+    const QByteArray file = cp1251("СОРВИН\nОБРАТНАЯ\n\"УЧ\",1,\"x\"\nУчасток\n\"ТЧ\",1,0,nan,2,0,а\n"
+                                   "\"ТЧ\",1,0,1,2,0,б\n\"ТЧ\",1,0,1e309,2,0,в\n\"ТЧ\",1,0,3,1e308,0,г\n"
+                                   "\"ТЧ\",1,0,3,inf,0,д\n\"ТЧ\",1,0,5,6,0,е\n");
+    const WfzPoints points = readWfzPoints(file, 1);
+    EXPECT_EQ(describe(points.list), QStringLiteral("1 2 б, 5 6 е"));
+    EXPECT_EQ(skippedLinesText(points.list.skipped),
+              QStringLiteral("Пропущено строк без координат: 4 (первая - строка 5: \"\"ТЧ\",1,0,nan,2,0,а\")."));
 }

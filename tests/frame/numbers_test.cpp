@@ -97,6 +97,8 @@ TEST(Numbers, RoundingRules)
         {0.00004, 0, 0, 0},
         {123.0, 0, 123, 123},
         {4503599627370497.0, 0, 4503599627370497.0, 4503599627370497.0},
+        // Its 15 digits carry into a 16th: 1e15.
+        {999999999999999.9, 2, 1e15, 1e15},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + " / " + std::to_string(c.decimals));

@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using kvx::platform::Files;
 using kvx::platform::ZipWriter;
 
@@ -92,36 +95,54 @@ TEST(Zip, AFailedCommitLeavesTheEarlierArchive)
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"p.zip"});
 }
 
-// A packing stopped midway leaves its partial files beside the target; the next packing of that
-// target removes those that nothing writes any more, and leaves another target's and a fresh one.
-TEST(Zip, TheNextPackingRemovesTheStalePartialsOfItsTarget)
+// A packing holds a lock of its own beside its target while it runs. The next packing into the
+// folder removes the partial files of every packing whose lock is free (killed midway, or of an
+// earlier version that held none), for any archive of the folder, however fresh; a live
+// packing's files and what is no partial stay.
+TEST(Zip, TheNextPackingRemovesThePartialsWhoseLockIsFree)
 {
     const QString dir = kvx::test::freshFolder();
     const QString target = Files::join(dir, S("GUOKS_План.zip"));
-    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
-    auto partial = [&](const QString& name, bool stale) {
-        const QString path = writeFile(dir, name, QByteArray(4096, 'z'));
-        if (stale) {
-            QFile f(path);
-            EXPECT_TRUE(f.open(QIODevice::ReadWrite));
-            EXPECT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
-        }
-        return path;
+    const auto partial = [&](const char* name) { return writeFile(dir, S(name), QByteArray(4096, 'z')); };
+    const QStringList stale = {
+        partial(".GUOKS_План.zip.a1B2c3"),
+        partial(".GUOKS_План.zip.a1B2c3.Qx9Zk2"),
+        partial(".Другой.zip.Z9y8X7"),
+        partial(".Другой.zip.Z9y8X7.zip"),
+        partial(".Другой.zip.Z9y8X7.zip.Ab12Cd"),
+        partial(".Третий.ZIP.q1w2e3.zip.Ab12Cd"),
     };
-    const QString ours = partial(S(".GUOKS_План.zip.a1B2c3"), true);
-    const QString libzips = partial(S(".GUOKS_План.zip.a1B2c3.Qx9Zk2"), true);
-    const QString fresh = partial(S(".GUOKS_План.zip.Z9y8X7"), false);
-    const QString another = partial(S(".Другой.zip.a1B2c3"), true);
-    const QString kept = partial(S("GUOKS_План.zip.txt"), true);
+    const QString live = partial(".Живой.zip.L1v3Ab");
+    const QStringList kept = {live,
+                              partial(".Живой.zip.L1v3Ab.zip"),
+                              partial(".Живой.zip.L1v3Ab.zip.Qq1234"),
+                              partial("GUOKS_План.zip.txt"),
+                              partial(".zip.a1B2c3"),
+                              partial(".Другой.pdf.a1B2c3")};
+    // The live packing's lock, held as a writer holds it.
+    const int fd = ::open(QFile::encodeName(live).constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+
     ZipWriter w(target);
     ASSERT_TRUE(w.addBytes(S("GUOKS_План.xml"), text(4)));
+    // While it packs, its own lock is held.
+    const QStringList during = QDir(dir).entryList({S(".GUOKS_План.zip.*")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(during.size(), 2) << during.join(u' ').toStdString();
     ASSERT_TRUE(w.commit());
-    EXPECT_FALSE(QFileInfo::exists(ours));
-    EXPECT_FALSE(QFileInfo::exists(libzips));
-    EXPECT_TRUE(QFileInfo::exists(fresh));
-    EXPECT_TRUE(QFileInfo::exists(another));
-    EXPECT_TRUE(QFileInfo::exists(kept));
+    for (const QString& path : stale)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString& path : kept)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
     EXPECT_TRUE(QFileInfo::exists(target));
+    // Nothing of its own is left beside the archive.
+    EXPECT_TRUE(QDir(dir).entryList({S(".GUOKS_План.zip*")}, QDir::Files | QDir::Hidden).isEmpty());
+    ::close(fd);
+    kvx::platform::removeStaleZipPartials(dir);
+    EXPECT_FALSE(QFileInfo::exists(live)) << "its lock freed, the packing's files are stale";
 }
 
 // Deflated at level 6: the local header's flags say "normal", not "maximum" (bits 1 and 2).

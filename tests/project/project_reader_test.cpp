@@ -4,6 +4,7 @@
 #include "definitions/schema_version.h"
 #include "frame/names.h"
 #include "project/migration_protocol.h"
+#include "project/project_file_io.h"
 
 #include <QFile>
 
@@ -141,6 +142,48 @@ TEST_F(ProjectReader, SectionRecords)
     EXPECT_TRUE(s.added(section("Части"), 1));
     EXPECT_TRUE(doc->hasCopy(section("Части"), 1));
     EXPECT_EQ(field("ТТекст").text(), "по id"); // the field is found by its id alone
+}
+
+// A section named twice (a file cut and joined, a record repeated): the later record replaces
+// the earlier whole, so no copy of the earlier stays added or chosen for print without being
+// counted, and what is read, written and read again is the same project. Read in blocks of any
+// size, a file gives the project its bytes give.
+TEST_F(ProjectReader, ALaterSectionRecordReplacesTheEarlierWhole)
+{
+    const project::ProjectTables tables = project::programTables();
+    const int plan = section("План");
+    // The clock's fields fixed, so that no read takes the time of its own second.
+    const QString clock = FixedClock.trimmed();
+    const std::vector<QStringList> files = {
+        {clock, "\"Раздел\",\"План\",\"3\",\"\",\"1", "\"Раздел\",\"План\",\"0"},
+        {Header, clock, "\"Раздел\",\"План\",\"3\",\"1\",\"1\",\"1\",\"1\",\"1\",\"1\"",
+         "\"Раздел\",\"План\",\"2\",\"1\",\"0\""},
+    };
+    for (const QStringList& lines : files) {
+        const QByteArray bytes = projectBytes(lines);
+        ASSERT_EQ(project::readProject(*doc, bytes, tables, programFolder).result, project::ReadOutcome::Result::Read);
+        for (int c = 2; c <= 3; ++c)
+            EXPECT_FALSE(doc->sectionCopies().added(plan, c)) << c;
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_FALSE(SectionCopyPrintFlag().chosen(plan, c)) << c;
+        const QStringList first = snapshot(*doc);
+        // Saved and opened again (the version record the save adds filled in), the project
+        // saves as the same file.
+        const QByteArray once = project::writeProject(*doc, tables);
+        ASSERT_EQ(project::readProject(*doc, once, tables, programFolder).result, project::ReadOutcome::Result::Read);
+        for (int c = 2; c <= 3; ++c)
+            EXPECT_FALSE(doc->sectionCopies().added(plan, c)) << c;
+        EXPECT_EQ(project::writeProject(*doc, tables), once);
+
+        QFile file(writeFile("разделы.kvx", bytes));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        for (const qsizetype block : {1, 2, 3, 7, 64}) {
+            bool failed = false;
+            project::file_io::readProjectFile(*doc, file, tables, programFolder, {}, failed, block);
+            EXPECT_FALSE(failed);
+            expectSameSnapshot(snapshot(*doc), first);
+        }
+    }
 }
 
 TEST_F(ProjectReader, CellRecordsGrowAndStyleTheTables)

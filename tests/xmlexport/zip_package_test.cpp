@@ -18,9 +18,16 @@
 #include <QColor>
 #include <QDir>
 #include <QFont>
+#include <QRegularExpression>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kvx;
 using platform::Files;
@@ -248,6 +255,86 @@ TEST_F(ZipPackage, WithTheSettingOnTheStatementTravelsInAnOuterPackage)
     QFile::remove(statement);
     EXPECT_FALSE(xmlexport::PackElectronicDocument(doc(), ExportKind::Plan).written);
     EXPECT_TRUE(findings().contains(S("Не найден электронный документ заявления"))) << findings().toStdString();
+}
+
+namespace {
+
+// The hidden files of a folder: what packings leave beside their archives.
+QStringList partialsIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression(QStringLiteral("^\\.")));
+}
+
+// A packing in a child process that stops inside its commit: its one source is a pipe, read
+// when the test writes into it.
+pid_t packingInAChild(const QString& target, const QString& pipe)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        platform::ZipWriter zip(target);
+        const bool packed = zip.addFile(S("GUOKS_План 1.xml"), pipe) && zip.commit();
+        ::_exit(packed ? 0 : 1);
+    }
+    return pid;
+}
+
+// Opens the pipe once the child reads it and writes into it until the child has deflated
+// much of what it read into its partial archive; the end stays open.
+int feed(const QString& pipe)
+{
+    const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY);
+    const QByteArray chunk = QByteArray("<Plan>текст</Plan>\r\n").repeated(4096);
+    for (int i = 0; fd >= 0 && i < 8; ++i)
+        EXPECT_EQ(::write(fd, chunk.constData(), size_t(chunk.size())), chunk.size());
+    return fd;
+}
+
+} // namespace
+
+// "Создать ZIP-архив техплана..." killed midway leaves its partial files in the archive folder;
+// packed again at once, the package is written and nothing of the killed packing stays. A
+// packing still running keeps its files, and ends whole.
+TEST_F(ZipPackage, APackingKilledMidwayLeavesNothingAfterTheNext)
+{
+    fullPlan();
+    const QString folder = Files::parentFolder(defaultTarget());
+    ASSERT_TRUE(Files().createFolder(folder));
+    const QString pipes = test::freshFolder(QStringLiteral("pipes"));
+    const QString killedPipe = pipes + QStringLiteral("/killed"), livePipe = pipes + QStringLiteral("/live");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(killedPipe).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(livePipe).constData(), 0600), 0);
+
+    const pid_t killed = packingInAChild(defaultTarget(), killedPipe);
+    ASSERT_GT(killed, 0);
+    int fd = feed(killedPipe);
+    ASSERT_GE(fd, 0);
+    ::kill(killed, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    ::close(fd);
+    const QStringList left = partialsIn(folder);
+    EXPECT_EQ(left.size(), 3) << left.join(u' ').toStdString(); // its lock, archive and libzip's file
+
+    xmlexport::PackageOutcome o = xmlexport::PackElectronicDocument(doc(), ExportKind::Plan);
+    ASSERT_TRUE(o.written) << findings().toStdString();
+    EXPECT_EQ(partialsIn(folder), QStringList());
+    EXPECT_FALSE(names(o.path).isEmpty());
+
+    const QString other = Files::join(folder, S("Другой.zip"));
+    const pid_t live = packingInAChild(other, livePipe);
+    ASSERT_GT(live, 0);
+    fd = feed(livePipe);
+    ASSERT_GE(fd, 0);
+    const QStringList running = partialsIn(folder);
+    EXPECT_EQ(running.size(), 3) << running.join(u' ').toStdString();
+    o = xmlexport::PackElectronicDocument(doc(), ExportKind::Plan);
+    ASSERT_TRUE(o.written) << findings().toStdString();
+    EXPECT_EQ(partialsIn(folder), running);
+    ::close(fd); // the end of its source: it finishes
+    ASSERT_EQ(::waitpid(live, &status, 0), live);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(partialsIn(folder), QStringList());
+    EXPECT_EQ(names(other), QStringList{S("GUOKS_План 1.xml")});
 }
 
 TEST_F(ZipPackage, PackageSettingReadsNumbersAndTrue)

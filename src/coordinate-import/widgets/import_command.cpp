@@ -14,6 +14,7 @@
 #include "coordinate-import/widgets/frm_xml_dial.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"
+#include "document/grid_utilities.h"
 #include "drawing/point_numbering.h"
 #include "editor/fields/table_rounding.h"
 #include "frame/names.h"
@@ -324,6 +325,11 @@ void ImportPointCoordinates(document::Document& doc, QWidget* parent)
     if (!read)
         return;
     if (read->list.cancelled) {
+        status(NotImportedStatus);
+        return;
+    }
+    // A list the table cannot hold is refused before the user is asked to take it all.
+    if (!document::AllowGridRows(importRowCount(doc, target, read->list, options, extension, read->mifAutoNumber))) {
         status(NotImportedStatus);
         return;
     }

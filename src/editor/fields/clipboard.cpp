@@ -170,9 +170,9 @@ bool CellEditing::Вставить(bool insertItself)
         // A single-line field takes the lines joined by blanks; the clipboard keeps them, so
         // such a text is put in here rather than by the box's own paste.
         const bool singleLine = kind != QStringLiteral("Текст") || d.FieldSizeCurrent.value(row) == 1;
-        const bool joined = singleLine && t.contains(QLatin1String("\r\n"));
+        const bool joined = singleLine && (t.contains(u'\n') || t.contains(u'\r'));
         if (joined)
-            t.replace(QLatin1String("\r\n"), QLatin1String(" "));
+            t.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
         if (insertItself || joined) {
             insertAtCaret(a, t);
             return false;
@@ -189,7 +189,7 @@ bool CellEditing::Вставить(bool insertItself)
 
 CellEditing::TablePaste CellEditing::pasteIntoTable(FlexGrid& g, QObject* target, const QString& t, bool insertItself)
 {
-    if (t.contains(QLatin1String("\r\n")) || t.contains(u'\t')) {
+    if (document::isBlockText(t)) {
         УбратьКомбо();
         bool pasted = false;
         {

@@ -8,6 +8,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/widgets/qt_prompts.h"
+#include "platform/zip.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -58,6 +59,8 @@ bool SubMain(const StartOptions& options)
     }
     s.registerFileNames = RegisterFileNames(s.programFolder);
     SharedFileSystem();
+    // What a packing into the archive folder left when it was killed midway.
+    platform::removeStaleZipPartials(platform::Files::join(s.programFolder, QStringLiteral("Архив")));
 
     if (options.showSplash) {
         frmSplash splash;

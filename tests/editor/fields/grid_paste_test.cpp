@@ -46,7 +46,15 @@ TEST(GridPaste, BlockOfTheText)
         {"\"Ромашка\" ООО\tООО \"Ромашка\"", {{"\"Ромашка\" ООО", "ООО \"Ромашка\""}}},
         {"\"не закрыта\tb\r\nc", {{"\"не закрыта", "b"}, {"c"}}},
         {"\"a\"\"\r\n", {{"\"a\"\""}}},
-        {"сплош\rная\t\"\"\"\"\t\"\"\"", {{"сплошная", "\"", "\"\"\""}}},
+        {"сплош\rная\t\"\"\"\"\t\"\"\"", {{"сплош"}, {"ная", "\"", "\"\"\""}}},
+        // Rows from a program of this system end with LF, of an old one with CR; each ends a row
+        // as CR LF does, inside a quoted cell none does, and one closing break adds no row.
+        {"1\t200,00\n2\t201,00\n", {{"1", "200,00"}, {"2", "201,00"}}},
+        {"a\rb\r\nc\nd", {{"a"}, {"b"}, {"c"}, {"d"}}},
+        {"a\n\nb", {{"a"}, {""}, {"b"}}},
+        {"a\n\n", {{"a"}, {""}}},
+        {"\"две\nстроки\"\tb\nc\r", {{"две\nстроки", "b"}, {"c"}}},
+        {"\"x\"\r\"y\"", {{"x"}, {"y"}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(pasteBlock(QString::fromUtf8(c.text)).cells, c.cells) << c.text;
@@ -237,15 +245,20 @@ TEST(GridPaste, MoreRowsThanATableHoldsAreRefusedBeforeAnythingChanges)
         QStringLiteral("Таблица не может содержать больше 1000000 строк, а их стало бы 1000001. Таблица не изменена."));
 }
 
-TEST(GridPaste, LineBreaksInCellsAndStyleColumns)
+// A CR or an LF ends a row as CR LF does, and the style columns of every row pasted take their
+// pictures and colours.
+TEST(GridPaste, LineBreaksEndRowsAndStyleColumns)
 {
     test::CellsFixture f;
     document::FlexGrid& g = f.grid("ЧУТочки");
-    document::SetGridSelection(g, 1, 7, 1, 8);
+    document::SetGridSelection(g, 1, 7, 2, 8);
     test::prompts().answer(Answer::Yes);
-    ASSERT_TRUE(document::PasteIntoGrid(g, QStringLiteral("сплош\rная\tкрас\nный"), *f.doc));
-    EXPECT_EQ(g.textMatrix(1, 7), "сплошная");
-    EXPECT_EQ(g.textMatrix(1, 8), "красный");
-    EXPECT_EQ(g.picture(1, 7), (document::CellPicture{2, 1}));
-    EXPECT_EQ(g.backColor(1, 8), 255u);
+    ASSERT_TRUE(document::PasteIntoGrid(g, QStringLiteral("сплошная\tкрасный\rсплошная\tкрасный\n"), *f.doc));
+    EXPECT_EQ(test::prompts().texts(), QStringList{Smaller}); // the table holds one row: widened
+    for (int r = 1; r <= 2; ++r) {
+        EXPECT_EQ(g.textMatrix(r, 7), "сплошная");
+        EXPECT_EQ(g.textMatrix(r, 8), "красный");
+        EXPECT_EQ(g.picture(r, 7), (document::CellPicture{2, 1}));
+        EXPECT_EQ(g.backColor(r, 8), 255u);
+    }
 }

@@ -2,9 +2,11 @@
 #include "frame/widgets/splash.h"
 #include "frame/widgets/start_procedure.h"
 #include "platform/desktop.h"
+#include "platform/program_folder.h"
 #include "support/test_env.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
@@ -14,6 +16,9 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace kvx::frame;
 
@@ -79,6 +84,39 @@ TEST(SubMain, ShowsMainWindowAndRegistersFileType)
     EXPECT_NE(QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?"),
               "%1 already exists.\nDo you want to replace it?");
     delete s.mainWindow.data();
+}
+
+// A packing into the archive folder killed midway left its partial files there: the start
+// removes them; a packing still running (its lock held) keeps its own.
+TEST(SubMain, RemovesWhatKilledPackingsLeftInTheArchiveFolder)
+{
+    const QString archive = kvx::platform::ProgramFolder::path() + QStringLiteral("/Архив");
+    ASSERT_TRUE(QDir().mkpath(archive));
+    const auto put = [&](const char* name) {
+        QFile f(archive + u'/' + QString::fromUtf8(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1000, 'z'));
+        return f.fileName();
+    };
+    const QStringList stale = {put(".GUOKS_План 1.zip.aB3dE5"), put(".GUOKS_План 1.zip.aB3dE5.zip"),
+                               put(".GUOKS_План 1.zip.aB3dE5.zip.Qw3rT5"), put(".Акт.zip.Zx1Cv2.Bn3Mm4")};
+    const QString live = put(".Другой.zip.L1v3Ab");
+    const QString livePart = put(".Другой.zip.L1v3Ab.zip.Qq1234");
+    const int fd = ::open(QFile::encodeName(live).constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+
+    setMainWindowFactory([] { return new QMainWindow; });
+    ASSERT_TRUE(SubMain({.showSplash = false, .registerFileType = false}));
+    delete startState().mainWindow.data();
+    for (const QString& path : stale)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFile::exists(live));
+    EXPECT_TRUE(QFile::exists(livePart));
+    ::close(fd);
 }
 
 TEST(SubMain, StopsWithMessageWhenMainWindowFails)
