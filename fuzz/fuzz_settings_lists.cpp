@@ -30,6 +30,14 @@ bool onlyCrLfBreaks(const QString& text)
     return !rest.contains(u'\r') && !rest.contains(u'\n');
 }
 
+bool asStored(const QString& entry)
+{
+    for (const QString& v : entry.split(u'\t'))
+        if (frame::trimSpaces(v) != v)
+            return false;
+    return frame::CleanCellText(entry, false) == entry;
+}
+
 EngineerList concatenated(const EngineerList& a, const EngineerList& b)
 {
     return {a.entries + b.entries, a.captions + b.captions};
@@ -56,8 +64,8 @@ void checkEngineerList(QByteArrayView bytes)
             continue;
         CHECK(!line.contains(u'\r') && !line.contains(u'\n'));
         const EngineerList alone = engineerListOf(TextCodec::encode(line));
-        // A value the writer stored cleaned reads back as it was.
-        if (frame::CleanCellText(entry, false) == entry)
+        // An entry as the writer stores it (values trimmed, the line cleaned) reads back as it was.
+        if (asStored(entry))
             CHECK(alone.entries == QStringList{entry});
         const std::optional<QByteArray> written = engineerFileWith(bytes, line);
         if (!written) {
