@@ -14,6 +14,7 @@
 #include "platform/text_codec.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <vector>
 
@@ -73,11 +74,15 @@ public:
     {
         row.lossless = table.lossless;
         if (bytes_) {
-            row.bytes.resize(0);
-            row.bytes += table.bytes;
-            row.bytes += '"';
-            row.bytes += QByteArray::number(number);
-            row.bytes += '"';
+            char digits[16];
+            const qsizetype n = std::to_chars(digits, digits + sizeof digits, number).ptr - digits;
+            const qsizetype t = table.bytes.size();
+            row.bytes.resize(t + n + 2);
+            char* d = row.bytes.data();
+            std::memcpy(d, table.bytes.constData(), size_t(t));
+            d[t] = '"';
+            std::memcpy(d + t + 1, digits, size_t(n));
+            d[t + n + 1] = '"';
         } else {
             row.text.resize(0);
             row.text += table.text;
