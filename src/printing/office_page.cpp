@@ -353,6 +353,19 @@ QString OdfShapeWriter::pageBreakStyle(const QString& parent)
     return name;
 }
 
+QString OdfShapeWriter::sheetNumberStyle()
+{
+    const QString name = QStringLiteral("kvx_sheet_number");
+    if (!sheetNumberStyled_) {
+        styleXml_ += QStringLiteral("<style:style") + attr("style:name", name)
+                     + attr("style:family", QStringLiteral("paragraph"))
+                     + QStringLiteral("><style:paragraph-properties fo:text-align=\"end\" fo:margin-top=\"0mm\" "
+                                      "fo:margin-bottom=\"0mm\"/></style:style>");
+        sheetNumberStyled_ = true;
+    }
+    return name;
+}
+
 QString OdfShapeWriter::spanXml(const std::vector<OfficeShape>& shapes, OfficePoint origin)
 {
     QString out = QStringLiteral("<text:span") + Namespaces + u'>';

@@ -19,6 +19,7 @@
 #include "printing/office_drawing.h"
 #include "printing/template_lookup.h"
 
+#include <optional>
 #include <vector>
 
 namespace kvx::document {
@@ -54,6 +55,16 @@ struct PlanLayout {
 void drawPlan(OfficeDrawingDocument& document, ShapeTarget& page, const drawing::PointArray& points,
               const drawing::LineArray& lines, const PlanLayout& layout, ShapeTarget* textObject,
               const LabelStyleTable& labels = {}, SheetPlacement* placement = nullptr);
+
+// The scale a copy whose field "Масштаб 1:" is empty is drawn at, for the page to state it (the
+// field left empty): the field's row and the denominator; none when the field holds a value or
+// nothing is drawn.
+struct DrawnScale {
+    int row = -1;
+    double scale = 0;
+};
+std::optional<DrawnScale> drawnPlanScale(OdfDocument& unfilled, document::Document& doc, int section, int copy,
+                                         PrintApplication application);
 
 // The drawing (or picture) of copy `copy` of `section` into the drawing frames of the filled
 // document; nothing when the section draws nothing or the template has no such frame.
