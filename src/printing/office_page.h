@@ -38,7 +38,8 @@ public:
     platform::XmlNode appendShapes(platform::XmlNode paragraph, const std::vector<OfficeShape>& shapes,
                                    OfficePoint origin);
 
-    // A paragraph style of the template's `parent` that begins a new page.
+    // A paragraph style of the template's `parent` that begins a new page; without a parent, one
+    // of an empty paragraph a point high.
     QString pageBreakStyle(const QString& parent);
     // The paragraph style of a sheet's number: at the right, without space around.
     QString sheetNumberStyle();

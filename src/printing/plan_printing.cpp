@@ -332,27 +332,14 @@ QList<XmlNode> sheetRegion(const XmlNode& top)
     return region;
 }
 
-// The copy of a sheet begins a page: its first paragraph takes a style that breaks before it,
-// other content gets an empty paragraph of that style before it.
+// The copy of a sheet begins a page: an empty paragraph of a point's height that breaks before
+// it, so that the copied text keeps its own styles in every format.
 void startPage(OdfShapeWriter& writer, XmlNode first)
 {
-    const bool paragraph =
-        first.namespaceUri() == OdfTextNamespace && (first.localName() == u"p" || first.localName() == u"h");
-    if (!paragraph) {
-        const platform::XmlDocument d = platform::XmlDocument::parse(QStringLiteral("<text:p xmlns:text=\"")
-                                                                     + OdfTextNamespace + QStringLiteral("\"/>"));
-        XmlNode empty = first.insertCopyBefore(d.root());
-        if (!empty)
-            return;
-        first = empty;
-    }
-    QString styleAttribute = QStringLiteral("text:style-name");
-    for (const platform::XmlAttribute& a : first.attributes())
-        if (a.localName == u"style-name" && a.namespaceUri == OdfTextNamespace)
-            styleAttribute = a.name;
-    first.setAttribute(
-        styleAttribute,
-        writer.pageBreakStyle(first.attributeByLocalName(QStringLiteral("style-name")).value_or(QString())));
+    const platform::XmlDocument d = platform::XmlDocument::parse(
+        QStringLiteral("<text:p xmlns:text=\"") + OdfTextNamespace + QStringLiteral("\" text:style-name=\"")
+        + writer.pageBreakStyle({}) + QStringLiteral("\"/>"));
+    first.insertCopyBefore(d.root());
 }
 
 // "Лист 2 из 8" in a paragraph of its own before the element holding the sheet's frame.

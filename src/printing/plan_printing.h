@@ -7,9 +7,11 @@
 // written, a contour of one point left without one, at the scale of the copy's field
 // "Масштаб 1:" (empty: the smallest scale at which the drawing fits the frame, the field left
 // as it is), Y across the frame's width and X along its height. A drawing larger than the frame
-// goes on further sheets of the frame's size, each a copy of the frame's paragraph on a page of
-// its own holding the part of the drawing in its frame (plan_sheets.h); sheets with nothing on
-// them are left out. A picture named by the copy's field
+// goes on further sheets of the frame's size, each on a page of its own repeating the template's
+// text above the frame (heading, requisites, scale) and holding the part of the drawing in its
+// frame (plan_sheets.h), every sheet headed "Лист N из M" as the sheet dialog numbers it; sheets
+// with nothing on them are left out. The frame lets text run through it, so that no office
+// program lays the drawing out below it. A picture named by the copy's field
 // "КР" + key + "Чертеж" takes the frame in place of the drawing.
 //
 //     drawPlanIntoDocument(filled, doc, section, copy, PrintApplication::Writer);

@@ -9,6 +9,7 @@
 #include "odf_fixture.h"
 #include "platform/files.h"
 #include "printing/document_commands.h"
+#include "printing/document_join.h"
 #include "printing/odf_document.h"
 #include "project/builtin_project_fixture.h"
 #include "support/office_files.h"
@@ -404,6 +405,21 @@ TEST_F(Printing, APlanOfSeveralSheetsPrintsAPagePerSheet)
         }
         // н1 once, on the first sheet.
         EXPECT_EQ(pages.join(QString()).count(S("н1")), 1);
+
+        // Joined with itself, the joined document holds the sheets of both, a page each.
+        const bool writer = app == PrintApplication::Writer;
+        const QString joined = folder + (writer ? S("/Вместе.odt") : S("/Вместе.doc"));
+        ASSERT_TRUE(printing::joinDocumentFiles({out.written[0], out.written[0]}, joined, writer));
+        const QString joinedPdf = joined + S(".pdf");
+        ASSERT_EQ(printing::convertToPdfs({joined}, {joinedPdf}).written, QStringList{joinedPdf});
+        if (!qEnvironmentVariableIsEmpty("KVX_KEEP_PDF"))
+            QFile::copy(joinedPdf, qEnvironmentVariable("KVX_KEEP_PDF") + u'/' + QFileInfo(joinedPdf).fileName());
+        const QStringList both = pdfPages(joinedPdf);
+        ASSERT_EQ(both.size(), 2 * numbers.size()) << joined.toStdString();
+        for (qsizetype k = 0; k < both.size(); ++k)
+            EXPECT_TRUE(both[k].contains(S("Лист ") + numbers[k % numbers.size()] + S(" из 9")))
+                << k << "\n"
+                << both[k].toStdString();
     }
 }
 
@@ -411,23 +427,32 @@ TEST_F(Printing, APlanOfSeveralSheetsPrintsAPagePerSheet)
 
 namespace {
 
-// The headers of the source data's tables keep their words whole, or break them with a hyphen.
+// The headers of the source data's tables keep their words whole, or break them with a hyphen:
+// no word of the PDF is the bare start of a caption's word.
 TEST_F(Printing, TableHeadersBreakNoWordWithoutAHyphen)
 {
     KVX_REQUIRE_LIBREOFFICE();
-    if (QStandardPaths::findExecutable(S("pdfinfo")).isEmpty()) {
+    if (QStandardPaths::findExecutable(S("pdftotext")).isEmpty()) {
         if (test::underCi())
-            FAIL() << "pdfinfo (poppler-utils) is not installed";
-        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+            FAIL() << "pdftotext (poppler-utils) is not installed";
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     }
     addCopy(S("Исходные"));
     const printing::PrintOutcome out = print(PrintApplication::Writer, {copyOf("Исходные", 1)});
     ASSERT_EQ(out.written.size(), 1);
     const QString pdf = out.written[0] + S(".pdf");
     ASSERT_EQ(printing::convertToPdfs(out.written, {pdf}).written, QStringList{pdf});
-    const QString text = pdfPages(pdf).join(u'\n').replace(S("-\n"), QString());
-    for (const char* word : {"геодезической", "Наименование", "Реквизиты", "сведения", "состоянии"})
-        EXPECT_TRUE(text.contains(S(word))) << word << "\n" << text.toStdString();
+    QProcess text;
+    text.start(S("pdftotext"), {S("-bbox-layout"), pdf, S("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    QStringList words;
+    for (const QRegularExpressionMatch& m : QRegularExpression(S("<word[^>]*>([^<]*)</word>"))
+                                                .globalMatch(QString::fromUtf8(text.readAllStandardOutput())))
+        words << m.captured(1);
+    ASSERT_TRUE(words.contains(S("геодезической")));
+    for (const char* whole : {"геодезической", "Наружный", "состоянии)", "свидетельства", "Государственном"})
+        for (const QString& w : words)
+            EXPECT_FALSE(w.size() >= 4 && w != S(whole) && S(whole).startsWith(w)) << w.toStdString();
 }
 
 } // namespace

@@ -93,6 +93,7 @@ TEST(FrmFont, AFamilyOfSeveralFoundriesIsListedOnceWithoutItsTag)
 {
     ChosenFontName() = S("C059 [URW]");
     frmFont d({S("Arial"), S("C059 [UKWN]"), S("C059 [URW]")});
+    test::screenshot(d, "frmFont-tagged");
     ASSERT_EQ(d.List1->count(), 2);
     EXPECT_EQ(d.List1->item(1)->text(), S("C059"));
     EXPECT_EQ(d.List1->currentRow(), 1);
