@@ -606,10 +606,12 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
     std::vector<XmlNode> boxes{textBox};
     std::vector<XmlNode> paragraphs{paragraph};
     if (used.size() > 1) {
-        const XmlNode top = bodyLevelOf(paragraph);
-        const QList<XmlNode> region = top ? sheetRegion(top) : QList<XmlNode>();
+        // A frame outside the body's text (in a section's own frame, say) repeats its paragraph alone.
+        const XmlNode bodyLevel = bodyLevelOf(paragraph);
+        const XmlNode top = bodyLevel ? bodyLevel : paragraph;
+        const QList<XmlNode> region = bodyLevel ? sheetRegion(top) : QList<XmlNode>{paragraph};
         int frameIndex = 0;
-        const QList<XmlNode> framesThere = top ? top.descendantElements({QStringLiteral("frame")}) : QList<XmlNode>();
+        const QList<XmlNode> framesThere = top.descendantElements({QStringLiteral("frame")});
         for (int i = 0; i < framesThere.size(); ++i)
             if (framesThere[i] == frame.node)
                 frameIndex = i;
@@ -643,8 +645,7 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
             tops.push_back(topCopy);
         }
         for (size_t k = 0; k < tops.size(); ++k)
-            if (tops[k])
-                numberSheet(writer, tops[k], int(used[k]) + 1, int(sheets.size()));
+            numberSheet(writer, tops[k], int(used[k]) + 1, int(sheets.size()));
     }
     for (size_t k = 0; k < used.size() && k < boxes.size(); ++k) {
         clearMarker(boxes[k]);
