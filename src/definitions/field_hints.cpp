@@ -44,7 +44,10 @@ QString sectionOverviewHint(const DefinitionStore& defs, const QString& sectionK
 
 QString fieldHint(const DefinitionStore& defs, int fieldRow, const QString& caption)
 {
-    const QString t = найтиПодсказку(defs, defs.FieldId.value(fieldRow));
+    QString t = найтиПодсказку(defs, defs.FieldId.value(fieldRow));
+    // Without guidance the field still says what its definition's short hint says.
+    if (t.isEmpty())
+        t = defs.Hint.value(fieldRow).trimmed();
     return t.isEmpty() ? QString() : caption + HintLineBreak + HintIndent + t;
 }
 

@@ -16,7 +16,8 @@ QString найтиПодсказку(const DefinitionStore& defs, const QString&
 // name), the hint after four blanks, a blank line between entries.
 QString sectionOverviewHint(const DefinitionStore& defs, const QString& sectionKey);
 
-// The hint of a field row under its caption; "" when the field has no hint.
+// The hint of a field row under its caption: its guidance text, else the short hint of its
+// definition; "" when it has neither.
 QString fieldHint(const DefinitionStore& defs, int fieldRow, const QString& caption);
 
 // The hint of column `gridColumn` (1-based) of the table of field row `tableRow`:
