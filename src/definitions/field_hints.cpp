@@ -44,11 +44,18 @@ QString sectionOverviewHint(const DefinitionStore& defs, const QString& sectionK
 
 QString fieldHint(const DefinitionStore& defs, int fieldRow, const QString& caption)
 {
-    QString t = найтиПодсказку(defs, defs.FieldId.value(fieldRow));
-    // Without guidance the field still says what its definition's short hint says.
-    if (t.isEmpty())
-        t = defs.Hint.value(fieldRow).trimmed();
+    const QString t = найтиПодсказку(defs, defs.FieldId.value(fieldRow));
     return t.isEmpty() ? QString() : caption + HintLineBreak + HintIndent + t;
+}
+
+QString fieldPanelHint(const DefinitionStore& defs, int fieldRow, const QString& caption)
+{
+    const QString guidance = fieldHint(defs, fieldRow, caption);
+    if (!guidance.isEmpty())
+        return guidance;
+    // Without guidance the field still says what its definition's short hint says.
+    const QString hint = defs.Hint.value(fieldRow).trimmed();
+    return hint.isEmpty() ? QString() : caption + HintLineBreak + HintIndent + hint;
 }
 
 QString columnHint(const DefinitionStore& defs, int tableRow, int gridColumn)

@@ -16,9 +16,11 @@ QString найтиПодсказку(const DefinitionStore& defs, const QString&
 // name), the hint after four blanks, a blank line between entries.
 QString sectionOverviewHint(const DefinitionStore& defs, const QString& sectionKey);
 
-// The hint of a field row under its caption: its guidance text, else the short hint of its
-// definition; "" when it has neither.
+// The hint of a field row under its caption; "" when the field has no hint.
 QString fieldHint(const DefinitionStore& defs, int fieldRow, const QString& caption);
+// What the main window's hint panel shows of a field: its hint, else its caption and the short
+// hint of its definition; "" when it has neither.
+QString fieldPanelHint(const DefinitionStore& defs, int fieldRow, const QString& caption);
 
 // The hint of column `gridColumn` (1-based) of the table of field row `tableRow`:
 // "Таблица: " table caption " - " column caption, then the hint; "" when the column has none.

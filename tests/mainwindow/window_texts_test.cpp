@@ -110,10 +110,14 @@ TEST_F(FieldHintsTest, FieldAndColumnHintsAsThePanelShowsThem)
 // "Подсказка не найдена." only for a field that has neither.
 TEST_F(FieldHintsTest, AFieldWithoutGuidanceShowsItsShortHint)
 {
-    const QString hint = definitions::fieldHint(defs, defs.НомерЗакладки(QStringLiteral("ТЛВ")), QStringLiteral("L"));
+    const QString hint =
+        definitions::fieldPanelHint(defs, defs.НомерЗакладки(QStringLiteral("ТЛВ")), QStringLiteral("L"));
     EXPECT_EQ(definitions::hintPanelText(hint), QStringLiteral("L\r\n        (краткая подсказка)"));
+    const int guided = defs.НомерЗакладки(QStringLiteral("ТЛА"));
+    EXPECT_EQ(definitions::fieldPanelHint(defs, guided, QStringLiteral("L")),
+              definitions::fieldHint(defs, guided, QStringLiteral("L")));
     EXPECT_EQ(definitions::hintPanelText(
-                  definitions::fieldHint(defs, defs.НомерЗакладки(QStringLiteral("ТЛТабл")), QStringLiteral("L"))),
+                  definitions::fieldPanelHint(defs, defs.НомерЗакладки(QStringLiteral("ТЛТабл")), QStringLiteral("L"))),
               QStringLiteral("Подсказка не найдена."));
 }
 
