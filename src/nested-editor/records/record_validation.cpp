@@ -177,11 +177,6 @@ bool foreignColumn(const QString& id)
            || id == u"NotXML_Clients/Organization/Location/XMLTextAddr";
 }
 
-bool scaleColumn(const QString& id)
-{
-    return id == u"PositionInObject/Position/Plans/Plan/@Scale" || id == u"Position/Plans/Plan/@Scale";
-}
-
 // The record kind of a column that holds a nested record: the list of the visible column it
 // belongs to. Empty for any other column.
 QString cellRecordKind(const NestedRecord& record, int first, int column)
@@ -291,7 +286,7 @@ void validateTable(const ValidatedField& f)
                 else if (ogrn && !cell.startsWith(u'1') && !cell.startsWith(u'2') && !cell.startsWith(u'5'))
                     cellError(CellOgrnFirst);
             }
-            if (scaleColumn(columnId)) {
+            if (editing::scaleColumn(columnId)) {
                 if (!cell.startsWith(QLatin1String("1:")))
                     cellError(CellScalePrefix);
                 else if (!digitsOnly(cell.mid(2)))
