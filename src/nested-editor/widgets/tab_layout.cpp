@@ -9,7 +9,9 @@
 #include "editor/pages/section_pages.h"
 #include "editor/pages/style_cell_delegate.h"
 #include "frame/numbers.h"
+#include "nested-editor/editing/widgets/section_commands.h"
 #include "nested-editor/nested_editor_services.h"
+#include "nested-editor/record_rules.h"
 
 #include <QAction>
 #include <QFrame>
@@ -169,7 +171,7 @@ void frmMDMulti::ShowTab(const QString& key, int& copy, bool)
         }
     }
 
-    ApplyKindPersonalRule(record_);
+    applyKindPersonalRule(record_);
     UpdateFieldAvailability(record_, 0);
     watchGrids();
     УбратьКомбо();
@@ -338,7 +340,7 @@ void frmMDMulti::TS1_Click()
     }
     ybratM = true;
     if (sec >= 0 && !bezvoprM)
-        ConfirmOptionalSection(record_, sec, copy);
+        editing::ConfirmOptionalSection(record_, sec, copy);
 }
 
 void frmMDMulti::showShownCopy(TabLayout how)
