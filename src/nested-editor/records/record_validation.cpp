@@ -333,6 +333,10 @@ constexpr auto MaxLength = u"Некорректно заполнено поле 
 constexpr auto PasswordUnreadable =
     u"Сохраненный пароль поля \"{caption}\" на вкладке \"{tab}\" не удается прочитать (он сохранен с другим ключом "
     u"шифрования или поврежден). Введите пароль заново или \"-\", чтобы удалить его";
+constexpr auto PasswordKeyDamaged =
+    u"Сохраненный пароль поля \"{caption}\" на вкладке \"{tab}\" не удается прочитать: файл ключа шифрования "
+    u"\"{N}\" поврежден. Пока он поврежден, сохраненные пароли и реестр обмена прочитать нельзя; если удалить этот "
+    u"файл, они будут потеряны. Программа этот файл не заменяет";
 constexpr auto SettingFault = u"Некорректно заполнено поле \"{caption}\" на вкладке \"{tab}\": ";
 
 // Step 1 and 2 of the single fields: an empty value that is mandatory, by its mark or by a
@@ -347,7 +351,10 @@ void validateEmpty(const ValidatedField& f, bool agentFieldsEmpty)
         if (stored == StoredPassword::Readable)
             return;
         if (stored == StoredPassword::Unreadable) {
-            validationError(f.message(f.caption.startsWith(u"! ") ? Mandatory : PasswordUnreadable));
+            if (const QString key = damagedKeyFile(); !key.isEmpty())
+                validationError(f.message(PasswordKeyDamaged, key));
+            else
+                validationError(f.message(f.caption.startsWith(u"! ") ? Mandatory : PasswordUnreadable));
             return;
         }
     }
