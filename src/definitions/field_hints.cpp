@@ -48,6 +48,16 @@ QString fieldHint(const DefinitionStore& defs, int fieldRow, const QString& capt
     return t.isEmpty() ? QString() : caption + HintLineBreak + HintIndent + t;
 }
 
+QString fieldPanelHint(const DefinitionStore& defs, int fieldRow, const QString& caption)
+{
+    const QString guidance = fieldHint(defs, fieldRow, caption);
+    if (!guidance.isEmpty())
+        return guidance;
+    // Without guidance the field still says what its definition's short hint says.
+    const QString hint = defs.Hint.value(fieldRow).trimmed();
+    return hint.isEmpty() ? QString() : caption + HintLineBreak + HintIndent + hint;
+}
+
 QString columnHint(const DefinitionStore& defs, int tableRow, int gridColumn)
 {
     const int first = defs.НомерНачальныйТаблицы(defs.FieldId.value(tableRow));

@@ -18,6 +18,9 @@ QString sectionOverviewHint(const DefinitionStore& defs, const QString& sectionK
 
 // The hint of a field row under its caption; "" when the field has no hint.
 QString fieldHint(const DefinitionStore& defs, int fieldRow, const QString& caption);
+// What the main window's hint panel shows of a field: its hint, else its caption and the short
+// hint of its definition; "" when it has neither.
+QString fieldPanelHint(const DefinitionStore& defs, int fieldRow, const QString& caption);
 
 // The hint of column `gridColumn` (1-based) of the table of field row `tableRow`:
 // "Таблица: " table caption " - " column caption, then the hint; "" when the column has none.

@@ -513,7 +513,7 @@ void Form1::Подсказка(int code)
         QString caption = defs.Caption.value(row);
         if (const QObject* label = doc().Элемент(row, 1).widget())
             caption = label->property("text").toString();
-        s = definitions::fieldHint(defs, row, caption);
+        s = definitions::fieldPanelHint(defs, row, caption);
     }
     QPlainTextEdit* text = pages_->Text11();
     QFont f = text->font();

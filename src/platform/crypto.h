@@ -115,7 +115,7 @@ private:
 struct SignatureCheck {
     bool signature = false;      // the bytes are CMS signed data with one signer at least
     bool valid = false;          // the file's digest and the signature match
-    QString reason;              // why not valid (the library's words)
+    QString reason;              // why not valid
     bool contentChanged = false; // the signature is sound but made for other content
     bool hasSigner = false;      // the signer's certificate is in the signature
     CertificateDetails signer;
@@ -123,6 +123,10 @@ struct SignatureCheck {
     bool trusted = false;  // the signer's certificate chains to a trusted root today
     QString trustReason;   // why not trusted
 };
+
+// Why a certificate's chain did not verify, in the user's words, by OpenSSL's verify code
+// (X509_V_ERR_...): self-signed, issuer unknown, expired, not yet valid and the others.
+QString certificateVerifyText(int verifyCode);
 
 // Detached CMS signed data (DER) of a file: the signer's certificate in it and a signing-time
 // attribute; GOST R 34.11-2012 of the key's length for GOST R 34.10-2012 keys, SHA-256 otherwise.

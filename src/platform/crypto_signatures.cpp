@@ -152,9 +152,9 @@ bool chainsToTrustedRoot(X509* certificate, STACK_OF(X509) * carried, const QStr
     if (store && ctx && X509_STORE_CTX_init(ctx, store, certificate, carried) == 1) {
         trusted = X509_verify_cert(ctx) == 1;
         if (!trusted)
-            reason = QString::fromLatin1(X509_verify_cert_error_string(X509_STORE_CTX_get_error(ctx)));
+            reason = certificateVerifyText(X509_STORE_CTX_get_error(ctx));
     } else {
-        reason = QStringLiteral("verification not started");
+        reason = QStringLiteral("проверка цепочки сертификатов не выполнена");
     }
     X509_STORE_CTX_free(ctx);
     X509_STORE_free(store);
@@ -163,6 +163,30 @@ bool chainsToTrustedRoot(X509* certificate, STACK_OF(X509) * carried, const QStr
 }
 
 } // namespace
+
+QString certificateVerifyText(int verifyCode)
+{
+    switch (verifyCode) {
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+        return QStringLiteral("сертификат самоподписанный и не входит в число доверенных");
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+        return QStringLiteral("корневой сертификат цепочки самоподписанный и не входит в число доверенных");
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+        return QStringLiteral("издатель сертификата неизвестен: его сертификат не найден среди доверенных");
+    case X509_V_ERR_CERT_HAS_EXPIRED: return QStringLiteral("срок действия сертификата истек");
+    case X509_V_ERR_CERT_NOT_YET_VALID: return QStringLiteral("срок действия сертификата еще не начался");
+    case X509_V_ERR_CERT_REVOKED: return QStringLiteral("сертификат отозван");
+    case X509_V_ERR_CERT_SIGNATURE_FAILURE: return QStringLiteral("подпись сертификата неверна");
+    case X509_V_ERR_INVALID_CA:
+        return QStringLiteral("сертификат издателя не является сертификатом удостоверяющего центра");
+    case X509_V_ERR_INVALID_PURPOSE: return QStringLiteral("сертификат не предназначен для электронной подписи");
+    case X509_V_ERR_CERT_UNTRUSTED:
+    case X509_V_ERR_CERT_REJECTED: return QStringLiteral("сертификат не входит в число доверенных");
+    default: return QStringLiteral("сертификат не прошел проверку (код ") + QString::number(verifyCode) + u')';
+    }
+}
 
 CertificateDetails PersonalKey::certificate() const
 {
@@ -217,7 +241,7 @@ SignatureCheck FileSignature::check(QByteArrayView signature, const QString& con
     if (!signers || sk_CMS_SignerInfo_num(signers) < 1) {
         CMS_ContentInfo_free(cms);
         ERR_clear_error();
-        out.reason = QStringLiteral("not a CMS signature");
+        out.reason = QStringLiteral("файл не является подписью CMS");
         return out;
     }
     out.signature = true;
@@ -230,20 +254,20 @@ SignatureCheck FileSignature::check(QByteArrayView signature, const QString& con
 
     Bio content(openForReading(contentPath));
     if (!content.bio) {
-        out.reason = QStringLiteral("signed file not read");
+        out.reason = QStringLiteral("подписанный файл не прочитан");
     } else if (CMS_is_detached(cms) != 1) {
-        out.reason = QStringLiteral("signature is not detached");
+        out.reason = QStringLiteral("подпись не является отделенной");
     } else {
         constexpr unsigned Flags = CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY;
         out.valid = CMS_verify(cms, nullptr, nullptr, content.bio, nullptr, Flags) == 1;
         if (!out.valid) {
-            out.reason = lastError("verify error").reason;
+            out.reason = QStringLiteral("подпись не соответствует файлу");
             // The signed attributes hold the digest: when they verify, the content differs.
             Bio again(openForReading(contentPath));
             out.contentChanged =
                 again.bio && CMS_verify(cms, nullptr, nullptr, again.bio, nullptr, Flags | CMS_NO_CONTENT_VERIFY) == 1;
             if (out.contentChanged)
-                out.reason = QStringLiteral("message digest mismatch");
+                out.reason = QStringLiteral("файл изменен после подписания");
         }
     }
     if (signer) {
@@ -253,7 +277,7 @@ SignatureCheck FileSignature::check(QByteArrayView signature, const QString& con
         out.trusted = chainsToTrustedRoot(signer, carried, trustedFiles, out.trustReason);
         sk_X509_pop_free(carried, X509_free);
     } else {
-        out.trustReason = QStringLiteral("signer's certificate not in the signature");
+        out.trustReason = QStringLiteral("сертификат подписавшего не содержится в подписи");
     }
     CMS_ContentInfo_free(cms);
     ERR_clear_error();

@@ -183,9 +183,57 @@ QString Files::writeFailureText(const QString& path, QFileDevice::FileError kind
     return QStringLiteral("ошибка записи на диск");
 }
 
+QString Files::fileErrorText(const QFileDevice& file)
+{
+    const auto* named = qobject_cast<const QFile*>(&file);
+    const QFileInfo info(named ? named->fileName() : QString());
+    switch (file.error()) {
+    case QFileDevice::NoError: return {};
+    case QFileDevice::OpenError:
+    case QFileDevice::PermissionsError:
+        if (named && !info.exists())
+            return QStringLiteral("файл не найден");
+        if (named && info.isDir())
+            return QStringLiteral("указана папка, а не файл");
+        if (file.error() == QFileDevice::PermissionsError || (named && !info.isReadable()))
+            return QStringLiteral("нет прав на чтение файла");
+        return QStringLiteral("файл не удалось открыть");
+    case QFileDevice::ReadError: return QStringLiteral("ошибка чтения с диска");
+    case QFileDevice::WriteError:
+    case QFileDevice::ResizeError: return writeFailureText(info.filePath(), file.error());
+    case QFileDevice::ResourceError: return QStringLiteral("недостаточно ресурсов системы");
+    case QFileDevice::AbortError:
+    case QFileDevice::TimeOutError: return QStringLiteral("операция с файлом прервана");
+    default: return QStringLiteral("ошибка работы с файлом");
+    }
+}
+
+QString Files::systemErrorText(int systemError)
+{
+    switch (systemError) {
+    case 0: return {};
+    case ENOENT: return QStringLiteral("файл или папка не найдены");
+    case EACCES:
+    case EPERM: return QStringLiteral("нет прав доступа");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("недостаточно места на диске");
+    case EROFS: return QStringLiteral("диск доступен только для чтения");
+    case EIO: return QStringLiteral("ошибка ввода-вывода диска");
+    case EISDIR: return QStringLiteral("указана папка, а не файл");
+    case ENOTDIR: return QStringLiteral("часть пути не является папкой");
+    case ENAMETOOLONG: return QStringLiteral("слишком длинное имя файла");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("открыто слишком много файлов");
+    case EFBIG: return QStringLiteral("файл слишком велик");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("файл занят другой программой");
+    default: return QStringLiteral("системная ошибка ") + QString::number(systemError);
+    }
+}
+
 namespace {
 
-// A failed write or commit: the disk that is full, else the system's own words for the cause
+// A failed write or commit: the disk that is full, else the cause the system names
 // (`systemError`, the errno the failure left; a short write leaves the device without an error).
 QString writeFailureOf(const QString& path, const QFileDevice& f, qint64 needed, int systemError)
 {
@@ -195,9 +243,8 @@ QString writeFailureOf(const QString& path, const QFileDevice& f, qint64 needed,
     const QStorageInfo disk(QFileInfo(path).absolutePath());
     if (systemError == ENOSPC || (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < needed))
         return QStringLiteral("недостаточно места на диске");
-    QString cause = systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : f.errorString();
-    cause = cause.trimmed();
-    return cause.isEmpty() || cause == u"Unknown error" ? text : text + QStringLiteral(" (") + cause + u')';
+    const QString cause = systemError != 0 ? Files::systemErrorText(systemError) : QString();
+    return cause.isEmpty() ? text : text + QStringLiteral(" (") + cause + u')';
 }
 
 } // namespace

@@ -64,6 +64,11 @@ public:
     // Why writing `path` failed, from the error kind and the state of its folder: the folder
     // missing, no space left, no right to write, or else a write error.
     static QString writeFailureText(const QString& path, QFileDevice::FileError kind);
+    // Why opening or reading the file failed, by the error's kind and the file's state, in the
+    // user's words (Qt and the system speak English): "файл не найден", "нет прав на чтение".
+    static QString fileErrorText(const QFileDevice& file);
+    // The system's error number in the user's words.
+    static QString systemErrorText(int systemError);
 
     // Appends to an existing file (it is not created); flushed before returning.
     bool appendBytes(const QString& path, const QByteArray& bytes) const;

@@ -84,17 +84,30 @@ private:
     bool cursor_ = false;
 };
 
+// What went wrong, in the user's words: QProcess speaks English.
+QString processErrorText(const QProcess& p)
+{
+    switch (p.error()) {
+    case QProcess::FailedToStart: return QStringLiteral("программа не найдена или не может быть запущена");
+    case QProcess::Crashed: return QStringLiteral("программа завершилась аварийно");
+    case QProcess::Timedout: return QStringLiteral("программа не ответила вовремя");
+    case QProcess::ReadError:
+    case QProcess::WriteError: return QStringLiteral("ошибка обмена данными с программой");
+    default: return QStringLiteral("ошибка выполнения программы");
+    }
+}
+
 ProcessOutcome outcomeOf(const QProcess& p)
 {
     ProcessOutcome o;
     o.started = p.error() != QProcess::FailedToStart;
     if (!o.started) {
-        o.error = p.errorString();
+        o.error = processErrorText(p);
         return o;
     }
     if (p.exitStatus() == QProcess::CrashExit) {
         o.crashed = true;
-        o.error = p.errorString();
+        o.error = processErrorText(p);
         return o;
     }
     o.exitCode = p.exitCode();
@@ -125,7 +138,7 @@ ProcessOutcome Processes::ProcessWait(QProcess& process, bool waitForever)
             if (!process.waitForFinished(-1) && process.state() != QProcess::NotRunning) {
                 ProcessOutcome o;
                 o.started = true;
-                o.error = process.errorString();
+                o.error = processErrorText(process);
                 return o;
             }
         } else {

@@ -259,4 +259,9 @@ private:
 // set through this layer drop the characters that may not (control characters).
 bool isXmlText(const QString& text);
 
+// Why a parse refused the text, in the user's words: libxml2 speaks English and advises
+// options of its own. With the line when it is known: "строка 3: недопустимый символ".
+QString xmlParseErrorReason(const XmlError& error);
+QString xmlParseErrorText(const XmlError& error);
+
 } // namespace kvx::platform

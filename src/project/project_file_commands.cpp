@@ -172,10 +172,10 @@ OpenOutcome Открыть(Document& doc, const QString& path, bool& converted20
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("Возникла ошибка при открытии файла: ") + QString::number(int(file.error())) + u' '
-                    + file.errorString() + QStringLiteral(" Файл не был открыт."));
+                    + platform::Files::fileErrorText(file) + QStringLiteral(". Файл не был открыт."));
     auto readError = [&] {
         return fail(QStringLiteral("Возникла ошибка при открытии файла: ") + QString::number(int(file.error())) + u' '
-                    + file.errorString() + QStringLiteral(" Файл не был открыт."));
+                    + platform::Files::fileErrorText(file) + QStringLiteral(". Файл не был открыт."));
     };
 
     // Checked whole before anything changes, so a file that is no project leaves all as it was;

@@ -88,7 +88,7 @@ PlanOpenOutcome OpenTechnicalPlanXml(document::Document& doc, const QByteArray& 
     const platform::XmlDocument xml = platform::XmlDocument::parseBytes(bytes, &errors);
     if (xml.isNull())
         return refuse(QStringLiteral("Файл ") + path + QStringLiteral(" не является XML-документом: ")
-                      + errors.value(0).message.trimmed() + QStringLiteral(". Файл не был открыт."));
+                      + platform::xmlParseErrorText(errors.value(0)) + QStringLiteral(". Файл не был открыт."));
     const PlanDocumentKind kind = recognisePlanDocument(xml);
     if (kind.schemaVersion == 0)
         return refuse(kind.refusal + QStringLiteral("\n") + path);

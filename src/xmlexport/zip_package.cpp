@@ -335,7 +335,7 @@ bool documentThere(const QString& stored, const QString& field, const QString& w
     if (xml->isNull()) {
         error(QStringLiteral("Электронный документ ") + what + u' ' + quoted(stored)
               + QStringLiteral(" не прочитан как XML-документ")
-              + (errors.isEmpty() ? QString() : QStringLiteral(": ") + errors.first().message));
+              + (errors.isEmpty() ? QString() : QStringLiteral(": ") + platform::xmlParseErrorText(errors.first())));
         return false;
     }
     return true;

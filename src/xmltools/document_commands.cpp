@@ -54,7 +54,7 @@ void checkDocumentText(const QString& text, const QString& filePath)
         const platform::XmlError e = errors.value(0);
         prompts.warning(
             QStringLiteral("Текст не является XML-документом (строка %1, позиция %2): ").arg(e.line).arg(e.column)
-            + e.message + QStringLiteral("\nПроверка по XML-схеме не выполнена."));
+            + platform::xmlParseErrorReason(e) + QStringLiteral(".\nПроверка по XML-схеме не выполнена."));
         return;
     }
     const DocumentFacts facts = recogniseDocument(document);

@@ -26,6 +26,19 @@ bool looksLikeXml(QByteArrayView bytes)
 
 } // namespace
 
+bool looksBinary(QByteArrayView bytes)
+{
+    qsizetype control = 0;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0)
+            return true;
+        if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f') || b == 0x7F)
+            ++control;
+    }
+    return control * 2 > bytes.size();
+}
+
 QString declaredEncoding(QByteArrayView bytes)
 {
     if (!bytes.startsWith("<?xml") || bytes.size() < 6 || !isXmlBlank(bytes[5]))

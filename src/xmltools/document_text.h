@@ -20,6 +20,10 @@ struct DecodedText {
 };
 DecodedText decodeDocumentBytes(QByteArrayView bytes);
 
+// Whether the bytes are no text: a NUL byte, or control characters (other than tab, line
+// ends and form feed) more than half of the bytes.
+bool looksBinary(QByteArrayView bytes);
+
 // The encoding an XML declaration at the very start of the bytes names; empty when there is no
 // declaration or it names none.
 QString declaredEncoding(QByteArrayView bytes);

@@ -223,7 +223,9 @@ private:
         QList<XmlError> errors;
         const XmlDocument doc = files_.document(path, &errors);
         if (doc.isNull()) {
-            const QString why = errors.isEmpty() ? QString() : QStringLiteral(" (") + errors.first().message + u')';
+            const QString why = errors.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral(" (") + platform::xmlParseErrorText(errors.first()) + u')';
             problem(c, at, QStringLiteral("не прочитан файл ") + *location + why);
             return;
         }

@@ -267,7 +267,7 @@ void SchemaAnalyser::ЗагрузитьСхемуВСЮ()
             text += QStringLiteral("\n") + platform::Files::fileName(schemaPath);
             if (e.line > 0)
                 text += QStringLiteral(", строка ") + QString::number(e.line);
-            text += QStringLiteral(": ") + e.message.trimmed();
+            text += QStringLiteral(": ") + platform::xmlParseErrorReason(e);
         }
         prompts().warning(text);
         return;

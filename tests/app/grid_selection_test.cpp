@@ -222,3 +222,36 @@ TEST_F(GridSelection, EveryCaptionFitsItsColumn)
         }
     }
 }
+
+// At 1280×800 no caption of the plan's or the source data's tables is broken inside a word:
+// a column narrower than its caption's longest word shows as wide as the word, and every table
+// is tall enough for its caption row whole.
+TEST_F(GridSelection, CaptionsBreakBetweenWordsAndShowWhole)
+{
+    window->resize(1280, 800);
+    QApplication::processEvents();
+    for (const char* section : {"План", "Исходные"}) {
+        showSection(section);
+        const definitions::DefinitionStore& defs = doc().definitions();
+        for (int r = 0; r < defs.fieldRowCount(); ++r) {
+            if (defs.SectionKey.value(r) != QString::fromUtf8(section))
+                continue;
+            QTableView* v = view(document::elementCode(1, r));
+            if (!v || !v->isVisible())
+                continue;
+            const FlexGrid& g = *doc().Элемент(document::elementCode(1, r), 0).grid();
+            const std::string table = defs.FieldId.value(r).toStdString();
+            for (int c = 1; c < g.cols(); ++c) {
+                const QString caption = g.textMatrix(0, c);
+                if (v->columnWidth(c) == 0 || caption.isEmpty())
+                    continue;
+                EXPECT_GE(v->columnWidth(c), editor::pages::StyleCellDelegate::widestWordWidth(*v, caption))
+                    << table << " " << caption.toStdString();
+                EXPECT_GE(v->rowHeight(0),
+                          editor::pages::StyleCellDelegate::wrappedTextHeight(*v, caption, v->columnWidth(c)))
+                    << table << " " << caption.toStdString();
+            }
+            EXPECT_GE(v->viewport()->height(), v->rowHeight(0)) << table;
+        }
+    }
+}

@@ -84,4 +84,39 @@ TEST_F(PlanXmlOpenScenario, CtrlOOpensThePlanAndCtrlSAsksWhereToSaveIt)
     EXPECT_FALSE(doc().modified());
 }
 
+// Each refusal of the parser, reached by Ctrl+O, says why in Russian.
+TEST_F(PlanXmlOpenScenario, CtrlOSaysInRussianWhyAFileIsNoXml)
+{
+    start();
+    doc().setModified(false);
+    const QString folder = test::freshFolder(QStringLiteral("refused"));
+    const struct {
+        QByteArray bytes;
+        const char* why;
+    } cases[] = {
+        {"<!DOCTYPE TP [<!ENTITY e \"x\">]><TP Version=\"06\"><Flat>&e;</Flat></TP>",
+         "объявления сущностей не допускаются"},
+        {"<!DOCTYPE TP [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]><TP>&a;</TP>",
+         "строка 1: обнаружена циклическая ссылка на сущность"},
+        {"<TP Version=\"06\">" + QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300) + "</TP>",
+         "строка 1: превышен допустимый размер текста или глубина вложенности элементов"},
+        {"Технический план квартиры 5", "строка 1: файл пуст или не содержит XML"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString path = folder + QStringLiteral("/Документ.xml");
+        ASSERT_TRUE(platform::Files().writeBytesAtomically(path, c.bytes));
+        test::prompts().clear();
+        test::prompts().answerOpenFiles({path});
+        test::prompts().answer(Answer::Ok);
+        QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_FALSE(test::prompts().texts().isEmpty());
+        EXPECT_EQ(test::prompts().texts().last(),
+                  QStringLiteral("Файл ") + path + QStringLiteral(" не является XML-документом: ")
+                      + QString::fromUtf8(c.why) + QStringLiteral(". Файл не был открыт."));
+        EXPECT_FALSE(doc().modified());
+    }
+}
+
 } // namespace

@@ -45,7 +45,12 @@ protected:
         const QString t = QStringLiteral("Титульный");
         definitions::DefinitionTexts texts;
         texts.fields[2] = test::fieldRecord(t, "ТЛА", "Текст", "1") + test::fieldRecord(t, "ТЛБ", "Текст", "1")
-                          + test::fieldRecord(t, "ТЛТабл", "Таблица", "5");
+                          + test::fieldRecord(t, "ТЛТабл", "Таблица", "5")
+                          + test::fieldTableText({test::FieldRow{.section = t,
+                                                                 .id = QStringLiteral("ТЛВ"),
+                                                                 .kind = QStringLiteral("Текст"),
+                                                                 .hint = QStringLiteral("(краткая подсказка)")}},
+                                                 QStringLiteral("Подпись "));
         texts.columns[2] =
             test::columnRecord(t, "ТЛТабл", "ТЛКол1", "50") + test::columnRecord(t, "ТЛТабл", "ТЛКол2", "50");
         auto hint = [](const char* section, const char* id, const char* text, const char* heading) {
@@ -99,6 +104,21 @@ TEST_F(FieldHintsTest, FieldAndColumnHintsAsThePanelShowsThem)
 
     EXPECT_EQ(definitions::hintPanelText(QString()), QStringLiteral("Подсказка не найдена."));
     EXPECT_EQ(definitions::hintPanelText(QStringLiteral("a\tb\rc")), QStringLiteral("ab\r\n    c"));
+}
+
+// A field without guidance shows its caption and its definition's short hint; the panel says
+// "Подсказка не найдена." only for a field that has neither.
+TEST_F(FieldHintsTest, AFieldWithoutGuidanceShowsItsShortHint)
+{
+    const QString hint =
+        definitions::fieldPanelHint(defs, defs.НомерЗакладки(QStringLiteral("ТЛВ")), QStringLiteral("L"));
+    EXPECT_EQ(definitions::hintPanelText(hint), QStringLiteral("L\r\n        (краткая подсказка)"));
+    const int guided = defs.НомерЗакладки(QStringLiteral("ТЛА"));
+    EXPECT_EQ(definitions::fieldPanelHint(defs, guided, QStringLiteral("L")),
+              definitions::fieldHint(defs, guided, QStringLiteral("L")));
+    EXPECT_EQ(definitions::hintPanelText(
+                  definitions::fieldPanelHint(defs, defs.НомерЗакладки(QStringLiteral("ТЛТабл")), QStringLiteral("L"))),
+              QStringLiteral("Подсказка не найдена."));
 }
 
 TEST(RecentFiles, ListUpdates)

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -95,6 +97,27 @@ TEST(Files, OwnerOnlyFilesAreNeverReadableByOthers)
     EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
     ASSERT_TRUE(fs.writeBytesAtomically(dir + "/новый.txt", "c", {}, nullptr, kvx::platform::FileAccess::OwnerOnly));
     EXPECT_FALSE(othersMayRead(dir + "/новый.txt"));
+}
+
+// A file that does not open says why in the user's words, not in Qt's or the system's.
+TEST(Files, AFileThatDoesNotOpenSaysWhy)
+{
+    const QString dir = kvx::test::freshFolder();
+    QFile missing(dir + "/нет.txt");
+    EXPECT_FALSE(missing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Files::fileErrorText(missing), "файл не найден");
+    QFile folder(dir);
+    if (!folder.open(QIODevice::ReadOnly)) // some systems open a folder for reading
+        EXPECT_EQ(Files::fileErrorText(folder), "указана папка, а не файл");
+    const std::pair<int, const char*> codes[] = {
+        {ENOSPC, "недостаточно места на диске"},
+        {EACCES, "нет прав доступа"},
+        {EROFS, "диск доступен только для чтения"},
+        {EIO, "ошибка ввода-вывода диска"},
+        {E2BIG, "системная ошибка 7"},
+    };
+    for (const auto& [code, why] : codes)
+        EXPECT_EQ(Files::systemErrorText(code), QString::fromUtf8(why)) << code;
 }
 
 TEST(Files, AFailedWriteSaysWhy)

@@ -60,6 +60,7 @@ TEST(Processes, ProgramThatCannotStart)
     const ProcessOutcome o = Processes::ShellAndWait(kvx::test::freshFolder() + QStringLiteral("/no such program"), {});
     EXPECT_FALSE(o.started);
     EXPECT_FALSE(o.error.isEmpty());
+    EXPECT_EQ(o.error, QStringLiteral("программа не найдена или не может быть запущена")); // not Qt's English
     EXPECT_FALSE(o.succeeded());
 }
 
@@ -68,6 +69,7 @@ TEST(Processes, CrashedChildIsNoExitCode)
     const ProcessOutcome o = runScript(QStringLiteral("kill -9 $$"));
     EXPECT_TRUE(o.started);
     EXPECT_TRUE(o.crashed);
+    EXPECT_EQ(o.error, QStringLiteral("программа завершилась аварийно"));
     EXPECT_EQ(o.exitCode, -1);
     EXPECT_FALSE(o.succeeded());
 }

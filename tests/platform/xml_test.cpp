@@ -63,6 +63,33 @@ TEST(Xml, RefusesWhatDoesNotParseAndSaysWhere)
     EXPECT_TRUE(errors.first().message.contains(u"mismatch")) << errors.first().message.toStdString();
 }
 
+// Each refusal in the user's words, whatever libxml2 says in English.
+TEST(Xml, ARefusalSaysWhyInRussian)
+{
+    const struct {
+        QByteArray text;
+        const char* why;
+    } cases[] = {
+        {"", "строка 1: файл пуст или не содержит XML"},
+        {"text only", "строка 1: файл пуст или не содержит XML"},
+        {"<a>\n<b>\n</a>", "строка 3: закрывающий тег не соответствует открытому"},
+        {"<a/><b/>", "строка 1: после корневого элемента есть лишние данные"},
+        {"<!DOCTYPE a [<!ENTITY x \"inner\">]><a>&x;</a>", "объявления сущностей не допускаются"},
+        {"<!DOCTYPE a [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]><a>&a;</a>",
+         "строка 1: обнаружена циклическая ссылка на сущность"},
+        {"<a>" + QByteArray("<b>").repeated(300) + QByteArray("</b>").repeated(300) + "</a>",
+         "строка 1: превышен допустимый размер текста или глубина вложенности элементов"},
+        {"<Doc1:a/>", "строка 1: использован необъявленный префикс пространства имен"},
+    };
+    for (const auto& c : cases) {
+        QList<XmlError> errors;
+        EXPECT_TRUE(XmlDocument::parseBytes(c.text, &errors).isNull()) << c.why;
+        ASSERT_FALSE(errors.isEmpty()) << c.why;
+        EXPECT_EQ(kvx::platform::xmlParseErrorText(errors.first()), QString::fromUtf8(c.why))
+            << errors.first().code << " " << errors.first().message.toStdString();
+    }
+}
+
 TEST(Xml, NeverExpandsEntitiesNorLoadsDtds)
 {
     const QString folder = kvx::test::freshFolder();

@@ -94,8 +94,24 @@ TEST(FileSignatures, EachKindOfKeySignsWithItsDigestAndOpensslAccepts)
         const platform::SignatureCheck alone = FileSignature::check(*signature, file);
         EXPECT_TRUE(alone.valid);
         EXPECT_FALSE(alone.trusted);
-        EXPECT_FALSE(alone.trustReason.isEmpty());
+        EXPECT_EQ(alone.trustReason, platform::certificateVerifyText(20)); // the issuer not found
     }
+}
+
+// Each way a chain fails has its own sentence in the user's words.
+TEST(FileSignatures, EveryVerifyCodeHasItsOwnText)
+{
+    const std::pair<int, const char*> codes[] = {
+        {18, "сертификат самоподписанный и не входит в число доверенных"},
+        {19, "корневой сертификат цепочки самоподписанный и не входит в число доверенных"},
+        {20, "издатель сертификата неизвестен: его сертификат не найден среди доверенных"},
+        {10, "срок действия сертификата истек"},
+        {9, "срок действия сертификата еще не начался"},
+        {23, "сертификат отозван"},
+        {9999, "сертификат не прошел проверку (код 9999)"},
+    };
+    for (const auto& [code, text] : codes)
+        EXPECT_EQ(platform::certificateVerifyText(code), QString::fromUtf8(text)) << code;
 }
 
 TEST(FileSignatures, AChangedByteOfTheFileOrOfTheSignatureIsNeverValid)

@@ -8,6 +8,7 @@
 #include "editor/fields/cell_styles.h"
 #include "editor/fields/grid_access.h"
 #include "editor/fields/table_rounding.h"
+#include "editor/pages/field_bindings.h"
 #include "editor/pages/flex_grid_model.h"
 #include "frame/numbers.h"
 #include "frame/program_window.h"
@@ -46,6 +47,7 @@ CellEditing::CellEditing(document::Document& doc, QObject* parent)
     cmU2_->setObjectName(QStringLiteral("CmU2"));
     cmU2_->setEditable(true);
     cmU2_->setInsertPolicy(QComboBox::NoInsert);
+    pages::fitListToItems(*cmU2_);
     cmU2_->hide();
     connect(cmU2_, &QComboBox::activated, this, [this] { cmU2Chosen_ = true; });
     connect(cmU2_->lineEdit(), &QLineEdit::textEdited, this, [this] { cmU2Chosen_ = true; });
@@ -56,6 +58,7 @@ CellEditing::CellEditing(document::Document& doc, QObject* parent)
         c->setObjectName(QStringLiteral("ICm1"));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
+        pages::fitListToItems(*c);
         c->hide();
         c->setProperty("Index", k);
         if (k == PointSymbolList)
@@ -129,6 +132,7 @@ QComboBox* CellEditing::CmT(int columnRow)
     c->setObjectName(QStringLiteral("CmT"));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    pages::fitListToItems(*c);
     c->setProperty("Index", columnRow);
     c->hide();
     connect(c, &QComboBox::editTextChanged, this, [this, columnRow, c] {
@@ -514,6 +518,14 @@ void CellEditing::CommitCellEditor(int code)
         const QString cleaned = frame::CleanCellText(text, false);
         if (cleaned != text)
             g->setText(cleaned);
+    }
+    if (rules_.committedText && first >= 0 && g->col() >= 1) {
+        const int j = first + g->col() - 1;
+        if (j < d.columnRowCount() && d.TableId[j] == fieldId) {
+            const QString committed = rules_.committedText(g->text(), d.ColumnId[j]);
+            if (committed != g->text())
+                g->setText(committed);
+        }
     }
     if (g->text().trimmed().isEmpty())
         g->setCellPicture({});

@@ -122,6 +122,9 @@ struct CellEditingRules {
     // along instead of restyling it from its text, and empty only the text and picture of a
     // cell they clear (its colours are its column's).
     bool restyleShiftedCells = true;
+    // The text a commit leaves in a cell of the column `columnId` (the nested editor's scale
+    // written "1:N"); unset: the text as typed.
+    std::function<QString(const QString& text, const QString& columnId)> committedText;
 };
 
 class CellEditing : public QObject {

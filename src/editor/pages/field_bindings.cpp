@@ -6,6 +6,7 @@
 #include "editor/pages/style_cell_delegate.h"
 #include "frame/numbers.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QScrollBar>
 
 #include <cmath>
@@ -133,6 +135,7 @@ public:
     {
         combo_->setEditable(true);
         combo_->setInsertPolicy(QComboBox::NoInsert);
+        fitListToItems(*combo_);
         // Combo fields keep their length limit in the Tag.
         combo_->setProperty("Tag", def.maxLength.isEmpty() ? -1 : int(frame::LeadingNumber(def.maxLength)));
         setFieldBackground(combo_, def.highlight);
@@ -236,7 +239,7 @@ public:
         view_->setItemDelegate(new StyleCellDelegate(view_));
         view_->horizontalHeader()->hide();
         view_->verticalHeader()->hide();
-        view_->verticalHeader()->setDefaultSectionSize(std::max(1, int(std::lround(315 / tpp_))));
+        view_->verticalHeader()->setDefaultSectionSize(StyleCellDelegate::gridLineHeight(tpp_));
         view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view_->setSelectionMode(QAbstractItemView::ContiguousSelection);
         view_->setWordWrap(false);
@@ -247,12 +250,12 @@ public:
         // A caption row added again or captions rewritten take their lines again.
         connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int) {
             if (first < FlexGrid::FixedRows)
-                fitCaptionRow();
+                applyWidths();
         });
         connect(model_, &QAbstractItemModel::dataChanged, this,
                 [this](const QModelIndex& topLeft, const QModelIndex&, const QList<int>& roles) {
                     if (topLeft.row() < FlexGrid::FixedRows && (roles.isEmpty() || roles.contains(Qt::DisplayRole)))
-                        fitCaptionRow();
+                        applyWidths();
                 });
         connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this](const QModelIndex& current) { takeCurrent(current); });
@@ -286,9 +289,9 @@ protected:
             return true;
         if (watched == view_ && event->type() == QEvent::KeyPress)
             return widenByKey(*static_cast<QKeyEvent*>(event));
-        // The captions' lines follow the font the view shows them in.
+        // The captions' words and lines follow the font the view shows them in.
         if (watched == view_ && (event->type() == QEvent::Show || event->type() == QEvent::FontChange))
-            fitCaptionRow();
+            applyWidths();
         return false;
     }
 
@@ -300,27 +303,18 @@ private:
         return i.row() >= FlexGrid::FixedRows && i.column() >= FlexGrid::FixedCols;
     }
 
+    // A shown column is at least as wide as the longest word of its caption, which is never
+    // broken; the grid keeps the width it stores. The caption row grows to hold every caption
+    // wrapped in its column.
     void applyWidths()
     {
-        const FlexGrid& g = model_->grid();
-        for (int c = 0; c < g.cols(); ++c)
-            view_->setColumnWidth(c, std::max(0, int(std::lround(g.colWidth(c) / tpp_))));
-        fitCaptionRow();
-    }
-    // The caption row grows to hold every caption wrapped in its column; the stored widths
-    // stay as the table keeps them.
-    void fitCaptionRow()
-    {
-        if (model_->rowCount() < FlexGrid::FixedRows)
-            return;
-        int height = view_->verticalHeader()->defaultSectionSize();
-        for (int c = 0; c < model_->columnCount(); ++c) {
-            const int width = view_->columnWidth(c);
-            const QString caption = model_->index(0, c).data().toString();
-            if (width > 0 && !caption.isEmpty())
-                height = std::max(height, StyleCellDelegate::wrappedTextHeight(*view_, caption, width));
-        }
-        view_->setRowHeight(0, height);
+        const StyleCellDelegate::CaptionRow row =
+            StyleCellDelegate::captionRow(model_->grid(), view_->font(), view_, view_->showGrid(), tpp_,
+                                          view_->verticalHeader()->defaultSectionSize());
+        for (int c = 0; c < row.widths.size(); ++c)
+            view_->setColumnWidth(c, row.widths[c]);
+        if (model_->rowCount() >= FlexGrid::FixedRows)
+            view_->setRowHeight(0, row.height);
     }
     // The grid's current cell and block into the view: the block shown selected, the current
     // cell alone only with the focus frame.
@@ -653,6 +647,58 @@ std::unique_ptr<FieldBinding> FieldBinding::create(document::Document& doc, int 
     if (b)
         b->widget()->hide();
     return b;
+}
+
+} // namespace kvx::editor::pages
+
+namespace kvx::editor::pages {
+
+namespace {
+
+// Widens the list's window as it opens: Qt makes it as wide as the combo.
+class ListWidth final : public QObject {
+public:
+    ListWidth(QComboBox& combo) : QObject(&combo), combo_(combo) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* popup = qobject_cast<QWidget*>(watched))
+                widen(*popup);
+        return false;
+    }
+
+private:
+    void widen(QWidget& popup) const
+    {
+        QAbstractItemView* view = combo_.view();
+        const int frame = popup.width() - view->viewport()->width();
+        const int needed = view->sizeHintForColumn(0) + frame;
+        if (needed <= popup.width())
+            return;
+        QRect g = popup.geometry();
+        const QScreen* screen = combo_.screen();
+        const QRect room = screen ? screen->availableGeometry() : QRect(g.left(), g.top(), needed, g.height());
+        g.setWidth(std::min(needed, room.width()));
+        if (g.right() > room.right())
+            g.moveRight(room.right());
+        if (g.left() < room.left())
+            g.moveLeft(room.left());
+        popup.setGeometry(g);
+    }
+
+    QComboBox& combo_;
+};
+
+} // namespace
+
+void fitListToItems(QComboBox& combo)
+{
+    QAbstractItemView* view = combo.view();
+    view->setTextElideMode(Qt::ElideNone);
+    if (QWidget* popup = view->parentWidget())
+        popup->installEventFilter(new ListWidth(combo));
 }
 
 } // namespace kvx::editor::pages

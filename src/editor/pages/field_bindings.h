@@ -13,6 +13,8 @@
 
 #include <QObject>
 
+class QComboBox;
+
 #include <memory>
 
 class QKeyEvent;
@@ -98,5 +100,9 @@ private:
 // The background of an editable control: the window colour, or light yellow (0xC0FFFF) for
 // a highlighted field.
 void setFieldBackground(QWidget* w, bool highlight);
+
+// The combo's drop-down list opens at least as wide as its widest item, unelided, within the
+// screen, whatever width the combo itself has.
+void fitListToItems(QComboBox& combo);
 
 } // namespace kvx::editor::pages

@@ -73,12 +73,12 @@ int lineCount(double textWidth, double columnWidth)
 }
 
 int fieldRowHeight(const TextMeasurer& measurer, const QString& caption, const QString& hint, int sizeCurrent,
-                   const ColumnGeometry& geometry)
+                   const ColumnGeometry& geometry, int valueExtra)
 {
     const TextExtent c = measurer.extent(caption);
     const double captionHeight = std::max(c.height * lineCount(c.width, geometry.labelWidth),
                                           measurer.wrappedHeight(caption, geometry.labelWidth));
-    double inputHeight = double(sizeCurrent) * LineHeight;
+    double inputHeight = double(sizeCurrent) * LineHeight + std::max(0, valueExtra);
     if (!hint.isEmpty()) {
         const TextExtent h = measurer.extent(hint);
         const double hintHeight = std::max(h.height * lineCount(h.width, geometry.inputWidth),
@@ -137,7 +137,7 @@ namespace {
 void placeRow(const RowInput& in, const PageInput& page, int y, RowLayout& out)
 {
     const ColumnGeometry& g = page.geometry;
-    const int lines = in.sizeCurrent * LineHeight;
+    const int lines = in.sizeCurrent * LineHeight + std::max(0, in.valueExtra);
     const bool added = page.added;
     out.caption = {LabelLeft, y, roundTwips(g.labelWidth), in.height};
     out.captionEnabled = in.actionOne ? false : added;

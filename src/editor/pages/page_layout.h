@@ -105,9 +105,10 @@ public:
 int lineCount(double textWidth, double columnWidth);
 
 // The height of a field row: the caption's lines in the label column, or the value control
-// (`sizeCurrent` lines) with the hint under it, whichever is higher.
+// (`sizeCurrent` lines and `valueExtra` twips: a table's caption row taller than a line) with
+// the hint under it, whichever is higher.
 int fieldRowHeight(const TextMeasurer& measurer, const QString& caption, const QString& hint, int sizeCurrent,
-                   const ColumnGeometry& geometry);
+                   const ColumnGeometry& geometry, int valueExtra = 0);
 
 // ---- Scroll range -----------------------------------------------------------------------
 
@@ -140,7 +141,8 @@ bool valueControlHidden(const QString& kind);
 struct RowInput {
     RowShape shape = RowShape::Plain;
     int sizeCurrent = 1;
-    int height = 0; // FieldLayoutSize
+    int height = 0;     // FieldLayoutSize
+    int valueExtra = 0; // a table: the twips its caption row takes beyond a line
     bool hasHint = false;
     bool captionBlank = false; // separators: the caption label's text trimmed is empty
     bool actionOne = false;    // the action code reads as 1: shown but not editable

@@ -7,6 +7,7 @@
 #include "editor/pages/field_bindings.h"
 #include "editor/pages/field_controls.h"
 #include "editor/pages/field_events.h"
+#include "editor/pages/style_cell_delegate.h"
 #include "frame/numbers.h"
 
 #include <QApplication>
@@ -436,10 +437,12 @@ void SectionPages::LayoutSectionPage(const QString& sectionKey, int& copy)
         const int end = std::min(defs.SectionFirstFieldRow[size_t(s + 1)], defs.fieldRowCount());
         QList<int> heights;
         heights.reserve(std::max(0, end - first));
+        const int heightsCopy = defs.SectionKeys.value(s) == sectionKey ? copy : 1;
         for (int row = first; row < end; ++row) {
             if (defs.FieldSizeCurrent.value(row) != 0)
                 defs.FieldLayoutSize[row] =
-                    fieldRowHeight(measurer, labelCaption(defs, row), defs.Hint[row], defs.FieldSizeCurrent[row], g);
+                    fieldRowHeight(measurer, labelCaption(defs, row), defs.Hint[row], defs.FieldSizeCurrent[row], g,
+                                   tableCaptionExtra(document::elementCode(heightsCopy, row)));
             heights.append(defs.FieldLayoutSize.value(row));
         }
         const ScrollRange range = pageScrollRange(heights, frame_.frame.height);
@@ -482,6 +485,8 @@ void SectionPages::layoutRows(int sec, int copy, int s)
         in.shape = rowShapeOf(defs.FieldKind[row]);
         in.sizeCurrent = defs.FieldSizeCurrent.value(row);
         in.height = defs.FieldLayoutSize.value(row);
+        if (in.shape == RowShape::Table)
+            in.valueExtra = tableCaptionExtra(document::elementCode(copy, row));
         in.hasHint = !defs.Hint[row].isEmpty();
         in.captionBlank = labelCaption(defs, row).trimmed().isEmpty();
         in.actionOne = frame::LeadingNumber(QString(u'0' + defs.ActionCode[row])) == 1;
@@ -521,6 +526,15 @@ void SectionPages::layoutRows(int sec, int copy, int s)
 }
 
 // ---- Column widths ------------------------------------------------------------------------
+
+int SectionPages::tableCaptionExtra(int code) const
+{
+    const document::FlexGrid* grid = doc_.Элемент(code, 0).grid();
+    return grid ? StyleCellDelegate::captionRowExtra(
+               *grid, window()->font(), twipsPerPixel(),
+               doc_.definitions().FieldSizeCurrent.value(document::fieldRowOf(code)))
+                : 0;
+}
 
 double SectionPages::gridWidth(int code) const
 {

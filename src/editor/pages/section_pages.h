@@ -176,6 +176,8 @@ public:
 
     // Twips per pixel of this widget's screen.
     double twipsPerPixel() const;
+    // What the table of that code grows by for its caption row (0 for another field).
+    int tableCaptionExtra(int code) const;
     // Whether the widgets of a section copy's page were made.
     bool pageBuilt(int section, int copy) const;
     // The page container of a section copy, nullptr while it is not built.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTableView>
 #include <QTextLayout>
@@ -32,11 +33,11 @@ QSize textMargins(const QWidget* view)
             style->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, view) + 1};
 }
 
-// Lays out `layout` in lines `width` wide; their height.
+// Lays out `layout` in lines `width` wide, broken between words only; their height.
 qreal layOutLines(QTextLayout& layout, qreal width)
 {
     QTextOption wrap;
-    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    wrap.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(wrap);
     qreal height = 0;
     layout.beginLayout();
@@ -53,11 +54,69 @@ qreal layOutLines(QTextLayout& layout, qreal width)
 
 int StyleCellDelegate::wrappedTextHeight(const QTableView& view, const QString& text, int columnWidth)
 {
-    const QSize margins = textMargins(&view);
-    const int gridLine = view.showGrid() ? 1 : 0;
-    QTextLayout layout(text, view.font());
+    return wrappedTextHeight(view.font(), &view, view.showGrid(), text, columnWidth);
+}
+
+int StyleCellDelegate::wrappedTextHeight(const QFont& font, const QWidget* styleOf, bool gridLines, const QString& text,
+                                         int columnWidth)
+{
+    const QSize margins = textMargins(styleOf);
+    const int gridLine = gridLines ? 1 : 0;
+    QTextLayout layout(text, font);
     const qreal height = layOutLines(layout, std::max(1, columnWidth - gridLine - 2 * margins.width()));
     return int(std::ceil(height)) + 2 * margins.height() + gridLine;
+}
+
+int StyleCellDelegate::widestWordWidth(const QTableView& view, const QString& text)
+{
+    return widestWordWidth(view.font(), &view, view.showGrid(), text);
+}
+
+int StyleCellDelegate::widestWordWidth(const QFont& font, const QWidget* styleOf, bool gridLines, const QString& text)
+{
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    if (widest == 0)
+        return 0;
+    // One pixel more than the word: a line's width is a real number, the advance rounded.
+    return widest + 1 + (gridLines ? 1 : 0) + 2 * textMargins(styleOf).width();
+}
+
+StyleCellDelegate::CaptionRow StyleCellDelegate::captionRow(const document::FlexGrid& grid, const QFont& font,
+                                                            const QWidget* styleOf, bool gridLines,
+                                                            double twipsPerPixel, int lineHeight)
+{
+    CaptionRow row;
+    row.height = lineHeight;
+    const bool captions = grid.rows() >= document::FlexGrid::FixedRows;
+    for (int c = 0; c < grid.cols(); ++c) {
+        int width = std::max(0, int(std::lround(grid.colWidth(c) / twipsPerPixel)));
+        const QString caption = captions ? grid.textMatrix(0, c) : QString();
+        if (width > 0 && !caption.isEmpty()) {
+            width = std::max(width, widestWordWidth(font, styleOf, gridLines, caption));
+            row.height = std::max(row.height, wrappedTextHeight(font, styleOf, gridLines, caption, width));
+        }
+        row.widths.append(width);
+    }
+    return row;
+}
+
+int StyleCellDelegate::captionRowExtra(const document::FlexGrid& grid, const QFont& font, double twipsPerPixel,
+                                       int lines)
+{
+    const int line = gridLineHeight(twipsPerPixel);
+    const int height = captionRow(grid, font, nullptr, true, twipsPerPixel, line).height;
+    // The caption row, one line of cells under it and the view's frame.
+    constexpr int Frame = 4;
+    const int needed = int(std::lround((height + line + Frame) * twipsPerPixel));
+    return std::max(0, needed - lines * 315);
+}
+
+int StyleCellDelegate::gridLineHeight(double twipsPerPixel)
+{
+    return std::max(1, int(std::lround(315 / twipsPerPixel)));
 }
 
 // A caption: the cell as the style paints it without its text, then the text in lines.

@@ -6,41 +6,11 @@
 #include "import/extracts/source_document.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
+#include "platform/xml.h"
 
 namespace kvx::import_extracts {
 
 namespace {
-
-// The parser's reason in the user's words: libxml2 speaks English and advises options of its
-// own. The numbers are libxml2's (xmlParserErrors).
-QString parseErrorReason(const platform::XmlError& e)
-{
-    if (e.message.contains(QLatin1String("XML_PARSE_HUGE")) || e.message.contains(QLatin1String("huge")))
-        return QStringLiteral("превышен допустимый размер текста или глубина вложенности элементов");
-    static const std::pair<int, const char*> reasons[] = {
-        {4, "файл пуст или не содержит XML"},
-        {5, "после корневого элемента есть лишние данные"},
-        {9, "недопустимый символ"},
-        {26, "ссылка на необъявленную сущность"},
-        {27, "ссылка на необъявленную сущность"},
-        {31, "неизвестная или неподдерживаемая кодировка"},
-        {32, "неизвестная или неподдерживаемая кодировка"},
-        {38, "неверно записан атрибут"},
-        {39, "неверно записан атрибут"},
-        {40, "неверно записан атрибут"},
-        {41, "неверно записан атрибут"},
-        {42, "атрибут указан дважды"},
-        {68, "неверно записан тег"},
-        {73, "неверно записан тег"},
-        {76, "закрывающий тег не соответствует открытому"},
-        {77, "элемент не закрыт, файл записан не полностью"},
-        {201, "использован необъявленный префикс пространства имен"},
-    };
-    for (const auto& [code, reason] : reasons)
-        if (code == e.code)
-            return QString::fromUtf8(reason);
-    return QStringLiteral("нарушена структура XML");
-}
 
 // The encoding the declaration at the start of the bytes names; empty without one.
 QString declaredEncoding(const QByteArray& bytes)
@@ -79,7 +49,7 @@ LoadedExtract loadExtract(const QByteArray& bytes)
     r.document = platform::XmlDocument::parseBytes(bytes, &errors);
     if (r.document.isNull()) {
         const platform::XmlError e = errors.isEmpty() ? platform::XmlError{} : errors.first();
-        QString reason = parseErrorReason(e);
+        QString reason = platform::xmlParseErrorReason(e);
         if (e.line > 0)
             reason = QStringLiteral("Строка ") + QString::number(e.line) + QStringLiteral(": ") + reason;
         r.error = QStringLiteral("Обнаружены ошибки в формате файла. ") + QString::number(e.code) + u' ' + reason

@@ -5,6 +5,8 @@
 #include "frame/numbers.h"
 #include "nested-editor/nested_record.h"
 
+#include <algorithm>
+
 namespace kvx::nested_editor::editing {
 namespace {
 
@@ -58,6 +60,21 @@ QString nestedRoundedCellText(const QString& text, const QString& code)
     }
     const QString two = frame::FormatTwoDecimals(t);
     return two != t ? two : t;
+}
+
+bool scaleColumn(const QString& columnId)
+{
+    return columnId == u"PositionInObject/Position/Plans/Plan/@Scale" || columnId == u"Position/Plans/Plan/@Scale";
+}
+
+QString nestedCommittedCellText(const QString& text, const QString& columnId)
+{
+    if (!scaleColumn(columnId))
+        return text;
+    const QString number = text.trimmed();
+    const bool whole =
+        !number.isEmpty() && std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return whole ? QStringLiteral("1:") + number : text;
 }
 
 QStringList classifierListEntries(const NestedRecord& record, const QString& classifier)

@@ -26,6 +26,12 @@ namespace kvx::nested_editor::editing {
 
 QString nestedRoundedCellText(const QString& text, const QString& code);
 
+// The plans' scale columns ("! Масштаб, 1:"), whose cells hold "1:N".
+bool scaleColumn(const QString& columnId);
+// What a commit leaves in a cell of the column: a whole number typed into a scale column
+// becomes "1:N"; every other text stays as typed.
+QString nestedCommittedCellText(const QString& text, const QString& columnId);
+
 // The file chooser's kind of a file column's list: 2 (jpg files) for "dVibratJPG", else 0 (any
 // picture). Several files chosen always take a row each.
 int nestedFileColumnKind(const QString& list);

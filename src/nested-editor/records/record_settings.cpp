@@ -7,7 +7,10 @@
 #include "frame/names.h"
 #include "nested-editor/nested_record.h"
 #include "nested-editor/records/record_build.h"
+#include "platform/crypto.h"
 #include "platform/settings_store.h"
+
+#include <QFileInfo>
 
 namespace kvx::nested_editor::records {
 
@@ -92,6 +95,18 @@ bool isBuiltInAddress(const QString& fieldId)
 {
     return fieldId == frame::PortalAddressKey || fieldId == frame::StatisticsServiceKey
            || fieldId == frame::UpdateServiceKey;
+}
+
+QString damagedKeyFile()
+{
+    // A key is 32 bytes: a file of another length gives none and is damaged; one of that length
+    // that gives none could not be read, which is no damage.
+    constexpr qint64 KeyFileBytes = 32;
+    const QString path = platform::Crypto::userKeyPath();
+    const QFileInfo file(path);
+    if (!file.exists() || file.size() == KeyFileBytes || platform::Crypto::userKey(false))
+        return {};
+    return path;
 }
 
 StoredPassword storedPassword(const QString& fieldId)

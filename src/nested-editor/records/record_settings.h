@@ -46,6 +46,10 @@ bool isBuiltInAddress(const QString& fieldId);
 // password. A clear mail password written by hand is sealed in its place by this reading.
 enum class StoredPassword { None, Readable, Unreadable };
 StoredPassword storedPassword(const QString& fieldId = frame::PasswordKey);
+// The path of the key file of the stored secrets when it is there but damaged (no key of its
+// length): nothing sealed under it can be read until it is mended or removed, and the program
+// never replaces it. Empty otherwise.
+QString damagedKeyFile();
 
 // Writes every field of the settings (separators, labels and tables aside) into the store, in
 // field-table order: check boxes "1"/"0", the region as its "dRegionsRF" code, texts cleaned

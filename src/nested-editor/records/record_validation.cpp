@@ -177,11 +177,6 @@ bool foreignColumn(const QString& id)
            || id == u"NotXML_Clients/Organization/Location/XMLTextAddr";
 }
 
-bool scaleColumn(const QString& id)
-{
-    return id == u"PositionInObject/Position/Plans/Plan/@Scale" || id == u"Position/Plans/Plan/@Scale";
-}
-
 // The record kind of a column that holds a nested record: the list of the visible column it
 // belongs to. Empty for any other column.
 QString cellRecordKind(const NestedRecord& record, int first, int column)
@@ -291,7 +286,7 @@ void validateTable(const ValidatedField& f)
                 else if (ogrn && !cell.startsWith(u'1') && !cell.startsWith(u'2') && !cell.startsWith(u'5'))
                     cellError(CellOgrnFirst);
             }
-            if (scaleColumn(columnId)) {
+            if (editing::scaleColumn(columnId)) {
                 if (!cell.startsWith(QLatin1String("1:")))
                     cellError(CellScalePrefix);
                 else if (!digitsOnly(cell.mid(2)))
@@ -338,6 +333,10 @@ constexpr auto MaxLength = u"Некорректно заполнено поле 
 constexpr auto PasswordUnreadable =
     u"Сохраненный пароль поля \"{caption}\" на вкладке \"{tab}\" не удается прочитать (он сохранен с другим ключом "
     u"шифрования или поврежден). Введите пароль заново или \"-\", чтобы удалить его";
+constexpr auto PasswordKeyDamaged =
+    u"Сохраненный пароль поля \"{caption}\" на вкладке \"{tab}\" не удается прочитать: файл ключа шифрования "
+    u"\"{N}\" поврежден. Пока он поврежден, сохраненные пароли и реестр обмена прочитать нельзя; если удалить этот "
+    u"файл, они будут потеряны. Программа этот файл не заменяет";
 constexpr auto SettingFault = u"Некорректно заполнено поле \"{caption}\" на вкладке \"{tab}\": ";
 
 // Step 1 and 2 of the single fields: an empty value that is mandatory, by its mark or by a
@@ -352,7 +351,10 @@ void validateEmpty(const ValidatedField& f, bool agentFieldsEmpty)
         if (stored == StoredPassword::Readable)
             return;
         if (stored == StoredPassword::Unreadable) {
-            validationError(f.message(f.caption.startsWith(u"! ") ? Mandatory : PasswordUnreadable));
+            if (const QString key = damagedKeyFile(); !key.isEmpty())
+                validationError(f.message(PasswordKeyDamaged, key));
+            else
+                validationError(f.message(f.caption.startsWith(u"! ") ? Mandatory : PasswordUnreadable));
             return;
         }
     }

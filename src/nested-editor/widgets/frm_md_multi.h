@@ -249,6 +249,8 @@ private:
     // DocumentObserver
     void valueChanged(int code) override;
     double twipsPerPixel() const;
+    // What the table of that code grows by for its caption row (0 for another field).
+    int tableCaptionExtra(int code);
 
     void buildToolbar();
     void addOwnCommands();

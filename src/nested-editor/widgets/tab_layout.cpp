@@ -7,6 +7,7 @@
 #include "nested-editor/widgets/frm_md_multi_page.h"
 
 #include "editor/pages/section_pages.h"
+#include "editor/pages/style_cell_delegate.h"
 #include "frame/numbers.h"
 #include "nested-editor/editing/widgets/section_commands.h"
 #include "nested-editor/nested_editor_services.h"
@@ -65,6 +66,14 @@ void frmMDMulti::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     placeBars();
     Form_Resize();
+}
+
+int frmMDMulti::tableCaptionExtra(int code)
+{
+    const document::FlexGrid* grid = record_.document().Элемент(code, 0).grid();
+    return grid ? pages::StyleCellDelegate::captionRowExtra(*grid, font(), twipsPerPixel(),
+                                                            record_.iHM().value(document::fieldRowOf(code)))
+                : 0;
 }
 
 void frmMDMulti::ShowTab(const QString& key, int& copy, bool)
@@ -136,9 +145,9 @@ void frmMDMulti::ShowTab(const QString& key, int& copy, bool)
             if (!view.skipped.empty() && view.skipped[size_t(r)])
                 continue;
             if (record_.iHM().value(r) != 0)
-                record_.iHtM()[r] =
-                    pages::fieldRowHeight(measurer, pages::fieldLabelCaption(record_.sEM()[r], record_.sCM()[r]),
-                                          record_.shm()[r], record_.iHM()[r], g);
+                record_.iHtM()[r] = pages::fieldRowHeight(
+                    measurer, pages::fieldLabelCaption(record_.sEM()[r], record_.sCM()[r]), record_.shm()[r],
+                    record_.iHM()[r], g, tableCaptionExtra(document::elementCode(copy, r)));
             heights.append(record_.iHtM().value(r));
         }
         const pages::ScrollRange range = pages::pageScrollRange(heights, f.frame.height);
@@ -194,6 +203,8 @@ void frmMDMulti::layOutCopy(int t, int copy, int sec, const DeclarantView& view,
         in.shape = pages::rowShapeOf(kind);
         in.sizeCurrent = record_.iHM().value(r);
         in.height = record_.iHtM().value(r);
+        if (in.shape == pages::RowShape::Table)
+            in.valueExtra = tableCaptionExtra(document::elementCode(copy, r));
         in.hasHint = !record_.shm()[r].isEmpty();
         in.captionBlank = pages::fieldLabelCaption(kind, record_.sCM()[r]).trimmed().isEmpty();
         in.actionOne = frame::LeadingNumber(QString(u'0' + record_.redM()[r])) == 1;

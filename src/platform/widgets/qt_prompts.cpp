@@ -3,14 +3,18 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTranslator>
+#include <QTreeView>
 
 #include <algorithm>
 #include <memory>
@@ -42,6 +46,61 @@ void holdTitle(QMessageBox& box)
 QString titleOr(const QString& title)
 {
     return title.isEmpty() ? Prompts::applicationTitle() : title;
+}
+
+// The part of the screen a dialog may take.
+QSize mostOfTheScreen()
+{
+    const QWidget* parent = parentWindow();
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    return {room.width() * 9 / 10, room.height() * 9 / 10};
+}
+
+// The file dialogs open in the detail view, large enough for its columns whole, and the next
+// one opens at the size the user left the last one.
+QSize& keptFileDialogSize()
+{
+    static QSize size;
+    return size;
+}
+
+int execFileDialog(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* sidebar = dialog.findChild<QWidget*>(QStringLiteral("sidebar"));
+    int columns = 0;
+    if (view) {
+        // A name of 40 average letters, then size, type and date as long as their longest texts.
+        const QFontMetrics m(view->font());
+        const QString widest[] = {QString(40, u'н'), QStringLiteral("999,9 КиБ"), QStringLiteral("Файл «docx»"),
+                                  QStringLiteral("00.00.0000 00:00")};
+        QHeaderView* header = view->header();
+        for (int c = 0; c < header->count() && c < 4; ++c) {
+            const int width = std::max(header->sectionSizeHint(c), m.horizontalAdvance(widest[c]) + 24);
+            header->resizeSection(c, width);
+            columns += width;
+        }
+        // Columns the dialog fills in later take their texts' width too.
+        if (auto* model = dialog.findChild<QFileSystemModel*>())
+            QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+                QAbstractItemView* items = view;
+                for (int c = 1; c < view->header()->count(); ++c)
+                    view->header()->resizeSection(
+                        c, std::max(view->header()->sectionSize(c), items->sizeHintForColumn(c)));
+            });
+    }
+    const int needed = columns + (sidebar ? sidebar->sizeHint().width() : 150) + 80;
+    QSize size = keptFileDialogSize();
+    if (!size.isValid())
+        size = QSize(needed, needed * 3 / 5);
+    size = size.boundedTo(mostOfTheScreen()).expandedTo(dialog.minimumSizeHint());
+    dialog.resize(size);
+    const int result = dialog.exec();
+    keptFileDialogSize() = dialog.size();
+    return result;
 }
 
 // A window-modal progress bar that opens only after half a second, so a short task shows
@@ -156,11 +215,22 @@ Answer QtPrompts::messageEscaping(const QString& text, MessageIcon icon, Message
 
 std::optional<QString> QtPrompts::input(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    bool ok = false;
-    QString text = QInputDialog::getText(parentWindow(), titleOr(title), prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    QInputDialog dialog(parentWindow());
+    dialog.setWindowTitle(titleOr(title));
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    // As wide as the text it offers and its title, up to most of the screen: a path shows whole.
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    constexpr int TitleBarButtons = 140;
+    constexpr int EditFrame = 60;
+    const int wanted = std::max(QFontMetrics(dialog.font()).horizontalAdvance(defaultText) + EditFrame,
+                                QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + TitleBarButtons);
+    dialog.resize(std::max(dialog.sizeHint().width(), std::min(wanted, mostOfTheScreen().width())),
+                  dialog.sizeHint().height());
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<QString> QtPrompts::password(const QString& prompt, const QString& title)
@@ -180,22 +250,23 @@ QStringList QtPrompts::openFiles(const FileRequest& r)
 
 OpenedFiles QtPrompts::openFilesWithFilter(const FileRequest& r)
 {
-    QString start = r.startFolder;
+    QFileDialog dlg(parentWindow(), titleOr(r.title), r.startFolder);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(r.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dlg.setNameFilters(r.filters);
+    if (!r.filters.isEmpty())
+        dlg.selectNameFilter(r.filters.value(r.filterIndex));
     if (!r.fileName.isEmpty())
-        start = r.startFolder.isEmpty() ? r.fileName : r.startFolder + u'/' + r.fileName;
-    const QString filter = r.filters.join(QLatin1String(";;"));
-    QString selected = r.filters.value(r.filterIndex);
+        dlg.selectFile(r.fileName);
     OpenedFiles out;
-    if (r.multiple) {
-        out.files = QFileDialog::getOpenFileNames(parentWindow(), titleOr(r.title), start, filter, &selected);
-    } else {
-        const QString one = QFileDialog::getOpenFileName(parentWindow(), titleOr(r.title), start, filter, &selected);
-        if (!one.isEmpty())
-            out.files = QStringList{one};
-    }
+    out.selectedFilterIndex = r.filterIndex;
+    if (execFileDialog(dlg) != QDialog::Accepted)
+        return out;
+    out.files = dlg.selectedFiles();
     // Two filters may offer the same pattern; their captions tell them apart.
-    const qsizetype chosen = r.filters.indexOf(selected);
-    out.selectedFilterIndex = chosen >= 0 ? int(chosen) : r.filterIndex;
+    const qsizetype chosen = r.filters.indexOf(dlg.selectedNameFilter());
+    if (chosen >= 0)
+        out.selectedFilterIndex = int(chosen);
     return out;
 }
 
@@ -210,17 +281,19 @@ std::optional<QString> QtPrompts::saveFile(const FileRequest& r)
         dlg.setDefaultSuffix(r.defaultSuffix);
     if (!r.fileName.isEmpty())
         dlg.selectFile(r.fileName);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    if (execFileDialog(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return dlg.selectedFiles().first();
 }
 
 std::optional<QString> QtPrompts::folder(const QString& title, const QString& startFolder)
 {
-    QString f = QFileDialog::getExistingDirectory(parentWindow(), titleOr(title), startFolder);
-    if (f.isEmpty())
+    QFileDialog dlg(parentWindow(), titleOr(title), startFolder);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly);
+    if (execFileDialog(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
-    return f;
+    return dlg.selectedFiles().first();
 }
 
 std::optional<QColor> QtPrompts::colour(const QColor& initial, const QString& title)

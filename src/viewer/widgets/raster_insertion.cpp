@@ -165,7 +165,7 @@ void CopyRasterFromProjectFile(frame::ProgramWindow& window)
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
         prompts.warning(QStringLiteral("Возникла ошибка при открытии файла: ") + QString::number(int(file.error()))
-                        + u' ' + file.errorString() + QStringLiteral(" Файл не был открыт."));
+                        + u' ' + platform::Files::fileErrorText(file) + QStringLiteral(". Файл не был открыт."));
         status(QStringLiteral("Файл не открыт."));
         return;
     }

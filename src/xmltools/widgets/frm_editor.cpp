@@ -301,9 +301,20 @@ void frmEditor::ShowButtons(bool visible)
 
 void frmEditor::ОткрытьФайл(const QString& path)
 {
-    Form_Load();
     const Files files;
     const std::optional<QByteArray> bytes = files.fileExists(path) ? files.readBytes(path) : std::nullopt;
+    // Shown as text and saved, a binary file would be damaged: the user decides.
+    if (bytes && looksBinary(*bytes)
+        && platform::prompts().message(QStringLiteral("Файл \"") + Files::fileName(path)
+                                           + QStringLiteral("\" не является текстовым. Открыть его как текст? "
+                                                            "Сохранение может его повредить."),
+                                       platform::MessageIcon::Question, platform::MessageButtons::YesNo,
+                                       platform::Answer::No, {})
+               != platform::Answer::Yes) {
+        setStatus(QStringLiteral("Файл не открыт."));
+        return;
+    }
+    Form_Load();
     const DecodedText decoded = decodeDocumentBytes(bytes.value_or(QByteArray()));
     DocumentText = decoded.text;
     IsUtf8 = decoded.isUtf8;
@@ -416,13 +427,25 @@ bool frmEditor::saveForCommand()
     return !isMarked() || СохранитьФайл(filePath());
 }
 
+// The authority's document is asked about as such; any other file by its name.
+QString frmEditor::unsavedQuestion()
+{
+    const QString path = filePath();
+    const XmlDocumentKind kind = path.isEmpty() ? recogniseBytes(shownText().toUtf8()).kind : factsOf(path).kind;
+    if (kind != kinds::None)
+        return QStringLiteral("Электронный документ не был сохранен. Сохранить?");
+    if (path.isEmpty())
+        return QStringLiteral("Текст не был сохранен. Сохранить?");
+    return QStringLiteral("Файл \"") + FileName + QStringLiteral("\" не был сохранен. Сохранить?");
+}
+
 platform::Answer frmEditor::SaveIfModified(bool& saved)
 {
     saved = false;
     setStatus(QStringLiteral("Файл не сохранен!"));
-    const platform::Answer a = platform::prompts().message(
-        QStringLiteral("Электронный документ не был сохранен. Сохранить?"), platform::MessageIcon::Warning,
-        platform::MessageButtons::YesNoCancel, platform::Answer::Yes, {});
+    const platform::Answer a =
+        platform::prompts().message(unsavedQuestion(), platform::MessageIcon::Warning,
+                                    platform::MessageButtons::YesNoCancel, platform::Answer::Yes, {});
     setStatus(QStringLiteral("Готово."));
     if (a == platform::Answer::Yes) {
         if (СохранитьФайл(filePath())) {

@@ -113,6 +113,7 @@ private:
     bool saveAs();
     const DocumentFacts& factsOf(const QString& path);
     void setFile(const QString& path);
+    QString unsavedQuestion();
 
     bool loaded_ = false;
     bool showing_ = false; // the text box is being filled: no change to mark

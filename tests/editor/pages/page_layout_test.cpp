@@ -126,6 +126,21 @@ TEST(RowHeight, CaptionOrInputWhicheverIsHigher)
     EXPECT_EQ(fieldRowHeight(WrappingMeasurer(), QStringLiteral("a"), {}, 1, g), 1000);
 }
 
+// A table whose caption row takes 400 twips more than a line grows by them, its hint under it.
+TEST(RowHeight, ATableHoldsItsCaptionRow)
+{
+    const FixedMeasurer m;
+    const ColumnGeometry g = columnGeometry(10000);
+    EXPECT_EQ(fieldRowHeight(m, QStringLiteral("Таблица"), {}, 3, g, 400), 3 * 315 + 400);
+    EXPECT_EQ(fieldRowHeight(m, QStringLiteral("Таблица"), QStringLiteral("подсказка"), 3, g, 400),
+              3 * 315 + 400 + 50 + 200);
+    RowInput table = row(RowShape::Table, 3 * 315 + 400 + 250, 3, true);
+    table.valueExtra = 400;
+    const RowLayout r = layoutRows({table}, page(100000)).rows[0];
+    EXPECT_EQ(r.value, (TwipRect{100, 300, 9800, 3 * 315 + 400}));
+    EXPECT_EQ(r.hint, (TwipRect{5100, 300 + 3 * 315 + 400 + 50, 4800, 200}));
+}
+
 TEST(ScrollRange, RowsThatFitFromTheEnd)
 {
     // 300 + 5 rows of 400 + 100: 2800 for all.

@@ -1,13 +1,18 @@
 // The grid view shows a cell's picture where its alignment puts it, and its colours.
 
 #include "document/flex_grid.h"
+#include "editor/pages/field_bindings.h"
 #include "editor/pages/flex_grid_model.h"
 #include "editor/pages/style_cell_delegate.h"
 #include "frame/style_pictures.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 
@@ -98,4 +103,31 @@ TEST(StyleCellView, CellsWrittenWithRedrawOffAreShownOnce)
     EXPECT_EQ(changes[0].first, m.index(0, 0));
     EXPECT_EQ(changes[0].second, m.index(3, 2));
     EXPECT_EQ(m.data(m.index(3, 1), Qt::DisplayRole).toString(), QStringLiteral("н3"));
+}
+
+// A combo narrower than its items opens a list that shows each item whole, kept on the screen
+// also when the combo stands at its right edge.
+TEST(StyleCellView, AListIsAsWideAsItsWidestItem)
+{
+    const QStringList items = {QStringLiteral("Российское юридическое лицо"),
+                               QStringLiteral("Орган государственной власти, орган местного самоуправления")};
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    for (const int left : {0, screen.right() - 60}) {
+        QWidget window;
+        window.setGeometry(screen);
+        QComboBox combo(&window);
+        combo.addItems(items);
+        combo.setGeometry(left, 10, 60, 24);
+        editor::pages::fitListToItems(combo);
+        window.show();
+        combo.showPopup();
+        QApplication::processEvents();
+        QAbstractItemView* list = combo.view();
+        const QWidget* popup = list->window();
+        for (const QString& item : items)
+            EXPECT_GE(list->viewport()->width(), list->fontMetrics().horizontalAdvance(item)) << item.toStdString();
+        EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+        EXPECT_TRUE(screen.contains(popup->geometry())) << left;
+        combo.hidePopup();
+    }
 }

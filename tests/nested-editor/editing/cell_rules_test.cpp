@@ -137,6 +137,31 @@ TEST_F(PrecisionRecord, LookUpsById)
     EXPECT_EQ(empty.НомерГрафы(QStringLiteral("МПЧисла"), QStringLiteral("Без")), 0);
 }
 
+// A whole number typed into a plan's scale column is committed as "1:N"; the rest stays.
+TEST(NestedCommittedText, AScaleTypedAsANumberTakesItsPrefix)
+{
+    const QString scale = QStringLiteral("PositionInObject/Position/Plans/Plan/@Scale");
+    const struct {
+        const char* column;
+        const char* typed;
+        const char* committed;
+    } cases[] = {
+        {"PositionInObject/Position/Plans/Plan/@Scale", "100", "1:100"},
+        {"Position/Plans/Plan/@Scale", " 250 ", "1:250"},
+        {"PositionInObject/Position/Plans/Plan/@Scale", "1:500", "1:500"},
+        {"PositionInObject/Position/Plans/Plan/@Scale", "1/500", "1/500"},
+        {"PositionInObject/Position/Plans/Plan/@Scale", "", ""},
+        {"PositionInObject/Position/Plans/Plan/@Scale", "-", "-"},
+        {"PositionInObject/Position/Plans/Plan/@Name", "100", "100"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            nested_editor::editing::nestedCommittedCellText(QString::fromUtf8(c.typed), QString::fromUtf8(c.column)),
+            QString::fromUtf8(c.committed))
+            << c.column << " " << c.typed;
+    EXPECT_TRUE(nested_editor::editing::scaleColumn(scale));
+}
+
 TEST(NestedClassifierLists, DocumentFilterOfTheWindow)
 {
     nested_editor::services() = {};

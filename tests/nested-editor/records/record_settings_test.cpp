@@ -255,6 +255,33 @@ TEST_F(SettingsRecord, PasswordThatNoLongerDecryptsIsAskedForAgain)
     EXPECT_EQ(exchange::DecryptText(stored("МППароль")), u8("новый"));
 }
 
+// A stored password under a key file of 5 bytes: the save names the file, says it is damaged
+// and what it holds back, and leaves it as it is.
+TEST_F(SettingsRecord, ADamagedKeyFileIsNamedAndKept)
+{
+    storeValue("МППароль", QString::fromLatin1(QByteArray("sealed under the key").toBase64()));
+    const QString keyFile = platform::Crypto::userKeyPath();
+    QFile::remove(keyFile);
+    {
+        QFile damaged(keyFile);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("short");
+    }
+    open();
+    test::prompts().answer(Answer::Cancel);
+    EXPECT_FALSE(save());
+    EXPECT_TRUE(protocolText().contains(
+        u8("Сохраненный пароль поля \"! Пароль\" на вкладке \"Отправка\" не удается прочитать: файл ключа "
+           "шифрования \"")
+        + keyFile
+        + u8("\" поврежден. Пока он поврежден, сохраненные пароли и реестр обмена прочитать нельзя; если удалить "
+             "этот файл, они будут потеряны. Программа этот файл не заменяет")))
+        << protocolText().toStdString();
+    EXPECT_FALSE(protocolText().contains(u8("Не заполнено обязательное поле \"! Пароль\"")));
+    EXPECT_EQ(platform::Files().readBytes(keyFile), QByteArray("short"));
+    QFile::remove(keyFile);
+}
+
 TEST_F(SettingsRecord, PasswordWithoutAKeyIsNotStoredAndTheSaveSaysSo)
 {
     const QString keyFile = platform::Crypto::userKeyPath();

@@ -106,6 +106,19 @@ TEST_F(NestedInputProgram, NoFloorsAndThePlansFiles)
         list->setCurrentIndex(list->findText(QStringLiteral("Выбрать файл…")));
         EXPECT_EQ(plans.textMatrix(2, 1), files[1]);
         EXPECT_EQ(plans.rows(), 4);
+        // "100" typed as the scale is committed as "1:100", which the save's check takes.
+        plans.setCol(1);
+        plans.setRow(1);
+        plans.setCol(2);
+        QComboBox* scale = nullptr;
+        for (QComboBox* c : w.Frame1()->findChildren<QComboBox*>(QStringLiteral("CmT")))
+            if (c->isVisible())
+                scale = c;
+        ASSERT_NE(scale, nullptr);
+        scale->setFocus();
+        QTest::keyClicks(scale->lineEdit(), QStringLiteral("100"));
+        plans.setCol(1);
+        EXPECT_EQ(plans.textMatrix(1, 2), QStringLiteral("1:100"));
         test::screenshot(w, "nested_position_plans");
 
         // Unticked, the other way round.

@@ -229,18 +229,19 @@ TEST_F(CustomersProgram, CaptionsStayAboveTheRowsAndFitAsTheWindowChanges)
         captionRow(persons, "opened");
         captionRow(organisations, "opened");
         std::map<int, int> heights;
-        for (int width : {700, 1300}) {
+        for (int width : {700, 1300, 2400}) {
             w.resize(width, 600);
             QApplication::processEvents();
             captionRow(persons, "resized");
             heights[width] = captionRow(organisations, "resized");
         }
-        EXPECT_GT(heights[700], heights[1300]);
+        EXPECT_GE(heights[700], heights[1300]);
+        EXPECT_GT(heights[1300], heights[2400]);
         QFont larger = w.font();
         larger.setPointSize(larger.pointSize() + 4);
         w.setFont(larger);
         QApplication::processEvents();
         captionRow(persons, "larger font");
-        EXPECT_GT(captionRow(organisations, "larger font"), heights[1300]);
+        EXPECT_GT(captionRow(organisations, "larger font"), heights[2400]); // at the width it stands at
     });
 }

@@ -1,13 +1,21 @@
 #include "platform/widgets/qt_prompts.h"
 #include "support/screenshot.h"
+#include "support/test_env.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace kvx::platform;
@@ -105,4 +113,76 @@ TEST(QtPrompts, ALongTaskShowsItsProgressAndHearsTheCancel)
         EXPECT_FALSE(progress->step(41, 100));
     }
     EXPECT_EQ(window(), nullptr);
+}
+
+// An input box is as wide as the path it offers, its title whole, within the screen.
+TEST(QtPrompts, AnInputBoxShowsItsWholeText)
+{
+    QtPrompts qt;
+    Prompts::setApplicationTitle("Сорвин: Dovadev evevedize 1.0.0");
+    const QString path = "TP/Package/FormParcels/NewParcel/EntitySpatial/SpatialElement/SpelementUnit/Ordinate/@X";
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* edit = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        kvx::test::screenshot(*dialog, "input-path");
+        EXPECT_GE(edit->contentsRect().width(), edit->fontMetrics().horizontalAdvance(path)) << edit->width();
+        EXPECT_LE(dialog->width(), dialog->screen()->availableGeometry().width());
+        checked = true;
+        dialog->accept();
+    });
+    EXPECT_EQ(qt.input("Путь узла:", "Копирование пути узла схемы", path), path);
+    EXPECT_TRUE(checked);
+}
+
+// A file dialog shows the size, type and date of its files whole, and the next one opens at
+// the size the user gave the last.
+TEST(QtPrompts, AFileDialogShowsItsColumnsWholeAndKeepsItsSize)
+{
+    QtPrompts qt;
+    const QString folder = kvx::test::freshFolder();
+    for (const char* name : {"Технический план.pdf", "Протокол формирования ZIP.txt", "схема.xsd"}) {
+        QFile f(folder + "/" + QString::fromUtf8(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(123456, 'x'));
+    }
+    QSize given;
+    for (int run = 0; run < 2; ++run) {
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* view = dialog->findChild<QTreeView*>("treeView");
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 3; }));
+            QApplication::processEvents();
+            if (run == 0) {
+                kvx::test::screenshot(*dialog, "file-dialog");
+                // The style's margins on either side of a cell's text.
+                const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+                for (int r = 0; r < 3; ++r)
+                    for (int c = 1; c < view->header()->count(); ++c) {
+                        if (view->isColumnHidden(c))
+                            continue;
+                        const QModelIndex i = view->model()->index(r, c, view->rootIndex());
+                        const QString text = i.data().toString();
+                        EXPECT_LE(view->fontMetrics().horizontalAdvance(text) + margins, view->columnWidth(c))
+                            << text.toStdString() << " in column " << c;
+                    }
+                given = dialog->size() - QSize(30, 20);
+                dialog->resize(given);
+            } else {
+                EXPECT_EQ(dialog->size(), given);
+            }
+            checked = true;
+            dialog->reject();
+        });
+        FileRequest r;
+        r.startFolder = folder;
+        r.filters = {"Все файлы (*)"};
+        EXPECT_TRUE(qt.openFiles(r).isEmpty());
+        EXPECT_TRUE(checked) << run;
+    }
 }

@@ -219,7 +219,7 @@ TEST_F(EditorOpeners, TemplateWindowAsksBeforeItTakesTheFileAgain)
 
     test::prompts().answer(Answer::Cancel);
     actions.КРНаименование1_Click(edit);
-    EXPECT_EQ(test::prompts().texts(), QStringList{S("Электронный документ не был сохранен. Сохранить?")});
+    EXPECT_EQ(test::prompts().texts(), QStringList{S("Файл \"temp.txt\" не был сохранен. Сохранить?")});
     EXPECT_EQ(shared->shownText(), S("Шаблон"));
     EXPECT_TRUE(shared->isMarked());
 

@@ -291,6 +291,68 @@ TEST_F(Editor, AnEmptyFileIsAnEmptyPlainText)
     EXPECT_EQ(w->windowTitle(), other);
 }
 
+// A file of bytes that are no text is opened as text only when the user says so; the answer
+// offered is No.
+TEST_F(Editor, ABinaryFileIsAskedAboutFirst)
+{
+    const QString document = file(QStringLiteral("GUOKS.xml"), "<TP Version=\"06\"/>");
+    open(document);
+    const QString question =
+        S("Файл \"данные.bin\" не является текстовым. Открыть его как текст? Сохранение может его повредить.");
+    const struct {
+        QByteArray bytes;
+        bool asked;
+    } cases[] = {
+        {QByteArray("PK\x03\x04\x00\x14", 6), true},
+        {QByteArray("\x01\x02\x03\x04 ab\x05", 8), true},
+        {QByteArray("строка 1\r\n\tстрока 2\f"), false},
+    };
+    for (const auto& c : cases) {
+        const QString path = file(QStringLiteral("данные.bin"), c.bytes);
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            w->ОткрытьФайл(document);
+            test::prompts().clear();
+            if (c.asked)
+                test::prompts().answer(answer);
+            w->ОткрытьФайл(path);
+            if (!c.asked) {
+                EXPECT_TRUE(test::prompts().shown().empty());
+                EXPECT_EQ(w->windowTitle(), path);
+                break;
+            }
+            ASSERT_EQ(test::prompts().shown().size(), 1u);
+            EXPECT_EQ(test::prompts().shown()[0].text, question);
+            EXPECT_EQ(test::prompts().shown()[0].buttons, platform::MessageButtons::YesNo);
+            EXPECT_EQ(test::prompts().shown()[0].defaultButton, Answer::No);
+            EXPECT_EQ(w->windowTitle() == path, answer == Answer::Yes);
+        }
+    }
+}
+
+// A changed text that is no authority document is named in the question.
+TEST_F(Editor, TheSaveQuestionNamesAFileThatIsNoDocument)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* question;
+    } cases[] = {
+        {"GUOKS.xml", "<TP Version=\"06\"/>", "Электронный документ не был сохранен. Сохранить?"},
+        {"Протокол проверки.txt", "Ошибок нет.", "Файл \"Протокол проверки.txt\" не был сохранен. Сохранить?"},
+        {"выписка.xml", "<Region_Cadastr/>", "Файл \"выписка.xml\" не был сохранен. Сохранить?"},
+    };
+    for (const auto& c : cases) {
+        open(c.bytes, S(c.name));
+        toEnd();
+        type(QStringLiteral(" "));
+        test::prompts().clear();
+        test::prompts().answer(Answer::No);
+        EXPECT_TRUE(w->close());
+        ASSERT_EQ(test::prompts().shown().size(), 1u);
+        EXPECT_EQ(test::prompts().shown()[0].text, S(c.question));
+    }
+}
+
 // A new text is saved as: in the encoding its declaration names, then shown as what it is.
 TEST_F(Editor, NewTextIsSavedAs)
 {
