@@ -93,6 +93,18 @@ TEST_F(RegisterProgram, APackedProjectIsListed_RemovedEvenAfterARestart_AndResto
     const QString document = Files::join(folder, QStringLiteral("ТП.xml"));
     ASSERT_TRUE(Files().writeBytesAtomically(document, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><TP/>"));
     doc().Элемент(row("XMLПутьКФайлу")).setText(document);
+    // Never saved (and not saved before the packing), the project has no file to be listed under.
+    const bool autoSave = doc().Элемент(row("МПАвтоСохранение")).checked();
+    doc().Элемент(row("МПАвтоСохранение")).setChecked(false);
+    test::prompts().answer(Answer::No);
+    window->Toolbar1_ButtonClick(QStringLiteral("keyZip"));
+    ASSERT_EQ(test::prompts().texts().size(), 1);
+    EXPECT_TRUE(test::prompts().texts()[0].contains(
+        QStringLiteral("\n\nZIP-архив не внесен в журнал обмена: проект не сохранен в файл.")))
+        << test::prompts().texts()[0].toStdString();
+    EXPECT_FALSE(QFile::exists(exchange::RegisterFilePath()));
+    doc().Элемент(row("МПАвтоСохранение")).setChecked(autoSave);
+    test::prompts().clear();
     test::prompts().answerSaveFile(project);
     ASSERT_TRUE(mainwindow::file::saveAs());
 
