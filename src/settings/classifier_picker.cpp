@@ -9,8 +9,8 @@
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
-#include "platform/text_codec.h"
-#include "settings/list_files.h"
+#include "settings/lists/list_files.h"
+#include "settings/lists/user_lists.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,11 +82,9 @@ void setImage(QTreeWidgetItem* item, int image)
     item->setIcon(0, imageIcon(image));
 }
 
-// The history file's text, and its lines split at any line end.
-QString historyText()
+QByteArray historyBytes()
 {
-    const std::optional<QByteArray> bytes = frame::SharedFileSystem().readBytes(searchHistoryFilePath());
-    return bytes ? platform::TextCodec::decode(*bytes) : QString();
+    return frame::SharedFileSystem().readBytes(searchHistoryFilePath()).value_or(QByteArray());
 }
 
 void ensureSearchHistory()
@@ -108,33 +106,20 @@ ClassifierPickerRequest& classifierPickerRequest()
 
 QStringList readSearchHistory()
 {
-    QStringList out;
-    for (const QString& line : platform::TextCodec::splitLines(historyText())) {
-        const QString t = frame::CleanCellText(line, true);
-        if (!t.isEmpty())
-            out.append(t);
-    }
-    return out;
+    return searchHistoryOf(historyBytes());
 }
 
 void rememberSearchText(const QString& text)
 {
-    // Compared as the file will hold it.
-    const QString stored = platform::TextCodec::decode(platform::TextCodec::encode(text));
-    const QString content = historyText();
-    // Whole lines only: a text that is part of a stored line is still new.
-    if (platform::TextCodec::splitLines(content).contains(stored))
+    const std::optional<QByteArray> add = searchHistoryAddition(historyBytes(), text);
+    if (!add)
         return;
-    QString add = stored + QStringLiteral("\r\n");
-    if (!content.isEmpty() && !content.endsWith(u'\n') && !content.endsWith(u'\r'))
-        add.prepend(QStringLiteral("\r\n"));
     platform::Files& fs = frame::SharedFileSystem();
     const QString path = searchHistoryFilePath();
-    const QByteArray bytes = platform::TextCodec::encode(add);
     if (fs.fileExists(path))
-        fs.appendBytes(path, bytes);
+        fs.appendBytes(path, *add);
     else
-        replaceFile(path, bytes);
+        replaceFile(path, *add);
 }
 
 ClassifierPickerSizes resizeClassifierPicker(ClassifierPickerSizes s, bool treeBuilt)

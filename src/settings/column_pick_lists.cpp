@@ -8,7 +8,7 @@
 #include "platform/text_codec.h"
 #include "settings/classifier_combo.h"
 #include "settings/editor_links.h"
-#include "settings/list_files.h"
+#include "settings/lists/list_files.h"
 
 #include <QSet>
 

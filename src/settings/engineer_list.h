@@ -8,6 +8,8 @@
 // written "<ENTER>". The file holds personal data: it is readable by its owner alone and is
 // always replaced whole, so a failed write leaves the previous list.
 
+#include "settings/lists/user_lists.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,12 +30,9 @@ struct EngineerRows {
 };
 EngineerRows engineerRows(const definitions::DefinitionStore& d);
 
-// The stored lines behind the combo's items, line breaks restored; item n is entry n.
+// The stored lines behind the combo's items, line breaks restored; item n is entry n. The
+// file is read by engineerListOf and written by engineerFileWith (settings/lists/user_lists.h).
 QStringList& EngineerEntries();
-
-// The caption an entry is offered under: surname, name and patronymic, then the registry
-// number in parentheses when there is one; empty when the entry has fewer than two fields.
-QString engineerCaption(const QString& entry);
 
 // Adds the engineer of the open project as the first line, unless version 2 is open, a
 // mandatory engineer field is empty or "-", or the same line is in the file already; then

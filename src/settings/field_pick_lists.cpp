@@ -4,7 +4,8 @@
 #include "document/document.h"
 #include "frame/text_normalisation.h"
 #include "settings/editor_links.h"
-#include "settings/list_files.h"
+#include "settings/lists/list_files.h"
+#include "settings/lists/user_lists.h"
 
 #include <QSet>
 
@@ -27,28 +28,6 @@ bool isCombo(const document::ElementHandle& h)
 bool isBlankItem(const QString& trimmed)
 {
     return trimmed.isEmpty() || trimmed == u"-";
-}
-
-// Section key and field id of an item line, cut as the reader cuts them.
-struct LineKey {
-    QString section;
-    QString field;
-    QString item;
-};
-
-std::optional<LineKey> cutItemLine(const QString& line)
-{
-    QStringView rest(line);
-    std::optional<QString> section = takeLeadingField(rest);
-    if (!section)
-        return std::nullopt;
-    std::optional<QString> field = takeLeadingField(rest);
-    if (!field)
-        return std::nullopt;
-    std::optional<QString> item = lastField(rest);
-    if (!item)
-        return std::nullopt;
-    return LineKey{*section, *field, *item};
 }
 
 } // namespace
@@ -108,7 +87,7 @@ void СохранитьСписки(document::Document& doc)
     const ListFileContent old = readListFile(path);
     if (old.state == ListFileContent::State::Good) {
         for (const QString& line : old.lines) {
-            const std::optional<LineKey> k = cutItemLine(line);
+            const std::optional<PickListLine> k = cutPickListLine(line);
             if (!k)
                 continue;
             const int row = d.НомерЗакладки(k->field);
@@ -138,7 +117,7 @@ void ОткрытьСписки(document::Document& doc, bool oneSection, int se
     }
 
     for (const QString& line : file.lines) {
-        const std::optional<LineKey> k = cutItemLine(line);
+        const std::optional<PickListLine> k = cutPickListLine(line);
         if (!k)
             continue;
         const int s = d.НомерРаздела(k->section);

@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "platform/text_codec.h"
 #include "settings/editor_links.h"
-#include "settings/list_files.h"
+#include "settings/lists/list_files.h"
 
 namespace kvx::settings {
 

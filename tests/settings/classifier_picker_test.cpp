@@ -2,7 +2,7 @@
 
 #include "frame/names.h"
 #include "platform/settings_store.h"
-#include "settings/list_files.h"
+#include "settings/lists/list_files.h"
 #include "settings_fixture.h"
 #include "support/screenshot.h"
 #include "support/test_env.h"

@@ -1,7 +1,7 @@
 #include "settings/column_pick_lists.h"
 
 #include "settings/editor_links.h"
-#include "settings/list_files.h"
+#include "settings/lists/list_files.h"
 #include "settings_fixture.h"
 #include "support/status_window.h"
 

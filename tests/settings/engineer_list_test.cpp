@@ -1,6 +1,6 @@
 #include "settings/engineer_list.h"
 
-#include "settings/list_files.h"
+#include "settings/lists/list_files.h"
 #include "settings_fixture.h"
 #include "support/test_env.h"
 
@@ -145,6 +145,18 @@ TEST_F(EngineerList, OffersOnlyEntriesWithAName)
     ЗаполнитьСписокКИ(*doc);
     EXPECT_EQ(field("КИВыбрать").items(), QStringList{QStringLiteral("прежний")});
     EXPECT_TRUE(EngineerEntries().isEmpty());
+}
+
+// A letter the file's code page lacks is stored as "?": the next save still finds the engineer.
+TEST_F(EngineerList, AnEngineerTheCodePageLacksIsStoredOnce)
+{
+    QStringList e = engineer();
+    e[0] = QStringLiteral("Хәйруллин");
+    setEngineer(e);
+    ЗаписатьКИВФайл(*doc);
+    ЗаписатьКИВФайл(*doc);
+    EXPECT_EQ(fileText().split(QStringLiteral("\r\n")).size(), 1);
+    EXPECT_EQ(field("КИВыбрать").items(), QStringList{QStringLiteral("Х?йруллин Иван Иванович (77-11-123)")});
 }
 
 // The list holds personal data: whatever the old file allowed, the new one is the owner's.

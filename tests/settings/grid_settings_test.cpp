@@ -1,7 +1,7 @@
 #include "settings/grid_settings.h"
 
 #include "settings/editor_links.h"
-#include "settings/list_files.h"
+#include "settings/lists/list_files.h"
 #include "settings/services.h"
 #include "settings_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "settings/list_files.h"
+#include "settings/lists/list_files.h"
 
 #include "frame/names.h"
 #include "platform/program_folder.h"

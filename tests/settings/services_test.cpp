@@ -2,7 +2,7 @@
 
 #include "editor/pages/section_pages.h"
 #include "settings/editor_links.h"
-#include "settings/list_files.h"
+#include "settings/lists/list_files.h"
 #include "settings_fixture.h"
 
 #include <gtest/gtest.h>
