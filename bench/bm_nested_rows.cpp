@@ -3,7 +3,7 @@
 #include "document/document.h"
 #include "document/grid_utilities.h"
 #include "editor/fields/cell_editing.h"
-#include "nested-editor/editing/widgets/section_commands.h"
+#include "nested-editor/editing/widgets/record_commands.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/widgets/frm_md_multi.h"
 #include "platform/scripted_prompts.h"
@@ -46,7 +46,6 @@ const RecordTables& fiveColumnTables()
 // and the same 100 deleted again, as the toolbar's "RowAdd" and "RowDel" run them.
 static void BM_NestedRowCommands(benchmark::State& state)
 {
-    editing::registerRowAndSectionCommands();
     NestedEditorParameters p;
     p.sRVers = QStringLiteral("Настройки");
     p.formname = QStringLiteral("Настройки");
@@ -74,10 +73,10 @@ static void BM_NestedRowCommands(benchmark::State& state)
     for (auto _ : state) {
         kvx::document::SetGridSelection(*grid, 400, 1, 499, 5);
         prompts.answer(kvx::platform::Answer::Ok);
-        InsertGridRows(window.record());
+        editing::InsertGridRows(window.record());
         kvx::document::SetGridSelection(*grid, 400, 1, 499, 5);
         prompts.answer(kvx::platform::Answer::Ok);
-        const kvx::document::RowDeletion done = DeleteGridRows(window.record(), false);
+        const kvx::document::RowDeletion done = editing::DeleteGridRows(window.record(), false);
         benchmark::DoNotOptimize(done.changed);
     }
     prompts.clear();

@@ -2,7 +2,6 @@
 // record read from the row.
 #include "editor/fields/cell_editing.h"
 #include "nested-editor/editing/services.h"
-#include "nested-editor/editing/widgets/services.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/records/services.h"
 #include "nested-editor/widgets/frm_md_multi.h"
@@ -25,7 +24,6 @@ static void BM_OpenNextLevel(benchmark::State& state)
     const NestedEditorServices saved = services();
     records::registerServices();
     editing::registerServices();
-    editing::registerWidgetServices();
     NestedEditorParameters p;
     p.sRVers = QStringLiteral("Clients2017");
     p.formname = QStringLiteral("Заказчики");

@@ -2,70 +2,90 @@
 
 #include "platform/prompts.h"
 
-#include <QHash>
-
 #include <algorithm>
 
 namespace kvx::frame {
-namespace {
 
-struct Entry {
-    Command command;
-    const void* owner = nullptr;
-};
-
-QHash<QString, Entry>& registry()
-{
-    static QHash<QString, Entry> r;
-    return r;
-}
-
-} // namespace
-
-void registerCommand(const QString& key, Command command, const void* owner)
+void CommandTable::add(const QString& key, Command command, const void* owner)
 {
     if (command)
-        registry().insert(key, Entry{std::move(command), owner});
+        entries_.insert(key, Entry{std::move(command), owner});
     else
-        registry().remove(key);
+        entries_.remove(key);
 }
 
-void unregisterCommands(const void* owner)
+void CommandTable::remove(const void* owner)
 {
     if (!owner)
         return;
-    registry().removeIf([owner](const QHash<QString, Entry>::iterator it) { return it->owner == owner; });
+    entries_.removeIf([owner](const QHash<QString, Entry>::iterator it) { return it->owner == owner; });
 }
 
-bool hasCommand(const QString& key)
+bool CommandTable::has(const QString& key) const
 {
-    return registry().contains(key);
+    return entries_.contains(key);
 }
 
-QStringList commandKeys()
+QStringList CommandTable::keys() const
 {
-    QStringList keys = registry().keys();
+    QStringList keys = entries_.keys();
     std::sort(keys.begin(), keys.end());
     return keys;
 }
 
-bool runCommand(const QString& key)
+bool CommandTable::run(const QString& key) const
 {
-    const auto it = registry().constFind(key);
-    if (it == registry().constEnd())
+    const auto it = entries_.constFind(key);
+    if (it == entries_.constEnd())
         return false;
-    // A copy: the command may register or take away commands while it runs.
+    // A copy: the command may add or take away commands while it runs.
     const Command command = it->command;
     command();
     return true;
 }
 
-bool runCommandOrReport(const QString& key, const QString& caption)
+bool CommandTable::runOrReport(const QString& key, const QString& caption) const
 {
-    if (runCommand(key))
+    if (run(key))
         return true;
     reportNotAvailable(caption);
     return false;
+}
+
+CommandTable& programCommands()
+{
+    static CommandTable table;
+    return table;
+}
+
+void registerCommand(const QString& key, Command command, const void* owner)
+{
+    programCommands().add(key, std::move(command), owner);
+}
+
+void unregisterCommands(const void* owner)
+{
+    programCommands().remove(owner);
+}
+
+bool hasCommand(const QString& key)
+{
+    return programCommands().has(key);
+}
+
+QStringList commandKeys()
+{
+    return programCommands().keys();
+}
+
+bool runCommand(const QString& key)
+{
+    return programCommands().run(key);
+}
+
+bool runCommandOrReport(const QString& key, const QString& caption)
+{
+    return programCommands().runOrReport(key, caption);
 }
 
 void reportNotAvailable(const QString& caption)

@@ -249,8 +249,7 @@ bool NestedRecord::DefineRecordKinds()
     if (const std::optional<QStringList> lines = frame::SharedFileSystem().readTextLines(nestedGridSizeFilePath()))
         defs_->applyFieldSizeLines(*lines);
     defs_->BuildTableFirstColumnRow(false);
-    if (const auto& load = services().ЗагрузитьНастройкиТаблиц)
-        load(*this);
+    ЗагрузитьНастройкиТаблиц(*this);
     // The document follows the window's own rows from now on; the values come with the load.
     doc_->unload();
     return false;

@@ -56,6 +56,12 @@ public:
     virtual void hideCellEditors() {}
     // Makes the floating list editor `CmT` of a column record, hidden and empty.
     virtual void makeListEditor(int /*columnRecord*/) {}
+    // The full build made its list editors: the window fills them (the classifier columns, then
+    // the column list file).
+    virtual void columnListEditorsBuilt() {}
+    // A record save went through: the window adds its list editors' new items to the column
+    // list file.
+    virtual void saveColumnLists() {}
     // The record's tabs changed (their number, captions, keys or tool tips).
     virtual void tabsChanged() {}
     // The record's controls were built anew (a new record): its first tab is selected and
@@ -109,6 +115,9 @@ struct DeclarantView {
 
 // The grid-size file of the editor in the program folder ("iniMkvx.txt").
 QString nestedGridSizeFilePath();
+class NestedRecord;
+// The width lines of the record's own tables from that file into `iWtM` (columns of -1 keep it).
+void ЗагрузитьНастройкиТаблиц(NestedRecord& record);
 
 class NestedRecord {
 public:

@@ -2,9 +2,11 @@
 // grid columns, list editors and tabs, the grids' formatting and column widths.
 #include "nested-editor/nested_record.h"
 
+#include "document/column_widths.h"
 #include "document/copy_operations.h"
 #include "document/grid_utilities.h"
 #include "frame/numbers.h"
+#include "frame/stored_text.h"
 #include "nested-editor/nested_editor_services.h"
 
 #include <algorithm>
@@ -19,6 +21,12 @@ document::Document& NestedRecord::programDocument()
     return document::document();
 }
 
+void ЗагрузитьНастройкиТаблиц(NestedRecord& record)
+{
+    if (const std::optional<QStringList> lines = frame::ReadStoredTextLines(nestedGridSizeFilePath()))
+        document::applyColumnWidthLines(record.definitions(), *lines, true);
+}
+
 void NestedRecord::ResetControls()
 {
     // The widgets go before the values they show.
@@ -27,8 +35,7 @@ void NestedRecord::ResetControls()
     std::fill(SavedScrollPosition.begin(), SavedScrollPosition.end(), 0);
     controlStates_.clear();
     gridWidths_.clear();
-    if (const auto& load = services().ЗагрузитьНастройкиТаблиц)
-        load(*this);
+    ЗагрузитьНастройкиТаблиц(*this);
     view().hideCellEditors();
     tabs_.clear();
     const int sections = std::min(int(kindKeys().size()), SectionCopyTables::MaxSections);
@@ -83,7 +90,7 @@ void NestedRecord::FillSectionGrid(bool onlyOne, int sectionIdx)
 
     ОткрытьСписки(*this, onlyOne, sectionIdx);
     if (!onlyOne)
-        ОткрытьСпискиТаблиц(*this);
+        view().columnListEditorsBuilt();
     SetTabToolTips();
 }
 

@@ -4,15 +4,24 @@
 #include "program_fixture.h"
 
 #include "calculation/calculation.h"
+#include "document/document.h"
 #include "editor/fields/cell_editing.h"
 #include "editor/fields/field_actions.h"
 #include "exchange/received_files.h"
+#include "frame/program_window.h"
+#include "import/extracts/land_frame.h"
+#include "import/extracts/passport_import.h"
+#include "import/extracts/widgets/extract_command.h"
+#include "import/extracts/widgets/services.h"
 #include "mainwindow/main_window_services.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/records/record_save.h"
+#include "printing/print_dialogs.h"
 #include "project/project_file.h"
 #include "settings/editor_links.h"
 #include "support/hook_slots.h"
+#include "viewer/widgets/frm_view.h"
+#include "viewer/widgets/view_command.h"
 #include "xmltools/document_commands.h"
 
 #include <QHash>
@@ -63,12 +72,6 @@ TEST_F(HookSlots, EverySlotIsFilledOrWaitsForANamedSubsystem)
         {&cells.activeControl, byDesign},
         {&actions.runDialog, byDesign},
     };
-    // The record subsystems of the nested-record editor fill its record hooks one by one: those
-    // still empty wait for them.
-    test::forEachSlot(nested_editor::services(), [&](bool filled, int, const void* slot) {
-        if (!filled)
-            waiting.insert(slot, QStringLiteral("the nested-record editor's record subsystems"));
-    });
 
     check("ProjectFileHooks", files);
     check("CalculationServices", calculation::calculationServices());
@@ -81,6 +84,20 @@ TEST_F(HookSlots, EverySlotIsFilledOrWaitsForANamedSubsystem)
     check("PageServices", pages);
     check("CellEditingServices", cells);
     check("FieldActionServices", actions);
+    check("PrintDialogServices", printing::printDialogServices());
+    viewer::ViewerHost viewer = viewer::hostOf(frame::programWindow());
+    check("ViewerHost", viewer);
+    import_extracts::CopyActions copies = import_extracts::widgets::pageCopyActions(w.pages());
+    check("CopyActions", copies);
+    // The land dialogs hold the run's options by reference: their hooks one by one.
+    import_extracts::LandDialogs land = import_extracts::widgets::landDialogs(document::document());
+    int index = 0;
+    for (const bool filled :
+         {bool(land.insertionOptions), bool(land.styles), bool(land.recentFiles), bool(land.roundTable)}) {
+        if (!filled)
+            unfilled << QStringLiteral("LandDialogs slot ") + QString::number(index);
+        ++index;
+    }
 
     EXPECT_EQ(unfilled, QStringList{}) << unfilled.join(u'\n').toStdString();
     // The list stays true: what is filled by now leaves it, and every entry is a slot walked.

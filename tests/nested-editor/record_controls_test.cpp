@@ -7,7 +7,9 @@
 #include "document/grid_utilities.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/nested_record.h"
+#include "support/cp1251.h"
 
+#include <QFile>
 #include <QObject>
 #include <QVariant>
 #include <gtest/gtest.h>
@@ -37,6 +39,12 @@ struct ControlsView : nested_editor::NestedRecordView {
     void hideCellEditors() override { calls << "hide"; }
     void makeListEditor(int columnRecord) override { listEditors << columnRecord; }
     void tabsChanged() override { calls << "tabs"; }
+    void columnListEditorsBuilt() override
+    {
+        if (hooks)
+            *hooks << QStringLiteral("table lists");
+    }
+    QStringList* hooks = nullptr;
 };
 
 namespace {
@@ -82,8 +90,7 @@ struct Controls : testing::Test {
         s.ОткрытьСписки = [this](NestedRecord&, bool onlyOne, int section) {
             hooks << QStringLiteral("lists %1 %2").arg(onlyOne).arg(section);
         };
-        s.ОткрытьСпискиТаблиц = [this](NestedRecord&) { hooks << QStringLiteral("table lists"); };
-        s.ЗагрузитьНастройкиТаблиц = [this](NestedRecord&) { hooks << QStringLiteral("widths"); };
+        view.hooks = &hooks;
         nested_editor::NestedEditorParameters p;
         p.sRVers = QStringLiteral("Настройки");
         p.rejim = true;
@@ -265,6 +272,14 @@ TEST_F(Controls, ResetLeavesCopyOneOfEverySectionAndOneTabEach)
     r->SavedScrollPosition[size_t(document::SectionCopyTables::flatIndex(0, 2))] = 5;
     view.calls.clear();
     hooks.clear();
+    // The reset reads the user's column widths again.
+    const int kindColumn = column("МПТаблица/Вид");
+    ASSERT_NE(r->iWtM()[kindColumn], 37);
+    {
+        QFile f(nested_editor::nestedGridSizeFilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(S1251("\"Настройки\",\"МПТаблица\",\"МПТаблица/Вид\",\"37\"\r\n"));
+    }
 
     const auto state = [this] {
         const document::SectionCopyTables& t = r->document().sectionCopies();
@@ -277,7 +292,9 @@ TEST_F(Controls, ResetLeavesCopyOneOfEverySectionAndOneTabEach)
     EXPECT_EQ(once, (QStringList{"Настройки|Отправка", "1", "1", "0", "0"}));
     EXPECT_EQ(r->tabs()[1].tag, "Отправка");
     EXPECT_EQ(view.calls, (QStringList{"release", "hide", "tabs"}));
-    EXPECT_EQ(hooks, QStringList{"widths"});
+    EXPECT_EQ(hooks, QStringList{});
+    EXPECT_EQ(r->iWtM()[kindColumn], 37);
+    QFile::remove(nested_editor::nestedGridSizeFilePath());
     EXPECT_EQ(r->SavedScrollPosition[size_t(document::SectionCopyTables::flatIndex(0, 2))], 0);
     r->ResetControls();
     EXPECT_EQ(state(), once);

@@ -2,9 +2,11 @@
 // window's key table, the edit command's field-button pairs, the request's personal-receipt
 // rule, the boxes and combos that run the availability update, the texts kept when left, the
 // keys that open a record from its text, and the commands that are not there yet.
+#include "frame/commands.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/nested_record.h"
 #include "nested-editor/record_rules.h"
+#include "nested-editor/toolbar_buttons.h"
 #include "record_fixture.h"
 #include "support/test_env.h"
 
@@ -204,31 +206,24 @@ TEST(NestedRules, PathsPasswordsAndCertificatesAreKeptAsTheyAre)
         EXPECT_TRUE(cleanedOnLeave(QString::fromUtf8(kind))) << kind;
 }
 
+// A key the window's table has no command for says so under its button's tool tip; a command
+// added runs instead.
 TEST(NestedRules, CommandsNotThereYetSayIt)
 {
-    test::MainDocument main;
-    auto r = emptyBuiltIn("Document", main);
+    frame::CommandTable table;
     test::prompts().clear();
     for (int i = 0; i < 3; ++i)
         test::prompts().answer(platform::Answer::Ok);
-    // Delete's command used the key up: its message was the answer.
-    EXPECT_TRUE(DeleteGridRows(*r, true).asked);
-    EXPECT_FALSE(Вставить(*r, false));
-    Расчет(*r);
+    for (const char* key : {"RowDel", "Paste", "Calculate"})
+        EXPECT_FALSE(table.runOrReport(QString::fromUtf8(key), toolTipOf(QString::fromUtf8(key))));
     EXPECT_EQ(test::prompts().texts(),
               (QStringList{"Команда \"Удалить строку\" пока недоступна в этой версии программы.",
                            "Команда \"Вставить (Ctrl+V)\" пока недоступна в этой версии программы.",
                            "Команда \"Рассчитать / заполнить (F9)\" пока недоступна в этой версии программы."}));
-    // A filled hook runs instead.
     int asked = 0;
-    services().DeleteGridRows = [&](NestedRecord&, bool clearFirst) {
-        ++asked;
-        return document::RowDeletion{clearFirst, false};
-    };
+    table.add(QStringLiteral("RowDel"), [&] { ++asked; });
     test::prompts().clear();
-    EXPECT_TRUE(DeleteGridRows(*r, true).asked);
-    EXPECT_FALSE(DeleteGridRows(*r, false).asked);
-    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(table.runOrReport(QStringLiteral("RowDel"), toolTipOf(QStringLiteral("RowDel"))));
+    EXPECT_EQ(asked, 1);
     EXPECT_TRUE(test::prompts().texts().isEmpty());
-    services() = {};
 }

@@ -23,7 +23,8 @@ class ColumnListEditors;
 
 namespace kvx::nested_editor {
 class NestedRecord;
-}
+void ЗагрузитьНастройкиТаблиц(NestedRecord& record);
+} // namespace kvx::nested_editor
 
 namespace kvx::nested_editor::editing {
 
@@ -60,8 +61,8 @@ void ЗаполнитьСпискиТаблицПоУмолчанию();
 // measured in each table's first added copy, as the main grid settings write them; lines of
 // fields and tables the window does not hold are kept.
 void СохранитьНастройки(NestedRecord& record);
-// The width lines of the record's own tables into `iWtM` (columns of -1 keep it).
-void ЗагрузитьНастройкиТаблиц(NestedRecord& record);
+// The width lines of the record's own tables into `iWtM` (nested_record.h).
+using nested_editor::ЗагрузитьНастройкиТаблиц;
 
 // ---- Tab values in the settings store ------------------------------------------------------
 

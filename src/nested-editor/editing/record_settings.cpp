@@ -86,12 +86,6 @@ void СохранитьНастройки(NestedRecord& record)
     frame::replaceFile(path, platform::TextCodec::encodeLines(sizes + keptSizes + widthLines + keptWidths));
 }
 
-void ЗагрузитьНастройкиТаблиц(NestedRecord& record)
-{
-    if (const std::optional<QStringList> lines = frame::ReadStoredTextLines(nestedGridSizeFilePath()))
-        document::applyColumnWidthLines(record.definitions(), *lines, true);
-}
-
 QString& SavedSheetTables()
 {
     static QString text;

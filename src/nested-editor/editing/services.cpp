@@ -16,9 +16,6 @@ void registerServices()
     s.ОткрытьСписки = [](NestedRecord& record, bool onlyOne, int section) {
         editing::ОткрытьСписки(record, onlyOne, section);
     };
-    s.ЗагрузитьНастройкиТаблиц = [](NestedRecord& record) { editing::ЗагрузитьНастройкиТаблиц(record); };
-    s.СохранитьСписки = [](NestedRecord& record) { editing::СохранитьСписки(record); };
-    s.СохранитьНастройки = [](NestedRecord& record) { editing::СохранитьНастройки(record); };
     s.UpdateFieldAvailability = [](NestedRecord& record, int code) { updateFieldAvailability(record, code); };
 }
 

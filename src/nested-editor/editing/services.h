@@ -1,9 +1,8 @@
 #pragma once
 
 namespace kvx::nested_editor::editing {
-// Fills the nested-record editor's hooks of the combo fields' lists (ЗаполнитьСправочник), the
-// user's combo lists (ОткрытьСписки), the column widths of the grid-size file
-// (ЗагрузитьНастройкиТаблиц) and two of the writers that run after a record save (СохранитьСписки,
-// СохранитьНастройки). Run once at start-up.
+// Fills the nested record's three upward hooks: the combo fields' lists (ЗаполнитьСправочник),
+// the user's combo lists (ОткрытьСписки) and the field availability rules
+// (UpdateFieldAvailability). Run once at start-up.
 void registerServices();
 } // namespace kvx::nested_editor::editing

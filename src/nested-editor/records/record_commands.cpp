@@ -3,10 +3,12 @@
 #include "document/document.h"
 #include "document/element_codes.h"
 #include "document/flex_grid.h"
+#include "frame/dialog_state.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/nested_record.h"
 #include "nested-editor/record_tables.h"
 #include "nested-editor/records/record_load.h"
+#include "nested-editor/records/record_save.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -97,10 +99,65 @@ void ClearAllFields(NestedRecord& record, int mode)
     if (mode == 0 || mode == 1)
         ClearFieldGroup(record, mode);
     else
-        nested_editor::СоздатьФайл(record);
+        records::СоздатьФайл(record);
     record.view().showStatus(QStringLiteral("Поля успешно очищены."));
     record.setNoSaveM(true);
     ЗаголовокОкна(record);
+}
+
+bool SaveAndMark(NestedRecord& record, bool close)
+{
+    if (!SaveRecord(record, close))
+        return false;
+    record.setNoSaveM(false);
+    ЗаголовокОкна(record);
+    return true;
+}
+
+platform::Answer AskToSave(NestedRecord& record)
+{
+    if (!record.NoSaveM())
+        return platform::Answer::None;
+    record.view().showStatus(QStringLiteral("Сведения не сохранены!"));
+    platform::Answer answer = platform::prompts().message(
+        QStringLiteral("Сведения не были сохранены. Сохранить?"), platform::MessageIcon::Warning,
+        platform::MessageButtons::YesNoCancel, platform::Answer::Yes, {});
+    if (answer == platform::Answer::Yes) {
+        if (!SaveRecord(record, false))
+            answer = platform::Answer::Cancel;
+        else
+            frame::DialogAccepted() = true; // the opener hears of a record that was saved only
+    } else if (answer != platform::Answer::No) {
+        answer = platform::Answer::Cancel;
+    }
+    record.view().showStatus(QStringLiteral("Готово."));
+    return answer;
+}
+
+void addRecordFileCommands(frame::CommandTable& table, NestedRecord& record, frame::Command closeSaved)
+{
+    NestedRecord* r = &record;
+    table.add(
+        QStringLiteral("Save"), [r] { SaveAndMark(*r, false); }, r);
+    table.add(
+        QStringLiteral("SaveClose"),
+        [r, closeSaved = std::move(closeSaved)] {
+            if (SaveAndMark(*r, true) && closeSaved)
+                closeSaved();
+        },
+        r);
+    table.add(
+        QStringLiteral("New"),
+        [r] {
+            document::Document& doc = r->document();
+            const bool wasLoading = doc.loading();
+            doc.setLoading(true);
+            СоздатьФайл(*r);
+            doc.setLoading(wasLoading);
+        },
+        r);
+    table.add(
+        QStringLiteral("Clear"), [r] { ClearAllFields(*r, -1); }, r);
 }
 
 } // namespace kvx::nested_editor::records

@@ -3,6 +3,9 @@
 // tables (`СоздатьФайл`, toolbar "New"), and clearing all of it or the fields of one document
 // (`ClearAllFields`, toolbar "Clear" and "keyClear", "keyClearPrint", "keyClearXML").
 
+#include "frame/commands.h"
+#include "platform/prompts.h"
+
 #include <QString>
 
 namespace kvx::nested_editor {
@@ -30,5 +33,16 @@ void ClearAllFields(NestedRecord& record, int mode);
 // texts, lists, files, fonts, colours, records and calculated fields; tables emptied. Check
 // boxes, dates, passwords and labels keep their state.
 void ClearFieldGroup(NestedRecord& record, int mode);
+
+// The save of the window's record (record_save.h); when it went through the record has no
+// changes and the caption says so. True when it was saved.
+bool SaveAndMark(NestedRecord& record, bool close);
+// Asks whether to save a record with changes (none without them): "Да" saves it and tells the
+// opener of the saved record (DialogAccepted); Cancel, or a save that failed, keeps the window
+// open.
+platform::Answer AskToSave(NestedRecord& record);
+
+// "Save", "SaveClose" (then `closeSaved`), "New" and "Clear" into the window's command table.
+void addRecordFileCommands(frame::CommandTable& table, NestedRecord& record, frame::Command closeSaved);
 
 } // namespace kvx::nested_editor::records

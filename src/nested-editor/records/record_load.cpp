@@ -13,6 +13,7 @@
 #include "nested-editor/nested_record.h"
 #include "nested-editor/records/record_settings.h"
 #include "nested-editor/records/record_tables_fill.h"
+#include "nested-editor/records/statement_prefill.h"
 #include "platform/prompts.h"
 #include "project/migration_fields.h"
 #include "xmldoc/xml_nodes.h"
@@ -104,8 +105,7 @@ bool applyEmptyDefaults(NestedRecord& record, const QString& kind, QString& text
             record.Элемент(f, 0).setText(QStringLiteral("1"));
     }
     if (kind == u"Flat" || kind == u"StatementGKN")
-        if (const auto& prefill = services().FillStatementFromPlan)
-            prefill(record);
+        FillStatementFromPlan(record, NestedRecord::programDocument());
     if (record.settingsMode() || kind != u"Declarant")
         return false;
     text = frame::programSetting(frame::DefaultDeclarantXmlKey);

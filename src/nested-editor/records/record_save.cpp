@@ -11,6 +11,7 @@
 #include "frame/dialog_state.h"
 #include "frame/program_window.h"
 #include "frame/text_normalisation.h"
+#include "nested-editor/editing/record_files.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/nested_record.h"
 #include "nested-editor/records/record_build.h"
@@ -549,6 +550,15 @@ void RecordSaveContext::finding(const QString& message, int severity)
 {
     frame::WriteProtocol(false, message, frame::ProtocolFreeMessage, severity, false, QString(), false, true, false, -1,
                          protocol);
+}
+
+void WriteEditorFilesAfterSave(NestedRecord& record)
+{
+    if (record.settingsMode())
+        return;
+    editing::СохранитьСписки(record);
+    record.view().saveColumnLists();
+    editing::СохранитьНастройки(record);
 }
 
 RecordSaveHooks& saveHooks()

@@ -87,4 +87,9 @@ QString storedRecordText(const platform::XmlDocument& document, const QString& k
 // was asked.
 bool SaveRecord(NestedRecord& record, bool close);
 
+// After a record save that went through ("Сохранено успешно." or "Сохранено с ошибками."): the
+// combo list file, the column list file (the window's list editors) and the grid-size file, in
+// that order. A settings window writes none of them.
+void WriteEditorFilesAfterSave(NestedRecord& record);
+
 } // namespace kvx::nested_editor::records

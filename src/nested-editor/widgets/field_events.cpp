@@ -7,9 +7,11 @@
 #include "document/document.h"
 #include "editor/pages/field_bindings.h"
 #include "editor/pages/field_events.h"
+#include "exchange/send_status.h"
 #include "frame/numbers.h"
 #include "frame/text_normalisation.h"
 #include "nested-editor/editing/widgets/cell_editing_join.h"
+#include "nested-editor/editing/widgets/record_commands.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/record_rules.h"
 #include "platform/prompts.h"
@@ -72,7 +74,7 @@ void frmMDMulti::installFieldEvents()
     on(F::TextM, E::Change, [this](int c, FieldEventArgs&) { HandleMultiLineTextChange(c); });
     on(F::TextM, E::LostFocus, [this](int c, FieldEventArgs&) { HandleMultiLineTextLostFocus(c); });
 
-    on(F::Cmd, E::Click, [this](int c, FieldEventArgs&) { FieldButtonAction(record_, c); });
+    on(F::Cmd, E::Click, [this](int c, FieldEventArgs&) { editing::FieldButtonAction(record_, c); });
 
     on(F::FG, E::Click, [this](int c, FieldEventArgs&) { FG_Click(c); });
     on(F::FG, E::EnterCell, [this](int c, FieldEventArgs&) { FG_EnterCell(c); });
@@ -109,7 +111,7 @@ void frmMDMulti::HandleCheckClick(int code)
     markModified();
     const int row = document::fieldRowOf(code);
     if (row < int(record_.sIM().size()) && record_.sIM()[row] == KindPersonalId)
-        ApplyKindPersonalRule(record_);
+        applyKindPersonalRule(record_);
     if (checkRunsAvailability(record_, row))
         UpdateFieldAvailability(record_, code);
 }
@@ -163,8 +165,7 @@ void frmMDMulti::HandleComboGotFocus(int code)
         return;
     const Quiet quiet(d);
     const QString text = combo.text();
-    combo.setItems({});
-    ReadRequestNumbersWithStatus0042(record_, combo);
+    combo.setItems(exchange::ReadRequestNumbersWithStatus0042());
     combo.setText(text);
 }
 
@@ -283,8 +284,8 @@ void frmMDMulti::HandleGridKeyDown(int code, int& keyCode, int shift)
         return;
     editor::pages::handleGridKeys(*grid, keyCode, shift,
                                   {[this] { AppendGridRow(); },
-                                   [this](bool clearOnly) { DeleteGridRows(record_, clearOnly); },
-                                   [this] { InsertGridRows(record_); }});
+                                   [this](bool clearOnly) { editing::DeleteGridRows(record_, clearOnly); },
+                                   [this] { editing::InsertGridRows(record_); }});
 }
 
 // Moving the current cell or the selection changes nothing in the record: the content watch

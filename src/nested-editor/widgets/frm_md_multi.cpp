@@ -16,7 +16,10 @@
 #include "frame/widgets/window_placement.h"
 #include "nested-editor/editing/widgets/cell_editing_join.h"
 #include "nested-editor/editing/widgets/declarant_menu.h"
+#include "nested-editor/editing/widgets/record_commands.h"
 #include "nested-editor/nested_editor_services.h"
+#include "nested-editor/records/record_commands.h"
+#include "nested-editor/records/record_load.h"
 #include "nested-editor/toolbar_buttons.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -167,6 +170,7 @@ frmMDMulti::frmMDMulti(NestedEditorParameters parameters, QWidget* parent, const
     // Its "Шрифт" buttons open the main window's font dialog.
     fieldActions_->services().fontDialog = editor::fields::fieldActions().services().fontDialog;
     connectCellEditing();
+    addOwnCommands();
     record_.document().addObserver(this);
     installFieldEvents();
     qApp->installEventFilter(this);
@@ -241,7 +245,7 @@ bool frmMDMulti::Form_Load()
         return false;
     }
     showKindButtons();
-    LoadRecord(record_);
+    records::LoadRecord(record_);
     // The menu shows the declarant kind that the record's text gave.
     if (!record_.sRM().isEmpty() && record_.sRM().first() == u"Declarant")
         buildDeclarantMenu();
@@ -267,7 +271,7 @@ void frmMDMulti::done(int result)
     if (!record_.NoSaveM()) {
         accepted_ = !byCancelButton_;
     } else {
-        const platform::Answer answer = AskToSave(record_);
+        const platform::Answer answer = records::AskToSave(record_);
         if (answer == platform::Answer::Cancel) {
             byCancelButton_ = false;
             return;
@@ -406,83 +410,48 @@ void frmMDMulti::ОПФ1_Click(int index)
 
 void frmMDMulti::Toolbar1_ButtonMenuClick(const QString& key)
 {
-    const std::optional<int> mode = clearMenuMode(key);
-    if (!mode)
-        return;
-    if (services().ClearAllFields) {
-        ClearAllFields(record_, *mode);
-        return;
-    }
-    for (const MenuItem& item : clearMenuItems())
-        if (key == QString::fromUtf16(item.key))
-            frame::reportNotAvailable(QString::fromUtf16(item.caption));
+    if (const std::optional<int> mode = clearMenuMode(key))
+        records::ClearAllFields(record_, *mode);
 }
 
 void frmMDMulti::Toolbar1_ButtonClick(const QString& key)
 {
-    if (key == u"Save") {
-        SaveAndClose(false);
-    } else if (key == u"SaveClose") {
-        SaveAndClose(true);
-    } else if (key == u"New") {
-        document::Document& doc = record_.document();
-        const bool wasLoading = doc.loading();
-        doc.setLoading(true);
-        СоздатьФайл(record_);
-        doc.setLoading(wasLoading);
-    } else if (key == u"Clear") {
-        if (services().ClearAllFields)
-            ClearAllFields(record_, -1);
-        else
-            frame::reportNotAvailable(toolTips_.value(key));
-    } else if (key == u"Help") {
-        frame::RunHelpCommand();
-    } else if (key == u"keyPod") {
-        Form_Resize(); // the layout shows the hint panel while the button is pressed
-    } else if (key == u"keyDeclarant") {
-        // At the button's left edge, 50 twips above the toolbar's lower edge.
-        if (QToolButton* tb = button(key); tb && opfMenu_) {
-            const int y = toolbar_->y() + toolbar_->height() - qRound(50 / twipsPerPixel());
-            opfMenu_->popup(mapToGlobal(QPoint(toolbar_->x() + tb->x(), y)));
-        }
-    } else if (key == u"keyCopyXML") {
-        CopyFrom(record_, true);
-    } else if (key == u"Undo") {
-        UndoActiveControl();
-    } else if (key == u"Paste") {
-        Вставить(record_, true);
-    } else if (key == u"Copy") {
-        copyCommand();
-    } else if (key == u"keyRed") {
-        EditCommand();
-    } else if (key == u"RAdd") {
-        ДобавитьРаздел(record_, QString(), false);
-    } else if (key == u"RDel") {
-        DeleteSection(record_);
-    } else if (key == u"Calculate") {
-        Расчет(record_);
-    } else if (key == u"RowDel") {
-        DeleteGridRows(record_, false);
-    } else if (key == u"RowAdd") {
-        InsertGridRows(record_);
-    } else if (key == u"keySim") {
-        RememberCaret(record_);
-    }
-    // "Print", "keyV", "keyZip", "keyView", "keyCopyFrom" and other keys have no command here.
+    commands_.runOrReport(key, toolTips_.value(key));
 }
 
 void frmMDMulti::SaveAndClose(bool close)
 {
-    if (!services().SaveRecord) {
-        frame::reportNotAvailable(QStringLiteral("Сохранить"));
-        return;
-    }
-    if (!SaveRecord(record_, close))
-        return;
-    record_.setNoSaveM(false);
-    ЗаголовокОкна(record_);
-    if (close)
-        accept();
+    commands_.run(close ? QStringLiteral("SaveClose") : QStringLiteral("Save"));
+}
+
+void frmMDMulti::addOwnCommands()
+{
+    commands_.add(QStringLiteral("keyPod"), [this] {
+        Form_Resize(); // the layout shows the hint panel while the button is pressed
+    });
+    commands_.add(QStringLiteral("keyDeclarant"), [this] {
+        // At the button's left edge, 50 twips above the toolbar's lower edge.
+        if (QToolButton* tb = button(QStringLiteral("keyDeclarant")); tb && opfMenu_) {
+            const int y = toolbar_->y() + toolbar_->height() - qRound(50 / twipsPerPixel());
+            opfMenu_->popup(mapToGlobal(QPoint(toolbar_->x() + tb->x(), y)));
+        }
+    });
+    commands_.add(QStringLiteral("Undo"), [this] { UndoActiveControl(); });
+    commands_.add(QStringLiteral("Copy"), [this] { copyCommand(); });
+    commands_.add(QStringLiteral("keyRed"), [this] { EditCommand(); });
+    commands_.add(QStringLiteral("Help"), [] { frame::RunHelpCommand(); });
+    editing::addRecordCommands(commands_, record_);
+    records::addRecordFileCommands(commands_, record_, [this] { accept(); });
+}
+
+void frmMDMulti::columnListEditorsBuilt()
+{
+    editing::openColumnLists(record_);
+}
+
+void frmMDMulti::saveColumnLists()
+{
+    editing::saveColumnLists(record_);
 }
 
 // ---- Tabs -----------------------------------------------------------------------------------

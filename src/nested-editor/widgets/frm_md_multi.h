@@ -19,6 +19,7 @@
 // (editor/fields) over that document, with its FieldActions beside it.
 
 #include "editor/pages/page_wheel.h"
+#include "frame/commands.h"
 #include "frame/twip_rect.h"
 #include "nested-editor/nested_editor_parameters.h"
 #include "nested-editor/nested_record.h"
@@ -103,7 +104,10 @@ public:
 
     // ---- Procedures -----------------------------------------------------------------------
 
+    // Runs the command of a toolbar key in the window's table, or says it is not available.
     void Toolbar1_ButtonClick(const QString& key);
+    // This level's own commands by key (each nesting level has its own table).
+    const frame::CommandTable& commands() const { return commands_; }
     // An item of the drop-down menu of "Clear", by its key.
     void Toolbar1_ButtonMenuClick(const QString& key);
     // Leaving a tab: its scroll position is kept for its section copy.
@@ -240,11 +244,14 @@ private:
     void setShownSectionCopy(int copy) override { ShownSectionCopy = copy; }
     void showShownCopy(TabLayout how) override;
     void selectTab(int index) override;
+    void columnListEditorsBuilt() override;
+    void saveColumnLists() override;
     // DocumentObserver
     void valueChanged(int code) override;
     double twipsPerPixel() const;
 
     void buildToolbar();
+    void addOwnCommands();
     void buildDeclarantMenu();
     void showDeclarantImage(int image);
     void showKindButtons();
@@ -260,6 +267,7 @@ private:
                     const editor::pages::ColumnGeometry& geometry, double frameHeight);
 
     NestedRecord record_;
+    frame::CommandTable commands_;
     QToolBar* toolbar_ = nullptr;
     QHash<QString, QAction*> actions_;
     QHash<QString, QString> toolTips_;

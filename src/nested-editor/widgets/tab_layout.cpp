@@ -8,7 +8,9 @@
 
 #include "editor/pages/section_pages.h"
 #include "frame/numbers.h"
+#include "nested-editor/editing/widgets/section_commands.h"
 #include "nested-editor/nested_editor_services.h"
+#include "nested-editor/record_rules.h"
 
 #include <QAction>
 #include <QFrame>
@@ -160,7 +162,7 @@ void frmMDMulti::ShowTab(const QString& key, int& copy, bool)
         }
     }
 
-    ApplyKindPersonalRule(record_);
+    applyKindPersonalRule(record_);
     UpdateFieldAvailability(record_, 0);
     watchGrids();
     УбратьКомбо();
@@ -327,7 +329,7 @@ void frmMDMulti::TS1_Click()
     }
     ybratM = true;
     if (sec >= 0 && !bezvoprM)
-        ConfirmOptionalSection(record_, sec, copy);
+        editing::ConfirmOptionalSection(record_, sec, copy);
 }
 
 void frmMDMulti::showShownCopy(TabLayout how)

@@ -9,6 +9,8 @@
 #include "frame/dialog_state.h"
 #include "frame/settings_keys.h"
 #include "frame/widgets/undo_edit.h"
+#include "nested-editor/editing/widgets/calculate_focus.h"
+#include "nested-editor/editing/widgets/record_commands.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/record_rules.h"
 #include "platform/prompts.h"
@@ -65,23 +67,23 @@ void frmMDMulti::Form_KeyDown(int& keyCode, int shift)
     switch (command) {
     case KeyCommand::None: return;
     case KeyCommand::Unload: reject(); return;
-    case KeyCommand::Calculate: Расчет(record_); break;
+    case KeyCommand::Calculate: editing::calculateFocused(record_); break;
     case KeyCommand::Help: frame::RunHelpCommand(); break;
-    case KeyCommand::InsertRows: InsertGridRows(record_); break;
+    case KeyCommand::InsertRows: editing::InsertGridRows(record_); break;
     case KeyCommand::DeleteRows:
         // It asks at most once: when it asked or acted the key goes no further.
-        if (const document::RowDeletion done = DeleteGridRows(record_, true); !done.asked && !done.changed)
+        if (const document::RowDeletion done = editing::DeleteGridRows(record_, true); !done.asked && !done.changed)
             return;
         break;
     case KeyCommand::RemoveCertificate: removeCertificate(); return;
     case KeyCommand::Copy: copyCommand(); break;
     case KeyCommand::PasteByBox:
         // The focused text box pastes by itself when the command leaves it to the box.
-        if (Вставить(record_, false))
+        if (editing::Вставить(record_, false))
             return;
         break;
     case KeyCommand::Save: SaveAndClose(false); break;
-    case KeyCommand::PasteItself: Вставить(record_, true); break;
+    case KeyCommand::PasteItself: editing::Вставить(record_, true); break;
     }
     if (keyUsedUp(command))
         keyCode = 0;
@@ -96,7 +98,7 @@ void frmMDMulti::copyCommand()
         showStatus(QStringLiteral("Копирование в буфер обмена не выполнено."));
         return;
     }
-    CopyFieldToClipboard(record_);
+    editing::CopyFieldToClipboard(record_);
 }
 
 void frmMDMulti::removeCertificate()
@@ -128,14 +130,14 @@ void frmMDMulti::EditCommand()
     const int code = isCellEditorName(name) ? -1 : ElementCodeOfControl(focusWidget());
     const EditTarget target = editCommandTarget(record_, code);
     switch (target.kind) {
-    case EditTarget::FieldButton: FieldButtonAction(record_, target.code); return;
+    case EditTarget::FieldButton: editing::FieldButtonAction(record_, target.code); return;
     case EditTarget::TextOfButton:
         if (auto* button = qobject_cast<QWidget*>(record_.document().widget(target.code, 3)))
             button->setFocus();
-        FieldButtonAction(record_, target.code);
+        editing::FieldButtonAction(record_, target.code);
         return;
     case EditTarget::Record:
-        Редактирование(record_, false);
+        editing::Редактирование(record_, false);
         УбратьКомбо();
         return;
     }

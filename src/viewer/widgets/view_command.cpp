@@ -10,8 +10,6 @@
 
 namespace kvx::viewer {
 
-namespace {
-
 ViewerHost hostOf(frame::ProgramWindow& window)
 {
     ViewerHost host;
@@ -30,8 +28,6 @@ ViewerHost hostOf(frame::ProgramWindow& window)
     };
     return host;
 }
-
-} // namespace
 
 void OpenViewer(frame::ProgramWindow& window, drawing::DrawingData& data)
 {

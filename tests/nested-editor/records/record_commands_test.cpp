@@ -3,6 +3,7 @@
 #include "nested-editor/records/record_commands.h"
 
 #include "document/flex_grid.h"
+#include "frame/dialog_state.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/nested_record.h"
 #include "nested-editor/records/opened_record.h"
@@ -15,6 +16,7 @@
 namespace kvx::nested_editor::records {
 namespace {
 
+using platform::Answer;
 using Rows = QList<QStringList>;
 const QString ClearQuestion = QStringLiteral("Данное действие невозможно отменить. Очистить поля?");
 
@@ -116,6 +118,69 @@ TEST(ClearFields, TablesAndTheAnswerNo)
     test::prompts().answer(platform::Answer::Yes);
     records::ClearAllFields(*o.record, 1);
     EXPECT_EQ(o.rows("Clients/Person"), (Rows{{q(""), q(""), q(""), q(""), q("")}}));
+}
+
+// Load and New build the record: a value typed in is gone after New.
+TEST(NewRecord, LoadAndNewBuildAnEmptyRecord)
+{
+    Opened o;
+    o.fromField("DocumentD", {});
+    o.type("Document/Number", "4510");
+    СоздатьФайл(*o.record);
+    EXPECT_EQ(o.field("Document/Number").text(), "");
+}
+
+// The closing question: "Да" saves, and a save that fails keeps the window; only a saved record
+// comes back as "Да".
+TEST(CloseQuestion, AskToSave)
+{
+    const QString question = QStringLiteral("Сведения не были сохранены. Сохранить?");
+    const QString refused = QStringLiteral("При сохранении данных произошла ошибка: не найдено поле для сведений.");
+    struct Case {
+        const char* what;
+        Answer user;
+        bool saveFails;
+        Answer result;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"no", Answer::No, false, Answer::No, {question}},
+        {"cancel", Answer::Cancel, false, Answer::Cancel, {question}},
+        {"yes, save fails", Answer::Yes, true, Answer::Cancel, {question, refused}},
+        {"yes, saved", Answer::Yes, false, Answer::Yes, {question}},
+    };
+    for (const Case& c : cases) {
+        Opened o;
+        o.fromField("DocumentD", QStringLiteral("<Document><Number>1</Number></Document>"));
+        o.type("Document/Number", "4510");
+        if (c.saveFails)
+            o.record->parameters().qMain = o.main.code("ИДДокументы");
+        o.record->setNoSaveM(true);
+        o.view.statuses.clear();
+        frame::DialogAccepted() = false;
+        const QString before = o.mainField("ТЛДокументXML");
+        test::prompts().clear();
+        test::prompts().answer(c.user);
+        if (c.texts.size() > 1)
+            test::prompts().answer(Answer::Ok);
+        EXPECT_EQ(AskToSave(*o.record), c.result) << c.what;
+        EXPECT_EQ(test::prompts().texts(), c.texts) << c.what;
+        EXPECT_EQ(test::prompts().shown().front().icon, platform::MessageIcon::Warning) << c.what;
+        EXPECT_EQ(o.view.statuses.first(), "Сведения не сохранены!") << c.what;
+        EXPECT_EQ(o.view.statuses.last(), "Готово.") << c.what;
+        EXPECT_EQ(o.mainField("ТЛДокументXML") != before, c.result == Answer::Yes) << c.what;
+        // The opener hears "accepted" of a record that was saved, never of one left unsaved.
+        EXPECT_EQ(frame::DialogAccepted(), c.result == Answer::Yes) << c.what;
+    }
+    // Nothing unsaved: no question and no answer.
+    Opened o;
+    o.fromField("DocumentD", {});
+    o.record->setNoSaveM(false);
+    o.view.statuses.clear();
+    test::prompts().clear();
+    EXPECT_EQ(AskToSave(*o.record), Answer::None);
+    EXPECT_TRUE(test::prompts().shown().empty());
+    EXPECT_TRUE(o.view.statuses.isEmpty());
 }
 
 } // namespace

@@ -23,10 +23,15 @@ const char* const CharacteristicsFields[] = {"ХПлощадьЗд",       "ЧА
 // A plan of "Титульный" (copy 1 added), "Характеристики" and "Части" (none added); `lacking`
 // names fields its generation does not have.
 struct Plan {
-    definitions::DefinitionStore defs;
-    std::unique_ptr<document::Document> doc;
+    definitions::DefinitionStore ownDefs;
+    std::unique_ptr<document::Document> ownDoc;
+    definitions::DefinitionStore& defs;
+    document::Document* doc = nullptr;
+    bool program = false;
 
-    explicit Plan(const QStringList& lacking = {})
+    // With `inProgram` the plan is the program's own document, which the opening prefills from.
+    explicit Plan(const QStringList& lacking = {}, bool inProgram = false)
+        : defs(inProgram ? definitions::definitions() : ownDefs), program(inProgram)
     {
         definitions::FieldDefinitionTable f;
         const auto field = [&](const char* section, const char* id) {
@@ -49,9 +54,21 @@ struct Plan {
         s.SectionHasDrawing = {false, false, false};
         defs.setActiveTables(std::move(f), {}, {}, std::move(s));
         defs.BuildTableFirstColumnRow(false);
-        doc = std::make_unique<document::Document>(defs);
+        if (program) {
+            doc = &document::document();
+        } else {
+            ownDoc = std::make_unique<document::Document>(defs);
+            doc = ownDoc.get();
+        }
         doc->unload();
         doc->buildCopies();
+    }
+    ~Plan()
+    {
+        if (!program)
+            return;
+        doc->unload();
+        defs.setActiveTables({}, {}, {}, {});
     }
     void add(const char* section, int copy)
     {
@@ -201,14 +218,12 @@ TEST(StatementPrefill, KindFollowsThePremisesCadastralNumber)
 // The opening prefills a statement never saved, and only such a one.
 TEST(StatementPrefill, OnlyANewStatementIsPrefilledWhenItOpens)
 {
-    Plan plan;
+    Plan plan({}, true);
     plan.set("ТЛКадНомер", u8("77:01:0001001:1234"));
-    services().FillStatementFromPlan = [&](NestedRecord& r) { FillStatementFromPlan(r, *plan.doc); };
     Opened fresh;
     fresh.fromField("StatementGKN", {});
     Opened saved;
     saved.fromField("StatementGKN", u8("<StatementGKN><Type>1</Type></StatementGKN>"));
-    services().FillStatementFromPlan = nullptr;
     EXPECT_EQ(fresh.value("StatementGKN/Type"), u8("Учет изменений"));
     EXPECT_FALSE(fresh.record->NoSaveM());
     EXPECT_EQ(saved.value("StatementGKN/Type"), u8("Постановка на учет"));

@@ -4,8 +4,9 @@
 #include "../record_fixture.h"
 #include "document/busy_flag.h"
 #include "editor/fields/cell_editing.h"
-#include "nested-editor/editing/widgets/services.h"
+#include "nested-editor/editing/widgets/record_commands.h"
 #include "nested-editor/nested_editor_services.h"
+#include "nested-editor/records/record_save.h"
 #include "nested-editor/widgets/frm_md_multi.h"
 
 #include <QComboBox>
@@ -22,7 +23,6 @@ struct NestedCells : testing::Test {
     void SetUp() override
     {
         nested_editor::services() = {};
-        nested_editor::editing::registerWidgetServices();
         w = std::make_unique<frmMDMulti>(test::settingsParameters(), nullptr, test::controlTables());
         ASSERT_TRUE(w->Form_Load());
         w->resize(760, 1400);

@@ -4,8 +4,9 @@
 #include "../record_fixture.h"
 #include "editor/fields/cell_editing.h"
 #include "nested-editor/editing/services.h"
-#include "nested-editor/editing/widgets/services.h"
+#include "nested-editor/editing/widgets/record_commands.h"
 #include "nested-editor/nested_editor_services.h"
+#include "nested-editor/records/record_save.h"
 #include "nested-editor/widgets/frm_md_multi.h"
 #include "nested_window.h"
 #include "platform/files.h"
@@ -44,11 +45,14 @@ struct NestedCellInput : testing::Test {
         w.reset();
         nested_editor::services() = {};
         nested_editor::editing::registerServices();
-        nested_editor::editing::registerWidgetServices();
-        nested_editor::services().Редактирование = [this](nested_editor::NestedRecord&, bool) { ++opened; };
         test::prompts().clear();
         ASSERT_TRUE(test::openShown(w, test::recordParameters(kind, "Окно", main.doc.get()),
                                     nested_editor::builtInRecordTables(), QSize(900, 900)));
+        // The edit command opens the record of the cell: counted, not opened.
+        w->cellEditing().services().nestedEditor = [this](const nested_editor::NestedEditorParameters&) {
+            ++opened;
+            return nested_editor::NestedEditorOutcome{true, true};
+        };
     }
     void TearDown() override
     {

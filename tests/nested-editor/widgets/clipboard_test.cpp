@@ -7,8 +7,9 @@
 #include "editor/fields/field_actions.h"
 #include "editor/fields/symbol_window.h"
 #include "frame/dialog_state.h"
-#include "nested-editor/editing/widgets/services.h"
+#include "nested-editor/editing/widgets/record_commands.h"
 #include "nested-editor/nested_editor_services.h"
+#include "nested-editor/records/record_save.h"
 #include "nested-editor/widgets/frm_md_multi.h"
 #include "support/test_env.h"
 
@@ -95,7 +96,6 @@ struct NestedClipboard : testing::Test {
     void SetUp() override
     {
         nested_editor::services() = {};
-        nested_editor::editing::registerWidgetServices();
         test::prompts().clear();
         w = std::make_unique<frmMDMulti>(test::settingsParameters(), nullptr, clipboardTables());
         ASSERT_TRUE(w->Form_Load());

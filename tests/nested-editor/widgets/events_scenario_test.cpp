@@ -158,6 +158,8 @@ TEST_F(NestedEventsProgram, DeclarantMenuAndHintPanelOnTheScreen)
                                                                      + QStringLiteral("/nested_declarant_menu.png")});
                 }
                 declarant.ОПФ()->hide();
+                // A new declarant took the settings' default: it has changes, not to be saved here.
+                declarant.record().setNoSaveM(false);
                 test::pressEscape(declarant);
             },
             &request);

@@ -3,7 +3,9 @@
 // codes of controls; the reset that drops the widgets.
 #include "../record_fixture.h"
 #include "editor/pages/flex_grid_model.h"
+#include "nested-editor/editing/widgets/record_commands.h"
 #include "nested-editor/nested_editor_services.h"
+#include "nested-editor/records/record_save.h"
 #include "nested-editor/widgets/frm_md_multi.h"
 #include "support/screenshot.h"
 

@@ -6,14 +6,21 @@
 #include "../record_fixture.h"
 #include "document/grid_utilities.h"
 #include "editor/fields/cell_editing.h"
+#include "exchange/exchange_register.h"
+#include "exchange/send_status.h"
+#include "nested-editor/editing/widgets/record_commands.h"
 #include "nested-editor/nested_editor_services.h"
+#include "nested-editor/records/record_save.h"
 #include "nested-editor/widgets/frm_md_multi.h"
 #include "nested_window.h"
+#include "project/project_file.h"
+#include "support/register_builder.h"
 #include "support/test_env.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -200,25 +207,18 @@ TEST_F(NestedEvents, DeleteAndInsertInATableAskOnce)
     ASSERT_NE(g, nullptr);
     g->setRows(4);
     g->setTextMatrix(1, 2, QStringLiteral("x"));
-    QStringList calls;
-    // The row commands as subsystem 19 gives them: a single cell is left alone when only
-    // clearing, anything else asks.
-    auto& s = nested_editor::services();
-    s.DeleteGridRows = [&](nested_editor::NestedRecord&, bool clearOnly) {
-        calls << (clearOnly ? QStringLiteral("clear") : QStringLiteral("delete"));
-        if (clearOnly && g->selection().isSingleCell())
-            return document::RowDeletion{};
-        platform::prompts().question(QStringLiteral("?"), platform::MessageButtons::YesNo);
-        return document::RowDeletion{true, false};
+    // The row commands of the window's cell editing: a single cell is left alone when only
+    // clearing, anything else asks; the question says which command asked.
+    const auto asked = [] {
+        QStringList calls;
+        for (const QString& text : test::prompts().texts())
+            calls << (text.startsWith(u"Очистить")   ? QStringLiteral("clear")
+                      : text.startsWith(u"Удалить")  ? QStringLiteral("delete")
+                      : text.startsWith(u"Вставить") ? QStringLiteral("insert")
+                                                     : text);
+        return calls;
     };
-    s.InsertGridRows = [&](nested_editor::NestedRecord&) {
-        calls << QStringLiteral("insert");
-        platform::prompts().question(QStringLiteral("?"), platform::MessageButtons::YesNoCancel);
-    };
-    s.Вставить = [&](nested_editor::NestedRecord&, bool itself) {
-        calls << (itself ? QStringLiteral("paste itself") : QStringLiteral("paste"));
-        return false;
-    };
+    QApplication::clipboard()->clear();
     QWidget* view = widget("Document/Grid");
     ASSERT_NE(view, nullptr);
     view->setFocus();
@@ -232,7 +232,7 @@ TEST_F(NestedEvents, DeleteAndInsertInATableAskOnce)
         int questions;
         const char* what;
     } cases[] = {
-        {Qt::Key_Delete, Qt::NoModifier, false, {"clear"}, 0, "Delete on one cell: left to the table"},
+        {Qt::Key_Delete, Qt::NoModifier, false, {}, 0, "Delete on one cell: left to the table"},
         {Qt::Key_Delete, Qt::NoModifier, true, {"clear"}, 1, "Delete on several cells: asked once"},
         {Qt::Key_Delete, Qt::ControlModifier, true, {"clear"}, 1, "Ctrl+Delete on several cells"},
         {Qt::Key_Delete, Qt::ShiftModifier, false, {"delete"}, 1, "Shift+Delete on one cell"},
@@ -241,12 +241,13 @@ TEST_F(NestedEvents, DeleteAndInsertInATableAskOnce)
         {Qt::Key_Insert, Qt::NoModifier, false, {"insert"}, 1, "Insert"},
         {Qt::Key_Insert, Qt::AltModifier, false, {"insert"}, 1, "Alt+Insert"},
         {Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier, false, {"insert"}, 1, "Ctrl+Shift+Insert"},
-        {Qt::Key_Insert, Qt::ShiftModifier, false, {"paste itself"}, 0, "Shift+Insert pastes"},
+        {Qt::Key_Insert, Qt::ShiftModifier, false, {}, 0, "Shift+Insert pastes (an empty clipboard)"},
     };
+    // Нет of the clearing question and Отмена of a row question leave the table as it was (Нет
+    // there shifts the cells).
     for (const Case& c : cases) {
-        calls.clear();
         test::prompts().clear();
-        test::prompts().answer(Answer::No);
+        test::prompts().answer(c.calls == QStringList{"clear"} ? Answer::No : Answer::Cancel);
         if (c.several)
             document::SetGridSelection(*g, 1, 1, 2, 2);
         else
@@ -254,7 +255,7 @@ TEST_F(NestedEvents, DeleteAndInsertInATableAskOnce)
         // The table itself has the focus, not a cell editor placed by the move.
         view->setFocus();
         QTest::keyClick(view, c.key, c.modifiers);
-        EXPECT_EQ(calls, c.calls) << c.what;
+        EXPECT_EQ(asked(), c.calls) << c.what;
         EXPECT_EQ(test::prompts().texts().size(), c.questions) << c.what;
     }
     EXPECT_EQ(g->textMatrix(1, 2), "x");
@@ -266,8 +267,12 @@ TEST_F(NestedEvents, TheTextOfARecordOpensOrClearsItsRecord)
     ASSERT_EQ(text, rec + 1);
     doc().Элемент(rec, 0).setText(QStringLiteral("<Document/>"));
     doc().Элемент(text, 0).setText(QStringLiteral("Паспорт"));
+    // The record's button opens its record in the next window: counted by its field, not opened.
     QList<int> opened;
-    nested_editor::services().FieldButtonAction = [&](nested_editor::NestedRecord&, int c) { opened << c; };
+    w->cellEditing().services().nestedEditor = [&](const nested_editor::NestedEditorParameters& p) {
+        opened << p.qMain;
+        return nested_editor::NestedEditorOutcome{};
+    };
     auto* box = qobject_cast<QLineEdit*>(widget("Document/Rec/XMLText"));
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->isReadOnly());
@@ -320,9 +325,10 @@ TEST_F(NestedEvents, TheTextOfARecordOpensOrClearsItsRecord)
 
 TEST_F(NestedEvents, CopyRefusesAPasswordAndUndoWorksInACombo)
 {
+    // A copy reaches the clipboard: counted by its changes.
     int copies = 0;
-    nested_editor::services().CopyFieldToClipboard = [&](nested_editor::NestedRecord&) { ++copies; };
     QApplication::clipboard()->setText(QStringLiteral("before"));
+    QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged, w.get(), [&] { ++copies; });
     auto* password = qobject_cast<QLineEdit*>(widget("Document/Password"));
     ASSERT_NE(password, nullptr);
     password->setFocus();
@@ -355,20 +361,32 @@ TEST_F(NestedEvents, RequestNumbersAreReadOnFocusAndTheTextStays)
     const document::ElementHandle combo = doc().Элемент(field, 0);
     combo.setItems({QStringLiteral("old")});
     combo.setText(QStringLiteral("17"));
-    // Without the register's hook nothing is added.
+    // Without a register nothing is added.
+    const QString registerFile = exchange::RegisterFilePath();
+    QFile::remove(registerFile);
+    exchange::ForgetRegister();
+    project::projectFileState().TextFile = test::freshFolder() + QStringLiteral("/Дом");
     doc().raise(ControlFamily::Cm, FieldEvent::GotFocus, field);
     EXPECT_TRUE(combo.items().isEmpty());
     EXPECT_EQ(combo.text(), "17");
-    nested_editor::services().ReadRequestNumbersWithStatus0042 = [](nested_editor::NestedRecord&,
-                                                                    const document::ElementHandle& c) {
-        c.addItem(QStringLiteral("Other-1"));
-        c.addItem(QStringLiteral("Other-2"));
-    };
+    // The register's packages of the open project with the status "0042", in its order.
+    test::RegisterPlan mine, other;
+    mine.attributes = {{"path", exchange::CurrentProjectFilePath()}};
+    mine.sent = {{{{"num", "Other-1"}, {"statuscode", "0042"}}, {}},
+                 {{{"num", "Other-9"}, {"statuscode", "0001"}}, {}},
+                 {{{"num", "Other-2"}, {"statuscode", "0042"}}, {}}};
+    other.attributes = {{"path", QStringLiteral("/нет/Другой.kvx")}};
+    other.sent = {{{{"num", "Чужой"}, {"statuscode", "0042"}}, {}}};
+    ASSERT_TRUE(test::writeRegisterFile(registerFile, test::registerXml({other, mine})));
+    exchange::ForgetRegister();
     unmark();
     doc().raise(ControlFamily::Cm, FieldEvent::GotFocus, field);
     EXPECT_EQ(combo.items(), (QStringList{"Other-1", "Other-2"}));
     EXPECT_EQ(combo.text(), "17");
     EXPECT_FALSE(w->record().NoSaveM());
+    QFile::remove(registerFile);
+    exchange::ForgetRegister();
+    project::projectFileState().TextFile.clear();
 }
 
 TEST_F(NestedEvents, AListCellTakesAtMostItsLength)

@@ -4,7 +4,9 @@
 #include "../record_fixture.h"
 #include "frame/names.h"
 #include "modal_script.h"
+#include "nested-editor/editing/widgets/record_commands.h"
 #include "nested-editor/nested_editor_services.h"
+#include "nested-editor/records/record_save.h"
 #include "nested-editor/widgets/frm_md_multi.h"
 #include "platform/settings_store.h"
 #include "support/screenshot.h"
@@ -155,7 +157,8 @@ TEST_F(Window, RecordAsksBeforeClosingWithChanges)
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(w.windowTitle(), "Титульный - Document *");
         EXPECT_EQ(w.statusText(), "Готово.");
-        // "Да" without a save to run keeps it too; "Нет" closes it accepted, nothing saved.
+        // "Да" with a save that fails keeps it too (this record has no field to go back to);
+        // "Нет" closes it accepted, nothing saved.
         test::prompts().answer(Answer::Yes).answer(Answer::Ok);
         test::pressEscape(w);
         EXPECT_TRUE(w.isVisible());
@@ -167,26 +170,28 @@ TEST_F(Window, RecordAsksBeforeClosingWithChanges)
     EXPECT_TRUE(outcome.accepted);
     EXPECT_EQ(test::prompts().texts(),
               (QStringList{"Сведения не были сохранены. Сохранить?", "Сведения не были сохранены. Сохранить?",
-                           "Команда \"Сохранить\" пока недоступна в этой версии программы.",
+                           "При сохранении данных произошла ошибка: не найдено поле для сведений.",
                            "Сведения не были сохранены. Сохранить?"}));
 
     // Unchanged, it closes accepted without a question; saved and closed, accepted too.
     test::prompts().clear();
     test::whenShown([](frmMDMulti& w) { test::pressEscape(w); });
     EXPECT_TRUE(open(record("Document")).accepted);
-    int saves = 0;
-    nested_editor::services().SaveRecord = [&](nested_editor::NestedRecord& r, bool close) {
-        EXPECT_TRUE(close);
-        r.setNoSaveM(false);
-        ++saves;
-        return true;
-    };
     test::whenShown([](frmMDMulti& w) {
+        w.record().Элемент(w.record().НомерЗакладки(QStringLiteral("Document/Name"))).setText(QStringLiteral("y"));
+        for (int row = 0; row < int(w.record().sIM().size()); ++row) // the printed document's field too
+            if (w.record().sIM()[row].startsWith(u"NotXML_"))
+                w.record().Элемент(row).setText(QStringLiteral("Печать"));
         w.record().setNoSaveM(true);
         w.Toolbar1_ButtonClick(QStringLiteral("SaveClose"));
+        if (w.isVisible()) // a save that did not go through leaves it open: the test fails, not hangs
+            w.reject();
     });
-    EXPECT_TRUE(open(record("Document")).accepted);
-    EXPECT_EQ(saves, 1);
+    NestedEditorParameters saved = record("Document");
+    saved.qMain = main.code("ТЛДокументXML");
+    saved.kMain = main.code("ТЛДокумент");
+    EXPECT_TRUE(open(saved).accepted);
+    EXPECT_TRUE(main.doc->Элемент(main.code("ТЛДокументXML")).text().contains(QStringLiteral("y")));
     EXPECT_TRUE(test::prompts().texts().isEmpty());
 }
 
@@ -236,9 +241,13 @@ TEST_F(Window, DeclarantKindMenu)
     }
 }
 
+// A key of the window's own table runs its command; a key without one in this window says so
+// under its button's tool tip.
 TEST_F(Window, CommandsNotThereYetSaySo)
 {
     test::whenShown([](frmMDMulti& w) {
+        EXPECT_TRUE(w.commands().has(QStringLiteral("Copy")));
+        EXPECT_FALSE(w.commands().has(QStringLiteral("keyView")));
         test::prompts().answer(Answer::Ok);
         w.Toolbar1_ButtonClick(QStringLiteral("Copy"));
         w.Toolbar1_ButtonClick(QStringLiteral("keyView")); // no command in this window at all
@@ -246,7 +255,8 @@ TEST_F(Window, CommandsNotThereYetSaySo)
     });
     open(record("Document"));
     EXPECT_EQ(test::prompts().texts(),
-              QStringList{"Команда \"Копировать (Ctrl+C)\" пока недоступна в этой версии программы."});
+              QStringList{QStringLiteral("Команда \"") + nested_editor::toolTipOf(QStringLiteral("keyView"))
+                          + QStringLiteral("\" пока недоступна в этой версии программы.")});
 }
 
 // The second level is modal over the first and its record's parent is the first's; when it

@@ -3,8 +3,9 @@
 #include "../record_fixture.h"
 #include "nested-editor/editing/record_files.h"
 #include "nested-editor/editing/services.h"
-#include "nested-editor/editing/widgets/services.h"
+#include "nested-editor/editing/widgets/record_commands.h"
 #include "nested-editor/nested_editor_services.h"
+#include "nested-editor/records/record_save.h"
 #include "nested-editor/widgets/frm_md_multi.h"
 #include "support/screenshot.h"
 #include "support/typing.h"
@@ -28,7 +29,6 @@ struct NestedListFiles : testing::Test {
     {
         nested_editor::services() = {};
         ed::registerServices();
-        ed::registerWidgetServices();
         for (const QString& p :
              {ed::comboListFilePath(), ed::columnListFilePath(), nested_editor::nestedGridSizeFilePath()})
             QFile::remove(p);
@@ -79,7 +79,7 @@ TEST_F(NestedListFiles, TypedValueAndTallerTableComeBackNextTime)
     w->VSFg()->setValue(w->VSFg()->value() - 1);
     ASSERT_EQ(w->record().iHM()[table], 4);
     // What the record save runs once the record is saved.
-    nested_editor::WriteEditorFilesAfterSave(w->record());
+    nested_editor::records::WriteEditorFilesAfterSave(w->record());
     test::screenshot(*w, "nested_list_typed");
 
     openStatement();
@@ -102,7 +102,7 @@ TEST_F(NestedListFiles, SettingsWriteNoEditorFiles)
     ASSERT_GE(row("МПВерсия"), 0);
     w->record().Элемент(row("МПВерсия")).setText(QStringLiteral("своя"));
     w->record().iHM()[row("МППутьДок")] = 3;
-    nested_editor::WriteEditorFilesAfterSave(w->record());
+    nested_editor::records::WriteEditorFilesAfterSave(w->record());
     EXPECT_FALSE(QFile::exists(ed::comboListFilePath()));
     EXPECT_FALSE(QFile::exists(nested_editor::nestedGridSizeFilePath()));
 }

@@ -10,8 +10,9 @@
 #include "frame/names.h"
 #include "frame/user_paths.h"
 #include "nested-editor/editing/services.h"
-#include "nested-editor/editing/widgets/services.h"
+#include "nested-editor/editing/widgets/record_commands.h"
 #include "nested-editor/nested_editor_services.h"
+#include "nested-editor/records/record_save.h"
 #include "nested-editor/widgets/frm_md_multi.h"
 #include "nested_window.h"
 #include "platform/files.h"
@@ -66,7 +67,6 @@ struct NestedNextLevel : testing::Test {
         w.reset();
         nested_editor::services() = {};
         nested_editor::editing::registerServices();
-        nested_editor::editing::registerWidgetServices();
         test::prompts().clear();
         NestedEditorParameters p = test::recordParameters(kind, "Окно", main.doc.get());
         p.filtrDoc = S(filter);
@@ -128,7 +128,7 @@ TEST_F(NestedNextLevel, ARecordCellOpensTheDeeperWindowTitledByItsRow)
     ASSERT_EQ(identity, 4);
     enter(person, 2, identity);
     ASSERT_EQ(w->record().FGIndexM, code(person));
-    nested_editor::Редактирование(w->record(), false);
+    nested_editor::editing::Редактирование(w->record(), false);
     ASSERT_EQ(opened.size(), 1u);
     const NestedEditorParameters& p = opened[0];
     EXPECT_EQ(p.sRVers, "GroupSnils06");
@@ -147,7 +147,7 @@ TEST_F(NestedNextLevel, ARecordCellOpensTheDeeperWindowTitledByItsRow)
     // Without a cell editor the record's first field is no such table: refused.
     focus = nullptr;
     test::prompts().answer(platform::Answer::Ok);
-    nested_editor::Редактирование(w->record(), false);
+    nested_editor::editing::Редактирование(w->record(), false);
     EXPECT_EQ(opened.size(), 1u);
     ASSERT_EQ(test::prompts().texts(),
               QStringList{S("Извините, но для данного показателя редактирование не предусмотрено.")});
@@ -169,7 +169,7 @@ TEST_F(NestedNextLevel, AnAddressCellGoesThroughTheDialogInModeOne)
     enter(organisation, 1, shownCol);
 
     // Cancelled: nothing changes.
-    nested_editor::Редактирование(w->record(), false);
+    nested_editor::editing::Редактирование(w->record(), false);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].mode, 1);
     EXPECT_EQ(requests[0].input, "<Address a=\"1\"><Region>65</Region></Address>");
@@ -178,7 +178,7 @@ TEST_F(NestedNextLevel, AnAddressCellGoesThroughTheDialogInModeOne)
     EXPECT_TRUE(opened.empty());
 
     answer = AddressDialogResult{S("<Address a=\"1\"><Region>77</Region></Address>"), S("Москва г, ул Мира, , ")};
-    nested_editor::Редактирование(w->record(), false);
+    nested_editor::editing::Редактирование(w->record(), false);
     EXPECT_EQ(g.textMatrix(1, xmlCol), "<Location a=\"1\"><Region>77</Region></Location>");
     EXPECT_EQ(g.textMatrix(1, shownCol), "Москва г, ул Мира, ");
     EXPECT_TRUE(test::prompts().texts().isEmpty());
@@ -188,7 +188,7 @@ TEST_F(NestedNextLevel, ARecordFieldOpensItsKindWithTheFieldsFilter)
 {
     open("Declarant03");
     const char* const document = "Declarant/GKN1:Person/Person2:Document";
-    nested_editor::FieldButtonAction(w->record(), code(document));
+    nested_editor::editing::FieldButtonAction(w->record(), code(document));
     ASSERT_EQ(opened.size(), 1u);
     const NestedEditorParameters& p = opened[0];
     EXPECT_EQ(p.sRVers, "DocumentD03");
@@ -238,7 +238,7 @@ TEST_F(NestedNextLevel, EachAddressKindOpensTheDialogInItsMode)
         w->Элемент(code(c.id)).setText(S(c.stored));
         w->Элемент(textCode(c.id)).setText(S("прежний"));
         answer.reset();
-        nested_editor::FieldButtonAction(w->record(), code(c.id));
+        nested_editor::editing::FieldButtonAction(w->record(), code(c.id));
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].mode, c.mode);
         EXPECT_EQ(requests[0].input, S(c.input));
@@ -248,7 +248,7 @@ TEST_F(NestedNextLevel, EachAddressKindOpensTheDialogInItsMode)
         EXPECT_EQ(w->Элемент(textCode(c.id)).text(), "прежний");
 
         answer = AddressDialogResult{S(c.result), S("Москва г, ")};
-        nested_editor::FieldButtonAction(w->record(), code(c.id));
+        nested_editor::editing::FieldButtonAction(w->record(), code(c.id));
         EXPECT_EQ(text(c.id), S(c.written));
         EXPECT_EQ(w->Элемент(textCode(c.id)).text(), "Москва г");
         EXPECT_TRUE(opened.empty());
@@ -274,7 +274,7 @@ TEST_F(NestedNextLevel, ACopyTakesTheChosenEntryAndTheFlatFieldSetTravelsApart)
     editor::fields::CellEditing& editing = w->cellEditing();
     editing.EditedRecordCode = code("GroupSnils/Address");
     editing.EditedDisplayCode = textCode("GroupSnils/Address");
-    nested_editor::Редактирование(w->record(), true);
+    nested_editor::editing::Редактирование(w->record(), true);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].input, "<Address>\r\n<Region>66</Region></Address>");
 
@@ -289,7 +289,7 @@ TEST_F(NestedNextLevel, ACopyTakesTheChosenEntryAndTheFlatFieldSetTravelsApart)
         const char* const flat = "StatementGKN/Statement/StatementGKU/GKUIS/Flat";
         w->cellEditing().EditedRecordCode = code(flat);
         w->cellEditing().EditedDisplayCode = textCode(flat);
-        nested_editor::Редактирование(w->record(), true);
+        nested_editor::editing::Редактирование(w->record(), true);
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_EQ(opened[0].sRVers, "Flat");
         EXPECT_TRUE(opened[0].itsCopy);
@@ -332,7 +332,7 @@ TEST_F(NestedNextLevel, BrowseButtonsChooseByTheirCode)
         SCOPED_TRACE(std::string(c.kind) + " " + c.chosen.toStdString());
         open(c.kind);
         test::prompts().answerOpenFiles({c.chosen});
-        nested_editor::FieldButtonAction(w->record(), code(c.id));
+        nested_editor::editing::FieldButtonAction(w->record(), code(c.id));
         ASSERT_EQ(test::prompts().shown().size(), 1u);
         const platform::FileRequest& r = test::prompts().shown()[0].file;
         EXPECT_EQ(r.title, S(c.title));
@@ -349,7 +349,7 @@ TEST_F(NestedNextLevel, BrowseButtonsChooseByTheirCode)
     const char* const applied = "InputData/Documents/Document/AppliedFilePDF/@Name";
     w->Элемент(code(applied)).setText(S("план.pdf"));
     test::prompts().answerOpenFiles({platform::Files::join(elsewhere, S("нет.pdf"))}).answer(platform::Answer::Ok);
-    nested_editor::FieldButtonAction(w->record(), code(applied));
+    nested_editor::editing::FieldButtonAction(w->record(), code(applied));
     const platform::FileRequest& r = test::prompts().shown()[0].file;
     EXPECT_EQ(r.filters, (QStringList{S("Все файлы (*.*)"), S("Изображения pdf (*.pdf)")}));
     EXPECT_EQ(QDir::cleanPath(r.startFolder), QDir::cleanPath(rasters));
@@ -361,7 +361,7 @@ TEST_F(NestedNextLevel, BrowseButtonsChooseByTheirCode)
     // Cancel: the field as it was, no message.
     test::prompts().clear();
     test::prompts().answerOpenFiles({});
-    nested_editor::FieldButtonAction(w->record(), code(applied));
+    nested_editor::editing::FieldButtonAction(w->record(), code(applied));
     EXPECT_TRUE(test::prompts().texts().isEmpty());
     EXPECT_EQ(text(applied), "план.pdf");
     EXPECT_EQ(w->statusText(), "Файл не выбран.");
@@ -384,33 +384,29 @@ TEST_F(NestedNextLevel, OtherButtonsAreTheMainEditorsWithTheWindowsRules)
     const QString templates = platform::Files::join(platform::ProgramFolder::path(), frame::TemplatesFolderName);
     const QString ott = touch(templates, S("Акт.ott"));
     test::prompts().answerOpenFiles({ott});
-    nested_editor::FieldButtonAction(w->record(), code("Document/Template"));
+    nested_editor::editing::FieldButtonAction(w->record(), code("Document/Template"));
     EXPECT_EQ(text("Document/Template"), "Акт.ott");
     EXPECT_EQ(test::prompts().shown()[0].file.title, "Открыть");
 
     // A record field without a text field naming it: nothing; a certificate without the chooser
     // says that choosing one is not available yet.
     test::prompts().clear();
-    nested_editor::FieldButtonAction(w->record(), code("Document/Lone"));
+    nested_editor::editing::FieldButtonAction(w->record(), code("Document/Lone"));
     EXPECT_TRUE(test::prompts().shown().empty());
     test::prompts().answer(platform::Answer::Ok);
-    nested_editor::FieldButtonAction(w->record(), code("Document/Cert"));
+    nested_editor::editing::FieldButtonAction(w->record(), code("Document/Cert"));
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(requests.empty());
     EXPECT_EQ(test::prompts().texts(),
               QStringList{S("Команда \"Выбрать...\" пока недоступна в этой версии программы.")});
     EXPECT_EQ(text("Document/Cert"), QString());
-    int chosen = -1;
-    nested_editor::services().ChooseCertificate = [&](nested_editor::NestedRecord&, int c) { chosen = c; };
-    nested_editor::FieldButtonAction(w->record(), code("Document/Cert"));
-    EXPECT_EQ(chosen, code("Document/Cert"));
 
     // A colour as the platform's number, red lowest; cancelled, a status.
     test::prompts().answerColour(QColor(1, 2, 3));
-    nested_editor::FieldButtonAction(w->record(), code("Document/Colour"));
+    nested_editor::editing::FieldButtonAction(w->record(), code("Document/Colour"));
     EXPECT_EQ(text("Document/Colour"), QString::number(1 + 2 * 256 + 3 * 65536));
     test::prompts().answerColour(std::nullopt);
-    nested_editor::FieldButtonAction(w->record(), code("Document/Colour"));
+    nested_editor::editing::FieldButtonAction(w->record(), code("Document/Colour"));
     EXPECT_EQ(text("Document/Colour"), QString::number(1 + 2 * 256 + 3 * 65536));
     EXPECT_EQ(w->statusText(), "Цвет не был выбран.");
 }
@@ -418,12 +414,14 @@ TEST_F(NestedNextLevel, OtherButtonsAreTheMainEditorsWithTheWindowsRules)
 TEST_F(NestedNextLevel, SaveAndCloseClosesOnlyWhenTheSaveWentThrough)
 {
     open("GroupSnils");
-    std::vector<bool> asked;
-    bool saves = false;
-    nested_editor::services().SaveRecord = [&](nested_editor::NestedRecord&, bool close) {
-        asked.push_back(close);
-        return saves;
-    };
+    // A save fails when the parent has no field for the record.
+    const int field = main.code("ТЛДокументXML");
+    w->record().parameters().kMain = main.code("ТЛДокумент");
+    // The printed document's field filled: the save asks nothing.
+    for (int row = 0; row < int(w->record().sIM().size()); ++row)
+        if (w->record().sIM()[row].startsWith(u"NotXML_"))
+            w->Элемент(document::elementCode(1, row)).setText(S("Печать"));
+    const QString refused = S("При сохранении данных произошла ошибка: не найдено поле для сведений.");
     const struct {
         bool close;
         bool saved;
@@ -431,12 +429,14 @@ TEST_F(NestedNextLevel, SaveAndCloseClosesOnlyWhenTheSaveWentThrough)
     } cases[] = {{false, true, true}, {true, false, true}, {true, true, false}};
     for (const auto& c : cases) {
         w->record().setNoSaveM(true);
-        saves = c.saved;
+        w->record().parameters().qMain = c.saved ? field : main.code("ИДДокументы");
+        test::prompts().clear();
+        if (!c.saved)
+            test::prompts().answer(platform::Answer::Ok);
         w->SaveAndClose(c.close);
-        EXPECT_EQ(asked.back(), c.close);
         EXPECT_EQ(w->isVisible(), c.open) << c.close << c.saved;
         EXPECT_EQ(w->record().NoSaveM(), !c.saved);
+        EXPECT_EQ(test::prompts().texts(), c.saved ? QStringList{} : QStringList{refused}) << c.close;
     }
     EXPECT_TRUE(w->accepted());
-    EXPECT_TRUE(test::prompts().texts().isEmpty());
 }

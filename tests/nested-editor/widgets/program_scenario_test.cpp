@@ -2,17 +2,31 @@
 // the toolbar, the "Заполнить" of a record field of a version-06 plan, and a second level
 // opened over the first.
 #include "app/program_fixture.h"
+#include "exchange/exchange_register.h"
+#include "exchange/send_status.h"
+#include "frame/names.h"
 #include "frame/text_normalisation.h"
 #include "modal_script.h"
+#include "nested-editor/toolbar_buttons.h"
+#include "platform/scripted_prompts.h"
+#include "platform/settings_store.h"
+#include "project/project_file.h"
+#include "support/register_builder.h"
 #include "support/screenshot.h"
+#include "support/test_env.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QTimer>
 
 #include <QGroupBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolBar>
 #include <algorithm>
+#include <utility>
 
 using namespace kvx;
 using nested_editor::frmMDMulti;
@@ -182,4 +196,85 @@ TEST_F(NestedProgram, TheSettingsDefaultDeclarantOpensItsRecordToo)
     });
     w.Toolbar1_ButtonClick(QStringLiteral("keyParameters"));
     EXPECT_TRUE(declarantSeen) << test::prompts().texts().join(u'\n').toStdString();
+}
+
+// Every key of a record window's toolbar runs the command of the window's own table or says that
+// it is not available yet; the windows and menus a command opens are closed as they come, and
+// its questions take their default answer.
+TEST_F(NestedProgram, EveryToolbarKeyRunsItsCommandOrSaysItIsNotAvailable)
+{
+    start();
+    showSection("Титульный");
+    QAbstractButton* fill = fillButton("XMLЗаявлениеXML");
+    ASSERT_NE(fill, nullptr);
+    platform::ScriptedPrompts& prompts = test::prompts();
+    const auto unexpected = std::exchange(prompts.onUnexpected, [](const QString&) {});
+    QStringList reported;
+    test::inOpenedRecord(fill, [&](frmMDMulti& record) {
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [&record] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()); dialog && dialog != &record)
+                dialog->reject();
+        });
+        closer.start();
+        for (const nested_editor::ToolbarButton& b : nested_editor::toolbarButtons()) {
+            const QString key = QString::fromUtf16(b.key);
+            // SaveClose would close the window the others are pressed in: Save runs the same save.
+            if (key.isEmpty() || b.style == nested_editor::ButtonStyle::Separator || key == u"SaveClose")
+                continue;
+            prompts.clear();
+            record.Toolbar1_ButtonClick(key);
+            const bool said = prompts.texts().contains(QStringLiteral("Команда \"") + QString::fromUtf16(b.toolTip)
+                                                       + QStringLiteral("\" пока недоступна в этой версии программы."));
+            EXPECT_NE(said, record.commands().has(key)) << key.toStdString();
+            if (said)
+                reported << key;
+            ASSERT_EQ(nested_editor::CurrentNestedEditor(), &record) << key.toStdString();
+        }
+        EXPECT_TRUE(record.commands().has(QStringLiteral("SaveClose")));
+    });
+    prompts.onUnexpected = unexpected;
+    EXPECT_EQ(reported, (QStringList{"Open", "keyV", "keyZip", "Print", "keyView", "keyCopyFrom"}));
+}
+
+// The request-number combo of a request lists the register's packages of the open project with
+// the status "0042" once it takes the focus; the text typed in stays.
+TEST_F(NestedProgram, TheRequestNumberComboListsTheRegistersSuspendedPackages)
+{
+    platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"),
+                                    QStringLiteral("МПЗаявлениеВерсия"));
+    start();
+    project::projectFileState().TextFile = test::freshFolder() + QStringLiteral("/Дом");
+    test::RegisterPlan mine;
+    mine.attributes = {{"path", exchange::CurrentProjectFilePath()}};
+    mine.sent = {{{{"num", "77-01/1"}, {"statuscode", "0042"}}, {}},
+                 {{{"num", "77-01/2"}, {"statuscode", "0001"}}, {}},
+                 {{{"num", "77-01/3"}, {"statuscode", "0042"}}, {}}};
+    const QString registerFile = exchange::RegisterFilePath();
+    ASSERT_TRUE(test::writeRegisterFile(registerFile, test::registerXml({mine})));
+    exchange::ForgetRegister();
+    showSection("Титульный");
+    QAbstractButton* fill = fillButton("XMLЗаявлениеXML");
+    ASSERT_NE(fill, nullptr);
+    QStringList items;
+    QString text;
+    test::inOpenedRecord(fill, [&](frmMDMulti& w) {
+        ASSERT_EQ(w.record().pickedKind(), "Requests_GZK_Realty");
+        const int code =
+            document::elementCode(1, w.record().НомерЗакладки(QStringLiteral("Requests_GZK_Realty/ReqRegFolder")));
+        ASSERT_NE(qobject_cast<QComboBox*>(w.record().document().widget(code, 0)), nullptr);
+        w.Элемент(code).setText(QStringLiteral("свой"));
+        // The combo's focus, as its widget reports it.
+        w.record().document().raise(document::ControlFamily::Cm, document::FieldEvent::GotFocus, code);
+        items = w.Элемент(code).items();
+        text = w.Элемент(code).text();
+    });
+    QFile::remove(registerFile);
+    exchange::ForgetRegister();
+    project::projectFileState().TextFile.clear();
+    EXPECT_EQ(items, (QStringList{"77-01/1", "77-01/3"}));
+    EXPECT_EQ(text, "свой");
 }

@@ -9,9 +9,10 @@
 #include "frame/names.h"
 #include "modal_script.h"
 #include "nested-editor/editing/widgets/declarant_menu.h"
+#include "nested-editor/editing/widgets/record_commands.h"
 #include "nested-editor/editing/widgets/section_commands.h"
-#include "nested-editor/editing/widgets/services.h"
 #include "nested-editor/nested_editor_services.h"
+#include "nested-editor/records/record_save.h"
 #include "nested-editor/widgets/frm_md_multi.h"
 #include "nested_window.h"
 #include "platform/settings_store.h"
@@ -102,7 +103,6 @@ struct RowWindow : testing::Test {
     void SetUp() override
     {
         nested_editor::services() = {};
-        nested_editor::editing::registerWidgetServices();
         test::prompts().clear();
         ASSERT_TRUE(test::openShown(w, test::recordParameters("Document", "Документ", main.doc.get()), rowTables(),
                                     QSize(900, 1000)));
@@ -315,7 +315,7 @@ TEST_F(RowWindow, EachQuestionAndItsAnswers)
             w->Toolbar1_ButtonClick(QStringLiteral("RowAdd"));
             changed = cellsOf(g) != before;
         } else {
-            const document::RowDeletion done = nested_editor::DeleteGridRows(w->record(), false);
+            const document::RowDeletion done = nested_editor::editing::DeleteGridRows(w->record(), false);
             EXPECT_TRUE(done.asked) << c.what;
             changed = done.changed;
         }
@@ -335,7 +335,7 @@ TEST_F(RowWindow, InsertSelectsTheNewRowsOrCells)
     fill(g, 4);
     select("Document/Grid", 3, 1, 2, 2);
     test::prompts().answer(Answer::No);
-    nested_editor::InsertGridRows(w->record());
+    nested_editor::editing::InsertGridRows(w->record());
     const FlexGrid::Block b = g.selection();
     EXPECT_EQ((std::vector<int>{b.top, b.left, b.bottom, b.right}), (std::vector<int>{2, 1, 3, 2}));
     // Every row of the record column is tinted again, the new ones too.
@@ -382,7 +382,7 @@ TEST_F(RowWindow, DeleteKeyClearsABlockWithContent)
         select("Document/Grid", 1, 1, 2, 2);
         test::prompts().clear();
         test::prompts().answer(c.answer);
-        const document::RowDeletion done = nested_editor::DeleteGridRows(w->record(), true);
+        const document::RowDeletion done = nested_editor::editing::DeleteGridRows(w->record(), true);
         EXPECT_EQ(test::prompts().texts(), c.questions) << c.what;
         EXPECT_EQ(done.asked, c.done.asked) << c.what;
         EXPECT_EQ(done.changed, c.done.changed) << c.what;
@@ -395,7 +395,7 @@ TEST_F(RowWindow, DeleteKeyClearsABlockWithContent)
     // One cell: the key is left to the cell editor, nothing asked.
     select("Document/Grid", 1, 1, 1, 1);
     test::prompts().clear();
-    const document::RowDeletion one = nested_editor::DeleteGridRows(w->record(), true);
+    const document::RowDeletion one = nested_editor::editing::DeleteGridRows(w->record(), true);
     EXPECT_FALSE(one.asked || one.changed);
     EXPECT_TRUE(test::prompts().texts().isEmpty());
 
@@ -403,7 +403,7 @@ TEST_F(RowWindow, DeleteKeyClearsABlockWithContent)
     fill(g, 2);
     select("Document/Grid", 1, 2, 2, 3);
     test::prompts().answer(Answer::Yes);
-    nested_editor::DeleteGridRows(w->record(), true);
+    nested_editor::editing::DeleteGridRows(w->record(), true);
     EXPECT_EQ(cellsOf(g), "11,, 21,,");
     EXPECT_EQ(g.backColor(1, 3), document::RecordCellColour);
 }
@@ -432,7 +432,7 @@ TEST_F(RowWindow, PicturesMoveWithTheirTexts)
     g.setPicture(2, 2, mark);
     select("Document/Grid", 1, 2, 1, 2);
     test::prompts().answer(Answer::No);
-    nested_editor::InsertGridRows(w->record());
+    nested_editor::editing::InsertGridRows(w->record());
     EXPECT_EQ(g.textMatrix(3, 2), "22");
     EXPECT_TRUE(pictured(3, 2));
     EXPECT_EQ(g.pictureAlignment(3, 2), document::PictureAlignRightCentre);
@@ -442,7 +442,7 @@ TEST_F(RowWindow, PicturesMoveWithTheirTexts)
     // Cells deleted: it comes back up; the emptied bottom cell has none.
     select("Document/Grid", 1, 2, 1, 2);
     test::prompts().answer(Answer::No);
-    nested_editor::DeleteGridRows(w->record(), false);
+    nested_editor::editing::DeleteGridRows(w->record(), false);
     EXPECT_EQ(g.textMatrix(2, 2), "22");
     EXPECT_TRUE(pictured(2, 2));
     EXPECT_FALSE(pictured(3, 2));
@@ -451,12 +451,12 @@ TEST_F(RowWindow, PicturesMoveWithTheirTexts)
     // Whole rows take theirs along; the last row left is blanked with its picture.
     select("Document/Grid", 1, 1, 1, 3);
     test::prompts().answer(Answer::Ok);
-    nested_editor::DeleteGridRows(w->record(), false);
+    nested_editor::editing::DeleteGridRows(w->record(), false);
     EXPECT_EQ(g.textMatrix(1, 2), "22");
     EXPECT_TRUE(pictured(1, 2));
     select("Document/Grid", 1, 1, g.rows() - 1, 3);
     test::prompts().answer(Answer::Ok);
-    nested_editor::DeleteGridRows(w->record(), false);
+    nested_editor::editing::DeleteGridRows(w->record(), false);
     EXPECT_EQ(g.rows(), 2);
     EXPECT_FALSE(pictured(1, 2));
 }
@@ -607,10 +607,10 @@ TEST_F(SectionWindow, TheLimits)
     for (int c = 1; c <= 255; ++c)
         t.setAdded(0, c, true);
     record().view().showStatus(QStringLiteral("Готово."));
-    nested_editor::ДобавитьРаздел(record(), QString(), true);
+    nested_editor::editing::ДобавитьРаздел(record(), QString(), true);
     EXPECT_EQ(t.copyCount(0), 255);
     test::prompts().answer(Answer::Ok);
-    nested_editor::ДобавитьРаздел(record(), QString(), false);
+    nested_editor::editing::ДобавитьРаздел(record(), QString(), false);
     EXPECT_EQ(t.copyCount(0), 255);
     EXPECT_FALSE(t.added(0, 256));
     EXPECT_EQ(w->statusText(), "Готово.");

@@ -4,7 +4,9 @@
 // height, the move to the next field and the clear menu.
 #include "../record_fixture.h"
 #include "document/element_codes.h"
+#include "nested-editor/editing/widgets/record_commands.h"
 #include "nested-editor/nested_editor_services.h"
+#include "nested-editor/records/record_save.h"
 #include "nested-editor/widgets/frm_md_multi.h"
 #include "nested_window.h"
 #include "support/screenshot.h"
@@ -338,12 +340,15 @@ TEST_F(TabLayout, EnterMovesToTheNextField)
 
 TEST_F(TabLayout, ClearMenuRunsClearAllFields)
 {
-    QList<int> modes;
-    nested_editor::services().ClearAllFields = [&modes](nested_editor::NestedRecord&, int mode) { modes << mode; };
+    // Each item asks its question ("Нет" here): the other key asks nothing.
     open(test::settingsParameters());
-    for (const char* key : {"keyClear", "keyClearPrint", "keyClearXML", "keyOther"})
+    test::prompts().clear();
+    for (const char* key : {"keyClear", "keyClearPrint", "keyClearXML", "keyOther"}) {
+        test::prompts().answer(platform::Answer::No);
         w->Toolbar1_ButtonMenuClick(QString::fromUtf8(key));
-    EXPECT_EQ(modes, (QList<int>{-1, 0, 1}));
+    }
+    EXPECT_EQ(test::prompts().texts(),
+              QStringList(3, QStringLiteral("Данное действие невозможно отменить. Очистить поля?")));
 }
 
 TEST_F(TabLayout, Declarant03Views)

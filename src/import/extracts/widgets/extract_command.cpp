@@ -30,6 +30,7 @@ CopyActions pageCopyActions(editor::pages::SectionPages& pages)
     a.selectTab = [&pages](const QString& key, int copy) {
         pages.selectTabQuietly(pages.tabIndexOf(key, std::max(1, copy)));
     };
+    a.recentFiles = [] { frame::programWindow().addRecentFile(); };
     return a;
 }
 

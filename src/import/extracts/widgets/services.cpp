@@ -26,9 +26,9 @@ QWidget* dialogParent()
     return frame::programWindow().dialogParent();
 }
 
-// The land entries' dialogs: the insertion options and drawing styles of the run, the
-// recent-files list of the main window.
-ImportResult importLand(ImportContext& ctx, const platform::XmlDocument& extract, const ExtractRecognition& kind)
+} // namespace
+
+LandDialogs landDialogs(document::Document& doc)
 {
     coordinate_import::ImportStartValues& values = coordinate_import::importStartValues();
     LandDialogs dialogs{values.insertion, values.style, {}, {}, {}, {}};
@@ -39,8 +39,15 @@ ImportResult importLand(ImportContext& ctx, const platform::XmlDocument& extract
         coordinate_import::ShowImportStyles(style, dialogParent());
     };
     dialogs.recentFiles = [] { frame::programWindow().addRecentFile(); };
-    document::Document& doc = ctx.doc;
     dialogs.roundTable = [&doc](int code) { editor::fields::округлениеТаблиц(doc, code); };
+    return dialogs;
+}
+
+namespace {
+
+ImportResult importLand(ImportContext& ctx, const platform::XmlDocument& extract, const ExtractRecognition& kind)
+{
+    LandDialogs dialogs = landDialogs(ctx.doc);
     return ImportLandExtract(ctx, extract, kind, dialogs);
 }
 

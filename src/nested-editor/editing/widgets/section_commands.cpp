@@ -117,24 +117,4 @@ void ConfirmOptionalSection(NestedRecord& record, int section, int copy)
         editing::ДобавитьРаздел(record, QString(), false);
 }
 
-void registerRowAndSectionCommands()
-{
-    NestedEditorServices& s = services();
-    s.InsertGridRows = [](NestedRecord& record) {
-        if (editor::fields::CellEditing* cells = joinedCellEditing(record))
-            cells->ВставитьСтроку();
-    };
-    s.DeleteGridRows = [](NestedRecord& record, bool clearFirst) {
-        editor::fields::CellEditing* cells = joinedCellEditing(record);
-        return cells ? cells->deleteRows(clearFirst) : document::RowDeletion{};
-    };
-    s.ДобавитьРаздел = [](NestedRecord& record, const QString& key, bool quiet) {
-        editing::ДобавитьРаздел(record, key, quiet);
-    };
-    s.DeleteSection = [](NestedRecord& record) { editing::DeleteSection(record); };
-    s.ConfirmOptionalSection = [](NestedRecord& record, int section, int copy) {
-        editing::ConfirmOptionalSection(record, section, copy);
-    };
-}
-
 } // namespace kvx::nested_editor::editing

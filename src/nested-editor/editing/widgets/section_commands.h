@@ -25,8 +25,4 @@ void DeleteSection(NestedRecord& record);
 // window); Да adds it.
 void ConfirmOptionalSection(NestedRecord& record, int section, int copy);
 
-// The row and section commands filled into the window's hooks: InsertGridRows and
-// DeleteGridRows on the window's cell editing, and the three above.
-void registerRowAndSectionCommands();
-
 } // namespace kvx::nested_editor::editing
