@@ -2,6 +2,7 @@
 // record read from the row.
 #include "editor/fields/cell_editing.h"
 #include "nested-editor/editing/services.h"
+#include "nested-editor/editing/widgets/record_commands.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/records/services.h"
 #include "nested-editor/widgets/frm_md_multi.h"
@@ -71,7 +72,7 @@ static void BM_OpenNextLevel(benchmark::State& state)
         return outcome;
     };
     for (auto _ : state) {
-        Редактирование(record, false);
+        kvx::nested_editor::editing::Редактирование(record, false);
         state.PauseTiming();
         if (deeper)
             deeper->record().setNoSaveM(false);
