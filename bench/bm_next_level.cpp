@@ -72,7 +72,7 @@ static void BM_OpenNextLevel(benchmark::State& state)
         return outcome;
     };
     for (auto _ : state) {
-        kvx::nested_editor::editing::Редактирование(record, false);
+        editing::Редактирование(record, false);
         state.PauseTiming();
         if (deeper)
             deeper->record().setNoSaveM(false);
