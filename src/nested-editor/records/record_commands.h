@@ -1,7 +1,8 @@
 #pragma once
 // The commands around editing a nested record: a new record with the default rows of its
 // tables (`СоздатьФайл`, toolbar "New"), and clearing all of it or the fields of one document
-// (`ClearAllFields`, toolbar "Clear" and "keyClear", "keyClearPrint", "keyClearXML").
+// (`ClearAllFields`, toolbar "Clear" and "keyClear", "keyClearPrint", "keyClearXML"); the save
+// and the closing question; the window's table gets "Save", "SaveClose", "New" and "Clear".
 
 #include "frame/commands.h"
 #include "platform/prompts.h"
