@@ -18,6 +18,7 @@ QString tempRoot()
 }
 int openProjectPeakMemory(const QString& path);
 int importDxfPeakMemory(const QString& path);
+int openInWindowPeakMemory(const QString& path);
 } // namespace kvx::bench
 
 namespace {
@@ -56,6 +57,9 @@ int main(int argc, char** argv)
     // BM_OpenProjectPeakMemory's child: one project opened in a fresh process.
     if (argc == 2 && QByteArrayView(argv[1]).startsWith("--kvx-open-peak"))
         return kvx::bench::openProjectPeakMemory(QString::fromLocal8Bit(argv[1] + 15).mid(1));
+    // BM_OpenProjectInWindowPeakMemory's child: one project opened through a fresh main window.
+    if (argc == 2 && QByteArrayView(argv[1]).startsWith("--kvx-window-open-peak"))
+        return kvx::bench::openInWindowPeakMemory(QString::fromLocal8Bit(argv[1] + 22).mid(1));
     // BM_ImportDxfPeakMemory's child: one drawing imported in a fresh process.
     if (argc == 2 && QByteArrayView(argv[1]).startsWith("--kvx-import-peak"))
         return kvx::bench::importDxfPeakMemory(QString::fromLocal8Bit(argv[1] + 17).mid(1));

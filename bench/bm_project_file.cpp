@@ -1,14 +1,20 @@
 // Opening and saving a large project: the plan section at its 300-copy limit, each copy's
 // point table holding Arg rows of number, X and Y (100 rows: about 90,000 cell records and
 // 4 MB; 1,000 rows: 900,000 records and 44 MB). The pages are not part of it.
+#include "app/program_services.h"
 #include "bench_env.h"
 #include "definitions/definition_store.h"
 #include "document/document.h"
+#include "frame/names.h"
+#include "frame/program_window.h"
 #include "large_project.h"
+#include "mainwindow/form1.h"
 #include "peak_memory.h"
+#include "platform/settings_store.h"
 #include "platform/text_codec.h"
 #include "project/project_file.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -56,6 +63,30 @@ PlanProject& largeProject(int points)
     return *p;
 }
 
+// The main window offscreen as the program's tests start it: shown, the tips window off.
+mainwindow::Form1& shownWindow()
+{
+    static mainwindow::Form1* window = [] {
+        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"),
+                                      QStringLiteral("ShowOnStart"), QStringLiteral("0"));
+        app::registerProgramServices();
+        auto* w = new mainwindow::Form1;
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }();
+    return *window;
+}
+
+// Ctrl+O's road in the window up to the first tab shown; false when the file did not open.
+bool openInWindow(mainwindow::Form1& window, const QString& path)
+{
+    window.doc().setModified(false);
+    const bool opened = frame::programWindow().openProjectFile(path);
+    QApplication::processEvents();
+    return opened;
+}
+
 } // namespace
 
 static void BM_SaveProject(benchmark::State& state)
@@ -71,6 +102,25 @@ static void BM_SaveProject(benchmark::State& state)
     state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_SaveProject)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// What saving costs at the least: the saved bytes, held in memory, written to a file and
+// synced as the save syncs.
+static void BM_WriteProjectBytes(benchmark::State& state)
+{
+    PlanProject& p = largeProject(int(state.range(0)));
+    project::SaveProject(*p.doc, p.path);
+    QFile saved(p.path);
+    const QByteArray bytes = saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+    const QString target = p.path + QStringLiteral(".bytes");
+    for (auto _ : state) {
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush()
+            || ::fsync(out.handle()) != 0)
+            state.SkipWithError("not written");
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_WriteProjectBytes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 static void BM_OpenProject(benchmark::State& state)
 {
@@ -92,6 +142,19 @@ static void BM_OpenProject(benchmark::State& state)
     state.counters["rows"] = g ? double(g->rows() - 1) : 0.0;
 }
 BENCHMARK(BM_OpenProject)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same file opened through the main window (Ctrl+O's road) until its first tab shows.
+static void BM_OpenProjectInWindow(benchmark::State& state)
+{
+    PlanProject& p = largeProject(int(state.range(0)));
+    if (!QFileInfo::exists(p.path))
+        project::SaveProject(*p.doc, p.path);
+    mainwindow::Form1& window = shownWindow();
+    for (auto _ : state)
+        if (!openInWindow(window, p.path))
+            state.SkipWithError("not opened");
+}
+BENCHMARK(BM_OpenProjectInWindow)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // What opening costs at the least: the file read and its bytes decoded, as iconv would.
 static void BM_DecodeProjectBytes(benchmark::State& state)
@@ -130,6 +193,22 @@ int openProjectPeakMemory(const QString& argument)
     return reportChildPeak(QStringLiteral("--kvx-open-peak"), argument, 120000);
 }
 
+// BM_OpenProjectInWindowPeakMemory's children: the second shows the main window and opens
+// the file through it.
+int openInWindowPeakMemory(const QString& argument)
+{
+    if (argument.startsWith(QStringLiteral("now="))) {
+        mainwindow::Form1& window = shownWindow();
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        const bool opened = openInWindow(window, argument.mid(4));
+        std::printf("%ld\n", before.ru_maxrss);
+        window.doc().setModified(false);
+        return opened ? 0 : 1;
+    }
+    return reportChildPeak(QStringLiteral("--kvx-window-open-peak"), argument, 120000);
+}
+
 } // namespace kvx::bench
 
 // Peak resident memory of a fresh process that opens the project (the file's size beside it).
@@ -143,3 +222,15 @@ static void BM_OpenProjectPeakMemory(benchmark::State& state)
         state.counters["file_MB"] = double(QFileInfo(p.path).size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_OpenProjectPeakMemory)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Peak resident memory of a fresh process that opens the project through the main window.
+static void BM_OpenProjectInWindowPeakMemory(benchmark::State& state)
+{
+    PlanProject& p = largeProject(int(state.range(0)));
+    if (!QFileInfo::exists(p.path))
+        project::SaveProject(*p.doc, p.path);
+    if (bench::measureChildPeak(state, QStringLiteral("--kvx-window-open-peak"), p.path, 240000,
+                                "the child did not open the project"))
+        state.counters["file_MB"] = double(QFileInfo(p.path).size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_OpenProjectInWindowPeakMemory)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -178,3 +178,19 @@ static void BM_OpenPlanXml(benchmark::State& state)
         document::document().definitions().НомерРаздела(QStringLiteral("Характеристики"))));
 }
 BENCHMARK(BM_OpenPlanXml)->Unit(benchmark::kMillisecond);
+
+// What opening a plan's XML costs at the least: the same bytes parsed into a tree, freed.
+static void BM_ParsePlanXml(benchmark::State& state)
+{
+    ExportProject& p = project();
+    const QByteArray bytes =
+        xmlexport::BuildElectronicDocument(*p.doc, xmlexport::exportContext(*p.doc, xmlexport::ExportKind::Plan))
+            .xml.toBytes(QStringLiteral("UTF-8"), platform::XmlDocument::Layout::Indented);
+    for (auto _ : state) {
+        const platform::XmlDocument xml = platform::XmlDocument::parseBytes(bytes);
+        if (xml.isNull())
+            state.SkipWithError("not parsed");
+    }
+    state.counters["document_kb"] = double(bytes.size()) / 1024;
+}
+BENCHMARK(BM_ParsePlanXml)->Unit(benchmark::kMillisecond);

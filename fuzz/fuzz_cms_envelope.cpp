@@ -3,8 +3,15 @@
 // looked for after every input.
 #include "cms_envelope_input.h"
 
+#include <openssl/err.h>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const cms_envelope::Recipient own = cms_envelope::makeRecipient(kvx::test::KeyKind::Rsa);
-    return cms_envelope::checkEnvelope(data, size, own);
+    const int result = cms_envelope::checkEnvelope(data, size, own);
+    // OpenSSL keeps the file and function names of errors taken off its per-thread queue until
+    // their slot is reused: more allocations than frees in an input, which would make libFuzzer
+    // give up its leak check. Bounded, so not the program's fault; cleared for the count.
+    ERR_clear_error();
+    return result;
 }

@@ -44,7 +44,7 @@ void check(const QList<QByteArray>& documents)
 {
     const printing::JoinedDocument joined = printing::joinOdfDocuments(documents);
     if (!joined.bytes) {
-        CHECK(joined.failedIndex >= 0 && joined.failedIndex < documents.size());
+        CHECK(joined.tooLarge || (joined.failedIndex >= 0 && joined.failedIndex < documents.size()));
         return;
     }
     CHECK(joined.failedIndex == -1);

@@ -1,4 +1,5 @@
-// Random bytes as a document template's package, filled with a copy of a small project of
+// Random bytes as a document template's package, read as a print reads one (the program's own
+// limits), filled with a copy of a small project of
 // version 06 (fields, a three-row table) and written again: nothing crashes, what is read stays
 // within the reader's limits, and what is written is a package within them too, "mimetype"
 // first and stored, without a macro library. Bytes that are no ZIP file are taken as the
@@ -18,8 +19,6 @@
 using namespace kvx;
 
 namespace {
-
-const platform::OfficePackageLimits Limits{200, 4 << 20, 8 << 20};
 
 struct State {
     definitions::DefinitionStore defs;
@@ -59,21 +58,23 @@ State& state()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = templatePackageOf(data, size, {QStringLiteral("content.xml")});
-    std::optional<printing::OdfDocument> templ = printing::OdfDocument::fromBytes(bytes, Limits);
+    std::optional<printing::OdfDocument> templ = printing::OdfDocument::fromTemplateBytes(bytes);
     if (!templ)
         return 0;
     State& s = state();
     printing::OdfDocument d = templ->clone();
     printing::TemplateValues values(*s.doc);
     values.setCopy(s.section, 1);
-    printing::fillTemplate(d, values);
+    if (!printing::fillTemplate(d, values))
+        return 0; // refused: the print writes nothing
     const QByteArray out = d.toBytes();
 
     CHECK(out.startsWith("PK\x03\x04"));
     CHECK(out.size() > 38 && out.mid(30, 8) == "mimetype" && out[8] == 0 && out[9] == 0); // first, stored
     // At most the entries read and the three parts a document always has; the parts may grow
     // by the values and rows filled in.
-    const platform::OfficePackageLimits grown{Limits.maxEntries + 3, 1 << 30, 1 << 30};
+    const platform::OfficePackageLimits grown{printing::TemplatePackageLimits.maxEntries + 3, qint64(1) << 32,
+                                              qint64(1) << 32};
     const std::optional<platform::OfficePackage> written = platform::OfficePackage::read(out, grown);
     CHECK(written.has_value());
     for (const auto& [name, entry] : written->entries())

@@ -1,4 +1,5 @@
-// Random bytes as a document template (".ott"): its text frames read as Word, Writer and Excel
+// Random bytes as a document template (".ott"), read as a print reads one (the program's own
+// limits): its text frames read as Word, Writer and Excel
 // read them, the drawing frame measured. Nothing crashes, and no size is negative or not a
 // number. Bytes that are no ZIP file are taken as the template's content.xml and settings.xml
 // (a mutated part would fail its package's checksum).
@@ -16,8 +17,6 @@ using namespace kvx;
 
 namespace {
 
-const platform::OfficePackageLimits Limits{200, 4 << 20, 8 << 20};
-
 bool sizeIsSound(double v)
 {
     return std::isfinite(v) && v >= 0;
@@ -29,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes =
         templatePackageOf(data, size, {QStringLiteral("content.xml"), QStringLiteral("settings.xml")});
-    const std::optional<printing::OdfDocument> d = printing::OdfDocument::fromBytes(bytes, Limits);
+    const std::optional<printing::OdfDocument> d = printing::OdfDocument::fromTemplateBytes(bytes);
     if (!d)
         return 0;
     for (const int version : {6, 3}) {

@@ -180,8 +180,39 @@ def cell(content, style='Cell', span=1):
             % (style, spanned, content, covered))
 
 
+# The width of a caption's letters in the heading's bold 10 pt (Times New Roman, or the
+# Liberation Serif of its metrics), as a share of the font size: wide letters, capitals, narrow
+# letters and the rest, rounded up, so that a word is never cut.
+WIDE = set('шщмжюфыдШЩМЖЮФЫДmwMW')
+NARROW = set('ijlrtf.,:;!()-«»"\' 1')
+HEADING_PT = 10
+CELL_PADDING_CM = 0.05
+
+
+def word_width_cm(word):
+    em = sum(0.78 if ch in WIDE else 0.3 if ch in NARROW else 0.7 if ch.isupper() else 0.52 for ch in word)
+    return em * HEADING_PT * 2.54 / 72 + 2 * CELL_PADDING_CM
+
+
+def column_widths(columns):
+    """The columns' widths over the text's width by their weights, each at least its caption's
+    longest word, which the heading then never cuts."""
+    weights = [max(int(c[4] or 0), 1) for c in columns]
+    least = [max([word_width_cm(w) for w in clean_caption(c[3]).split()] or [0]) for c in columns]
+    if sum(least) >= TEXT_WIDTH_CM:
+        return [TEXT_WIDTH_CM * m / sum(least) for m in least]
+    fixed = set()
+    while True:
+        free = TEXT_WIDTH_CM - sum(least[k] for k in fixed)
+        share = sum(weights[k] for k in range(len(columns)) if k not in fixed)
+        widths = [least[k] if k in fixed else free * weights[k] / share for k in range(len(columns))]
+        short = {k for k in range(len(columns)) if k not in fixed and widths[k] < least[k]}
+        if not short:
+            return widths
+        fixed |= short
+
+
 def table_xml(index, columns):
-    total = sum(max(int(c[4] or 0), 1) for c in columns)
     out = ['<table:table table:name="Таблица%d" table:style-name="Tbl">' % index]
     for k, c in enumerate(columns):
         out.append('<table:table-column table:style-name="Tbl.C%d_%d"/>' % (index, k))
@@ -193,8 +224,8 @@ def table_xml(index, columns):
         out.append(cell(paragraph('Table_20_Contents', '<' + c[2] + '>')))
     out.append('</table:table-row></table:table>')
     widths = ['<style:style style:name="Tbl.C%d_%d" style:family="table-column"><style:table-column-properties '
-              'style:column-width="%.3fcm"/></style:style>'
-              % (index, k, TEXT_WIDTH_CM * max(int(c[4] or 0), 1) / total) for k, c in enumerate(columns)]
+              'style:column-width="%.3fcm"/></style:style>' % (index, k, w)
+              for k, w in enumerate(column_widths(columns))]
     return ''.join(out), ''.join(widths)
 
 
@@ -506,7 +537,8 @@ def text_styles():
             '<style:text-properties fo:font-size="10pt"/></style:style>'
             '<style:style style:name="Table_20_Heading" style:display-name="Table Heading" style:family="paragraph" '
             'style:parent-style-name="Table_20_Contents"><style:paragraph-properties fo:text-align="center"/>'
-            '<style:text-properties fo:font-weight="bold"/></style:style>'
+            '<style:text-properties fo:font-weight="bold" fo:hyphenate="true" fo:hyphenation-remain-char-count="2" '
+            'fo:hyphenation-push-char-count="2"/></style:style>'
             '</office:styles><office:automatic-styles><style:page-layout style:name="Page">'
             '<style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm" style:print-orientation="portrait" '
             'fo:margin-top="2cm" fo:margin-bottom="1.5cm" fo:margin-left="2cm" fo:margin-right="2cm"/>'

@@ -140,7 +140,7 @@ QStringList importFileFilters()
         QStringLiteral("Формат обмена MapInfo (*.mif)"),
         QStringLiteral("Тахеометр LEICA TC307 (*.tob)"),
         QStringLiteral("Тахеометр 2ТА5 (*.txt)"),
-        QStringLiteral("Файлы OpenOffice.org Calc (*.ods)"),
+        QStringLiteral("Файлы LibreOffice Calc (*.ods)"),
         QStringLiteral("Все файлы (*.*)"),
     };
 }

@@ -249,7 +249,10 @@ bool FlexGrid::setTextMatrix(int row, int col, QStringView text)
     if (cells.view(col) == text)
         return true;
     cells.set(col, text);
-    notify([&](FlexGridObserver* o) { o->cellsChanged(row, col, row, col); });
+    notify([&](FlexGridObserver* o) {
+        o->cellsChanged(row, col, row, col);
+        o->textChanged(row, col);
+    });
     return true;
 }
 
@@ -279,7 +282,10 @@ void FlexGrid::setRowTexts(int row, const std::vector<std::pair<int, QStringView
         return;
     texts.assign(all.data(), count);
     for (const int col : changed)
-        notify([&](FlexGridObserver* o) { o->cellsChanged(row, col, row, col); });
+        notify([&](FlexGridObserver* o) {
+            o->cellsChanged(row, col, row, col);
+            o->textChanged(row, col);
+        });
 }
 
 QString FlexGrid::textArray(int index) const

@@ -61,6 +61,8 @@ class FlexGridObserver {
 public:
     virtual ~FlexGridObserver() = default;
     virtual void cellsChanged(int /*firstRow*/, int /*firstCol*/, int /*lastRow*/, int /*lastCol*/) {}
+    // A cell's text became another (after its cellsChanged); a text written as it was is not told.
+    virtual void textChanged(int /*row*/, int /*col*/) {}
     virtual void rowsInserted(int /*first*/, int /*count*/) {}
     virtual void rowsRemoved(int /*first*/, int /*count*/) {}
     virtual void columnsChanged() {} // the column count changed

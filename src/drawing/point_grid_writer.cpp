@@ -177,16 +177,27 @@ public:
         pending_.emplace_back(col, QStringView(kept));
     }
     bool isEmpty(int row, int col) const { return !grid_ || text(row, col).isEmpty(); }
-    // A list holds few distinct styles: each text's look is taken once per column.
+    // A list holds few distinct styles: each text's look is taken once per column, and a cell
+    // whose text is its column's last one styled takes that look without a look-up.
     void style(int row, int col)
     {
         if (!grid_ || !grid_->contains(row, col))
             return;
-        const QString text = this->text(row, col);
-        auto it = looks_.constFind({col, text});
-        if (it == looks_.constEnd())
-            it = looks_.insert({col, text}, document::StyleLookOf(grid_->textMatrix(0, col), text));
-        document::ApplyStyleLook(*grid_, row, col, *it);
+        const QStringView* kept = row == row_ ? pending(col) : nullptr;
+        const QString fromGrid = kept ? QString() : grid_->textMatrix(row, col);
+        const QStringView text = kept ? *kept : QStringView(fromGrid);
+        auto last =
+            std::find_if(lastLooks_.begin(), lastLooks_.end(), [col](const LastLook& l) { return l.col == col; });
+        if (last == lastLooks_.end())
+            last = lastLooks_.insert(lastLooks_.end(), LastLook{col, QString(), {}, false});
+        if (!last->known || last->text != text) {
+            const QString t = text.toString();
+            auto it = looks_.constFind({col, t});
+            if (it == looks_.constEnd())
+                it = looks_.insert({col, t}, document::StyleLookOf(grid_->textMatrix(0, col), t));
+            *last = LastLook{col, t, *it, true};
+        }
+        document::ApplyStyleLook(*grid_, row, col, last->look);
         lastStyled_ = {row, col};
     }
     // The last styled cell becomes the current one.
@@ -239,6 +250,13 @@ private:
     size_t kept_ = 0;
     std::optional<std::pair<int, int>> lastStyled_;
     QHash<std::pair<int, QString>, document::StyleLook> looks_;
+    struct LastLook {
+        int col;
+        QString text;
+        document::StyleLook look;
+        bool known;
+    };
+    std::vector<LastLook> lastLooks_; // per styled column
 };
 
 // Per point: whether an empty row goes before it, and the first point of the contour it ends

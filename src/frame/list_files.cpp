@@ -133,15 +133,28 @@ bool appendListFileLines(const QString& path, const QString& backupPath, const Q
 {
     platform::Files& fs = SharedFileSystem();
     QByteArray old;
-    if (fs.fileExists(path)) {
-        fs.copyFile(path, backupPath, true);
-        if (std::optional<QByteArray> bytes = fs.readBytes(path))
+    const bool exists = fs.fileExists(path);
+    if (exists) {
+        if (std::optional<QByteArray> bytes = fs.readBytes(path)) {
             old = std::move(*bytes);
-        else
+        } else {
+            fs.copyFile(path, backupPath, true);
             return false; // never replace a file that could not be read
+        }
     }
     const std::optional<QByteArray> bytes = appendedListFile(old, candidates);
-    return !bytes || replaceFile(path, *bytes, true);
+    if (!bytes) {
+        if (exists)
+            fs.copyFile(path, backupPath, true);
+        return true;
+    }
+    // The file replaced becomes the backup by a second name where it can, not by a copy.
+    if (platform::Files().writeBytesAtomically(path, *bytes, exists ? backupPath : QString(), nullptr,
+                                               platform::FileAccess::OwnerOnly))
+        return true;
+    if (exists)
+        fs.copyFile(path, backupPath, true);
+    return false;
 }
 
 bool replaceFile(const QString& path, const QByteArray& bytes, bool ownerOnly)

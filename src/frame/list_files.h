@@ -52,8 +52,8 @@ bool writeListFile(const QString& path, const QString& backupPath, const QString
 // a new line never joins an old last line that lacks its line end, and empty old bytes start
 // with the header. Nothing when no line is new.
 std::optional<QByteArray> appendedListFile(QByteArrayView old, const QStringList& candidates);
-// appendedListFile on the file (a missing one starts empty), after a copy to `backupPath`,
-// written as writeListFile writes. False when it could not be written.
+// appendedListFile on the file (a missing one starts empty), written as writeListFile writes;
+// `backupPath` holds the file as it was before. False when it could not be written.
 bool appendListFileLines(const QString& path, const QString& backupPath, const QStringList& candidates);
 
 // Replaces a file by `bytes` through a temporary file; with `ownerOnly` the new file is

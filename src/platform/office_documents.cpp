@@ -92,6 +92,24 @@ std::optional<QByteArray> OfficePackageReader::entryAt(int index, qint64 limit) 
     return out;
 }
 
+namespace {
+
+// An entry name that is absolute or climbs out of the package ("../x", "Pictures/../../y").
+bool leavesPackage(const QString& name)
+{
+    if (name.startsWith(u'/') || name.startsWith(u'\\') || (name.size() > 1 && name[1] == u':'))
+        return true;
+    int depth = 0;
+    for (const QString& step : QString(name).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts)) {
+        depth += step == u".." ? -1 : step == u"." ? 0 : 1;
+        if (depth < 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<OfficePackage> OfficePackage::read(const QByteArray& bytes, const OfficePackageLimits& limits)
 {
     const OfficePackageReader reader(bytes);
@@ -104,6 +122,8 @@ std::optional<OfficePackage> OfficePackage::read(const QByteArray& bytes, const 
     qint64 total = 0;
     for (int i = 0; i < count; ++i) {
         const QString name = reader.entryName(i);
+        if (leavesPackage(name))
+            return std::nullopt;
         if (name.isEmpty() || name.endsWith(u'/'))
             continue; // folders carry nothing
         const std::optional<QByteArray> data =

@@ -54,7 +54,8 @@ class OfficePackage {
 public:
     using Entry = std::pair<QString, QByteArray>;
 
-    // nullopt when the bytes are no ZIP package or break a limit.
+    // nullopt when the bytes are no ZIP package, break a limit or name an entry that is
+    // absolute or leaves the package ("../x").
     static std::optional<OfficePackage> read(const QByteArray& bytes, const OfficePackageLimits& limits = {});
 
     const QList<Entry>& entries() const { return entries_; }

@@ -66,15 +66,6 @@ const std::unordered_map<char16_t, char>& reverseOf()
     return table;
 }
 
-// The Cyrillic letters А..я, the bulk of any text, go straight to their bytes.
-inline bool cp1251Letter(char16_t c, char& out)
-{
-    if (c < 0x0410 || c > 0x044F)
-        return false;
-    out = static_cast<char>(0xC0 + (c - 0x0410));
-    return true;
-}
-
 inline bool cp866Letter(char16_t c, char& out)
 {
     if (c < 0x0410 || c > 0x044F)
@@ -100,8 +91,58 @@ inline bool encodeOne(char16_t c, char& out)
     return true;
 }
 
-constexpr auto cp1251Byte = encodeOne<cp1251Char, cp1251Letter>;
 constexpr auto cp866Byte = encodeOne<cp866Char, cp866Letter>;
+
+// The windows-1251 byte of every UTF-16 unit, 0 for none (U+0000 alone is byte 0): one look-up
+// a character for the writers of large files.
+const std::array<unsigned char, 0x10000>& cp1251Table()
+{
+    static const std::array<unsigned char, 0x10000> table = [] {
+        std::array<unsigned char, 0x10000> t{};
+        for (int b = 1; b < 0x100; ++b)
+            t[cp1251Char(static_cast<unsigned char>(b))] = static_cast<unsigned char>(b);
+        return t;
+    }();
+    return table;
+}
+
+// Units of `text` (UTF-16 or Latin-1) written to `out` through the table; the bytes written.
+// `lossless` is cleared when any character became "?".
+template <typename Unit>
+qsizetype encodeCp1251(const Unit* c, qsizetype size, char* out, bool& lossless)
+{
+    auto* d = reinterpret_cast<unsigned char*>(out);
+    const Unit* const end = c + size;
+    const auto& table = cp1251Table();
+    for (; c != end; ++c) {
+        const auto u = static_cast<char16_t>(static_cast<std::make_unsigned_t<Unit>>(*c));
+        const unsigned char b = table[u];
+        if (b == 0 && u != 0) [[unlikely]] {
+            lossless = false;
+            *d++ = '?';
+            // A surrogate pair is one character: one "?" for both halves.
+            if constexpr (sizeof(Unit) == 2)
+                if (QChar::isHighSurrogate(u) && c + 1 != end && QChar::isLowSurrogate(char16_t(c[1])))
+                    ++c;
+            continue;
+        }
+        *d++ = b;
+    }
+    return d - reinterpret_cast<unsigned char*>(out);
+}
+
+template <typename Unit>
+bool appendCp1251(const Unit* c, qsizetype size, QByteArray& out)
+{
+    const qsizetype start = out.size();
+    // Grown here, geometrically: a writer appends many small pieces.
+    if (out.capacity() < start + size)
+        out.reserve(std::max(start + size, 2 * out.capacity()));
+    out.resize(start + size);
+    bool all = true;
+    out.truncate(start + encodeCp1251(c, size, out.data() + start, all));
+    return all;
+}
 
 template <CharOf charOf>
 void decodeWithInto(QByteArrayView bytes, QString& out)
@@ -210,12 +251,31 @@ void TextCodec::decodeInto(QByteArrayView bytes, QString& out)
 
 QByteArray TextCodec::encode(QStringView text, bool* lossless)
 {
-    return encodeWith(text, lossless, cp1251Byte);
+    QByteArray out;
+    const bool all = appendEncoded(text, out);
+    if (lossless)
+        *lossless = all;
+    return out;
 }
 
 bool TextCodec::appendEncoded(QStringView text, QByteArray& out)
 {
-    return appendWith(text, out, cp1251Byte);
+    return appendCp1251(text.utf16(), text.size(), out);
+}
+
+bool TextCodec::appendEncoded(QLatin1StringView text, QByteArray& out)
+{
+    return appendCp1251(text.data(), text.size(), out);
+}
+
+qsizetype TextCodec::encodeInto(QStringView text, char* out, bool& lossless)
+{
+    return encodeCp1251(text.utf16(), text.size(), out, lossless);
+}
+
+qsizetype TextCodec::encodeInto(QLatin1StringView text, char* out, bool& lossless)
+{
+    return encodeCp1251(text.data(), text.size(), out, lossless);
 }
 
 QString TextCodec::decodeCp866(QByteArrayView bytes)
@@ -230,11 +290,8 @@ QByteArray TextCodec::encodeCp866(QStringView text, bool* lossless)
 
 bool TextCodec::canEncode(QStringView text)
 {
-    char b;
-    for (QChar c : text)
-        if (!cp1251Byte(c.unicode(), b))
-            return false;
-    return true;
+    const auto& table = cp1251Table();
+    return std::all_of(text.begin(), text.end(), [&](QChar c) { return table[c.unicode()] != 0 || c.unicode() == 0; });
 }
 
 bool TextCodec::isCyrillicUtf8(QByteArrayView bytes)

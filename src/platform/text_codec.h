@@ -21,6 +21,11 @@ public:
     // encode() appended to `out`, piece by piece as a writer goes; false when any character
     // became "?". Pieces that split no surrogate pair give the bytes of the whole text.
     static bool appendEncoded(QStringView text, QByteArray& out);
+    static bool appendEncoded(QLatin1StringView text, QByteArray& out);
+    // The bytes written to `out`, which has room for text.size() of them: for writers that
+    // keep their own buffer. `lossless` is cleared when any character became "?".
+    static qsizetype encodeInto(QStringView text, char* out, bool& lossless);
+    static qsizetype encodeInto(QLatin1StringView text, char* out, bool& lossless);
     static bool canEncode(QStringView text);
     // Whether the bytes are UTF-8 text with Cyrillic letters: a file of another program that
     // decodes here into nonsense. No windows-1251 Russian text is valid UTF-8.

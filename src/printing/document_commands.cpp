@@ -52,10 +52,16 @@ QString OpenCurrentTemplate()
         return {};
     }
     if (!platform::Desktop::openDocument(t.path)) {
-        tell(QStringLiteral("Не удалось открыть файл шаблона: ") + QDir::toNativeSeparators(t.path));
+        tell(noViewerText(QStringLiteral("файл шаблона"), t.path));
         return {};
     }
     return t.path;
+}
+
+QString noViewerText(const QString& what, const QString& path)
+{
+    return QStringLiteral("Не удается открыть ") + what + QStringLiteral(": не найдена программа для просмотра файла\n")
+           + QDir::toNativeSeparators(path);
 }
 
 QString pdfPathOf(const QString& path)

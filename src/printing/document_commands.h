@@ -20,6 +20,10 @@ QStringList ConvertDocumentsToPdf(const QStringList& paths);
 // the conversion.
 void ConvertToPdf();
 
+// A file the desktop has no program for: "Не удается открыть <what>: не найдена программа для
+// просмотра файла" and its path, as the user manual's command says it.
+QString noViewerText(const QString& what, const QString& path);
+
 // "Проект План.doc" -> "Проект План.pdf" in the same folder.
 QString pdfPathOf(const QString& path);
 

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/office_documents.h"
 #include "platform/prompts.h"
+#include "printing/document_commands.h"
 #include "printing/odf_document.h"
 #include "printing/print_dialogs.h"
 #include "printing/printed_documents.h"
@@ -237,8 +238,8 @@ void join(bool isOO)
     if (!dialogs.showJoin || !dialogs.showJoin(model) || !model.accept(JoinSelection()))
         return;
     const QString target = joinedDocumentPath(request.sdir, request.sfl, isOO);
-    if (joinDocumentFiles(joinedDocumentPaths(model), target, isOO))
-        platform::Desktop::openDocument(target);
+    if (joinDocumentFiles(joinedDocumentPaths(model), target, isOO) && !platform::Desktop::openDocument(target))
+        warnJoin(noViewerText(QStringLiteral("документ"), target));
 }
 
 } // namespace
@@ -266,7 +267,11 @@ JoinedDocument joinOdfDocuments(const QList<QByteArray>& documents)
         }
         joiner.append(*part, int(i));
     }
-    out.bytes = base->toBytes();
+    QByteArray bytes = base->toBytes();
+    if (!platform::OfficePackage::read(bytes))
+        out.tooLarge = true;
+    else
+        out.bytes = std::move(bytes);
     return out;
 }
 
@@ -309,6 +314,11 @@ bool joinDocumentFiles(const QStringList& paths, const QString& target, bool isO
         }
     }
     const JoinedDocument joined = joinOdfDocuments(documents);
+    if (joined.tooLarge) {
+        warnJoin(QStringLiteral("Документ не сохранен: ") + target
+                 + QStringLiteral(". Соединенный документ больше допустимого размера."));
+        return false;
+    }
     if (!joined.bytes) {
         warnJoin(unreadableText(paths.value(joined.failedIndex)));
         return false;

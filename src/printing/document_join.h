@@ -22,6 +22,7 @@ namespace kvx::printing {
 struct JoinedDocument {
     std::optional<QByteArray> bytes; // the joined document
     int failedIndex = -1;            // the first document that is no OpenDocument text
+    bool tooLarge = false;           // joined, but more than the program's own reader reads back
 };
 
 JoinedDocument joinOdfDocuments(const QList<QByteArray>& documents);

@@ -96,7 +96,7 @@ void readFrame(PrintApplication application, const QString& path, int section, d
 QString templateKindQuestion(bool emptyName)
 {
     return QStringLiteral("Для шаблона какого приложения подсчитать масштаб?\r"
-                          "Нажмите: \"Да\" - Microsoft Word, \"Нет\" - OpenOffice.Writer,\r"
+                          "Нажмите: \"Да\" - Microsoft Word, \"Нет\" - LibreOffice Writer,\r"
                           "\"Отмена\" - Microsoft Excel")
            + (emptyName ? QStringLiteral(" (по умолчанию шаблон ЧертежА2.xlt)") : QString()) + u'.';
 }

@@ -42,6 +42,23 @@ LabelStyleTable& LabelStyles()
     return table;
 }
 
+QString untaggedFontFamily(const QString& family)
+{
+    const qsizetype open = family.lastIndexOf(QStringLiteral(" ["));
+    if (open <= 0 || !family.endsWith(u']'))
+        return family;
+    return family.left(open).trimmed();
+}
+
+QStringList untaggedFontFamilies(const QStringList& families)
+{
+    QStringList out;
+    for (const QString& f : families)
+        if (const QString u = untaggedFontFamily(f); !out.contains(u))
+            out << u;
+    return out;
+}
+
 LabelStyleTable labelStylesOf(document::Document& doc)
 {
     LabelStyleTable table;
@@ -86,7 +103,7 @@ float effectiveLabelSize(const LabelStyleTable& styles, int index)
 void StyledLabels::add(OfficeShape shape)
 {
     if (shape.kind == ShapeKind::Text) {
-        shape.CharFontName = frame::trimSpaces(style_.fontName);
+        shape.CharFontName = untaggedFontFamily(frame::trimSpaces(style_.fontName));
         shape.CharWeight = style_.bold ? 150 : 0;
         if (size_ > 0)
             shape.CharHeight = size_;

@@ -8,6 +8,7 @@
 #include "printing/office_drawing.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -26,6 +27,12 @@ struct LabelStyle {
     qint32 colour = -1; // window order, as a colour field holds it; -1: not set
     friend bool operator==(const LabelStyle&, const LabelStyle&) = default;
 };
+
+// A font family without the foundry tag the font database adds to a name that several
+// foundries share ("C059 [UKWN]" -> "C059"): the name a document's font-family reads.
+QString untaggedFontFamily(const QString& family);
+// The families each once, untagged, in their first order.
+QStringList untaggedFontFamilies(const QStringList& families);
 
 // 0 point labels, 1 buildings and parcels, 2 line lengths.
 using LabelStyleTable = std::array<LabelStyle, 3>;

@@ -63,6 +63,79 @@ void removeScriptBindings(const XmlDocument& part)
         e.remove();
 }
 
+// An address that reaches outside the package: one with a scheme ("file:", "http:"), an
+// absolute path, or a relative one that climbs out of the package's root.
+bool leavesPackage(const QString& href)
+{
+    const QString h = href.trimmed();
+    if (h.isEmpty() || h.startsWith(u'#'))
+        return false;
+    if (h.startsWith(u'/') || h.startsWith(u'\\'))
+        return true;
+    const qsizetype colon = h.indexOf(u':');
+    const qsizetype slash = h.indexOf(u'/');
+    if (colon > 0 && (slash < 0 || colon < slash))
+        return true;
+    int depth = 0;
+    for (const QString& step : h.split(u'/', Qt::SkipEmptyParts)) {
+        if (step == u"..")
+            --depth;
+        else if (step != u".")
+            ++depth;
+        if (depth < 0)
+            return true;
+    }
+    return false;
+}
+
+// What loads by itself from its address: a section's or table's source, a picture, an object,
+// a plugin or floating frame, a fill or background image. A hyperlink loads nothing.
+bool loadsItself(const XmlNode& e)
+{
+    const QString local = e.localName();
+    const QString ns = e.namespaceUri();
+    if (ns == OdfTextNamespace)
+        return local == u"section-source";
+    if (ns == OdfTableNamespace)
+        return local == u"table-source" || local == u"cell-range-source";
+    if (ns == OdfDrawNamespace)
+        return local == u"image" || local == u"object" || local == u"object-ole" || local == u"fill-image"
+               || local == u"plugin" || local == u"applet" || local == u"floating-frame";
+    if (ns == OdfStyleNamespace)
+        return local == u"background-image";
+    return false;
+}
+
+// The elements that would load from outside the package, gone; a frame left with nothing
+// to show goes with them.
+void removeOutsideSources(const XmlDocument& part)
+{
+    if (part.isNull())
+        return;
+    QList<XmlNode> gone;
+    forEachElement(part.root(), [&](XmlNode& e) {
+        if (!loadsItself(e))
+            return true;
+        for (const platform::XmlAttribute& a : e.attributes())
+            if (a.namespaceUri == XlinkNamespace && a.localName == u"href" && leavesPackage(a.value)) {
+                gone << e;
+                return false;
+            }
+        return true;
+    });
+    for (XmlNode& e : gone) {
+        XmlNode frame = e.parent();
+        e.remove();
+        if (frame && frame.isElement() && frame.localName() == u"frame" && frame.namespaceUri() == OdfDrawNamespace) {
+            bool shows = false;
+            for (const XmlNode& c : frame.childElements())
+                shows = shows || (loadsItself(c) || c.localName() == u"text-box");
+            if (!shows)
+                frame.remove();
+        }
+    }
+}
+
 bool underMacroFolder(const QString& path)
 {
     for (const QString& folder : MacroFolders)
@@ -79,6 +152,40 @@ std::optional<OdfDocument> OdfDocument::fromBytes(const QByteArray& bytes, const
     if (!package)
         return std::nullopt;
     return fromPackage(std::move(*package));
+}
+
+std::optional<OdfDocument> OdfDocument::fromTemplateBytes(const QByteArray& bytes, QString* why)
+{
+    const auto refuse = [&](const QString& text) -> std::optional<OdfDocument> {
+        if (why)
+            *why = text;
+        return std::nullopt;
+    };
+    {
+        const platform::OfficePackageReader reader(bytes);
+        if (!reader.isOpen())
+            return refuse(QStringLiteral("файл не читается как архив OpenDocument"));
+        if (reader.entryCount() > TemplatePackageLimits.maxEntries)
+            return refuse(QStringLiteral("в архиве больше %1 файлов").arg(TemplatePackageLimits.maxEntries));
+        QSet<QString> names;
+        for (int i = 0; i < reader.entryCount(); ++i)
+            names << reader.entryName(i);
+        if (!names.contains(ContentPart))
+            return refuse(QStringLiteral("в архиве нет содержимого документа (content.xml)"));
+        // Read up to the limit only: a part that unpacks beyond it is not unpacked at all.
+        for (const QString& part : {ContentPart, StylesPart})
+            if (names.contains(part) && !reader.entry(part, MaxTemplatePartBytes))
+                return refuse(QStringLiteral("часть %1 повреждена или больше %2 МБ")
+                                  .arg(part)
+                                  .arg(MaxTemplatePartBytes / (1024 * 1024)));
+    }
+    std::optional<OfficePackage> package = OfficePackage::read(bytes, TemplatePackageLimits);
+    if (!package)
+        return refuse(QStringLiteral("архив поврежден, слишком велик или называет файл вне себя"));
+    std::optional<OdfDocument> d = fromPackage(std::move(*package));
+    if (!d)
+        return refuse(QStringLiteral("содержимое не является текстовым документом или таблицей OpenDocument"));
+    return d;
 }
 
 std::optional<OdfDocument> OdfDocument::fromPackage(OfficePackage package)
@@ -118,6 +225,8 @@ std::optional<OdfDocument> OdfDocument::fromPackage(OfficePackage package)
     package.removeEntriesUnder(MacroFolders);
     removeScriptBindings(d.content_);
     removeScriptBindings(d.styles_);
+    removeOutsideSources(d.content_);
+    removeOutsideSources(d.styles_);
     d.package_ = std::move(package);
     return d;
 }

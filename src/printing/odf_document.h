@@ -2,7 +2,9 @@
 // An OpenDocument text or spreadsheet as the printing works on it: the package with its two
 // parts that hold text (content.xml and styles.xml, parsed the safe way with every blank kept,
 // since in a document a blank between two runs is a word space), the rest of the package kept
-// as it came. What it writes is always a document, never a template, and carries no macro.
+// as it came. What it writes is always a document, never a template, and carries no macro,
+// nor anything that would load by itself from outside the package (the sources of sections and
+// tables, pictures, objects, fill images at a file or web address); a hyperlink stays.
 //
 //     std::optional<OdfDocument> t = OdfDocument::fromBytes(templateBytes);
 //     OdfDocument d = t->clone();                 // one per printed copy
@@ -31,6 +33,9 @@ platform::XmlNode odfChild(const platform::XmlNode& parent, const QString& ns, c
 
 enum class OdfKind { Text, Spreadsheet };
 
+inline constexpr platform::OfficePackageLimits TemplatePackageLimits{};
+inline constexpr qint64 MaxTemplatePartBytes = qint64(4) * 1024 * 1024;
+
 class OdfDocument {
 public:
     // nullopt when the bytes are no package within the limits, when the package is no text
@@ -38,6 +43,10 @@ public:
     static std::optional<OdfDocument> fromBytes(const QByteArray& bytes,
                                                 const platform::OfficePackageLimits& limits = {});
     static std::optional<OdfDocument> fromPackage(platform::OfficePackage package);
+    // A template: within TemplatePackageLimits, its parts that a print fills (content.xml,
+    // styles.xml) at most MaxTemplatePartBytes each, which bounds what a print expands. On a
+    // refusal `why` says what is wrong, as the message to the user goes on.
+    static std::optional<OdfDocument> fromTemplateBytes(const QByteArray& bytes, QString* why = nullptr);
 
     OdfKind kind() const { return kind_; }
     // "application/vnd.oasis.opendocument.text" or "...spreadsheet": what toBytes writes.

@@ -349,7 +349,24 @@ QString OdfShapeWriter::pageBreakStyle(const QString& parent)
     styleXml_ += QStringLiteral("<style:style") + attr("style:name", name)
                  + attr("style:family", QStringLiteral("paragraph"))
                  + (parent.isEmpty() ? QString() : attr("style:parent-style-name", parent))
-                 + QStringLiteral("><style:paragraph-properties fo:break-before=\"page\"/></style:style>");
+                 + QStringLiteral("><style:paragraph-properties fo:break-before=\"page\"")
+                 + (parent.isEmpty() ? QStringLiteral(" fo:margin-top=\"0mm\" fo:margin-bottom=\"0mm\"/>"
+                                                      "<style:text-properties fo:font-size=\"1pt\"/>")
+                                     : QStringLiteral("/>"))
+                 + QStringLiteral("</style:style>");
+    return name;
+}
+
+QString OdfShapeWriter::sheetNumberStyle()
+{
+    const QString name = QStringLiteral("kvx_sheet_number");
+    if (!sheetNumberStyled_) {
+        styleXml_ += QStringLiteral("<style:style") + attr("style:name", name)
+                     + attr("style:family", QStringLiteral("paragraph"))
+                     + QStringLiteral("><style:paragraph-properties fo:text-align=\"end\" fo:margin-top=\"0mm\" "
+                                      "fo:margin-bottom=\"0mm\"/></style:style>");
+        sheetNumberStyled_ = true;
+    }
     return name;
 }
 

@@ -38,8 +38,11 @@ public:
     platform::XmlNode appendShapes(platform::XmlNode paragraph, const std::vector<OfficeShape>& shapes,
                                    OfficePoint origin);
 
-    // A paragraph style of the template's `parent` that begins a new page.
+    // A paragraph style of the template's `parent` that begins a new page; without a parent, one
+    // of an empty paragraph a point high.
     QString pageBreakStyle(const QString& parent);
+    // The paragraph style of a sheet's number: at the right, without space around.
+    QString sheetNumberStyle();
 
     // The styles the shapes named, the dashes and the marker, and the pictures.
     void finish(const OfficeDrawingDocument& pictures);
@@ -101,6 +104,7 @@ private:
     bool arrowUsed_ = false;
     int shapes_ = 0;
     int sheetStyles_ = 0;
+    bool sheetNumberStyled_ = false;
 };
 
 // A length of the page as ODF writes it: hundredths of a millimetre as "12.34mm".

@@ -38,6 +38,8 @@ constexpr double PointLabelWidth = 3000;
 constexpr double PointLabelHeight = 500;
 constexpr double ContourLabelWidth = 4000;
 constexpr double ContourLabelHeight = 600;
+// A twentieth of a millimetre.
+constexpr double SheetSlack = 5;
 
 // The paragraph (or heading) of the body the frame is anchored in.
 XmlNode anchorParagraph(XmlNode node)
@@ -263,30 +265,238 @@ void drawPlan(OfficeDrawingDocument& document, ShapeTarget& page, const drawing:
     viewer::walkPlan(points, lines, walk, plan);
 }
 
-void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int section, int copy,
-                          PrintApplication application)
+namespace {
+
+// The template's drawing frame of the section, with its text box; none when the section draws
+// nothing there.
+struct PlanFrame {
+    TemplateFrame frame;
+    XmlNode textBox;
+    explicit operator bool() const { return textBox && frame.width > 0 && frame.height > 0; }
+};
+
+PlanFrame planFrameOf(OdfDocument& filled, const definitions::DefinitionStore& defs, int section,
+                      PrintApplication application)
 {
+    PlanFrame found;
     if (filled.kind() != OdfKind::Text)
-        return;
-    const definitions::DefinitionStore& defs = doc.definitions();
+        return found;
     const QString key = defs.SectionKeys.value(section);
     const FrameMarkers markers = frameMarkers(defs.SchemaVersionCode);
     if (!markers.sectionKeys.contains(key))
-        return;
-    TemplateFrame frame;
-    XmlNode textBox;
+        return found;
     for (const TemplateFrame& f : templateFrames(filled, application)) {
         if (!marksDrawing(f.text, key, markers))
             continue;
-        textBox = odfChild(f.node, OdfDrawNamespace, QStringLiteral("text-box"));
-        if (textBox) {
-            frame = f;
+        found.textBox = odfChild(f.node, OdfDrawNamespace, QStringLiteral("text-box"));
+        if (found.textBox) {
+            found.frame = f;
             break;
         }
     }
-    const double W = frame.width, H = frame.height;
-    if (!textBox || !(W > 0) || !(H > 0))
+    return found;
+}
+
+// The element of the body (a child of office:text) that holds `node`.
+XmlNode bodyLevelOf(const XmlNode& node)
+{
+    for (XmlNode n = node; n && n.isElement(); n = n.parent()) {
+        const XmlNode up = n.parent();
+        if (up && up.isElement() && up.localName() == u"text" && up.namespaceUri() == OdfOfficeNamespace)
+            return n;
+    }
+    return {};
+}
+
+bool isBodyContent(const XmlNode& e)
+{
+    const QString local = e.localName();
+    return (e.namespaceUri() == OdfTextNamespace
+            && (local == u"p" || local == u"h" || local == u"list" || local == u"section"))
+           || (e.namespaceUri() == OdfTableNamespace && local == u"table");
+}
+
+// What a sheet repeats: the body's text from its first paragraph, table, list or section up to
+// the element holding the frame.
+QList<XmlNode> sheetRegion(const XmlNode& top)
+{
+    QList<XmlNode> region;
+    bool started = false;
+    for (const XmlNode& e : top.parent().childElements()) {
+        started = started || isBodyContent(e);
+        if (started)
+            region << e;
+        if (e == top)
+            break;
+    }
+    return region;
+}
+
+// The copy of a sheet begins a page: an empty paragraph of a point's height that breaks before
+// it, so that the copied text keeps its own styles in every format.
+void startPage(OdfShapeWriter& writer, XmlNode first)
+{
+    const platform::XmlDocument d = platform::XmlDocument::parse(
+        QStringLiteral("<text:p xmlns:text=\"") + OdfTextNamespace + QStringLiteral("\" text:style-name=\"")
+        + writer.pageBreakStyle({}) + QStringLiteral("\"/>"));
+    first.insertCopyBefore(d.root());
+}
+
+// "Лист 2 из 8" in a paragraph of its own before the element holding the sheet's frame.
+void numberSheet(OdfShapeWriter& writer, XmlNode top, int number, int count)
+{
+    const platform::XmlDocument d = platform::XmlDocument::parse(
+        QStringLiteral("<text:p xmlns:text=\"") + OdfTextNamespace + QStringLiteral("\" text:style-name=\"")
+        + writer.sheetNumberStyle() + QStringLiteral("\">Лист ") + QString::number(number) + QStringLiteral(" из ")
+        + QString::number(count) + QStringLiteral("</text:p>"));
+    top.insertCopyBefore(d.root());
+}
+
+XmlNode contentAutomaticStyles(OdfDocument& d)
+{
+    XmlNode root = d.content().root();
+    if (const XmlNode found = odfChild(root, OdfOfficeNamespace, QStringLiteral("automatic-styles")))
+        return found;
+    const platform::XmlDocument made = platform::XmlDocument::parse(
+        QStringLiteral("<office:automatic-styles xmlns:office=\"") + OdfOfficeNamespace + QStringLiteral("\"/>"));
+    XmlNode body = odfChild(root, OdfOfficeNamespace, QStringLiteral("body"));
+    return body ? body.insertCopyBefore(made.root()) : root.appendCopy(made.root());
+}
+
+// A new automatic style of the content that gives what style `name` of `family` gives, with
+// `attribute` set on its `properties`: a copy of an automatic style, or one derived from a
+// common style. Its name.
+QString restyled(OdfDocument& d, const QString& name, const QString& family, const QString& properties,
+                 const QString& attribute, const QString& value, const QString& newName)
+{
+    XmlNode automatic = contentAutomaticStyles(d);
+    if (!automatic)
+        return name;
+    const XmlNode old = styleNamed(d, name);
+    XmlNode made;
+    if (old && old.parent().localName() == u"automatic-styles") {
+        made = automatic.appendCopy(old);
+    } else {
+        const platform::XmlDocument fresh =
+            platform::XmlDocument::parse(QStringLiteral("<style:style xmlns:style=\"") + OdfStyleNamespace
+                                         + QStringLiteral("\" style:family=\"") + family + QStringLiteral("\"/>"));
+        made = automatic.appendCopy(fresh.root());
+        if (made && old)
+            made.setAttribute(QStringLiteral("style:parent-style-name"), name);
+    }
+    if (!made)
+        return name;
+    QString nameAttribute = QStringLiteral("style:name");
+    for (const platform::XmlAttribute& a : made.attributes())
+        if (a.localName == u"name" && a.namespaceUri == OdfStyleNamespace)
+            nameAttribute = a.name;
+    made.setAttribute(nameAttribute, newName);
+    if (XmlNode props = odfChild(made, OdfStyleNamespace, properties)) {
+        props.setAttribute(attribute, value);
+        return newName;
+    }
+    const platform::XmlDocument fresh = platform::XmlDocument::parse(
+        QStringLiteral("<style:") + properties + QStringLiteral(" xmlns:style=\"") + OdfStyleNamespace
+        + QStringLiteral("\" xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" ") + attribute
+        + QStringLiteral("=\"") + value + QStringLiteral("\"/>"));
+    made.appendCopy(fresh.root());
+    return newName;
+}
+
+void setStyleName(XmlNode e, const QString& style)
+{
+    QString attribute = e.prefix() + QStringLiteral(":style-name");
+    for (const platform::XmlAttribute& a : e.attributes())
+        if (a.localName == u"style-name")
+            attribute = a.name;
+    e.setAttribute(attribute, style);
+}
+
+// The drawing stays in its frame in every office program: the frame lets text run through it,
+// so no program lays the frame's paragraph out below it and the shapes with it, and the
+// paragraph keeps the frame's place before what follows it by its space below.
+void keepDrawingInFrame(OdfDocument& d, XmlNode frame, XmlNode paragraph, double bottom)
+{
+    setStyleName(frame,
+                 restyled(d, frame.attributeByLocalName(QStringLiteral("style-name")).value_or(QString()),
+                          QStringLiteral("graphic"), QStringLiteral("graphic-properties"), QStringLiteral("style:wrap"),
+                          QStringLiteral("run-through"), QStringLiteral("kvx_drawing_frame")));
+    setStyleName(paragraph,
+                 restyled(d, paragraph.attributeByLocalName(QStringLiteral("style-name")).value_or(QString()),
+                          QStringLiteral("paragraph"), QStringLiteral("paragraph-properties"),
+                          QStringLiteral("fo:margin-bottom"), odfMillimetres(std::max(0.0, bottom)),
+                          QStringLiteral("kvx_drawing_paragraph")));
+}
+
+bool hasSectionPicture(document::Document& doc, int section, int copy)
+{
+    const definitions::DefinitionStore& defs = doc.definitions();
+    const int row =
+        defs.НомерЗакладки(QStringLiteral("КР") + defs.SectionKeys.value(section) + QStringLiteral("Чертеж"));
+    return row >= 0
+           && !frame::trimSpaces(doc.Элемент(copy > 1 ? document::elementCode(copy, row) : row).text()).isEmpty();
+}
+
+// What the plan covers: its points and lines, the registered raster under them.
+struct PlanExtent {
+    drawing::DrawingData data;
+    const document::RasterRecord* raster = nullptr;
+    bool withRaster = false;
+    drawing::Extent e;
+    double dX = 1;
+    double dY = 1;
+    bool empty() const { return data.DrawingPointArray.empty() && data.DrawingLineArray.empty() && !withRaster; }
+};
+
+void collectPlan(document::Document& doc, int section, int copy, PlanExtent& plan)
+{
+    drawing::CollectDrawingData(doc, section, copy, plan.data);
+    // The registered raster lies under the plan, the extent widened to it as the scale is.
+    plan.raster = document::RasterTable().find(section, copy);
+    const document::RasterRecord* raster = plan.raster;
+    plan.withRaster = raster && raster->Registered && raster->WorldMaxX > raster->WorldMinX
+                      && raster->WorldMaxY > raster->WorldMinY && QFileInfo(raster->FileName).isReadable();
+    if (plan.empty())
         return;
+    int last = -1;
+    plan.e = drawing::PointsExtent(plan.data.DrawingPointArray, 0, last, plan.data.DrawingLineArray);
+    if (plan.withRaster)
+        drawing::widenByRaster(plan.e, *raster);
+    plan.dX = plan.e.maxX - plan.e.minX > 0 ? plan.e.maxX - plan.e.minX : 1;
+    plan.dY = plan.e.maxY - plan.e.minY > 0 ? plan.e.maxY - plan.e.minY : 1;
+}
+
+} // namespace
+
+std::optional<DrawnScale> drawnPlanScale(OdfDocument& unfilled, document::Document& doc, int section, int copy,
+                                         PrintApplication application)
+{
+    const definitions::DefinitionStore& defs = doc.definitions();
+    const int row = scaleFieldRow(defs, defs.SectionKeys.value(section));
+    if (row < 0 || !frame::trimSpaces(doc.Элемент(document::elementCode(std::max(copy, 1), row)).text()).isEmpty())
+        return std::nullopt;
+    const PlanFrame f = planFrameOf(unfilled, defs, section, application);
+    if (!f || hasSectionPicture(doc, section, copy))
+        return std::nullopt;
+    PlanExtent plan;
+    collectPlan(doc, section, copy, plan);
+    if (plan.empty())
+        return std::nullopt;
+    const double scale = printScale(doc, section, copy, plan.dX, plan.dY, f.frame.width, f.frame.height);
+    if (!(scale > 0))
+        return std::nullopt;
+    return DrawnScale{row, scale};
+}
+
+void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int section, int copy,
+                          PrintApplication application)
+{
+    const PlanFrame found = planFrameOf(filled, doc.definitions(), section, application);
+    if (!found)
+        return;
+    const TemplateFrame& frame = found.frame;
+    const XmlNode textBox = found.textBox;
+    const double W = frame.width, H = frame.height;
 
     OfficeDrawingDocument pictures;
     OdfShapeWriter writer(filled);
@@ -304,6 +514,7 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
     if (!paragraph)
         return;
     const OfficePoint offset = frameOffset(filled, frame.node, W);
+    keepDrawingInFrame(filled, frame.node, paragraph, offset.Y + H);
     if (!picture.shapes.empty()) {
         clearMarker(textBox);
         writer.appendShapes(paragraph, picture.shapes, MakePoint(-offset.X, -offset.Y));
@@ -311,22 +522,16 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
         return;
     }
 
-    drawing::DrawingData data;
-    drawing::CollectDrawingData(doc, section, copy, data);
-    const drawing::PointArray& points = data.DrawingPointArray;
-    const drawing::LineArray& lines = data.DrawingLineArray;
-    // The registered raster lies under the plan, the extent widened to it as the scale is.
-    const document::RasterRecord* raster = document::RasterTable().find(section, copy);
-    const bool withRaster = raster && raster->Registered && raster->WorldMaxX > raster->WorldMinX
-                            && raster->WorldMaxY > raster->WorldMinY && QFileInfo(raster->FileName).isReadable();
-    if (points.empty() && lines.empty() && !withRaster)
+    PlanExtent plan;
+    collectPlan(doc, section, copy, plan);
+    if (plan.empty())
         return;
-    int last = -1;
-    drawing::Extent e = drawing::PointsExtent(points, 0, last, lines);
-    if (withRaster)
-        drawing::widenByRaster(e, *raster);
-    const double dX = e.maxX - e.minX > 0 ? e.maxX - e.minX : 1;
-    const double dY = e.maxY - e.minY > 0 ? e.maxY - e.minY : 1;
+    const drawing::PointArray& points = plan.data.DrawingPointArray;
+    const drawing::LineArray& lines = plan.data.DrawingLineArray;
+    const document::RasterRecord* raster = plan.raster;
+    const bool withRaster = plan.withRaster;
+    const drawing::Extent& e = plan.e;
+    const double dX = plan.dX, dY = plan.dY;
     PlanLayout layout{e.minX, e.maxX, e.minY, e.maxY, printScale(doc, section, copy, dX, dY, W, H), shortNumbers(doc)};
     if (!(layout.scale > 0))
         return;
@@ -336,8 +541,10 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
     // The sheets of the frame's size the drawing covers; one drawing that fits is centred.
     const double totalWidth = (e.maxY - e.minY) * layout.unitsPerMetre();
     const double totalHeight = (e.maxX - e.minX) * layout.unitsPerMetre();
-    const int columns = std::max(1, int(std::ceil(totalWidth / W - 1e-9)));
-    const int rows = std::max(1, int(std::ceil(totalHeight / H - 1e-9)));
+    // A frame measured in inches (a Word template's) comes a hair short of its millimetres: what
+    // overshoots by less than SheetSlack needs no sheet of its own.
+    const int columns = std::max(1, int(std::ceil((totalWidth - SheetSlack) / W)));
+    const int rows = std::max(1, int(std::ceil((totalHeight - SheetSlack) / H)));
     constexpr int MaxSheets = 400;
     if (columns * rows > MaxSheets)
         return;
@@ -347,8 +554,13 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
             origins[size_t(r * columns + c)] = MakePoint(c * W, r * H);
-    if (sheets.size() == 1)
+    if (sheets.size() == 1) {
         origins[0] = MakePoint(-(W - totalWidth) / 2, -(H - totalHeight) / 2);
+        const drawing::ClipRect inFrame{origins[0].X, origins[0].Y, origins[0].X + W, origins[0].Y + H};
+        for (size_t i = 0; i < page.shapes.size() && i < page.placements.size(); ++i)
+            if (page.shapes[i].kind == ShapeKind::Text)
+                keepTextInside(page.shapes[i], page.placements[i].anchor, inFrame);
+    }
     // The raster only on a drawing of one sheet: a picture is not cut at a sheet's edge.
     if (withRaster && sheets.size() == 1) {
         RecordingPage under;
@@ -388,39 +600,52 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
             used.push_back(i);
     if (used.empty())
         return;
-    // Further sheets: copies of the frame's paragraph, each on a page of its own, made before the
-    // frame is filled.
+    // Further sheets: each a page of its own repeating the template's text above the frame
+    // (heading, requisites, scale) with the frame, made before the frames are filled; every
+    // sheet states its number as the sheet dialog numbers it.
     std::vector<XmlNode> boxes{textBox};
     std::vector<XmlNode> paragraphs{paragraph};
     if (used.size() > 1) {
+        // A frame outside the body's text (in a section's own frame, say) repeats its paragraph alone.
+        const XmlNode bodyLevel = bodyLevelOf(paragraph);
+        const XmlNode top = bodyLevel ? bodyLevel : paragraph;
+        const QList<XmlNode> region = bodyLevel ? sheetRegion(top) : QList<XmlNode>{paragraph};
         int frameIndex = 0;
-        const QList<XmlNode> framesThere = paragraph.descendantElements({QStringLiteral("frame")});
+        const QList<XmlNode> framesThere = top.descendantElements({QStringLiteral("frame")});
         for (int i = 0; i < framesThere.size(); ++i)
             if (framesThere[i] == frame.node)
                 frameIndex = i;
-        const QString breakStyle =
-            writer.pageBreakStyle(paragraph.attributeByLocalName(QStringLiteral("style-name")).value_or(QString()));
-        XmlNode previous = paragraph;
-        for (size_t k = 1; k < used.size(); ++k) {
-            XmlNode next = previous.nextSibling();
-            XmlNode copyOf = next ? next.insertCopyBefore(paragraph) : paragraph.parent().appendCopy(paragraph);
-            if (!copyOf)
+        std::vector<XmlNode> tops{top};
+        XmlNode previous = top;
+        for (size_t k = 1; k < used.size() && !region.isEmpty(); ++k) {
+            XmlNode first, topCopy;
+            for (const XmlNode& e : region) {
+                XmlNode next = previous.nextSibling();
+                XmlNode copyOf = next ? next.insertCopyBefore(e) : previous.parent().appendCopy(e);
+                if (!copyOf)
+                    break;
+                if (!first)
+                    first = copyOf;
+                if (e == top)
+                    topCopy = copyOf;
+                previous = copyOf;
+            }
+            if (!topCopy)
                 break;
-            QString styleAttribute = paragraph.prefix() + QStringLiteral(":style-name");
-            for (const platform::XmlAttribute& a : copyOf.attributes())
-                if (a.localName == u"style-name")
-                    styleAttribute = a.name;
-            copyOf.setAttribute(styleAttribute, breakStyle);
-            const QList<XmlNode> copies = copyOf.descendantElements({QStringLiteral("frame")});
-            const XmlNode box = frameIndex < copies.size()
-                                    ? odfChild(copies[frameIndex], OdfDrawNamespace, QStringLiteral("text-box"))
-                                    : XmlNode();
-            if (!box)
+            startPage(writer, first);
+            const QList<XmlNode> copies = topCopy.descendantElements({QStringLiteral("frame")});
+            const XmlNode frameCopy = frameIndex < copies.size() ? copies[frameIndex] : XmlNode();
+            const XmlNode box =
+                frameCopy ? odfChild(frameCopy, OdfDrawNamespace, QStringLiteral("text-box")) : XmlNode();
+            const XmlNode anchor = frameCopy ? anchorParagraph(frameCopy) : XmlNode();
+            if (!box || !anchor)
                 break;
             boxes.push_back(box);
-            paragraphs.push_back(copyOf);
-            previous = copyOf;
+            paragraphs.push_back(anchor);
+            tops.push_back(topCopy);
         }
+        for (size_t k = 0; k < tops.size(); ++k)
+            numberSheet(writer, tops[k], int(used[k]) + 1, int(sheets.size()));
     }
     for (size_t k = 0; k < used.size() && k < boxes.size(); ++k) {
         clearMarker(boxes[k]);

@@ -7,9 +7,11 @@
 // written, a contour of one point left without one, at the scale of the copy's field
 // "Масштаб 1:" (empty: the smallest scale at which the drawing fits the frame, the field left
 // as it is), Y across the frame's width and X along its height. A drawing larger than the frame
-// goes on further sheets of the frame's size, each a copy of the frame's paragraph on a page of
-// its own holding the part of the drawing in its frame (plan_sheets.h); sheets with nothing on
-// them are left out. A picture named by the copy's field
+// goes on further sheets of the frame's size, each on a page of its own repeating the template's
+// text above the frame (heading, requisites, scale) and holding the part of the drawing in its
+// frame (plan_sheets.h), every sheet headed "Лист N из M" as the sheet dialog numbers it; sheets
+// with nothing on them are left out. The frame lets text run through it, so that no office
+// program lays the drawing out below it. A picture named by the copy's field
 // "КР" + key + "Чертеж" takes the frame in place of the drawing.
 //
 //     drawPlanIntoDocument(filled, doc, section, copy, PrintApplication::Writer);
@@ -19,6 +21,7 @@
 #include "printing/office_drawing.h"
 #include "printing/template_lookup.h"
 
+#include <optional>
 #include <vector>
 
 namespace kvx::document {
@@ -54,6 +57,16 @@ struct PlanLayout {
 void drawPlan(OfficeDrawingDocument& document, ShapeTarget& page, const drawing::PointArray& points,
               const drawing::LineArray& lines, const PlanLayout& layout, ShapeTarget* textObject,
               const LabelStyleTable& labels = {}, SheetPlacement* placement = nullptr);
+
+// The scale a copy whose field "Масштаб 1:" is empty is drawn at, for the page to state it (the
+// field left empty): the field's row and the denominator; none when the field holds a value or
+// nothing is drawn.
+struct DrawnScale {
+    int row = -1;
+    double scale = 0;
+};
+std::optional<DrawnScale> drawnPlanScale(OdfDocument& unfilled, document::Document& doc, int section, int copy,
+                                         PrintApplication application);
 
 // The drawing (or picture) of copy `copy` of `section` into the drawing frames of the filled
 // document; nothing when the section draws nothing or the template has no such frame.

@@ -106,6 +106,12 @@ int SheetGrid::sheetOf(OfficePoint p) const
     return index(p.Y, height, rows) * columns + index(p.X, width, columns);
 }
 
+ClipRect SheetGrid::frame(int sheet) const
+{
+    const int r = sheet / columns, c = sheet % columns;
+    return {c * width, r * height, (c + 1) * width, (r + 1) * height};
+}
+
 ClipRect SheetGrid::area(int sheet) const
 {
     const int r = sheet / columns, c = sheet % columns;
@@ -122,7 +128,10 @@ std::vector<std::vector<OfficeShape>> SheetGrid::split(const std::vector<OfficeS
         const OfficeShape& s = shapes[i];
         const SheetPlacement placement = i < placements.size() ? placements[i] : SheetPlacement{false, s.Position};
         if (!placement.cut || !cuttable(s.kind)) {
-            sheets[size_t(sheetOf(placement.anchor))].push_back(s);
+            const int sheet = sheetOf(placement.anchor);
+            sheets[size_t(sheet)].push_back(s);
+            if (s.kind == ShapeKind::Text)
+                keepTextInside(sheets[size_t(sheet)].back(), placement.anchor, frame(sheet));
             continue;
         }
         const ClipRect b = boundsOf(s);
@@ -132,6 +141,25 @@ std::vector<std::vector<OfficeShape>> SheetGrid::split(const std::vector<OfficeS
                 appendShapeInside(s, area(r * columns + c), sheets[size_t(r * columns + c)]);
     }
     return sheets;
+}
+
+void keepTextInside(OfficeShape& text, OfficePoint anchor, const ClipRect& frame)
+{
+    // One axis at a time: the box's start and length along it, the frame's ends and the point.
+    const auto inside = [](double& start, double length, double low, double high, double point) {
+        if (start >= low && start + length <= high)
+            return;
+        const double mirrored = 2 * point - (start + length);
+        if (mirrored >= low && mirrored + length <= high)
+            start = mirrored;
+        else if (start + length > high)
+            start = std::max(low, high - length);
+        else
+            start = low;
+    };
+    const double w = std::abs(text.Size.Width), h = std::abs(text.Size.Height);
+    inside(text.Position.X, w, frame.minX, frame.maxX, anchor.X);
+    inside(text.Position.Y, h, frame.minY, frame.maxY, anchor.Y);
 }
 
 void appendShapeInside(const OfficeShape& shape, const ClipRect& area, std::vector<OfficeShape>& out)

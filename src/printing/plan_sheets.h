@@ -4,7 +4,8 @@
 // the sheets side by side make the whole. Lines and outlines are cut at a sheet's edge (a line's
 // arrow kept only on an end that was not cut), a filled shape is clipped with its fill, a circle
 // crossing an edge is cut as a ring of chords; a symbol or a label stays whole on the one sheet
-// that holds its point. At the drawing's outer edges a sheet reaches a millimetre past its
+// that holds its point, a label's box moved inside that sheet's frame where it would leave it
+// (to the other side of its point, else against the edge it crossed). At the drawing's outer edges a sheet reaches a millimetre past its
 // frame, so that a double line along such an edge keeps its outer line.
 //
 //     const SheetGrid grid{W, H, columns, rows};
@@ -36,10 +37,16 @@ struct SheetGrid {
     int sheetOf(OfficePoint p) const;
     // The sheet's part of the page, a millimetre wider at the drawing's outer edges.
     drawing::ClipRect area(int sheet) const;
+    // The sheet's frame on the page.
+    drawing::ClipRect frame(int sheet) const;
     // Every sheet's shapes in drawing order; `placements` stands beside `shapes`.
     std::vector<std::vector<OfficeShape>> split(const std::vector<OfficeShape>& shapes,
                                                 const std::vector<SheetPlacement>& placements) const;
 };
+
+// A text's box that leaves `frame` moved inside it: mirrored to the other side of `anchor` (its
+// point) across the edge it crosses, and where that does not serve, laid against that edge.
+void keepTextInside(OfficeShape& text, OfficePoint anchor, const drawing::ClipRect& frame);
 
 // The parts of a line, polygon, polyline, ellipse or rectangle inside `area`, appended to `out`:
 // the shape itself when it lies wholly inside.

@@ -24,7 +24,7 @@ QString questionOf(PrintApplication application)
 {
     switch (application) {
     case PrintApplication::Word: return QStringLiteral("Печатать текущий раздел?");
-    case PrintApplication::Writer: return QStringLiteral("Печатать текущий раздел в Writer (OpenOffice.org)?");
+    case PrintApplication::Writer: return QStringLiteral("Печатать текущий раздел в LibreOffice Writer?");
     case PrintApplication::Excel: break;
     }
     return QStringLiteral("Печатать текущий раздел в Excel?");

@@ -61,6 +61,29 @@ QString unreadableTemplateText(const QString& path)
     return QStringLiteral("Невозможно прочитать файл шаблона: ") + path + u'.';
 }
 
+// A denominator as the field would hold it: "36", "2,5".
+QString scaleText(double scale)
+{
+    return QString::number(scale, 'g', 12).replace(u'.', u',');
+}
+
+QString damagedTemplateText(const QString& path, const QString& why)
+{
+    return QStringLiteral("Невозможно прочитать файл шаблона: ") + QDir::toNativeSeparators(path) + QStringLiteral(": ")
+           + why + u'.';
+}
+
+QString tooLargeText(const QString& path)
+{
+    return QStringLiteral("Документ не сохранен: ") + QDir::toNativeSeparators(path)
+           + QStringLiteral(". Шаблон, заполненный данными раздела, дает документ больше допустимого размера.");
+}
+
+QString missingTemplateText(const QString& path)
+{
+    return QStringLiteral("Файл шаблона не найден: ") + QDir::toNativeSeparators(path);
+}
+
 // Without LibreOffice: what to install, as the table import says it.
 QString noConverterText(PrintApplication application)
 {
@@ -85,16 +108,18 @@ QString notSavedText(const QString& path, const QString& why)
 // The templates of one print, each read (and converted) once.
 class TemplateLoader {
 public:
-    enum class Outcome { Ready, Unreadable, NoConverter };
+    enum class Outcome { Ready, Unreadable, NoConverter, Damaged };
 
     explicit TemplateLoader(PrintApplication application) : application_(application) {}
 
-    Outcome load(const QString& path, const OdfDocument*& out)
+    Outcome load(const QString& path, const OdfDocument*& out, QString* why = nullptr)
     {
         auto it = loaded_.find(path);
         if (it == loaded_.end())
             it = loaded_.insert(path, read(path));
         out = it->document ? &*it->document : nullptr;
+        if (why)
+            *why = it->failure;
         return it->outcome;
     }
 
@@ -102,6 +127,7 @@ private:
     struct Loaded {
         Outcome outcome = Outcome::Unreadable;
         std::optional<OdfDocument> document;
+        QString failure;
     };
 
     OdfKind wantedKind() const
@@ -115,6 +141,9 @@ private:
         TemplateReading t = readTemplate(path, wantedKind());
         if (t.outcome == TemplateReading::Outcome::NoConverter) {
             r.outcome = Outcome::NoConverter;
+        } else if (t.outcome == TemplateReading::Outcome::Damaged) {
+            r.outcome = Outcome::Damaged;
+            r.failure = t.failure;
         } else if (t.document && t.document->kind() == wantedKind()) {
             r.outcome = Outcome::Ready;
             r.document = std::move(t.document);
@@ -323,24 +352,38 @@ PrintOutcome printCopies(document::Document& doc, PrintApplication application,
     for (const auto& [section, copy] : copies) {
         const TemplateChoice choice = findTemplate(doc, section, copy, application, templatesFolder());
         const OdfDocument* templateDocument = nullptr;
+        QString why;
         const TemplateLoader::Outcome loaded =
-            choice.found ? loader.load(choice.path, templateDocument) : TemplateLoader::Outcome::Unreadable;
+            choice.found ? loader.load(choice.path, templateDocument, &why) : TemplateLoader::Outcome::Unreadable;
         if (!templateDocument) {
             if (!reported.contains(choice.path))
-                warn(loaded == TemplateLoader::Outcome::NoConverter ? noConverterText(application)
-                                                                    : unreadableTemplateText(choice.path));
+                warn(!choice.found                                    ? missingTemplateText(choice.path)
+                     : loaded == TemplateLoader::Outcome::NoConverter ? noConverterText(application)
+                     : loaded == TemplateLoader::Outcome::Damaged     ? damagedTemplateText(choice.path, why)
+                                                                      : unreadableTemplateText(choice.path));
             reported << choice.path;
             continue;
         }
         OdfDocument document = templateDocument->clone();
         values.setCopy(section, copy);
-        fillTemplate(document, values);
+        if (const std::optional<DrawnScale> drawn = drawnPlanScale(document, doc, section, copy, application))
+            values.setStandIn(drawn->row, scaleText(drawn->scale));
+        const QString target = Files::join(
+            folder, printedDocumentName(projectName, doc.definitions(), section, copy, printedExtension(application)));
+        if (!fillTemplate(document, values)) {
+            warn(tooLargeText(target));
+            continue;
+        }
         if (settings.pageNumbers)
             addPageNumbers(document);
         drawPlanIntoDocument(document, doc, section, copy, application);
-        filled.append({Files::join(folder, printedDocumentName(projectName, doc.definitions(), section, copy,
-                                                               printedExtension(application))),
-                       document.toBytes()});
+        QByteArray bytes = document.toBytes();
+        // What the program's own reader would refuse is not written.
+        if (!platform::OfficePackage::read(bytes)) {
+            warn(tooLargeText(target));
+            continue;
+        }
+        filled.append({target, std::move(bytes)});
     }
     if (filled.isEmpty()) {
         status(QStringLiteral("Готово."));
@@ -379,8 +422,8 @@ void printMarked(PrintApplication application, bool currentOnly)
         printCopies(doc, application, markedCopies(doc, flags), projectName, documentsFolder());
     // What went to the printer is not shown as well.
     for (const QString& path : outcome.written)
-        if (!outcome.sent.contains(path))
-            platform::Desktop::openDocument(path);
+        if (!outcome.sent.contains(path) && !platform::Desktop::openDocument(path))
+            warn(noViewerText(QStringLiteral("документ"), path));
 }
 
 } // namespace

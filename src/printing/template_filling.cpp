@@ -28,6 +28,7 @@ void TemplateValues::setCopy(int section, int copy)
 {
     section_ = section;
     copy_ = copy;
+    standIns_.clear();
 }
 
 int TemplateValues::copyOfSection(int section)
@@ -91,7 +92,12 @@ std::optional<QString> TemplateValues::knownValue(const QString& name, const QSt
             return dataRow > 0 ? withFormulaSymbols(grid->textMatrix(dataRow, column)) : QString();
     if (const int row = d.НомерЗакладки(name); row >= 0) {
         const int copy = copyOfSection(doc_.sectionOfRow(row));
-        return copy ? withFormulaSymbols(shownValue(copy, row)) : QString();
+        if (!copy)
+            return QString();
+        QString shown = shownValue(copy, row);
+        if (copy == copy_ && standIns_.contains(row) && shown.trimmed().isEmpty())
+            return standIns_.value(row);
+        return withFormulaSymbols(std::move(shown));
     }
     if (const int c = columnRow(name); c >= 0) {
         const FlexGrid* g = tableOf(c);
@@ -247,9 +253,12 @@ class PartFiller {
 public:
     explicit PartFiller(TemplateValues& values) : values_(values) {}
 
+    // False once the filling went past what one document may expand to; it stops there.
+    bool withinBounds() const { return characters_ >= 0 && elements_ >= 0; }
+
     void fill(const XmlDocument& part)
     {
-        if (part.isNull())
+        if (part.isNull() || !withinBounds())
             return;
         QList<std::pair<XmlNode, int>> templateRows;
         QList<XmlNode> rest;
@@ -264,6 +273,14 @@ private:
     static bool isTableRow(const XmlNode& e)
     {
         return e.localName() == u"table-row" && e.namespaceUri() == OdfTableNamespace;
+    }
+
+    static qint64 elementCount(const XmlNode& e)
+    {
+        qint64 n = 1;
+        for (const XmlNode& c : e.childElements())
+            n += elementCount(c);
+        return n;
     }
 
     static QList<XmlNode> paragraphs(const XmlNode& under)
@@ -325,6 +342,11 @@ private:
         context.tableId = values_.tableIdOf(column);
         context.grid = values_.tableOf(column);
         const int rows = context.grid ? std::max(1, context.grid->rows() - 1) : 1;
+        if (!withinBounds())
+            return;
+        elements_ -= elementCount(row) * rows;
+        if (!withinBounds())
+            return;
         for (int r = 1; r <= rows; ++r) {
             XmlNode copy = row.insertCopyBefore(row);
             copy.removeAttribute(QStringLiteral("table:number-rows-repeated"));
@@ -360,6 +382,9 @@ private:
         for (qsizetype k = tags.size() - 1; k >= 0; --k) {
             const Tag& t = tags[k];
             const QString v = values_.value(t.name, context.tableId, context.grid, context.dataRow);
+            characters_ -= v.size();
+            if (!withinBounds())
+                return;
             const qsizetype first = runAt(t.start);
             const qsizetype last = runAt(t.end - 1);
             Run& a = runs[first];
@@ -383,15 +408,18 @@ private:
     }
 
     TemplateValues& values_;
+    qint64 characters_ = MaxFilledCharacters;
+    qint64 elements_ = MaxRepeatedElements;
 };
 
 } // namespace
 
-void fillTemplate(OdfDocument& document, TemplateValues& values)
+bool fillTemplate(OdfDocument& document, TemplateValues& values)
 {
     PartFiller filler(values);
     filler.fill(document.content());
     filler.fill(document.styles());
+    return filler.withinBounds();
 }
 
 } // namespace kvx::printing

@@ -29,7 +29,11 @@ class TemplateValues {
 public:
     explicit TemplateValues(document::Document& doc);
 
+    // Also forgets the stand-ins.
     void setCopy(int section, int copy);
+    // What field `row` of the printed copy prints while it is empty (the scale a plan is drawn
+    // at); the field itself is left as it is.
+    void setStandIn(int row, const QString& text) { standIns_.insert(row, text); }
     // Empty values of known tags print "-".
     void setDashes(bool on) { dashes_ = on; }
     int section() const { return section_; }
@@ -58,13 +62,21 @@ private:
     document::Document& doc_;
     QHash<QString, int> columnRows_;
     QHash<int, int> firstAddedCopy_;
+    QHash<int, QString> standIns_;
     int section_ = -1;
     int copy_ = 0;
     bool dashes_ = false;
 };
 
-// Fills the template's text (body, headers, footers, frames, table cells) in place.
-void fillTemplate(OdfDocument& document, TemplateValues& values);
+// What one document may expand to: the characters of the values written, the elements of the
+// rows repeated.
+inline constexpr qint64 MaxFilledCharacters = qint64(32) * 1024 * 1024;
+inline constexpr qint64 MaxRepeatedElements = qint64(2) * 1024 * 1024;
+
+// Fills the template's text (body, headers, footers, frames, table cells) in place. False when
+// the filling would go past the bounds above: it stops there, and the document is not to be
+// written.
+bool fillTemplate(OdfDocument& document, TemplateValues& values);
 
 // A formula's tags ("<sqrt>", "<2>" ...) as the characters they stand for.
 QString withFormulaSymbols(QString text);

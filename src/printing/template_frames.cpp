@@ -326,6 +326,7 @@ FrameReading readDrawingFrame(const QString& path, PrintApplication application,
         r.failure =
             QStringLiteral("Не удалось преобразовать файл шаблона: ") + path + QStringLiteral(". Ошибка: ") + t.failure;
         break;
+    case TemplateReading::Outcome::Damaged: // no frame to measure, as with no file
     case TemplateReading::Outcome::Unreadable: break;
     }
     return r;

@@ -44,6 +44,23 @@ Converted convertedTemplate(const QString& path, const QByteArray& bytes, OdfKin
     return {conversion.outputs[0], {}};
 }
 
+enum class FileKind { OpenDocument, Office, Other };
+
+// What the bytes are by their signature: a ZIP package is an OpenDocument unless it holds the
+// content types of an OOXML file; an OLE compound file (".dot", ".xlt") and RTF are Office's.
+FileKind kindOf(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xD0\xCF\x11\xE0") || bytes.startsWith("{\\rtf"))
+        return FileKind::Office;
+    if (!bytes.startsWith("PK\x03\x04"))
+        return FileKind::Other;
+    const platform::OfficePackageReader reader(bytes);
+    for (int i = 0; reader.isOpen() && i < reader.entryCount(); ++i)
+        if (reader.entryName(i) == u"[Content_Types].xml")
+            return FileKind::Office;
+    return FileKind::OpenDocument;
+}
+
 } // namespace
 
 TemplateReading readTemplate(const QString& path, OdfKind convertTo, bool convert)
@@ -56,10 +73,22 @@ TemplateReading readTemplate(const QString& path, OdfKind convertTo, bool conver
     const std::optional<QByteArray> bytes = files.readBytes(path);
     if (!bytes)
         return r;
-    r.document = OdfDocument::fromBytes(*bytes);
+    QString why;
+    r.document = OdfDocument::fromTemplateBytes(*bytes, &why);
     if (r.document) {
         r.outcome = TemplateReading::Outcome::Ready;
         return r;
+    }
+    switch (kindOf(*bytes)) {
+    case FileKind::OpenDocument:
+        r.outcome = TemplateReading::Outcome::Damaged;
+        r.failure = why;
+        return r;
+    case FileKind::Other:
+        r.outcome = TemplateReading::Outcome::Damaged;
+        r.failure = QStringLiteral("файл не является шаблоном Writer, Microsoft Word или Microsoft Excel");
+        return r;
+    case FileKind::Office: break;
     }
     if (!convert)
         return r;

@@ -14,6 +14,9 @@
 #include "platform/text_codec.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <vector>
 
 namespace kvx::project {
 
@@ -35,44 +38,80 @@ bool isStyleColumn(const QString& kindCode)
     return kindCode == QLatin1String("1") || kindCode == QLatin1String("2") || kindCode == QLatin1String("3");
 }
 
-// Writes records as text, or straight as the file's bytes (no text of the whole file first),
-// a line at a time. With a block sink the bytes go to it whenever a block is full, so a large
-// project is never held whole and the buffer stays warm.
+// Writes records as text, or straight as the file's bytes: each piece is encoded into the
+// writer's own buffer as it comes, no text of a line or of the file first. With a block sink
+// the bytes go to it whenever a block is full, so a large project is never held whole and the
+// buffer stays warm.
 class Writer {
 public:
     using BlockSink = std::function<bool(QByteArrayView)>;
     explicit Writer(QString& text) : text_(&text) {}
     explicit Writer(QByteArray& bytes, const BlockSink* sink = nullptr) : bytes_(&bytes), sink_(sink)
     {
-        if (sink_)
-            bytes_->reserve(BlockSize + (1 << 12));
+        used_ = bytes_->size();
+        bytes_->resize(std::max(used_ + (1 << 12), sink_ ? BlockSize + (1 << 12) : qsizetype(0)));
+        data_ = bytes_->data();
     }
 
-    Writer& field(const QString& value)
+    Writer& field(const QString& value) { return field(QAnyStringView(value)); }
+    // Fields written once by appendField for many records (a row's key, copy, table and row),
+    // encoded once for the bytes.
+    struct Fields {
+        QString text;
+        QByteArray bytes;
+        bool lossless = true;
+    };
+    Fields prepared(QString written) const
     {
-        if (!line_.isEmpty())
-            line_ += u',';
-        appendField(line_, value);
+        Fields f;
+        if (bytes_)
+            f.lossless = platform::TextCodec::appendEncoded(written, f.bytes);
+        f.text = std::move(written);
+        return f;
+    }
+    // `row` set to the fields of `table` and a row number after them.
+    void prepareRow(Fields& row, const Fields& table, int number) const
+    {
+        row.lossless = table.lossless;
+        if (bytes_) {
+            char digits[16];
+            const qsizetype n = std::to_chars(digits, digits + sizeof digits, number).ptr - digits;
+            const qsizetype t = table.bytes.size();
+            row.bytes.resize(t + n + 2);
+            char* d = row.bytes.data();
+            std::memcpy(d, table.bytes.constData(), size_t(t));
+            d[t] = '"';
+            std::memcpy(d + t + 1, digits, size_t(n));
+            d[t + n + 1] = '"';
+        } else {
+            row.text.resize(0);
+            row.text += table.text;
+            row.text += u'"';
+            row.text += QString::number(number);
+            row.text += u'"';
+        }
+    }
+    Writer& fields(const Fields& written)
+    {
+        separate();
+        if (text_) {
+            text_->append(written.text);
+        } else {
+            std::memcpy(room(written.bytes.size()), written.bytes.constData(), size_t(written.bytes.size()));
+            used_ += written.bytes.size();
+            lossless_ = lossless_ && written.lossless;
+        }
         return *this;
     }
-    // Fields written once by appendField for many records (a row's key, copy, table and row).
-    Writer& fields(const QString& written)
-    {
-        if (!line_.isEmpty())
-            line_ += u',';
-        line_ += written;
-        return *this;
-    }
-    // A table cell's text as the grid holds it, Latin-1 or UTF-16, without a copy of its own.
+    // A table cell's text as the grid holds it, Latin-1 or UTF-16, read in place.
     Writer& field(QAnyStringView value)
     {
-        if (!line_.isEmpty())
-            line_ += u',';
+        separate();
         value.visit([this](auto v) {
             if constexpr (std::is_same_v<decltype(v), QUtf8StringView>)
-                appendField(line_, QStringView(v.toString()));
+                quoted(QStringView(v.toString()));
             else
-                appendField(line_, v);
+                quoted(v);
         });
         return *this;
     }
@@ -80,44 +119,101 @@ public:
     static void appendField(QString& line, View value)
     {
         line += u'"';
-        if (std::any_of(value.begin(), value.end(), [](auto c) { return isSpecial(c); }))
+        if (hasSpecial(value))
             line += frame::EncodeStoredText(value.toString());
         else
             line += value;
         line += u'"';
     }
     static void appendField(QString& line, const QString& value) { appendField(line, QStringView(value)); }
+    template <typename View>
+    static bool hasSpecial(View value)
+    {
+        return std::any_of(value.begin(), value.end(), [](auto c) { return isSpecial(c); });
+    }
     static bool isSpecial(QChar c) { return c == u'"' || c == u'\r' || c == u'\n'; }
     static bool isSpecial(char c) { return c == '"' || c == '\r' || c == '\n'; }
     Writer& field(int n) { return field(QString::number(n)); }
     void end()
     {
-        line_ += QLatin1String("\r\n");
-        if (text_)
-            text_->append(line_);
-        else if (!platform::TextCodec::appendEncoded(line_, *bytes_))
-            lossless_ = false;
-        line_.resize(0);
-        if (sink_ && bytes_->size() >= BlockSize)
+        if (text_) {
+            text_->append(QLatin1String("\r\n"));
+        } else {
+            char* d = room(2);
+            d[0] = '\r';
+            d[1] = '\n';
+            used_ += 2;
+        }
+        first_ = true;
+        if (sink_ && used_ >= BlockSize)
             flush();
     }
-    // Hands what is buffered to the sink.
+    // The bytes written so far stand in the buffer alone; with a sink they go to it.
     void flush()
     {
-        if (sink_ && !bytes_->isEmpty())
+        if (!bytes_)
+            return;
+        bytes_->truncate(used_);
+        if (!sink_)
+            return;
+        if (!bytes_->isEmpty())
             (*sink_)(*bytes_);
-        if (sink_)
-            bytes_->resize(0);
+        bytes_->resize(0);
+        used_ = 0;
+        data_ = bytes_->data();
     }
     // Every character had a windows-1251 byte (the bytes' writer; the text keeps them all).
     bool lossless() const { return lossless_; }
 
 private:
+    // Room for `n` more bytes at the buffer's end.
+    char* room(qsizetype n)
+    {
+        if (used_ + n > bytes_->size()) {
+            bytes_->resize(std::max(used_ + n, 2 * bytes_->size()));
+            data_ = bytes_->data();
+        }
+        return data_ + used_;
+    }
+    void separate()
+    {
+        if (!first_)
+            putChar(',');
+        first_ = false;
+    }
+    void putChar(char c)
+    {
+        if (text_)
+            text_->append(QLatin1Char(c));
+        else
+            *room(1) = c, ++used_;
+    }
+    template <typename View>
+    void put(View v)
+    {
+        if (text_)
+            text_->append(v);
+        else
+            used_ += platform::TextCodec::encodeInto(v, room(v.size()), lossless_);
+    }
+    template <typename View>
+    void quoted(View value)
+    {
+        putChar('"');
+        if (hasSpecial(value))
+            put(QStringView(frame::EncodeStoredText(value.toString())));
+        else
+            put(value);
+        putChar('"');
+    }
+
     static constexpr qsizetype BlockSize = 1 << 18;
     QString* text_ = nullptr;
     QByteArray* bytes_ = nullptr;
     const BlockSink* sink_ = nullptr;
-    QString line_;
+    char* data_ = nullptr;
+    qsizetype used_ = 0;
+    bool first_ = true;
     bool lossless_ = true;
 };
 
@@ -131,6 +227,7 @@ QByteArray writeProject(Document& doc, const ProjectTables& tables, bool* lossle
     out.reserve(1 << 16);
     Writer w(out);
     writeRecords(doc, tables, w);
+    w.flush();
     if (lossless)
         *lossless = w.lossless();
     return out;
@@ -251,18 +348,23 @@ void writeRecords(Document& doc, const ProjectTables& tables, Writer& w)
                     while (filler < columns && isStyleColumn(defs.ColumnKindCode[firstColumn + filler - 1]))
                         ++filler;
                     const int lastRow = g->rows() - 1;
-                    QString tablePrefix;
+                    QString tableText;
                     for (const QString& f : {key, copy, id}) {
-                        Writer::appendField(tablePrefix, f);
-                        tablePrefix += u',';
+                        Writer::appendField(tableText, f);
+                        tableText += u',';
                     }
-                    QString rowPrefix;
+                    const Writer::Fields tablePrefix = w.prepared(std::move(tableText));
+                    std::vector<Writer::Fields> columnIds;
+                    for (int col = 1; col <= columns; ++col) {
+                        QString quoted;
+                        Writer::appendField(quoted, defs.ColumnId[firstColumn + col - 1]);
+                        columnIds.push_back(w.prepared(std::move(quoted)));
+                    }
+                    Writer::Fields rowPrefix;
                     for (int r = 1; r <= lastRow; ++r) {
-                        rowPrefix.resize(0);
-                        rowPrefix += tablePrefix;
-                        Writer::appendField(rowPrefix, QString::number(r));
+                        w.prepareRow(rowPrefix, tablePrefix, r);
                         auto cell = [&](int col, QAnyStringView text) {
-                            w.fields(rowPrefix).field(defs.ColumnId[firstColumn + col - 1]).field(text).end();
+                            w.fields(rowPrefix).fields(columnIds[size_t(col - 1)]).field(text).end();
                         };
                         bool wrote = false;
                         for (int col = 1; col <= columns; ++col) {

@@ -31,6 +31,13 @@ void walkContours(const drawing::PointArray& points, const WalkOptions& options,
     }
 }
 
+// A later point of a contour with its first point's designation and place: the closing row,
+// whose label the first point already has.
+bool repeatsContourStart(const PointRecord& p, const PointRecord& first)
+{
+    return p.Designation == first.Designation && p.X == first.X && p.Y == first.Y;
+}
+
 } // namespace
 
 PlanTarget::~PlanTarget() = default;
@@ -43,8 +50,13 @@ void walkPlan(const drawing::PointArray& points, const drawing::LineArray& lines
     target.phaseEnd();
     walkContours(points, options, target);
     target.phaseEnd();
-    for (size_t i = 0; i < points.size(); ++i)
-        target.point(i, points[i], options.pointLabels);
+    size_t runStart = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (points[i].ContourDesignation != points[runStart].ContourDesignation)
+            runStart = i;
+        target.point(i, points[i],
+                     options.pointLabels && (i == runStart || !repeatsContourStart(points[i], points[runStart])));
+    }
     target.phaseEnd();
 }
 

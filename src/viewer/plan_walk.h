@@ -4,7 +4,8 @@
 // in index order. A contour is a run of consecutive points with one contour designation (compared
 // exactly); each of its points is joined to the next one of the run, the last to nothing, and
 // the run's label (its designation, trimmed, from the last colon when short numbers are asked
-// for) stands at the centre of the box of its points. What a record looks like is the target's:
+// for) stands at the centre of the box of its points. A point repeating its contour's first one
+// (designation and place, the closing row) is not labelled again. What a record looks like is the target's:
 // the screen and the paper draw them by rules of their own.
 //
 //     walkPlan(points, lines, WalkOptions{}, target);

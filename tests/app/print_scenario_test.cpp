@@ -17,6 +17,7 @@
 #include "support/office_files.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 
@@ -274,7 +275,7 @@ protected:
         test::prompts().clear();
         test::prompts().answer(Answer::Yes);
         window->Toolbar1_ButtonMenuClick(window->menuItem(S("Print"), S("PrintOneOO")));
-        EXPECT_EQ(test::prompts().texts(), QStringList{S("Печатать текущий раздел в Writer (OpenOffice.org)?")});
+        EXPECT_EQ(test::prompts().texts(), QStringList{S("Печатать текущий раздел в LibreOffice Writer?")});
     }
     QString shownBody(const QString& path) const
     {
@@ -375,4 +376,113 @@ TEST_F(FilledProjectPrint, APrintLeavesTheProjectAsItWasSaved)
         if (!a.contains(l))
             ADD_FAILURE() << "after only: " << l.toStdString();
     EXPECT_EQ(platform::Files().readBytes(again), platform::Files().readBytes(saved));
+}
+
+// What the user is told names the cause: no program to show a file (the template, a printed
+// document), a template file that is not there, and the question of a template file's extension.
+TEST_F(PrintScenario, MessagesNameTheCause)
+{
+    start();
+    withoutPdf();
+    const QString folder = test::freshFolder();
+    const QString soffice = folder + S("/soffice"); // found, never reached: the template is missing
+    ASSERT_TRUE(test::writeFile(soffice, "#!/bin/sh\nexit 1\n"));
+    QFile::setPermissions(soffice, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("KVX_SOFFICE", soffice.toLocal8Bit());
+    const platform::Desktop::DocumentOpener kept =
+        platform::Desktop::setDocumentOpener([](const QString&) { return false; });
+    const QString templates = programFolder + S("/Шаблоны КВХ");
+    const QString noViewer = S(": не найдена программа для просмотра файла\n");
+
+    showSection("Титульный");
+    test::prompts().clear();
+    test::prompts().answer(Answer::Ok);
+    window->Toolbar1_ButtonMenuClick(window->menuItem(S("Print"), S("keyOpenTmp")));
+    ASSERT_EQ(test::prompts().texts().size(), 1);
+    EXPECT_TRUE(test::prompts().texts()[0].startsWith(S("Не удается открыть файл шаблона") + noViewer + templates
+                                                      + S("/Титульный")))
+        << test::prompts().texts()[0].toStdString();
+
+    test::prompts().clear();
+    test::prompts().answer(Answer::Yes).answer(Answer::Ok);
+    window->Toolbar1_ButtonMenuClick(window->menuItem(S("Print"), S("PrintOneOO")));
+    const QString printed = documents() + u'/' + projectName() + S(" Титульный.odt");
+    EXPECT_EQ(test::prompts().texts(), (QStringList{S("Печатать текущий раздел в LibreOffice Writer?"),
+                                                    S("Не удается открыть документ") + noViewer + printed}));
+
+    test::prompts().clear();
+    test::prompts().answer(Answer::Yes).answer(Answer::Ok);
+    window->Toolbar1_ButtonMenuClick(window->menuItem(S("Print"), S("PrintOneEx")));
+    EXPECT_EQ(test::prompts().texts(), (QStringList{S("Печатать текущий раздел в Excel?"),
+                                                    S("Файл шаблона не найден: ") + templates + S("/Титульный.xlt")}));
+    platform::Desktop::setDocumentOpener(kept);
+
+    test::prompts().clear();
+    test::prompts().answerOpenFiles({folder + S("/бланк.txt")}).answer(Answer::No);
+    editor::fields::fieldActions().RunFieldButton(row("ШБТитульный"));
+    EXPECT_EQ(test::prompts().texts().value(0),
+              S("Файл шаблона MS Word должен иметь расширение \"dot\", файл шаблона MS Excel должен иметь расширение "
+                "\"xlt\", а файл шаблона LibreOffice Writer должен иметь расширение \"ott\". Вы уверены, что хотите "
+                "выбрать этот файл?"));
+}
+
+// Hostile templates of the user's printed through "PrintOneOO": what would load from outside
+// goes, a package naming a file outside itself, one without content and one whose content
+// unpacks far beyond any form are refused, the last at once.
+TEST_F(PrintScenario, HostileTemplatesAreMadeSafeOrRefused)
+{
+    start();
+    withoutPdf();
+    const QString templates = programFolder + S("/Шаблоны КВХ");
+    ASSERT_TRUE(QDir().mkpath(templates));
+    platform::OfficePackage links = test::templatePackage(
+        S("text"), S("<text:section text:name=\"s\"><text:section-source xlink:href=\"file:///etc/passwd\"/>"
+                     "<text:p>&lt;ХКадНомер&gt;</text:p></text:section><text:p><draw:frame draw:name=\"w\">"
+                     "<draw:image xlink:href=\"https://example.org/a.png\"/></draw:frame></text:p>"));
+    platform::OfficePackage climbing = test::templatePackage(S("text"), S("<text:p>x</text:p>"));
+    climbing.setEntry(S("Pictures/../../y"), "y");
+    platform::OfficePackage empty = test::templatePackage(S("text"), S("<text:p>x</text:p>"));
+    empty.removeEntry(S("content.xml"));
+    QByteArray paragraphs;
+    paragraphs.reserve(60 << 20);
+    while (paragraphs.size() < (60 << 20))
+        paragraphs += "<text:p/><text:p/><text:p/><text:p/><text:p/><text:p/><text:p/><text:p/>";
+    platform::OfficePackage huge = test::templatePackage(S("text"), QString());
+    huge.setEntry(S("content.xml"),
+                  test::contentXml(S("text"), QString()).replace("<office:text>", "<office:text>" + paragraphs));
+    ASSERT_TRUE(test::writeFile(templates + S("/Ссылки.ott"), links.toBytes()));
+    ASSERT_TRUE(test::writeFile(templates + S("/Вверх.ott"), climbing.toBytes()));
+    ASSERT_TRUE(test::writeFile(templates + S("/Пустой.ott"), empty.toBytes()));
+    ASSERT_TRUE(test::writeFile(templates + S("/Большой.ott"), huge.toBytes()));
+
+    showSection("Характеристики"); // added on the question
+    doc().Элемент(row("ХКадНомер")).setText(S("77:01:0004012:555"));
+    const QString path = documents() + u'/' + projectName() + S(" Характеристики.odt");
+    auto print = [&](const char* name) {
+        doc().Элемент(row("ШБХарактеристики")).setText(S(name));
+        test::prompts().clear();
+        test::prompts().answer(Answer::Yes).answer(Answer::Ok);
+        window->Toolbar1_ButtonMenuClick(window->menuItem(S("Print"), S("PrintOneOO")));
+        return test::prompts().texts().mid(1);
+    };
+    EXPECT_EQ(print("Ссылки"), QStringList());
+    const QString written =
+        QString::fromUtf8(platform::OfficePackage::read(platform::Files().readBytes(path).value_or(QByteArray()))
+                              .value_or(platform::OfficePackage())
+                              .entry(S("content.xml"))
+                              .value_or(QByteArray()));
+    EXPECT_TRUE(written.contains(S("77:01:0004012:555"))) << written.toStdString();
+    EXPECT_FALSE(written.contains(S("passwd")));
+    EXPECT_FALSE(written.contains(S("example.org")));
+
+    const QString refused = S("Невозможно прочитать файл шаблона: ") + templates;
+    EXPECT_EQ(print("Вверх"),
+              QStringList{refused + S("/Вверх.ott: архив поврежден, слишком велик или называет файл вне себя.")});
+    EXPECT_EQ(print("Пустой"),
+              QStringList{refused + S("/Пустой.ott: в архиве нет содержимого документа (content.xml).")});
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(print("Большой"),
+              QStringList{refused + S("/Большой.ott: часть content.xml повреждена или больше 4 МБ.")});
+    EXPECT_LT(clock.elapsed(), 2000);
 }

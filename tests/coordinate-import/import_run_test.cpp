@@ -132,6 +132,7 @@ TEST(ImportReaders, ExtensionInAnyCaseAndTheFilterChoose)
     // The packages are read by their content, so the dialog lists them too.
     EXPECT_EQ(filters[1], QStringLiteral("Файлы Microsoft Excel (*.xls *.xlsx)"));
     EXPECT_EQ(filters[2], QStringLiteral("Файлы Microsoft Word (*.doc *.docx)"));
+    EXPECT_EQ(filters[9], QStringLiteral("Файлы LibreOffice Calc (*.ods)"));
 }
 
 TEST_F(ImportRunTest, TextPointsGoIntoThePlanWithStylesAndNumbers)

@@ -89,6 +89,37 @@ TEST(TextCodec, UnmappableCharactersBecomeQuestionMarks)
     EXPECT_TRUE(TextCodec::canEncode(QStringLiteral("Съешь же ещё этих мягких булок №1")));
 }
 
+// Every UTF-16 unit, alone, as Unicode text and as Latin-1 where it fits: the byte glibc's
+// table gives it, else "?" (0x98 is U+0098 here, which glibc leaves undefined).
+TEST(TextCodec, EncodesEveryUnitAsIconvDoes)
+{
+    iconv_t cd = iconv_open("CP1251", "UTF-16LE");
+    for (int u = 1; u < 0x10000; ++u) {
+        char16_t in[1] = {char16_t(u)};
+        char out[4] = {};
+        char* ip = reinterpret_cast<char*>(in);
+        char* op = out;
+        size_t il = 2, ol = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const bool defined = iconv(cd, &ip, &il, &op, &ol) != size_t(-1) && ol == sizeof out - 1;
+        const QByteArray expected = u == 0x98 ? QByteArray("\x98") : defined ? QByteArray(out, 1) : QByteArray("?");
+        const QChar c(u);
+        bool lossless = !defined;
+        ASSERT_EQ(TextCodec::encode(QStringView(&c, 1), &lossless), expected) << "unit " << u;
+        EXPECT_EQ(lossless, defined || u == 0x98) << "unit " << u;
+        if (u < 0x100) {
+            const char latin1 = char(u);
+            QByteArray appended("x");
+            EXPECT_EQ(TextCodec::appendEncoded(QLatin1StringView(&latin1, 1), appended), defined || u == 0x98);
+            EXPECT_EQ(appended, "x" + expected) << "unit " << u;
+        }
+    }
+    iconv_close(cd);
+    QByteArray zero;
+    EXPECT_TRUE(TextCodec::appendEncoded(QStringView(u"\0a", 2), zero));
+    EXPECT_EQ(zero, QByteArray("\0a", 2));
+}
+
 TEST(TextCodec, SplitsEveryKindOfLineEnd)
 {
     struct Case {

@@ -112,10 +112,10 @@ TEST_F(DrawingScale, TheTemplateByVersionNameAndAnswer)
 {
     const QString withDefault =
         S("Для шаблона какого приложения подсчитать масштаб?\rНажмите: \"Да\" - Microsoft Word, "
-          "\"Нет\" - OpenOffice.Writer,\r\"Отмена\" - Microsoft Excel (по умолчанию шаблон "
+          "\"Нет\" - LibreOffice Writer,\r\"Отмена\" - Microsoft Excel (по умолчанию шаблон "
           "ЧертежА2.xlt).");
     const QString withoutDefault = S("Для шаблона какого приложения подсчитать масштаб?\rНажмите: \"Да\" - Microsoft "
-                                     "Word, \"Нет\" - OpenOffice.Writer,\r\"Отмена\" - Microsoft Excel.");
+                                     "Word, \"Нет\" - LibreOffice Writer,\r\"Отмена\" - Microsoft Excel.");
     struct Case {
         int version;
         const char* section;

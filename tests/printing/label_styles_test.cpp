@@ -101,3 +101,22 @@ TEST(PlanLabels, EachKindOfLabelTakesItsStyleAndEmptyValuesKeepTheDrawingsOwn)
 }
 
 } // namespace
+
+namespace {
+
+// The foundry tag the font database adds is no part of the family a document names.
+TEST(PlanLabels, AStoredTaggedFontNameIsUsedWithoutItsTag)
+{
+    printing::RecordingPage page;
+    printing::LabelStyle style;
+    style.fontName = S(" C059 [UKWN] ");
+    printing::OfficeShape label;
+    label.kind = printing::ShapeKind::Text;
+    printing::StyledLabels(page, style, 0).add(label);
+    ASSERT_EQ(page.shapes.size(), 1u);
+    EXPECT_EQ(page.shapes[0].CharFontName, S("C059"));
+    EXPECT_EQ(printing::untaggedFontFamilies({S("C059 [UKWN]"), S("Arial"), S("C059 [URW]"), S("Noto [Sans] Mono")}),
+              (QStringList{S("C059"), S("Arial"), S("Noto [Sans] Mono")}));
+}
+
+} // namespace

@@ -137,3 +137,51 @@ TEST(OdfDocument, KeepsTheBlanksBetweenRunsAndItsCopiesApart)
     ASSERT_TRUE(again);
     EXPECT_EQ(test::shownText(again->content()), S("Условный номер\n"));
 }
+
+namespace {
+
+// A template is outside input: nothing of it may load from outside the package by itself.
+TEST(OdfDocument, DropsWhatLoadsFromOutsideThePackage)
+{
+    OfficePackage p = test::templatePackage(
+        QStringLiteral("text"),
+        S("<text:section text:name=\"s\"><text:section-source xlink:href=\"file:///etc/passwd\"/>"
+          "<text:p>Раздел</text:p></text:section>"
+          "<table:table table:name=\"t\"><table:table-source xlink:href=\"../../data.ods\"/>"
+          "<table:table-row><table:table-cell><text:p>Ячейка</text:p></table:table-cell></table:table-row>"
+          "</table:table>"
+          "<text:p><draw:frame draw:name=\"web\"><draw:image xlink:href=\"https://example.org/p.png\"/></draw:frame>"
+          "<draw:frame draw:name=\"own\"><draw:image xlink:href=\"Pictures/a.png\"/></draw:frame>"
+          "<draw:frame draw:name=\"obj\"><draw:object xlink:href=\"/tmp/Object 1\"/></draw:frame>"
+          "<text:a xlink:href=\"https://example.org/\">сайт</text:a></text:p>"));
+    p.setEntry(QStringLiteral("styles.xml"),
+               "<office:document-styles " + test::OdfNamespaces.toUtf8()
+                   + "><office:styles><draw:fill-image draw:name=\"f\" xlink:href=\"Pictures/../../f.png\"/>"
+                     "<draw:fill-image draw:name=\"g\" xlink:href=\"Pictures/g.png\"/></office:styles>"
+                     "</office:document-styles>");
+    const std::optional<OdfDocument> d = OdfDocument::fromPackage(p);
+    ASSERT_TRUE(d);
+    const QString content = QString::fromUtf8(d->content().toBytes());
+    const QString styles = QString::fromUtf8(d->styles().toBytes());
+    for (const char* gone :
+         {"section-source", "table-source", "example.org/p.png", "draw:object", "\"web\"", "\"obj\""})
+        EXPECT_FALSE(content.contains(S(gone))) << gone;
+    for (const char* kept : {"Pictures/a.png", "\"own\"", "xlink:href=\"https://example.org/\"", "Раздел", "Ячейка"})
+        EXPECT_TRUE(content.contains(S(kept))) << kept;
+    EXPECT_FALSE(styles.contains(S("f.png")));
+    EXPECT_TRUE(styles.contains(S("Pictures/g.png")));
+}
+
+TEST(OdfDocument, APackageWhoseEntryLeavesItIsRefused)
+{
+    for (const char* name : {"../../x", "Pictures/../../y", "/etc/z", "..\\w", "C:/v"}) {
+        OfficePackage p = test::templatePackage(QStringLiteral("text"), S("<text:p/>"));
+        p.setEntry(S(name), "bytes");
+        EXPECT_FALSE(OfficePackage::read(p.toBytes())) << name;
+    }
+    OfficePackage inside = test::templatePackage(QStringLiteral("text"), S("<text:p/>"));
+    inside.setEntry(S("Pictures/../Pictures/a.png"), "bytes");
+    EXPECT_TRUE(OfficePackage::read(inside.toBytes()));
+}
+
+} // namespace

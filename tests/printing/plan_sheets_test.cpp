@@ -172,3 +172,36 @@ TEST(PlanSheets, SplitOverAGrid)
     EXPECT_EQ(sheets[0][4].Position.X, -1000);
     EXPECT_EQ(grid.sheetOf({25000, -40}), 1);
 }
+
+namespace {
+
+// A label whose box would leave its sheet's frame goes to the other side of its point, or
+// against the edge when that does not serve; one inside stays.
+TEST(PlanSheets, ALabelStaysInsideItsFrame)
+{
+    const printing::SheetGrid grid{10000, 10000, 2, 1};
+    struct Case {
+        OfficePoint point, box;
+        double width, height;
+        OfficePoint expected;
+        int sheet;
+    } cases[] = {
+        {{9800, 5000}, {9950, 4500}, 3000, 500, {6650, 4500}, 0},    // past the right edge: left of the point
+        {{200, 300}, {350, -200}, 3000, 500, {350, 300}, 0},         // above the top: below the point
+        {{10100, 9900}, {10250, 9400}, 3000, 500, {10250, 9400}, 1}, // inside the second sheet
+        {{5000, 100}, {3000, -200}, 4000, 600, {3000, 0}, 0},        // centred over the top: at the edge
+    };
+    for (const Case& c : cases) {
+        OfficeShape label;
+        label.kind = ShapeKind::Text;
+        label.Position = c.box;
+        label.Size = {c.width, c.height};
+        const std::vector<std::vector<OfficeShape>> sheets = grid.split({label}, {{false, c.point}});
+        ASSERT_EQ(sheets[size_t(c.sheet)].size(), 1u);
+        const OfficeShape& placed = sheets[size_t(c.sheet)][0];
+        EXPECT_EQ(placed.Position.X, c.expected.X) << c.point.X << " " << c.point.Y;
+        EXPECT_EQ(placed.Position.Y, c.expected.Y) << c.point.X << " " << c.point.Y;
+    }
+}
+
+} // namespace

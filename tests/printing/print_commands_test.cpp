@@ -69,7 +69,7 @@ TEST_F(PrintCommands, DecideByTheCopyOfTheCurrentTab)
          MessageButtons::YesNo, 1},
         {PrintApplication::Word, "Части", 3, Answer::No, "Печатать текущий раздел?", MessageIcon::Question,
          MessageButtons::YesNo, 0},
-        {PrintApplication::Writer, "Части", 3, Answer::Yes, "Печатать текущий раздел в Writer (OpenOffice.org)?",
+        {PrintApplication::Writer, "Части", 3, Answer::Yes, "Печатать текущий раздел в LibreOffice Writer?",
          MessageIcon::Question, MessageButtons::YesNo, 3},
         {PrintApplication::Excel, "Части", 1, Answer::Yes, "Печатать текущий раздел в Excel?", MessageIcon::Question,
          MessageButtons::YesNo, 1},

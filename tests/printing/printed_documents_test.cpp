@@ -8,13 +8,17 @@
 #include "frame/program_window.h"
 #include "odf_fixture.h"
 #include "platform/files.h"
+#include "printing/document_commands.h"
+#include "printing/document_join.h"
 #include "printing/odf_document.h"
 #include "project/builtin_project_fixture.h"
 #include "support/office_files.h"
 #include "support/test_env.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 using namespace kvx;
 using kvx::test::S;
@@ -128,8 +132,7 @@ TEST_F(Printing, RefusalsWriteNothing)
         const char* templateName; // of both "Характеристики" copies
         QString message;
     } cases[] = {
-        {PrintApplication::Writer, "Нет",
-         S("Невозможно прочитать файл шаблона: ") + printing::templatesFolder() + S("/Нет.ott.")},
+        {PrintApplication::Writer, "Нет", S("Файл шаблона не найден: ") + printing::templatesFolder() + S("/Нет.ott")},
         {PrintApplication::Word, "",
          S("Для печати в формате Microsoft Word (*.doc) нужна программа LibreOffice Writer. "
            "Установите пакет libreoffice-writer-nogui и повторите печать.")},
@@ -316,6 +319,140 @@ TEST_F(Printing, ASpreadsheetForExcel)
     ASSERT_EQ(out.written, QStringList{folder + S("/Дом 5 План.xls")});
     EXPECT_TRUE(platform::Files().readBytes(out.written.first()).value_or(QByteArray()).startsWith("\xD0\xCF\x11\xE0"));
     EXPECT_TRUE(test::prompts().shown().empty());
+}
+
+} // namespace
+
+namespace {
+
+// A plan whose "Масштаб 1:" is left empty states the scale it is drawn at; the field stays empty.
+TEST_F(Printing, AnEmptyScaleIsPrintedAsTheOneDrawnAt)
+{
+    addCopy(S("План"));
+    setRows(S("ЧУТочки"), {{S("1"), S("н1"), S("0.00"), S("0.00")},
+                           {S("1"), S("н2"), S("6.00"), S("0.00")},
+                           {S("1"), S("н3"), S("6.00"), S("4.00")}});
+    ASSERT_EQ(print(PrintApplication::Writer, {copyOf("План", 1)}).written.size(), 1);
+    const QRegularExpressionMatch stated =
+        QRegularExpression(S("Масштаб 1:\\|(\\d+)\n")).match(shownBody(folder + S("/Дом 5 План.odt")));
+    ASSERT_TRUE(stated.hasMatch()) << shownBody(folder + S("/Дом 5 План.odt")).toStdString();
+    EXPECT_GT(stated.captured(1).toInt(), 10);
+    EXPECT_EQ(get(S("ЧУМасштаб")), QString());
+
+    set(S("ЧУМасштаб"), S("50"));
+    ASSERT_EQ(print(PrintApplication::Writer, {copyOf("План", 1)}).written.size(), 1);
+    EXPECT_TRUE(shownBody(folder + S("/Дом 5 План.odt")).contains(S("Масштаб 1:|50\n")));
+}
+
+} // namespace
+
+namespace {
+
+// The text of each page of a PDF, by poppler's pdfinfo and pdftotext; empty when they are missing.
+QStringList pdfPages(const QString& pdf)
+{
+    QProcess info;
+    info.start(S("pdfinfo"), {pdf});
+    if (!info.waitForFinished(60000))
+        return {};
+    const QRegularExpressionMatch m = QRegularExpression(S("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
+                                          .match(QString::fromUtf8(info.readAllStandardOutput()));
+    QStringList pages;
+    for (int k = 1; m.hasMatch() && k <= m.captured(1).toInt(); ++k) {
+        QProcess text;
+        text.start(S("pdftotext"), {S("-f"), QString::number(k), S("-l"), QString::number(k), pdf, S("-")});
+        text.waitForFinished(60000);
+        pages << QString::fromUtf8(text.readAllStandardOutput());
+    }
+    return pages;
+}
+
+// A room of 6 × 4 m at 1:10 on the 170 × 200 mm frame covers nine sheets: each a page of its own
+// with the heading, its number and the scale, in the Writer and the Word document.
+TEST_F(Printing, APlanOfSeveralSheetsPrintsAPagePerSheet)
+{
+    KVX_REQUIRE_LIBREOFFICE();
+    if (QStandardPaths::findExecutable(S("pdfinfo")).isEmpty()) {
+        if (test::underCi())
+            FAIL() << "pdfinfo (poppler-utils) is not installed";
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    }
+    addCopy(S("План"));
+    QList<QStringList> walls;
+    const char* corners[][3] = {{"н1", "0.00", "0.00"},
+                                {"н2", "6.00", "0.00"},
+                                {"н3", "6.00", "4.00"},
+                                {"н4", "0.00", "4.00"},
+                                {"н1", "0.00", "0.00"}};
+    for (const auto& c : corners)
+        walls << QStringList{S("1"), S(c[0]), S(c[1]), S(c[2]), S("точка"), S("черный"), S("сплошная")};
+    setRows(S("ЧУТочки"), walls);
+    set(S("ЧУМасштаб"), S("10"));
+    const QStringList numbers{S("1"), S("2"), S("3"), S("4"), S("5"), S("6"), S("7"), S("8"), S("9")};
+    for (const PrintApplication app : {PrintApplication::Writer, PrintApplication::Word}) {
+        const printing::PrintOutcome out = print(app, {copyOf("План", 1)});
+        ASSERT_EQ(out.written.size(), 1);
+        const QString pdf = out.written[0] + S(".pdf");
+        ASSERT_EQ(printing::convertToPdfs(out.written, {pdf}).written, QStringList{pdf});
+        const QStringList pages = pdfPages(pdf);
+        if (!qEnvironmentVariableIsEmpty("KVX_KEEP_PDF"))
+            QFile::copy(pdf, qEnvironmentVariable("KVX_KEEP_PDF") + u'/' + QFileInfo(pdf).fileName());
+        ASSERT_EQ(pages.size(), numbers.size()) << out.written[0].toStdString();
+        for (qsizetype k = 0; k < pages.size(); ++k) {
+            for (const QString& text : {S("План этажа"), S("Масштаб 1:"), S("Лист ") + numbers[k] + S(" из 9")})
+                EXPECT_TRUE(pages[k].contains(text)) << k << " " << text.toStdString() << "\n"
+                                                     << pages[k].toStdString();
+        }
+        // н1 once, on the first sheet.
+        EXPECT_EQ(pages.join(QString()).count(S("н1")), 1);
+
+        // Joined with itself, the joined document holds the sheets of both, a page each.
+        const bool writer = app == PrintApplication::Writer;
+        const QString joined = folder + (writer ? S("/Вместе.odt") : S("/Вместе.doc"));
+        ASSERT_TRUE(printing::joinDocumentFiles({out.written[0], out.written[0]}, joined, writer));
+        const QString joinedPdf = joined + S(".pdf");
+        ASSERT_EQ(printing::convertToPdfs({joined}, {joinedPdf}).written, QStringList{joinedPdf});
+        if (!qEnvironmentVariableIsEmpty("KVX_KEEP_PDF"))
+            QFile::copy(joinedPdf, qEnvironmentVariable("KVX_KEEP_PDF") + u'/' + QFileInfo(joinedPdf).fileName());
+        const QStringList both = pdfPages(joinedPdf);
+        ASSERT_EQ(both.size(), 2 * numbers.size()) << joined.toStdString();
+        for (qsizetype k = 0; k < both.size(); ++k)
+            EXPECT_TRUE(both[k].contains(S("Лист ") + numbers[k % numbers.size()] + S(" из 9")))
+                << k << "\n"
+                << both[k].toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The headers of the source data's tables keep their words whole, or break them with a hyphen:
+// no word of the PDF is the bare start of a caption's word.
+TEST_F(Printing, TableHeadersBreakNoWordWithoutAHyphen)
+{
+    KVX_REQUIRE_LIBREOFFICE();
+    if (QStandardPaths::findExecutable(S("pdftotext")).isEmpty()) {
+        if (test::underCi())
+            FAIL() << "pdftotext (poppler-utils) is not installed";
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    addCopy(S("Исходные"));
+    const printing::PrintOutcome out = print(PrintApplication::Writer, {copyOf("Исходные", 1)});
+    ASSERT_EQ(out.written.size(), 1);
+    const QString pdf = out.written[0] + S(".pdf");
+    ASSERT_EQ(printing::convertToPdfs(out.written, {pdf}).written, QStringList{pdf});
+    QProcess text;
+    text.start(S("pdftotext"), {S("-bbox-layout"), pdf, S("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    QStringList words;
+    for (const QRegularExpressionMatch& m : QRegularExpression(S("<word[^>]*>([^<]*)</word>"))
+                                                .globalMatch(QString::fromUtf8(text.readAllStandardOutput())))
+        words << m.captured(1);
+    ASSERT_TRUE(words.contains(S("геодезической")));
+    for (const char* whole : {"геодезической", "Наружный", "состоянии)", "свидетельства", "Государственном"})
+        for (const QString& w : words)
+            EXPECT_FALSE(w.size() >= 4 && w != S(whole) && S(whole).startsWith(w)) << w.toStdString();
 }
 
 } // namespace

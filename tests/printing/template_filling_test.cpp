@@ -149,3 +149,34 @@ TEST_F(Filling, HeadersFootersAndFramesAreFilledToo)
 }
 
 } // namespace
+
+namespace {
+
+// A small template may not expand past what one document holds: long values written many times,
+// a large row repeated per data row; within the bounds the same fills.
+TEST_F(Filling, AFillThatWouldGoPastTheBoundsIsRefused)
+{
+    set(S("ХНаимОб"), QString(1 << 20, u'я'), 2);
+    QString tags;
+    for (int i = 0; i < 40; ++i)
+        tags += S("<text:p>&lt;ХНаимОб&gt;</text:p>");
+    QString bigRow = S("<table:table><table:table-row><table:table-cell><text:p>&lt;ХТип&gt;</text:p>");
+    for (int i = 0; i < 1000; ++i)
+        bigRow += S("<text:p/>");
+    bigRow += S("</table:table-cell></table:table-row></table:table>");
+    setRows(S("ХРанееНомер"), QList<QStringList>(3000, {S("Инвентарный"), S("1"), {}}), 1);
+    struct Case {
+        QString body;
+        int copy;
+        bool within;
+    } cases[] = {{tags, 2, false}, {tags.left(tags.size() / 2), 2, true}, {bigRow, 1, false}, {bigRow, 2, true}};
+    for (const Case& c : cases) {
+        std::optional<OdfDocument> d = OdfDocument::fromBytes(test::templatePackage(S("text"), c.body).toBytes());
+        ASSERT_TRUE(d);
+        TemplateValues values(doc());
+        values.setCopy(defs().НомерРаздела(S("Характеристики")), c.copy);
+        EXPECT_EQ(printing::fillTemplate(*d, values), c.within) << c.body.size() << " " << c.copy;
+    }
+}
+
+} // namespace

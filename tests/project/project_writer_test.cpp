@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
+
 using namespace kvx;
 using namespace kvx::test;
 using project::SectionCopyPrintFlag;
@@ -255,6 +257,59 @@ TEST_F(ProjectWriter, ALargeProjectIsSavedAsItsBytes)
     EXPECT_EQ(*platform::Files().readBytes(path), bytes);
     ASSERT_EQ(prompts().texts().size(), 1u);
     EXPECT_TRUE(prompts().texts()[0].startsWith("Файл сохранен, но некоторые символы"));
+}
+
+namespace {
+
+// The bytes of a text as the decoder's table reads them back, a character at a time: what
+// the file's writer must give, whichever way it encodes.
+QByteArray bytesOfText(const QString& text)
+{
+    std::map<char16_t, char> byteOf;
+    for (int b = 0; b < 256; ++b) {
+        const char c = char(b);
+        byteOf.emplace(platform::TextCodec::decode(QByteArrayView(&c, 1)).at(0).unicode(), c);
+    }
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto found = byteOf.find(text[i].unicode());
+        out.append(found != byteOf.end() ? found->second : '?');
+        if (found == byteOf.end() && text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+    }
+    return out;
+}
+
+} // namespace
+
+// Large tables whose cells the grid holds as Latin-1 or as UTF-16, with quotes, line ends and
+// characters without a byte: the saved bytes, in memory and in blocks, are the text's.
+TEST_F(ProjectWriter, TheBytesAreTheTextsOnLargeProjects)
+{
+    fill();
+    const std::vector<std::pair<QString, int>> cases = {
+        {QStringLiteral("%1,25"), 4000},                       // ASCII, held as Latin-1
+        {QStringLiteral("точка \"%1\", кириллица"), 7000},     // quotes and Cyrillic
+        {QStringLiteral("«%1» \u00A0\u00E9\u00FF\r\n"), 3000}, // Latin-1 with and without a byte
+        {QStringLiteral("\u2116%1 \u221A") + QString::fromUcs4(U"\U0001F600"), 3000},
+    };
+    for (const auto& [pattern, rows] : cases) {
+        document::FlexGrid* points = grid("ЧУТочки", 3);
+        points->setRows(rows + 1);
+        for (int r = 1; r <= rows; ++r) {
+            points->setTextMatrix(r, 1, "н" + QString::number(r));
+            points->setTextMatrix(r, 2, pattern.arg(r));
+            points->setTextMatrix(r, 6, r % 3 ? QString() : pattern.arg(-r));
+        }
+        const QByteArray expected = bytesOfText(project::writeProjectText(*doc, project::programTables()));
+        ASSERT_GT(expected.size(), 1 << 18) << pattern.toStdString();
+        EXPECT_EQ(project::writeProject(*doc, project::programTables()), expected) << pattern.toStdString();
+        if (expected.contains('?'))
+            prompts().answer(platform::Answer::Ok); // some characters were written as "?"
+        const QString path = folder + "/большой.kvx";
+        ASSERT_TRUE(project::SaveProject(*doc, path).saved);
+        EXPECT_EQ(*platform::Files().readBytes(path), expected) << pattern.toStdString();
+    }
 }
 
 TEST_F(ProjectWriter, VersionsWithoutAClassifierTextKeepTheirCode)

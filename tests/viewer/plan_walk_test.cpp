@@ -95,3 +95,18 @@ TEST(PlanWalk, RecordsInOrderAndWhatEachOptionLeavesOut)
         EXPECT_EQ(record.phases, c.phases) << c.what;
     }
 }
+
+// A contour's closing row repeats its first point: one label for the point, not two.
+TEST(PlanWalk, APointRepeatingItsContoursFirstIsLabelledOnce)
+{
+    drawing::PointArray plan = {at(0, 0, "A"), at(10, 0, "A"), at(0, 0, "A"), at(0, 0, "A"),
+                                at(0, 0, "B"), at(5, 5, "B"),  at(0, 0, "B")};
+    const char* names[] = {"н1", "н2", "н3", "н1", "н1", "н5", "н1"};
+    for (size_t i = 0; i < plan.size(); ++i)
+        plan[i].Designation = S(names[i]);
+    WalkRecord record;
+    viewer::walkPlan(plan, {}, options(false, true, false, true), record);
+    // Same place, another designation (2) is a point of its own; so is B's first (4).
+    EXPECT_EQ(record.phases[2], (QStringList{S("point 0 label"), S("point 1 label"), S("point 2 label"), S("point 3"),
+                                             S("point 4 label"), S("point 5 label"), S("point 6")}));
+}

@@ -224,7 +224,7 @@ void FieldActions::chooseTemplate(int code, const QString& text0)
         && platform::prompts().message(
                QStringLiteral(
                    "Файл шаблона MS Word должен иметь расширение \"dot\", файл шаблона MS Excel должен иметь "
-                   "расширение \"xlt\", а файл шаблона Writer (OpenOffice.org) должен иметь расширение \"ott\". "
+                   "расширение \"xlt\", а файл шаблона LibreOffice Writer должен иметь расширение \"ott\". "
                    "Вы уверены, что хотите выбрать этот файл?"),
                MessageIcon::Warning, MessageButtons::YesNo, Answer::No, QString())
                != Answer::Yes) {

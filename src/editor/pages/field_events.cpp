@@ -708,7 +708,6 @@ GridContentWatch::GridContentWatch(document::Document& doc, int code, document::
                                    std::function<void()> changed)
     : doc_(doc), code_(code), grid_(&grid), changed_(std::move(changed))
 {
-    snapshot();
     grid_->addObserver(this);
 }
 
@@ -719,73 +718,31 @@ GridContentWatch::~GridContentWatch()
         grid_->removeObserver(this);
 }
 
-std::vector<QString> GridContentWatch::rowTexts(int row) const
-{
-    std::vector<QString> texts;
-    texts.reserve(size_t(std::max(0, grid_->cols() - 1)));
-    for (int c = 1; c < grid_->cols(); ++c)
-        texts.push_back(grid_->textMatrix(row, c));
-    return texts;
-}
-
-void GridContentWatch::snapshot()
-{
-    texts_.clear();
-    texts_.reserve(size_t(grid_->rows()));
-    texts_.emplace_back(); // row 0 holds captions
-    for (int r = 1; r < grid_->rows(); ++r)
-        texts_.push_back(rowTexts(r));
-}
-
 void GridContentWatch::changed()
 {
     if (!doc_.loading() && changed_)
         changed_();
 }
 
-void GridContentWatch::cellsChanged(int firstRow, int firstCol, int lastRow, int lastCol)
+void GridContentWatch::textChanged(int row, int col)
 {
-    bool any = false;
-    for (int r = std::max(1, firstRow); r <= lastRow && r < int(texts_.size()); ++r) {
-        std::vector<QString>& row = texts_[size_t(r)];
-        for (int c = std::max(1, firstCol); c <= lastCol && c - 1 < int(row.size()); ++c) {
-            QString now = grid_->textMatrix(r, c);
-            if (now != row[size_t(c - 1)]) {
-                row[size_t(c - 1)] = std::move(now);
-                any = true;
-            }
-        }
-    }
-    if (any)
+    // The caption row and the row numbers are not data.
+    if (row >= 1 && col >= 1)
         changed();
 }
 
-void GridContentWatch::rowsInserted(int first, int count)
+void GridContentWatch::rowsInserted(int, int)
 {
-    if (first < 1 || first > int(texts_.size())) {
-        snapshot();
-    } else {
-        std::vector<std::vector<QString>> rows;
-        for (int r = first; r < first + count; ++r)
-            rows.push_back(rowTexts(r));
-        texts_.insert(texts_.begin() + first, std::make_move_iterator(rows.begin()),
-                      std::make_move_iterator(rows.end()));
-    }
     changed();
 }
 
-void GridContentWatch::rowsRemoved(int first, int count)
+void GridContentWatch::rowsRemoved(int, int)
 {
-    if (first < 1 || first + count > int(texts_.size()))
-        snapshot();
-    else
-        texts_.erase(texts_.begin() + first, texts_.begin() + first + count);
     changed();
 }
 
 void GridContentWatch::columnsChanged()
 {
-    snapshot();
     changed();
 }
 

@@ -139,7 +139,7 @@ void handleGridKeys(document::FlexGrid& grid, int& keyCode, int shift, const Gri
 
 // Every change of the text of a data cell, and every row or column added or removed, marks
 // the project modified (outside the loading); restyling, numbering or browsing a table does
-// not. It compares the texts written with the ones it has seen.
+// not. The grid tells it only of texts that became others, so it keeps no copy of them.
 class GridContentWatch final : public document::FlexGridObserver {
 public:
     // `changed` marks the owner's document modified; it is not called while the document loads.
@@ -150,21 +150,18 @@ public:
 
     const document::FlexGrid* grid() const { return grid_; }
 
-    void cellsChanged(int firstRow, int firstCol, int lastRow, int lastCol) override;
+    void textChanged(int row, int col) override;
     void rowsInserted(int first, int count) override;
     void rowsRemoved(int first, int count) override;
     void columnsChanged() override;
 
 private:
-    void snapshot();
-    std::vector<QString> rowTexts(int row) const;
     void changed();
 
     document::Document& doc_;
     const int code_;
     document::FlexGrid* grid_;
     std::function<void()> changed_;
-    std::vector<std::vector<QString>> texts_; // by row, data columns from 1
 };
 
 } // namespace kvx::editor::pages

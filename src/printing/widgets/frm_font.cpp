@@ -1,6 +1,7 @@
 #include "printing/widgets/frm_font.h"
 
 #include "frame/widgets/window_placement.h"
+#include "printing/label_styles.h"
 #include "printing/widgets/twips.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ int initialFontIndex(const QStringList& families, const QString& chosen)
 {
     if (families.isEmpty())
         return -1;
-    const QString wanted = (chosen.isEmpty() ? QStringLiteral("Times New Roman") : chosen).toUpper();
+    const QString wanted = untaggedFontFamily(chosen.isEmpty() ? QStringLiteral("Times New Roman") : chosen).toUpper();
     for (qsizetype i = 0; i < families.size(); ++i)
         if (families[i].toUpper() == wanted)
             return int(i);
@@ -43,7 +44,8 @@ frmFont::frmFont(const QStringList& families, QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Выбор шрифта"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     List1 = new QListWidget(this);
-    List1->addItems(families);
+    const QStringList shown = untaggedFontFamilies(families);
+    List1->addItems(shown);
     Label1 = new QLabel(this);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     OKButton = new QPushButton(QStringLiteral("OK"), this);
@@ -62,7 +64,7 @@ frmFont::frmFont(const QStringList& families, QWidget* parent) : QDialog(parent)
 
     if (ChosenFontName().isEmpty())
         ChosenFontName() = QStringLiteral("Times New Roman");
-    List1->setCurrentRow(initialFontIndex(families, ChosenFontName()));
+    List1->setCurrentRow(initialFontIndex(shown, ChosenFontName()));
     showPreview();
 }
 

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <functional>
+
 using namespace kvx;
 using document::ControlFamily;
 using document::FieldEvent;
@@ -534,6 +536,33 @@ TEST_F(Events, BrowsingATableChangesNothing)
     grid->setTextMatrix(1, 1, QStringLiteral("z"));
     doc->setLoading(false);
     EXPECT_FALSE(doc->modified());
+}
+
+// Each way a cell is written: its own text again changes nothing, another text marks the
+// project modified.
+TEST_F(Events, ACellGivenItsOwnTextChangesNothing)
+{
+    document::FlexGrid* grid = field("ИДСистемыКоординат").grid();
+    grid->setRows(4);
+    const int cols = grid->cols();
+    using Write = std::function<void(const QString&)>;
+    const std::vector<std::pair<const char*, Write>> writes = {
+        {"cell", [&](const QString& t) { grid->setTextMatrix(2, 1, t); }},
+        {"row",
+         [&](const QString& t) {
+             grid->setRowTexts(3, {{1, t}, {2, u"b"}});
+         }},
+        {"array", [&](const QString& t) { grid->setTextArray(cols + 1, t); }},
+    };
+    for (const auto& [way, write] : writes)
+        for (const QString& text : {QStringLiteral("x"), QStringLiteral("кириллица"), QString()}) {
+            write(text);
+            doc->setModified(false);
+            write(text);
+            EXPECT_FALSE(doc->modified()) << way << ' ' << text.toStdString();
+            write(text + u'1');
+            EXPECT_TRUE(doc->modified()) << way << ' ' << text.toStdString();
+        }
 }
 
 TEST_F(Events, KeysOfATable)

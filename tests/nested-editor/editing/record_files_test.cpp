@@ -149,6 +149,12 @@ TEST_F(RecordFiles, ComboListFirstSaveThenNothingNew)
     ed::СохранитьСписки(*r);
     EXPECT_EQ(read(ed::comboListFilePath()), first);
     EXPECT_EQ(read(ed::comboListBackupPath()), first);
+
+    // Something new: the backup is the file before this save.
+    field("МПВид").setText(QStringLiteral("Третий"));
+    ed::СохранитьСписки(*r);
+    EXPECT_EQ(read(ed::comboListFilePath()), first + QStringLiteral("\"Настройки\",\"МПВид\",\"Третий\"\r\n"));
+    EXPECT_EQ(read(ed::comboListBackupPath()), first);
 }
 
 TEST_F(RecordFiles, ItemsComeBackUnchanged)

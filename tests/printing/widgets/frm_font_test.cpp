@@ -2,6 +2,8 @@
 
 #include "printing/widgets/frm_font.h"
 
+#include "printing/label_styles.h"
+
 #include "support/screenshot.h"
 #include "support/texts.h"
 
@@ -82,7 +84,21 @@ TEST(FrmFont, TheInstalledFamilies)
     ChosenFontName() = QString();
     frmFont d(QFontDatabase::families());
     test::screenshot(d, "frmFont");
-    EXPECT_EQ(d.List1->count(), QFontDatabase::families().size());
+    EXPECT_EQ(d.List1->count(), printing::untaggedFontFamilies(QFontDatabase::families()).size());
+    for (int i = 0; i < d.List1->count(); ++i)
+        EXPECT_FALSE(d.List1->item(i)->text().endsWith(u']')) << d.List1->item(i)->text().toStdString();
+}
+
+TEST(FrmFont, AFamilyOfSeveralFoundriesIsListedOnceWithoutItsTag)
+{
+    ChosenFontName() = S("C059 [URW]");
+    frmFont d({S("Arial"), S("C059 [UKWN]"), S("C059 [URW]")});
+    test::screenshot(d, "frmFont-tagged");
+    ASSERT_EQ(d.List1->count(), 2);
+    EXPECT_EQ(d.List1->item(1)->text(), S("C059"));
+    EXPECT_EQ(d.List1->currentRow(), 1);
+    d.OKButton->click();
+    EXPECT_EQ(ChosenFontName(), S("C059"));
 }
 
 } // namespace
