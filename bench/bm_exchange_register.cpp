@@ -1,9 +1,11 @@
 // The exchange register of a busy installation, 2,000 plans with 10,000 packages and their
 // receipts (about 4 MB), read from its encrypted file, decrypted and parsed when the first
-// reader asks for it; then what the exchange window's trees and the portal panel show of it.
+// reader asks for it; then what the exchange window's trees and the portal panel show of it,
+// and one package the program formed written into it.
 #include "bench_env.h"
 #include "exchange/exchange_register.h"
 #include "exchange/exchange_trees.h"
+#include "exchange/register_writer.h"
 #include "exchange/send_status.h"
 #include "platform/files.h"
 #include "support/register_builder.h"
@@ -102,8 +104,33 @@ void BM_SendStatus(benchmark::State& state)
     }
 }
 
+// A package formed for a plan the register does not know yet: the file read again, decrypted,
+// parsed, the record added, written back sealed with its backup.
+void BM_RecordPackage(benchmark::State& state)
+{
+    const QString path = exchange::RegisterFilePath();
+    static const QByteArray busy = [&path] {
+        test::writeRegisterFile(path, busyRegister());
+        return platform::Files().readBytes(path).value_or(QByteArray());
+    }();
+    const exchange::FormedPackage package{QStringLiteral("/home/engineer/Планы КВХ/2024/Новая.kvx"),
+                                          QStringLiteral("/home/engineer/Архив/Новая.zip"), QString(),
+                                          QDateTime::currentDateTime()};
+    for (auto _ : state) {
+        state.PauseTiming();
+        platform::Files().writeBytesAtomically(path, busy);
+        state.ResumeTiming();
+        const exchange::RegisterWrite w =
+            exchange::WriteRegister([&](platform::XmlDocument& d) { return exchange::RecordPackage(d, package); });
+        if (!w.written)
+            state.SkipWithError(qPrintable(w.failure));
+    }
+    state.counters["MB"] = double(busy.size()) / 1e6;
+}
+
 } // namespace
 
+BENCHMARK(BM_RecordPackage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenRegister)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExchangeTrees)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SendStatus)->Unit(benchmark::kMicrosecond);

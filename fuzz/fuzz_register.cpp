@@ -4,9 +4,11 @@
 // program's version and says nothing, a failed one is empty and says one thing, once; the
 // look-ups find the records their paths name, each carrying what the path asks for. The
 // exchange window's trees, the send status and the suspended requests are then built from it:
-// tidied records keep a path, keys name the records they were made of, counts agree.
+// tidied records keep a path, keys name the records they were made of, counts agree. The writer
+// then writes back what it read, which reads back equal; a failed register it never writes.
 #include "exchange/exchange_register.h"
 #include "exchange/exchange_trees.h"
+#include "exchange/register_writer.h"
 #include "exchange/send_details.h"
 #include "exchange/send_status.h"
 #include "exchange/stored_texts.h"
@@ -165,5 +167,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Asked again, the same file says nothing more.
     CHECK(exchange::GetRegister(true));
     CHECK(said.shown().size() <= 1 && exchange::registerState() == state);
+
+    const exchange::RegisterFileRead read = exchange::ReadRegisterFile(path);
+    CHECK(read.failed() == (state == exchange::RegisterState::Failed));
+    const QString backup = exchange::RegisterBackupPath();
+    QFile::remove(backup);
+    const exchange::RegisterWrite w =
+        exchange::WriteRegisterFile(path, backup, [](platform::XmlDocument&) { return true; });
+    CHECK(w.written == !read.failed());
+    if (read.failed()) {
+        CHECK(w.failure == read.failure && !w.failure.isEmpty());
+        CHECK(platform::Files().readBytes(path) == file && !QFile::exists(backup));
+    } else {
+        CHECK(QFile::exists(backup) == !file.isEmpty());
+        const exchange::RegisterFileRead again = exchange::ReadRegisterFile(path);
+        CHECK(again.outcome == exchange::RegisterFileRead::Outcome::Loaded);
+        auto text = [](const platform::XmlDocument& d) {
+            platform::XmlDocument copy = d.clone();
+            copy.root().removeAttribute(QStringLiteral("date_change"));
+            return copy.root().toString();
+        };
+        CHECK(text(again.document) == text(read.document));
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "exchange/stored_texts.h"
 #include "frame/names.h"
 #include "frame/numbers.h"
+#include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -10,8 +11,12 @@
 #include <QFile>
 #include <QHashFunctions>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
 
 namespace kvx::exchange {
 namespace {
@@ -30,13 +35,16 @@ struct FileIdentity {
     qint64 modified = 0; // nanoseconds
     qint64 changed = 0;
     size_t contents = 0; // a hash of the bytes read, when they could be
+    int error = 0;       // why there is none
 
     static FileIdentity of(const QString& path)
     {
         FileIdentity id;
         struct stat st {};
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+            id.error = errno;
             return id;
+        }
         id.exists = true;
         id.device = st.st_dev;
         id.inode = st.st_ino;
@@ -48,13 +56,12 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-enum class Failure { None, A, B };
-
 struct Register {
     XmlDocument document;
     RegisterState state = RegisterState::NotLoaded;
-    Failure said = Failure::None;
+    bool said = false;
     FileIdentity saidOf;
+    QString saidText;
 };
 
 Register& reg()
@@ -68,7 +75,59 @@ bool isRegister(const XmlDocument& d)
     return !d.isNull() && !d.root().isNull() && d.root().name() == RootName;
 }
 
-void fail(Failure failure, FileIdentity file, const QByteArray& bytes = {})
+QString registerQuoted(const QString& text)
+{
+    return u'"' + text + u'"';
+}
+
+// The system's words for a failed read.
+QString registerReadFailure(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM: return QStringLiteral("нет прав на чтение");
+    case EISDIR: return QStringLiteral("это папка, а не файл");
+    case EIO: return QStringLiteral("ошибка ввода-вывода");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// The whole file, or the system's reason why not; a file that changes size while it is read
+// is as damaged as one written short.
+std::optional<QByteArray> readRegisterBytes(const QString& path, qint64 size, QString* why)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *why = registerReadFailure(errno);
+        return std::nullopt;
+    }
+    QByteArray bytes(qsizetype(size) + 1, '\0');
+    qsizetype got = 0;
+    int error = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    if (error != 0) {
+        *why = registerReadFailure(error);
+        return std::nullopt;
+    }
+    if (got != size) {
+        *why = QStringLiteral("файл изменился во время чтения");
+        return std::nullopt;
+    }
+    bytes.truncate(got);
+    return bytes;
+}
+
+void fail(const RegisterFileRead& read, FileIdentity file, const QByteArray& bytes = {})
 {
     file.contents = qHash(bytes);
     Register& r = reg();
@@ -76,18 +135,18 @@ void fail(Failure failure, FileIdentity file, const QByteArray& bytes = {})
     r.state = RegisterState::Failed;
     // With the portal panel shown the main window asks for the register at every activation:
     // a box said again would come back as soon as it is closed.
-    if (r.said == failure && r.saidOf == file)
+    if (r.said && r.saidOf == file && r.saidText == read.failure)
         return;
-    r.said = failure;
+    r.said = true;
     r.saidOf = file;
-    if (failure == Failure::A)
-        platform::prompts().error(
-            QStringLiteral("Не удалось открыть модуль отправки. Возможно, не установлена или неправильно установлена "
-                           "библиотека CAPICOM.dll.\r\nФункции отправки запросов на портал Росреестра недоступны."));
-    else
-        platform::prompts().error(
-            QStringLiteral("Поврежден файл модуля отправки. Функции отправки запросов на портал "
-                           "Росреестра недоступны.\r\nПопробуйте закрыть и снова открыть программу."));
+    r.saidText = read.failure;
+    QString text = read.failure.left(1).toUpper() + read.failure.mid(1)
+                   + QStringLiteral(".\r\nЖурнал обмена не изменяется, пока он не прочитан: сформированные "
+                                    "ZIP-архивы в него не вносятся.");
+    if (platform::Files().fileExists(RegisterBackupPath()))
+        text +=
+            QStringLiteral("\r\nЖурнал можно восстановить из резервной копии командой «Восстановить лог» окна обмена.");
+    platform::prompts().error(text);
 }
 
 // A version attribute as a number: its leading numeric part to the nearest whole number
@@ -156,9 +215,68 @@ RegisterState registerState()
     return reg().state;
 }
 
+QString RegisterBackupPath()
+{
+    return frame::RegisterFileNames(platform::ProgramFolder::path()).registerBackup;
+}
+
+void ReloadRegister()
+{
+    reg().document = XmlDocument();
+    reg().state = RegisterState::NotLoaded;
+}
+
 void ForgetRegister()
 {
     reg() = Register();
+}
+
+RegisterFileRead ReadRegisterFile(const QString& path)
+{
+    RegisterFileRead out;
+    const FileIdentity file = FileIdentity::of(path);
+    auto failed = [&](RegisterFileRead::Outcome outcome, const QString& why) {
+        out.outcome = outcome;
+        out.failure = why;
+        return out;
+    };
+    // Anything but a missing file is a file that cannot be read.
+    if (!file.exists && file.error != ENOENT)
+        return failed(RegisterFileRead::Outcome::Unreadable, QStringLiteral("журнал обмена ") + registerQuoted(path)
+                                                                 + QStringLiteral(" не прочитан: ")
+                                                                 + registerReadFailure(file.error));
+    if (!file.exists || file.size == 0) {
+        out.document = XmlDocument::parse(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?><root/>"));
+        return out;
+    }
+    QString why;
+    const std::optional<QByteArray> bytes = readRegisterBytes(path, file.size, &why);
+    if (!bytes)
+        return failed(RegisterFileRead::Outcome::Unreadable,
+                      QStringLiteral("журнал обмена ") + registerQuoted(path) + QStringLiteral(" не прочитан: ") + why);
+    const QString text = DecryptRegisterText(*bytes);
+    if (text == u"N") {
+        const QString fault = UserKeyFaultText();
+        return failed(RegisterFileRead::Outcome::Undecryptable,
+                      QStringLiteral("журнал обмена ") + registerQuoted(path) + QStringLiteral(" не расшифрован: ")
+                          + (fault.isEmpty() ? QStringLiteral("файл поврежден, записан другой программой или "
+                                                              "зашифрован не ключом пользователя ")
+                                                   + registerQuoted(platform::Crypto::userKeyPath())
+                                             : fault));
+    }
+    // Text already: whatever encoding its declaration names does not apply. A document with
+    // an element never has an empty text.
+    XmlDocument parsed = XmlDocument::parse(text);
+    if (!isRegister(parsed))
+        return failed(RegisterFileRead::Outcome::NotRegister,
+                      QStringLiteral("файл ") + registerQuoted(path)
+                          + (parsed.isNull() || parsed.root().isNull()
+                                 ? QStringLiteral(" не является журналом обмена: его текст не является документом XML")
+                                 : QStringLiteral(" не является журналом обмена: его корневой элемент ")
+                                       + registerQuoted(parsed.root().name()) + QStringLiteral(", а не \"root\"")));
+    out.outcome = RegisterFileRead::Outcome::Loaded;
+    out.document = std::move(parsed);
+    return out;
 }
 
 void OpenRegister()
@@ -166,26 +284,13 @@ void OpenRegister()
     Register& r = reg();
     const QString path = RegisterFilePath();
     const FileIdentity file = FileIdentity::of(path);
-    if (!file.exists || file.size == 0) {
-        r.document = XmlDocument::parse(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?><root/>"));
-        r.state = RegisterState::New;
-        return;
-    }
-    // A file cut short while it is read is as damaged as one that was written short.
-    const std::optional<QByteArray> bytes = platform::Files().readBytes(path);
-    if (!bytes || bytes->size() != file.size)
-        return fail(Failure::A, file, bytes.value_or(QByteArray()));
-    const QString text = DecryptRegisterText(*bytes);
-    if (text == u"N")
-        return fail(Failure::A, file, *bytes);
-    // Text already: whatever encoding its declaration names does not apply. A document with
-    // an element never has an empty text.
-    XmlDocument parsed = XmlDocument::parse(text);
-    if (!isRegister(parsed))
-        return fail(Failure::B, file, *bytes);
-    r.document = std::move(parsed);
-    r.state = RegisterState::Loaded;
-    r.said = Failure::None;
+    RegisterFileRead read = ReadRegisterFile(path);
+    if (read.failed())
+        return fail(read, file, file.exists ? platform::Files().readBytes(path).value_or(QByteArray()) : QByteArray());
+    r.document = std::move(read.document);
+    r.state = read.outcome == RegisterFileRead::Outcome::New ? RegisterState::New : RegisterState::Loaded;
+    if (r.state == RegisterState::Loaded)
+        r.said = false;
 }
 
 bool GetRegister(bool)

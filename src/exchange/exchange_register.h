@@ -19,14 +19,27 @@ enum class RegisterState {
     Failed,    // the file could not be read or is no register: an empty document
 };
 
+// The register file as it lies now, read and decrypted apart from the shared document.
+struct RegisterFileRead {
+    enum class Outcome { New, Loaded, Unreadable, Undecryptable, NotRegister };
+    Outcome outcome = Outcome::New;
+    platform::XmlDocument document; // New and Loaded: a "root" register
+    // Why it is no register, in a line that starts in lower case and ends without a full
+    // stop: the file and the cause (the system's reason, the user's key, what it holds).
+    QString failure;
+    bool failed() const { return document.isNull(); }
+};
+RegisterFileRead ReadRegisterFile(const QString& path);
+
 // Makes sure a register document is there, opening it when none is or it lost its "root";
 // then checks its header. True when a document exists afterwards, which is also the empty
 // one after a failure (registerState() tells). Every reader calls it first.
 bool GetRegister(bool flag = true);
-// Loads the register from its file, or makes a new one. A file that cannot be read, is cut
-// short or damaged, or made under another key, is failure A; a text that is no "root"
-// register failure B. Either is said once while the file stays the same, and leaves an
-// empty document; the file is never touched.
+// Loads the register from its file, or makes a new one. A file that cannot be read, does not
+// decrypt (damaged, another program's, another key's, the key itself missing or damaged) or
+// holds no "root" register is said with its cause and path, once while the file stays the
+// same (with the way back when a backup is there), and leaves an empty document; the file is
+// never touched, and the writer writes nothing over it.
 void OpenRegister();
 // The header check: stamps the program's version into the first "root" element.
 void ReadRegisterHeader();
@@ -55,6 +68,12 @@ RegisterState registerState();
 // The register file's path.
 QString RegisterFilePath();
 
+// The register file's backup, which every write makes of the file it replaces.
+QString RegisterBackupPath();
+
+// The shared document dropped, so that the next GetRegister reads the file again (after a
+// write); what was said of a damaged file stays said.
+void ReloadRegister();
 // Back to the start of a run: no document, no failure said (for tests and benchmarks).
 void ForgetRegister();
 

@@ -29,13 +29,10 @@ QString runTimeErrorText(const QString& input, const FileError& e)
            + QStringLiteral(". Проверьте, расшифрован ли файл.");
 }
 
-QString componentErrorText(const QString& input, qint64 number, const QString& description)
+// The crypto library's failure, in its own words.
+QString componentErrorText(const QString& input, const QString& reason)
 {
-    return QStringLiteral("Для  расшифрования файла ") + quoted(input)
-           + QStringLiteral(
-               " используется стандартная библиотека CAPICOM, в которой произошла ошибка при расшифровании "
-               "файла: ")
-           + QString::number(number) + u' ' + description;
+    return QStringLiteral("Не удалось расшифровать файл ") + quoted(input) + QStringLiteral(": ") + reason + u'.';
 }
 
 // "name (n).ext" beside the file, the first n of 1 to 500 that no file or folder has taken;
@@ -126,20 +123,19 @@ QString DecryptEnvelopedFile(const QString& inputPath, const QString& outputPath
     platform::CryptoError cryptoError;
     const platform::EnvelopedMessage envelope = platform::EnvelopedMessage::parse(message, &cryptoError);
     if (envelope.isNull())
-        return componentErrorText(inputPath, cryptoError.number,
+        return componentErrorText(inputPath,
                                   QStringLiteral("файл не является зашифрованным сообщением (CMS EnvelopedData)"));
     if (envelope.hasGostRecipient() && !platform::Crypto::gostAvailable())
-        return componentErrorText(inputPath, -1,
+        return componentErrorText(inputPath,
                                   QStringLiteral("не установлен модуль алгоритмов ГОСТ (libengine-gost-openssl)"));
     const platform::PersonalKey key =
         frame::ChoosePersonalKey({[&](const platform::PersonalKey& k) { return envelope.isAddressedTo(k); },
                                   QStringLiteral("файл зашифрован для другого получателя.")});
     if (key.isNull())
-        return componentErrorText(inputPath, -1, QStringLiteral("не найден сертификат получателя с закрытым ключом"));
+        return componentErrorText(inputPath, QStringLiteral("не найден сертификат получателя с закрытым ключом"));
     const std::optional<QByteArray> plain = envelope.decrypt(key, &cryptoError);
     if (!plain)
-        return componentErrorText(inputPath, cryptoError.number,
-                                  QStringLiteral("содержимое не расшифровано (") + cryptoError.reason + u')');
+        return componentErrorText(inputPath, QStringLiteral("содержимое не расшифровано: ") + cryptoError.reason);
     FileError e;
     if (!WriteFileBytes(outputPath, *plain, &e))
         return runTimeErrorText(inputPath, e);

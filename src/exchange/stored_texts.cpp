@@ -54,6 +54,23 @@ QString DecryptRegisterText(const QByteArray& bytes)
     return plain ? QString::fromUtf8(*plain) : QStringLiteral("N");
 }
 
+QString UserKeyFaultText()
+{
+    Crypto::UserKeyFault fault;
+    Crypto::userKey(false, &fault);
+    const QString key = u'"' + Crypto::userKeyPath() + u'"';
+    switch (fault.kind) {
+    case Crypto::UserKeyFault::None: return {};
+    case Crypto::UserKeyFault::Missing: return QStringLiteral("нет файла ключа пользователя ") + key;
+    case Crypto::UserKeyFault::Damaged:
+        return QStringLiteral("файл ключа пользователя ") + key + QStringLiteral(" поврежден (его размер ")
+               + fault.reason + QStringLiteral(", а не 32 байта)");
+    case Crypto::UserKeyFault::Unreadable:
+    case Crypto::UserKeyFault::NotMade: break;
+    }
+    return QStringLiteral("файл ключа пользователя ") + key + QStringLiteral(" не прочитан: ") + fault.reason;
+}
+
 QByteArray EncryptRegisterText(const QString& xml)
 {
     const std::optional<QByteArray> key = Crypto::userKey(true);

@@ -24,6 +24,10 @@ bool IsSealedText(const QString& text);
 // The register file's bytes decrypted into the register's XML text; the empty text for no
 // bytes, "N" when they do not decrypt (damaged, another key, a stored text, no key).
 QString DecryptRegisterText(const QByteArray& bytes);
+// What stands in the way of the user's key file, in words that name it ("нет файла ключа
+// пользователя "…""); empty while the key opens.
+QString UserKeyFaultText();
+
 // The register's XML text as its file holds it (for the register's writer); empty when no
 // key can be had.
 QByteArray EncryptRegisterText(const QString& xml);

@@ -80,7 +80,7 @@ PersonalKey ChoosePersonalKey(const PersonalKeyNeed& need)
     const Files files;
     const QString kept =
         Files::fromStoredPath(platform::SettingsStore::get(ApplicationTitle, UserSection, PersonalKeyFileKey));
-    if (!kept.isEmpty() && files.fileExists(kept)) {
+    if (!need.offerFile && !kept.isEmpty() && files.fileExists(kept)) {
         PersonalKey::Failure failure = PersonalKey::Failure::None;
         PersonalKey key = openKeyFile(kept, failure);
         if (!key.isNull() && need.serves(key))

@@ -21,6 +21,8 @@ struct PersonalKeyNeed {
     QString refusal;
     // When set, says why this key does not serve instead.
     std::function<QString(const platform::PersonalKey&)> refusalOf;
+    // The file dialog is offered even while the kept file serves (the user chooses anew).
+    bool offerFile = false;
 };
 
 // A key that serves, or a null key when the user gives up (cancels a dialog or a password).

@@ -27,6 +27,7 @@
 #pragma GCC diagnostic pop
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -180,29 +181,58 @@ bool contentCipherParametersSound(const QByteArray& der)
     return sound;
 }
 
-std::optional<QByteArray> readKeyFile(const QString& path)
+// The system's words for a failed read or write of a small file.
+QString systemFailureText(int error)
 {
+    switch (error) {
+    case EACCES:
+    case EPERM: return QStringLiteral("нет прав на чтение");
+    case EISDIR: return QStringLiteral("это папка, а не файл");
+    case EIO: return QStringLiteral("ошибка ввода-вывода");
+    case ENOSPC: return QStringLiteral("недостаточно места на диске");
+    case EROFS: return QStringLiteral("диск только для чтения");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+std::optional<QByteArray> readKeyFile(const QString& path, Crypto::UserKeyFault* fault)
+{
+    auto failed = [fault](Crypto::UserKeyFault::Kind kind, const QString& reason) -> std::optional<QByteArray> {
+        if (fault)
+            *fault = {kind, reason};
+        return std::nullopt;
+    };
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
+        return errno == ENOENT ? failed(Crypto::UserKeyFault::Missing, {})
+                               : failed(Crypto::UserKeyFault::Unreadable, systemFailureText(errno));
     struct stat st {};
     // The file is the user's alone, whatever left it otherwise.
     if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0)
         ::fchmod(fd, S_IRUSR | S_IWUSR);
     QByteArray key(KeyBytes + 1, '\0');
     qsizetype got = 0;
+    int readError = 0;
     while (got < key.size()) {
         const ssize_t n = ::read(fd, key.data() + got, size_t(key.size() - got));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0)
+            readError = errno;
         if (n <= 0)
             break;
         got += n;
     }
     ::close(fd);
-    if (got != KeyBytes)
-        return std::nullopt;
+    if (readError != 0)
+        return failed(Crypto::UserKeyFault::Unreadable, systemFailureText(readError));
+    if (got != KeyBytes) {
+        const qint64 size = ::stat(name.constData(), &st) == 0 ? qint64(st.st_size) : qint64(got);
+        return failed(Crypto::UserKeyFault::Damaged, QString::number(size));
+    }
+    if (fault)
+        *fault = {};
     key.truncate(KeyBytes);
     return key;
 }
@@ -234,7 +264,7 @@ std::optional<QByteArray> makeKeyFile(const QString& path)
     ::unlink(temp.constData());
     if (placed)
         return key;
-    return readKeyFile(path);
+    return readKeyFile(path, nullptr);
 }
 
 } // namespace
@@ -310,14 +340,24 @@ QString Crypto::userKeyPath()
     return SettingsStore::folder() + QStringLiteral("/stored-secrets.key");
 }
 
-std::optional<QByteArray> Crypto::userKey(bool create)
+std::optional<QByteArray> Crypto::userKey(bool create, UserKeyFault* fault)
 {
     const QString path = userKeyPath();
-    if (std::optional<QByteArray> key = readKeyFile(path))
+    UserKeyFault found;
+    if (fault)
+        *fault = {};
+    if (std::optional<QByteArray> key = readKeyFile(path, &found))
         return key;
-    if (!create || QFileInfo::exists(path))
-        return std::nullopt;
-    return makeKeyFile(path);
+    if (create && found.kind == UserKeyFault::Missing && !QFileInfo::exists(path)) {
+        if (std::optional<QByteArray> key = makeKeyFile(path))
+            return key;
+        const int error = errno;
+        found = {UserKeyFault::NotMade,
+                 error != 0 ? systemFailureText(error) : QStringLiteral("файл ключа не удалось записать")};
+    }
+    if (fault)
+        *fault = found;
+    return std::nullopt;
 }
 
 bool Crypto::gostAvailable()

@@ -45,9 +45,15 @@ public:
     // The user's own 256-bit key: random bytes in a file of its own, readable by the user
     // alone, in the settings folder (never in the settings file). The first call with
     // `create` makes it; a key file that is there is never replaced, and one of another
-    // length gives no key. std::nullopt when there is none or it cannot be read or made.
+    // length gives no key. std::nullopt when there is none or it cannot be read or made;
+    // `fault` then says which.
+    struct UserKeyFault {
+        enum Kind { None, Missing, Unreadable, Damaged, NotMade };
+        Kind kind = None;
+        QString reason; // the system's words (Unreadable, NotMade); the size found (Damaged)
+    };
     static QString userKeyPath();
-    static std::optional<QByteArray> userKey(bool create);
+    static std::optional<QByteArray> userKey(bool create, UserKeyFault* fault = nullptr);
 
     // Loads the GOST engine once; false when it is not installed.
     static bool gostAvailable();

@@ -290,6 +290,12 @@ bool Files::writeBlocksAtomically(const QString& path, const std::function<void(
     });
     if (failed)
         return fail(writeFailureOf(path, f, needed, writeError));
+    // A write the system cut short (a size limit, a full disk at the flush) leaves the file
+    // shorter than what was written into it: it must never take the target's place.
+    errno = 0;
+    struct stat written_ {};
+    if (!f.flush() || ::fstat(f.handle(), &written_) != 0 || written_.st_size != written)
+        return fail(writeFailureOf(path, f, written, errno != 0 ? errno : EFBIG));
     bool linked = false;
     if (!backupPath.isEmpty() && fileExists(path)) {
         // The file about to be replaced becomes the backup by a second name where the file

@@ -435,9 +435,21 @@ QString packagePath(document::Document& project, ExportKind kind, int actCopy)
                            + QStringLiteral(".zip"));
 }
 
+PackageHooks& packageHooks()
+{
+    static PackageHooks hooks;
+    return hooks;
+}
+
 PackageOutcome PackElectronicDocument(document::Document& project, ExportKind kind, int actCopy)
 {
     const PackageFields p = packageFields(project, kind, actCopy);
+    QString previous;
+    if (kind == ExportKind::Plan) {
+        const QString zip = frame::trimSpaces(project::ProjectFields(project).raw(QStringLiteral("XMLПутьКФайлуZIP")));
+        if (!zip.isEmpty() && zip != u"-")
+            previous = localPath(zip);
+    }
     PackageOutcome o;
     o.path = p.target;
     frame::ProtocolKind protocol = frame::ProtocolKind::Zip;
@@ -504,6 +516,8 @@ PackageOutcome PackElectronicDocument(document::Document& project, ExportKind ki
             project.setModified(true);
         }
     }
+    if (o.written && packageHooks().packageWritten)
+        o.unrecorded = packageHooks().packageWritten(p.target, previous);
     const frame::ErrorWarningCounters c = frame::ProtocolCounters(protocol);
     o.errors = c.errors;
     o.warnings = c.warnings;
@@ -591,9 +605,14 @@ void packWithDialogue(document::Document& project, const QString& projectPath, E
             platform::MessageIcon::Error);
         return;
     }
-    const QString text = QStringLiteral("ZIP-архив ") + what + QStringLiteral(" сформирован:\n") + o.path;
-    if (o.warnings == 0)
+    const QString text =
+        QStringLiteral("ZIP-архив ") + what + QStringLiteral(" сформирован:\n") + o.path
+        + (o.unrecorded.isEmpty() ? QString()
+                                  : QStringLiteral("\n\nZIP-архив не внесен в журнал обмена: ") + o.unrecorded + u'.');
+    if (o.warnings == 0 && o.unrecorded.isEmpty())
         prompts.information(text);
+    else if (o.warnings == 0)
+        prompts.warning(text);
     else
         offerProtocol(text + QStringLiteral("\n\nПредупреждений: %1.").arg(o.warnings), platform::MessageIcon::Warning);
 }

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace kvx::xmlexport {
@@ -36,7 +37,16 @@ struct PackageOutcome {
     int errors = 0;
     int warnings = 0;
     bool protocolWhole = true; // every finding reached the protocol
+    QString unrecorded;        // why the archive written is not in the exchange register
 };
+
+// What follows an archive written: the exchange register lists it (the exchange library
+// fills it). `previous` is the archive the kind's previous packing wrote, or empty; the
+// result is why the archive was not listed, empty when it was.
+struct PackageHooks {
+    std::function<QString(const QString& archive, const QString& previous)> packageWritten;
+};
+PackageHooks& packageHooks();
 
 // The archive's path: for the plan "XMLПутьКФайлуZIP" when set (unless the packing named it
 // after another document: it holds at its root the document whose name it bears), else the
@@ -81,6 +91,7 @@ std::optional<QStringList> packageRowFiles(const QString& path);
 // started anew. A signature that does not verify against its file stays out, told in the
 // protocol. An archive whose document was signed is replaced by one whose document is not only
 // after the user's yes (default no). The plan's archive path goes into "XMLПутьКФайлуZIP".
+// An archive written is handed to packageHooks(); the packing never fails for it.
 PackageOutcome PackElectronicDocument(document::Document& project, ExportKind kind, int actCopy = 1);
 
 // `АрхивироватьXML` and `АрхивироватьXMLАкт`: the packing with its dialogue through the

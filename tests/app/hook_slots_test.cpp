@@ -22,6 +22,7 @@
 #include "support/hook_slots.h"
 #include "viewer/widgets/frm_view.h"
 #include "viewer/widgets/view_command.h"
+#include "xmlexport/zip_package.h"
 #include "xmltools/document_commands.h"
 
 #include <QHash>
@@ -81,6 +82,7 @@ TEST_F(HookSlots, EverySlotIsFilledOrWaitsForANamedSubsystem)
     check("EditorLinks", settings::editorLinks());
     check("ReceivedFileServices", exchange::receivedFileServices());
     check("DocumentHooks", xmltools::documentHooks());
+    check("PackageHooks", xmlexport::packageHooks());
     check("PageServices", pages);
     check("CellEditingServices", cells);
     check("FieldActionServices", actions);

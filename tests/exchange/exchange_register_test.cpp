@@ -6,8 +6,11 @@
 #include "support/test_env.h"
 #include "version.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <utility>
 
@@ -23,12 +26,32 @@ using platform::XmlNode;
 
 namespace {
 
-const QString FailureA = QStringLiteral(
-    "Не удалось открыть модуль отправки. Возможно, не установлена или неправильно установлена библиотека "
-    "CAPICOM.dll.\r\nФункции отправки запросов на портал Росреестра недоступны.");
-const QString FailureB = QStringLiteral(
-    "Поврежден файл модуля отправки. Функции отправки запросов на портал Росреестра недоступны.\r\nПопробуйте "
-    "закрыть и снова открыть программу.");
+QString inQuotes(const QString& text)
+{
+    return u'"' + text + u'"';
+}
+
+const QString Blocked = QStringLiteral(
+    ".\r\nЖурнал обмена не изменяется, пока он не прочитан: сформированные ZIP-архивы в него не вносятся.");
+const QString WayBack =
+    QStringLiteral("\r\nЖурнал можно восстановить из резервной копии командой «Восстановить лог» окна обмена.");
+
+QString undecryptable(const QString& path, const QString& why)
+{
+    return QStringLiteral("Журнал обмена ") + inQuotes(path) + QStringLiteral(" не расшифрован: ") + why + Blocked;
+}
+
+QString damaged(const QString& path)
+{
+    return undecryptable(path, QStringLiteral("файл поврежден, записан другой программой или зашифрован не ключом "
+                                              "пользователя ")
+                                   + inQuotes(platform::Crypto::userKeyPath()));
+}
+
+QString notRegister(const QString& path, const QString& why)
+{
+    return QStringLiteral("Файл ") + inQuotes(path) + QStringLiteral(" не является журналом обмена: ") + why + Blocked;
+}
 
 } // namespace
 
@@ -125,18 +148,20 @@ TEST_F(RegisterTest, DamagedFilesFail_EachMessageOnceWhileTheFileStaysTheSame)
     const QByteArray good = sealed(Sample);
     QByteArray flipped = good;
     flipped[good.size() / 2] = char(flipped[good.size() / 2] ^ 0x10);
+    const QString noXml = notRegister(path(), QStringLiteral("его текст не является документом XML"));
     const struct {
         const char* what;
         QByteArray bytes;
         QString message;
     } cases[] = {
-        {"truncated", good.left(good.size() - 10), FailureA},
-        {"a byte flipped", flipped, FailureA},
-        {"not encrypted", Sample.toUtf8(), FailureA},
-        {"a stored text", QByteArray::fromBase64(exchange::EncryptText(Sample).toLatin1()), FailureA},
-        {"another root", sealed(QStringLiteral("<?xml version=\"1.0\"?><register><kvxfiles/></register>")), FailureB},
-        {"not XML", sealed(QStringLiteral("<root><kvxfiles></root>")), FailureB},
-        {"no element", sealed(QStringLiteral("<?xml version=\"1.0\"?>")), FailureB},
+        {"truncated", good.left(good.size() - 10), damaged(path())},
+        {"a byte flipped", flipped, damaged(path())},
+        {"not encrypted", Sample.toUtf8(), damaged(path())},
+        {"a stored text", QByteArray::fromBase64(exchange::EncryptText(Sample).toLatin1()), damaged(path())},
+        {"another root", sealed(QStringLiteral("<?xml version=\"1.0\"?><register><kvxfiles/></register>")),
+         notRegister(path(), QStringLiteral("его корневой элемент \"register\", а не \"root\""))},
+        {"not XML", sealed(QStringLiteral("<root><kvxfiles></root>")), noXml},
+        {"no element", sealed(QStringLiteral("<?xml version=\"1.0\"?>")), noXml},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,19 +177,70 @@ TEST_F(RegisterTest, DamagedFilesFail_EachMessageOnceWhileTheFileStaysTheSame)
 
     // Another file is said again; a sound one opens.
     write(good.left(5));
-    EXPECT_EQ(open(), QStringList{FailureA});
+    EXPECT_EQ(open(), QStringList{damaged(path())});
     write(good);
     EXPECT_EQ(open(), QStringList());
     EXPECT_EQ(registerState(), RegisterState::Loaded);
 }
 
-TEST_F(RegisterTest, AnotherUsersKeyIsFailureA)
+// The user's key, missing, unreadable or damaged, is named; so is a file that cannot be read;
+// a backup beside the register is offered.
+TEST_F(RegisterTest, FailureTextsNameTheKeyTheReadAndTheBackup)
 {
     write(sealed(Sample));
-    QFile::remove(platform::Crypto::userKeyPath());
-    ASSERT_TRUE(platform::Crypto::userKey(true));
-    EXPECT_EQ(open(), QStringList{FailureA});
-    EXPECT_EQ(open(), QStringList());
+    const QString key = platform::Crypto::userKeyPath();
+    const QByteArray keyBytes = *Files().readBytes(key);
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        QString message;
+    } cases[] = {
+        {"another user's key",
+         [&] {
+             QFile::remove(key);
+             platform::Crypto::userKey(true);
+         },
+         damaged(path())},
+        {"no key", [&] { QFile::remove(key); },
+         undecryptable(path(), QStringLiteral("нет файла ключа пользователя ") + inQuotes(key))},
+        {"a damaged key", [&] { Files().writeBytesAtomically(key, "short"); },
+         undecryptable(path(), QStringLiteral("файл ключа пользователя ") + inQuotes(key)
+                                   + QStringLiteral(" поврежден (его размер 5, а не 32 байта)"))},
+        {"a key that is a folder",
+         [&] {
+             QFile::remove(key);
+             QDir().mkpath(key);
+         },
+         undecryptable(path(), QStringLiteral("файл ключа пользователя ") + inQuotes(key)
+                                   + QStringLiteral(" не прочитан: это папка, а не файл"))},
+        {"a register that is a folder",
+         [&] {
+             QFile::remove(path());
+             QDir().mkpath(path());
+         },
+         QStringLiteral("Журнал обмена ") + inQuotes(path()) + QStringLiteral(" не прочитан: это папка, а не файл")
+             + Blocked},
+    };
+    for (bool backup : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            exchange::ForgetRegister();
+            QDir(path()).removeRecursively();
+            QDir(key).removeRecursively();
+            Files().writeBytesAtomically(key, keyBytes);
+            write(sealed(Sample));
+            QFile::remove(exchange::RegisterBackupPath());
+            if (backup)
+                Files().copyFile(path(), exchange::RegisterBackupPath(), true);
+            c.make();
+            EXPECT_EQ(open(), QStringList{c.message + (backup ? WayBack : QString())});
+            EXPECT_EQ(open(), QStringList());
+        }
+    }
+    QDir(path()).removeRecursively();
+    QDir(key).removeRecursively();
+    Files().writeBytesAtomically(key, keyBytes);
+    QFile::remove(exchange::RegisterBackupPath());
 }
 
 TEST_F(RegisterTest, TheDeclaredEncodingDoesNotApply)

@@ -48,13 +48,9 @@ QString successText(const QString& in, const QString& out)
            + quoted(out) + u'.';
 }
 
-QString componentText(const QString& in, const QString& tail)
+QString componentText(const QString& in, const QString& reason)
 {
-    return QStringLiteral("Для  расшифрования файла ") + quoted(in)
-           + QStringLiteral(
-               " используется стандартная библиотека CAPICOM, в которой произошла ошибка при расшифровании "
-               "файла: ")
-           + tail;
+    return QStringLiteral("Не удалось расшифровать файл ") + quoted(in) + QStringLiteral(": ") + reason + u'.';
 }
 
 QString existsQuestion(const QString& out)
@@ -169,15 +165,14 @@ TEST_F(ReceivedFileTest, AnotherRecipientOrNoEnvelopeGivesTheComponentText)
     p.answerPassword(keys().rsa.password).answer(Answer::Ok).answerOpenFiles({});
     QString input = foreign.encrypted;
     EXPECT_EQ(DecryptReceivedFile(input, true, {}),
-              componentText(foreign.encrypted, QStringLiteral("-1 не найден сертификат получателя с закрытым ключом")));
+              componentText(foreign.encrypted, QStringLiteral("не найден сертификат получателя с закрытым ключом")));
     EXPECT_FALSE(QFile::exists(foreign.at(QStringLiteral("чужой.pdf"))));
 
     const QString plain = foreign.at(QStringLiteral("не шифр.enc"));
     Files().writeBytesAtomically(plain, "просто текст");
     QString notEnveloped = plain;
-    const QString text = DecryptReceivedFile(notEnveloped, true, {});
-    EXPECT_TRUE(text.startsWith(componentText(plain, QStringLiteral("-")))) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral(" файл не является зашифрованным сообщением (CMS EnvelopedData)")));
+    EXPECT_EQ(DecryptReceivedFile(notEnveloped, true, {}),
+              componentText(plain, QStringLiteral("файл не является зашифрованным сообщением (CMS EnvelopedData)")));
 }
 
 TEST_F(ReceivedFileTest, AnExistingOutputAsks_YesCopiesNoOverwritesCancelStops)

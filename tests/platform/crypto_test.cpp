@@ -4,10 +4,12 @@
 #include "support/crypto_files.h"
 #include "support/test_env.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
 
 using namespace kvx;
@@ -97,6 +99,46 @@ TEST(Crypto, UserKeyIsMadeOnce_OwnerOnly_AndNeverReplaced)
     ASSERT_TRUE(platform::Files().writeBytesAtomically(path, "short"));
     EXPECT_EQ(Crypto::userKey(true), std::nullopt);
     EXPECT_EQ(platform::Files().readBytes(path), QByteArray("short"));
+    QFile::remove(path);
+}
+
+// Why there is no key: none, one that cannot be read, one of another size.
+TEST(Crypto, UserKeyFaultTellsAMissingAnUnreadableAndADamagedKeyApart)
+{
+    const QString path = Crypto::userKeyPath();
+    using Fault = Crypto::UserKeyFault;
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        Fault::Kind kind;
+        QString reason;
+    } cases[] = {
+        {"missing", [&] { QFile::remove(path); }, Fault::Missing, {}},
+        {"a folder in its place", [&] { QDir().mkpath(path); }, Fault::Unreadable,
+         QStringLiteral("это папка, а не файл")},
+        {"5 bytes", [&] { platform::Files().writeBytesAtomically(path, "short"); }, Fault::Damaged,
+         QStringLiteral("5")},
+        {"33 bytes", [&] { platform::Files().writeBytesAtomically(path, QByteArray(33, 'k')); }, Fault::Damaged,
+         QStringLiteral("33")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        c.make();
+        Fault fault;
+        EXPECT_EQ(Crypto::userKey(false, &fault), std::nullopt);
+        EXPECT_EQ(fault.kind, c.kind);
+        EXPECT_EQ(fault.reason, c.reason);
+        if (c.kind != Fault::Missing) {
+            EXPECT_EQ(Crypto::userKey(true, &fault), std::nullopt) << "never replaced";
+            EXPECT_EQ(fault.kind, c.kind);
+        }
+    }
+    QFile::remove(path);
+    Fault fault{Fault::Damaged, QStringLiteral("x")};
+    ASSERT_TRUE(Crypto::userKey(true, &fault));
+    EXPECT_EQ(fault.kind, Fault::None);
     QFile::remove(path);
 }
 

@@ -294,6 +294,48 @@ int feed(const QString& pipe)
 // "Создать ZIP-архив техплана..." killed midway leaves its partial files in the archive folder;
 // packed again at once, the package is written and nothing of the killed packing stays. A
 // packing still running keeps its files, and ends whole.
+// Every archive written reaches the register's hook with the archive its kind had before; what
+// the hook says never fails the packing, and no archive means no call.
+TEST_F(ZipPackage, EveryArchiveWrittenIsHandedToTheRegister)
+{
+    QStringList calls;
+    QString answer;
+    xmlexport::packageHooks().packageWritten = [&](const QString& archive, const QString& previous) {
+        calls << archive + u'<' + previous;
+        return answer;
+    };
+    fullPlan();
+    fill.set(QStringLiteral("XMLПодписьВключать"), QStringLiteral("0"));
+    xmlexport::PackageOutcome o = xmlexport::PackElectronicDocument(doc(), ExportKind::Plan);
+    ASSERT_TRUE(o.written);
+    EXPECT_EQ(calls, QStringList(defaultTarget() + u'<'));
+    EXPECT_EQ(o.unrecorded, QString());
+
+    const QString chosen = Files::join(test::freshFolder(QStringLiteral("chosen")), S("Мой.zip"));
+    fill.set(QStringLiteral("XMLПутьКФайлуZIP"), chosen);
+    answer = S("журнал обмена не прочитан");
+    o = xmlexport::PackElectronicDocument(doc(), ExportKind::Plan);
+    EXPECT_TRUE(o.written);
+    EXPECT_EQ(o.unrecorded, answer);
+    EXPECT_EQ(calls.value(1), chosen + u'<' + chosen);
+
+    // The outer package with the statement is the one listed.
+    fill.set(QStringLiteral("XMLПутьКФайлуЗаявления"), file(S("заявление/req_1.xml"), "<StatementGKN/>"));
+    platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), frame::PackageWithStatementKey,
+                                  QStringLiteral("1"));
+    answer.clear();
+    o = xmlexport::PackElectronicDocument(doc(), ExportKind::Plan);
+    ASSERT_TRUE(o.written) << findings().toStdString();
+    EXPECT_EQ(calls.size(), 3);
+    EXPECT_EQ(calls.value(2), chosen + u'<' + chosen);
+    EXPECT_TRUE(names(chosen).contains(S("GUOKS_План 1.zip")));
+
+    QFile::remove(Files::join(files, S("pdf/разрешение.pdf")));
+    EXPECT_FALSE(xmlexport::PackElectronicDocument(doc(), ExportKind::Plan).written);
+    EXPECT_EQ(calls.size(), 3);
+    xmlexport::packageHooks().packageWritten = nullptr;
+}
+
 TEST_F(ZipPackage, APackingKilledMidwayLeavesNothingAfterTheNext)
 {
     fullPlan();

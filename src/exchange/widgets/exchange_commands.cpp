@@ -4,12 +4,14 @@
 #include "document/document.h"
 #include "editor/pages/section_pages.h"
 #include "exchange/exchange_trees.h"
+#include "exchange/register_writer.h"
 #include "exchange/send_status.h"
 #include "exchange/widgets/frm_exchange.h"
 #include "exchange/widgets/frm_portal.h"
 #include "frame/names.h"
 #include "frame/program_window.h"
 #include "frame/text_normalisation.h"
+#include "platform/files.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
@@ -110,6 +112,25 @@ void RefreshSendStatus()
     f.setBold(s.bold());
     panel->lblSendUpd->setFont(f);
     panel->status->setText(s.text);
+}
+
+QString RecordFormedPackage(const QString& archive, const QString& previous)
+{
+    const QString project = CurrentProjectFilePath();
+    if (project.isEmpty() || !platform::Files().fileExists(project))
+        return QStringLiteral("проект не сохранен в файл");
+    const FormedPackage package{project, archive, previous, QDateTime::currentDateTime()};
+    const RegisterWrite w = WriteRegister([&package](platform::XmlDocument& d) { return RecordPackage(d, package); });
+    if (w.written)
+        ShowRegisterWritten();
+    return w.failure;
+}
+
+void ShowRegisterWritten()
+{
+    RefreshSendStatus();
+    if (frmExchange* w = frmExchange::loaded())
+        w->rebuildTrees();
 }
 
 void releasePortalButton()

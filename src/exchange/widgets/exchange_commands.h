@@ -10,6 +10,11 @@ void ShowExchangeWindow();
 void SendCommand(int code);
 // ShowSendStatus into the portal panel's status and counts.
 void RefreshSendStatus();
+// An archive the packing wrote, listed in the register under the open project; the panel and
+// an open exchange window show it. Why it was not listed, or empty.
+QString RecordFormedPackage(const QString& archive, const QString& previous);
+// After a write of the register: the panel's status and an open exchange window read it again.
+void ShowRegisterWritten();
 // Releases the main toolbar's keyPortal and lays the main window out, which hides the panel.
 void releasePortalButton();
 

@@ -6,7 +6,9 @@
 #include "exchange/exchange_layout.h"
 #include "exchange/exchange_register.h"
 #include "exchange/exchange_trees.h"
+#include "exchange/register_writer.h"
 #include "exchange/send_details.h"
+#include "exchange/widgets/exchange_commands.h"
 #include "exchange/widgets/exchange_pictures.h"
 #include "frame/commands.h"
 #include "frame/file_paths.h"
@@ -18,6 +20,7 @@
 #include "nested-editor/record_tables.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
+#include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "project/project_file.h"
@@ -176,8 +179,14 @@ frmExchange::frmExchange(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(путь, &QAction::triggered, this, [this] { путь_Click(); });
     received_.status = [this](const QString& text) { SB1->showMessage(text); };
 
-    connect(trMP, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { trMP_NodeClick(item); });
-    connect(trFiles, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { trFiles_NodeClick(item); });
+    connect(trMP, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        lastClickedTree_ = trMP;
+        trMP_NodeClick(item);
+    });
+    connect(trFiles, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        lastClickedTree_ = trFiles;
+        trFiles_NodeClick(item);
+    });
     auto rootPicture = [this](QTreeWidgetItem* item) {
         if (item->childCount() > 0)
             setPicture(item, item->isExpanded() ? pictures::ExpandedRoot : pictures::Root);
@@ -363,7 +372,7 @@ void frmExchange::buildDetailFrames()
             w = label;
         } else if (c.kind == ExchangeControlKind::Button) {
             auto* button = new QPushButton(c.caption, parent);
-            connect(button, &QPushButton::clicked, this, [this] { frame::reportNotAvailable(repair->text()); });
+            connect(button, &QPushButton::clicked, this, [this] { repair_Click(); });
             w = repair = button;
         } else if (c.name == u"sert" || c.name == u"textst") {
             auto* box = new QPlainTextEdit(parent);
@@ -442,17 +451,170 @@ void frmExchange::Toolbar1_ButtonClick(const QString& key)
             platform::prompts().warning(missing);
         else
             frame::reportNotAvailable(captionOf(key));
-    } else if (key == u"keyRefresh" || key == u"keyDelete")
-        // The portal's exchange and the register's writer are not in the program.
+    } else if (key == u"keyRefresh") {
+        // The portal's operations are described nowhere.
         frame::reportNotAvailable(captionOf(key));
+    } else if (key == u"keyDelete") {
+        DeleteSelectedItem();
+    }
 }
 
 void frmExchange::Toolbar1_ButtonMenuClick(const QString& key)
 {
     if (key == u"keyParamM")
         openSettingsWindow();
-    else if (key == u"keyRefreshAll" || key == u"keyRefreshZ" || key == u"keyRepairLog")
+    else if (key == u"keyRefreshAll" || key == u"keyRefreshZ")
         frame::reportNotAvailable(captionOf(key));
+    else if (key == u"keyRepairLog")
+        RepairLog();
+}
+
+// ---- The register's own commands ----------------------------------------------------------
+
+void frmExchange::rebuildTrees()
+{
+    const QTreeWidgetItem* plan = trMP->currentItem();
+    const QTreeWidgetItem* archive = trFiles->currentItem();
+    while (archive && archive->parent())
+        archive = archive->parent();
+    rebuildTrees(plan && plan->parent() ? tagOf(plan) : QString(), tagOf(archive));
+}
+
+void frmExchange::rebuildTrees(const QString& plan, const QString& archive)
+{
+    std::array<bool, 2> expanded{};
+    for (int i = 0; i < 2; ++i)
+        if (QTreeWidgetItem* root = node(trMP, i == 0 ? FileRoot : SendRoot))
+            expanded[i] = root->isExpanded();
+    trMP->clear();
+    trFiles->clear();
+    lastTipNode_ = nullptr;
+    Frame2->setTitle(QString());
+    ClearDetailFrames();
+    addRoots();
+    find = plan;
+    findZip = archive;
+    FillExchangeTrees();
+    find.clear();
+    findZip.clear();
+    for (int i = 0; i < 2; ++i)
+        if (QTreeWidgetItem* root = node(trMP, i == 0 ? FileRoot : SendRoot); root && expanded[i])
+            root->setExpanded(true);
+}
+
+void frmExchange::DeleteSelectedItem()
+{
+    QWidget* focus = focusWidget();
+    QTreeWidget* tree = focus == trMP || focus == trFiles ? static_cast<QTreeWidget*>(focus)
+                        : lastClickedTree_                ? lastClickedTree_
+                                                          : trMP;
+    QTreeWidgetItem* item = tree->currentItem();
+    const QTreeWidgetItem* planNode = trMP->currentItem();
+    RegisterItem target;
+    QString question;
+    if (tree == trMP && item && item->parent()) {
+        target.planPath = tagOf(item);
+        question = QStringLiteral("Удалить из списка технический план \"") + item->text(0) + QStringLiteral("\"?");
+    } else if (tree == trFiles && item && !item->parent() && planNode && planNode->parent()
+               && tagOf(item) != NoArchiveText) {
+        target.planPath = tagOf(planNode);
+        target.container = ExchangeNodeKey::parse(keyOf(item)).container;
+        target.archive = tagOf(item);
+        question = QStringLiteral("Удалить из списка ZIP-архив \"") + item->text(0) + QStringLiteral("\"?");
+    } else {
+        platform::prompts().warning(QStringLiteral("Выберите технический план или ZIP-архив."));
+        return;
+    }
+    if (platform::prompts().question(question + QStringLiteral("\r\nФайлы на диске не удаляются."),
+                                     platform::MessageButtons::YesNo, platform::Answer::No)
+        != platform::Answer::Yes)
+        return;
+    const RegisterWrite w =
+        WriteRegister([&target](platform::XmlDocument& d) { return RemoveRegisterItem(d, target); });
+    if (!w.failure.isEmpty()) {
+        platform::prompts().error(QStringLiteral("Запись не удалена из списка: ") + w.failure + u'.');
+        return;
+    }
+    if (!w.written)
+        platform::prompts().information(QStringLiteral("Этой записи нет в журнале обмена."));
+    ShowRegisterWritten();
+}
+
+void frmExchange::RepairLog()
+{
+    const QString backupPath = RegisterBackupPath();
+    const RegisterBackup backup = CheckRegisterBackup(backupPath);
+    platform::Prompts& prompts = platform::prompts();
+    if (!backup.exists) {
+        prompts.information(QStringLiteral("Резервной копии журнала обмена нет (\"") + backupPath
+                            + QStringLiteral("\"). Журнал не изменен."));
+        return;
+    }
+    if (!backup.failure.isEmpty()) {
+        prompts.error(QStringLiteral("Журнал обмена не восстановлен: резервная копия не прочитана: ") + backup.failure
+                      + QStringLiteral(". Журнал не изменен."));
+        return;
+    }
+    if (prompts.question(QStringLiteral("Восстановить журнал обмена из резервной копии от ")
+                             + RegisterDateTime(backup.written)
+                             + QStringLiteral("? Текущий журнал будет сохранен рядом под другим именем."),
+                         platform::MessageButtons::YesNo, platform::Answer::No)
+        != platform::Answer::Yes)
+        return;
+    QString kept;
+    const QString failure = RestoreRegisterBackup(RegisterFilePath(), backupPath, &kept);
+    if (!failure.isEmpty()) {
+        prompts.error(QStringLiteral("Журнал обмена не восстановлен: ") + failure + u'.');
+        return;
+    }
+    ReloadRegister();
+    ShowRegisterWritten();
+    prompts.information(
+        QStringLiteral("Журнал обмена восстановлен из резервной копии.")
+        + (kept.isEmpty() ? QString()
+                          : QStringLiteral("\r\nПрежний журнал сохранен в файле \"") + kept + QStringLiteral("\".")));
+}
+
+void frmExchange::repair_Click()
+{
+    QTreeWidgetItem* item = trFiles->currentItem();
+    while (item && item->parent())
+        item = item->parent();
+    const QTreeWidgetItem* planNode = trMP->currentItem();
+    const QString archive = tagOf(item);
+    platform::Prompts& prompts = platform::prompts();
+    if (!item || archive.isEmpty() || archive == NoArchiveText || !planNode || !planNode->parent()) {
+        prompts.warning(QStringLiteral("Выберите ZIP-архив."));
+        return;
+    }
+    const platform::Files files;
+    if (files.fileExists(archive)) {
+        prompts.information(QStringLiteral("ZIP-архив \"") + ExchangeFileName(archive)
+                            + QStringLiteral("\" находится на своем месте, в папке \"") + ExchangeFolderName(archive)
+                            + QStringLiteral("\"."));
+        return;
+    }
+    platform::FileRequest request;
+    request.title = QStringLiteral("Где теперь ZIP-архив \"") + ExchangeFileName(archive) + QStringLiteral("\"?");
+    request.filters = {QStringLiteral("ZIP-архивы (*.zip *.ZIP)"), QStringLiteral("Все файлы (*)")};
+    const QString folder = ExchangeFolderName(archive);
+    request.startFolder = files.folderExists(folder)
+                              ? folder
+                              : platform::Files::join(platform::ProgramFolder::path(), QStringLiteral("Архив"));
+    request.fileName = ExchangeFileName(archive);
+    const std::optional<QString> picked = prompts.openFile(request);
+    if (!picked || picked->isEmpty())
+        return;
+    const RegisterItem target{tagOf(planNode), ExchangeNodeKey::parse(keyOf(item)).container, archive};
+    const QString plan = target.planPath;
+    const RegisterWrite w =
+        WriteRegister([&](platform::XmlDocument& d) { return MoveRegisterArchive(d, target, *picked); });
+    if (!w.failure.isEmpty()) {
+        prompts.error(QStringLiteral("Путь к ZIP-архиву не изменен: ") + w.failure + u'.');
+        return;
+    }
+    RefreshSendStatus();
+    rebuildTrees(plan, *picked);
 }
 
 void frmExchange::OpenPlanFile()

@@ -75,6 +75,17 @@ public:
     // The Tag of the node last opened by the right button in trFiles.
     QString menuPath() const { return menuPath_; }
 
+    // The trees read again after a write of the register: the plan and archive named (by
+    // default those selected) chosen while they are listed, the roots' expansion kept.
+    void rebuildTrees();
+    void rebuildTrees(const QString& plan, const QString& archive);
+    // "keyDelete": the record of the plan, archive or package selected, out of the register.
+    void DeleteSelectedItem();
+    // "keyRepairLog": the register's backup put in its place.
+    void RepairLog();
+    // "Восстановить" of frZIP: an archive whose file is gone pointed to where it is now.
+    void repair_Click();
+
     void OpenPlanFile();
     void ExpandAllNodes(bool expand);
     void trMP_NodeClick(QTreeWidgetItem* node);
@@ -118,6 +129,7 @@ private:
     QString menuPath_;
     QPoint lastPointer_{-1, -1};
     QTreeWidgetItem* lastTipNode_ = nullptr;
+    QTreeWidget* lastClickedTree_ = nullptr;
     bool unloaded_ = false;
 };
 

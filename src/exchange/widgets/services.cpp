@@ -6,6 +6,7 @@
 #include "exchange/widgets/frm_portal.h"
 #include "frame/commands.h"
 #include "project/project_file.h"
+#include "xmlexport/zip_package.h"
 
 namespace kvx::exchange::widgets {
 
@@ -19,6 +20,7 @@ void registerServices()
     editor::pages::addPagesConnector(
         [](editor::pages::SectionPages& pages) { pages.setPortalPanel(new frmPortal(&pages)); });
     project::projectFileHooks().refreshSendStatus = [] { RefreshSendStatus(); };
+    xmlexport::packageHooks().packageWritten = RecordFormedPackage;
 }
 
 } // namespace kvx::exchange::widgets

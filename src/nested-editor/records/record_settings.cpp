@@ -5,6 +5,7 @@
 #include "exchange/support_mail.h"
 #include "frame/installation.h"
 #include "frame/names.h"
+#include "frame/personal_key_choice.h"
 #include "nested-editor/nested_record.h"
 #include "nested-editor/records/record_build.h"
 #include "platform/crypto.h"
@@ -158,6 +159,16 @@ QString SaveSettings(NestedRecord& record)
         storeSetting(id, value);
     }
     return failure;
+}
+
+void ChooseCertificate(NestedRecord& record, int code)
+{
+    frame::PersonalKeyNeed need;
+    need.serves = [](const platform::PersonalKey&) { return true; };
+    need.offerFile = true;
+    const platform::PersonalKey key = frame::ChoosePersonalKey(need);
+    if (!key.isNull())
+        record.document().Элемент(code, 0).setText(key.subjectName());
 }
 
 } // namespace kvx::nested_editor::records

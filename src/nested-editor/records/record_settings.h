@@ -51,6 +51,11 @@ StoredPassword storedPassword(const QString& fieldId = frame::PasswordKey);
 // never replaces it. Empty otherwise.
 QString damagedKeyFile();
 
+// "Выбрать..." of a "Выбор" field (the sender's certificate): the user's PKCS#12 file chosen
+// anew (the file dialog always offered, its password asked), the field given the certificate's
+// subject; the file stays in "User"/"PersonalKeyFile" for signing. Cancel changes nothing.
+void ChooseCertificate(NestedRecord& record, int code);
+
 // Writes every field of the settings (separators, labels and tables aside) into the store, in
 // field-table order: check boxes "1"/"0", the region as its "dRegionsRF" code, texts cleaned
 // and cut to their length, "-" empty, no line breaks in "МПОКАТОПакет" and "МПОКТМОПакет".

@@ -161,10 +161,12 @@ TEST_F(ExchangeWindow, PanelStatusAndTheWindowOnTheProjectsPackages)
     w->toolButton(QStringLiteral("keyRefresh"))->click();
     EXPECT_EQ(test::prompts().texts().last(),
               QStringLiteral("Команда \"Обновить все\" пока недоступна в этой версии программы."));
+    // A register no write has replaced yet has no backup.
     test::prompts().answer(Answer::Ok);
     w->menuItem(QStringLiteral("keyRepairLog"))->trigger();
-    EXPECT_EQ(test::prompts().texts().last(),
-              QStringLiteral("Команда \"Восстановить лог\" пока недоступна в этой версии программы."));
+    EXPECT_EQ(test::prompts().texts().last(), QStringLiteral("Резервной копии журнала обмена нет (\"")
+                                                  + exchange::RegisterBackupPath()
+                                                  + QStringLiteral("\"). Журнал не изменен."));
 }
 
 TEST_F(ExchangeWindow, AnUnseenPackageClicked_ItsReceiptShownInItsFolder_SendChecksTheSettings)

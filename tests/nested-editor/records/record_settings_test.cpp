@@ -4,16 +4,20 @@
 
 #include "nested-editor/records/record_settings.h"
 
+#include "document/element_codes.h"
 #include "exchange/stored_texts.h"
 #include "frame/names.h"
+#include "frame/personal_key_choice.h"
 #include "frame/protocol.h"
 #include "frame/settings_keys.h"
+#include "frame/user_paths.h"
 #include "nested-editor/records/opened_record.h"
 #include "nested-editor/records/record_save.h"
 #include "nested-editor/records/record_validation.h"
 #include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
+#include "support/crypto_files.h"
 #include "support/installation_file.h"
 #include "support/opened_documents.h"
 #include "support/test_env.h"
@@ -132,6 +136,29 @@ TEST_F(SettingsRecord, AddressesAreTheInstallationsAndTheCertificateTheStoredOne
     EXPECT_EQ(stored("МПСертификат"), QString());
     open();
     EXPECT_EQ(o->value("МПСертификат"), u8("Тестовый сертификат"));
+}
+
+// "Выбрать...": the subject of the key file chosen goes into the field, is saved and shown
+// again; the file stays kept for signing; Cancel changes nothing.
+TEST_F(SettingsRecord, AChosenCertificateIsSavedAsItsSubjectAndShownAgain)
+{
+    const test::TestKey key =
+        test::makeTestKey(test::KeyKind::Rsa, test::freshFolder(QStringLiteral("cert")), QStringLiteral("cert"),
+                          u8("Петров Петр Петрович"), QStringLiteral("p"));
+    open();
+    const int code = document::elementCode(1, o->row("МПСертификат"));
+    test::prompts().answerOpenFiles({});
+    ChooseCertificate(*o->record, code);
+    EXPECT_EQ(o->value("МПСертификат"), u8("Тестовый сертификат"));
+    test::prompts().answerOpenFiles({key.pkcs12}).answerPassword(QStringLiteral("p"));
+    ChooseCertificate(*o->record, code);
+    EXPECT_EQ(o->value("МПСертификат"), u8("Петров Петр Петрович"));
+    ASSERT_TRUE(save());
+    EXPECT_EQ(stored("МПСертификат"), u8("Петров Петр Петрович"));
+    EXPECT_EQ(SettingsStore::get(frame::ApplicationTitle, frame::UserSection, frame::PersonalKeyFileKey), key.pkcs12);
+    open();
+    EXPECT_EQ(o->value("МПСертификат"), u8("Петров Петр Петрович"));
+    SettingsStore::remove(frame::ApplicationTitle, frame::UserSection, frame::PersonalKeyFileKey);
 }
 
 struct SaveRule {

@@ -8,6 +8,7 @@
 #include "editor/fields/field_actions.h"
 #include "frame/dialog_state.h"
 #include "frame/names.h"
+#include "frame/personal_key_choice.h"
 #include "frame/user_paths.h"
 #include "nested-editor/editing/services.h"
 #include "nested-editor/editing/widgets/record_commands.h"
@@ -17,6 +18,8 @@
 #include "nested_window.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
+#include "platform/settings_store.h"
+#include "support/crypto_files.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -388,18 +391,25 @@ TEST_F(NestedNextLevel, OtherButtonsAreTheMainEditorsWithTheWindowsRules)
     EXPECT_EQ(text("Document/Template"), "Акт.ott");
     EXPECT_EQ(test::prompts().shown()[0].file.title, "Открыть");
 
-    // A record field without a text field naming it: nothing; a certificate without the chooser
-    // says that choosing one is not available yet.
+    // A record field without a text field naming it: nothing; a certificate is the user's key
+    // file chosen anew, its subject in the field; cancelled, the field as it was.
     test::prompts().clear();
     nested_editor::editing::FieldButtonAction(w->record(), code("Document/Lone"));
     EXPECT_TRUE(test::prompts().shown().empty());
-    test::prompts().answer(platform::Answer::Ok);
+    test::prompts().answerOpenFiles({});
     nested_editor::editing::FieldButtonAction(w->record(), code("Document/Cert"));
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(requests.empty());
-    EXPECT_EQ(test::prompts().texts(),
-              QStringList{S("Команда \"Выбрать...\" пока недоступна в этой версии программы.")});
+    ASSERT_EQ(test::prompts().shown().size(), 1u);
+    EXPECT_EQ(test::prompts().shown()[0].file.title, S("Выберите файл сертификата с закрытым ключом (PKCS#12)"));
     EXPECT_EQ(text("Document/Cert"), QString());
+    const test::TestKey key = test::makeTestKey(test::KeyKind::Rsa, test::freshFolder(QStringLiteral("cert")),
+                                                QStringLiteral("cert"), S("Петров Петр Петрович"), QStringLiteral("p"));
+    test::prompts().clear();
+    test::prompts().answerOpenFiles({key.pkcs12}).answerPassword(QStringLiteral("p"));
+    nested_editor::editing::FieldButtonAction(w->record(), code("Document/Cert"));
+    EXPECT_EQ(text("Document/Cert"), "Петров Петр Петрович");
+    platform::SettingsStore::remove(frame::ApplicationTitle, frame::UserSection, frame::PersonalKeyFileKey);
 
     // A colour as the platform's number, red lowest; cancelled, a status.
     test::prompts().answerColour(QColor(1, 2, 3));

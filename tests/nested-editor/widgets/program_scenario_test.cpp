@@ -11,6 +11,7 @@
 #include "platform/scripted_prompts.h"
 #include "platform/settings_store.h"
 #include "project/project_file.h"
+#include "support/crypto_files.h"
 #include "support/register_builder.h"
 #include "support/screenshot.h"
 #include "support/test_env.h"
@@ -70,6 +71,42 @@ TEST_F(NestedProgram, SettingsOpenModallyAndReopenWhereTheyWere)
     w.Toolbar1_ButtonClick(QStringLiteral("keyParameters"));
     EXPECT_EQ(again, left);
     EXPECT_TRUE(test::prompts().texts().isEmpty());
+}
+
+// "Выбрать..." of the sender's certificate: the key file chosen shows its subject, which the
+// settings keep when they are opened again.
+TEST_F(NestedProgram, TheCertificateChosenShowsItsSubjectKeptAfterReopening)
+{
+    const test::TestKey key =
+        test::makeTestKey(test::KeyKind::Rsa, test::freshFolder(QStringLiteral("cert")), QStringLiteral("cert"),
+                          QStringLiteral("Петров Петр Петрович"), QStringLiteral("p"));
+    mainwindow::Form1& w = start();
+    auto certificate = [](frmMDMulti& settings, int part) {
+        return settings.Элемент(
+            document::elementCode(1, settings.record().НомерЗакладки(QStringLiteral("МПСертификат"))), part);
+    };
+    test::whenShown([&](frmMDMulti& settings) {
+        settings.TS1()->setCurrentIndex(1);
+        QApplication::processEvents();
+        auto* button = qobject_cast<QAbstractButton*>(certificate(settings, 3).widget());
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), "Выбрать...");
+        test::prompts().answerOpenFiles({key.pkcs12}).answerPassword(QStringLiteral("p"));
+        button->click();
+        EXPECT_EQ(certificate(settings, 0).text(), "Петров Петр Петрович");
+        test::screenshot(settings, "settings-certificate");
+        settings.OKButton()->click();
+    });
+    w.Toolbar1_ButtonClick(QStringLiteral("keyParameters"));
+    QString shown;
+    test::whenShown([&](frmMDMulti& settings) {
+        shown = certificate(settings, 0).text();
+        test::pressEscape(settings);
+    });
+    w.Toolbar1_ButtonClick(QStringLiteral("keyParameters"));
+    EXPECT_EQ(shown, "Петров Петр Петрович");
+    EXPECT_EQ(test::prompts().texts().size(), 1) << test::prompts().texts().join(u'|').toStdString();
+    platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("PersonalKeyFile"));
 }
 
 // "Заполнить" of the title page's statement field opens its record titled by the tab and the

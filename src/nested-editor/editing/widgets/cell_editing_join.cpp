@@ -3,11 +3,11 @@
 #include "address/widgets/frm_adres.h"
 #include "editor/fields/cell_editing.h"
 #include "editor/fields/field_actions.h"
-#include "frame/commands.h"
 #include "frame/numbers.h"
 #include "nested-editor/editing/cell_rules.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/nested_record.h"
+#include "nested-editor/records/record_settings.h"
 #include "settings/classifier_combo.h"
 
 #include <QComboBox>
@@ -111,8 +111,7 @@ void joinCellEditing(CellEditing& editing, editor::fields::FieldActions& actions
     buttons.browse = [&record, status](int code, const QString& action) {
         return RunNestedBrowse(record, code, action, status);
     };
-    // Choosing a certificate is not in the program yet: the field keeps its text.
-    buttons.choose = [](int) { frame::reportNotAvailable(QStringLiteral("Выбрать...")); };
+    buttons.choose = [&record](int code) { records::ChooseCertificate(record, code); };
 
     joined().insert(&record, {&editing, &actions});
     QObject::connect(&editing, &QObject::destroyed, [rec = &record] { joined().remove(rec); });
