@@ -11,8 +11,6 @@
 #include "platform/crypto.h"
 #include "platform/settings_store.h"
 
-#include <QFileInfo>
-
 namespace kvx::nested_editor::records {
 
 namespace kinds = document::kinds;
@@ -100,14 +98,12 @@ bool isBuiltInAddress(const QString& fieldId)
 
 QString damagedKeyFile()
 {
-    // A key is 32 bytes: a file of another length gives none and is damaged; one of that length
-    // that gives none could not be read, which is no damage.
-    constexpr qint64 KeyFileBytes = 32;
-    const QString path = platform::Crypto::userKeyPath();
-    const QFileInfo file(path);
-    if (!file.exists() || file.size() == KeyFileBytes || platform::Crypto::userKey(false))
+    // Only a key file that is there and gives no key for what it holds is damaged; one that
+    // is missing or cannot be read is not.
+    platform::Crypto::UserKeyFault fault;
+    if (platform::Crypto::userKey(false, &fault) || fault.kind != platform::Crypto::UserKeyFault::Damaged)
         return {};
-    return path;
+    return platform::Crypto::userKeyPath();
 }
 
 StoredPassword storedPassword(const QString& fieldId)
