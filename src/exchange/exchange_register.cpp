@@ -102,18 +102,8 @@ std::optional<QByteArray> readRegisterBytes(const QString& path, qint64 size, QS
         return std::nullopt;
     }
     QByteArray bytes(qsizetype(size) + 1, '\0');
-    qsizetype got = 0;
     int error = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            error = errno;
-        if (n <= 0)
-            break;
-        got += n;
-    }
+    const qsizetype got = platform::Files::readDescriptor(fd, bytes.data(), bytes.size(), error);
     ::close(fd);
     if (error != 0) {
         *why = registerReadFailure(error);

@@ -1,5 +1,6 @@
 #include "platform/crypto.h"
 #include "platform/crypto_state.h"
+#include "platform/files.h"
 
 #include "platform/settings_store.h"
 
@@ -212,18 +213,8 @@ std::optional<QByteArray> readKeyFile(const QString& path, Crypto::UserKeyFault*
     if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0)
         ::fchmod(fd, S_IRUSR | S_IWUSR);
     QByteArray key(KeyBytes + 1, '\0');
-    qsizetype got = 0;
     int readError = 0;
-    while (got < key.size()) {
-        const ssize_t n = ::read(fd, key.data() + got, size_t(key.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            readError = errno;
-        if (n <= 0)
-            break;
-        got += n;
-    }
+    const qsizetype got = Files::readDescriptor(fd, key.data(), key.size(), readError);
     ::close(fd);
     if (readError != 0)
         return failed(Crypto::UserKeyFault::Unreadable, systemFailureText(readError));

@@ -343,4 +343,21 @@ bool Files::writeTextLines(const QString& path, const QStringList& lines, const 
     return writeBytesAtomically(path, TextCodec::encodeLines(lines), backupPath, error, access);
 }
 
+qsizetype Files::readDescriptor(int fd, char* data, qsizetype size, int& error)
+{
+    qsizetype got = 0;
+    error = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, data + got, size_t(size - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
 } // namespace kvx::platform

@@ -69,6 +69,9 @@ public:
     static QString fileErrorText(const QFileDevice& file);
     // The system's error number in the user's words.
     static QString systemErrorText(int systemError);
+    // Reads from an open descriptor until `size` bytes, its end or an error, retrying an
+    // interrupted read; the bytes read, and the system's error number in `error` (0 if none).
+    static qsizetype readDescriptor(int fd, char* data, qsizetype size, int& error);
 
     // Appends to an existing file (it is not created); flushed before returning.
     bool appendBytes(const QString& path, const QByteArray& bytes) const;
