@@ -92,9 +92,6 @@ std::optional<QByteArray> OfficePackageReader::entryAt(int index, qint64 limit) 
     return out;
 }
 
-namespace {
-
-// An entry name that is absolute or climbs out of the package ("../x", "Pictures/../../y").
 bool leavesPackage(const QString& name)
 {
     if (name.startsWith(u'/') || name.startsWith(u'\\') || (name.size() > 1 && name[1] == u':'))
@@ -107,8 +104,6 @@ bool leavesPackage(const QString& name)
     }
     return false;
 }
-
-} // namespace
 
 std::optional<OfficePackage> OfficePackage::read(const QByteArray& bytes, const OfficePackageLimits& limits)
 {

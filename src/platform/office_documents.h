@@ -21,6 +21,10 @@ struct zip;
 
 namespace kvx::platform {
 
+// A name within a package that is absolute ("/x", "\\x", "C:x") or climbs out of its root
+// ("../x", "Pictures/../../y"); either separator counts.
+bool leavesPackage(const QString& name);
+
 // What a package may make the reader hold; an entry beyond them refuses the whole package.
 struct OfficePackageLimits {
     int maxEntries = 2000;

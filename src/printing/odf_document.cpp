@@ -63,29 +63,18 @@ void removeScriptBindings(const XmlDocument& part)
         e.remove();
 }
 
-// An address that reaches outside the package: one with a scheme ("file:", "http:"), an
-// absolute path, or a relative one that climbs out of the package's root.
+// An address that reaches outside the package: one with a scheme ("file:", "http:"), or a
+// path that is absolute or climbs out of the package's root.
 bool leavesPackage(const QString& href)
 {
     const QString h = href.trimmed();
     if (h.isEmpty() || h.startsWith(u'#'))
         return false;
-    if (h.startsWith(u'/') || h.startsWith(u'\\'))
-        return true;
     const qsizetype colon = h.indexOf(u':');
     const qsizetype slash = h.indexOf(u'/');
     if (colon > 0 && (slash < 0 || colon < slash))
         return true;
-    int depth = 0;
-    for (const QString& step : h.split(u'/', Qt::SkipEmptyParts)) {
-        if (step == u"..")
-            --depth;
-        else if (step != u".")
-            ++depth;
-        if (depth < 0)
-            return true;
-    }
-    return false;
+    return platform::leavesPackage(h);
 }
 
 // What loads by itself from its address: a section's or table's source, a picture, an object,
