@@ -211,26 +211,31 @@ int openInWindowPeakMemory(const QString& argument)
 
 } // namespace kvx::bench
 
-// Peak resident memory of a fresh process that opens the project (the file's size beside it).
-static void BM_OpenProjectPeakMemory(benchmark::State& state)
+namespace {
+
+// Peak resident memory of a fresh process started with `flag` on the project (the file's size
+// beside it).
+void openPeakMemory(benchmark::State& state, const QString& flag)
 {
     PlanProject& p = largeProject(int(state.range(0)));
     if (!QFileInfo::exists(p.path))
         project::SaveProject(*p.doc, p.path);
-    if (bench::measureChildPeak(state, QStringLiteral("--kvx-open-peak"), p.path, 240000,
-                                "the child did not open the project"))
+    if (bench::measureChildPeak(state, flag, p.path, 240000, "the child did not open the project"))
         state.counters["file_MB"] = double(QFileInfo(p.path).size()) / (1024.0 * 1024.0);
+}
+
+} // namespace
+
+// Peak memory of a fresh process that opens the project.
+static void BM_OpenProjectPeakMemory(benchmark::State& state)
+{
+    openPeakMemory(state, QStringLiteral("--kvx-open-peak"));
 }
 BENCHMARK(BM_OpenProjectPeakMemory)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Peak resident memory of a fresh process that opens the project through the main window.
+// Peak memory of a fresh process that opens the project through the main window.
 static void BM_OpenProjectInWindowPeakMemory(benchmark::State& state)
 {
-    PlanProject& p = largeProject(int(state.range(0)));
-    if (!QFileInfo::exists(p.path))
-        project::SaveProject(*p.doc, p.path);
-    if (bench::measureChildPeak(state, QStringLiteral("--kvx-window-open-peak"), p.path, 240000,
-                                "the child did not open the project"))
-        state.counters["file_MB"] = double(QFileInfo(p.path).size()) / (1024.0 * 1024.0);
+    openPeakMemory(state, QStringLiteral("--kvx-window-open-peak"));
 }
 BENCHMARK(BM_OpenProjectInWindowPeakMemory)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
