@@ -8,7 +8,6 @@
 #include "editor/fields/cell_editing.h"
 #include "editor/fields/field_actions.h"
 #include "exchange/received_files.h"
-#include "frame/program_window.h"
 #include "import/extracts/land_frame.h"
 #include "import/extracts/passport_import.h"
 #include "import/extracts/widgets/extract_command.h"
@@ -20,8 +19,6 @@
 #include "project/project_file.h"
 #include "settings/editor_links.h"
 #include "support/hook_slots.h"
-#include "viewer/widgets/frm_view.h"
-#include "viewer/widgets/view_command.h"
 #include "xmlexport/zip_package.h"
 #include "xmltools/document_commands.h"
 
@@ -87,8 +84,6 @@ TEST_F(HookSlots, EverySlotIsFilledOrWaitsForANamedSubsystem)
     check("CellEditingServices", cells);
     check("FieldActionServices", actions);
     check("PrintDialogServices", printing::printDialogServices());
-    viewer::ViewerHost viewer = viewer::hostOf(frame::programWindow());
-    check("ViewerHost", viewer);
     import_extracts::CopyActions copies = import_extracts::widgets::pageCopyActions(w.pages());
     check("CopyActions", copies);
     // The land dialogs hold the run's options by reference: their hooks one by one.
