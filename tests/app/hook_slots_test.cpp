@@ -13,7 +13,6 @@
 #include "import/extracts/passport_import.h"
 #include "import/extracts/widgets/extract_command.h"
 #include "import/extracts/widgets/services.h"
-#include "mainwindow/main_window_services.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/records/record_save.h"
 #include "printing/print_dialogs.h"
@@ -76,7 +75,6 @@ TEST_F(HookSlots, EverySlotIsFilledOrWaitsForANamedSubsystem)
 
     check("ProjectFileHooks", files);
     check("CalculationServices", calculation::calculationServices());
-    check("MainWindowServices", mainwindow::mainWindowServices());
     check("NestedEditorServices", nested_editor::services());
     check("RecordSaveHooks", nested_editor::records::saveHooks());
     check("EditorLinks", settings::editorLinks());
