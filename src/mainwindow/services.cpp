@@ -4,11 +4,9 @@
 #include "editor/fields/cell_editing.h"
 #include "editor/fields/field_actions.h"
 #include "editor/pages/section_pages.h"
-#include "exchange/received_files.h"
 #include "frame/commands.h"
 #include "frame/file_paths.h"
 #include "frame/program_window.h"
-#include "frame/user_paths.h"
 #include "mainwindow/form1.h"
 
 #include <QMenu>
@@ -38,10 +36,6 @@ void registerServices()
         if (Form1* f = form())
             f->Подсказка(code);
     };
-    // The width prompts of the cell editors and the viewer share the user's setting.
-    cellEditing().services().lineWidthText = []() -> QString& { return frame::userPaths().sTxtLineW; };
-    // The received-file dialog starts in the user's XML folder and moves it.
-    exchange::receivedFileServices().xmlFolder = []() -> QString& { return frame::userPaths().sOpenXMLPath; };
 
     frame::registerCommand(QStringLiteral("Help"),
                            [] { frame::OpenUserManual(definitions::definitions().SchemaVersionCode); });
@@ -60,9 +54,6 @@ void registerServices()
     });
 
     editor::fields::FieldActionServices& a = fieldActions().services();
-    a.rasterFolder = []() -> QString& { return frame::userPaths().sOpenRisPath; };
-    a.templateFolder = []() -> QString& { return frame::userPaths().sTmpPath; };
-    a.zipFolder = []() -> QString& { return frame::userPaths().sOpenZIPPath; };
     a.browseXmlFile = [](int code) {
         if (Form1* f = form())
             f->BrowseXmlFile(code);

@@ -7,7 +7,6 @@
 #include "document/document.h"
 #include "editor/fields/cell_editing.h"
 #include "editor/fields/field_actions.h"
-#include "exchange/received_files.h"
 #include "frame/program_window.h"
 #include "import/extracts/land_frame.h"
 #include "import/extracts/passport_import.h"
@@ -78,7 +77,6 @@ TEST_F(HookSlots, EverySlotIsFilledOrWaitsForANamedSubsystem)
     check("NestedEditorServices", nested_editor::services());
     check("RecordSaveHooks", nested_editor::records::saveHooks());
     check("EditorLinks", settings::editorLinks());
-    check("ReceivedFileServices", exchange::receivedFileServices());
     check("DocumentHooks", xmltools::documentHooks());
     check("PackageHooks", xmlexport::packageHooks());
     check("PageServices", pages);

@@ -73,11 +73,6 @@ QString FieldActions::selectedCaption() const
     return tabs().value(selectedTab()).caption;
 }
 
-QString& FieldActions::folder(const std::function<QString&()>& f, QString& own) const
-{
-    return f ? f() : own;
-}
-
 QString FieldActions::programFolder() const
 {
     return platform::ProgramFolder::path();
