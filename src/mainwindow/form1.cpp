@@ -27,7 +27,6 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "project/project_file.h"
-#include "project/xml_parameters.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -371,8 +370,6 @@ void Form1::makePages()
     s.findHint = [this](const QString& id) { return definitions::найтиПодсказку(doc().definitions(), id); };
     s.showHint = [this](int code) { Подсказка(code); };
     s.fillPathSettings = [this](bool fill) { FillPathSettings(fill); };
-    s.toolbarButton = [this](const QString& key) { Toolbar1_ButtonClick(key); };
-    s.rememberXmlParameters = [this] { kvx::project::запомнитьПараметрыXML(doc()); };
     s.clearCopyRaster = [](int section, int copy) { document::ClearRasterRecord(section, copy); };
     s.clearCopyTables = [] {
         kvx::project::SectionCopyPrintFlag().clear();
