@@ -9,7 +9,7 @@
 #include "document/grid_utilities.h"
 #include "frame/text_normalisation.h"
 #include "platform/xml.h"
-#include "project/migration_fields.h"
+#include "project/project_fields.h"
 
 #include <QDate>
 
