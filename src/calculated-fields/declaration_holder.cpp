@@ -5,6 +5,7 @@
 #include "calculated-fields/declaration.h"
 
 #include "definitions/definition_store.h"
+#include "document/document.h"
 #include "document/grid_emptiness.h"
 #include "document/grid_utilities.h"
 #include "frame/text_normalisation.h"

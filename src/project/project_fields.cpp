@@ -1,6 +1,7 @@
 #include "project/project_fields.h"
 
 #include "definitions/definition_store.h"
+#include "document/document.h"
 #include "document/element_codes.h"
 #include "frame/text_normalisation.h"
 #include "project/migration_protocol.h"

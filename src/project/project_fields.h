@@ -8,14 +8,18 @@
 // a protocol, every write that changes a value is listed there, and so is a value that had
 // nowhere to go.
 
-#include "document/document.h"
-
 #include <QList>
 #include <QString>
 
 namespace kvx::definitions {
 class DefinitionStore;
 }
+
+namespace kvx::document {
+class Document;
+class ElementHandle;
+class FlexGrid;
+} // namespace kvx::document
 
 namespace kvx::project {
 
