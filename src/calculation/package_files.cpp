@@ -261,7 +261,14 @@ QString completePackageFileName(const QString& name, const QString& programFolde
 {
     if (name.contains(u'\\') || name.contains(u'/'))
         return name;
-    return programFolder + QStringLiteral("/") + document::RasterFolderName + u'/' + name;
+    QString path; // made once: a package lists thousands of names
+    path.reserve(programFolder.size() + document::RasterFolderName.size() + name.size() + 2);
+    path += programFolder;
+    path += u'/';
+    path += document::RasterFolderName;
+    path += u'/';
+    path += name;
+    return path;
 }
 
 QStringList packageCellNames(const QString& cell)
