@@ -551,7 +551,8 @@ void DocumentReader::readTable(int row, int copy, const QList<PlacedElement>& an
     doc_.ОчиститьТаблицу(grid);
     auto cached = layouts_.find({row, grid->cols()});
     if (cached == layouts_.end())
-        cached = layouts_.emplace(std::pair{row, grid->cols()}, detail::tableLayout(defs_, ctx_, row, *grid, stroka)).first;
+        cached =
+            layouts_.emplace(std::pair{row, grid->cols()}, detail::tableLayout(defs_, ctx_, row, *grid, stroka)).first;
     const detail::TableLayout& layout = cached->second;
     if (layout.isEmpty())
         return;
