@@ -193,6 +193,8 @@ public:
         used_ = 0;
         data_ = bytes_->data();
     }
+    // Records are handed over whole: no text is made of them.
+    bool handsOverRecords() const { return records_ != nullptr; }
     // Every character had a windows-1251 byte (the bytes' writer; the text keeps them all).
     bool lossless() const { return lossless_; }
 
@@ -397,16 +399,18 @@ void writeRecords(Document& doc, const ProjectTables& tables, Writer& w)
                         ++filler;
                     const int lastRow = g->rows() - 1;
                     QString tableText;
-                    for (const QString& f : {key, copy, id}) {
-                        Writer::appendField(tableText, f);
-                        tableText += u',';
-                    }
+                    if (!w.handsOverRecords())
+                        for (const QString& f : {key, copy, id}) {
+                            Writer::appendField(tableText, f);
+                            tableText += u',';
+                        }
                     const Writer::Fields tablePrefix = w.prepared(std::move(tableText), {key, copy, id});
                     std::vector<Writer::Fields> columnIds;
                     for (int col = 1; col <= columns; ++col) {
                         const QString& columnId = defs.ColumnId[firstColumn + col - 1];
                         QString quoted;
-                        Writer::appendField(quoted, columnId);
+                        if (!w.handsOverRecords())
+                            Writer::appendField(quoted, columnId);
                         columnIds.push_back(w.prepared(std::move(quoted), {columnId}));
                     }
                     Writer::Fields rowPrefix;
