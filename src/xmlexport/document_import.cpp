@@ -173,7 +173,7 @@ private:
     void readNumberList(int code, const QList<PlacedElement>& anchors, const QString& elementPart);
     void readAssignation(int row, int code, const QList<PlacedElement>& anchors, const QString& relative);
     void readRecord(int row, int code, const QList<PlacedElement>& anchors, const QString& path);
-    QString recordText(const XmlNode& element, const QString& path);
+    QString recordText(const XmlNode& element, const QString& path, XmlDocument* made = nullptr);
     void readTable(int row, int copy, const QList<PlacedElement>& anchors, const QString& stroka);
     void readPackageFields();
     void reportUnread(const XmlNode& element, const XmlTypeRule* rule, bool known);
@@ -201,7 +201,26 @@ private:
     std::vector<QString> fieldPaths_;    // by field row
     // The layouts of the tables by field row and column count: the same for every copy.
     std::map<std::pair<int, int>, detail::TableLayout> layouts_;
+    // Whether a type has a child of an element's name, and the child's type, by the name's bytes
+    // as the tree holds them (the parser keeps one copy of each name).
+    std::pair<bool, const XmlTypeRule*> childRule(const XmlTypeRule* rule, const XmlNode& child)
+    {
+        const QByteArrayView plain = child.plainName();
+        const std::pair<const void*, const void*> key{rule, plain.data()};
+        if (!plain.isEmpty())
+            if (auto it = childRules_.constFind(key); it != childRules_.cend())
+                return *it;
+        const QString name = child.name();
+        const bool known = rule->child(name) != nullptr;
+        const std::pair<bool, const XmlTypeRule*> found{known, known ? order_.childType(rule, name) : nullptr};
+        if (!plain.isEmpty())
+            childRules_.insert(key, found);
+        return found;
+    }
+
     PlanReading out_;
+    QHash<std::pair<const void*, const void*>, std::pair<bool, const XmlTypeRule*>> childRules_;
+    QHash<QString, XmlDocument> addresses_; // the trees of the address records, by their text
 };
 
 PlanReading DocumentReader::run()
@@ -509,7 +528,11 @@ void DocumentReader::readRecord(int row, int code, const QList<PlacedElement>& a
     for (const PlacedElement& anchor : anchors)
         for (const XmlNode& e : reachAll(anchor.node, relative)) {
             // The first generation keeps an address as the parts of the old Location layout.
-            const QString t = ctx_.generation == 1 ? ReadAddressNodes(e, marks_) : recordText(e, path);
+            XmlDocument record;
+            const QString t = ctx_.generation == 1 ? ReadAddressNodes(e, marks_) : recordText(e, path, &record);
+            // An address record's tree, kept for the text shown beside it.
+            if (!record.isNull() && defs_.ListName.value(row) == u"Location")
+                addresses_.insert(t, record);
             if (!found) {
                 text = t;
                 found = true;
@@ -524,7 +547,7 @@ void DocumentReader::readRecord(int row, int code, const QList<PlacedElement>& a
 }
 
 // A record of the document as the nested-record editor keeps it, without what other fields hold.
-QString DocumentReader::recordText(const XmlNode& element, const QString& path)
+QString DocumentReader::recordText(const XmlNode& element, const QString& path, XmlDocument* made)
 {
     auto it = except_.constFind(path);
     if (it == except_.cend()) {
@@ -538,6 +561,8 @@ QString DocumentReader::recordText(const XmlNode& element, const QString& path)
     XmlDocument record = ungraft(element, element.name(), *it, marks_);
     detail::unconformRecord(record.root());
     detail::recordFilesFromPackage(record.root(), folder_, [this](const QString& f) { addFile(f); });
+    if (made)
+        *made = record;
     return record.root().toString();
 }
 
@@ -676,9 +701,12 @@ void DocumentReader::reportUnread(const XmlNode& element, const XmlTypeRule* rul
     for (; c; c = c.nextSibling()) {
         if (!c.isElement())
             continue;
-        const QString name = c.name();
-        const bool childKnown = known && rule && rule->child(name);
-        reportUnread(c, childKnown ? order_.childType(rule, name) : nullptr, childKnown);
+        if (!known || !rule) {
+            reportUnread(c, nullptr, false);
+            continue;
+        }
+        const auto [childKnown, type] = childRule(rule, c);
+        reportUnread(c, type, childKnown);
     }
 }
 
@@ -697,7 +725,9 @@ void DocumentReader::fillDisplayFields()
             if (record.isEmpty())
                 continue;
             QString other;
-            const QString text = project::AddressXmlToText(doc_, XmlDocument::parse(record), other);
+            const auto kept = addresses_.constFind(record);
+            const QString text =
+                project::AddressXmlToText(doc_, kept != addresses_.cend() ? *kept : XmlDocument::parse(record), other);
             doc_.Элемент(document::elementCode(copy, row)).setText(text.isEmpty() ? other : text);
         }
     }
