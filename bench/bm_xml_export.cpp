@@ -158,7 +158,11 @@ static void BM_OpenPlanXml(benchmark::State& state)
     const QByteArray bytes =
         xmlexport::BuildElectronicDocument(*p.doc, xmlexport::exportContext(*p.doc, xmlexport::ExportKind::Plan))
             .xml.toBytes(QStringLiteral("UTF-8"), platform::XmlDocument::Layout::Indented);
+    // The open project as the program starts with it: version 06 applied, a new project.
     definitions::definitions().LoadDefinitionTables();
+    definitions::definitions().applySchemaVersion(6);
+    document::document().unload();
+    document::document().buildCopies();
     const QString path = bench::tempRoot() + QStringLiteral("/План.xml");
     auto scripted = std::make_unique<platform::ScriptedPrompts>();
     platform::ScriptedPrompts* prompts = scripted.get();

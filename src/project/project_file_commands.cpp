@@ -226,11 +226,10 @@ OpenOutcome Открыть(const QString& path, bool& converted2017, OpenMode mo
 
 OpenOutcome AdoptProject(Document& doc, Document& made, const QString& name)
 {
-    // The project file's own form carries every value, copy and table row of the project; its
+    // The project file's records carry every value, copy and table row of the project; its
     // reader then replaces the open project as opening that file would.
     OpenOutcome out;
-    out.read =
-        readProjectText(doc, writeProjectText(made, ProjectTables{}), programTables(), platform::ProgramFolder::path());
+    out.read = readProjectOf(doc, made, ProjectTables{}, programTables(), platform::ProgramFolder::path());
     if (out.read.result == ReadOutcome::Result::NotAProjectFile)
         return out;
     doc.calculatedValues() = made.calculatedValues();

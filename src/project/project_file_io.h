@@ -7,6 +7,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <type_traits>
@@ -52,5 +53,16 @@ bool mayBeUtf8(const QByteArray& head);
 // character had no windows-1251 byte.
 bool writeProjectBlocks(document::Document& doc, const ProjectTables& tables,
                         const std::function<bool(QByteArrayView)>& sink);
+
+// The project of `made` (a document on definitions of its own) read into `doc` as the text
+// writeProjectText(made, madeTables) would be, without that text: its records handed over one
+// by one.
+ReadOutcome readProjectOf(document::Document& doc, document::Document& made, const ProjectTables& madeTables,
+                          const ProjectTables& tables, const QString& programFolder);
+
+// The project's records one by one, each as the reader's split of its line gives its fields
+// (a line break of a value marked "<ENTER>"), without the text of the file.
+void writeProjectRecords(document::Document& doc, const ProjectTables& tables,
+                         const std::function<void(const QStringList&)>& record);
 
 } // namespace kvx::project::file_io

@@ -143,6 +143,42 @@ RecordKind lineKind(QStringView line)
     return RecordKind::Field;
 }
 
+// A line or a record handed over whole: whether it is empty, holds anything but blanks, its
+// kind and its fields.
+bool isEmptyLine(QStringView line)
+{
+    return line.isEmpty();
+}
+bool isEmptyLine(Fields)
+{
+    return false;
+}
+bool holdsText(QStringView line)
+{
+    return !line.trimmed().isEmpty();
+}
+bool holdsText(Fields)
+{
+    return true;
+}
+RecordKind kindOfLine(QStringView line)
+{
+    return lineKind(line);
+}
+RecordKind kindOfLine(Fields record)
+{
+    return record.empty() ? RecordKind::Field : kindOf(record);
+}
+Fields fieldsOf(frame::QuotedFields& split, QStringView line)
+{
+    split.split(line);
+    return split.views();
+}
+Fields fieldsOf(frame::QuotedFields&, Fields record)
+{
+    return record;
+}
+
 // A file is a project file when its first record is the header, or, for files written without
 // one, a record of the project kinds. An empty file is an empty project.
 bool looksLikeProject(Fields f, bool anyText)
@@ -279,6 +315,53 @@ public:
 private:
     const QString& text_;
     std::vector<QStringView> lines_;
+};
+
+// The records of another project, as the writer hands them over: one record a line.
+class HeldRecords {
+public:
+    HeldRecords(Document& made, const ProjectTables& tables)
+    {
+        file_io::writeProjectRecords(made, tables, [this](const QStringList& r) {
+            values_.insert(values_.end(), r.cbegin(), r.cend());
+            ends_.push_back(values_.size());
+        });
+        views_.assign(values_.cbegin(), values_.cend());
+    }
+
+    template <typename F>
+    void each(F&& f)
+    {
+        size_t start = 0;
+        for (size_t i = 0; i < ends_.size(); ++i) {
+            if (!f(i, Fields(views_).subspan(start, ends_[i] - start)))
+                return;
+            start = ends_[i];
+        }
+    }
+    template <typename F>
+    void eachPossibleRecord(F&& f)
+    {
+        each(f);
+    }
+    FileVersion version(const DefinitionStore& defs)
+    {
+        FileVersion found;
+        each([&](size_t, Fields f) {
+            if (f.size() >= 3 && kindOf(f) == RecordKind::Field && f[2] == VersionFieldId) {
+                found = versionFromText(frame::DecodeStoredField(fieldAt(f, 3)), defs);
+                return false;
+            }
+            return true;
+        });
+        return found;
+    }
+    qsizetype breaks() const { return qsizetype(ends_.size()); }
+
+private:
+    std::vector<QString> values_;
+    std::vector<QStringView> views_;
+    std::vector<size_t> ends_;
 };
 
 // A line ends at the first CR or LF; CR LF is one break. `at` is where the line's end is
@@ -459,14 +542,15 @@ ReadOutcome Reader::read(Lines& lines)
     // empty line must not drop the rest of the file.
     bool anyText = false;
     frame::QuotedFields fields;
-    lines.each([&](size_t, QStringView line) {
-        if (line.isEmpty())
+    Fields first;
+    lines.each([&](size_t, auto line) {
+        if (isEmptyLine(line))
             return true;
-        anyText = anyText || !line.trimmed().isEmpty();
-        fields.split(line);
-        return fields.isEmpty();
+        anyText = anyText || holdsText(line);
+        first = fieldsOf(fields, line);
+        return first.empty();
     });
-    if (!looksLikeProject(fields.views(), anyText)) {
+    if (!looksLikeProject(first, anyText)) {
         out.result = ReadOutcome::Result::NotAProjectFile;
         return out;
     }
@@ -494,14 +578,14 @@ ReadOutcome Reader::read(Lines& lines)
     versionRow_ = defs_.НомерЗакладки(VersionFieldId);
 
     // Every section record before any page is built, wherever it stands in the file.
-    lines.eachPossibleRecord([&](size_t, QStringView line) {
-        const RecordKind k = lineKind(line);
+    lines.eachPossibleRecord([&](size_t, auto line) {
+        const RecordKind k = kindOfLine(line);
         if (k == RecordKind::Section || k == RecordKind::Raster) {
-            fields.split(line);
+            const Fields f = fieldsOf(fields, line);
             if (k == RecordKind::Section)
-                applySection(fields.views());
+                applySection(f);
             else
-                applyRaster(fields.views());
+                applyRaster(f);
         }
         return true;
     });
@@ -509,12 +593,12 @@ ReadOutcome Reader::read(Lines& lines)
     project::SetTableColumnsByVersion(doc_, false);
 
     step_ = int(std::max<qsizetype>(1, lines.breaks() / 50));
-    lines.each([&](size_t i, QStringView line) {
+    lines.each([&](size_t i, auto line) {
         reportProgress(int(i + 1));
-        if (!line.isEmpty() && lineKind(line) == RecordKind::Field) {
-            fields.split(line);
-            if (!fields.isEmpty())
-                applyField(int(i + 1), fields.views());
+        if (!isEmptyLine(line) && kindOfLine(line) == RecordKind::Field) {
+            const Fields f = fieldsOf(fields, line);
+            if (!f.empty())
+                applyField(int(i + 1), f);
         }
         return true;
     });
@@ -753,6 +837,13 @@ ReadOutcome readProjectText(Document& doc, const QString& text, const ProjectTab
 {
     TextLines lines(text);
     return readLines(doc, lines, tables, programFolder, progress);
+}
+
+ReadOutcome file_io::readProjectOf(Document& doc, Document& made, const ProjectTables& madeTables,
+                                   const ProjectTables& tables, const QString& programFolder)
+{
+    HeldRecords records(made, madeTables);
+    return readLines(doc, records, tables, programFolder, {});
 }
 
 ReadOutcome file_io::readProjectFile(Document& doc, QFile& file, const ProjectTables& tables,

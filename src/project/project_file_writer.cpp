@@ -46,6 +46,8 @@ class Writer {
 public:
     using BlockSink = std::function<bool(QByteArrayView)>;
     explicit Writer(QString& text) : text_(&text) {}
+    using RecordSink = std::function<void(const QStringList&)>;
+    explicit Writer(const RecordSink& records) : records_(&records) {}
     explicit Writer(QByteArray& bytes, const BlockSink* sink = nullptr) : bytes_(&bytes), sink_(sink)
     {
         used_ = bytes_->size();
@@ -53,17 +55,30 @@ public:
         data_ = bytes_->data();
     }
 
-    Writer& field(const QString& value) { return field(QAnyStringView(value)); }
+    Writer& field(const QString& value)
+    {
+        if (records_) {
+            record_.append(asSplit(value));
+            return *this;
+        }
+        return field(QAnyStringView(value));
+    }
     // Fields written once by appendField for many records (a row's key, copy, table and row),
-    // encoded once for the bytes.
+    // encoded once for the bytes; the values themselves for the records.
     struct Fields {
         QString text;
         QByteArray bytes;
         bool lossless = true;
+        QStringList values;
     };
-    Fields prepared(QString written) const
+    Fields prepared(QString written, const QStringList& values) const
     {
         Fields f;
+        if (records_) {
+            for (const QString& v : values)
+                f.values.append(asSplit(v));
+            return f;
+        }
         if (bytes_)
             f.lossless = platform::TextCodec::appendEncoded(written, f.bytes);
         f.text = std::move(written);
@@ -73,7 +88,10 @@ public:
     void prepareRow(Fields& row, const Fields& table, int number) const
     {
         row.lossless = table.lossless;
-        if (bytes_) {
+        if (records_) {
+            row.values = table.values;
+            row.values.append(QString::number(number));
+        } else if (bytes_) {
             char digits[16];
             const qsizetype n = std::to_chars(digits, digits + sizeof digits, number).ptr - digits;
             const qsizetype t = table.bytes.size();
@@ -93,6 +111,10 @@ public:
     }
     Writer& fields(const Fields& written)
     {
+        if (records_) {
+            record_.append(written.values);
+            return *this;
+        }
         separate();
         if (text_) {
             text_->append(written.text);
@@ -106,6 +128,10 @@ public:
     // A table cell's text as the grid holds it, Latin-1 or UTF-16, read in place.
     Writer& field(QAnyStringView value)
     {
+        if (records_) {
+            record_.append(asSplit(value.toString()));
+            return *this;
+        }
         separate();
         value.visit([this](auto v) {
             if constexpr (std::is_same_v<decltype(v), QUtf8StringView>)
@@ -136,6 +162,11 @@ public:
     Writer& field(int n) { return field(QString::number(n)); }
     void end()
     {
+        if (records_) {
+            (*records_)(record_);
+            record_.resize(0);
+            return;
+        }
         if (text_) {
             text_->append(QLatin1String("\r\n"));
         } else {
@@ -162,10 +193,20 @@ public:
         used_ = 0;
         data_ = bytes_->data();
     }
+    // Records are handed over whole: no text is made of them.
+    bool handsOverRecords() const { return records_ != nullptr; }
     // Every character had a windows-1251 byte (the bytes' writer; the text keeps them all).
     bool lossless() const { return lossless_; }
 
 private:
+    // A value as the reader's split of its quoted text gives it: a line break marked "<ENTER>"
+    // (its doubled quotes are halved again).
+    static QString asSplit(const QString& value)
+    {
+        if (!value.contains(u'\r') && !value.contains(u'\n'))
+            return value;
+        return frame::EncodeStoredText(value).replace(QLatin1String("\"\""), QLatin1String("\""));
+    }
     // Room for `n` more bytes at the buffer's end.
     char* room(qsizetype n)
     {
@@ -211,6 +252,8 @@ private:
     QString* text_ = nullptr;
     QByteArray* bytes_ = nullptr;
     const BlockSink* sink_ = nullptr;
+    const RecordSink* records_ = nullptr;
+    QStringList record_;
     char* data_ = nullptr;
     qsizetype used_ = 0;
     bool first_ = true;
@@ -240,6 +283,13 @@ QString writeProjectText(Document& doc, const ProjectTables& tables)
     Writer w(out);
     writeRecords(doc, tables, w);
     return out;
+}
+
+void file_io::writeProjectRecords(Document& doc, const ProjectTables& tables,
+                                  const std::function<void(const QStringList&)>& record)
+{
+    Writer w(record);
+    writeRecords(doc, tables, w);
 }
 
 bool file_io::writeProjectBlocks(Document& doc, const ProjectTables& tables,
@@ -349,16 +399,19 @@ void writeRecords(Document& doc, const ProjectTables& tables, Writer& w)
                         ++filler;
                     const int lastRow = g->rows() - 1;
                     QString tableText;
-                    for (const QString& f : {key, copy, id}) {
-                        Writer::appendField(tableText, f);
-                        tableText += u',';
-                    }
-                    const Writer::Fields tablePrefix = w.prepared(std::move(tableText));
+                    if (!w.handsOverRecords())
+                        for (const QString& f : {key, copy, id}) {
+                            Writer::appendField(tableText, f);
+                            tableText += u',';
+                        }
+                    const Writer::Fields tablePrefix = w.prepared(std::move(tableText), {key, copy, id});
                     std::vector<Writer::Fields> columnIds;
                     for (int col = 1; col <= columns; ++col) {
+                        const QString& columnId = defs.ColumnId[firstColumn + col - 1];
                         QString quoted;
-                        Writer::appendField(quoted, defs.ColumnId[firstColumn + col - 1]);
-                        columnIds.push_back(w.prepared(std::move(quoted)));
+                        if (!w.handsOverRecords())
+                            Writer::appendField(quoted, columnId);
+                        columnIds.push_back(w.prepared(std::move(quoted), {columnId}));
                     }
                     Writer::Fields rowPrefix;
                     for (int r = 1; r <= lastRow; ++r) {

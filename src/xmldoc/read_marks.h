@@ -19,19 +19,27 @@ public:
     // `except` are relative paths ("Child/@Name", "@Type", "Child") left as they are.
     void subtree(const platform::XmlNode& element, const QStringList& except = {})
     {
-        for (const platform::XmlAttribute& a : element.attributes())
-            if (!except.contains(u'@' + a.name))
-                attribute(element, a.name);
-        const QList<platform::XmlNode> children = element.childElements();
-        if (children.isEmpty()) {
+        if (element.hasAttributes())
+            for (const platform::XmlAttribute& a : element.attributes())
+                if (except.isEmpty() || !except.contains(u'@' + a.name))
+                    attribute(element, a.name);
+        platform::XmlNode c = element.firstChildElement();
+        if (c.isNull()) {
             text(element);
             return;
         }
-        for (const platform::XmlNode& c : children) {
-            if (except.contains(c.name()))
+        for (; c; c = c.nextSibling()) {
+            if (!c.isElement())
+                continue;
+            if (except.isEmpty()) {
+                subtree(c);
+                continue;
+            }
+            const QString name = c.name();
+            if (except.contains(name))
                 continue;
             QStringList below;
-            const QString head = c.name() + u'/';
+            const QString head = name + u'/';
             for (const QString& e : except)
                 if (e.startsWith(head))
                     below << e.mid(head.size());

@@ -478,11 +478,14 @@ void ReadStroka(const QString& stroka, document::FlexGrid& tabl, qint32 j, const
         if (reading.fault && !why.isEmpty())
             reading.fault(e, attribute, v, why);
     };
+    // The columns as planned for the table, when they were (the same for every row).
+    const bool planned = values.ColumnPlan.size() == tabl.cols();
     // Left to right: a factor's code is read through the column before it.
     for (int i = 1; i < tabl.cols(); ++i) {
-        const qint32 k = FindColumnDescriptor(num, i, defs);
+        const PlannedColumn* plan = planned ? &values.ColumnPlan[i] : nullptr;
+        const qint32 k = plan ? plan->k : FindColumnDescriptor(num, i, defs);
         qsizetype at = 0;
-        const QString path = columnPathOf(values, k, stroka, &at);
+        const QString path = plan ? plan->path : columnPathOf(values, k, stroka, &at);
         if (path.isEmpty())
             continue;
         if ((stroka == appendix && (i == 13 || i == 14)) || (otherDocuments && (i == 12 || i == 13))) {
@@ -490,8 +493,8 @@ void ReadStroka(const QString& stroka, document::FlexGrid& tabl, qint32 j, const
             tabl.setTextMatrix(j, i, detail::readDocumentFiles(images, i == (stroka == appendix ? 13 : 12), reading));
             continue;
         }
-        const QString elementPath = elementPathOf(path);
-        const QString attribute = attributeOf(path);
+        const QString elementPath = plan ? plan->elementPath : elementPathOf(path);
+        const QString attribute = plan ? plan->attribute : attributeOf(path);
         XmlNode e = row;
         if (elementPath != rowPath) {
             if (!elementPath.startsWith(rowPath + u'/'))
@@ -501,7 +504,7 @@ void ReadStroka(const QString& stroka, document::FlexGrid& tabl, qint32 j, const
         }
         if (e.isNull())
             continue;
-        const QString list = defs.ColumnListName.value(k);
+        const QString list = plan ? plan->list : defs.ColumnListName.value(k);
         if (list == u"ЧастиЭтажи") {
             tabl.setTextMatrix(j, i, detail::readPositionRecord(e, reading));
             continue;
@@ -528,7 +531,7 @@ void ReadStroka(const QString& stroka, document::FlexGrid& tabl, qint32 j, const
                 v = frame::trimSpaces(*prefix) + v;
             }
         }
-        if (tabl.textMatrix(0, i).toLower().contains(u"дата") && v.size() == 10) {
+        if (v.size() == 10 && tabl.textMatrix(0, i).toLower().contains(u"дата")) {
             const QDate date = QDate::fromString(v, QStringLiteral("yyyy-MM-dd"));
             if (date.isValid())
                 v = date.toString(QStringLiteral("dd.MM.yyyy"));

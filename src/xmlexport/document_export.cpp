@@ -1031,8 +1031,18 @@ void detail::unconformRecord(XmlNode root)
 {
     if (root.isNull())
         return;
+    // The elements each step below looks for, found in one walk: a step whose element the
+    // record does not hold is passed over (no step makes an element another one looks for).
+    const QList<XmlNode> named =
+        elementsNamed(root, {QStringLiteral("Client"), QStringLiteral("Person"), QStringLiteral("PositionInObject"),
+                             QStringLiteral("AdditionalMap"), QStringLiteral("Region")});
+    auto holds = [&](QStringView name) {
+        return std::any_of(named.cbegin(), named.cend(), [&](const XmlNode& e) { return e.hasLocalName(name); });
+    };
+    if (named.isEmpty() && !root.hasLocalName(u"Clients"))
+        return;
     // Customers: each "Client" gives its element back, an organisation named by its kind again.
-    for (const XmlNode& client : elementsNamed(root, {QStringLiteral("Client")}))
+    for (const XmlNode& client : holds(u"Client") ? elementsNamed(root, {QStringLiteral("Client")}) : QList<XmlNode>{})
         if (!client.parent().isNull() && client.parent().localName() == u"Clients")
             unwrap(client);
     for (XmlNode customer : root.localName() == u"Clients" ? root.childElements() : QList<XmlNode>{}) {
@@ -1055,7 +1065,7 @@ void detail::unconformRecord(XmlNode root)
         }
     }
     // A person's insurance number, or else the address and document, in their group.
-    for (XmlNode person : elementsNamed(root, {QStringLiteral("Person")})) {
+    for (XmlNode person : holds(u"Person") ? elementsNamed(root, {QStringLiteral("Person")}) : QList<XmlNode>{}) {
         if (person.parent().isNull() || person.parent().localName() != u"Clients")
             continue;
         const bool snils = !person.firstChildElement(QStringLiteral("SNILS")).isNull();
@@ -1075,13 +1085,15 @@ void detail::unconformRecord(XmlNode root)
         }
     }
     // The check boxes of the position (floors or not) and of the map details.
-    for (const XmlNode& position : elementsNamed(root, {QStringLiteral("PositionInObject")}))
+    for (const XmlNode& position :
+         holds(u"PositionInObject") ? elementsNamed(root, {QStringLiteral("PositionInObject")}) : QList<XmlNode>{})
         RestorePositionFlag(position);
-    for (XmlNode map : elementsNamed(root, {QStringLiteral("AdditionalMap")}))
+    for (XmlNode map :
+         holds(u"AdditionalMap") ? elementsNamed(root, {QStringLiteral("AdditionalMap")}) : QList<XmlNode>{})
         if (map.firstChildElement(QStringLiteral("XMLTextNode")).isNull())
             PrependElement(map, QStringLiteral("XMLTextNode"), QStringLiteral("Да"));
     // A region's code with its name, as the address dialog keeps it: "65!Сахалинская область".
-    for (XmlNode region : elementsNamed(root, {QStringLiteral("Region")})) {
+    for (XmlNode region : holds(u"Region") ? elementsNamed(root, {QStringLiteral("Region")}) : QList<XmlNode>{}) {
         const QString code = frame::trimSpaces(region.text());
         if (!region.childElements().isEmpty() || code.size() != 2 || frame::FilterNumberChars(code, 2) != code)
             continue;

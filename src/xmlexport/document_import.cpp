@@ -18,6 +18,9 @@
 #include <QDate>
 #include <QSet>
 
+#include <map>
+#include <vector>
+
 namespace kvx::xmlexport {
 
 using namespace xmldoc;
@@ -70,13 +73,20 @@ PlanDocumentKind kindRefused(const QString& what)
 QList<XmlNode> reachAll(const XmlNode& from, QStringView relative)
 {
     QList<XmlNode> at{from};
-    for (QStringView step : relative.split(u'/', Qt::SkipEmptyParts)) {
+    for (qsizetype start = 0; start < relative.size();) {
+        qsizetype end = relative.indexOf(u'/', start);
+        if (end < 0)
+            end = relative.size();
+        const QStringView step = relative.sliced(start, end - start);
+        start = end + 1;
+        if (step.isEmpty())
+            continue;
         QList<XmlNode> next;
         for (const XmlNode& e : at)
-            for (const XmlNode& c : e.childElements())
-                if (c.name() == step)
+            for (XmlNode c = e.firstChildElement(); c; c = c.nextSibling())
+                if (c.hasName(step))
                     next << c;
-        at = next;
+        at = std::move(next);
     }
     return at;
 }
@@ -151,6 +161,8 @@ private:
         }
     }
     PlacedElement placed(const XmlNode& e) const { return writer_.placed(root_, e); }
+    // The path a field row writes in this context; empty for none.
+    const QString& fieldPath(int row) const { return fieldPaths_[size_t(row)]; }
 
     void makeObjects();
     QList<int> copiesToRead(int section);
@@ -161,7 +173,7 @@ private:
     void readNumberList(int code, const QList<PlacedElement>& anchors, const QString& elementPart);
     void readAssignation(int row, int code, const QList<PlacedElement>& anchors, const QString& relative);
     void readRecord(int row, int code, const QList<PlacedElement>& anchors, const QString& path);
-    QString recordText(const XmlNode& element, const QString& path);
+    QString recordText(const XmlNode& element, const QString& path, XmlDocument* made = nullptr);
     void readTable(int row, int copy, const QList<PlacedElement>& anchors, const QString& stroka);
     void readPackageFields();
     void reportUnread(const XmlNode& element, const XmlTypeRule* rule, bool known);
@@ -186,7 +198,29 @@ private:
     QSet<QString> fileSet_;
     QHash<QString, QStringList> except_; // by a record's path, what other fields hold below it
     QHash<XmlNode, QString> steps_;      // the protocol's step of each element named there
+    std::vector<QString> fieldPaths_;    // by field row
+    // The layouts of the tables by field row and column count: the same for every copy.
+    std::map<std::pair<int, int>, detail::TableLayout> layouts_;
+    // Whether a type has a child of an element's name, and the child's type, by the name's bytes
+    // as the tree holds them (the parser keeps one copy of each name).
+    std::pair<bool, const XmlTypeRule*> childRule(const XmlTypeRule* rule, const XmlNode& child)
+    {
+        const QByteArrayView plain = child.plainName();
+        const std::pair<const void*, const void*> key{rule, plain.data()};
+        if (!plain.isEmpty())
+            if (auto it = childRules_.constFind(key); it != childRules_.cend())
+                return *it;
+        const QString name = child.name();
+        const bool known = rule->child(name) != nullptr;
+        const std::pair<bool, const XmlTypeRule*> found{known, known ? order_.childType(rule, name) : nullptr};
+        if (!plain.isEmpty())
+            childRules_.insert(key, found);
+        return found;
+    }
+
     PlanReading out_;
+    QHash<std::pair<const void*, const void*>, std::pair<bool, const XmlTypeRule*>> childRules_;
+    QHash<QString, XmlDocument> addresses_; // the trees of the address records, by their text
 };
 
 PlanReading DocumentReader::run()
@@ -200,10 +234,12 @@ PlanReading DocumentReader::run()
         applyDocumentContext(doc_, ctx_);
         makeObjects();
         // The paths every field and column writes here: a record leaves them to their fields.
-        for (int r = 0; r < defs_.fieldRowCount(); ++r)
-            if (const QString p = ctx_.choosePath(defs_.XmlPath[r]);
-                !p.isEmpty() && defs_.FieldKind[r] != document::kinds::Table)
+        fieldPaths_.resize(size_t(defs_.fieldRowCount()));
+        for (int r = 0; r < defs_.fieldRowCount(); ++r) {
+            fieldPaths_[size_t(r)] = ctx_.choosePath(defs_.XmlPath[r]);
+            if (const QString& p = fieldPaths_[size_t(r)]; !p.isEmpty() && defs_.FieldKind[r] != document::kinds::Table)
                 claimed_ << p;
+        }
         for (int k = 0; k < defs_.columnRowCount(); ++k)
             if (const QString p = ctx_.choosePath(defs_.ColumnXmlPath[k]); !p.isEmpty())
                 claimed_ << p;
@@ -285,7 +321,7 @@ bool DocumentReader::holdsAnything(int section, int copy)
 {
     const QString key = defs_.SectionKeys[section];
     for (int row = defs_.SectionFirstFieldRow[section]; row < defs_.SectionFirstFieldRow[section + 1]; ++row) {
-        const QString path = ctx_.choosePath(defs_.XmlPath[row]);
+        const QString& path = fieldPath(row);
         if (path.isEmpty())
             continue;
         const QString relative = ctx_.relativePath(path);
@@ -308,7 +344,7 @@ void DocumentReader::readSection(int section, int copy)
         for (int row = first; row < end; ++row) {
             if ((defs_.FieldKind[row] == document::kinds::Table) != tables)
                 continue;
-            const QString path = ctx_.choosePath(defs_.XmlPath[row]);
+            const QString& path = fieldPath(row);
             if (path.isEmpty())
                 continue;
             readField(row, copy, detail::anchorsFor(ctx_, fields_, root_, objects_, key, copy, path), path);
@@ -492,7 +528,11 @@ void DocumentReader::readRecord(int row, int code, const QList<PlacedElement>& a
     for (const PlacedElement& anchor : anchors)
         for (const XmlNode& e : reachAll(anchor.node, relative)) {
             // The first generation keeps an address as the parts of the old Location layout.
-            const QString t = ctx_.generation == 1 ? ReadAddressNodes(e, marks_) : recordText(e, path);
+            XmlDocument record;
+            const QString t = ctx_.generation == 1 ? ReadAddressNodes(e, marks_) : recordText(e, path, &record);
+            // An address record's tree, kept for the text shown beside it.
+            if (!record.isNull() && defs_.ListName.value(row) == u"Location")
+                addresses_.insert(t, record);
             if (!found) {
                 text = t;
                 found = true;
@@ -507,7 +547,7 @@ void DocumentReader::readRecord(int row, int code, const QList<PlacedElement>& a
 }
 
 // A record of the document as the nested-record editor keeps it, without what other fields hold.
-QString DocumentReader::recordText(const XmlNode& element, const QString& path)
+QString DocumentReader::recordText(const XmlNode& element, const QString& path, XmlDocument* made)
 {
     auto it = except_.constFind(path);
     if (it == except_.cend()) {
@@ -521,6 +561,8 @@ QString DocumentReader::recordText(const XmlNode& element, const QString& path)
     XmlDocument record = ungraft(element, element.name(), *it, marks_);
     detail::unconformRecord(record.root());
     detail::recordFilesFromPackage(record.root(), folder_, [this](const QString& f) { addFile(f); });
+    if (made)
+        *made = record;
     return record.root().toString();
 }
 
@@ -532,7 +574,11 @@ void DocumentReader::readTable(int row, int copy, const QList<PlacedElement>& an
     if (!grid)
         return;
     doc_.ОчиститьТаблицу(grid);
-    const detail::TableLayout layout = detail::tableLayout(defs_, ctx_, row, *grid, stroka);
+    auto cached = layouts_.find({row, grid->cols()});
+    if (cached == layouts_.end())
+        cached =
+            layouts_.emplace(std::pair{row, grid->cols()}, detail::tableLayout(defs_, ctx_, row, *grid, stroka)).first;
+    const detail::TableLayout& layout = cached->second;
     if (layout.isEmpty())
         return;
     QList<XmlNode> rows;
@@ -642,18 +688,25 @@ void DocumentReader::reportUnread(const XmlNode& element, const XmlTypeRule* rul
 {
     const QString noField = QStringLiteral("сведения не переносятся ни в одно поле проекта");
     const QString notInSchema = QStringLiteral("не предусмотрено XML-схемой ") + ctx_.schemaName;
-    for (const platform::XmlAttribute& a : element.attributes())
-        if (!marks_.hasAttribute(element, a.name) && !isBlankValue(a.value))
-            notCarried(element, a.name, a.value, known && rule && rule->attribute(a.name) ? noField : notInSchema);
-    const QList<XmlNode> children = element.childElements();
-    if (children.isEmpty()) {
+    if (element.hasAttributes())
+        for (const platform::XmlAttribute& a : element.attributes())
+            if (!marks_.hasAttribute(element, a.name) && !isBlankValue(a.value))
+                notCarried(element, a.name, a.value, known && rule && rule->attribute(a.name) ? noField : notInSchema);
+    XmlNode c = element.firstChildElement();
+    if (c.isNull()) {
         if (!marks_.hasText(element) && !isBlankValue(element.text()))
             notCarried(element, {}, element.text(), known ? noField : notInSchema);
         return;
     }
-    for (const XmlNode& c : children) {
-        const bool childKnown = known && rule && rule->child(c.name());
-        reportUnread(c, childKnown ? order_.childType(rule, c.name()) : nullptr, childKnown);
+    for (; c; c = c.nextSibling()) {
+        if (!c.isElement())
+            continue;
+        if (!known || !rule) {
+            reportUnread(c, nullptr, false);
+            continue;
+        }
+        const auto [childKnown, type] = childRule(rule, c);
+        reportUnread(c, type, childKnown);
     }
 }
 
@@ -672,7 +725,9 @@ void DocumentReader::fillDisplayFields()
             if (record.isEmpty())
                 continue;
             QString other;
-            const QString text = project::AddressXmlToText(doc_, XmlDocument::parse(record), other);
+            const auto kept = addresses_.constFind(record);
+            const QString text =
+                project::AddressXmlToText(doc_, kept != addresses_.cend() ? *kept : XmlDocument::parse(record), other);
             doc_.Элемент(document::elementCode(copy, row)).setText(text.isEmpty() ? other : text);
         }
     }

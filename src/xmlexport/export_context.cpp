@@ -210,9 +210,11 @@ ExportContext documentContext(const platform::XmlNode& root, int schemaVersion)
                         + (parking ? QStringLiteral("/Package/NewCarParkingSpaces/NewCarParkingSpace")
                                    : QStringLiteral("/Package/NewFlats/NewFlat"));
     }
-    if (c.package != PackageKind::Parts)
-        for (int n = 1; n <= documentObjects(root, c).size() && n <= document::MaxCopies; ++n)
+    if (c.package != PackageKind::Parts) {
+        const qsizetype objects = documentObjects(root, c).size();
+        for (int n = 1; n <= objects && n <= document::MaxCopies; ++n)
             c.objectCopies << n;
+    }
     return c;
 }
 
@@ -226,7 +228,7 @@ QList<platform::XmlNode> documentObjects(const platform::XmlNode& root, const Ex
         holder = holder.firstChildElement(steps[i]);
     QList<platform::XmlNode> objects;
     for (const platform::XmlNode& e : holder.childElements())
-        if (e.name() == steps.last())
+        if (e.hasName(steps.last()))
             objects << e;
     return objects;
 }

@@ -4,7 +4,9 @@
 #include "frame/text_normalisation.h"
 #include "plan_document_test.h"
 #include "platform/files.h"
+#include "platform/program_folder.h"
 #include "platform/settings_store.h"
+#include "project/new_project.h"
 #include "project/project_fields.h"
 #include "project/project_file.h"
 #include "support/extract_builder.h"
@@ -16,13 +18,17 @@
 #include "xmldoc/row_writer.h"
 #include "xmlexport/document_export.h"
 #include "xmlexport/document_export_p.h"
+#include "xmlexport/document_import.h"
 #include "xmlexport/export_context.h"
 #include "xmlexport/plan_xml_open.h"
 #include "xmlexport/xml_export.h"
 #include "xmlexport/zip_package.h"
 
+#include <QCryptographicHash>
+#include <QDate>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -484,6 +490,107 @@ TEST_F(PlanXmlOpen, TheOpenedPlanShowsItsRecordsAndPacksItsFiles)
     wanted << S("План.xml");
     wanted.sort();
     EXPECT_EQ(entries, wanted);
+}
+
+// The bytes of a project as saved, with what differs from run to run fixed: the header (it
+// names the program's version), the folder of the document it was opened from, today's date
+// and the times of day.
+QByteArray fixedSavedForm(QByteArray bytes, const QString& folder)
+{
+    bytes.remove(0, bytes.indexOf("\r\n") + 2);
+    bytes.replace(folder.toUtf8(), "<folder>");
+    bytes.replace(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toLatin1(), "<today>");
+    static const QRegularExpression time(QStringLiteral("\"\\d\\d:\\d\\d:\\d\\d\""));
+    return QString::fromLatin1(bytes).replace(time, QStringLiteral("\"<time>\"")).toLatin1();
+}
+
+// The project of a plan's document as it was adopted by writing the made project as a project
+// file's text and reading that back.
+QByteArray adoptedThroughText(const XmlDocument& xml, const QString& path)
+{
+    const int version = xmlexport::recognisePlanDocument(xml).schemaVersion;
+    definitions::DefinitionStore madeDefinitions = definitions::definitions();
+    document::Document made(madeDefinitions);
+    project::BuildNewProject(made, version);
+    xmlexport::ReadPlanDocument(made, xml, version, path);
+    definitions::DefinitionStore definitions = definitions::definitions();
+    document::Document read(definitions);
+    project::readProjectText(read, project::writeProjectText(made, {}), {}, platform::ProgramFolder::path());
+    return project::writeProject(read, {});
+}
+
+// Plans of every schema version, with records, and a large one (the plan section at its copy
+// limit with 100 points each, 300 premises of 5 parts each) open into the project they always
+// gave, byte for byte as saved.
+TEST_F(PlanXmlOpen, PlansOpenIntoTheProjectTheyAlwaysGave)
+{
+    struct Case {
+        const char* name;
+        int version;
+        std::function<void()> fill;
+        const char* sha256; // of the fixed saved form
+    };
+    // What the program gave before its reading was made faster.
+    const char* const sha256[] = {
+        "3c5d069e8f19e2695003e2510aeded168695a9bec57a9fdb11d126cabe22aaa7",
+        "cd9ed08081559988353a8d2d5970e0a81138b605768e15c216124fcb1e5aa3c6",
+        "bdf475f43a3f17fb92104197898b4f80f151c71a93a913390c9f114b634678d1",
+        "302bfb4527b29da7d639669b0152321a1f799d2e4f37e9e74d259ff41899cc3a",
+        "6138df251f38cbc0eeacb6050a5b4a347ec1779067af82d4a970ffd6395f0882",
+        "a8bd7b0bb79e8450a9b457762b472fdcbb51d9b48c94f0da7669ecd49e635608",
+        "da30714573801fb9ae5bcd7750c6eceb75f8f74bea5f6a2811533760f8e78571",
+        "38cf68bdea6ad879e16fa3273d58f4432746f1aa5d9c05c1ff5fd6e24a375217",
+    };
+    QList<Case> cases;
+    for (const PlanFixture& f : planFixtures())
+        cases.append({f.name, f.version, [&] { f.fill(fill); }, sha256[cases.size()]});
+    ASSERT_EQ(cases.size() + 1, qsizetype(std::size(sha256)));
+    cases.append({"large plan", 6,
+                  [&] {
+                      const definitions::DefinitionStore& defs = doc().definitions();
+                      const int plan = defs.НомерРаздела(QStringLiteral("План"));
+                      const int points = defs.НомерЗакладки(QStringLiteral("ЧУТочки"));
+                      const int x = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУX"));
+                      const int y = defs.НомерГрафы(QStringLiteral("ЧУТочки"), QStringLiteral("ЧУY"));
+                      for (int c = 1; c <= 300; ++c) {
+                          fill.addCopy(QStringLiteral("План"), c);
+                          document::FlexGrid* g = doc().Элемент(document::elementCode(c, points)).grid();
+                          g->setRows(101);
+                          for (int r = 1; r <= 100; ++r) {
+                              g->setTextMatrix(r, x, QStringLiteral("%1,%2").arg(400000 + r * 3).arg(r % 100));
+                              g->setTextMatrix(r, y, QStringLiteral("%1,%2").arg(2200000 + c).arg(r % 97));
+                          }
+                      }
+                      ASSERT_EQ(doc().sectionCopies().copyCount(plan), 300);
+                      fill.version06Title();
+                      for (int c = 1; c <= 300; ++c) {
+                          fill.version06Flat(c, QString::number(30 + c % 50) + QStringLiteral(",5"));
+                          fill.version06Parts(c, c, 5);
+                      }
+                  },
+                  sha256[cases.size()]});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill.open(c.version);
+        c.fill();
+        const QByteArray bytes =
+            xmlexport::BuildElectronicDocument(doc(), xmlexport::exportContext(doc(), xmlexport::ExportKind::Plan))
+                .xml.toBytes(QStringLiteral("UTF-8"), XmlDocument::Layout::Indented);
+        const QString folder = test::freshFolder(QStringLiteral("always"));
+        const QString path = folder + QStringLiteral("/plan.xml");
+        const QByteArray throughText = adoptedThroughText(XmlDocument::parseBytes(bytes), path);
+
+        fill.open(c.version == 6 ? 3 : 6);
+        test::prompts().clear();
+        test::prompts().onUnexpected = [](const QString&) {}; // the closing message
+        const xmlexport::PlanOpenOutcome opened = xmlexport::OpenTechnicalPlanXml(doc(), bytes, path);
+        test::prompts().onUnexpected = {};
+        ASSERT_TRUE(opened.opened) << opened.refusal.toStdString();
+        const QByteArray saved = project::writeProject(doc(), project::programTables());
+        EXPECT_TRUE(saved == throughText);
+        const QByteArray fixed = fixedSavedForm(saved, folder);
+        EXPECT_EQ(QCryptographicHash::hash(fixed, QCryptographicHash::Sha256).toHex().toStdString(), c.sha256);
+    }
 }
 
 } // namespace
