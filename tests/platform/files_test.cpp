@@ -2,6 +2,7 @@
 #include "support/test_env.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -253,36 +254,67 @@ TEST(Files, ABatchWritesEachFileAtomically)
     }
 }
 
-// A batch killed at any moment leaves every file whole: the old bytes or the new ones.
+// A batch killed at any moment leaves every file whole: the old bytes or the new ones. The
+// child rewrites the files round after round, each round with the other letter, and says when
+// a round is done; it is killed at points spread over a round.
 TEST(Files, AKilledBatchLeavesEachFileOldOrNew)
 {
     Files fs;
     const QString dir = kvx::test::freshFolder();
-    constexpr int Count = 16;
-    constexpr qsizetype Size = 256 * 1024;
+    // Large enough for a kill to stop a write midway: the system cuts a write short at a page.
+    constexpr int Count = 8;
+    constexpr qsizetype Size = 1024 * 1024;
     QList<Files::FileBytes> batch;
     for (int i = 0; i < Count; ++i)
         batch.append({dir + QStringLiteral("/%1.odt").arg(i), QByteArray(Size, 'a')});
     ASSERT_EQ(fs.writeFilesAtomically(batch), QStringList(Count));
-    for (const int delayMs : {1, 4, 9, 17, 30}) {
+    auto rewriting = [&](int& done) {
+        int ends[2];
+        EXPECT_EQ(::pipe(ends), 0);
         const pid_t child = ::fork();
         if (child == 0) {
-            // Rewrites the batch over and over, each round with the other letter.
+            ::close(ends[0]);
             for (char letter = 'b';; letter = letter == 'b' ? 'a' : 'b') {
                 for (Files::FileBytes& f : batch)
                     f.bytes.fill(letter);
                 fs.writeFilesAtomically(batch);
+                if (::write(ends[1], "r", 1) != 1)
+                    ::_exit(1);
             }
         }
+        ::close(ends[1]);
+        done = ends[0];
+        return child;
+    };
+    auto roundDone = [](int fd) {
+        char c = 0;
+        return ::read(fd, &c, 1) == 1;
+    };
+    // How long a round takes here.
+    int done = -1;
+    pid_t child = rewriting(done);
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(roundDone(done));
+    QElapsedTimer round;
+    round.start();
+    ASSERT_TRUE(roundDone(done));
+    const qint64 roundUs = std::max<qint64>(round.nsecsElapsed() / 1000, 100);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(done);
+    for (const int tenths : {1, 3, 5, 7, 9}) {
+        child = rewriting(done);
         ASSERT_GT(child, 0);
-        ::usleep(useconds_t(delayMs) * 1000);
+        ASSERT_TRUE(roundDone(done));
+        ::usleep(useconds_t(roundUs * tenths / 10));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(done);
         for (const Files::FileBytes& f : batch) {
             const QByteArray bytes = fs.readBytes(f.path).value_or(QByteArray());
             EXPECT_TRUE(bytes == QByteArray(Size, 'a') || bytes == QByteArray(Size, 'b'))
-                << f.path.toStdString() << " after " << delayMs << " ms: " << bytes.size() << " bytes";
+                << f.path.toStdString() << " killed at " << tenths << "/10 of a round: " << bytes.size() << " bytes";
         }
     }
 }
