@@ -3,7 +3,9 @@
 // no PDF beside), and 30 such documents converted into Word documents by one LibreOffice run
 // (BM_ConvertPrintedDocuments; skipped without LibreOffice), 30 printed with their PDF beside,
 // the conversion's run included (BM_PrintDocumentWithPdf; skipped likewise), and 30 of them
-// joined into one (BM_JoinDocuments).
+// joined into one (BM_JoinDocuments). BM_WritePrintedContent is what BM_PrintDocument is
+// measured against: the content.xml bytes of those 300 documents written one file each and
+// synced once, as a plain tool would write them.
 #include "bench_env.h"
 #include "large_project.h"
 #include "platform/files.h"
@@ -15,6 +17,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace kvx;
 
@@ -73,6 +78,50 @@ static void BM_PrintDocument(benchmark::State& state)
     state.counters["document_kb"] = double(bytes) / 1024;
 }
 BENCHMARK(BM_PrintDocument)->Unit(benchmark::kMillisecond);
+
+static void BM_WritePrintedContent(benchmark::State& state)
+{
+    QTemporaryDir printed(bench::tempRoot() + QStringLiteral("/printed-XXXXXX"));
+    const printing::PrintOutcome o = printing::printCopies(*printProject().doc, printing::PrintApplication::Writer,
+                                                           copies(300), QStringLiteral("Проект"), printed.path());
+    QList<QByteArray> contents;
+    for (const QString& path : o.written) {
+        const platform::OfficePackageReader reader(platform::Files().readBytes(path).value_or(QByteArray()));
+        contents << reader.entry(QStringLiteral("content.xml"), qint64(64) * 1024 * 1024).value_or(QByteArray());
+    }
+    if (contents.size() != 300 || contents.contains(QByteArray())) {
+        state.SkipWithError("the first print did not give 300 documents");
+        return;
+    }
+    QTemporaryDir out(bench::tempRoot() + QStringLiteral("/content-XXXXXX"));
+    QList<QByteArray> names;
+    for (qsizetype i = 0; i < contents.size(); ++i)
+        names << QFile::encodeName(out.filePath(QStringLiteral("%1.xml").arg(i + 1)));
+    const QByteArray folder = QFile::encodeName(out.path());
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (qsizetype i = 0; i < contents.size(); ++i) {
+            const int fd = ::open(names[i].constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            const bool written =
+                fd >= 0 && ::write(fd, contents[i].constData(), size_t(contents[i].size())) == contents[i].size();
+            if (fd >= 0)
+                ::close(fd);
+            if (!written) {
+                state.SkipWithError("a file was not written");
+                return;
+            }
+            bytes += contents[i].size();
+        }
+        // One sync of the file system they are on, as the print syncs its batch.
+        const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::syncfs(dir);
+        ::close(dir);
+    }
+    state.counters["documents"] = double(contents.size());
+    state.counters["content_kb"] = double(bytes) / 1024 / double(contents.size());
+}
+BENCHMARK(BM_WritePrintedContent)->Unit(benchmark::kMillisecond);
 
 static void BM_ConvertPrintedDocuments(benchmark::State& state)
 {

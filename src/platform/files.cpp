@@ -5,11 +5,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -235,9 +242,9 @@ namespace {
 
 // A failed write or commit: the disk that is full, else the cause the system names
 // (`systemError`, the errno the failure left; a short write leaves the device without an error).
-QString writeFailureOf(const QString& path, const QFileDevice& f, qint64 needed, int systemError)
+QString writeFailureOf(const QString& path, QFileDevice::FileError kind, qint64 needed, int systemError)
 {
-    const QString text = Files::writeFailureText(path, f.error());
+    const QString text = Files::writeFailureText(path, kind);
     if (text != u"ошибка записи на диск")
         return text;
     const QStorageInfo disk(QFileInfo(path).absolutePath());
@@ -245,6 +252,133 @@ QString writeFailureOf(const QString& path, const QFileDevice& f, qint64 needed,
         return QStringLiteral("недостаточно места на диске");
     const QString cause = systemError != 0 ? Files::systemErrorText(systemError) : QString();
     return cause.isEmpty() ? text : text + QStringLiteral(" (") + cause + u')';
+}
+
+QString writeFailureOf(const QString& path, const QFileDevice& f, qint64 needed, int systemError)
+{
+    return writeFailureOf(path, f.error(), needed, systemError);
+}
+
+// The kind of a system error as Qt would report it.
+QFileDevice::FileError failureKind(int systemError)
+{
+    switch (systemError) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return QFileDevice::PermissionsError;
+    case ENOSPC:
+    case EDQUOT: return QFileDevice::ResourceError;
+    default: return QFileDevice::WriteError;
+    }
+}
+
+bool writeDescriptor(int fd, const QByteArray& bytes, int& error)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// A name for a temporary file beside `target` that no file has.
+QByteArray freshName(const QByteArray& folder, const QByteArray& fileName)
+{
+    for (;;) {
+        const QByteArray name =
+            folder + "/." + fileName + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0 && errno == ENOENT)
+            return name;
+    }
+}
+
+// A file of a batch: written into its temporary file, not yet in its target's place.
+struct PendingFile {
+    qsizetype index = 0;
+    QString path;
+    QByteArray target;
+    QByteArray temporary; // empty for a file without a name yet (O_TMPFILE)
+    int fd = -1;
+    dev_t device = 0;
+    qint64 size = 0;
+};
+
+// Opens the temporary file of `target` and writes the bytes into it; why not otherwise.
+QString writeTemporary(PendingFile& p, const QByteArray& bytes, FileAccess access)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(p.target)).absolutePath());
+    struct stat old {};
+    const bool exists = ::stat(p.target.constData(), &old) == 0;
+    const mode_t mode = access == FileAccess::OwnerOnly ? (S_IRUSR | S_IWUSR) : exists ? (old.st_mode & 07777) : 0666;
+    static const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
+    if (procFds)
+        p.fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (p.fd < 0) {
+        if (procFds && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return Files::writeFailureText(p.path, failureKind(errno));
+        p.temporary = freshName(folder, QFile::encodeName(QFileInfo(p.path).fileName()));
+        p.fd = ::open(p.temporary.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+        if (p.fd < 0) {
+            p.temporary.clear();
+            return Files::writeFailureText(p.path, failureKind(errno));
+        }
+    }
+    // The mode of an existing file or owner-only, whatever the umask made of it.
+    if ((access == FileAccess::OwnerOnly || exists) && ::fchmod(p.fd, mode) != 0)
+        return Files::writeFailureText(p.path, QFileDevice::PermissionsError);
+    int error = 0;
+    if (!writeDescriptor(p.fd, bytes, error))
+        return writeFailureOf(p.path, failureKind(error), bytes.size(), error);
+    // A write the system cut short must never take the target's place.
+    struct stat written {};
+    if (::fstat(p.fd, &written) != 0 || written.st_size != bytes.size())
+        return writeFailureOf(p.path, QFileDevice::WriteError, bytes.size(), errno != 0 ? errno : EFBIG);
+    p.device = written.st_dev;
+    p.size = bytes.size();
+    return {};
+}
+
+// Puts the synced temporary file in its target's place.
+QString commitTemporary(PendingFile& p)
+{
+    errno = 0;
+    if (p.temporary.isEmpty()) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(p.fd);
+        // A new file takes its name directly; an existing one is replaced through a second name.
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, p.target.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return {};
+        if (errno != EEXIST)
+            return writeFailureOf(p.path, failureKind(errno), p.size, errno);
+        const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(p.target)).absolutePath());
+        p.temporary = freshName(folder, QFile::encodeName(QFileInfo(p.path).fileName()));
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, p.temporary.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            const int error = errno;
+            p.temporary.clear();
+            return writeFailureOf(p.path, failureKind(error), p.size, error);
+        }
+    }
+    if (::rename(p.temporary.constData(), p.target.constData()) != 0)
+        return writeFailureOf(p.path, failureKind(errno), p.size, errno);
+    p.temporary.clear();
+    return {};
+}
+
+void discardTemporary(PendingFile& p)
+{
+    if (p.fd >= 0)
+        ::close(p.fd);
+    p.fd = -1;
+    if (!p.temporary.isEmpty())
+        ::unlink(p.temporary.constData());
+    p.temporary.clear();
 }
 
 } // namespace
@@ -317,6 +451,59 @@ bool Files::writeBlocksAtomically(const QString& path, const std::function<void(
         return fail(writeFailureOf(path, f, written, systemError));
     }
     return true;
+}
+
+QStringList Files::writeFilesAtomically(const QList<FileBytes>& files, FileAccess access) const
+{
+    QStringList failures(files.size());
+    // Each written file is held open until it has its name: at most this many at a time, each
+    // such round synced once.
+    constexpr qsizetype HeldOpen = 512;
+    for (qsizetype from = 0; from < files.size(); from += HeldOpen) {
+        QList<PendingFile> pending;
+        for (qsizetype i = from; i < std::min(files.size(), from + HeldOpen); ++i) {
+            PendingFile p;
+            p.index = i;
+            p.path = files[i].path;
+            // A symbolic link stays one: what it points to is written.
+            const QFileInfo info(p.path);
+            p.target = QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath());
+            failures[i] = writeTemporary(p, files[i].bytes, access);
+            if (failures[i].isEmpty())
+                pending << p;
+            else
+                discardTemporary(p);
+        }
+        // One sync per file system: the bytes are on the disk before any name points at them.
+        QList<std::pair<dev_t, int>> synced; // device, the system's error
+        for (const PendingFile& p : pending)
+            if (std::none_of(synced.cbegin(), synced.cend(), [&](const auto& d) { return d.first == p.device; }))
+                synced.append({p.device, ::syncfs(p.fd) == 0 ? 0 : errno});
+        // Each replaced file frees the old one, which on a busy disk waits for its journal: the
+        // names are given on a few threads, so those waits overlap.
+        std::atomic<qsizetype> next = 0;
+        PendingFile* const items = pending.data();
+        QString* const said = failures.data();
+        auto commit = [&] {
+            for (qsizetype k = next++; k < pending.size(); k = next++) {
+                PendingFile& p = items[k];
+                int error = 0;
+                for (const auto& [device, syncError] : synced)
+                    if (device == p.device)
+                        error = syncError;
+                said[p.index] =
+                    error != 0 ? writeFailureOf(p.path, failureKind(error), p.size, error) : commitTemporary(p);
+                discardTemporary(p);
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (qsizetype t = 1; t < std::min<qsizetype>(4, pending.size() / 8); ++t)
+            helpers.emplace_back(commit);
+        commit();
+        for (std::thread& t : helpers)
+            t.join();
+    }
+    return failures;
 }
 
 bool Files::appendBytes(const QString& path, const QByteArray& bytes) const

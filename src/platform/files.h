@@ -61,6 +61,16 @@ public:
     bool writeBlocksAtomically(const QString& path, const std::function<void(const BlockWrite&)>& produce,
                                const QString& backupPath = {}, QString* error = nullptr,
                                FileAccess access = FileAccess::Shared) const;
+    // Many files, each written as writeBytesAtomically writes one (no backup), with one sync
+    // for them all in place of one per file: every file's bytes go into a temporary file beside
+    // it, the file systems they are on are synced, then each takes its target's place. A kill
+    // at any point leaves each target old or new. Per file, in order: empty when it was written,
+    // else why not (writeFailureText's words).
+    struct FileBytes {
+        QString path;
+        QByteArray bytes;
+    };
+    QStringList writeFilesAtomically(const QList<FileBytes>& files, FileAccess access = FileAccess::Shared) const;
     // Why writing `path` failed, from the error kind and the state of its folder: the folder
     // missing, no space left, no right to write, or else a write error.
     static QString writeFailureText(const QString& path, QFileDevice::FileError kind);

@@ -12,6 +12,9 @@
 #include <QUrl>
 
 #include <zip.h>
+#include <zlib.h>
+
+#include <algorithm>
 
 namespace kvx::platform {
 
@@ -182,60 +185,151 @@ QString OfficePackage::mimeType() const
 
 namespace {
 
-bool addEntry(zip_t* archive, const QString& name, const QByteArray& bytes, bool stored)
-{
-    zip_source_t* source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-    if (!source)
-        return false;
-    const zip_int64_t index =
-        zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-        zip_source_free(source);
-        return false;
+// What deflates an entry, one per thread, reset between entries: setting one up costs more
+// than deflating a small part.
+class Deflater {
+public:
+    Deflater()
+    {
+        // Raw deflate at the level and memory libzip packs with by default.
+        ready_ = deflateInit2(&stream_, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY)
+                 == Z_OK;
     }
-    // A fixed time keeps the bytes of one document the same from run to run.
-    zip_file_set_dostime(archive, zip_uint64_t(index), 0, 0x21, 0);
-    return zip_set_file_compression(archive, zip_uint64_t(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) == 0;
+    ~Deflater()
+    {
+        if (ready_)
+            deflateEnd(&stream_);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    std::optional<QByteArray> deflate(const QByteArray& bytes)
+    {
+        if (!ready_ || deflateReset(&stream_) != Z_OK)
+            return std::nullopt;
+        QByteArray out(qsizetype(deflateBound(&stream_, uLong(bytes.size()))), Qt::Uninitialized);
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+        stream_.avail_in = uInt(bytes.size());
+        stream_.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream_.avail_out = uInt(out.size());
+        if (::deflate(&stream_, Z_FINISH) != Z_STREAM_END)
+            return std::nullopt;
+        out.truncate(qsizetype(stream_.total_out));
+        return out;
+    }
+
+private:
+    z_stream stream_{};
+    bool ready_ = false;
+};
+
+void put16(QByteArray& out, quint32 v)
+{
+    const char b[2] = {char(v & 0xFF), char((v >> 8) & 0xFF)};
+    out.append(b, 2);
+}
+void put32(QByteArray& out, quint32 v)
+{
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+// A fixed time (1 January 1980) keeps the bytes of one document the same from run to run.
+constexpr quint32 DosTime = 0;
+constexpr quint32 DosDate = 0x21;
+constexpr quint32 Utf8Names = 1u << 11;
+
+bool isAscii(const QByteArray& name)
+{
+    return std::all_of(name.cbegin(), name.cend(), [](char c) { return uchar(c) < 0x80; });
 }
 
 } // namespace
 
+PackedEntry PackedEntry::pack(const QString& name, const QByteArray& bytes)
+{
+    PackedEntry e;
+    e.name = name.toUtf8();
+    e.size = bytes.size();
+    e.crc = quint32(
+        crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.constData()), size_t(bytes.size())));
+    e.deflated = name != u"mimetype" && ZipWriter::deflates(name);
+    if (e.deflated) {
+        thread_local Deflater deflater;
+        if (std::optional<QByteArray> d = deflater.deflate(bytes))
+            e.data = *std::move(d);
+        else
+            e.deflated = false;
+    }
+    if (!e.deflated)
+        e.data = bytes;
+    return e;
+}
+
+QByteArray PackedEntry::archive(const QList<PackedEntry>& entries)
+{
+    if (entries.size() > 0xFFFF)
+        return {};
+    qint64 total = 22;
+    for (const PackedEntry& e : entries)
+        total += 30 + 46 + 2 * e.name.size() + e.data.size();
+    if (total > qint64(0xFFFFFFFF))
+        return {};
+    QByteArray out;
+    out.reserve(qsizetype(total));
+    auto header = [&](const PackedEntry& e) {
+        put16(out, e.deflated ? 20 : 10); // the version needed to extract
+        put16(out, isAscii(e.name) ? 0 : Utf8Names);
+        put16(out, e.deflated ? 8 : 0);
+        put16(out, DosTime);
+        put16(out, DosDate);
+        put32(out, e.crc);
+        put32(out, quint32(e.data.size()));
+        put32(out, quint32(e.size));
+        put16(out, quint32(e.name.size()));
+        put16(out, 0); // no extra field
+    };
+    QList<quint32> offsets;
+    for (const PackedEntry& e : entries) {
+        offsets << quint32(out.size());
+        put32(out, 0x04034b50);
+        header(e);
+        out += e.name;
+        out += e.data;
+    }
+    const quint32 directory = quint32(out.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        put32(out, 0x02014b50);
+        put16(out, 20); // made by: MS-DOS attributes, version 2.0
+        header(entries[i]);
+        put16(out, 0); // no comment
+        put16(out, 0); // disk
+        put16(out, 0); // internal attributes
+        put32(out, 0); // external attributes
+        put32(out, offsets[i]);
+        out += entries[i].name;
+    }
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, quint32(entries.size()));
+    put16(out, quint32(entries.size()));
+    put32(out, quint32(out.size()) - directory - 12);
+    put32(out, directory);
+    put16(out, 0);
+    return out;
+}
+
 QByteArray OfficePackage::toBytes() const
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_error_fini(&error);
-    if (!target)
-        return {};
-    zip_source_keep(target);
-    zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, nullptr);
-    if (!archive) {
-        zip_source_free(target);
-        return {};
-    }
-    bool ok = true;
     const QString mimetype = QStringLiteral("mimetype");
+    QList<PackedEntry> packed;
     if (const std::optional<QByteArray> m = entry(mimetype))
-        ok = addEntry(archive, mimetype, *m, true);
+        packed << PackedEntry::pack(mimetype, *m);
     for (const Entry& e : entries_)
-        if (ok && e.first != mimetype)
-            ok = addEntry(archive, e.first, e.second, !ZipWriter::deflates(e.first));
-    if (!ok || zip_close(archive) != 0) {
-        zip_discard(archive);
-        zip_source_free(target);
-        return {};
-    }
-    QByteArray out;
-    zip_stat_t st;
-    if (zip_source_stat(target, &st) == 0 && zip_source_open(target) == 0) {
-        out.resize(qsizetype(st.size));
-        if (zip_source_read(target, out.data(), st.size) != zip_int64_t(st.size))
-            out.clear();
-        zip_source_close(target);
-    }
-    zip_source_free(target);
-    return out;
+        if (e.first != mimetype)
+            packed << PackedEntry::pack(e.first, e.second);
+    return PackedEntry::archive(packed);
 }
 
 bool OfficeDocuments::writePackage(const QString& path, const OfficePackage& package, QString* error)

@@ -53,6 +53,20 @@ private:
     struct ::zip* archive_ = nullptr;
 };
 
+// An entry of a package packed once, written as it is into every package that holds it:
+// deflated, or stored when its format is compressed already (and "mimetype" always).
+struct PackedEntry {
+    QByteArray name; // UTF-8
+    QByteArray data; // as the archive holds it
+    quint32 crc = 0;
+    qint64 size = 0;
+    bool deflated = false;
+
+    static PackedEntry pack(const QString& name, const QByteArray& bytes);
+    // ZIP bytes of the entries in their order; empty when they do not fit a ZIP archive.
+    static QByteArray archive(const QList<PackedEntry>& entries);
+};
+
 // A whole package: its entries in their order.
 class OfficePackage {
 public:

@@ -1,5 +1,6 @@
 #include "printing/odf_document.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace kvx::printing {
@@ -239,6 +240,7 @@ OdfDocument OdfDocument::clone() const
     d.styles_ = styles_.clone();
     d.kind_ = kind_;
     d.addedParts_ = addedParts_;
+    d.packed_ = packed_;
     return d;
 }
 
@@ -253,43 +255,99 @@ void OdfDocument::addPart(const QString& name, const QByteArray& bytes, const QS
     addedParts_.append({name, mediaType});
 }
 
-QByteArray OdfDocument::toBytes() const
+// The parts of a package as packPart packed them, with the bytes each was packed from, and
+// the manifest made of the package's own.
+struct OdfDocument::PackedParts {
+    QHash<QString, std::pair<QByteArray, platform::PackedEntry>> parts;
+    QByteArray manifestSource;
+    QList<std::pair<QString, QString>> manifestParts;
+    QByteArray manifest;
+};
+
+QByteArray OdfDocument::manifestBytes(const OfficePackage& out) const
+{
+    const std::optional<QByteArray> source = out.entry(ManifestPart);
+    if (!source)
+        return {};
+    if (packed_ && packed_->manifestSource == *source && packed_->manifestParts == addedParts_)
+        return packed_->manifest;
+    // The manifest names the document's type and no part that is gone.
+    const XmlDocument manifest = XmlDocument::parseBytes(*source, nullptr, XmlBlankText::Drop);
+    if (!manifest)
+        return {};
+    QList<XmlNode> gone;
+    for (XmlNode entry : manifest.root().childElements()) {
+        const QString path = entry.attributeByLocalName(QStringLiteral("full-path")).value_or(QString());
+        if (path == u"/") {
+            for (const platform::XmlAttribute& a : entry.attributes())
+                if (a.localName == u"media-type")
+                    entry.setAttribute(a.name, documentMimeType());
+        } else if (underMacroFolder(path)) {
+            gone << entry;
+        }
+    }
+    for (XmlNode& e : gone)
+        e.remove();
+    QSet<QString> listed;
+    for (const XmlNode& entry : manifest.root().childElements())
+        listed << entry.attributeByLocalName(QStringLiteral("full-path")).value_or(QString());
+    const QString prefix = manifest.root().prefix();
+    const QString q = prefix.isEmpty() ? QString() : prefix + u':';
+    for (const auto& [name, type] : addedParts_) {
+        if (listed.contains(name))
+            continue;
+        XmlNode e = manifest.root().appendElement(q + QStringLiteral("file-entry"));
+        e.setAttribute(q + QStringLiteral("full-path"), name);
+        e.setAttribute(q + QStringLiteral("media-type"), type);
+    }
+    return manifest.toBytes();
+}
+
+QList<OfficePackage::Entry> OdfDocument::packageEntries() const
 {
     OfficePackage out = package_;
     out.setEntry(QStringLiteral("mimetype"), documentMimeType().toUtf8());
     out.setEntry(ContentPart, content_.toBytes());
     if (!styles_.isNull())
         out.setEntry(StylesPart, styles_.toBytes());
-    // The manifest names the document's type and no part that is gone.
-    if (const XmlDocument manifest = parsePart(out, ManifestPart, XmlBlankText::Drop)) {
-        QList<XmlNode> gone;
-        for (XmlNode entry : manifest.root().childElements()) {
-            const QString path = entry.attributeByLocalName(QStringLiteral("full-path")).value_or(QString());
-            if (path == u"/") {
-                for (const platform::XmlAttribute& a : entry.attributes())
-                    if (a.localName == u"media-type")
-                        entry.setAttribute(a.name, documentMimeType());
-            } else if (underMacroFolder(path)) {
-                gone << entry;
-            }
-        }
-        for (XmlNode& e : gone)
-            e.remove();
-        QSet<QString> listed;
-        for (const XmlNode& entry : manifest.root().childElements())
-            listed << entry.attributeByLocalName(QStringLiteral("full-path")).value_or(QString());
-        const QString prefix = manifest.root().prefix();
-        const QString q = prefix.isEmpty() ? QString() : prefix + u':';
-        for (const auto& [name, type] : addedParts_) {
-            if (listed.contains(name))
-                continue;
-            XmlNode e = manifest.root().appendElement(q + QStringLiteral("file-entry"));
-            e.setAttribute(q + QStringLiteral("full-path"), name);
-            e.setAttribute(q + QStringLiteral("media-type"), type);
-        }
-        out.setEntry(ManifestPart, manifest.toBytes());
+    if (const QByteArray manifest = manifestBytes(out); !manifest.isEmpty())
+        out.setEntry(ManifestPart, manifest);
+    // "mimetype" first, as OpenDocument requires.
+    QList<OfficePackage::Entry> entries;
+    for (const OfficePackage::Entry& e : out.entries())
+        if (e.first == u"mimetype")
+            entries.prepend(e);
+        else
+            entries.append(e);
+    return entries;
+}
+
+void OdfDocument::packParts()
+{
+    auto packed = std::make_shared<PackedParts>();
+    packed->manifestSource = package_.entry(ManifestPart).value_or(QByteArray());
+    packed->manifestParts = addedParts_;
+    for (const OfficePackage::Entry& e : packageEntries()) {
+        packed->parts.insert(e.first, {e.second, platform::PackedEntry::pack(e.first, e.second)});
+        if (e.first == ManifestPart)
+            packed->manifest = e.second;
     }
-    return out.toBytes();
+    packed_ = std::move(packed);
+}
+
+QByteArray OdfDocument::toBytes() const
+{
+    QList<platform::PackedEntry> entries;
+    for (const OfficePackage::Entry& e : packageEntries()) {
+        if (packed_)
+            if (const auto kept = packed_->parts.constFind(e.first);
+                kept != packed_->parts.cend() && kept->first == e.second) {
+                entries << kept->second;
+                continue;
+            }
+        entries << platform::PackedEntry::pack(e.first, e.second);
+    }
+    return platform::PackedEntry::archive(entries);
 }
 
 XmlNode odfChild(const XmlNode& parent, const QString& ns, const QString& localName)

@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace kvx::printing {
@@ -69,18 +70,28 @@ public:
     // A copy that shares nothing that can change.
     OdfDocument clone() const;
 
+    // Packs the package's parts as they stand now once, for toBytes of this document and of its
+    // clones to take every part still the same from there (a template, before its copies).
+    void packParts();
+
     // The package of a document: the parts as they stand now, the document's own media type
     // in "mimetype" and the manifest, no macro library, script or event binding left.
     QByteArray toBytes() const;
 
 private:
+    struct PackedParts;
+
     OdfDocument() = default;
+    // The entries toBytes writes, in their order.
+    QList<platform::OfficePackage::Entry> packageEntries() const;
+    QByteArray manifestBytes(const platform::OfficePackage& out) const;
 
     platform::OfficePackage package_;
     platform::XmlDocument content_;
     platform::XmlDocument styles_;                  // null when the package has none
     QList<std::pair<QString, QString>> addedParts_; // name, media type
     OdfKind kind_ = OdfKind::Text;
+    std::shared_ptr<const PackedParts> packed_; // shared by the clones, never changed
 };
 
 } // namespace kvx::printing

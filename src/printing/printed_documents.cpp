@@ -30,8 +30,14 @@
 #include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <deque>
+#include <future>
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace kvx::printing {
@@ -110,14 +116,19 @@ class TemplateLoader {
 public:
     enum class Outcome { Ready, Unreadable, NoConverter, Damaged };
 
-    explicit TemplateLoader(PrintApplication application) : application_(application) {}
+    // With page numbers on, each template gets them once, before its copies.
+    TemplateLoader(PrintApplication application, const TemplateValues& values, bool pageNumbers)
+        : application_(application), values_(values), pageNumbers_(pageNumbers)
+    {}
 
-    Outcome load(const QString& path, const OdfDocument*& out, QString* why = nullptr)
+    // The template and where its tags stand.
+    Outcome load(const QString& path, const OdfDocument*& out, const TemplateTags*& tags, QString* why = nullptr)
     {
         auto it = loaded_.find(path);
         if (it == loaded_.end())
             it = loaded_.insert(path, read(path));
         out = it->document ? &*it->document : nullptr;
+        tags = it->tags ? &*it->tags : nullptr;
         if (why)
             *why = it->failure;
         return it->outcome;
@@ -127,6 +138,7 @@ private:
     struct Loaded {
         Outcome outcome = Outcome::Unreadable;
         std::optional<OdfDocument> document;
+        std::optional<TemplateTags> tags;
         QString failure;
     };
 
@@ -147,11 +159,18 @@ private:
         } else if (t.document && t.document->kind() == wantedKind()) {
             r.outcome = Outcome::Ready;
             r.document = std::move(t.document);
+            if (pageNumbers_)
+                addPageNumbers(*r.document);
+            // Its copies leave most parts as they are: those are packed once.
+            r.document->packParts();
+            r.tags.emplace(*r.document, values_);
         }
         return r;
     }
 
     PrintApplication application_;
+    const TemplateValues& values_;
+    bool pageNumbers_ = false;
     QHash<QString, Loaded> loaded_;
 };
 
@@ -160,23 +179,28 @@ struct Filled {
     QByteArray odf; // its OpenDocument
 };
 
-// Writes the documents; a Word or Excel print converts them all in one run first.
+// Writes the documents, all synced once before the first is told saved; a Word or Excel print
+// converts them all in one run first.
 QStringList writeDocuments(const QList<Filled>& filled, PrintApplication application)
 {
     QStringList written;
     const Files files;
-    auto write = [&](const QString& path, const QByteArray& bytes) {
-        QString error;
-        if (files.writeBytesAtomically(path, bytes, {}, &error, platform::FileAccess::OwnerOnly)) {
-            written << path;
-            status(QStringLiteral("Документ сохранен: ") + path);
-        } else {
-            warn(notSavedText(path, error));
+    auto write = [&](const QList<Files::FileBytes>& documents) {
+        const QStringList failures = files.writeFilesAtomically(documents, platform::FileAccess::OwnerOnly);
+        for (qsizetype i = 0; i < documents.size(); ++i) {
+            if (failures[i].isEmpty()) {
+                written << documents[i].path;
+                status(QStringLiteral("Документ сохранен: ") + documents[i].path);
+            } else {
+                warn(notSavedText(documents[i].path, failures[i]));
+            }
         }
     };
+    QList<Files::FileBytes> documents;
     if (application == PrintApplication::Writer) {
         for (const Filled& f : filled)
-            write(f.target, f.odf);
+            documents.append({f.target, f.odf});
+        write(documents);
         return written;
     }
     QTemporaryDir work;
@@ -193,16 +217,105 @@ QStringList writeDocuments(const QList<Filled>& filled, PrintApplication applica
     }
     const platform::OfficeConversion conversion =
         OfficeDocuments::convert(inputs, printedExtension(application), conversionTimeLimit(inputs.size()));
+    // What failed is told in the order of the documents, those converted written together.
     for (qsizetype i = 0; i < filled.size(); ++i) {
-        if (conversion.ran() && conversion.outputs.value(i))
-            write(filled[i].target, *conversion.outputs[i]);
-        else
-            warn(notSavedText(filled[i].target, conversion.ran()
-                                                    ? QStringLiteral("LibreOffice не преобразовал документ")
-                                                    : conversion.failure));
+        if (conversion.ran() && conversion.outputs.value(i)) {
+            documents.append({filled[i].target, *conversion.outputs[i]});
+            continue;
+        }
+        write(documents);
+        documents.clear();
+        warn(notSavedText(filled[i].target, conversion.ran() ? QStringLiteral("LibreOffice не преобразовал документ")
+                                                             : conversion.failure));
     }
+    write(documents);
     return written;
 }
+
+// The document's package, empty when the program's own reader would refuse it (that is not
+// written). Its trees are freed here too, on the packing thread.
+QByteArray packageOf(OdfDocument document)
+{
+    QByteArray bytes = document.toBytes();
+    return platform::OfficePackage::read(bytes) ? bytes : QByteArray();
+}
+
+// The filled documents packed on the other cores while the next ones are filled, handed back
+// in the order they came.
+class Packing {
+public:
+    Packing() { pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount())); }
+    ~Packing() { pool_.waitForDone(); }
+
+    // A clone of the template, one of the `wanted` still to fill of it: the first made here,
+    // the next few on the other cores meanwhile (none beyond those wanted).
+    OdfDocument cloneOf(const OdfDocument& unfilled, qsizetype wanted)
+    {
+        std::deque<std::future<OdfDocument>>& ahead = clones_[&unfilled];
+        // The first clone of a template may complete the tree it is made of (libxml2 adds the
+        // "xml" namespace to the original on its first use): made alone, before any other.
+        std::optional<OdfDocument> d;
+        if (ahead.empty()) {
+            d = unfilled.clone();
+        } else {
+            d = ahead.front().get();
+            ahead.pop_front();
+        }
+        while (qsizetype(ahead.size()) < std::min<qsizetype>(wanted - 1, 2 * pool_.maxThreadCount())) {
+            auto task = std::make_shared<std::packaged_task<OdfDocument()>>([&unfilled] { return unfilled.clone(); });
+            ahead.push_back(task->get_future());
+            pool_.start([task] { (*task)(); }, 1);
+        }
+        return *std::move(d);
+    }
+
+    // A document refused (its warning), or one to pack.
+    void refuse(const QString& warning) { queue_.push_back({warning, {}, {}}); }
+    void pack(OdfDocument document, const QString& target)
+    {
+        auto task = std::make_shared<std::packaged_task<QByteArray()>>(
+            [d = std::move(document)]() mutable { return packageOf(std::move(d)); });
+        queue_.push_back({{}, target, task->get_future()});
+        pool_.start([task] { (*task)(); });
+        // A few in flight per core bound what is held.
+        if (qsizetype(queue_.size()) > 4 * pool_.maxThreadCount())
+            settleFirst();
+    }
+    // Every document in its order: the refusals warned of, the others packed.
+    QList<Filled> finish()
+    {
+        while (!queue_.empty())
+            settleFirst();
+        return std::move(done_);
+    }
+
+private:
+    struct Pending {
+        QString warning;
+        QString target;
+        std::future<QByteArray> bytes;
+    };
+
+    void settleFirst()
+    {
+        Pending p = std::move(queue_.front());
+        queue_.pop_front();
+        if (!p.warning.isEmpty()) {
+            warn(p.warning);
+            return;
+        }
+        QByteArray bytes = p.bytes.get();
+        if (bytes.isEmpty())
+            warn(tooLargeText(p.target));
+        else
+            done_.append({p.target, std::move(bytes)});
+    }
+
+    QThreadPool pool_;
+    std::map<const OdfDocument*, std::deque<std::future<OdfDocument>>> clones_;
+    std::deque<Pending> queue_;
+    QList<Filled> done_;
+};
 
 // Without LibreOffice the documents stand written; what could not be made of them is told once.
 QString noPdfConverterText(const PrintSettings& settings)
@@ -344,47 +457,61 @@ PrintOutcome printCopies(document::Document& doc, PrintApplication application,
     installStandardTemplates(templatesFolder());
 
     const PrintSettings settings = printSettingsOf(doc);
-    TemplateLoader loader(application);
     TemplateValues values(doc);
     values.setDashes(settings.dashes);
+    TemplateLoader loader(application, values, settings.pageNumbers);
+    // The template of each copy first, so that copies of one template can be cloned ahead.
+    struct Planned {
+        int section = 0;
+        int copy = 0;
+        const OdfDocument* document = nullptr;
+        const TemplateTags* tags = nullptr;
+        QString refusal;
+    };
+    QList<Planned> planned;
+    QHash<const OdfDocument*, qsizetype> copiesOf;
     QSet<QString> reported;
-    QList<Filled> filled;
     for (const auto& [section, copy] : copies) {
+        Planned p;
+        p.section = section;
+        p.copy = copy;
         const TemplateChoice choice = findTemplate(doc, section, copy, application, templatesFolder());
-        const OdfDocument* templateDocument = nullptr;
         QString why;
         const TemplateLoader::Outcome loaded =
-            choice.found ? loader.load(choice.path, templateDocument, &why) : TemplateLoader::Outcome::Unreadable;
-        if (!templateDocument) {
-            if (!reported.contains(choice.path))
-                warn(!choice.found                                    ? missingTemplateText(choice.path)
-                     : loaded == TemplateLoader::Outcome::NoConverter ? noConverterText(application)
-                     : loaded == TemplateLoader::Outcome::Damaged     ? damagedTemplateText(choice.path, why)
-                                                                      : unreadableTemplateText(choice.path));
+            choice.found ? loader.load(choice.path, p.document, p.tags, &why) : TemplateLoader::Outcome::Unreadable;
+        if (!p.document) {
+            if (reported.contains(choice.path))
+                continue;
+            p.refusal = !choice.found                                    ? missingTemplateText(choice.path)
+                        : loaded == TemplateLoader::Outcome::NoConverter ? noConverterText(application)
+                        : loaded == TemplateLoader::Outcome::Damaged     ? damagedTemplateText(choice.path, why)
+                                                                         : unreadableTemplateText(choice.path);
             reported << choice.path;
-            continue;
+        } else {
+            ++copiesOf[p.document];
         }
-        OdfDocument document = templateDocument->clone();
-        values.setCopy(section, copy);
-        if (const std::optional<DrawnScale> drawn = drawnPlanScale(document, doc, section, copy, application))
-            values.setStandIn(drawn->row, scaleText(drawn->scale));
-        const QString target = Files::join(
-            folder, printedDocumentName(projectName, doc.definitions(), section, copy, printedExtension(application)));
-        if (!fillTemplate(document, values)) {
-            warn(tooLargeText(target));
-            continue;
-        }
-        if (settings.pageNumbers)
-            addPageNumbers(document);
-        drawPlanIntoDocument(document, doc, section, copy, application);
-        QByteArray bytes = document.toBytes();
-        // What the program's own reader would refuse is not written.
-        if (!platform::OfficePackage::read(bytes)) {
-            warn(tooLargeText(target));
-            continue;
-        }
-        filled.append({target, std::move(bytes)});
+        planned << p;
     }
+    Packing packing;
+    for (const Planned& p : planned) {
+        if (!p.document) {
+            packing.refuse(p.refusal);
+            continue;
+        }
+        OdfDocument document = packing.cloneOf(*p.document, copiesOf[p.document]--);
+        values.setCopy(p.section, p.copy);
+        if (const std::optional<DrawnScale> drawn = drawnPlanScale(document, doc, p.section, p.copy, application))
+            values.setStandIn(drawn->row, scaleText(drawn->scale));
+        const QString target = Files::join(folder, printedDocumentName(projectName, doc.definitions(), p.section,
+                                                                       p.copy, printedExtension(application)));
+        if (!fillTemplate(document, values, *p.tags)) {
+            packing.refuse(tooLargeText(target));
+            continue;
+        }
+        drawPlanIntoDocument(document, doc, p.section, p.copy, application);
+        packing.pack(std::move(document), target);
+    }
+    const QList<Filled> filled = packing.finish();
     if (filled.isEmpty()) {
         status(QStringLiteral("Готово."));
         return outcome;

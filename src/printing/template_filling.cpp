@@ -249,6 +249,114 @@ struct RowContext {
     int dataRow = 0;
 };
 
+QString paragraphText(const QList<Run>& runs)
+{
+    QString text;
+    for (const Run& r : runs)
+        text += r.text;
+    return text;
+}
+
+bool isTableRow(const XmlNode& e)
+{
+    return e.localName() == u"table-row" && e.namespaceUri() == OdfTableNamespace;
+}
+
+// The paragraphs that hold a tag and the rows that repeat (those whose cells hold a column tag,
+// with the column of the first), in one walk. A row inside a repeated row is filled with each of
+// its copies and not repeated itself, so nested tables cannot multiply a document beyond the rows
+// of its tables.
+class TagFinder {
+public:
+    explicit TagFinder(const TemplateValues& values) : values_(values) {}
+
+    void find(const XmlNode& root, QList<std::pair<XmlNode, int>>& rows, QList<XmlNode>& paragraphs)
+    {
+        collect(root, rows, paragraphs);
+    }
+
+private:
+    struct Paragraph {
+        bool tagged = false;
+        int column = -1; // the column row of its first column tag
+    };
+
+    Paragraph examine(const XmlNode& paragraph) const
+    {
+        QList<Run> runs;
+        collectRuns(paragraph, runs);
+        const QString text = paragraphText(runs);
+        Paragraph p;
+        if (!text.contains(u'<'))
+            return p;
+        const QList<Tag> tags = findTags(text);
+        p.tagged = !tags.isEmpty();
+        for (const Tag& t : tags)
+            if (const int c = values_.columnRow(t.name); c >= 0) {
+                p.column = c;
+                break;
+            }
+        return p;
+    }
+
+    // Returns the first column tag's column row under the node.
+    int collect(const XmlNode& node, QList<std::pair<XmlNode, int>>& rows, QList<XmlNode>& paragraphs)
+    {
+        const qsizetype rowsBefore = rows.size(), paragraphsBefore = paragraphs.size();
+        int column = -1;
+        if (isParagraph(node)) {
+            const Paragraph p = examine(node);
+            column = p.column;
+            if (p.tagged)
+                paragraphs << node;
+        }
+        for (const XmlNode& child : node.childElements()) {
+            const int c = collect(child, rows, paragraphs);
+            if (column < 0)
+                column = c;
+        }
+        if (column >= 0 && isTableRow(node)) {
+            rows.resize(rowsBefore);
+            paragraphs.resize(paragraphsBefore);
+            rows.append({node, column});
+        }
+        return column;
+    }
+
+    const TemplateValues& values_;
+};
+
+QList<qsizetype> pathOf(XmlNode node)
+{
+    QList<qsizetype> path;
+    for (; node && node.parent() && node.parent().isElement(); node = node.parent())
+        path.prepend(node.elementIndex());
+    return path;
+}
+
+XmlNode nodeAt(const XmlDocument& part, const QList<qsizetype>& path)
+{
+    XmlNode node = part.root();
+    for (const qsizetype i : path)
+        node = node ? node.childElementAt(i) : XmlNode();
+    return node;
+}
+
+TemplateTags::Part tagsOf(const XmlDocument& part, const TemplateValues& values)
+{
+    TemplateTags::Part out;
+    if (part.isNull())
+        return out;
+    QList<std::pair<XmlNode, int>> rows;
+    QList<XmlNode> paragraphs;
+    TagFinder(values).find(part.root(), rows, paragraphs);
+    for (const XmlNode& p : paragraphs)
+        out.paragraphs << pathOf(p);
+    for (const auto& [row, column] : rows)
+        out.rows.append({pathOf(row), column});
+    return out;
+}
+
 class PartFiller {
 public:
     explicit PartFiller(TemplateValues& values) : values_(values) {}
@@ -256,25 +364,26 @@ public:
     // False once the filling went past what one document may expand to; it stops there.
     bool withinBounds() const { return characters_ >= 0 && elements_ >= 0; }
 
-    void fill(const XmlDocument& part)
+    // The part's tags where the template has them; every node is found before any is filled.
+    void fill(const XmlDocument& part, const TemplateTags::Part& tags)
     {
         if (part.isNull() || !withinBounds())
             return;
-        QList<std::pair<XmlNode, int>> templateRows;
-        QList<XmlNode> rest;
-        collect(part.root(), templateRows, rest);
-        for (XmlNode& p : rest)
-            fillParagraph(p, {});
-        for (auto& [row, column] : templateRows)
-            repeatRow(row, column);
+        QList<XmlNode> paragraphs;
+        for (const QList<qsizetype>& path : tags.paragraphs)
+            paragraphs << nodeAt(part, path);
+        QList<std::pair<XmlNode, int>> rows;
+        for (const auto& [path, column] : tags.rows)
+            rows.append({nodeAt(part, path), column});
+        for (XmlNode& p : paragraphs)
+            if (p)
+                fillParagraph(p, {});
+        for (auto& [row, column] : rows)
+            if (row)
+                repeatRow(row, column);
     }
 
 private:
-    static bool isTableRow(const XmlNode& e)
-    {
-        return e.localName() == u"table-row" && e.namespaceUri() == OdfTableNamespace;
-    }
-
     static qint64 elementCount(const XmlNode& e)
     {
         qint64 n = 1;
@@ -288,52 +397,6 @@ private:
         QList<XmlNode> all = under.descendantElements({QStringLiteral("p"), QStringLiteral("h")});
         all.removeIf([](const XmlNode& e) { return e.namespaceUri() != OdfTextNamespace; });
         return all;
-    }
-
-    static QString paragraphText(const QList<Run>& runs)
-    {
-        QString text;
-        for (const Run& r : runs)
-            text += r.text;
-        return text;
-    }
-
-    // The column row of the paragraph's first column tag, -1 when it has none.
-    int firstColumn(const XmlNode& paragraph)
-    {
-        QList<Run> runs;
-        collectRuns(paragraph, runs);
-        const QString text = paragraphText(runs);
-        if (text.contains(u'<'))
-            for (const Tag& t : findTags(text))
-                if (const int c = values_.columnRow(t.name); c >= 0)
-                    return c;
-        return -1;
-    }
-
-    // The rows that repeat (those whose cells hold a column tag, with the column of the first),
-    // and the paragraphs outside them, in one walk. A row inside a repeated row is filled with
-    // each of its copies and not repeated itself, so nested tables cannot multiply a document
-    // beyond the rows of its tables. Returns the first column tag's column row under the node.
-    int collect(const XmlNode& node, QList<std::pair<XmlNode, int>>& rows, QList<XmlNode>& rest)
-    {
-        const qsizetype rowsBefore = rows.size(), restBefore = rest.size();
-        int column = -1;
-        if (isParagraph(node)) {
-            column = firstColumn(node);
-            rest << node;
-        }
-        for (const XmlNode& child : node.childElements()) {
-            const int c = collect(child, rows, rest);
-            if (column < 0)
-                column = c;
-        }
-        if (column >= 0 && isTableRow(node)) {
-            rows.resize(rowsBefore);
-            rest.resize(restBefore);
-            rows.append({node, column});
-        }
-        return column;
     }
 
     void repeatRow(XmlNode& row, int column)
@@ -414,11 +477,20 @@ private:
 
 } // namespace
 
+TemplateTags::TemplateTags(const OdfDocument& unfilled, const TemplateValues& values)
+    : content_(tagsOf(unfilled.content(), values)), styles_(tagsOf(unfilled.styles(), values))
+{}
+
 bool fillTemplate(OdfDocument& document, TemplateValues& values)
 {
+    return fillTemplate(document, values, TemplateTags(document, values));
+}
+
+bool fillTemplate(OdfDocument& document, TemplateValues& values, const TemplateTags& tags)
+{
     PartFiller filler(values);
-    filler.fill(document.content());
-    filler.fill(document.styles());
+    filler.fill(document.content(), tags.content());
+    filler.fill(document.styles(), tags.styles());
     return filler.withinBounds();
 }
 

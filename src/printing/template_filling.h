@@ -16,6 +16,7 @@
 #include "document/document.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -73,10 +74,30 @@ private:
 inline constexpr qint64 MaxFilledCharacters = qint64(32) * 1024 * 1024;
 inline constexpr qint64 MaxRepeatedElements = qint64(2) * 1024 * 1024;
 
+// Where a template's tags stand, found once for all its copies: in each filled part, the
+// paragraphs that hold a tag and the table rows that repeat, each by its path of element numbers
+// from the root.
+class TemplateTags {
+public:
+    TemplateTags(const OdfDocument& unfilled, const TemplateValues& values);
+
+    struct Part {
+        QList<QList<qsizetype>> paragraphs;
+        QList<std::pair<QList<qsizetype>, int>> rows; // with the column row of the first column tag
+    };
+    const Part& content() const { return content_; }
+    const Part& styles() const { return styles_; }
+
+private:
+    Part content_;
+    Part styles_;
+};
+
 // Fills the template's text (body, headers, footers, frames, table cells) in place. False when
 // the filling would go past the bounds above: it stops there, and the document is not to be
-// written.
+// written. The tags, when given, are those of the unfilled template the document is a clone of.
 bool fillTemplate(OdfDocument& document, TemplateValues& values);
+bool fillTemplate(OdfDocument& document, TemplateValues& values, const TemplateTags& tags);
 
 // A formula's tags ("<sqrt>", "<2>" ...) as the characters they stand for.
 QString withFormulaSymbols(QString text);

@@ -2,6 +2,7 @@
 #include "support/test_env.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -10,6 +11,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using kvx::platform::Files;
 
@@ -184,4 +187,134 @@ TEST(Files, FolderAndFileOperations)
     EXPECT_EQ(fs.filesIn(dir).size(), 2);
     EXPECT_TRUE(fs.deleteFile(dir + "/c"));
     EXPECT_FALSE(fs.fileExists(dir + "/c"));
+}
+
+namespace {
+
+QFileDevice::Permissions modeOf(const QString& path)
+{
+    return QFileInfo(path).permissions()
+           & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+              | QFileDevice::ReadOther | QFileDevice::WriteOther);
+}
+
+} // namespace
+
+// A batch writes each file as the single atomic write does: new files, files replaced (their mode
+// kept, or owner-only when asked), a link's target; a file that cannot be written (no folder, the
+// system's file-size limit as a full disk stops it) says why and stays as it was, and the others
+// are written all the same. No temporary file stays beside them.
+TEST(Files, ABatchWritesEachFileAtomically)
+{
+    Files fs;
+    const QString dir = kvx::test::freshFolder();
+    ASSERT_TRUE(fs.writeBytesAtomically(dir + "/старый.txt", "old"));
+    ASSERT_TRUE(QFile::setPermissions(dir + "/старый.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                               | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(fs.writeBytesAtomically(dir + "/target.txt", "old"));
+    ASSERT_TRUE(QFile::link(dir + "/target.txt", dir + "/link.txt"));
+    ASSERT_TRUE(fs.writeBytesAtomically(dir + "/большой.txt", "old"));
+
+    struct rlimit was {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = was;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QStringList failures = fs.writeFilesAtomically({{dir + "/новый.txt", "new"},
+                                                          {dir + "/старый.txt", "new"},
+                                                          {dir + "/нет/x.txt", "new"},
+                                                          {dir + "/большой.txt", QByteArray(1024 * 1024, 'x')},
+                                                          {dir + "/link.txt", "new"}});
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, previous);
+
+    ASSERT_EQ(failures.size(), 5);
+    EXPECT_EQ(failures[0], "");
+    EXPECT_EQ(failures[1], "");
+    EXPECT_EQ(failures[2], "папка не существует");
+    EXPECT_TRUE(failures[3].startsWith("ошибка записи на диск (") || failures[3] == "недостаточно места на диске")
+        << failures[3].toStdString();
+    EXPECT_EQ(failures[4], "");
+    EXPECT_EQ(fs.readBytes(dir + "/новый.txt"), QByteArray("new"));
+    EXPECT_EQ(fs.readBytes(dir + "/старый.txt"), QByteArray("new"));
+    EXPECT_EQ(modeOf(dir + "/старый.txt"),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    EXPECT_EQ(fs.readBytes(dir + "/большой.txt"), QByteArray("old"));
+    EXPECT_TRUE(QFileInfo(dir + "/link.txt").isSymLink());
+    EXPECT_EQ(fs.readBytes(dir + "/target.txt"), QByteArray("new"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 5);
+
+    EXPECT_EQ(fs.writeFilesAtomically({{dir + "/старый.txt", "mine"}, {dir + "/свой.txt", "mine"}},
+                                      kvx::platform::FileAccess::OwnerOnly),
+              QStringList({"", ""}));
+    for (const char* name : {"/старый.txt", "/свой.txt"}) {
+        EXPECT_EQ(modeOf(dir + name), QFileDevice::ReadOwner | QFileDevice::WriteOwner) << name;
+        EXPECT_EQ(fs.readBytes(dir + name), QByteArray("mine")) << name;
+    }
+}
+
+// A batch killed at any moment leaves every file whole: the old bytes or the new ones. The
+// child rewrites the files round after round, each round with the other letter, and says when
+// a round is done; it is killed at points spread over a round.
+TEST(Files, AKilledBatchLeavesEachFileOldOrNew)
+{
+    Files fs;
+    const QString dir = kvx::test::freshFolder();
+    // Large enough for a kill to stop a write midway: the system cuts a write short at a page.
+    constexpr int Count = 8;
+    constexpr qsizetype Size = 1024 * 1024;
+    QList<Files::FileBytes> batch;
+    for (int i = 0; i < Count; ++i)
+        batch.append({dir + QStringLiteral("/%1.odt").arg(i), QByteArray(Size, 'a')});
+    ASSERT_EQ(fs.writeFilesAtomically(batch), QStringList(Count));
+    auto rewriting = [&](int& done) {
+        int ends[2];
+        EXPECT_EQ(::pipe(ends), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(ends[0]);
+            for (char letter = 'b';; letter = letter == 'b' ? 'a' : 'b') {
+                for (Files::FileBytes& f : batch)
+                    f.bytes.fill(letter);
+                fs.writeFilesAtomically(batch);
+                if (::write(ends[1], "r", 1) != 1)
+                    ::_exit(1);
+            }
+        }
+        ::close(ends[1]);
+        done = ends[0];
+        return child;
+    };
+    auto roundDone = [](int fd) {
+        char c = 0;
+        return ::read(fd, &c, 1) == 1;
+    };
+    // How long a round takes here.
+    int done = -1;
+    pid_t child = rewriting(done);
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(roundDone(done));
+    QElapsedTimer round;
+    round.start();
+    ASSERT_TRUE(roundDone(done));
+    const qint64 roundUs = std::max<qint64>(round.nsecsElapsed() / 1000, 100);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(done);
+    for (const int tenths : {1, 3, 5, 7, 9}) {
+        child = rewriting(done);
+        ASSERT_GT(child, 0);
+        ASSERT_TRUE(roundDone(done));
+        ::usleep(useconds_t(roundUs * tenths / 10));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(done);
+        for (const Files::FileBytes& f : batch) {
+            const QByteArray bytes = fs.readBytes(f.path).value_or(QByteArray());
+            EXPECT_TRUE(bytes == QByteArray(Size, 'a') || bytes == QByteArray(Size, 'b'))
+                << f.path.toStdString() << " killed at " << tenths << "/10 of a round: " << bytes.size() << " bytes";
+        }
+    }
 }

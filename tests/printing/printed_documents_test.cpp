@@ -15,6 +15,7 @@
 #include "support/office_files.h"
 #include "support/test_env.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -342,6 +343,86 @@ TEST_F(Printing, AnEmptyScaleIsPrintedAsTheOneDrawnAt)
     set(S("ЧУМасштаб"), S("50"));
     ASSERT_EQ(print(PrintApplication::Writer, {copyOf("План", 1)}).written.size(), 1);
     EXPECT_TRUE(shownBody(folder + S("/Дом 5 План.odt")).contains(S("Масштаб 1:|50\n")));
+}
+
+// Each document of a print by its file name and a SHA-256 of its entries (names and bytes, in
+// their order), one line each.
+QStringList packageDigests(const QStringList& documents)
+{
+    QStringList lines;
+    for (const QString& path : documents) {
+        const std::optional<platform::OfficePackage> p =
+            platform::OfficePackage::read(platform::Files().readBytes(path).value_or(QByteArray()));
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        for (const auto& [name, bytes] : p ? p->entries() : QList<platform::OfficePackage::Entry>()) {
+            hash.addData(name.toUtf8() + '\0' + QByteArray::number(bytes.size()) + '\0');
+            hash.addData(bytes);
+        }
+        lines << QFileInfo(path).fileName() + u'\t'
+                     + (p ? QString::fromLatin1(hash.result().toHex()) : S("(unreadable)"));
+    }
+    return lines;
+}
+
+// Every date field of the added copies one fixed day: a new copy's dates are the day it was made.
+void fixDates()
+{
+    document::Document& d = document::document();
+    const definitions::DefinitionStore& defs = d.definitions();
+    for (int row = 0; row < int(defs.FieldKind.size()); ++row) {
+        if (defs.FieldKind[row] != document::kinds::Date)
+            continue;
+        const int s = d.sectionOfRow(row);
+        for (int c = 1; c <= std::max(1, d.sectionCopies().copyCount(s)); ++c)
+            if (d.sectionCopies().added(s, c))
+                d.Элемент(document::elementCode(c, row)).setDateTime(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    }
+}
+
+// The documents are entry for entry those the earlier writer made of the same generated projects,
+// a small print (a title, two copies, a plan with its picture; dashes and page numbers on) and
+// 300 copies of "Характеристики". The earlier digests are in fixtures/printed-packages.txt;
+// KVX_WRITE_PRINTED_PACKAGES=1 writes that file anew from this build.
+TEST_F(Printing, TheDocumentsAreThoseTheEarlierWriterMade)
+{
+    addCopy(S("План"));
+    setRows(S("ЧУТочки"), {{S("1"), S("н1"), S("0.00"), S("0.00")},
+                           {S("1"), S("н2"), S("6.00"), S("0.00")},
+                           {S("1"), S("н3"), S("6.00"), S("4.00")}});
+    set(S("ЧУМасштаб"), S("50"));
+    set(S("ХКадНомер"), S("77:01:0004012:200"), 2);
+    setting("МППечататьПрочерки", true);
+    setting("СДПечататьСтр", true);
+    fixDates();
+    QStringList lines{S("# small")};
+    lines << packageDigests(print(PrintApplication::Writer, {copyOf("Титульный", 1), copyOf("Характеристики", 1),
+                                                             copyOf("Характеристики", 2), copyOf("План", 1)})
+                                .written);
+
+    setting("МППечататьПрочерки", false);
+    setting("СДПечататьСтр", false);
+    QList<std::pair<int, int>> all;
+    for (int c = 1; c <= 300; ++c) {
+        if (c > 2)
+            addCopy(S("Характеристики"), c);
+        set(S("ХКадНомер"), S("77:01:0004012:%1").arg(c), c);
+        set(S("ХАдресЗд"), S("г. Москва, ул. Тверская, д. %1, кв. %2").arg(c % 40).arg(c), c);
+        set(S("ХПлощадьЗд"), S("%1,5").arg(30 + c % 50), c);
+        set(S("ХНомерЭтаж"), QString::number(1 + c % 9), c);
+        setRows(S("ХРанееНомер"), {{S("%1-1").arg(c), S("a")}, {S("%1-2").arg(c), S("b")}}, c);
+        all << copyOf("Характеристики", c);
+    }
+    fixDates();
+    lines << S("# 300 copies") << packageDigests(print(PrintApplication::Writer, all).written);
+
+    const QString expected = test::sourceDir() + S("/tests/printing/fixtures/printed-packages.txt");
+    if (qEnvironmentVariableIntValue("KVX_WRITE_PRINTED_PACKAGES") == 1) {
+        ASSERT_TRUE(test::writeFile(expected, (lines.join(u'\n') + u'\n').toUtf8()));
+    }
+    const QStringList earlier = QString::fromUtf8(platform::Files().readBytes(expected).value_or(QByteArray()))
+                                    .split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1 + 4 + 1 + 300);
+    EXPECT_EQ(lines, earlier);
 }
 
 } // namespace
