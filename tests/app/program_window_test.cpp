@@ -9,6 +9,7 @@
 #include "project/project_file.h"
 
 #include <QGroupBox>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -71,6 +72,25 @@ TEST_F(ProgramWindowRoad, TheCellEditingsHintReachesThePanel)
     EXPECT_NE(w.pages().Text11()->toPlainText(), QStringLiteral("Подсказка не найдена."));
     EXPECT_EQ(w.pages().Frm2()->title(),
               doc().definitions().SectionTitles.value(doc().definitions().НомерРаздела(w.selectedSectionKey())));
+}
+
+// An item of the cause-of-works menu, opened by a right click on its field, fills that field.
+TEST_F(ProgramWindowRoad, TheCauseOfWorksMenuFillsItsField)
+{
+    mainwindow::Form1& w = start();
+    focusField("ТЛПодготовлен");
+    doc().Элемент(code("ТЛПодготовлен")).setText(QStringLiteral("набрано"));
+    doc().setModified(false);
+    document::FieldEventArgs args;
+    args.button = 2;
+    doc().raise(document::ControlFamily::TextM, document::FieldEvent::MouseUp, code("ТЛПодготовлен"), args);
+    QMenu* menu = w.Техплан();
+    ASSERT_TRUE(menu->isVisible());
+    ASSERT_GE(w.CauseOfWorksTemplates.size(), 2);
+    menu->actions().at(1)->trigger();
+    menu->hide();
+    EXPECT_EQ(doc().Элемент(code("ТЛПодготовлен")).text(), w.CauseOfWorksTemplates.at(1));
+    EXPECT_TRUE(doc().modified());
 }
 
 } // namespace
