@@ -365,6 +365,7 @@ void Form1::makePages()
     }
     pages_ = new SectionPages(this);
     setCentralWidget(pages_);
+    editor::pages::setProgramPages(pages_);
     // What the pages call back in the window.
     editor::pages::PageServices& s = pages_->services();
     s.findHint = [this](const QString& id) { return definitions::найтиПодсказку(doc().definitions(), id); };

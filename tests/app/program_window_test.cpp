@@ -26,7 +26,7 @@ TEST_F(ProgramWindowRoad, AnswersAreTheMainWindows)
     ASSERT_TRUE(frame::hasProgramWindow());
     frame::ProgramWindow& p = frame::programWindow();
     EXPECT_EQ(&p, static_cast<frame::ProgramWindow*>(&w));
-    EXPECT_EQ(p.shownPages(), &w.pages());
+    EXPECT_EQ(editor::pages::programPages(), &w.pages());
     EXPECT_EQ(p.dialogParent(), &w);
     const QTabBar* tabs = w.pages().TS1();
     EXPECT_EQ(p.tabCount(), tabs->count());

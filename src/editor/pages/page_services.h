@@ -19,6 +19,11 @@ class SectionPages;
 void addPagesConnector(std::function<void(SectionPages&)> connect);
 void runPagesConnectors(SectionPages& pages);
 
+// The section pages the main window shows, which it sets when it makes them; nullptr without
+// them (headless, or once they are gone).
+SectionPages* programPages();
+void setProgramPages(SectionPages* pages);
+
 struct PageServices {
     // ---- Settings, value lists and classifiers -------------------------------------------
 
