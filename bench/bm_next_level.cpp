@@ -4,7 +4,6 @@
 #include "nested-editor/editing/services.h"
 #include "nested-editor/editing/widgets/record_commands.h"
 #include "nested-editor/nested_editor_services.h"
-#include "nested-editor/records/services.h"
 #include "nested-editor/widgets/frm_md_multi.h"
 
 #include "document/document.h"
@@ -23,7 +22,6 @@ using namespace kvx::nested_editor;
 static void BM_OpenNextLevel(benchmark::State& state)
 {
     const NestedEditorServices saved = services();
-    records::registerServices();
     editing::registerServices();
     NestedEditorParameters p;
     p.sRVers = QStringLiteral("Clients2017");

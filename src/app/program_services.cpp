@@ -13,7 +13,6 @@
 #include "import/extracts/widgets/services.h"
 #include "mainwindow/services.h"
 #include "nested-editor/editing/services.h"
-#include "nested-editor/records/services.h"
 #include "nested-editor/widgets/services.h"
 #include "printing/services.h"
 #include "printing/widgets/services.h"
@@ -101,7 +100,6 @@ void registerProgramServices()
     coordinate_import::widgets::registerServices();
     import_extracts::widgets::registerServices();
     nested_editor::editing::registerServices();
-    nested_editor::records::registerServices();
     nested_editor::registerWidgetServices();
     xmltools::widgets::registerServices();
     signing::widgets::registerServices();

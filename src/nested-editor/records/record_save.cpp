@@ -14,8 +14,10 @@
 #include "nested-editor/editing/record_files.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/nested_record.h"
+#include "nested-editor/records/print_consistency.h"
 #include "nested-editor/records/record_build.h"
 #include "nested-editor/records/record_settings.h"
+#include "nested-editor/records/record_validation.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
@@ -240,7 +242,6 @@ void RecordSave::agentWalk()
 
 bool RecordSave::validationWalk()
 {
-    const auto& validate = saveHooks().ValidateRecord;
     return !walk([&](int i, int code) {
         const QString& id = r_.sIM().value(i);
         const QString& kind = r_.sEM().value(i);
@@ -255,8 +256,7 @@ bool RecordSave::validationWalk()
             if (platform::prompts().question(question, MessageButtons::YesNo, Answer::Yes) == Answer::No)
                 return true;
         }
-        if (validate)
-            validate(save_, code);
+        ValidateRecord(r_, code, save_.agentFieldsEmpty);
         return false;
     });
 }
@@ -482,8 +482,7 @@ bool RecordSave::run()
         // The settings are stored with the write-back, once nothing can refuse the save.
         if (save_.electronicData && !settings)
             BuildRecordXml(save_);
-        if (const auto& check = saveHooks().CheckPrintConsistency)
-            check(save_);
+        CheckPrintConsistency(r_, save_.electronicData);
         appendSummary();
         if (save_.counters().warnings > 0) {
             const Answer a = platform::prompts().question(

@@ -5,9 +5,7 @@
 // cell of a parent table's row). Works on the window's record model, never on widgets; every
 // question and message goes through platform Prompts.
 //
-//     RecordSaveHooks& hooks = saveHooks();
-//     hooks.ValidateRecord = [](RecordSaveContext& save, int code) { ... save.finding(...); };
-//     bool saved = SaveRecord(record, close);
+//     bool saved = SaveRecord(record, close); // ValidateRecord, CheckPrintConsistency on the way
 
 #include "frame/protocol.h"
 #include "platform/xml.h"
@@ -43,7 +41,7 @@ struct RecordSaveContext {
     // frame::WriteProtocol takes it.
     frame::ProtocolKind protocol = frame::ProtocolKind::Saving;
     // The record's document as built from the fields; null before the build and in settings
-    // mode. CheckPrintConsistency may read it.
+    // mode.
     platform::XmlDocument built;
 
     // The counts of the saving protocol since this save started it.
@@ -54,17 +52,9 @@ struct RecordSaveContext {
     void finding(const QString& message, int severity);
 };
 
-// The checks and stores that other libraries fill at start-up. Each has a harmless default
-// when empty: no finding, nothing stored, the protocol opened by the desktop.
+// The protocol's window lives above this library: the program's text window fills it at
+// start-up. Empty, the desktop's program for text files opens the protocol.
 struct RecordSaveHooks {
-    // Checks one field copy, `code` = field row + 1000 × (copy − 1), of a field the save
-    // validates (a locked request field and "NotXML_" fields never reach it), and writes each
-    // finding through save.finding (or frame::WriteProtocol with save.protocol). It may set the
-    // record's in-memory mandatory marks (sXMLOM) that the save cleared.
-    std::function<void(RecordSaveContext& save, int code)> ValidateRecord;
-    // After the build (also when there was nothing electronic to build): compares the
-    // printed-document fields with the electronic ones and writes warnings only.
-    std::function<void(RecordSaveContext& save)> CheckPrintConsistency;
     // Shows the protocol file modally (the program's text window); false when it could not,
     // and the desktop's program for text files opens it instead (frame::OpenProtocolFile).
     std::function<bool(const QString& path)> ShowProtocol;

@@ -152,7 +152,10 @@ TEST(CloseQuestion, AskToSave)
     for (const Case& c : cases) {
         Opened o;
         o.fromField("DocumentD", QStringLiteral("<Document><Number>1</Number></Document>"));
+        o.type("Document/Code_Document", "Паспорт гражданина Российской Федерации");
         o.type("Document/Number", "4510");
+        o.type("Document/Date", "01.02.2010");
+        o.type("Document/IssueOrgan", "ОВД Центрального района");
         if (c.saveFails)
             o.record->parameters().qMain = o.main.code("ИДДокументы");
         o.record->setNoSaveM(true);

@@ -69,26 +69,51 @@ protected:
     platform::Desktop::DocumentOpener previousOpener_;
 };
 
-// A passport record in the main window's record field, its printed name in the display field.
-void passport(test::OpenedRecord& o)
+// A passport record in the main window's record field, its printed name in the display field,
+// opened with a number only.
+void openPassport(test::OpenedRecord& o)
 {
     o.main.doc->Элемент(o.main.code("ТЛДокумент")).setText(u8("Паспорт 4510"));
     o.fromField("DocumentD", u8("<Document><Number>1</Number></Document>"));
+}
+// Its mandatory fields typed in: the validation finds nothing.
+void fillPassport(test::OpenedRecord& o)
+{
+    o.type("Document/Code_Document", "Паспорт гражданина Российской Федерации");
     o.type("Document/Number", "4510");
+    o.type("Document/Date", "01.02.2010");
+    o.type("Document/IssueOrgan", "ОВД Центрального района");
+}
+void passport(test::OpenedRecord& o)
+{
+    openPassport(o);
+    fillPassport(o);
 }
 
-// The validation finds that many errors and warnings, once per save.
-void findings(int errors, int warnings)
+// A declarant person, or organisation, with its mandatory fields.
+void declarantPerson(test::OpenedRecord& o, const char* surname)
 {
-    saveHooks().ValidateRecord = [errors, warnings](RecordSaveContext& save, int) {
-        const frame::ErrorWarningCounters c = save.counters();
-        if (c.errors + c.warnings > 0)
-            return;
-        for (int i = 0; i < errors; ++i)
-            save.finding(u8("Ошибка в поле"), frame::ProtocolError);
-        for (int i = 0; i < warnings; ++i)
-            save.finding(u8("Сомнение в поле"), frame::ProtocolWarning);
-    };
+    o.type("Declarant/Person/FIO/Surname", surname);
+    o.type("Declarant/Person/FIO/First", "Иван");
+    o.type("Declarant/Person/Document", "<Document><Number>4510</Number></Document>");
+}
+void declarantOrganisation(test::OpenedRecord& o)
+{
+    o.type("Declarant/Organization/Name", "ООО Кадастр");
+    o.type("Declarant/Organization/Code_OGRN", "1027700000000");
+    o.type("Declarant/Organization/RegDate", "17.05.2016");
+}
+
+// The passport as the validation finds that many errors (mandatory fields left empty, up to
+// two) and a warning (a document code outside the group its opener recommends).
+void findings(test::OpenedRecord& o, int errors, bool warning)
+{
+    passport(o);
+    const char* mandatory[] = {"Document/Date", "Document/IssueOrgan"};
+    for (int i = 0; i < errors; ++i)
+        o.type(mandatory[i], "");
+    if (warning)
+        o.record->parameters().filtrDoc = u8("008002");
 }
 
 struct Outcome {
@@ -127,30 +152,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Outcome{"Saved", passport, {}, {}, Saved, true, true},
         Outcome{"Errors",
-                [](test::OpenedRecord& o) {
-                    passport(o);
-                    findings(2, 1);
-                },
+                [](test::OpenedRecord& o) { findings(o, 2, true); },
                 {Answer::Cancel},
                 {ErrorsQuestion},
                 u8("Сохранение не выполнено. Обнаружены ошибки."),
                 false,
                 false},
         Outcome{"WarningsOk",
-                [](test::OpenedRecord& o) {
-                    passport(o);
-                    findings(0, 1);
-                },
+                [](test::OpenedRecord& o) { findings(o, 0, true); },
                 {Answer::Ok},
                 {WarningsQuestion},
                 u8("Сохранение отменено.Сформированы предупреждения."),
                 false,
                 false},
         Outcome{"WarningsCancel",
-                [](test::OpenedRecord& o) {
-                    passport(o);
-                    findings(0, 1);
-                },
+                [](test::OpenedRecord& o) { findings(o, 0, true); },
                 {Answer::Cancel},
                 {WarningsQuestion},
                 Saved,
@@ -179,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                 true},
         Outcome{"NoElectronicCancel",
                 [](test::OpenedRecord& o) {
-                    passport(o);
+                    openPassport(o);
                     o.type("Document/Number", "");
                 },
                 {Answer::Cancel},
@@ -190,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the printed value goes to the parent; the record keeps its text.
         Outcome{"NoElectronicOk",
                 [](test::OpenedRecord& o) {
-                    passport(o);
+                    openPassport(o);
                     o.type("Document/Number", "");
                 },
                 {Answer::Ok},
@@ -214,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                     test::prompts().answer(Answer::Ok);
                     o.main.doc->Элемент(o.main.code("ТЛДокумент")).setText(u8("Паспорт 4510"));
                     o.fromField("DocumentD", u8("<Document><Number>"));
-                    o.type("Document/Number", "4510");
+                    fillPassport(o);
                 },
                 {Answer::No},
                 {DamagedQuestion},
@@ -226,18 +242,18 @@ INSTANTIATE_TEST_SUITE_P(
                     test::prompts().answer(Answer::Ok);
                     o.main.doc->Элемент(o.main.code("ТЛДокумент")).setText(u8("Паспорт 4510"));
                     o.fromField("DocumentD", u8("<Document><Number>"));
-                    o.type("Document/Number", "4510");
+                    fillPassport(o);
                 },
                 {Answer::Yes},
                 {DamagedQuestion},
                 Saved,
                 true,
                 true},
-        // Nothing entered: the parent's record is cleared, nothing is asked or checked.
+        // Nothing entered: the parent's record is cleared, nothing is asked or checked (the
+        // mandatory fields left empty are no errors).
         Outcome{"EmptyRecord",
                 [](test::OpenedRecord& o) {
-                    findings(1, 0);
-                    passport(o);
+                    openPassport(o);
                     o.type("Document/Number", "");
                     o.type("NotXML_ТЛДокумент", "");
                 },
@@ -265,9 +281,9 @@ TEST_F(RecordSaveTest, StoresTheCodecsTextIntoTheMainWindowsField)
     passport(o);
     o.main.doc->setModified(false);
     ASSERT_TRUE(save(o));
-    // The mandatory fields without a value are empty elements.
     EXPECT_EQ(o.mainField("ТЛДокументXML").trimmed(),
-              u8("<Document><Code_Document/><Number>4510</Number><Date/><IssueOrgan/></Document>"));
+              u8("<Document><Code_Document>008001001000</Code_Document><Number>4510</Number><Date>2010-02-01</Date>"
+                 "<IssueOrgan>ОВД Центрального района</IssueOrgan></Document>"));
     EXPECT_EQ(o.mainField("ТЛДокумент"), u8("Паспорт 4510"));
     EXPECT_TRUE(o.main.doc->modified());
     EXPECT_EQ(o.view.statuses.mid(o.view.statuses.indexOf(u8("Сохранение..."))),
@@ -284,7 +300,14 @@ TEST_F(RecordSaveTest, RequestMarksItsDisplayFieldFilled)
     test::OpenedRecord o;
     o.fromField("Requests_GZK_Realty");
     o.type("Requests_GZK_Realty/SenderKod", "1234");
-    ASSERT_TRUE(save(o));
+    o.type("Requests_GZK_Realty/Declarant",
+           "<Declarant><Person><FIO><Surname>Иванов</Surname></FIO></Person></Declarant>");
+    o.type("Requests_GZK_Realty/Organization_RR/Name_RR", "Управление Росреестра по Москве");
+    o.type("Requests_GZK_Realty/Paper", "В электронном виде");
+    o.type("Requests_GZK_Realty/Kind_Delivery", "По адресу электронной почты");
+    o.type("Requests_GZK_Realty/Recipient", "Заявитель");
+    o.type("Requests_GZK_Realty/ReqЗапрашДокумент", "1");
+    ASSERT_TRUE(save(o)) << protocolText().toStdString();
     EXPECT_EQ(o.mainField("ТЛДокумент"), u8("заявление заполнено"));
     EXPECT_TRUE(o.mainField("ТЛДокументXML").contains(u8("<SenderKod>1234</SenderKod>")));
 }
@@ -293,6 +316,7 @@ TEST_F(RecordSaveTest, RecordOfARowGoesToItsLastCellAndPrintedValuesToItsCells)
 {
     test::OpenedRecord o;
     o.fromRow("DocumentD", 2);
+    fillPassport(o);
     o.type("Document/Number", "77");
     o.type("NotXML_ИДДокументXMLТекст", "Паспорт 77");
     o.main.doc->setModified(false);
@@ -309,6 +333,7 @@ TEST_F(RecordSaveTest, NothingStoredIsNoSuccess)
 {
     test::OpenedRecord o;
     o.fromRow("DocumentD", 1);
+    fillPassport(o);
     o.type("Document/Number", "77");
     o.type("NotXML_ИДДокументXMLТекст", "Паспорт 77");
     o.record->parameters().rowMain = 0;
@@ -326,23 +351,23 @@ TEST_F(RecordSaveTest, DeclarantKindGoesOnlyIntoAParentEditor)
     test::OpenedRecord o;
     o.fromEditor(*request.record, "Declarant", "Requests_GZK_Realty/Declarant", "Requests_GZK_Realty/ReqЗаявительСвед");
     ASSERT_NE(o.record->ParentEditor, nullptr);
-    o.type("Declarant/Person/FIO/Surname", "Иванов");
-    ASSERT_TRUE(save(o));
+    declarantPerson(o, "Иванов");
+    ASSERT_TRUE(save(o)) << protocolText().toStdString();
     EXPECT_EQ(request.field("Requests_GZK_Realty/ReqЗаявительСвед").text(), u8("Физическое лицо"));
     EXPECT_TRUE(request.field("Requests_GZK_Realty/Declarant").text().startsWith(u8("<Declarant><Person><FIO>")));
     EXPECT_TRUE(request.record->NoSaveM());
 
     o.record->declarantKind = 1;
-    o.type("Declarant/Organization/Name", "ООО Кадастр");
-    ASSERT_TRUE(save(o));
+    declarantOrganisation(o);
+    ASSERT_TRUE(save(o)) << protocolText().toStdString();
     EXPECT_EQ(request.field("Requests_GZK_Realty/ReqЗаявительСвед").text(), u8("Организация"));
 
     // Under the main window the display field is the main window's own: it stays.
     test::OpenedRecord under;
     under.main.doc->Элемент(under.main.code("ТЛДокумент")).setText(u8("Заявитель"));
     under.fromField("Declarant");
-    under.type("Declarant/Person/FIO/Surname", "Петров");
-    ASSERT_TRUE(save(under));
+    declarantPerson(under, "Петров");
+    ASSERT_TRUE(save(under)) << protocolText().toStdString();
     EXPECT_EQ(under.mainField("ТЛДокумент"), u8("Заявитель"));
 }
 
@@ -371,20 +396,23 @@ TEST_F(RecordSaveTest, NoElectronicPartUnderAnEditorIsRefused)
 TEST_F(RecordSaveTest, ProtocolHoldsTheFindingsAndTheSummary)
 {
     test::OpenedRecord o;
-    passport(o);
-    findings(2, 1);
+    findings(o, 2, true);
     test::prompts().answer(Answer::Ok);
     EXPECT_FALSE(save(o));
     const QString text = protocolText();
     EXPECT_TRUE(text.startsWith(u8("Ошибки и предупреждения при сохранении сведений \"Запись\"")))
         << text.toStdString();
     for (const char* line :
-         {"Ошибка: 2. Ошибка в поле.", "Предупреждение: 1. Сомнение в поле.",
+         {"Ошибка: 2. Не заполнено обязательное поле \"! Организация, выдавшая документ. Автор документа\" на "
+          "вкладке \"Документ\".",
+          "Предупреждение: 1. Возможно, некорректно заполнено поле \"! Код документа\" на вкладке \"Документ\". "
+          "Введенное значение не соответствует рекомендациям, указанным в Описании к XML-схеме. Выберите значение из "
+          "списка.",
           "\n\nОшибок: 2. При сохранении обнаружены ошибки, рекомендуется исправить ошибки, то есть заполнить или "
           "изменить информацию и повторить сохранение.\nПредупреждений: 1. Предупреждения не являются ошибками, они "
           "выдаются, если есть сомнения (несоответствия) в правильности введенной информации. Если Вы уверены, что "
           "информация введена верно, то предупреждения можно игнорировать."})
-        EXPECT_TRUE(text.contains(u8(line))) << line;
+        EXPECT_TRUE(text.contains(u8(line))) << line << "\n" << text.toStdString();
     // OK opens it; without the program's text window the desktop's program does.
     EXPECT_EQ(opened, QStringList{protocolPath()});
 
@@ -412,29 +440,44 @@ TEST_F(RecordSaveTest, EmptyPrintedFieldIsWarnedAboutNotFilled)
     EXPECT_EQ(opened, QStringList{protocolPath()});
 }
 
+// The validation walks the fields of the declarant's kind only; the agent's fields of an
+// organisation are mandatory once one of them holds a value.
 TEST_F(RecordSaveTest, ValidationSeesTheFieldsOfTheSaveAndTheAgentFlag)
 {
+    const QString tooLong(46, u'И');
     test::OpenedRecord o;
     o.fromField("Declarant");
-    o.type("Declarant/Person/FIO/Surname", "Иванов");
-    o.type("Declarant/Agent/FIO/Surname", "Петров");
+    o.type("Declarant/Person/FIO/Surname", tooLong);
+    o.type("Declarant/Agent/FIO/Surname", tooLong);
     o.record->declarantKind = 0;
-    QStringList validated;
-    bool agentEmpty = true;
-    saveHooks().ValidateRecord = [&](RecordSaveContext& save, int code) {
-        validated << save.record.sIM()[code % 1000];
-        agentEmpty = save.agentFieldsEmpty;
-    };
-    ASSERT_TRUE(save(o));
-    EXPECT_FALSE(agentEmpty);
-    EXPECT_TRUE(validated.contains(u8("Declarant/Person/FIO/Surname")));
-    EXPECT_TRUE(validated.contains(u8("Declarant/Person/Document")));
-    for (const QString& id : validated)
-        EXPECT_TRUE(id.contains(u8("Person"))) << id.toStdString();
-    // The agent's fields belong to an organisation here: with a person they are not checked.
-    EXPECT_FALSE(validated.contains(u8("Declarant/Agent/FIO/Surname")));
+    test::prompts().answer(Answer::Cancel).answer(Answer::Cancel).answer(Answer::Cancel);
+    EXPECT_FALSE(save(o));
+    QString text = protocolText();
+    EXPECT_EQ(text.count(u8("поле \"! Фамилия\"")), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(u8("Не заполнено обязательное поле \"! Имя\"")));
+    EXPECT_TRUE(text.contains(u8("Не заполнено обязательное поле \"! Документ, удостоверяющий личность\"")));
+    // With a person neither the organisation's fields nor its agent's are checked.
+    for (const char* caption : {"! Название организации", "! Код ОГРН", "представителе организации"})
+        EXPECT_FALSE(text.contains(u8(caption))) << caption;
+
+    o.record->declarantKind = 1;
+    o.type("Declarant/Organization/Name", "ООО Кадастр");
+    o.type("Declarant/Agent/FIO/Surname", "Петров");
+    EXPECT_FALSE(save(o));
+    text = protocolText();
+    EXPECT_TRUE(text.contains(u8("! Код ОГРН"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(u8("Не заполнено обязательное поле \"! Имя\" на вкладке \"Заявитель\". Если вносятся "
+                                 "сведения о представителе организации, данное поле обязательно заполняется.")))
+        << text.toStdString();
+    o.type("Declarant/Agent/FIO/Surname", "");
+    EXPECT_FALSE(save(o));
+    text = protocolText();
+    EXPECT_TRUE(text.contains(u8("! Код ОГРН")));
+    EXPECT_FALSE(text.contains(u8("представителе организации"))) << text.toStdString();
 }
 
+// The main statement's number is mandatory only for additional documents: the save clears the
+// mark the tables give it before the validation, and only that kind of statement sets it again.
 TEST_F(RecordSaveTest, DependentMandatoryMarksAreClearedBeforeTheValidation)
 {
     test::OpenedRecord o;
@@ -442,13 +485,18 @@ TEST_F(RecordSaveTest, DependentMandatoryMarksAreClearedBeforeTheValidation)
     const int row = o.row("StatementGKN/Statement/AdditionalDocument/NumberRegFolder");
     ASSERT_EQ(o.record->sXMLOM()[row], u8("1"));
     o.type("StatementGKN/Title/RecipientName", "Росреестр");
-    QString markSeen = u8("?");
-    saveHooks().ValidateRecord = [&](RecordSaveContext& save, int code) {
-        if (code == row)
-            markSeen = save.record.sXMLOM()[row];
-    };
-    ASSERT_TRUE(save(o));
-    EXPECT_EQ(markSeen, QString());
+    o.type("StatementGKN/Type", "Постановка на учет");
+    o.type("StatementGKN/Statement/StatementGKU/Delivery/XMLTextNode",
+           "Посредством отправления электронного документа с использованием веб-сервисов");
+    o.fillTable("StatementGKN/Declarants", {{u8("Иванов Иван"), u8("<Declarant declarantKind=\"1\"/>")}});
+    ASSERT_TRUE(save(o)) << protocolText().toStdString();
+    EXPECT_EQ(o.record->sXMLOM()[row], QString());
+
+    const QString missing = u8("Не заполнено обязательное поле \"") + o.record->sCM()[row] + u'"';
+    o.type("StatementGKN/Type", "Представление дополнительных документов");
+    test::prompts().answer(Answer::Cancel);
+    EXPECT_FALSE(save(o));
+    EXPECT_TRUE(protocolText().contains(missing)) << protocolText().toStdString();
 }
 
 // The settings go into the store, no parent is touched, and only once nothing can refuse the
@@ -463,7 +511,7 @@ TEST_F(RecordSaveTest, SettingsAreStoredWithoutAParentOnceTheSaveGoesThrough)
     test::OpenedRecord o;
     o.open(test::settingsParameters());
     o.tick("МПЗаявление", true);
-    findings(0, 1);
+    o.type("sendfrom", "ivanov@kadastr.ru; petrov@kadastr.ru"); // one address only: a warning
     test::prompts().answer(Answer::Ok);
     EXPECT_FALSE(save(o));
     EXPECT_EQ(o.view.statuses.last(), u8("Сохранение отменено.Сформированы предупреждения."));

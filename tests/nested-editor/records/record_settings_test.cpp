@@ -13,7 +13,6 @@
 #include "frame/user_paths.h"
 #include "nested-editor/records/opened_record.h"
 #include "nested-editor/records/record_save.h"
-#include "nested-editor/records/record_validation.h"
 #include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
@@ -68,11 +67,7 @@ protected:
         SettingsStore::remove(frame::ApplicationTitle, frame::FieldSettingsSection);
         SettingsStore::remove(frame::ApplicationTitle, frame::MailSection);
         test::writeInstallation("");
-        saveHooks().ValidateRecord = [](RecordSaveContext& s, int code) {
-            ValidateRecord(s.record, code, s.agentFieldsEmpty);
-        };
     }
-    void TearDown() override { saveHooks() = {}; }
 
     // The settings as the toolbar's "keyParameters" opens them.
     void open()

@@ -4,7 +4,6 @@
 #include "editor/pages/style_cell_delegate.h"
 #include "frame/dialog_state.h"
 #include "modal_script.h"
-#include "nested-editor/records/record_save.h"
 #include "nested_table.h"
 #include "support/screenshot.h"
 
@@ -28,13 +27,26 @@ const QString Customers = QStringLiteral(
     "</XMLTextAddr></Location></Organization>"
     "<Organization><XMLText>4</XMLText><Name>Firm Ltd</Name><Country>Кипр</Country></Organization></Clients>");
 
+// The same customers as the checks of the save pass them: every person identified, the Russian
+// organisation without the foreign one's fields, the foreign one with all of them.
+const QString CheckedCustomers = QStringLiteral(
+    "<Clients><Person><FamilyName>Иванов</FamilyName><FirstName>Иван</FirstName><Patronymic>Ильич</Patronymic>"
+    "<GroupSnils><XMLTextNode>Да</XMLTextNode><SNILS>112-233-445 95</SNILS></GroupSnils></Person>"
+    "<Person><FamilyName>Петрова</FamilyName><FirstName>Анна</FirstName>"
+    "<GroupSnils><XMLTextNode>Да</XMLTextNode><SNILS>123-456-789 64</SNILS></GroupSnils></Person>"
+    "<Organization><XMLText>2</XMLText><Name>ООО «Дом»</Name><INN>7701234567</INN><OGRN>1027700000000</OGRN>"
+    "</Organization>"
+    "<Organization><XMLText>4</XMLText><Name>Firm Ltd</Name><Country>Кипр</Country><RegNumber>HE 123456</RegNumber>"
+    "<RegDate>2010-03-01</RegDate><Email>office@firm.example</Email><Location><XMLTextAddr>Кипр, Лимасол, ул. "
+    "Главная, д. 1</XMLTextAddr></Location></Organization></Clients>");
+
 struct CustomersProgram : test::ProgramTest {
     QAbstractButton* opener() const { return qobject_cast<QAbstractButton*>(doc().widget(code("ТЛЗаказчикXML"), 3)); }
-    void openCustomers()
+    void openCustomers(const QString& customers = Customers)
     {
         start();
         showSection("Титульный");
-        ASSERT_TRUE(doc().Элемент(code("ТЛЗаказчикXML")).setText(Customers));
+        ASSERT_TRUE(doc().Элемент(code("ТЛЗаказчикXML")).setText(customers));
         ASSERT_NE(opener(), nullptr);
     }
 };
@@ -157,12 +169,7 @@ TEST_F(CustomersProgram, ClosingWithChangesAsks)
 // Yes saves the changed record into its field and closes the window; the opener hears of it.
 TEST_F(CustomersProgram, ClosingWithChangesAndYesSaves)
 {
-    // The closing question is what is tried here, not the checks of the save.
-    nested_editor::records::RecordSaveHooks& hooks = nested_editor::records::saveHooks();
-    const nested_editor::records::RecordSaveHooks kept = hooks;
-    hooks.ValidateRecord = nullptr;
-    hooks.CheckPrintConsistency = nullptr;
-    openCustomers();
+    openCustomers(CheckedCustomers);
     ASSERT_TRUE(doc().Элемент(code("ЗакКР")).setText(QStringLiteral("Иванов И. И., Петрова А., ООО «Дом», Firm Ltd")));
     bool seen = false;
     test::whenShown([&](frmMDMulti& w) {
@@ -183,7 +190,6 @@ TEST_F(CustomersProgram, ClosingWithChangesAndYesSaves)
     EXPECT_TRUE(stored.contains(u"<FamilyName>Сидорова</FamilyName>")) << stored.toStdString();
     EXPECT_TRUE(stored.contains(u"<FamilyName>Иванов</FamilyName>")) << stored.toStdString();
     EXPECT_TRUE(stored.contains(u"<Name>Firm Ltd</Name>")) << stored.toStdString();
-    hooks = kept;
 }
 
 // Five persons in a table that shows fewer: scrolled to the last, their captions stay above
