@@ -6,7 +6,7 @@
 #include "large_project.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
-#include "project/migration_fields.h"
+#include "project/project_fields.h"
 #include "project/project_file.h"
 
 #include <QRandomGenerator>

@@ -13,7 +13,7 @@
 #include "nested-editor/records/display_text.h"
 #include "nested-editor/records/record_load.h"
 #include "nested-editor/records/record_save.h"
-#include "project/migration_fields.h"
+#include "project/record_text.h"
 
 #include <cstdint>
 

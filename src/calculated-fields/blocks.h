@@ -5,7 +5,7 @@
 
 #include "document/section_keys.h"
 #include "project/address_text.h"
-#include "project/migration_fields.h"
+#include "project/project_fields.h"
 
 #include "platform/xml.h"
 

@@ -10,6 +10,7 @@
 #include "address/address_text.h"
 #include "address/type_words.h"
 #include "definitions/definition_store.h"
+#include "document/document.h"
 #include "document/grid_emptiness.h"
 #include "frame/text_normalisation.h"
 #include "platform/xml.h"

@@ -5,11 +5,12 @@
 #include "calculated-fields/declaration.h"
 
 #include "definitions/definition_store.h"
+#include "document/document.h"
 #include "document/grid_emptiness.h"
 #include "document/grid_utilities.h"
 #include "frame/text_normalisation.h"
 #include "platform/xml.h"
-#include "project/migration_fields.h"
+#include "project/project_fields.h"
 
 #include <QDate>
 

@@ -6,6 +6,7 @@
 #include "calculated-fields/blocks.h"
 
 #include "definitions/definition_store.h"
+#include "document/document.h"
 #include "document/grid_emptiness.h"
 #include "frame/text_normalisation.h"
 #include "platform/prompts.h"

@@ -8,7 +8,7 @@
 #include "document/raster_record.h"
 #include "frame/text_normalisation.h"
 #include "platform/program_folder.h"
-#include "project/migration_fields.h"
+#include "project/record_text.h"
 #include "xmlexport/zip_package.h"
 
 #include <QSet>

@@ -1,13 +1,12 @@
 #include "exchange/received_files.h"
 
-#include "frame/names.h"
 #include "frame/personal_key_choice.h"
 #include "frame/text_normalisation.h"
+#include "frame/user_paths.h"
 #include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
-#include "platform/settings_store.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -66,16 +65,6 @@ QString allCopiesTakenText(const QString& path)
 }
 
 } // namespace
-
-ReceivedFileServices& receivedFileServices()
-{
-    static ReceivedFileServices s{[]() -> QString& {
-        static QString folder = platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"),
-                                                             QStringLiteral("sOpenXMLPath"));
-        return folder;
-    }};
-    return s;
-}
 
 std::optional<QByteArray> ReadFileBytes(const QString& path, FileError* error)
 {
@@ -149,7 +138,8 @@ QString DecryptReceivedFile(QString& inputPath, bool quiet, const QString& recei
     const Files files;
     if (receivedText.isEmpty()) {
         if (inputPath.isEmpty()) {
-            QString& xmlFolder = receivedFileServices().xmlFolder();
+            // The dialog starts in the user's XML folder, which becomes the chosen file's.
+            QString& xmlFolder = frame::userPaths().sOpenXMLPath;
             platform::FileRequest request;
             request.title = QStringLiteral("Выберите файл");
             request.filters = {QStringLiteral("Все файлы (*)"), QStringLiteral("Зашифрованный файл (*.enc *.ENC)")};

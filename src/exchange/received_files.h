@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace kvx::exchange {
@@ -38,12 +37,5 @@ QString DecryptEnvelopedFile(const QString& inputPath, const QString& outputPath
 // save a copy, overwrite it or stop. Quiet, the outcome is returned; otherwise it is shown
 // and the empty text returned.
 QString DecryptReceivedFile(QString& inputPath, bool quiet, const QString& receivedText);
-
-struct ReceivedFileServices {
-    // The user's XML folder ("User"/"sOpenXMLPath"), where the file dialog starts; it
-    // becomes the chosen file's folder. By default read from the settings store once.
-    std::function<QString&()> xmlFolder;
-};
-ReceivedFileServices& receivedFileServices();
 
 } // namespace kvx::exchange

@@ -3,7 +3,7 @@
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/zip.h"
-#include "project/migration_fields.h"
+#include "project/project_fields.h"
 #include "xmlexport/zip_package.h"
 
 #include <QFileInfo>

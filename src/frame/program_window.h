@@ -8,10 +8,6 @@
 
 class QWidget;
 
-namespace kvx::editor::pages {
-class SectionPages;
-}
-
 namespace kvx::frame {
 
 class ProgramWindow {
@@ -42,8 +38,6 @@ public:
     virtual int tabCount() const { return 0; }
     // What a dialog opened over the main window takes as its parent; nullptr without one.
     virtual QWidget* dialogParent() const { return nullptr; }
-    // The section pages the window shows; nullptr without them.
-    virtual editor::pages::SectionPages* shownPages() const { return nullptr; }
     // Opens a project file as the open command does (the caller asked to save the open one);
     // false when it was not opened.
     virtual bool openProjectFile(const QString& /*path*/) { return false; }

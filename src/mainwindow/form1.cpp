@@ -6,14 +6,16 @@
 #include "definitions/definition_store.h"
 #include "definitions/field_hints.h"
 #include "definitions/schema_version.h"
+#include "editor/fields/cell_editing.h"
+#include "editor/fields/field_actions.h"
 #include "editor/pages/section_pages.h"
+#include "frame/commands.h"
 #include "frame/file_paths.h"
 #include "frame/names.h"
 #include "frame/user_paths.h"
 #include "frame/widgets/mouse_wheel.h"
 #include "frame/widgets/toolbar_icons.h"
 #include "frame/widgets/window_placement.h"
-#include "mainwindow/main_window_services.h"
 #include "mainwindow/path_settings.h"
 #include "mainwindow/project_link.h"
 #include "mainwindow/recent_files.h"
@@ -25,7 +27,6 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "project/project_file.h"
-#include "project/xml_parameters.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -329,9 +330,7 @@ void Form1::setCauseOfWorks(const QStringList& phrases)
         if (i >= items.size()) {
             QAction* a = causeMenu_->addAction(QString());
             const int index = int(i);
-            connect(a, &QAction::triggered, this, [this, index] {
-                runOrReport(mainWindowServices().CauseOfWorksClick, CauseOfWorksTemplates.value(index), index);
-            });
+            connect(a, &QAction::triggered, this, [index] { editor::fields::fieldActions().Техплан1_Click(index); });
             items << a;
         }
         items.at(i)->setText(phrases.at(i));
@@ -366,13 +365,12 @@ void Form1::makePages()
     }
     pages_ = new SectionPages(this);
     setCentralWidget(pages_);
+    editor::pages::setProgramPages(pages_);
     // What the pages call back in the window.
     editor::pages::PageServices& s = pages_->services();
     s.findHint = [this](const QString& id) { return definitions::найтиПодсказку(doc().definitions(), id); };
     s.showHint = [this](int code) { Подсказка(code); };
     s.fillPathSettings = [this](bool fill) { FillPathSettings(fill); };
-    s.toolbarButton = [this](const QString& key) { Toolbar1_ButtonClick(key); };
-    s.rememberXmlParameters = [this] { kvx::project::запомнитьПараметрыXML(doc()); };
     s.clearCopyRaster = [](int section, int copy) { document::ClearRasterRecord(section, copy); };
     s.clearCopyTables = [] {
         kvx::project::SectionCopyPrintFlag().clear();
@@ -663,30 +661,17 @@ bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
     const Shortcut* sc = shortcut(key, modifiers);
     if (!sc)
         return false;
-    MainWindowServices& s = mainWindowServices();
-    const QString tip = toolbarButton(sc->button)->toolTip;
     if (sc->modifiers == Qt::NoModifier && key == Qt::Key_Delete) {
         if (!inTable())
             return false;
-        if (!s.УдалитьСтроку) {
-            reportNotAvailable(tip);
-            return true;
-        }
-        bool handled = false;
-        s.УдалитьСтроку(true, handled);
-        return handled;
+        return editor::fields::cellEditing().УдалитьСтроку(true);
     }
     if (sc->modifiers == Qt::NoModifier && key == Qt::Key_Insert && !inTable())
         return false;
-    if (sc->modifiers == Qt::ControlModifier && key == Qt::Key_V) {
-        if (!s.Вставить) {
-            reportNotAvailable(tip);
-            return true;
-        }
-        // The keystroke goes on to the focused text box when that box is to paste itself.
-        return !s.Вставить(false);
-    }
-    frame::runCommandOrReport(sc->command, tip);
+    // The keystroke goes on to the focused text box when that box is to paste itself.
+    if (sc->modifiers == Qt::ControlModifier && key == Qt::Key_V)
+        return !editor::fields::cellEditing().Вставить(false);
+    frame::runCommandOrReport(sc->command, toolbarButton(sc->button)->toolTip);
     return true;
 }
 

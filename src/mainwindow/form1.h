@@ -123,7 +123,6 @@ public:
     QString tabCaption() const override;
     int tabCount() const override;
     QWidget* dialogParent() const override { return const_cast<Form1*>(this); }
-    editor::pages::SectionPages* shownPages() const override { return pages_; }
     bool openProjectFile(const QString& path) override;
     void pressToolbarButton(const QString& key) override { Toolbar1_ButtonClick(key); }
     void setToolbarButtonChecked(const QString& key, bool checked) override;

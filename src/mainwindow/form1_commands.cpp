@@ -7,12 +7,12 @@
 #include "definitions/schema_version.h"
 #include "document/grid_utilities.h"
 #include "editor/fields/cell_editing.h"
+#include "editor/fields/field_actions.h"
 #include "editor/pages/section_pages.h"
 #include "frame/commands.h"
 #include "frame/dialog_state.h"
 #include "frame/widgets/choice_dialog.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/main_window_services.h"
 #include "mainwindow/project_link.h"
 #include "mainwindow/toolbar_layout.h"
 #include "project/project_file.h"
@@ -30,16 +30,6 @@
 
 namespace kvx::mainwindow {
 namespace {
-
-MainWindowServices& services()
-{
-    return mainWindowServices();
-}
-
-QString buttonTip(const char* key)
-{
-    return toolbarButton(QString::fromLatin1(key))->toolTip;
-}
 
 // The text of a menu item by its key, for the not-available message.
 QString itemText(const QString& key)
@@ -84,8 +74,8 @@ void Form1::registerWindowCommands()
     add("RAdd", [this] { pages().ДобавитьРаздел(QString(), false); });
     add("RDel", [this] { pages().DeleteSection(QString()); });
     // Items of no menu of this toolbar, kept for the windows that send them.
-    add("keyChange02", [] { runOrReport(services().ChangeSchemaVersion, buttonTip("keyChange"), 2); });
-    add("keyChange03", [] { runOrReport(services().ChangeSchemaVersion, buttonTip("keyChange"), 3); });
+    add("keyChange02", [] { file::changeSchemaVersion(2); });
+    add("keyChange03", [] { file::changeSchemaVersion(3); });
 }
 
 void Form1::Toolbar1_ButtonClick(const QString& key)
@@ -124,7 +114,7 @@ void Form1::Версия1_Click(int index)
     int number = code.toInt();
     if (number == 0)
         number = -1;
-    runOrReport(services().ChangeSchemaVersion, buttonTip("keyChange"), number);
+    file::changeSchemaVersion(number);
     // A click ticks a checkable item by itself: the tick stays with the project's version.
     tickVersionMenu(doc().definitions().SchemaVersionCode);
 }
@@ -152,11 +142,11 @@ void Form1::newCommand()
 
 void Form1::editCommand()
 {
-    MainWindowServices& s = services();
+    editor::fields::CellEditing& editing = editor::fields::cellEditing();
     // The edit target of the last edit command (a nested-record field and its display field)
     // is the cell editing's; a new command starts without one.
-    editor::fields::cellEditing().EditedRecordCode = -1;
-    editor::fields::cellEditing().EditedDisplayCode = -1;
+    editing.EditedRecordCode = -1;
+    editing.EditedDisplayCode = -1;
     const QString active = activeControlName();
     static const QStringList floating = {QStringLiteral("CmU2"), QStringLiteral("ICm1"), QStringLiteral("txtEdit"),
                                          QStringLiteral("CmT")};
@@ -169,23 +159,20 @@ void Form1::editCommand()
             if (r + 1 < defs.fieldRowCount()
                 && ((kind == document::kinds::Record && defs.ActionCode.value(r + 1) == QLatin1String("1"))
                     || kind == document::kinds::RecordOkato)) {
-                runOrReport(s.RunFieldButton, buttonTip("keyRed"), code);
+                editor::fields::fieldActions().RunFieldButton(code);
                 return;
             }
             if (r >= 1 && defs.ActionCode.value(r) == QLatin1String("1")
                 && defs.FieldKind.value(r - 1) == document::kinds::Record) {
                 if (auto* b = qobject_cast<QWidget*>(doc().Элемент(code - 1, 3).widget()))
                     b->setFocus();
-                runOrReport(s.RunFieldButton, buttonTip("keyRed"), code - 1);
+                editor::fields::fieldActions().RunFieldButton(code - 1);
                 return;
             }
         }
     }
-    if (!s.Редактирование) {
-        reportNotAvailable(buttonTip("keyRed"));
-        return;
-    }
-    s.Редактирование(false, false, false);
+    bool copy = false;
+    editing.Редактирование(copy, false, false);
     hideCellEditors();
 }
 

@@ -1,7 +1,6 @@
 #include "mainwindow/project_link.h"
 
 #include "mainwindow/form1.h"
-#include "mainwindow/main_window_services.h"
 #include "mainwindow/recent_files.h"
 #include "platform/files.h"
 #include "platform/prompts.h"

@@ -2,7 +2,7 @@
 
 #include "address/address_text.h"
 #include "frame/text_normalisation.h"
-#include "project/migration_fields.h"
+#include "project/project_fields.h"
 
 namespace kvx::project {
 

@@ -6,7 +6,8 @@
 #include "document/section_keys.h"
 #include "frame/text_normalisation.h"
 #include "project/address_text.h"
-#include "project/migration_fields.h"
+#include "project/project_fields.h"
+#include "project/record_text.h"
 
 #include <QRegularExpression>
 

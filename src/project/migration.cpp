@@ -9,6 +9,8 @@
 #include "frame/text_normalisation.h"
 #include "project/migration_fields.h"
 #include "project/migration_steps.h"
+#include "project/project_fields.h"
+#include "project/record_text.h"
 
 #include <QRegularExpression>
 

@@ -7,8 +7,9 @@
 #include "document/flex_grid.h"
 #include "document/section_keys.h"
 #include "frame/text_normalisation.h"
-#include "project/migration_fields.h"
 #include "project/migration_steps.h"
+#include "project/project_fields.h"
+#include "project/record_text.h"
 #include "xmldoc/xml_nodes.h"
 
 #include <QDate>

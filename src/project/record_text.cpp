@@ -1,12 +1,22 @@
 // The nested records' stored texts: read into a Fragment and written back.
 
-#include "project/migration_fields.h"
+#include "project/record_text.h"
+
+#include "frame/xml_node_path.h"
+
+#include <QRegularExpression>
 
 namespace kvx::project {
 
+using platform::XmlDocument;
 using platform::XmlNode;
 
 namespace {
+
+QString localNameTest(const QString& localName)
+{
+    return QStringLiteral("//*[local-name()='") + localName + QStringLiteral("']");
+}
 
 // The stored root of the three kinds whose parent path prefixes it, and the prefix whose use
 // in the record makes the parent hold it so.
@@ -150,6 +160,54 @@ QString withoutShortDeclarations(const QString& xml)
 QString storedElementText(const XmlNode& element)
 {
     return element.isNull() ? QString() : withoutShortDeclarations(element.toString());
+}
+
+Fragment Fragment::parse(const QString& text, bool markers)
+{
+    Fragment f;
+    QString xml = text;
+    if (markers)
+        xml.replace(QLatin1String("<ENTER>"), QLatin1String("\r\n"));
+    const QString before = xml;
+    frame::WriteNamespaceDeclarations(xml);
+    if (xml.size() > before.size()) {
+        qsizetype at = 0;
+        while (at < before.size() && before[at] == xml[at])
+            ++at;
+        static const QRegularExpression declaration(QStringLiteral("xmlns:([^=\\s]+)=\""));
+        auto it = declaration.globalMatch(xml.mid(at, xml.size() - before.size()));
+        while (it.hasNext())
+            f.declared_ << it.next().captured(1);
+    }
+    f.doc_ = XmlDocument::parse(xml);
+    return f;
+}
+
+bool Fragment::usable() const
+{
+    return !doc_.isNull() && !doc_.toString().isEmpty();
+}
+
+XmlNode Fragment::first(const QString& localName) const
+{
+    return doc_.isNull() ? XmlNode() : doc_.node().selectFirst(localNameTest(localName));
+}
+
+QList<XmlNode> Fragment::all(const QString& localName) const
+{
+    return doc_.isNull() ? QList<XmlNode>() : doc_.select(localNameTest(localName));
+}
+
+QString Fragment::text(bool markers) const
+{
+    QString s = withoutDeclarations(doc_.toString(), declared_);
+    if (markers) {
+        s.replace(QLatin1String("&#13;\n"), QLatin1String("<ENTER>"));
+        s.replace(QLatin1String("\r\n"), QLatin1String("<ENTER>"));
+        s.replace(u'\n', QLatin1String("<ENTER>"));
+        s.replace(u'\r', QLatin1String("<ENTER>"));
+    }
+    return s;
 }
 
 Fragment Fragment::parseRecord(const QString& text, const QString& kindKey)

@@ -5,7 +5,7 @@
 // elements).
 
 #include "document/section_keys.h"
-#include "project/migration_fields.h"
+#include "project/project_fields.h"
 #include "xmldoc/ordered_writer.h"
 #include "xmldoc/row_writer.h"
 #include "xmlexport/export_context.h"

@@ -6,7 +6,7 @@
 #include "platform/files.h"
 #include "project/address_text.h"
 #include "project/derived_fields.h"
-#include "project/migration_fields.h"
+#include "project/project_fields.h"
 #include "project/project_file.h"
 #include "xmldoc/address_nodes.h"
 #include "xmldoc/cell_values.h"

@@ -3,7 +3,7 @@
 #include "definitions/definition_store.h"
 #include "document/grid_emptiness.h"
 #include "document/section_keys.h"
-#include "project/migration_fields.h"
+#include "project/project_fields.h"
 
 namespace kvx::xmlexport {
 

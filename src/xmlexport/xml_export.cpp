@@ -12,7 +12,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/text_codec.h"
-#include "project/migration_fields.h"
+#include "project/project_fields.h"
 #include "project/project_file.h"
 #include "project/xml_parameters.h"
 #include "xmldoc/findings.h"

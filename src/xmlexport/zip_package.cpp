@@ -14,7 +14,7 @@
 #include "platform/settings_store.h"
 #include "platform/xml.h"
 #include "platform/zip.h"
-#include "project/migration_fields.h"
+#include "project/project_fields.h"
 #include "xmlexport/xml_export.h"
 
 #include "xmldoc/findings.h"

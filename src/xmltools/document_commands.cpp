@@ -4,7 +4,7 @@
 #include "frame/protocol.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
-#include "project/migration_fields.h"
+#include "project/project_fields.h"
 #include "xmlexport/xml_export.h"
 #include "xmlexport/zip_package.h"
 

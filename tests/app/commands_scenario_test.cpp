@@ -12,7 +12,7 @@
 #include "platform/files.h"
 #include "platform/text_codec.h"
 #include "program_fixture.h"
-#include "project/migration_fields.h"
+#include "project/project_fields.h"
 #include "project/project_file.h"
 #include "support/opened_documents.h"
 #include "xmlexport/services.h"

@@ -10,7 +10,7 @@
 #include "nested-editor/widgets/frm_md_multi.h"
 #include "nested-editor/widgets/modal_script.h"
 #include "platform/files.h"
-#include "project/migration_fields.h"
+#include "project/project_fields.h"
 #include "support/screenshot.h"
 #include "xmlexport/export_projects.h"
 #include "xmlexport/xml_export.h"

@@ -7,13 +7,11 @@
 #include "document/document.h"
 #include "editor/fields/cell_editing.h"
 #include "editor/fields/field_actions.h"
-#include "exchange/received_files.h"
 #include "frame/program_window.h"
 #include "import/extracts/land_frame.h"
 #include "import/extracts/passport_import.h"
 #include "import/extracts/widgets/extract_command.h"
 #include "import/extracts/widgets/services.h"
-#include "mainwindow/main_window_services.h"
 #include "nested-editor/nested_editor_services.h"
 #include "nested-editor/records/record_save.h"
 #include "printing/print_dialogs.h"
@@ -76,11 +74,9 @@ TEST_F(HookSlots, EverySlotIsFilledOrWaitsForANamedSubsystem)
 
     check("ProjectFileHooks", files);
     check("CalculationServices", calculation::calculationServices());
-    check("MainWindowServices", mainwindow::mainWindowServices());
     check("NestedEditorServices", nested_editor::services());
     check("RecordSaveHooks", nested_editor::records::saveHooks());
     check("EditorLinks", settings::editorLinks());
-    check("ReceivedFileServices", exchange::receivedFileServices());
     check("DocumentHooks", xmltools::documentHooks());
     check("PackageHooks", xmlexport::packageHooks());
     check("PageServices", pages);

@@ -9,6 +9,7 @@
 #include "project/project_file.h"
 
 #include <QGroupBox>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -25,7 +26,7 @@ TEST_F(ProgramWindowRoad, AnswersAreTheMainWindows)
     ASSERT_TRUE(frame::hasProgramWindow());
     frame::ProgramWindow& p = frame::programWindow();
     EXPECT_EQ(&p, static_cast<frame::ProgramWindow*>(&w));
-    EXPECT_EQ(p.shownPages(), &w.pages());
+    EXPECT_EQ(editor::pages::programPages(), &w.pages());
     EXPECT_EQ(p.dialogParent(), &w);
     const QTabBar* tabs = w.pages().TS1();
     EXPECT_EQ(p.tabCount(), tabs->count());
@@ -71,6 +72,25 @@ TEST_F(ProgramWindowRoad, TheCellEditingsHintReachesThePanel)
     EXPECT_NE(w.pages().Text11()->toPlainText(), QStringLiteral("Подсказка не найдена."));
     EXPECT_EQ(w.pages().Frm2()->title(),
               doc().definitions().SectionTitles.value(doc().definitions().НомерРаздела(w.selectedSectionKey())));
+}
+
+// An item of the cause-of-works menu, opened by a right click on its field, fills that field.
+TEST_F(ProgramWindowRoad, TheCauseOfWorksMenuFillsItsField)
+{
+    mainwindow::Form1& w = start();
+    focusField("ТЛПодготовлен");
+    doc().Элемент(code("ТЛПодготовлен")).setText(QStringLiteral("набрано"));
+    doc().setModified(false);
+    document::FieldEventArgs args;
+    args.button = 2;
+    doc().raise(document::ControlFamily::TextM, document::FieldEvent::MouseUp, code("ТЛПодготовлен"), args);
+    QMenu* menu = w.Техплан();
+    ASSERT_TRUE(menu->isVisible());
+    ASSERT_GE(w.CauseOfWorksTemplates.size(), 2);
+    menu->actions().at(1)->trigger();
+    menu->hide();
+    EXPECT_EQ(doc().Элемент(code("ТЛПодготовлен")).text(), w.CauseOfWorksTemplates.at(1));
+    EXPECT_TRUE(doc().modified());
 }
 
 } // namespace

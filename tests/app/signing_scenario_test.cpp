@@ -6,7 +6,7 @@
 #include "frame/settings_keys.h"
 #include "platform/files.h"
 #include "platform/zip.h"
-#include "project/migration_fields.h"
+#include "project/project_fields.h"
 #include "signing/signature_check.h"
 #include "signing/signing_keys.h"
 #include "support/screenshot.h"

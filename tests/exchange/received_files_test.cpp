@@ -1,6 +1,7 @@
 #include "exchange/received_files.h"
 #include "frame/names.h"
 #include "frame/personal_key_choice.h"
+#include "frame/user_paths.h"
 #include "platform/crypto.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
@@ -287,7 +288,7 @@ TEST_F(ReceivedFileTest, WithoutAReceivedTextTheInputIsAskedForAndChecked)
 {
     const QString folder = test::freshFolder(QStringLiteral("checks"));
     const QString current = QDir::currentPath();
-    QString& xmlFolder = exchange::receivedFileServices().xmlFolder();
+    QString& xmlFolder = frame::userPaths().sOpenXMLPath;
     xmlFolder = folder + QStringLiteral("/нет такой папки");
     auto& p = test::prompts();
 

@@ -10,18 +10,20 @@
 #include "frame/commands.h"
 #include "frame/names.h"
 #include "frame/user_paths.h"
-#include "mainwindow/main_window_services.h"
 #include "mainwindow/project_link.h"
 #include "mainwindow/tips_window.h"
 #include "mainwindow/toolbar_layout.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
+#include "project/version_switch.h"
 #include "support/test_env.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -64,7 +66,6 @@ protected:
     {
         SettingsStore::remove(Program, QStringLiteral("User"));
         SettingsStore::remove(Program, QStringLiteral("Settings"));
-        mainWindowServices() = MainWindowServices{};
         file::TextFile().clear();
     }
     void TearDown() override
@@ -74,7 +75,7 @@ protected:
             form->close();
         }
         form.reset();
-        mainWindowServices() = MainWindowServices{};
+        editor::fields::cellEditing().services().nestedEditor = nullptr;
         frame::unregisterCommands(this);
     }
 
@@ -94,7 +95,7 @@ protected:
     }
 
     // Every command of a key that no one serves in these tests, and RAdd and RDel, records its
-    // key; every hook of the window records its name and arguments.
+    // key; so do the hiding of the cell editors and the nested editor the edit command opens.
     void recordServices()
     {
         QStringList keys = {QStringLiteral("RAdd"), QStringLiteral("RDel"), QStringLiteral("Calculate")};
@@ -108,28 +109,20 @@ protected:
                 && (!frame::hasCommand(key) || key == u"RAdd" || key == u"RDel" || key == u"Undo" || key == u"keyExp"))
                 frame::registerCommand(
                     key, [this, key] { calls << key; }, this);
-        MainWindowServices& s = mainWindowServices();
-        s.ChangeSchemaVersion = [this](int c) { calls << QStringLiteral("ChangeSchemaVersion %1").arg(c); };
-        s.УдалитьСтроку = [this](bool f, bool& handled) {
-            calls << QStringLiteral("УдалитьСтроку %1").arg(f);
-            handled = true;
-        };
-        s.Вставить = [this](bool f) {
-            calls << QStringLiteral("Вставить %1").arg(f);
-            return false;
-        };
-        s.Редактирование = [this](bool a, bool b, bool c) {
-            calls << QStringLiteral("Редактирование %1 %2 %3").arg(a).arg(b).arg(c);
-        };
-        s.RunFieldButton = [this](int code) { calls << QStringLiteral("RunFieldButton %1").arg(code); };
+        editor::fields::cellEditing().services().nestedEditor =
+            [this](const editor::fields::NestedEditorParameters& p) {
+                calls << QStringLiteral("nestedEditor %1").arg(p.qMain);
+                return editor::fields::NestedEditorOutcome{};
+            };
         form->pages().services().hideCellEditors = [this] { calls << QStringLiteral("УбратьКомбо"); };
     }
 
-    // The value control of the first field of the shown page that is a one-line text box.
-    QLineEdit* firstTextField() const
+    // The value control of the first field of the shown page that is a one-line text box (one
+    // that takes typing when `writable`).
+    QLineEdit* firstTextField(bool writable = false) const
     {
         for (QLineEdit* e : form->pages().findChildren<QLineEdit*>())
-            if (e->objectName().startsWith(QLatin1String("Text")) && e->isVisible())
+            if (e->objectName().startsWith(QLatin1String("Text")) && e->isVisible() && !(writable && e->isReadOnly()))
                 return e;
         return nullptr;
     }
@@ -359,14 +352,27 @@ TEST_F(Form1Test, VersionMenuRunsTheVersionChange)
 {
     Form1& f = start();
     recordServices();
+    QList<int> versions;
+    // Each switch: its question, the reminder of the new version and the notice.
+    const auto answerSwitch = [] { test::prompts().answer(Answer::Yes).answer(Answer::Ok).answer(Answer::Ok); };
     f.Toolbar1_ButtonClick(QStringLiteral("keyChange"));
     EXPECT_TRUE(f.Версия()->isVisible());
+    answerSwitch();
     f.Версия()->actions()[1]->trigger(); // "Версия 03"
+    versions << f.doc().definitions().SchemaVersionCode;
     f.Версия()->hide();
+    answerSwitch();
     f.Версия1_Click(2);
+    versions << f.doc().definitions().SchemaVersionCode;
+    EXPECT_EQ(test::prompts().pending(), 0u);
+    // An item of no known version: the switch says it cannot be done.
     f.Версия()->actions()[1]->setText(QStringLiteral("Версия 99"));
+    test::prompts().clear();
+    test::prompts().answer(Answer::Ok);
     f.Версия1_Click(1);
-    EXPECT_EQ(calls, (QStringList{"ChangeSchemaVersion 3", "ChangeSchemaVersion 2", "ChangeSchemaVersion -1"}));
+    EXPECT_EQ(versions, (QList<int>{3, 2}));
+    EXPECT_EQ(test::prompts().texts(), QStringList{project::VersionSwitchFailed});
+    EXPECT_EQ(f.doc().definitions().SchemaVersionCode, 2);
 }
 
 TEST_F(Form1Test, ShortcutsFromAField)
@@ -387,7 +393,6 @@ TEST_F(Form1Test, ShortcutsFromAField)
         {Qt::Key_F5, Qt::NoModifier, "keyView"},
         {Qt::Key_C, Qt::ControlModifier, "Copy"},
         {Qt::Key_Insert, Qt::ControlModifier, "Copy"},
-        {Qt::Key_V, Qt::ControlModifier, "Вставить 0"},
         {Qt::Key_Insert, Qt::ShiftModifier, "Paste"},
         {Qt::Key_P, Qt::ControlModifier, "PrintOne"},
         // In a plain text field Delete and Insert belong to the field.
@@ -403,6 +408,18 @@ TEST_F(Form1Test, ShortcutsFromAField)
         QTest::keyClick(field, c.key, c.modifiers);
         EXPECT_EQ(calls.join(u','), QString::fromUtf8(c.call)) << c.key;
     }
+    // Ctrl+V runs the editor's paste, which leaves a one-line text to the box's own paste.
+    QLineEdit* writable = firstTextField(true);
+    ASSERT_NE(writable, nullptr);
+    writable->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("вставка"));
+    writable->clear();
+    f.setStatus({});
+    calls.clear();
+    QTest::keyClick(writable, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(writable->text(), QStringLiteral("вставка"));
+    EXPECT_EQ(f.statusText(), QStringLiteral("Вставка успешно выполнена."));
+    EXPECT_EQ(calls, QStringList{});
     // Ctrl+S and Shift+F12 both save the project to its file.
     const QString file =
         platform::ProgramFolder::path() + QStringLiteral("/Планы КВХ/") + file::TextFile() + QStringLiteral(".kvx");
@@ -427,8 +444,12 @@ TEST_F(Form1Test, EditCommandOnAFieldAndOnARecordField)
     ASSERT_NE(field, nullptr);
     field->setFocus();
     editor::fields::cellEditing().EditedRecordCode = 5;
+    test::prompts().answer(Answer::Ok);
     f.Toolbar1_ButtonClick(QStringLiteral("keyRed"));
-    EXPECT_EQ(calls, (QStringList{"Редактирование 0 0 0", "УбратьКомбо"}));
+    // A plain text field has nothing to edit: the edit command says so.
+    EXPECT_EQ(test::prompts().texts(),
+              QStringList{QStringLiteral("Извините, но для данного показателя редактирование не предусмотрено.")});
+    EXPECT_EQ(calls, (QStringList{"УбратьКомбо"}));
     EXPECT_EQ(editor::fields::cellEditing().EditedRecordCode, -1);
 
     // A record field ("Исправить" with its display row after it) runs its own button.
@@ -450,7 +471,7 @@ TEST_F(Form1Test, EditCommandOnAFieldAndOnARecordField)
         w->show(); // the layout may keep a row out of view; the command only asks for the focus
         w->setFocus();
         f.Toolbar1_ButtonClick(QStringLiteral("keyRed"));
-        EXPECT_EQ(calls, QStringList{QStringLiteral("RunFieldButton %1").arg(record)});
+        EXPECT_EQ(calls, QStringList{QStringLiteral("nestedEditor %1").arg(record)});
     }
 }
 

@@ -10,9 +10,7 @@
 #include "frame/names.h"
 #include "frame/settings_keys.h"
 #include "frame/widgets/toolbar_icons.h"
-#include "mainwindow/main_window_services.h"
 #include "mainwindow/project_link.h"
-#include "mainwindow/services.h"
 #include "platform/settings_store.h"
 #include "platform/text_codec.h"
 #include "project/new_project.h"
@@ -62,9 +60,7 @@ protected:
         SettingsStore::remove(Title, QStringLiteral("User"));
         SettingsStore::remove(Title, QStringLiteral("Settings"));
         QDir(plansFolder()).removeRecursively();
-        mainWindowServices() = MainWindowServices{};
         projectFileHooks() = ProjectFileHooks{};
-        registerVersionServices();
         file::TextFile().clear();
         form = std::make_unique<Form1>();
         test::prompts().clear();
@@ -74,7 +70,6 @@ protected:
         form->doc().setModified(false);
         form->close();
         form.reset();
-        mainWindowServices() = MainWindowServices{};
         projectFileHooks() = ProjectFileHooks{};
     }
 
@@ -253,11 +248,14 @@ TEST_F(VersionMenu, TheXmlParametersFollowTheSettingsFields)
 TEST_F(VersionMenu, TheItemKeysOfTheVersionButton)
 {
     QList<int> asked;
-    mainWindowServices().ChangeSchemaVersion = [&](int code) { asked << code; };
     for (const char* key : {"keyChange02", "keyChange03"}) {
+        // The switch's question, the reminder of the new version and the notice.
+        test::prompts().answer(Answer::Yes).answer(Answer::Ok).answer(Answer::Ok);
         QAction item(QString::fromLatin1(key));
         item.setData(QString::fromLatin1(key));
         f().Toolbar1_ButtonMenuClick(&item);
+        asked << doc().definitions().SchemaVersionCode;
     }
     EXPECT_EQ(asked, (QList<int>{2, 3}));
+    EXPECT_EQ(test::prompts().pending(), 0u);
 }

@@ -1,6 +1,6 @@
 // The nested records' stored texts read into a Fragment and written back.
 
-#include "project/migration_fields.h"
+#include "project/record_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 // A main window that only records the status texts shown in it (and, when asked, tells of its
-// caption being refreshed); it is the program's window while it lives.
+// caption being refreshed and of its toolbar buttons pressed); it is the program's window while
+// it lives.
 
 #include "frame/program_window.h"
 
@@ -29,8 +30,14 @@ public:
         if (captionRefreshed)
             captionRefreshed();
     }
+    void pressToolbarButton(const QString& key) override
+    {
+        if (toolbarPressed)
+            toolbarPressed(key);
+    }
 
     std::function<void()> captionRefreshed;
+    std::function<void(const QString& key)> toolbarPressed;
 
 private:
     std::function<void(const QString&)> shown_;

@@ -3,7 +3,7 @@
 #include "plan_document_test.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
-#include "project/migration_fields.h"
+#include "project/project_fields.h"
 #include "support/test_env.h"
 #include "support/texts.h"
 #include "xmldoc/element_order.h"

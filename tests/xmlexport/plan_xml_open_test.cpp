@@ -5,7 +5,7 @@
 #include "plan_document_test.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
-#include "project/migration_fields.h"
+#include "project/project_fields.h"
 #include "project/project_file.h"
 #include "support/extract_builder.h"
 #include "support/test_env.h"

@@ -7,7 +7,7 @@
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
 #include "platform/zip.h"
-#include "project/migration_fields.h"
+#include "project/project_fields.h"
 #include "support/crypto_files.h"
 #include "support/test_env.h"
 #include "support/texts.h"

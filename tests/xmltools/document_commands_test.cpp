@@ -5,7 +5,6 @@
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
-#include "project/migration_fields.h"
 #include "support/test_env.h"
 #include "support/texts.h"
 #include "xmlexport/export_projects.h"

@@ -7,7 +7,6 @@
 #include "editor/pages/page_services.h"
 #include "editor/pages/section_pages.h"
 #include "frame/dialog_state.h"
-#include "frame/program_window.h"
 #include "frame/widgets/choice_dialog.h"
 #include "platform/prompts.h"
 #include "settings/editor_links.h"
@@ -78,7 +77,7 @@ void registerServices()
         calculated_fields::FillEngineerConclusion(document::document(), code, platform::prompts());
     };
     s.showFieldPopupMenu = [](int code) {
-        if (editor::pages::SectionPages* p = frame::programWindow().shownPages()) {
+        if (editor::pages::SectionPages* p = editor::pages::programPages()) {
             const QPoint at = QCursor::pos();
             p->events().showFieldPopupMenu(code, at.x(), at.y());
         }

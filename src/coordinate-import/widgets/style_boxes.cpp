@@ -1,6 +1,6 @@
 #include "coordinate-import/widgets/style_boxes.h"
 
-#include "editor/fields/cell_editing.h"
+#include "frame/user_paths.h"
 #include "frame/widgets/style_combos.h"
 #include "platform/prompts.h"
 
@@ -18,7 +18,7 @@ void ВыбратьСтроку(QComboBox& box, const QString& text)
 
 QString& sharedLineWidthText()
 {
-    return editor::fields::cellEditing().LineWidthText();
+    return frame::userPaths().sTxtLineW;
 }
 
 StyleBoxes::StyleBoxes(QWidget* parent, int first) : QObject(parent)

@@ -94,9 +94,6 @@ struct CellEditingServices {
     std::function<void(const QString& tag)> insertSymbol;
     // The control that has the focus; QApplication::focusWidget() when unset.
     std::function<QObject*()> activeControl;
-    // The program's default line width (the user's setting "sTxtLineW"), which every width
-    // prompt proposes and keeps; the editing's own text when unset.
-    std::function<QString&()> lineWidthText;
 };
 
 // Where the tables of another editor follow rules of their own (the nested-record editor's);
@@ -174,8 +171,6 @@ public:
     int EditedGridCode = 0;          // the table whose cell was entered last
     QString CellTextAtEntry;         // its text when its editor was placed
     bool SeveralFilesPicked = false; // set by the file choosers
-    // The line width the width prompt proposes.
-    QString& LineWidthText() { return services_.lineWidthText ? services_.lineWidthText() : ownLineWidthText_; }
 
     // ---- The editors' own events ---------------------------------------------------------
 
@@ -271,7 +266,6 @@ private:
     document::Document& doc_;
     CellEditingServices services_;
     CellEditingRules rules_;
-    QString ownLineWidthText_ = QStringLiteral("0,5");
     std::unique_ptr<QWidget> holder_;
     QPointer<QWidget> host_;
     QLineEdit* txtEdit_ = nullptr;

@@ -8,6 +8,7 @@
 #include "editor/fields/cell_editing_p.h"
 #include "frame/numbers.h"
 #include "frame/style_vocabularies.h"
+#include "frame/user_paths.h"
 #include "platform/prompts.h"
 
 #include <QComboBox>
@@ -84,10 +85,12 @@ void CellEditing::ICm1_Click(int index)
         if (colour)
             answer = frame::ColourNumberText(*colour);
     } else if (index == 2) {
-        answer = p.input(QStringLiteral("Введите толщину линии в миллиметрах:"), title, LineWidthText());
-        // A cancelled or empty answer keeps the width the imports and the next prompt use.
+        // The user's line width, which every width prompt proposes and keeps; a cancelled or
+        // empty answer keeps the width the imports and the next prompt use.
+        QString& width = frame::userPaths().sTxtLineW;
+        answer = p.input(QStringLiteral("Введите толщину линии в миллиметрах:"), title, width);
         if (answer && !answer->trimmed().isEmpty())
-            LineWidthText() = *answer;
+            width = *answer;
     } else {
         answer = p.input(QStringLiteral("Введите радиус окружности в метрах:"), title, QString());
     }

@@ -73,11 +73,6 @@ QString FieldActions::selectedCaption() const
     return tabs().value(selectedTab()).caption;
 }
 
-QString& FieldActions::folder(const std::function<QString&()>& f, QString& own) const
-{
-    return f ? f() : own;
-}
-
 QString FieldActions::programFolder() const
 {
     return platform::ProgramFolder::path();
@@ -136,12 +131,9 @@ void connectFieldActions(FieldActions& actions, pages::SectionPages& pages)
             actions.showPopupMenu(menu, code, templates, x, y);
         };
     CellEditingServices& s = actions.editing().services();
-    // Through the pages joined last: a window made again brings pages of its own.
+    // The main window's toolbar.
     if (!s.toolbarButton)
-        s.toolbarButton = [&actions](const QString& key) {
-            if (pages::SectionPages* shown = actions.pages(); shown && shown->services().toolbarButton)
-                shown->services().toolbarButton(key);
-        };
+        s.toolbarButton = [](const QString& key) { frame::programWindow().pressToolbarButton(key); };
     if (!s.mainCaption)
         s.mainCaption = [&actions] {
             pages::SectionPages* shown = actions.pages();

@@ -53,12 +53,6 @@ struct DocumentSource {
 };
 
 struct FieldActionServices {
-    // The remembered folders of the user paths: pictures and attachments (sOpenRisPath),
-    // document templates (sTmpPath), ZIP archives (sOpenZIPPath). Unset: a folder of this
-    // object's own.
-    std::function<QString&()> rasterFolder;
-    std::function<QString&()> templateFolder;
-    std::function<QString&()> zipFolder;
     // The choosers of the main window for an "Обзор" field; each fills the field itself.
     std::function<void(int code)> browseXmlFile;
     std::function<void(int code)> browseKladrDatabase;
@@ -188,7 +182,6 @@ private:
     };
     QList<Tab> tabs() const;
     int selectedTab() const; // -1 without tabs
-    QString& folder(const std::function<QString&()>& f, QString& own) const;
     QString programFolder() const;
     QObject* active() const;
     int activeCode() const;
@@ -221,7 +214,6 @@ private:
     FieldButtonRules buttonRules_;
     QPointer<pages::SectionPages> pages_;
     QPointer<QTabBar> tabBar_;
-    QString rasterFolder_, templateFolder_, zipFolder_;
     QPointer<QMenu> planMenu_, actMenu_, addressMenu_;
     FieldActions* mainActions_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "frame/names.h"
 #include "frame/numbers.h"
 #include "frame/style_vocabularies.h"
+#include "frame/user_paths.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -192,7 +193,7 @@ void FieldActions::chooseTemplate(int code, const QString& text0)
         if (position > 4)
             position = 1;
     }
-    QString& remembered = folder(services_.templateFolder, templateFolder_);
+    QString& remembered = frame::userPaths().sTmpPath;
     if (!files.folderExists(remembered))
         remembered = files.folderExists(templates) ? templates : program;
 

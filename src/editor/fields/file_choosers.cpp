@@ -7,6 +7,7 @@
 #include "frame/dialog_state.h"
 #include "frame/names.h"
 #include "frame/text_normalisation.h"
+#include "frame/user_paths.h"
 #include "frame/widgets/folder_choice.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
@@ -85,7 +86,7 @@ bool FieldActions::usablePickedFile(const QString& path, const QString& noFileTe
 QString FieldActions::AttachFilesToCell(const QString& current, bool severalPerCell, int kind)
 {
     const Files files;
-    QString& remembered = folder(services_.rasterFolder, rasterFolder_);
+    QString& remembered = frame::userPaths().sOpenRisPath;
     status(QStringLiteral("Выберите файл изображения..."));
     const QString start = RasterDialogStart(remembered, programFolder());
 
@@ -176,7 +177,7 @@ QString FieldActions::AttachFilesToCell(const QString& current, bool severalPerC
 QString FieldActions::PickRasterFile(const QString& current, bool allowSeveral)
 {
     const Files files;
-    QString& remembered = folder(services_.rasterFolder, rasterFolder_);
+    QString& remembered = frame::userPaths().sOpenRisPath;
     status(QStringLiteral("Выберите файл..."));
     platform::FileRequest request;
     request.title = QStringLiteral("Выбрать файл изображения");
@@ -251,7 +252,7 @@ QString FieldActions::PickFolderSetting(const QString& current, bool, int code)
         }
         status(chooseText);
     } else {
-        remembered = &folder(services_.rasterFolder, rasterFolder_);
+        remembered = &frame::userPaths().sOpenRisPath;
         status(chooseText);
         start = RasterDialogStart(*remembered, program);
     }
@@ -289,7 +290,7 @@ void FieldActions::PickZipArchive(int code)
                 start = Files::join(program, v);
         }
     }
-    QString& remembered = folder(services_.zipFolder, zipFolder_);
+    QString& remembered = frame::userPaths().sOpenZIPPath;
     if (start.isEmpty() && files.folderExists(remembered))
         start = remembered;
     if (start.isEmpty())

@@ -9,8 +9,10 @@
 #include "editor/pages/object_choice.h"
 #include "editor/pages/section_pages.h"
 #include "frame/numbers.h"
+#include "frame/program_window.h"
 #include "frame/text_normalisation.h"
 #include "platform/prompts.h"
+#include "project/xml_parameters.h"
 
 #include <QHash>
 #include <QScopedValueRollback>
@@ -138,10 +140,10 @@ void FieldEvents::changed()
         pages_.markModified();
 }
 
+// The XML writers' parameters follow the document's settings fields.
 void FieldEvents::rememberXmlParameters()
 {
-    if (services().rememberXmlParameters)
-        services().rememberXmlParameters();
+    project::запомнитьПараметрыXML(doc());
 }
 
 void FieldEvents::showHint(int code)
@@ -417,8 +419,7 @@ void FieldEvents::HandleTextKeyDown(int code, int& keyCode, int shift)
     // keys or a modifier alone, nor a shortcut with Ctrl or Alt.
     if ((shift & (CtrlKey | AltKey)) || !isCharacterKeyCode(keyCode))
         return;
-    if (services().toolbarButton)
-        services().toolbarButton(QStringLiteral("keyRed"));
+    frame::programWindow().pressToolbarButton(QStringLiteral("keyRed"));
 }
 
 void FieldEvents::Text1_MouseUp(int code, FieldEventArgs& args)

@@ -19,6 +19,11 @@ class SectionPages;
 void addPagesConnector(std::function<void(SectionPages&)> connect);
 void runPagesConnectors(SectionPages& pages);
 
+// The section pages the main window shows, which it sets when it makes them; nullptr without
+// them (headless, or once they are gone).
+SectionPages* programPages();
+void setProgramPages(SectionPages* pages);
+
 struct PageServices {
     // ---- Settings, value lists and classifiers -------------------------------------------
 
@@ -68,11 +73,6 @@ struct PageServices {
 
     // ---- Main window ---------------------------------------------------------------------
 
-    // Re-reads the document's XML parameter fields into the values the XML writers use
-    // (запомнитьПараметрыXML).
-    std::function<void()> rememberXmlParameters;
-    // Runs a toolbar command by its button key (Toolbar1_ButtonClick), e.g. "keyRed".
-    std::function<void(const QString& key)> toolbarButton;
     // Opens one of the main window's popup menus ("КРНаименование", "ОУВидИспользования",
     // "Техплан") at the position (pixels, global) for the field `code`. With `templates` the
     // menu shows the text templates just loaded (loadTemplateMenu); without, the menu's own

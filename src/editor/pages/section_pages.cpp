@@ -123,6 +123,8 @@ SectionPages::SectionPages(document::Document& doc, QWidget* parent)
 
 SectionPages::~SectionPages()
 {
+    if (programPages() == this)
+        setProgramPages(nullptr);
     if (services_.releaseCellEditors)
         services_.releaseCellEditors();
     doc_.removeObserver(this);
@@ -709,6 +711,12 @@ std::vector<std::function<void(SectionPages&)>>& pagesConnectors()
     static std::vector<std::function<void(SectionPages&)>> c;
     return c;
 }
+
+SectionPages*& programPagesSlot()
+{
+    static SectionPages* pages = nullptr;
+    return pages;
+}
 } // namespace
 
 void addPagesConnector(std::function<void(SectionPages&)> connect)
@@ -721,6 +729,16 @@ void runPagesConnectors(SectionPages& pages)
 {
     for (const auto& connect : pagesConnectors())
         connect(pages);
+}
+
+SectionPages* programPages()
+{
+    return programPagesSlot();
+}
+
+void setProgramPages(SectionPages* pages)
+{
+    programPagesSlot() = pages;
 }
 
 } // namespace kvx::editor::pages

@@ -2,6 +2,7 @@
 
 #include "definitions/definition_store.h"
 #include "document/document.h"
+#include "editor/pages/page_services.h"
 #include "editor/pages/section_pages.h"
 #include "exchange/exchange_trees.h"
 #include "exchange/register_writer.h"
@@ -135,11 +136,10 @@ void ShowRegisterWritten()
 
 void releasePortalButton()
 {
-    frame::ProgramWindow& window = frame::programWindow();
-    editor::pages::SectionPages* pages = window.shownPages();
+    editor::pages::SectionPages* pages = editor::pages::programPages();
     if (!pages)
         return;
-    window.setToolbarButtonChecked(QStringLiteral("keyPortal"), false);
+    frame::programWindow().setToolbarButtonChecked(QStringLiteral("keyPortal"), false);
     pages->setPortalPanelShown(false);
     pages->Form_Resize();
 }

@@ -3,6 +3,8 @@
 // project, the portal panel's buttons run SendCommand, and the panel's status line is filled
 // from the register.
 
+#include <QString>
+
 namespace kvx::exchange::widgets {
 
 void ShowExchangeWindow();

@@ -1,7 +1,7 @@
 #include "nested-editor/records/display_text.h"
 
 #include "platform/xml.h"
-#include "project/migration_fields.h"
+#include "project/record_text.h"
 
 namespace kvx::nested_editor::records {
 

@@ -14,7 +14,7 @@
 #include "nested-editor/editing/cell_rules.h"
 #include "nested-editor/nested_record.h"
 #include "nested-editor/records/record_save.h"
-#include "project/migration_fields.h"
+#include "project/record_text.h"
 #include "xmldoc/xml_nodes.h"
 
 #include <array>

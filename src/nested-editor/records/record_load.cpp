@@ -15,7 +15,7 @@
 #include "nested-editor/records/record_tables_fill.h"
 #include "nested-editor/records/statement_prefill.h"
 #include "platform/prompts.h"
-#include "project/migration_fields.h"
+#include "project/record_text.h"
 #include "xmldoc/xml_nodes.h"
 
 #include <QDate>

@@ -19,7 +19,7 @@
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "platform/text_codec.h"
-#include "project/migration_fields.h"
+#include "project/record_text.h"
 
 #include <optional>
 #include <vector>

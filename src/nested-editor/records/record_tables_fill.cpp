@@ -8,7 +8,7 @@
 #include "nested-editor/records/display_text.h"
 #include "nested-editor/records/record_load.h"
 #include "platform/xml.h"
-#include "project/migration_fields.h"
+#include "project/record_text.h"
 #include "xmldoc/xml_nodes.h"
 
 namespace kvx::nested_editor::records {

@@ -14,7 +14,7 @@
 #include "nested-editor/nested_record.h"
 #include "nested-editor/record_kinds.h"
 #include "nested-editor/records/record_settings.h"
-#include "project/migration_fields.h"
+#include "project/record_text.h"
 
 #include <cmath>
 #include <initializer_list>

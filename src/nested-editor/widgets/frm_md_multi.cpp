@@ -11,6 +11,7 @@
 #include "frame/names.h"
 #include "frame/numbers.h"
 #include "frame/text_normalisation.h"
+#include "frame/user_paths.h"
 #include "frame/widgets/mouse_wheel.h"
 #include "frame/widgets/toolbar_icons.h"
 #include "frame/widgets/window_placement.h"
@@ -224,8 +225,8 @@ bool frmMDMulti::Form_Load()
         for (QPushButton* b : {okButton_, cancelButton_, helpButton_})
             b->show();
     }
-    editor::fields::cellEditing().LineWidthText() = platform::SettingsStore::get(
-        frame::ApplicationTitle, QStringLiteral("User"), QStringLiteral("sTxtLineW"), QStringLiteral("0,25"));
+    frame::userPaths().sTxtLineW = platform::SettingsStore::get(frame::ApplicationTitle, QStringLiteral("User"),
+                                                                QStringLiteral("sTxtLineW"), QStringLiteral("0,25"));
     record_.setNoSaveM(false);
     ЗаголовокОкна(record_);
 

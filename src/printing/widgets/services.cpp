@@ -1,6 +1,7 @@
 #include "printing/widgets/services.h"
 
 #include "editor/fields/field_actions.h"
+#include "frame/user_paths.h"
 #include "platform/prompts.h"
 #include "printing/print_dialogs.h"
 #include "printing/section_pictures.h"
@@ -16,9 +17,7 @@ void registerServices()
     editor::fields::FieldActionServices& fields = editor::fields::fieldActions().services();
     fields.browseSectionImage = [](int code, const QString& kind) {
         editor::fields::FieldActions& actions = editor::fields::fieldActions();
-        static QString ownFolder;
-        QString& remembered = actions.services().rasterFolder ? actions.services().rasterFolder() : ownFolder;
-        BrowseSectionImage(actions.doc(), code, kind, platform::prompts(), remembered);
+        BrowseSectionImage(actions.doc(), code, kind, platform::prompts(), frame::userPaths().sOpenRisPath);
     };
     fields.fontDialog = chooseFont;
     PrintDialogServices& dialogs = printDialogServices();

@@ -6,6 +6,7 @@
 #include "document/flex_grid.h"
 #include "document/grid_utilities.h"
 #include "editor/pages/field_controls.h"
+#include "editor/pages/page_services.h"
 #include "editor/pages/section_pages.h"
 #include "frame/dialog_state.h"
 #include "frame/program_window.h"
@@ -115,7 +116,7 @@ int shiftOf(Qt::KeyboardModifiers m)
 
 editor::pages::SectionPages* mainPages()
 {
-    return frame::programWindow().shownPages();
+    return editor::pages::programPages();
 }
 
 const definitions::DefinitionStore& activeDefinitions()

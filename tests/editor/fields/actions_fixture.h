@@ -11,6 +11,7 @@
 #include "editor/pages/section_pages.h"
 #include "frame/dialog_state.h"
 #include "frame/names.h"
+#include "frame/user_paths.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
@@ -130,7 +131,11 @@ inline definitions::DefinitionTexts actionTexts()
 
 class ActionsFixture : public testing::Test {
 protected:
-    void SetUp() override { open(6); }
+    void SetUp() override
+    {
+        frame::userPaths() = {};
+        open(6);
+    }
 
     void open(int version)
     {
@@ -154,9 +159,6 @@ protected:
         actions = std::make_unique<editor::fields::FieldActions>(*editing);
         editor::fields::connectFieldActions(*actions, *pages);
         editing->services().activeControl = [this]() -> QObject* { return focus; };
-        actions->services().rasterFolder = [this]() -> QString& { return rasterFolder; };
-        actions->services().templateFolder = [this]() -> QString& { return templateFolder; };
-        actions->services().zipFolder = [this]() -> QString& { return zipFolder; };
         doc->setModified(false);
         statuses.clear();
     }
@@ -207,7 +209,10 @@ protected:
     QObject* focus = nullptr;
     QStringList statuses;
     StatusWindow statusWindow{statuses};
-    QString rasterFolder, templateFolder, zipFolder;
+    // The user's remembered folders the choosers start in and keep.
+    QString& rasterFolder = frame::userPaths().sOpenRisPath;
+    QString& templateFolder = frame::userPaths().sTmpPath;
+    QString& zipFolder = frame::userPaths().sOpenZIPPath;
 };
 
 } // namespace kvx::test

@@ -4,6 +4,7 @@
 #include "cells_fixture.h"
 #include "document/grid_utilities.h"
 #include "editor/pages/section_pages.h"
+#include "frame/user_paths.h"
 #include "settings/cell_lists.h"
 #include "settings/editor_links.h"
 #include "support/test_env.h"
@@ -192,20 +193,20 @@ TEST(CellEditing, FreeValuesOfTheStyleCombos)
     Cells t;
     document::FlexGrid& g = t.grid("ЧУТочки");
     t.click(g, 1, 7);
-    t.e.LineWidthText() = QStringLiteral("0,5");
+    frame::userPaths().sTxtLineW = QStringLiteral("0,5");
     test::prompts().answerInput(QStringLiteral("0,25"));
     Cells::pick(t.e.ICm1(2), QStringLiteral("другая..."));
     EXPECT_EQ(test::prompts().shown().back().text, "Введите толщину линии в миллиметрах:");
     EXPECT_EQ(g.textMatrix(1, 7), "0,25");
     EXPECT_EQ(g.col(), 8);
-    EXPECT_EQ(t.e.LineWidthText(), "0,25");
+    EXPECT_EQ(frame::userPaths().sTxtLineW, "0,25");
 
     // Cancel keeps the cell and the width, and puts the editor back over the cell.
     t.click(g, 1, 7);
     test::prompts().answerInput(std::nullopt);
     Cells::pick(t.e.ICm1(2), QStringLiteral("другая..."));
     EXPECT_EQ(g.textMatrix(1, 7), "0,25");
-    EXPECT_EQ(t.e.LineWidthText(), "0,25");
+    EXPECT_EQ(frame::userPaths().sTxtLineW, "0,25");
     EXPECT_EQ(g.col(), 7);
     EXPECT_EQ(t.e.ICm1(2)->currentText(), "0,25");
 

@@ -37,10 +37,9 @@ protected:
         statusWindow.captionRefreshed = [this] {
             caption = (doc->modified() ? QStringLiteral("* - ") : QStringLiteral(" - ")) + QStringLiteral("План");
         };
-        s.rememberXmlParameters = [this] { ++xmlReads; };
+        statusWindow.toolbarPressed = [this](const QString& key) { toolbar << key; };
         s.showHint = [this](int code) { hints << code; };
         s.hideCellEditors = [this] { ++editorsHidden; };
-        s.toolbarButton = [this](const QString& key) { toolbar << key; };
         s.clearCopyRaster = [this](int section, int copy) { rastersCleared << section * 1000 + copy; };
         pages->resize(900, 700);
         pages->show();
@@ -51,7 +50,6 @@ protected:
         doc->setModified(false);
         caption.clear();
         statuses.clear();
-        xmlReads = 0;
         hints.clear();
     }
 
@@ -93,7 +91,6 @@ protected:
     QString caption;
     QStringList statuses;
     StatusWindow statusWindow{statuses};
-    int xmlReads = 0;
     QList<int> hints;
     int editorsHidden = 0;
     QStringList toolbar;

@@ -3,6 +3,7 @@
 #include "document/busy_flag.h"
 #include "editor/pages/field_bindings.h"
 #include "editor/pages/number_text.h"
+#include "project/xml_parameters.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -186,7 +187,11 @@ TEST_F(Events, TheHandlersGoWithThePages)
 
 TEST_F(Events, ValuesSetWhilePagesAreBuiltOrAProjectIsReadMarkNothing)
 {
-    // The reader and the new project settle the flag themselves when they are done.
+    // The reader and the new project settle the flag themselves when they are done. The XML
+    // parameters are read from the document again after each edit: these definitions give
+    // them empty, so a value put there shows whether they were.
+    project::XmlFileParameters& xml = project::xmlFileParameters();
+    xml.XmlFilePrefix = QStringLiteral("прежний");
     doc->setLoading(true);
     field("ТЛТекст").setText(QStringLiteral("при чтении"));
     field("ТЛДата").setText(QStringLiteral("01.02.2020"));
@@ -194,13 +199,16 @@ TEST_F(Events, ValuesSetWhilePagesAreBuiltOrAProjectIsReadMarkNothing)
     field("ТЛДа").setChecked(false);
     EXPECT_FALSE(doc->modified());
     EXPECT_EQ(caption, QString());
-    EXPECT_EQ(xmlReads, 0); // the XML parameters wait for the end of loading
+    EXPECT_EQ(xml.XmlFilePrefix, "прежний"); // the XML parameters wait for the end of loading
     doc->setLoading(false);
 
-    // Typed by the user into the widget.
-    QTest::keyClicks(widget("ТЛТекст"), QStringLiteral("ab"));
+    // Typed by the user into the widget: read again at each key.
+    for (const char* typed : {"a", "b"}) {
+        xml.XmlFilePrefix = QStringLiteral("прежний");
+        QTest::keyClicks(widget("ТЛТекст"), QString::fromLatin1(typed));
+        EXPECT_EQ(xml, project::XmlFileParameters{}) << typed;
+    }
     EXPECT_TRUE(doc->modified());
-    EXPECT_EQ(xmlReads, 2);
 }
 
 TEST_F(Events, LeavingATextFieldTidiesIt)

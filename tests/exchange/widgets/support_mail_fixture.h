@@ -10,7 +10,7 @@
 #include "frame/settings_keys.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
-#include "project/migration_fields.h"
+#include "project/project_fields.h"
 #include "project/project_file.h"
 #include "support/installation_file.h"
 #include "support/smtp_server.h"

@@ -6,7 +6,7 @@
 #include "nested-editor/nested_record.h"
 #include "nested-editor/records/opened_record.h"
 #include "nested-editor/records/record_save.h"
-#include "project/migration_fields.h"
+#include "project/record_text.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>

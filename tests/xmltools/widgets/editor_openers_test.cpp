@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/text_codec.h"
-#include "project/migration_fields.h"
+#include "project/project_fields.h"
 #include "settings/editor_links.h"
 #include "support/screenshot.h"
 #include "support/texts.h"

@@ -5,6 +5,7 @@
 #include "coordinate-import/widgets/frm_xml_dial.h"
 #include "drawing/point_numbering.h"
 #include "editor/fields/table_rounding.h"
+#include "editor/pages/page_services.h"
 #include "editor/pages/section_pages.h"
 #include "frame/commands.h"
 #include "frame/program_window.h"
@@ -79,7 +80,7 @@ void registerServices()
         [](int code) { editor::fields::округлениеТаблиц(document::document(), code); });
     landImportHook() = importLand;
     frame::registerCommand(QStringLiteral("ImpXML"),
-                           [] { ImportCadastralExtract(frame::programWindow().shownPages(), platform::prompts()); });
+                           [] { ImportCadastralExtract(editor::pages::programPages(), platform::prompts()); });
 }
 
 } // namespace kvx::import_extracts::widgets

@@ -57,8 +57,6 @@ void joinCellEditing(CellEditing& editing, editor::fields::FieldActions& actions
     s.statusText = parts.status;
     s.refreshCaption = parts.refreshCaption;
     s.nestedEditor = parts.nestedEditor;
-    // One line width for the whole program.
-    s.lineWidthText = []() -> QString& { return editor::fields::cellEditing().LineWidthText(); };
     auto source = std::make_shared<RecordClassifierSource>(record);
     s.findComboEntry = [&record, source](QComboBox* combo, const QString& caption, const QString& classifier) {
         settings::FindComboEntry(combo, caption, classifier, record.parameters().filtrDoc, source.get());
@@ -81,8 +79,6 @@ void joinCellEditing(CellEditing& editing, editor::fields::FieldActions& actions
     };
     s.pickRasterFile = [&actions](const QString& current) { return actions.PickRasterFile(current, true); };
     s.pickFolderSetting = [&actions](const QString& current) { return actions.PickFolderSetting(current, false, -1); };
-    actions.services().rasterFolder = editor::fields::fieldActions().services().rasterFolder;
-    actions.services().templateFolder = editor::fields::fieldActions().services().templateFolder;
 
     // The next nesting level: the window's own edit command, titled by its selected tab, and
     // the details copy's chosen entry.
