@@ -8,9 +8,13 @@
 namespace kvx::address {
 namespace {
 
+// The list a pair of a shared level belongs to.
+enum class In { Both, CheckList, WordList };
+
 struct Pair {
     const char16_t* shortForm;
     const char16_t* fullForm;
+    In in = In::Both;
 };
 
 const Pair Check1[] = {
@@ -102,9 +106,12 @@ const Pair Check5[] = {
     {u"жилзона", u"Жилая зона"},
     {u"массив", u"Массив"},
 };
-const Pair Check6[] = {
+// Level 6, one table for both lists: the type-check list writes "аллея" in lower case and ends
+// with the two spellings of "днп".
+const Pair Level6[] = {
     {u"ул", u"Улица"},
-    {u"аллея", u"Аллея"},
+    {u"аллея", u"Аллея", In::CheckList},
+    {u"Аллея", u"Аллея", In::WordList},
     {u"б-р", u"Бульвар"},
     {u"въезд", u"Въезд"},
     {u"дор", u"Дорога"},
@@ -192,8 +199,8 @@ const Pair Check6[] = {
     {u"бугор", u"Бугор"},
     {u"протока", u"Протока"},
     {u"зона", u"Зона"},
-    {u"днп", u"Дачное некоммерческое партнёрство"},
-    {u"днп", u"Дачное некоммерческое партнерство"},
+    {u"днп", u"Дачное некоммерческое партнёрство", In::CheckList},
+    {u"днп", u"Дачное некоммерческое партнерство", In::CheckList},
 };
 const Pair Check7[] = {
     {u"д", u"Дом"},
@@ -243,97 +250,6 @@ const Pair Words2[] = {
     {u"Массив", u"Массив"},
     {u"п", u"Поселок"},
 };
-const Pair Words6[] = {
-    {u"ул", u"Улица"},
-    {u"Аллея", u"Аллея"},
-    {u"б-р", u"Бульвар"},
-    {u"въезд", u"Въезд"},
-    {u"дор", u"Дорога"},
-    {u"жт", u"Животноводческая точка"},
-    {u"заезд", u"Заезд"},
-    {u"кв-л", u"Квартал"},
-    {u"км", u"Километр"},
-    {u"кольцо", u"Кольцо"},
-    {u"линия", u"Линия"},
-    {u"наб", u"Набережная"},
-    {u"остров", u"Остров"},
-    {u"парк", u"Парк"},
-    {u"пер", u"Переулок"},
-    {u"переезд", u"Переезд"},
-    {u"пл", u"Площадь"},
-    {u"пл-ка", u"Площадка"},
-    {u"проезд", u"Проезд"},
-    {u"пр-кт", u"Проспект"},
-    {u"просек", u"Просек"},
-    {u"проселок", u"Проселок"},
-    {u"проулок", u"Проулок"},
-    {u"сад", u"Сад"},
-    {u"сквер", u"Сквер"},
-    {u"стр", u"Строение"},
-    {u"тер", u"Территория"},
-    {u"тракт", u"Тракт"},
-    {u"туп", u"Тупик"},
-    {u"уч-к", u"Участок"},
-    {u"ш", u"Шоссе"},
-    {u"аал", u"Аал"},
-    {u"аул", u"Аул"},
-    {u"высел", u"Выселки(ок)"},
-    {u"высел", u"Выселки"},
-    {u"высел", u"Выселок"},
-    {u"городок", u"Городок"},
-    {u"д", u"Деревня"},
-    {u"ж/д_будка", u"Железнодорожная будка"},
-    {u"ж/д_будка", u"ж/д будка"},
-    {u"ж/д_казарм", u"Железнодорожная казарма"},
-    {u"ж/д_казарм", u"ж/д казарма"},
-    {u"ж/д_оп", u"ж/д остановочный (обгонный) пункт"},
-    {u"ж/д_оп", u"ж/д остановочный пункт"},
-    {u"ж/д_оп", u"ж/д обгонный пункт"},
-    {u"ж/д_пост", u"Железнодорожный пост"},
-    {u"ж/д_пост", u"ж/д пост"},
-    {u"ж/д_рзд", u"Железнодорожный разъезд"},
-    {u"ж/д_рзд", u"ж/д разъезд"},
-    {u"ж/д_ст", u"Железнодорожная станция"},
-    {u"ж/д_ст", u"ж/д станция"},
-    {u"казарма", u"Казарма"},
-    {u"м", u"Местечко"},
-    {u"мкр", u"Микрорайон"},
-    {u"нп", u"Населенный пункт"},
-    {u"платф", u"Платформа"},
-    {u"п", u"Поселок"},
-    {u"п/о", u"Почтовое отделение"},
-    {u"п/р", u"Планировочный район"},
-    {u"п/ст", u"Поселок и(при) станция(и)"},
-    {u"п/ст", u"Поселок и станция"},
-    {u"п/ст", u"Поселок при станции"},
-    {u"полустанок", u"Полустанок"},
-    {u"починок", u"Починок"},
-    {u"рзд", u"Разъезд"},
-    {u"с", u"Село"},
-    {u"сл", u"Слобода"},
-    {u"ст", u"Станция"},
-    {u"х", u"Хутор"},
-    {u"ж/д_платф", u"Железнодорожная платформа"},
-    {u"ж/д_платф", u"ж/д платформа"},
-    {u"арбан", u"Арбан"},
-    {u"спуск", u"Спуск"},
-    {u"канал", u"Канал"},
-    {u"гск", u"Гаражно-строительный кооператив"},
-    {u"снт", u"Садовое некоммерческое товарищество"},
-    {u"лпх", u"Леспромхоз"},
-    {u"проток", u"Проток"},
-    {u"коса", u"Коса"},
-    {u"вал", u"Вал"},
-    {u"ферма", u"Ферма"},
-    {u"мост", u"Мост"},
-    {u"ряды", u"Ряды"},
-    {u"а/я", u"Абонентский ящик"},
-    {u"берег", u"Берег"},
-    {u"просека", u"Просека"},
-    {u"бугор", u"Бугор"},
-    {u"протока", u"Протока"},
-    {u"зона", u"Зона"},
-};
 const Pair Words9[] = {
     {u"строен", u"Строение"},
     {u"корп", u"Корпус"},
@@ -347,23 +263,25 @@ const Pair Words10[] = {
     {u"пом", u"помещение"},
 };
 
-// Levels 3, 4, 5, 7 and 8 of the recognition list are those of the type-check list.
+// Levels 3, 4, 5, 7 and 8 of the recognition list are those of the type-check list; level 6 is
+// one table for both.
 const std::span<const Pair> CheckLevels[11] = {
-    {}, Check1, Check2, Check3, Check4, Check5, Check6, Check7, Check8, Check9, Check10,
+    {}, Check1, Check2, Check3, Check4, Check5, Level6, Check7, Check8, Check9, Check10,
 };
 const std::span<const Pair> WordLevels[11] = {
-    {}, Words1, Words2, Check3, Check4, Check5, Words6, Check7, Check8, Words9, Words10,
+    {}, Words1, Words2, Check3, Check4, Check5, Level6, Check7, Check8, Words9, Words10,
 };
 
-void fill(std::array<QStringList, 11>& list, const std::span<const Pair> (&levels)[11])
+// Fills a list from its levels, without the pairs that belong to the `other` list only.
+void fill(std::array<QStringList, 11>& list, const std::span<const Pair> (&levels)[11], In other)
 {
     list[0].clear();
     for (size_t level = 1; level < 11; ++level) {
         QStringList entry;
         entry.reserve(qsizetype(levels[level].size() * 2));
-        for (const Pair& p : levels[level]) {
-            entry << QString::fromUtf16(p.shortForm) << QString::fromUtf16(p.fullForm);
-        }
+        for (const Pair& p : levels[level])
+            if (p.in != other)
+                entry << QString::fromUtf16(p.shortForm) << QString::fromUtf16(p.fullForm);
         list[level] = entry;
     }
 }
@@ -372,12 +290,12 @@ void fill(std::array<QStringList, 11>& list, const std::span<const Pair> (&level
 
 void FillAddressDialogTypes()
 {
-    fill(frame::AddressTypeLists().AddressDialogTypes, CheckLevels);
+    fill(frame::AddressTypeLists().AddressDialogTypes, CheckLevels, In::WordList);
 }
 
 void FillAddressTypeWords()
 {
-    fill(frame::AddressTypeLists().AddressTypeWords, WordLevels);
+    fill(frame::AddressTypeLists().AddressTypeWords, WordLevels, In::CheckList);
 }
 
 const frame::AddressTypeListTables& addressTypeLists()

@@ -2,6 +2,7 @@
 
 #include "definitions/definition_store.h"
 #include "document/document.h"
+#include "document/pick_lists.h"
 #include "frame/file_paths.h"
 #include "frame/text_normalisation.h"
 #include "platform/files.h"
@@ -140,19 +141,17 @@ void ОткрытьСпискиТаблиц(const definitions::DefinitionStore& 
     }
     if (!lists)
         return;
+    QList<document::ColumnListItem> items;
     for (const QString& line : file.lines) {
         QStringView rest(line);
         const std::optional<QString> section = takeLeadingField(rest);
         const std::optional<QString> table = section ? takeLeadingField(rest) : std::nullopt;
         const std::optional<QString> column = table ? takeLeadingField(rest) : std::nullopt;
         const std::optional<QString> value = column ? lastField(rest) : std::nullopt;
-        if (!value)
-            continue;
-        const int t = columnRowOf(d, *table, *column);
-        const QString v = frame::trimSpaces(*value);
-        if (t >= 0 && lists->exists(t) && !lists->items(t).contains(v))
-            lists->addItem(t, v);
+        if (value)
+            items.append({columnRowOf(d, *table, *column), *value});
     }
+    document::addPickListItems(*lists, items);
 }
 
 void ОткрытьСпискиТаблиц()

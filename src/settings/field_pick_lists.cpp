@@ -2,6 +2,7 @@
 
 #include "definitions/definition_store.h"
 #include "document/document.h"
+#include "document/pick_lists.h"
 #include "frame/text_normalisation.h"
 #include "settings/editor_links.h"
 #include "settings/lists/list_files.h"
@@ -107,7 +108,6 @@ void СохранитьСписки()
 void ОткрытьСписки(document::Document& doc, bool oneSection, int section)
 {
     const definitions::DefinitionStore& d = doc.definitions();
-    const document::SectionCopyTables& copies = doc.sectionCopies();
     const ListFileContent file = readListFile(pickListFilePath(d.SchemaVersionCode));
     switch (file.state) {
     case ListFileContent::State::Missing: ЗаполнитьСпискиПоУмолчанию(); return;
@@ -116,26 +116,11 @@ void ОткрытьСписки(document::Document& doc, bool oneSection, int se
     case ListFileContent::State::Good: break;
     }
 
-    for (const QString& line : file.lines) {
-        const std::optional<PickListLine> k = cutPickListLine(line);
-        if (!k)
-            continue;
-        const int s = d.НомерРаздела(k->section);
-        const int row = d.НомерЗакладки(k->field);
-        if (s < 0 || row < 0)
-            continue;
-        if (oneSection) {
-            if (section < 0 || s != section)
-                continue;
-            const int last = copies.copyCount(s);
-            if (last >= 1)
-                doc.Элемент(elementCode(last, row)).addItem(k->item);
-            continue;
-        }
-        for (int c = 1; c <= copies.copyCount(s); ++c)
-            if (copies.added(s, c))
-                doc.Элемент(elementCode(c, row)).addItem(k->item);
-    }
+    QList<document::FieldListItem> items;
+    for (const QString& line : file.lines)
+        if (const std::optional<PickListLine> k = cutPickListLine(line))
+            items.append({d.НомерРаздела(k->section), d.НомерЗакладки(k->field), k->item});
+    document::addPickListItems(doc, items, oneSection, section);
 }
 
 void ОткрытьСписки(bool oneSection, int section)

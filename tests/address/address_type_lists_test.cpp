@@ -2,6 +2,8 @@
 
 #include "frame/text_normalisation.h"
 
+#include <QCryptographicHash>
+
 #include <gtest/gtest.h>
 
 using namespace kvx;
@@ -80,6 +82,35 @@ TEST_F(AddressTypeListsTest, FullFormsOfTheTypeCheckList)
     };
     for (const Case& c : cases)
         EXPECT_EQ(frame::LookupListEntry(QString::fromUtf8(c.word), c.level), QString::fromUtf8(c.full)) << c.word;
+}
+
+// Every pair of both lists in its place, level by level: the SHA-1 of a level's entries joined
+// by line feeds.
+TEST_F(AddressTypeListsTest, EveryLevelHoldsTheSameEntries)
+{
+    const auto digest = [](const QStringList& entries) {
+        return QCryptographicHash::hash(entries.join(u'\n').toUtf8(), QCryptographicHash::Sha1).toHex();
+    };
+    const char* const checkDigests[11] = {
+        "da39a3ee5e6b4b0d3255bfef95601890afd80709", "88f5fbe629985b397abf994b2a3ae2aaf1b5cb2c",
+        "d112f646f6e1f25fa294278589f858f6ba229328", "31b42d264bcbc0bfdb332b4e7a991967662d305c",
+        "39b2589d68cf45a05c25af57bbf88ecf2af86105", "7579fb5fd8efb5c11e4bf492584883857d48f27f",
+        "87326642d4a2e20a9bec78c3279b2022bbc62d1f", "08bfe3b8afd20f14f8540ff44b17f9632f67f55a",
+        "545fec9d37e8f9d74088564cda87c62775c52882", "0f2820b758df9ce4fb705333568590cad39433d6",
+        "4a90a5ff6c4e762dd73dd27d9e6d1e603a6811a8",
+    };
+    const char* const wordDigests[11] = {
+        "da39a3ee5e6b4b0d3255bfef95601890afd80709", "c5f2ac54792be18186b07f719c28af374b853bbe",
+        "3a6b3c8159b5ce1c354392b4b57c37c5dd04aa78", "31b42d264bcbc0bfdb332b4e7a991967662d305c",
+        "39b2589d68cf45a05c25af57bbf88ecf2af86105", "7579fb5fd8efb5c11e4bf492584883857d48f27f",
+        "2f4c1da894fa0bedcbf37f999da9e651a2307e06", "08bfe3b8afd20f14f8540ff44b17f9632f67f55a",
+        "545fec9d37e8f9d74088564cda87c62775c52882", "cec2fb27d25caa3065ca86389e46154756acd304",
+        "56d316e19d662dc7cf9d2c89962af44305b904fd",
+    };
+    for (size_t level = 0; level <= 10; ++level) {
+        EXPECT_EQ(digest(check[level]), checkDigests[level]) << level;
+        EXPECT_EQ(digest(words[level]), wordDigests[level]) << level;
+    }
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "document/document.h"
 #include "editor/fields/cell_editing.h"
 #include "editor/fields/field_actions.h"
-#include "frame/program_window.h"
 #include "import/extracts/land_frame.h"
 #include "import/extracts/passport_import.h"
 #include "import/extracts/widgets/extract_command.h"
@@ -18,8 +17,6 @@
 #include "project/project_file.h"
 #include "settings/editor_links.h"
 #include "support/hook_slots.h"
-#include "viewer/widgets/frm_view.h"
-#include "viewer/widgets/view_command.h"
 #include "xmlexport/zip_package.h"
 #include "xmltools/document_commands.h"
 
@@ -83,8 +80,6 @@ TEST_F(HookSlots, EverySlotIsFilledOrWaitsForANamedSubsystem)
     check("CellEditingServices", cells);
     check("FieldActionServices", actions);
     check("PrintDialogServices", printing::printDialogServices());
-    viewer::ViewerHost viewer = viewer::hostOf(frame::programWindow());
-    check("ViewerHost", viewer);
     import_extracts::CopyActions copies = import_extracts::widgets::pageCopyActions(w.pages());
     check("CopyActions", copies);
     // The land dialogs hold the run's options by reference: their hooks one by one.

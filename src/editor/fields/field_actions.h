@@ -175,6 +175,9 @@ public:
     void ВставитьСИМВ(const QString& symbol);
     int ChosenSymbolIndex = 0;
 
+    // A modal dialog of these actions: exec, or the services' runDialog when a test gives one.
+    void runDialog(QDialog& dialog);
+
 private:
     struct Tab {
         QString tag;
@@ -190,7 +193,6 @@ private:
     // character in its name, present on disk (else `missingText`).
     bool usablePickedFile(const QString& path, const QString& noFileText, const QString& missingText) const;
     void markModified();
-    void runDialog(QDialog& dialog);
     void chooseTemplate(int code, const QString& text0);
     void editRecord(int code, int copy);
     void openTemplateFile(const QString& name, bool newWindow);

@@ -643,8 +643,7 @@ void handleGridKeys(document::FlexGrid& grid, int& keyCode, int shift, const Gri
     const int cols = grid.cols();
     if (keyCode == KeyEnter) {
         if (grid.row() == grid.rows() - 1 && grid.col() == cols - 1) {
-            if (commands.appendRow)
-                commands.appendRow();
+            commands.appendRow();
         } else if (grid.col() == cols - 1) {
             grid.setRow(grid.row() + 1);
             grid.setCol(1);
@@ -654,18 +653,15 @@ void handleGridKeys(document::FlexGrid& grid, int& keyCode, int shift, const Gri
     }
     if (keyCode == KeyDelete && !grid.selection().isSingleCell()) {
         keyCode = 0;
-        if (commands.deleteRows)
-            commands.deleteRows(true);
+        commands.deleteRows(true);
     }
     if (keyCode == KeyDelete && shift == ShiftKey) {
         keyCode = 0;
-        if (commands.deleteRows)
-            commands.deleteRows(false);
+        commands.deleteRows(false);
     }
     if (keyCode == KeyInsert) {
         keyCode = 0;
-        if (commands.insertRows)
-            commands.insertRows();
+        commands.insertRows();
     }
 }
 

@@ -129,7 +129,7 @@ private:
 // The keys of a table, for both editors: Enter moves like a typewriter (the next column, or
 // column 1 of the next row) and after the last cell appends a row; Delete on a selection of
 // several cells clears them, Shift+Delete deletes, Insert with any modifier inserts. The keys
-// it takes are set to 0; no events are let through meanwhile.
+// it takes are set to 0; no events are let through meanwhile. Each editor gives all three.
 struct GridKeyCommands {
     std::function<void()> appendRow;
     std::function<void(bool clearOnly)> deleteRows;

@@ -119,12 +119,10 @@ void UnhookFormWheel(QWidget* window)
 void HookViewWheel(QWidget* window, std::function<void()> zoomIn, std::function<void()> zoomOut)
 {
     hook(window, [in = std::move(zoomIn), out = std::move(zoomOut)](int direction) {
-        if (direction == -1) {
-            if (out)
-                out();
-        } else if (in) {
+        if (direction == -1)
+            out();
+        else
             in();
-        }
     });
 }
 

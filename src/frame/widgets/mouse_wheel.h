@@ -49,7 +49,7 @@ void FormWheel(WheelTarget& target, int direction);
 void HookFormWheel(QWidget* window, WheelTarget* target);  // the main window
 void HookMultiWheel(QWidget* window, WheelTarget* target); // a nested-record editor
 void UnhookFormWheel(QWidget* window);
-// The viewer: toward the user zooms out, away from him zooms in.
+// The viewer: toward the user zooms out, away from him zooms in (both given).
 void HookViewWheel(QWidget* window, std::function<void()> zoomIn, std::function<void()> zoomOut);
 void UnhookViewWheel(QWidget* window);
 

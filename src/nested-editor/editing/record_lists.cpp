@@ -1,6 +1,7 @@
 #include "nested-editor/editing/record_files.h"
 
 #include "document/document.h"
+#include "document/pick_lists.h"
 #include "frame/file_paths.h"
 #include "frame/list_files.h"
 #include "frame/names.h"
@@ -160,12 +161,10 @@ void СохранитьСпискиТаблиц(NestedRecord& record, const fram
 void ОткрытьСписки(NestedRecord& record, bool oneSection, int s)
 {
     const std::optional<QStringList> lines = listLines(record, comboListFilePath(), ЗаполнитьСпискиПоУмолчанию);
-    if (!lines || (oneSection && s < 0))
+    if (!lines)
         return;
-    document::Document& doc = record.document();
-    const document::SectionCopyTables& copies = doc.sectionCopies();
     RowFinder rows(record);
-    QHash<int, QStringList> added; // by element code, in file order
+    QList<document::FieldListItem> items;
     for (const QString& line : *lines) {
         QStringView rest(line);
         const std::optional<QString> key = frame::takeLeadingField(rest);
@@ -174,30 +173,9 @@ void ОткрытьСписки(NestedRecord& record, bool oneSection, int s)
         if (!item)
             continue;
         const auto [section, row] = rows.find(*key, *id);
-        if (row < 0 || (oneSection && section != s))
-            continue;
-        const auto add = [&, row = row](int copy) { added[elementCode(copy, row)].append(*item); };
-        if (oneSection) {
-            if (copies.copyCount(s) >= 1)
-                add(copies.copyCount(s));
-            continue;
-        }
-        for (int c = 1; c <= copies.copyCount(section); ++c)
-            if (copies.added(section, c))
-                add(c);
+        items.append({section, row, *item});
     }
-    // Each combo takes its items at once: a list shown on a page is filled once, not per item.
-    for (auto it = added.cbegin(); it != added.cend(); ++it) {
-        const document::ElementHandle combo = doc.Элемент(it.key());
-        if (!isCombo(combo))
-            continue;
-        if (combo.listIndex() < 0) {
-            combo.setItems(combo.items() + it.value());
-            continue;
-        }
-        for (const QString& item : it.value()) // keeps the item chosen
-            combo.addItem(item);
-    }
+    document::addPickListItems(record.document(), items, oneSection, s);
 }
 
 void ОткрытьСпискиТаблиц(NestedRecord& record, frame::ColumnListEditors* lists)
@@ -206,7 +184,7 @@ void ОткрытьСпискиТаблиц(NestedRecord& record, frame::ColumnL
     if (!lines || !lists)
         return;
     RowFinder rows(record);
-    QHash<int, QSet<QString>> held; // the items of each list, read once
+    QList<document::ColumnListItem> items;
     for (const QString& line : *lines) {
         QStringView rest(line);
         const std::optional<QString> key = frame::takeLeadingField(rest);
@@ -218,22 +196,9 @@ void ОткрытьСпискиТаблиц(NestedRecord& record, frame::ColumnL
         const int r = rows.find(*key, *table).second;
         const int number = r >= 0 ? record.НомерГрафы(*table, *column) : 0;
         const int first = r >= 0 ? record.iItM().value(r, -1) : -1;
-        if (number < 1 || first < 0)
-            continue;
-        const int j = first + number - 1;
-        if (!lists->exists(j))
-            continue;
-        auto list = held.find(j);
-        if (list == held.end()) {
-            const QStringList items = lists->items(j);
-            list = held.insert(j, QSet<QString>(items.begin(), items.end()));
-        }
-        const QString v = frame::trimSpaces(*item);
-        if (!list->contains(v)) {
-            list->insert(v);
-            lists->addItem(j, v);
-        }
+        items.append({number >= 1 && first >= 0 ? first + number - 1 : -1, *item});
     }
+    document::addPickListItems(*lists, items);
 }
 
 } // namespace kvx::nested_editor::editing

@@ -1,9 +1,12 @@
 #include "viewer/widgets/frm_view.h"
 
+#include "definitions/definition_store.h"
+#include "document/document.h"
 #include "document/raster_record.h"
 #include "document/raster_registration.h"
 #include "frame/array_bounds.h"
 #include "frame/numbers.h"
+#include "frame/program_window.h"
 #include "frame/style_vocabularies.h"
 #include "frame/user_paths.h"
 #include "frame/widgets/mouse_wheel.h"
@@ -72,6 +75,20 @@ int buttonsOf(Qt::MouseButtons b)
     return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
 }
 
+// Restyles of the section's drawing may be written back into its tables.
+bool drawingEditable(int section)
+{
+    return document::document().definitions().SectionHasDrawing.value(section, false);
+}
+
+// "МППечСокКадНомера" is ticked.
+bool shortNumbersTicked()
+{
+    document::Document& doc = document::document();
+    const int row = doc.definitions().НомерЗакладки(QStringLiteral("МППечСокКадНомера"));
+    return row >= 0 && doc.Элемент(row, 0).checked();
+}
+
 } // namespace
 
 ViewerBackups& viewerBackups()
@@ -116,8 +133,8 @@ void ViewerPicture::mouseReleaseEvent(QMouseEvent* e)
 
 // ---- frmView ----------------------------------------------------------------------------
 
-frmView::frmView(ViewerHost host, drawing::DrawingData& data, QWidget* parent)
-    : QDialog(parent), host_(std::move(host)), data_(data), surface_(frame::twipsPerPixelX(), frame::twipsPerPixelY())
+frmView::frmView(frame::ProgramWindow& window, drawing::DrawingData& data, QWidget* parent)
+    : QDialog(parent), window_(window), data_(data), surface_(frame::twipsPerPixelX(), frame::twipsPerPixelY())
 {
     setObjectName(QStringLiteral("frmView"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
@@ -127,6 +144,12 @@ frmView::frmView(ViewerHost host, drawing::DrawingData& data, QWidget* parent)
 }
 
 frmView::~frmView() = default;
+
+void frmView::markProjectModified()
+{
+    document::document().setModified(true);
+    window_.refreshCaption();
+}
 
 void frmView::buildControls()
 {
@@ -252,7 +275,7 @@ bool frmView::Form_Load()
     for (QComboBox* c : icm1_)
         c->setCurrentIndex(0);
     ShowSelectionStyle();
-    if (!(host_.drawingEditable && host_.drawingEditable(data_.ViewerSection)))
+    if (!drawingEditable(data_.ViewerSection))
         for (QComboBox* c : icm1_)
             c->setEnabled(false);
 
@@ -301,8 +324,7 @@ bool frmView::Form_Load()
                 }
                 // The plan is still worth seeing without its raster.
                 document::ClearRasterRecord(data_.ViewerSection, data_.ViewerCopy);
-                if (host_.projectModified)
-                    host_.projectModified();
+                markProjectModified();
                 key(QStringLiteral("keyClose"))->setEnabled(false);
             }
         } else {
@@ -335,8 +357,7 @@ bool frmView::loadPicture(int& error, QString& description)
 
 void frmView::ЗаголовокОкна()
 {
-    setWindowTitle(
-        viewerCaption(host_.tabCaption ? host_.tabCaption() : QString(), data_.ViewerModified, data_.ViewerRasterMode));
+    setWindowTitle(viewerCaption(window_.tabCaption(), data_.ViewerModified, data_.ViewerRasterMode));
 }
 
 void frmView::resizeEvent(QResizeEvent* event)
@@ -496,7 +517,7 @@ void frmView::ShowSelectionStyle()
         a->setEnabled(false);
         a->setChecked(false);
     }
-    const bool editable = WholeDrawingShown && host_.drawingEditable && host_.drawingEditable(data_.ViewerSection);
+    const bool editable = WholeDrawingShown && drawingEditable(data_.ViewerSection);
     if (const PickedLine line = pickedLine(); line.style) {
         if (line.connection) {
             QAction* metr = key(QStringLiteral("keyMetr"));
@@ -631,7 +652,7 @@ void frmView::DrawViewerContents()
     in.ViewerLoaded = ViewerLoaded;
     in.WholeDrawingShown = WholeDrawingShown;
     in.labelsShown = key(QStringLiteral("keyABC"))->isChecked();
-    in.shortNumbers = host_.shortNumbers && host_.shortNumbers();
+    in.shortNumbers = shortNumbersTicked();
     in.ZoomFactor = ZoomFactor;
     in.HS1 = stateOf(hs1_);
     in.VS1 = stateOf(vs1_);
@@ -720,8 +741,7 @@ void frmView::registrationClick(double h, double v)
         if (refusal == document::RegistrationRefusal::None) {
             data_.ViewerRasterMode = false;
             document::ComputeRasterRegistration(*r);
-            if (host_.projectModified)
-                host_.projectModified();
+            markProjectModified();
             key(QStringLiteral("keyABC"))->setEnabled(true);
             key(QStringLiteral("keyClose"))->setEnabled(true);
             SB2(3)->setText(QStringLiteral("Готово."));
@@ -812,8 +832,7 @@ void frmView::deleteRaster()
             return;
         document::ClearRasterRecord(data_.ViewerSection, data_.ViewerCopy);
         // The project changed, not the drawing: ViewerModified stays as it was.
-        if (host_.projectModified)
-            host_.projectModified();
+        markProjectModified();
         ОбновитьЧертеж();
     } else if (!WholeDrawingShown) {
         prompts.warning(QStringLiteral("Выделен лист чертежа, поэтому функция удаления растра не выполнима. "

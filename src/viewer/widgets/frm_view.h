@@ -33,15 +33,11 @@ class QLabel;
 class QScrollBar;
 class QToolBar;
 
-namespace kvx::viewer {
+namespace kvx::frame {
+class ProgramWindow;
+}
 
-// What the window asks of the program around it.
-struct ViewerHost {
-    std::function<QString()> tabCaption;              // of the main window's selected tab
-    std::function<bool(int section)> drawingEditable; // restyles of the section may be written back
-    std::function<bool()> shortNumbers;               // "МППечСокКадНомера" is ticked
-    std::function<void()> projectModified;            // marks the project modified, with its caption
-};
+namespace kvx::viewer {
 
 // The copies of the drawing arrays the sheet list works from.
 struct ViewerBackups {
@@ -70,7 +66,10 @@ private:
 class frmView final : public QDialog, public ViewerState {
     Q_OBJECT
 public:
-    explicit frmView(ViewerHost host, drawing::DrawingData& data = drawing::drawingData(), QWidget* parent = nullptr);
+    // `window`: the main window, whose tab caption the title shows and whose caption marks the
+    // project modified.
+    explicit frmView(frame::ProgramWindow& window, drawing::DrawingData& data = drawing::drawingData(),
+                     QWidget* parent = nullptr);
     ~frmView() override;
 
     // Loading, in its order. False when it closed the window (a drawing that cannot be scaled,
@@ -124,6 +123,8 @@ private:
     void buildControls();
     void Form_Resize();
     void Form_Unload();
+    // The project changed (a raster registered or dropped): its mark and the main caption.
+    void markProjectModified();
     bool Form_KeyDown(int key);
     bool Form_KeyPress(const QString& text);
     void FillSheetList();
@@ -155,7 +156,7 @@ private:
     bool loadPicture(int& error, QString& description);
     void placeFrame1();
 
-    ViewerHost host_;
+    frame::ProgramWindow& window_;
     drawing::DrawingData& data_;
     PlanDrawing plan_;
     platform::PainterSurface surface_;

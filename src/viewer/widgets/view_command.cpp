@@ -10,28 +10,9 @@
 
 namespace kvx::viewer {
 
-ViewerHost hostOf(frame::ProgramWindow& window)
-{
-    ViewerHost host;
-    host.tabCaption = [&window] { return window.tabCaption(); };
-    host.drawingEditable = [](int section) {
-        return document::document().definitions().SectionHasDrawing.value(section, false);
-    };
-    host.shortNumbers = [] {
-        document::Document& doc = document::document();
-        const int row = doc.definitions().НомерЗакладки(QStringLiteral("МППечСокКадНомера"));
-        return row >= 0 && doc.Элемент(row, 0).checked();
-    };
-    host.projectModified = [&window] {
-        document::document().setModified(true);
-        window.refreshCaption();
-    };
-    return host;
-}
-
 void OpenViewer(frame::ProgramWindow& window, drawing::DrawingData& data)
 {
-    frmView view(hostOf(window), data, window.dialogParent());
+    frmView view(window, data, window.dialogParent());
     if (view.Form_Load())
         view.exec();
 }

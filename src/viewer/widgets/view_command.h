@@ -12,11 +12,6 @@ struct DrawingData;
 
 namespace kvx::viewer {
 
-struct ViewerHost;
-
-// What the viewer asks of the main window around it.
-ViewerHost hostOf(frame::ProgramWindow& window);
-
 // Run by the toolbar key "keyView" and by F5.
 void ViewSectionDrawing(frame::ProgramWindow& window);
 

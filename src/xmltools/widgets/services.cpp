@@ -33,10 +33,7 @@ void registerServices()
         const definitions::DefinitionStore& defs = pages ? pages->doc().definitions() : definitions::definitions();
         auto tabCaption = [pages](int tab) { return pages ? pages->TS1()->tabText(tab - 1) : QString(); };
         frmInsertXml dialog(sources, defs, tabCaption, QApplication::activeWindow());
-        if (actions.services().runDialog)
-            actions.services().runDialog(dialog);
-        else
-            dialog.exec();
+        actions.runDialog(dialog);
         return frame::DialogAccepted();
     };
     frame::protocolTextWindow() = [](const QString& path) {
