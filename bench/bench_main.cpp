@@ -19,6 +19,7 @@ QString tempRoot()
 int openProjectPeakMemory(const QString& path);
 int importDxfPeakMemory(const QString& path);
 int openInWindowPeakMemory(const QString& path);
+int importInWindowPeakMemory(const QString& argument);
 } // namespace kvx::bench
 
 namespace {
@@ -60,6 +61,9 @@ int main(int argc, char** argv)
     // BM_OpenProjectInWindowPeakMemory's child: one project opened through a fresh main window.
     if (argc == 2 && QByteArrayView(argv[1]).startsWith("--kvx-window-open-peak"))
         return kvx::bench::openInWindowPeakMemory(QString::fromLocal8Bit(argv[1] + 22).mid(1));
+    // BM_ImportDxfInWindow's child: one drawing imported through a fresh main window.
+    if (argc == 2 && QByteArrayView(argv[1]).startsWith("--kvx-window-import-peak"))
+        return kvx::bench::importInWindowPeakMemory(QString::fromLocal8Bit(argv[1] + 24).mid(1));
     // BM_ImportDxfPeakMemory's child: one drawing imported in a fresh process.
     if (argc == 2 && QByteArrayView(argv[1]).startsWith("--kvx-import-peak"))
         return kvx::bench::importDxfPeakMemory(QString::fromLocal8Bit(argv[1] + 17).mid(1));

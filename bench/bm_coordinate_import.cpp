@@ -229,7 +229,7 @@ namespace kvx::bench {
 
 // BM_ImportDxfPeakMemory's children (peak_memory.h): the second imports the file into the
 // plan's point table as the command does (the bytes read, the drawing read, the points
-// written, the list kept as the drawing's).
+// written).
 int importDxfPeakMemory(const QString& argument)
 {
     if (argument.startsWith(QStringLiteral("now="))) {
@@ -251,7 +251,6 @@ int importDxfPeakMemory(const QString& argument)
         // A million rows fill the table: no room for the empty rows between the figures.
         if (writeToPlan(project, list, QStringLiteral(".dxf"), false, false, false) < points || points == 0)
             return 1;
-        coordinate_import::keepImportList(list);
         std::printf("%ld\n", before.ru_maxrss);
         return 0;
     }

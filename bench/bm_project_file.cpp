@@ -13,6 +13,7 @@
 #include "platform/settings_store.h"
 #include "platform/text_codec.h"
 #include "project/project_file.h"
+#include "shown_window.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -61,21 +62,6 @@ PlanProject& largeProject(int points)
     if (!p)
         p = std::make_unique<PlanProject>(points);
     return *p;
-}
-
-// The main window offscreen as the program's tests start it: shown, the tips window off.
-mainwindow::Form1& shownWindow()
-{
-    static mainwindow::Form1* window = [] {
-        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"),
-                                      QStringLiteral("ShowOnStart"), QStringLiteral("0"));
-        app::registerProgramServices();
-        auto* w = new mainwindow::Form1;
-        w->show();
-        QApplication::processEvents();
-        return w;
-    }();
-    return *window;
 }
 
 // Ctrl+O's road in the window up to the first tab shown; false when the file did not open.
@@ -149,7 +135,7 @@ static void BM_OpenProjectInWindow(benchmark::State& state)
     PlanProject& p = largeProject(int(state.range(0)));
     if (!QFileInfo::exists(p.path))
         project::SaveProject(*p.doc, p.path);
-    mainwindow::Form1& window = shownWindow();
+    mainwindow::Form1& window = bench::shownWindow();
     for (auto _ : state)
         if (!openInWindow(window, p.path))
             state.SkipWithError("not opened");
@@ -198,7 +184,7 @@ int openProjectPeakMemory(const QString& argument)
 int openInWindowPeakMemory(const QString& argument)
 {
     if (argument.startsWith(QStringLiteral("now="))) {
-        mainwindow::Form1& window = shownWindow();
+        mainwindow::Form1& window = bench::shownWindow();
         rusage before{};
         getrusage(RUSAGE_SELF, &before);
         const bool opened = openInWindow(window, argument.mid(4));

@@ -29,6 +29,27 @@ inline int reportChildPeak(const QString& option, const QString& argument, int t
     return 0;
 }
 
+// The child's figures in KB: before and peak; empty when it failed.
+inline QStringList childPeakFigures(const QString& option, const QString& argument, int timeoutMs)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {option + u'=' + argument});
+    if (!child.waitForFinished(timeoutMs) || child.exitCode() != 0)
+        return {};
+    const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(u' ');
+    return figures.size() == 2 ? figures : QStringList();
+}
+
+// before_MB and peak_MB as counters of a state whose loop has run; false when the child failed.
+inline bool setPeakCounters(benchmark::State& state, const QStringList& figures)
+{
+    if (figures.size() != 2)
+        return false;
+    state.counters["before_MB"] = figures[0].toDouble() / 1024.0;
+    state.counters["peak_MB"] = figures[1].toDouble() / 1024.0;
+    return true;
+}
+
 // The benchmark's part: before_MB and peak_MB as counters; false (the state skipped with
 // `failure`) when the child failed.
 inline bool measureChildPeak(benchmark::State& state, const QString& option, const QString& argument, int timeoutMs,
@@ -36,19 +57,13 @@ inline bool measureChildPeak(benchmark::State& state, const QString& option, con
 {
     QStringList figures;
     for (auto _ : state) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {option + u'=' + argument});
-        if (!child.waitForFinished(timeoutMs) || child.exitCode() != 0) {
+        figures = childPeakFigures(option, argument, timeoutMs);
+        if (figures.isEmpty()) {
             state.SkipWithError(failure);
             return false;
         }
-        figures = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(u' ');
     }
-    if (figures.size() != 2)
-        return false;
-    state.counters["before_MB"] = figures[0].toDouble() / 1024.0;
-    state.counters["peak_MB"] = figures[1].toDouble() / 1024.0;
-    return true;
+    return setPeakCounters(state, figures);
 }
 
 } // namespace kvx::bench

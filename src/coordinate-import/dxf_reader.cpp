@@ -1,6 +1,7 @@
 #include "coordinate-import/dxf_reader.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -38,8 +39,13 @@ struct Entity {
 
 class Figures {
 public:
-    Figures(ImportPointList& list, const ReadContext& context) : list_(list), appender_(list, context) {}
+    // `going` is asked every 32,768 points of a figure (a polyline of a million vertices), as the
+    // reading asks it; once it says no, nothing more is taken.
+    Figures(ImportPointList& list, const ReadContext& context, std::function<bool()> going)
+        : list_(list), appender_(list, context), going_(std::move(going))
+    {}
     void reserve(size_t points) { appender_.reserve(points); }
+    bool stopped() const { return stopped_; }
 
     void entity(const Entity& e)
     {
@@ -77,6 +83,12 @@ private:
     // the rest.
     void point(const Entity& e, const Vertex* v, bool open)
     {
+        if (stopped_)
+            return;
+        if (++points_ % 32768 == 0 && going_ && !going_()) {
+            stopped_ = true;
+            return;
+        }
         if (v && v->x && v->y) {
             appender_.append(*v->x, *v->y, {}, 0, {}, {}, open);
             return;
@@ -89,6 +101,9 @@ private:
 
     ImportPointList& list_;
     PointAppender appender_;
+    std::function<bool()> going_;
+    int points_ = 0;
+    bool stopped_ = false;
     bool inPolyline_ = false;
     bool polylineOpen_ = false;
 };
@@ -179,21 +194,24 @@ DxfResult readDxf(QByteArrayView bytes, const ReadContext& context)
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     bytes = withoutTrailingBlankLines(bytes);
-    Figures figures(result.list, context);
+    LineCursor lines(bytes);
+    const auto going = [&] { return !context.progress || context.progress(lines.position(), bytes.size()); };
+    const auto cancelled = [&result] {
+        result.list = {};
+        result.list.cancelled = true;
+        return result;
+    };
+    Figures figures(result.list, context, going);
     // A vertex takes four lines at least.
     figures.reserve(size_t(bytes.count('\n') / 4));
 
     bool inSection = false, inEntities = false, ended = false;
     std::optional<Entity> entity;
     NumberReader number;
-    LineCursor lines(bytes);
     QByteArrayView codeLine, valueLine;
     for (int pairs = 1; !ended && lines.next(codeLine) && lines.next(valueLine); ++pairs) {
-        if (context.progress && pairs % 32768 == 0 && !context.progress(lines.position(), bytes.size())) {
-            result.list = {};
-            result.list.cancelled = true;
-            return result;
-        }
+        if (pairs % 32768 == 0 && !going())
+            return cancelled();
         bool ok = false;
         const int code = codeLine.trimmed().toInt(&ok);
         if (!ok)
@@ -203,6 +221,8 @@ DxfResult readDxf(QByteArrayView bytes, const ReadContext& context)
             if (entity) {
                 figures.entity(*entity);
                 entity.reset();
+                if (figures.stopped())
+                    return cancelled();
             }
             if (value == "EOF") {
                 ended = !inSection;

@@ -256,24 +256,39 @@ int writeImportedPoints(document::Document& doc, const ImportTarget& target, Imp
     }
     if (!going(4))
         return ImportCancelled;
-    if (!drawing::WritePointsToGrid(*grid, points, starts,
-                                    gridColumns(target.columns, styles, radius && target.columns.radius),
-                                    run.options.FromCurrentRow, run.options.EmptyRowAfterContour, false))
+    const drawing::PointGridColumns columns = gridColumns(target.columns, styles, radius && target.columns.radius);
+    // The rows are written, then rounded and numbered, all in steps; the table is shown once
+    // at the end.
+    const int rows =
+        std::max(grid->rows(), drawing::PointGridRowCount(*grid, points, starts, columns, run.options.FromCurrentRow,
+                                                          run.options.EmptyRowAfterContour));
+    const qint64 total = qint64(count) + std::max(rows - 1, 0);
+    const auto tell = [&run, total](qint64 done) {
+        if (run.writing)
+            run.writing(done, total);
+    };
+    const bool redraw = grid->redraw();
+    grid->setRedraw(false);
+    // Told, the rows go in steps; else at once, as a caller without a window wants them.
+    const int step = run.writing ? WriteStepRows : std::max(count, rows);
+    const bool written = drawing::WritePointsToGrid(
+        *grid, std::move(points), starts, columns, run.options.FromCurrentRow, run.options.EmptyRowAfterContour, false,
+        [&](int done, int) { tell(done); }, step);
+    if (written) {
+        starts.clear();
+        for (int first = 1; first < grid->rows(); first += step) {
+            const int last = std::min(grid->rows() - 1, first + step - 1);
+            if (run.roundRows)
+                run.roundRows(target.code, first, last);
+            document::NumberGridRows(*grid, doc, first, last);
+            tell(count + last);
+        }
+    }
+    grid->setRedraw(redraw);
+    if (!written)
         return -1;
-    if (run.roundTable)
-        run.roundTable(target.code);
-    document::NumberGridRows(*grid, doc);
     doc.setModified(true);
     return count;
-}
-
-void keepImportList(ImportPointList& list)
-{
-    drawing::DrawingData& data = drawing::drawingData();
-    data.DrawingPointArray = std::move(list.points);
-    data.ContourStartList = std::move(list.contourStarts);
-    list.points = {};
-    list.contourStarts = {};
 }
 
 drawing::PointArray programPointPool(document::Document& doc, const QString& sectionKey)

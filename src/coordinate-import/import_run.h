@@ -91,16 +91,24 @@ struct ImportRun {
     // The chosen styles: null when the styles dialog was not shown or not confirmed.
     const drawing::ImportedGeometryStyle* styles = nullptr;
     bool mifAutoNumberContours = false;
-    // The table's rounding to its columns' formats (the field editor's); none when empty.
-    std::function<void(int code)> roundTable;
+    // The table's rounding to its columns' formats (the field editor's), of its data rows
+    // firstRow .. lastRow; none when empty.
+    std::function<void(int code, int firstRow, int lastRow)> roundRows;
     // Told after each step before the table is written; may stop the run there.
     ImportProgress progress;
+    // Told as the table is written, rounded and numbered, in steps of WriteStepRows rows (done
+    // of total, the last time total): the write goes on to its end whatever the caller does,
+    // and nothing but the write may change the table meanwhile.
+    std::function<void(qint64 done, qint64 total)> writing;
 };
+inline constexpr int WriteStepRows = 5000;
 
 // Numbers, orders, styles and writes the list into the target's table, numbers its rows and
 // marks the project modified; the number of points imported. 0: the list was empty and
 // nothing changed. -1: the table cannot hold that many rows; the user was told, the table is
-// as it was. ImportCancelled: the progress was cancelled before the table was written.
+// as it was. ImportCancelled: the progress was cancelled before the table was written. The
+// write uses the list up: its points are let go as their rows are written, so a long list is
+// not held beside its rows.
 inline constexpr int ImportCancelled = -2;
 int writeImportedPoints(document::Document& doc, const ImportTarget& target, ImportPointList& list,
                         const ImportRun& run);
@@ -109,9 +117,6 @@ int writeImportedPoints(document::Document& doc, const ImportTarget& target, Imp
 // hold is refused before the user is asked anything about it.
 int importRowCount(document::Document& doc, const ImportTarget& target, ImportPointList& list,
                    const drawing::InsertionOptions& options, const QString& extension, bool mifAutoNumberContours);
-// The run's list stays the drawing's import list (DrawingPointArray, ContourStartList) until
-// the next import or drawing; it is moved there, not copied: a large file is held once.
-void keepImportList(ImportPointList& list);
 
 // The project's designated points as the figure readers' pool (ProgramPointArray gathered
 // from the tables first).

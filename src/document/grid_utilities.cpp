@@ -55,8 +55,15 @@ bool ExtendGridSelection(FlexGrid& grid, int rows, int cols)
 
 int NumberGridRows(FlexGrid& grid, Document& doc)
 {
+    return NumberGridRows(grid, doc, 1, grid.rows() - 1);
+}
+
+int NumberGridRows(FlexGrid& grid, Document& doc, int firstRow, int lastRow)
+{
     const int code = doc.ЭлементНомер(&grid);
-    for (int r = 1; r < grid.rows(); ++r) {
+    firstRow = std::max(firstRow, 1);
+    lastRow = std::min(lastRow, grid.rows() - 1);
+    for (int r = firstRow; r <= lastRow; ++r) {
         // Written from a buffer: a table of many rows is numbered without a text made per row.
         char digits[12];
         char16_t number[12];
@@ -80,7 +87,7 @@ int NumberGridRows(FlexGrid& grid, Document& doc)
         ++k;
         if (k >= grid.cols() || defs.ColumnKindCode.value(j).trimmed() != u"20")
             continue;
-        for (int r = 1; r < grid.rows(); ++r)
+        for (int r = firstRow; r <= lastRow; ++r)
             grid.setBackColor(r, k, RecordCellColour);
     }
     return code;

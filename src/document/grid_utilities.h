@@ -40,6 +40,8 @@ bool ExtendGridSelection(FlexGrid& grid, int rows, int cols);
 // code, -1 for a grid that is no field of `doc` (then only the numbers are written).
 int NumberGridRows(FlexGrid& grid, Document& doc);
 int NumberGridRows(FlexGrid& grid); // on the program's document
+// The same on the data rows firstRow .. lastRow alone (a long table numbered in steps).
+int NumberGridRows(FlexGrid& grid, Document& doc, int firstRow, int lastRow);
 
 // Numbers again every grid of `doc` whose last row does not carry its own number in column 0.
 void RenumberAllGrids(Document& doc);

@@ -5,12 +5,14 @@
 #include "document/grid_utilities.h"
 #include "document/style_cells.h"
 #include "frame/numbers.h"
+#include "platform/allocator.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -199,6 +201,14 @@ public:
         grid_->changeStyle(row, col, last.change); // as ApplyStyleLook gives the look
         lastStyled_ = {row, col};
     }
+    // The pending row written into the grid.
+    void flush()
+    {
+        if (!pending_.empty())
+            grid_->setRowTexts(row_, pending_);
+        pending_.clear();
+        kept_ = 0;
+    }
     // The last styled cell becomes the current one.
     void finish()
     {
@@ -233,13 +243,6 @@ private:
         if (kept_ == made_.size())
             made_.emplace_back();
         return made_[kept_++];
-    }
-    void flush()
-    {
-        if (!pending_.empty())
-            grid_->setRowTexts(row_, pending_);
-        pending_.clear();
-        kept_ = 0;
     }
 
     FlexGrid* grid_;
@@ -280,12 +283,20 @@ ContourMarks contourMarks(int pointCount, const ContourStarts& starts)
     return m;
 }
 
-void writePoints(RowCursor& rows, CellSink& sink, const PointArray& points, const ContourMarks& marks,
-                 const PointGridColumns& c, bool emptyRowAfterContour, bool useSourceText)
+// The list's points by their index.
+struct InOrder {
+    const PointArray& points;
+    const PointRecord& operator[](int i) const { return points[size_t(i)]; }
+};
+
+// Points first .. last - 1 of the list.
+template <typename Points>
+void writePoints(RowCursor& rows, CellSink& sink, const Points& points, const ContourMarks& marks,
+                 const PointGridColumns& c, bool emptyRowAfterContour, bool useSourceText, int first, int last)
 {
     const auto put = [&](int col, auto&& text) { sink.put(rows.row(), col, std::forward<decltype(text)>(text)); };
     const auto record = [&](int i, bool closing) {
-        const PointRecord& p = points[size_t(i)];
+        const PointRecord& p = points[i];
         rows.take();
         if (c.contour >= 1) {
             put(c.contour, p.ContourDesignation);
@@ -293,7 +304,7 @@ void writePoints(RowCursor& rows, CellSink& sink, const PointArray& points, cons
             if (i == 0) {
                 put(1, p.ContourDesignation);
                 rows.take();
-            } else if (p.ContourDesignation != points[size_t(i) - 1].ContourDesignation) {
+            } else if (p.ContourDesignation != points[i - 1].ContourDesignation) {
                 put(0, p.ContourDesignation);
                 put(1, p.ContourDesignation);
                 rows.take();
@@ -333,13 +344,12 @@ void writePoints(RowCursor& rows, CellSink& sink, const PointArray& points, cons
             put(c.italic, p.LabelItalic ? QStringLiteral("+") : QString());
     };
 
-    for (int i = 0; i < int(points.size()); ++i) {
+    for (int i = first; i < last; ++i) {
         if (emptyRowAfterContour && marks.separatorBefore[size_t(i)])
             rows.separate();
         record(i, false);
         const int s = marks.closes[size_t(i)];
-        if (s >= 0 && (points[size_t(i)].X != points[size_t(s)].X || points[size_t(i)].Y != points[size_t(s)].Y)
-            && !points[size_t(s)].KeepContourOrder)
+        if (s >= 0 && (points[i].X != points[s].X || points[i].Y != points[s].Y) && !points[s].KeepContourOrder)
             record(s, true);
     }
 }
@@ -373,7 +383,8 @@ int countRows(const FlexGrid& grid, bool gridEmpty, const PointArray& points, co
 {
     RowCursor counting(grid, gridEmpty, fromCurrentRow);
     CellSink nowhere(nullptr);
-    writePoints(counting, nowhere, points, marks, columns, emptyRowAfterContour, useSourceText);
+    writePoints(counting, nowhere, InOrder{points}, marks, columns, emptyRowAfterContour, useSourceText, 0,
+                int(points.size()));
     return counting.count();
 }
 
@@ -388,9 +399,53 @@ int PointGridRowCount(const FlexGrid& grid, const PointArray& points, const Cont
                      fromCurrentRow, emptyRowAfterContour, false);
 }
 
-bool WritePointsToGrid(FlexGrid& grid, const PointArray& points, const ContourStarts& starts,
-                       const PointGridColumns& columns, bool fromCurrentRow, bool emptyRowAfterContour,
-                       bool useSourceText)
+namespace {
+
+// The points of a list let go as their rows are written. The list is turned round, so the
+// points written leave it at its end, beyond which nothing is read again and its pages go back
+// to the system. The first point of a contour still being written (its closing row) is kept
+// aside until then, and the point before the next one stays (the next one compares its contour
+// with it).
+class ReleasedPoints {
+public:
+    ReleasedPoints(PointArray& points, const ContourMarks& marks)
+        : points_(points), count_(int(points.size())), lastUse_(points.size(), -1)
+    {
+        for (int i = 0; i < int(marks.closes.size()); ++i)
+            if (const int s = marks.closes[size_t(i)]; s >= 0)
+                lastUse_[size_t(s)] = std::max(lastUse_[size_t(s)], i);
+        std::reverse(points_.begin(), points_.end());
+    }
+    const PointRecord& operator[](int i) const
+    {
+        return i >= released_ ? points_[size_t(count_ - 1 - i)] : kept_.at(i);
+    }
+    // The points before next - 1 go.
+    void upTo(int next)
+    {
+        PointRecord* const end = points_.data() + points_.size();
+        for (; released_ < next - 1; ++released_) {
+            if (lastUse_[size_t(released_)] >= next)
+                kept_.emplace(released_, std::move(points_.back()));
+            points_.pop_back();
+        }
+        std::erase_if(kept_, [&](const auto& k) { return lastUse_[size_t(k.first)] < next; });
+        platform::discardPages(points_.data() + points_.size(), end);
+    }
+
+private:
+    PointArray& points_;
+    const int count_;
+    std::vector<int> lastUse_; // the last point whose row reads this one again, -1 none
+    std::map<int, PointRecord> kept_;
+    int released_ = 0; // the points before it have left the list
+};
+
+// The write itself: all points at once when `released` is null, else in steps with the points
+// let go as their rows are written.
+bool writeToGrid(FlexGrid& grid, const PointArray& points, PointArray* released, const ContourStarts& starts,
+                 const PointGridColumns& columns, bool fromCurrentRow, bool emptyRowAfterContour, bool useSourceText,
+                 const PointsWritten& written, int chunk)
 {
     if (points.empty())
         return true;
@@ -410,10 +465,51 @@ bool WritePointsToGrid(FlexGrid& grid, const PointArray& points, const ContourSt
     if (rowCount > grid.rows())
         grid.setRows(rowCount);
     CellSink cells(&grid);
-    writePoints(rows, cells, points, marks, columns, emptyRowAfterContour, useSourceText);
+    const int count = int(points.size());
+    std::optional<ReleasedPoints> release;
+    if (released)
+        release.emplace(*released, marks);
+    for (int first = 0; first < count; first += std::max(chunk, 1)) {
+        const int last = std::min(count, first + std::max(chunk, 1));
+        if (release)
+            writePoints(rows, cells, *release, marks, columns, emptyRowAfterContour, useSourceText, first, last);
+        else
+            writePoints(rows, cells, InOrder{points}, marks, columns, emptyRowAfterContour, useSourceText, first, last);
+        if (last == count)
+            break;
+        // The pending row holds texts of the points: it is written before they go.
+        cells.flush();
+        if (release)
+            release->upTo(last);
+        if (written)
+            written(last, count);
+    }
     cells.finish();
+    release.reset();
+    if (released)
+        *released = {};
+    if (written)
+        written(count, count);
     grid.setRedraw(redraw);
     return true;
+}
+
+} // namespace
+
+bool WritePointsToGrid(FlexGrid& grid, const PointArray& points, const ContourStarts& starts,
+                       const PointGridColumns& columns, bool fromCurrentRow, bool emptyRowAfterContour,
+                       bool useSourceText)
+{
+    return writeToGrid(grid, points, nullptr, starts, columns, fromCurrentRow, emptyRowAfterContour, useSourceText, {},
+                       int(points.size()));
+}
+
+bool WritePointsToGrid(FlexGrid& grid, PointArray&& points, const ContourStarts& starts,
+                       const PointGridColumns& columns, bool fromCurrentRow, bool emptyRowAfterContour,
+                       bool useSourceText, const PointsWritten& written, int chunk)
+{
+    return writeToGrid(grid, points, &points, starts, columns, fromCurrentRow, emptyRowAfterContour, useSourceText,
+                       written, chunk);
 }
 
 } // namespace kvx::drawing

@@ -427,7 +427,12 @@ void Form1::ЗаголовокОкна()
     const QString& file = file::TextFile();
     if (textFile_ && textFile_->text() != file)
         textFile_->setText(file);
-    setWindowTitle(captionText(file, doc().modified()));
+    const bool modified = doc().modified();
+    if (modified == caption_.modified && file == caption_.file && !caption_.text.isEmpty()
+        && windowTitle() == caption_.text)
+        return;
+    caption_ = {file, modified, captionText(file, modified)};
+    setWindowTitle(caption_.text);
 }
 
 QString Form1::activeControlName() const

@@ -161,6 +161,12 @@ private:
     QMenu* versionMenu_ = nullptr;
     QMenu* causeMenu_ = nullptr;
     QLineEdit* textFile_ = nullptr;
+    // What the caption was last made of: every changed cell of a table asks for it again.
+    struct Caption {
+        QString file;
+        bool modified = false;
+        QString text;
+    } caption_;
     QLabel* status_ = nullptr;
     int openFixedCount_ = 0;
     bool activated_ = false;

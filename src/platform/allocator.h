@@ -2,6 +2,11 @@
 // The C library's allocator, set once at start-up by the program and the benchmarks.
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
 
 namespace kvx::platform {
 
@@ -16,6 +21,18 @@ inline void tuneAllocator()
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
+}
+
+// The whole pages within [begin, end) of a block still in use go back to the system: they read
+// as zero bytes when next touched. For objects that are done with and whose zero bytes are
+// what an empty one holds (a long list let go as it is written).
+inline void discardPages(void* begin, void* end)
+{
+    static const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (std::uintptr_t(begin) + page - 1) / page * page;
+    const std::uintptr_t last = std::uintptr_t(end) / page * page;
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 } // namespace kvx::platform

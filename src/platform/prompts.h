@@ -40,6 +40,9 @@ public:
     virtual ~Progress();
     // How far the task got (of total); false once the user has cancelled.
     virtual bool step(qint64 done, qint64 total) = 0;
+    // From here on the task goes to its end: the window offers no cancel, and what the user
+    // types or clicks waits until it closes.
+    virtual void runToTheEnd() {}
 };
 
 class Prompts {

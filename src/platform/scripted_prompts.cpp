@@ -102,6 +102,7 @@ void ScriptedPrompts::clear()
     progressCancels_.clear();
     progressTexts_.clear();
     progressSteps_ = 0;
+    progressReports_.clear();
 }
 
 ScriptedPrompts& ScriptedPrompts::cancelProgressAt(int step)
@@ -114,17 +115,22 @@ std::unique_ptr<Progress> ScriptedPrompts::progress(const QString& text, const Q
 {
     class Scripted final : public Progress {
     public:
-        Scripted(int& steps, int cancelAt) : steps_(steps), cancelAt_(cancelAt) {}
-        bool step(qint64, qint64) override
+        Scripted(ScriptedPrompts& owner, int window, int cancelAt) : owner_(owner), window_(window), cancelAt_(cancelAt)
+        {}
+        bool step(qint64 done, qint64 total) override
         {
-            ++steps_;
-            return cancelAt_ <= 0 || ++seen_ < cancelAt_;
+            ++owner_.progressSteps_;
+            owner_.progressReports_.push_back({window_, done, total, !toTheEnd_});
+            return toTheEnd_ || cancelAt_ <= 0 || ++seen_ < cancelAt_;
         }
+        void runToTheEnd() override { toTheEnd_ = true; }
 
     private:
-        int& steps_;
+        ScriptedPrompts& owner_;
+        int window_;
         int cancelAt_;
         int seen_ = 0;
+        bool toTheEnd_ = false;
     };
     progressTexts_ << text;
     int cancelAt = 0;
@@ -132,7 +138,7 @@ std::unique_ptr<Progress> ScriptedPrompts::progress(const QString& text, const Q
         cancelAt = progressCancels_.front();
         progressCancels_.pop_front();
     }
-    return std::make_unique<Scripted>(progressSteps_, cancelAt);
+    return std::make_unique<Scripted>(*this, int(progressTexts_.size()) - 1, cancelAt);
 }
 
 std::optional<ScriptedPrompts::Reply> ScriptedPrompts::take(PromptKind kind, const QString& what, int* filterIndex)

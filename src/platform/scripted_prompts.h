@@ -52,6 +52,15 @@ public:
     // The texts of the progress windows shown, and how many reports they got.
     const QStringList& progressTexts() const { return progressTexts_; }
     int progressSteps() const { return progressSteps_; }
+    // Every report, in order: its window (an index into progressTexts), how far, and whether
+    // the window still offered a cancel.
+    struct ProgressReport {
+        int window = 0;
+        qint64 done = 0;
+        qint64 total = 0;
+        bool cancellable = true;
+    };
+    const std::vector<ProgressReport>& progressReports() const { return progressReports_; }
     void clear();
 
     // Called with a description of a prompt that had no answer of its kind queued.
@@ -91,6 +100,7 @@ private:
     std::deque<int> progressCancels_;
     QStringList progressTexts_;
     int progressSteps_ = 0;
+    std::vector<ProgressReport> progressReports_;
 };
 
 } // namespace kvx::platform

@@ -12,6 +12,8 @@
 #include "coordinate-import/widgets/frm_mif.h"
 #include "coordinate-import/widgets/frm_xml_dial.h"
 #include "document/grid_utilities.h"
+#include "drawing/point_numbering.h"
+#include "editor/fields/table_rounding.h"
 #include "frame/user_paths.h"
 #include "support/office_files.h"
 
@@ -453,6 +455,103 @@ TEST_F(CoordinateImport, ALongImportCanBeCancelled)
         EXPECT_EQ(columnOf("ЧУТочки", 2), QStringList{"н1"});
         EXPECT_FALSE(doc().modified());
     }
+}
+
+// A drawing long enough to be written in several steps: the window turns and its progress runs
+// to the end without a cancel, and the rows are those the import writes at once without a
+// window. A closed figure crosses the steps: its closing row repeats its first point.
+TEST_F(CoordinateImport, ALongWriteGoesInStepsAndGivesTheSameRows)
+{
+    focusTable("ЧУТочки");
+    document::FlexGrid& g = grid("ЧУТочки");
+    const auto polyline = [](int count, bool closed, double x0) {
+        QByteArray dxf = QByteArray("0\nLWPOLYLINE\n70\n") + (closed ? "1\n" : "0\n");
+        for (int i = 0; i < count; ++i)
+            dxf += "10\n" + QByteArray::number(x0 + i * 0.37, 'f', 3) + "\n20\n"
+                   + QByteArray::number(2000 + (i % 13) * 1.5, 'f', 3) + "\n";
+        return dxf;
+    };
+    const int open = coordinate_import::WriteStepRows + 2000;
+    const int closed = coordinate_import::WriteStepRows + 2000;
+    const QByteArray bytes = "0\nSECTION\n2\nENTITIES\n" + polyline(open, false, 1000) + polyline(closed, true, 50000)
+                             + "0\nENDSEC\n0\nEOF\n";
+    const QString path = file("steps.dxf", bytes);
+    const coordinate_import::ImportFocus focus{window->selectedSectionKey(), window->selectedSectionCopy(),
+                                               window->activeControlName(), window->activeControlCode(),
+                                               window->editedGridCode()};
+    const int nextNumber = drawing::НомерТочкиБольш(doc());
+
+    // The window's loop turns while the rows are written: a timer ticks between two reports.
+    int turnsWhileWriting = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&turnsWhileWriting] {
+        const auto& reports = prompts().progressReports();
+        if (!reports.empty() && !reports.back().cancellable && reports.back().done < reports.back().total)
+            ++turnsWhileWriting;
+    });
+    tick.start();
+    prompts().clear();
+    prompts().answerOpenFiles({path}, 5).answer(Answer::Yes);
+    runImport(QString(), {ok("frmImKoor"), ok("frmXMLDial")});
+    tick.stop();
+    EXPECT_EQ(status(), QStringLiteral("Импортировано точек: ") + QString::number(open + closed));
+    EXPECT_GT(turnsWhileWriting, 0);
+
+    // The post-processing's window: its four steps may be cancelled, then the write's reports
+    // without a cancel, in several steps, up to the end.
+    ASSERT_FALSE(prompts().progressTexts().empty());
+    const int last = int(prompts().progressTexts().size()) - 1;
+    EXPECT_EQ(prompts().progressTexts()[last], QStringLiteral("Идет импорт координат..."));
+    std::vector<platform::ScriptedPrompts::ProgressReport> writing;
+    for (const auto& r : prompts().progressReports()) {
+        if (r.window != last)
+            continue;
+        if (r.cancellable)
+            EXPECT_TRUE(writing.empty()) << "no cancel once the write began";
+        else
+            writing.push_back(r);
+    }
+    ASSERT_GE(writing.size(), 4u);
+    for (size_t i = 1; i < writing.size(); ++i) {
+        EXPECT_EQ(writing[i].total, writing[0].total);
+        EXPECT_GT(writing[i].done, writing[i - 1].done);
+    }
+    EXPECT_EQ(writing.back().done, writing.back().total);
+
+    const auto cells = [](const document::FlexGrid& t) {
+        std::vector<std::pair<QString, int>> out;
+        for (int r = 0; r < t.rows(); ++r)
+            for (int c = 0; c < t.cols(); ++c)
+                out.emplace_back(t.textMatrix(r, c), t.picture(r, c).index);
+        return out;
+    };
+    const auto shown = cells(g);
+    ASSERT_GT(g.rows(), open + closed);
+
+    // The same drawing written at once by the import itself, with the dialogs' choices.
+    g.setRows(2);
+    doc().ОчиститьТаблицу(&g);
+    drawing::InsertionOptions options = coordinate_import::importStartValues().insertion;
+    options.NextPointNumber = std::max(1, nextNumber);
+    const coordinate_import::TargetCheck check = coordinate_import::findImportTarget(doc(), focus);
+    ASSERT_TRUE(check.target);
+    coordinate_import::ReadContext context;
+    context.OneNumberForCoincident = options.OneNumberForCoincident;
+    context.SkipPointsOnVertices = options.SkipPointsOnVertices;
+    context.HasRadiusColumn = check.target->columns.radius > 0;
+    context.HasNoteColumn = check.target->columns.note > 0;
+    drawing::PointArray pool = options.OneNumberForCoincident
+                                   ? coordinate_import::programPointPool(doc(), check.target->sectionKey)
+                                   : drawing::PointArray();
+    context.ProgramPoints = &pool;
+    coordinate_import::DxfResult read = coordinate_import::readDxf(bytes, context);
+    coordinate_import::ImportRun run(options, QStringLiteral(".dxf"));
+    run.styles = &coordinate_import::importStartValues().style;
+    run.roundRows = [this](int code, int first, int last) { editor::fields::roundTableRows(doc(), code, first, last); };
+    ASSERT_EQ(coordinate_import::writeImportedPoints(doc(), *check.target, read.list, run), open + closed);
+    EXPECT_TRUE(read.list.points.empty()) << "the list is let go once written";
+    EXPECT_TRUE(shown == cells(g));
 }
 
 TEST_F(CoordinateImport, GeodeticBaseWithoutStylesAndAVersion03Project)

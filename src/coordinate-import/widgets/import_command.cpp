@@ -63,7 +63,22 @@ public:
         return [this](qint64 done, qint64 total) {
             if (!window_)
                 window_ = platform::prompts().progress(ImportingCoordinatesStatus, {});
-            return window_->step(done, total);
+            const bool going = window_->step(done, total);
+            // The program's window turns between the reports whatever window shows them.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return going;
+        };
+    }
+    // The step that follows is not stopped: the window goes on without its cancel and the
+    // program's window turns meanwhile, what the user types waiting until the end.
+    std::function<void(qint64, qint64)> toTheEnd()
+    {
+        if (!window_)
+            window_ = platform::prompts().progress(ImportingCoordinatesStatus, {});
+        window_->runToTheEnd();
+        return [this](qint64 done, qint64 total) {
+            window_->step(done, total);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         };
     }
     void close() { window_.reset(); }
@@ -343,17 +358,22 @@ void ImportPointCoordinates(document::Document& doc, QWidget* parent)
     ImportRun post(options, extension);
     post.styles = stylesChosen ? &style : nullptr;
     post.mifAutoNumberContours = read->mifAutoNumber;
-    post.roundTable = [&doc](int code) { editor::fields::округлениеТаблиц(doc, code); };
-    // The write itself is not stopped halfway: the window closes before it.
+    post.roundRows = [&doc](int code, int first, int last) { editor::fields::roundTableRows(doc, code, first, last); };
+    // The write itself is not stopped halfway: its progress runs on to the end without a cancel.
     bool writing = false;
-    post.progress = [&progress, &writing, report = progress.report()](qint64 done, qint64 total) {
+    std::function<void(qint64, qint64)> written;
+    post.progress = [&progress, &writing, &written, report = progress.report()](qint64 done, qint64 total) {
         const bool going = report(done, total);
         if (going && done == total) {
-            progress.close();
+            written = progress.toTheEnd();
             writing = true;
             QApplication::setOverrideCursor(Qt::WaitCursor);
         }
         return going;
+    };
+    post.writing = [&written](qint64 done, qint64 total) {
+        if (written)
+            written(done, total);
     };
     const int count = writeImportedPoints(doc, target, read->list, post);
     if (writing)
@@ -363,7 +383,6 @@ void ImportPointCoordinates(document::Document& doc, QWidget* parent)
         status(NotImportedStatus);
         return;
     }
-    keepImportList(read->list);
     // The lines that gave no point are told, so a title or a header taken for data is seen.
     const QString skipped = skippedLinesText(read->list.skipped);
     if (count == 0) {

@@ -4,6 +4,8 @@
 #include "document/document.h"
 #include "frame/numbers.h"
 
+#include <algorithm>
+
 namespace kvx::editor::fields {
 
 QString roundedCellText(const QString& text, const QString& format)
@@ -41,9 +43,14 @@ bool isDashCell(const QString& text)
     return dash;
 }
 
-void roundTable(document::FlexGrid& grid, const document::Document& doc, int firstColumnRow, CellRoundingRule rule)
+namespace {
+
+void roundRows(document::FlexGrid& grid, const document::Document& doc, int firstColumnRow, int firstRow, int lastRow,
+               CellRoundingRule rule)
 {
     const definitions::DefinitionStore& d = doc.definitions();
+    firstRow = std::max(firstRow, 1);
+    lastRow = std::min(lastRow, grid.rows() - 1);
     const bool redraw = grid.redraw();
     grid.setRedraw(false);
     if (firstColumnRow >= 0) {
@@ -54,7 +61,7 @@ void roundTable(document::FlexGrid& grid, const document::Document& doc, int fir
             const QString format = d.ColumnNumberFormat.value(j);
             if (format.isEmpty())
                 continue;
-            for (int r = 1; r < grid.rows(); ++r) {
+            for (int r = firstRow; r <= lastRow; ++r) {
                 const QString t = grid.textMatrix(r, c);
                 const QString rounded = rule(t, format);
                 if (rounded != t)
@@ -62,13 +69,29 @@ void roundTable(document::FlexGrid& grid, const document::Document& doc, int fir
             }
         }
     }
-    for (int r = 1; r < grid.rows(); ++r)
+    for (int r = firstRow; r <= lastRow; ++r)
         for (int c = 1; c < grid.cols(); ++c) {
             const QString t = grid.textMatrix(r, c);
             if (t != QLatin1String("-") && isDashCell(t))
                 grid.setTextMatrix(r, c, QStringLiteral("-"));
         }
     grid.setRedraw(redraw);
+}
+
+} // namespace
+
+void roundTable(document::FlexGrid& grid, const document::Document& doc, int firstColumnRow, CellRoundingRule rule)
+{
+    roundRows(grid, doc, firstColumnRow, 1, grid.rows() - 1, rule);
+}
+
+void roundTableRows(document::Document& doc, int code, int firstRow, int lastRow, CellRoundingRule rule)
+{
+    document::FlexGrid* grid = doc.Элемент(code, 0).grid();
+    if (!grid)
+        return;
+    roundRows(*grid, doc, doc.definitions().TableFirstColumnRow.value(document::fieldRowOf(code), -1), firstRow,
+              lastRow, rule);
 }
 
 void округлениеТаблиц(document::Document& doc, int code, CellRoundingRule rule)

@@ -39,5 +39,9 @@ void округлениеТаблиц(document::Document& doc, int code, CellRou
 // The same on a grid whose columns start at `firstColumnRow` of the active column table.
 void roundTable(document::FlexGrid& grid, const document::Document& doc, int firstColumnRow,
                 CellRoundingRule rule = roundedCellText);
+// The rounding of the table field's data rows firstRow .. lastRow alone: a long table rounded
+// in steps ends as one rounded at once.
+void roundTableRows(document::Document& doc, int code, int firstRow, int lastRow,
+                    CellRoundingRule rule = roundedCellText);
 
 } // namespace kvx::editor::fields

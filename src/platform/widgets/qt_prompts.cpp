@@ -122,13 +122,19 @@ public:
     {
         const int value = total > 0 ? int(std::clamp<qint64>(done * Scale / total, 0, Scale)) : 0;
         dialog_.setValue(value);
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(toTheEnd_ ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
         return !dialog_.wasCanceled();
+    }
+    void runToTheEnd() override
+    {
+        toTheEnd_ = true;
+        dialog_.setCancelButton(nullptr);
     }
 
 private:
     static constexpr int Scale = 1000;
     QProgressDialog dialog_;
+    bool toTheEnd_ = false;
 };
 
 } // namespace
