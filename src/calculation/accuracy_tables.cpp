@@ -11,9 +11,13 @@
 #include "frame/numbers.h"
 
 #include <QHash>
-#include <QSet>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 namespace kvx::calculation {
 
@@ -35,10 +39,18 @@ QString defaultUsedText(const QString& tabCaption)
                             "таблицу и повторите расчет при необходимости.");
 }
 
-bool filled(const QString& text)
+// A cell read in place holds more than spaces (as QString::trimmed takes them) and "-".
+bool filled(QAnyStringView text)
 {
-    const QString t = text.trimmed();
-    return !t.isEmpty() && t != u"-";
+    return text.visit([](auto v) {
+        qsizetype b = 0;
+        qsizetype e = v.size();
+        while (b < e && QChar(v[b]).isSpace())
+            ++b;
+        while (e > b && QChar(v[e - 1]).isSpace())
+            --e;
+        return e > b && !(e - b == 1 && QChar(v[b]) == u'-');
+    });
 }
 
 // A check box of the first copy of the settings section; a missing one is off.
@@ -49,24 +61,97 @@ bool settingChecked(Document& doc, const QString& id)
 }
 
 // The (contour, point) pairs of the target's rows; an empty contour and "-" are one contour.
+// Held as the target's row numbers by a hash of their texts: a pair is compared where the grid
+// keeps it, and no text is made for it.
 class WrittenPoints {
 public:
-    explicit WrittenPoints(const FlexGrid& g)
+    explicit WrittenPoints(const FlexGrid& g) : grid_(g)
     {
-        keys_.reserve(g.rows());
         for (int r = 1; r < g.rows(); ++r)
-            add(g.textMatrix(r, 1), g.textMatrix(r, 2));
+            add(r);
     }
-    bool contains(const QString& contour, const QString& point) const { return keys_.contains(key(contour, point)); }
-    void add(const QString& contour, const QString& point) { keys_.insert(key(contour, point)); }
+    bool contains(QAnyStringView contour, QAnyStringView point) const
+    {
+        if (slots_.empty())
+            return false;
+        const size_t h = hash(contour, point);
+        for (size_t i = h & mask(); slots_[i].row; i = (i + 1) & mask())
+            if (slots_[i].hash == h && grid_.textView(slots_[i].row, 2) == point
+                && contourOf(slots_[i].row) == plain(contour))
+                return true;
+        return false;
+    }
+    // The pair the target's row holds now.
+    void add(int row)
+    {
+        if (2 * (count_ + 1) > slots_.size())
+            grow();
+        place({hash(contourOf(row), grid_.textView(row, 2)), row});
+        ++count_;
+    }
 
 private:
-    static std::pair<QString, QString> key(const QString& contour, const QString& point)
+    struct Slot {
+        size_t hash = 0;
+        int row = 0; // 0: free
+    };
+    static QAnyStringView plain(QAnyStringView contour)
     {
-        return {contour == u"-" ? QString() : contour, point};
+        return contour == QLatin1StringView("-") ? QAnyStringView() : contour;
     }
-    QSet<std::pair<QString, QString>> keys_;
+    QAnyStringView contourOf(int row) const { return plain(grid_.textView(row, 1)); }
+    static void mix(QAnyStringView text, size_t& h)
+    {
+        text.visit([&h](auto v) {
+            for (qsizetype i = 0; i < v.size(); ++i)
+                h = (h ^ QChar(v[i]).unicode()) * 1099511628211ull;
+        });
+        h = (h ^ 0x10000) * 1099511628211ull; // no character: the end of a text
+    }
+    static size_t hash(QAnyStringView contour, QAnyStringView point)
+    {
+        size_t h = 1469598103934665603ull;
+        mix(plain(contour), h);
+        mix(point, h);
+        return h ^ (h >> 29);
+    }
+    size_t mask() const { return slots_.size() - 1; }
+    void place(const Slot& s)
+    {
+        size_t i = s.hash & mask();
+        while (slots_[i].row)
+            i = (i + 1) & mask();
+        slots_[i] = s;
+    }
+    void grow()
+    {
+        std::vector<Slot> old(std::max<size_t>(64, 2 * slots_.size()));
+        old.swap(slots_);
+        for (const Slot& s : old)
+            if (s.row)
+                place(s);
+    }
+    const FlexGrid& grid_;
+    std::vector<Slot> slots_; // a power of two of them, at most half in use
+    size_t count_ = 0;
 };
+
+// A cell's text as UTF-16, widened into `buffer` when the grid holds it as Latin-1.
+QStringView utf16(QAnyStringView text, std::u16string& buffer, QString& other)
+{
+    return text.visit([&](auto v) -> QStringView {
+        if constexpr (std::is_same_v<decltype(v), QStringView>) {
+            return v;
+        } else if constexpr (std::is_same_v<decltype(v), QLatin1StringView>) {
+            buffer.resize(size_t(v.size()));
+            std::transform(v.begin(), v.end(), buffer.begin(), [](char c) { return char16_t(uchar(c)); });
+            return QStringView(buffer);
+        } else {
+            other = v.toString();
+            return QStringView(other);
+        }
+    });
+}
 
 // The formula of a point's mean square error Mt from its text in metres (a comma read as a
 // point); no number gives the default 0.1 and says so through `defaultUsed`.
@@ -84,25 +169,67 @@ QString meanSquareErrorFormula(const QString& mtText, bool valuesOnly, bool* def
     return valuesOnly ? QStringLiteral("Mt=") + values : QStringLiteral("Mt=<sqrt>(Mo<2>+M1<2>)=") + values;
 }
 
-// The formula texts of the Mt texts met in the run: the same few values stand in most rows.
+// The formula texts of the Mt texts met in the run: the same few values stand in most rows,
+// found among the first ones without a text made for the cell.
 class Formulas {
 public:
     explicit Formulas(bool valuesOnly) : valuesOnly_(valuesOnly) {}
-    QString of(const QString& mtText, bool* defaultUsed)
+    const QString& of(QAnyStringView mtText, bool* defaultUsed)
     {
-        auto it = known_.constFind(mtText);
-        if (it == known_.cend()) {
-            bool defaulted = false;
-            it = known_.insert(mtText, {meanSquareErrorFormula(mtText, valuesOnly_, &defaulted), defaulted});
+        const Known* k = nullptr;
+        for (const Known& f : few_)
+            if (f.text == mtText) {
+                k = &f;
+                break;
+            }
+        if (!k) {
+            const QString text = mtText.toString();
+            if (few_.size() < FewTexts) {
+                few_.push_back(made(text));
+                k = &few_.back();
+            } else {
+                auto it = many_.find(text);
+                if (it == many_.end())
+                    it = many_.insert(text, made(text));
+                k = &*it;
+            }
         }
-        if (it->second)
+        if (k->defaulted)
             *defaultUsed = true;
-        return it->first;
+        return k->formula;
     }
 
 private:
+    struct Known {
+        QString text;
+        QString formula;
+        bool defaulted = false;
+    };
+    static constexpr size_t FewTexts = 32;
+    Known made(const QString& text) const
+    {
+        bool defaulted = false;
+        QString formula = meanSquareErrorFormula(text, valuesOnly_, &defaulted);
+        return {text, std::move(formula), defaulted};
+    }
     bool valuesOnly_;
-    QHash<QString, std::pair<QString, bool>> known_;
+    std::vector<Known> few_;
+    QHash<QString, Known> many_;
+};
+
+// A row number written from a buffer, as NumberGridRows writes it.
+class RowNumber {
+public:
+    QStringView of(int row)
+    {
+        char digits[12];
+        const int n = int(std::to_chars(digits, digits + sizeof digits, row).ptr - digits);
+        std::copy(digits, digits + n, number_);
+        return {number_, n};
+    }
+
+private:
+    char16_t number_[12];
 };
 
 } // namespace
@@ -124,7 +251,12 @@ Outcome fillAccuracyTable(Document& doc, const CalculationTarget& t, Calculation
     bool dataWritten = false;
     bool written = false;
     int tables = 0;
+    bool grew = false;
     std::optional<WrittenPoints> present;
+    std::vector<std::pair<int, QStringView>> cells;
+    RowNumber number;
+    std::u16string point;
+    QString otherPoint;
     for (int copy : doc.sectionCopies().addedCopies(section)) {
         for (int tableRow : tableRows) {
             const FlexGrid* source = gridOf(doc, tableRow, document::elementCode(copy, 0));
@@ -143,31 +275,43 @@ Outcome fillAccuracyTable(Document& doc, const CalculationTarget& t, Calculation
                 dataWritten = false;
             bool defaultUsed = false;
             for (int r = 1; r < source->rows(); ++r) {
-                const QString first = source->textMatrix(r, 1);
-                if (!filled(source->textMatrix(r, 2))) {
-                    if (emptyRowBetweenContours && dataWritten)
+                // Read in place: a text is made only for what is kept or written.
+                const QAnyStringView first = source->textView(r, 1);
+                if (!filled(source->textView(r, 2))) {
+                    if (emptyRowBetweenContours && dataWritten) {
                         target->setRows(target->rows() + 1);
+                        grew = true;
+                    }
                     if (emptyRowBetweenContours)
                         dataWritten = false;
                     if (filled(first))
-                        contour = first;
+                        contour = first.toString();
                     continue;
                 }
                 if (!filled(first) || present->contains(contour, first))
                     continue;
-                if (separate)
+                if (separate) {
                     target->setRows(target->rows() + 1);
+                    grew = true;
+                }
                 separate = false;
                 const bool reuse =
-                    target->rows() == 2 && target->textMatrix(1, 1).isEmpty() && target->textMatrix(1, 2).isEmpty();
-                if (!reuse)
+                    target->rows() == 2 && target->textView(1, 1).isEmpty() && target->textView(1, 2).isEmpty();
+                if (!reuse) {
                     target->setRows(target->rows() + 1);
+                    grew = true;
+                }
                 const int row = target->rows() - 1;
-                target->setTextMatrix(row, 1, contour);
-                target->setTextMatrix(row, 2, first);
-                target->setTextMatrix(row, 3,
-                                      accuracy ? formulas.of(source->textMatrix(r, 4), &defaultUsed) : MethodText);
-                present->add(contour, first);
+                // The new row's number with its texts, in one write of the row.
+                const QString& third = accuracy ? formulas.of(source->textView(r, 4), &defaultUsed) : MethodText;
+                cells.clear();
+                if (!reuse)
+                    cells.emplace_back(0, number.of(row));
+                cells.emplace_back(1, QStringView(contour));
+                cells.emplace_back(2, utf16(first, point, otherPoint));
+                cells.emplace_back(3, QStringView(third));
+                target->setRowTexts(row, cells);
+                present->add(row);
                 dataWritten = true;
                 written = true;
             }
@@ -181,6 +325,10 @@ Outcome fillAccuracyTable(Document& doc, const CalculationTarget& t, Calculation
     }
     if (written)
         ctx.markModified();
+    // Rows added leave the last one unnumbered to a renumbering of every grid; the new rows are
+    // numbered already, so the target is numbered here as that renumbering would number it.
+    if (grew)
+        document::NumberGridRows(*target, doc);
     document::RenumberAllGrids(doc);
     return Outcome::Done;
 }

@@ -14,6 +14,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <charconv>
+#include <vector>
 
 namespace kvx::calculation {
 
@@ -34,24 +36,30 @@ bool endsWith(const XmlNode& element, const Path& path)
 {
     XmlNode n = element;
     for (qsizetype i = path.size() - 1; i >= 0; --i) {
-        if (n.isNull() || !n.isElement() || n.name() != path[i])
+        if (n.isNull() || !n.isElement() || !n.hasName(path[i]))
             return false;
         n = n.parent();
     }
     return true;
 }
 
-// The elements below `node` that end one of the paths, in document order.
+// The elements below `node` that end one of the paths, in document order: those of the
+// paths' last local names found by one walk of the tree, then told by their qualified names.
 void select(const XmlNode& node, const QList<Path>& paths, QList<XmlNode>& out)
 {
-    for (const XmlNode& c : node.childElements()) {
+    QStringList last;
+    for (const Path& p : paths) {
+        const QString& name = p.constLast();
+        const QString local = name.mid(name.indexOf(u':') + 1);
+        if (!last.contains(local))
+            last << local;
+    }
+    for (const XmlNode& c : node.descendantElements(last))
         for (const Path& p : paths)
             if (endsWith(c, p)) {
                 out << c;
                 break;
             }
-        select(c, paths, out);
-    }
 }
 QList<XmlNode> select(const project::Fragment& f, const QList<Path>& paths)
 {
@@ -144,10 +152,19 @@ public:
         if (!document::IsGridRowEmpty(grid_, grid_.rows() - 1))
             grid_.setRows(grid_.rows() + 1);
         const int r = grid_.rows() - 1;
-        grid_.setTextMatrix(r, 1, n);
         listed.insert(n);
+        // The row's number (as the numbering at the end writes it) and texts in one write.
+        char digits[12];
+        char16_t number[12];
+        const int size = int(std::to_chars(digits, digits + sizeof digits, r).ptr - digits);
+        std::copy(digits, digits + size, number);
+        cells_.clear();
+        cells_.emplace_back(0, QStringView(number, size));
+        cells_.emplace_back(1, QStringView(n));
         if (!act_)
-            grid_.setTextMatrix(r, 2, forStatement_ ? xmlexport::StatementFileKind : PlanAttachment);
+            cells_.emplace_back(2, forStatement_ ? QStringView(xmlexport::StatementFileKind)
+                                                 : QStringView(PlanAttachment));
+        grid_.setRowTexts(r, cells_);
     }
     void add(const QStringList& names)
     {
@@ -162,6 +179,7 @@ private:
     bool forStatement_ = false;
     QSet<QString> plan_;
     QSet<QString> statement_;
+    std::vector<std::pair<int, QStringView>> cells_;
 };
 
 void gatherSource(Document& doc, const Source& s, PackageRows& rows)
@@ -243,7 +261,14 @@ QString completePackageFileName(const QString& name, const QString& programFolde
 {
     if (name.contains(u'\\') || name.contains(u'/'))
         return name;
-    return programFolder + QStringLiteral("/") + document::RasterFolderName + u'/' + name;
+    QString path; // made once: a package lists thousands of names
+    path.reserve(programFolder.size() + document::RasterFolderName.size() + name.size() + 2);
+    path += programFolder;
+    path += u'/';
+    path += document::RasterFolderName;
+    path += u'/';
+    path += name;
+    return path;
 }
 
 QStringList packageCellNames(const QString& cell)

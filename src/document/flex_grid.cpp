@@ -569,6 +569,28 @@ bool FlexGrid::setForeColor(int row, int col, quint32 c)
     return setStyle(row, col, &CellStyle::foreColor, c);
 }
 
+bool FlexGrid::changeStyle(int row, int col, const StyleChange& change)
+{
+    if (!contains(row, col))
+        return false;
+    const CellStyle* s = styleAt(row, col);
+    const CellStyle before = s ? *s : CellStyle{};
+    CellStyle now = before;
+    if (change.fields & StyleChange::Picture)
+        now.picture = change.picture;
+    if (change.fields & StyleChange::PictureAlignment)
+        now.pictureAlignment = change.pictureAlignment;
+    if (change.fields & StyleChange::BackColor)
+        now.backColor = change.backColor;
+    if (change.fields & StyleChange::ForeColor)
+        now.foreColor = change.foreColor;
+    if (now == before)
+        return true; // the default on an unstyled row allocates nothing
+    *mutableStyle(row, col) = now;
+    notify([&](FlexGridObserver* o) { o->cellsChanged(row, col, row, col); });
+    return true;
+}
+
 int FlexGrid::colWidth(int col) const
 {
     if (col < 0 || col >= cols_)

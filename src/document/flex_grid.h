@@ -161,6 +161,17 @@ public:
     bool setBackColor(int row, int col, quint32 colour);
     quint32 foreColor(int row, int col) const;
     bool setForeColor(int row, int col, quint32 colour);
+    // Several of a cell's style values at once, as the setters of those named in `fields` would
+    // set them one after another, the cell told once.
+    struct StyleChange {
+        enum Field : unsigned { Picture = 1, PictureAlignment = 2, BackColor = 4, ForeColor = 8 };
+        unsigned fields = 0;
+        CellPicture picture;
+        int pictureAlignment = 0;
+        quint32 backColor = 0;
+        quint32 foreColor = 0;
+    };
+    bool changeStyle(int row, int col, const StyleChange& change);
 
     int colWidth(int col) const; // -1 outside the grid
     bool setColWidth(int col, int twips);
@@ -181,6 +192,7 @@ private:
         int pictureAlignment = 0;
         quint32 backColor = 0;
         quint32 foreColor = 0;
+        friend bool operator==(const CellStyle&, const CellStyle&) = default;
     };
     // The texts of a row as far as its last non-empty one, in one block: the count, the end of
     // each text, then the characters of all of them, one byte each while every character of the

@@ -8,11 +8,12 @@ namespace {
 
 enum class Dash { IsData, IsEmpty };
 
-bool holdsData(const QString& text, Dash dash)
+// Read in place: a scan of many cells makes no text.
+bool holdsData(QAnyStringView text, Dash dash)
 {
     if (text.isEmpty())
         return false;
-    return !(dash == Dash::IsEmpty && text == u"-");
+    return !(dash == Dash::IsEmpty && text == QLatin1StringView("-"));
 }
 
 // Scans rows [r1, r2] x columns [c1, c2], clipped to the data cells of the grid.
@@ -24,7 +25,7 @@ bool blockEmpty(const FlexGrid& g, int r1, int r2, int c1, int c2, Dash dash)
     c2 = std::min(c2, g.cols() - 1);
     for (int r = r1; r <= r2; ++r)
         for (int c = c1; c <= c2; ++c)
-            if (holdsData(g.textMatrix(r, c), dash))
+            if (holdsData(g.textView(r, c), dash))
                 return false;
     return true;
 }

@@ -48,18 +48,27 @@ StyleLook StyleLookOf(const QString& header, const QString& text)
     return look;
 }
 
+FlexGrid::StyleChange StyleChangeOf(const StyleLook& look)
+{
+    // The cell loses its picture unless it gets one.
+    FlexGrid::StyleChange change;
+    change.fields = FlexGrid::StyleChange::Picture;
+    change.picture = look.picture;
+    if (!look.picture.isNull()) {
+        change.fields |= FlexGrid::StyleChange::PictureAlignment;
+        change.pictureAlignment = PictureAlignRightCentre;
+    }
+    if (look.kind == StyleLook::Kind::Colour) {
+        change.fields |= FlexGrid::StyleChange::BackColor | FlexGrid::StyleChange::ForeColor;
+        change.backColor = look.back;
+        change.foreColor = look.fore;
+    }
+    return change;
+}
+
 void ApplyStyleLook(FlexGrid& grid, int row, int col, const StyleLook& look)
 {
-    if (!grid.contains(row, col))
-        return;
-    // The cell loses its picture unless it gets one.
-    grid.setPicture(row, col, look.picture);
-    if (!look.picture.isNull())
-        grid.setPictureAlignment(row, col, PictureAlignRightCentre);
-    if (look.kind == StyleLook::Kind::Colour) {
-        grid.setBackColor(row, col, look.back);
-        grid.setForeColor(row, col, look.fore);
-    }
+    grid.changeStyle(row, col, StyleChangeOf(look));
 }
 
 } // namespace kvx::document

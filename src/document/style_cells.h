@@ -20,6 +20,8 @@ struct StyleLook {
 StyleLook StyleLookOf(const QString& header, const QString& text);
 // Gives the cell the look, as StyleCellFromText does (the current cell does not move).
 void ApplyStyleLook(FlexGrid& grid, int row, int col, const StyleLook& look);
+// The change ApplyStyleLook makes, for giving one look to many cells.
+FlexGrid::StyleChange StyleChangeOf(const StyleLook& look);
 
 // Restyles one cell from its text by the caption of its column (the text of row 0), where it
 // is: the current cell does not move. The cell first loses its picture; a colour cell gets

@@ -186,18 +186,17 @@ public:
         const QStringView* kept = row == row_ ? pending(col) : nullptr;
         const QString fromGrid = kept ? QString() : grid_->textMatrix(row, col);
         const QStringView text = kept ? *kept : QStringView(fromGrid);
-        auto last =
-            std::find_if(lastLooks_.begin(), lastLooks_.end(), [col](const LastLook& l) { return l.col == col; });
-        if (last == lastLooks_.end())
-            last = lastLooks_.insert(lastLooks_.end(), LastLook{col, QString(), {}, false});
-        if (!last->known || last->text != text) {
+        if (size_t(col) >= lastLooks_.size())
+            lastLooks_.resize(size_t(col) + 1);
+        LastLook& last = lastLooks_[size_t(col)];
+        if (!last.known || last.text != text) {
             const QString t = text.toString();
             auto it = looks_.constFind({col, t});
             if (it == looks_.constEnd())
                 it = looks_.insert({col, t}, document::StyleLookOf(grid_->textMatrix(0, col), t));
-            *last = LastLook{col, t, *it, true};
+            last = LastLook{t, document::StyleChangeOf(*it), true};
         }
-        document::ApplyStyleLook(*grid_, row, col, last->look);
+        grid_->changeStyle(row, col, last.change); // as ApplyStyleLook gives the look
         lastStyled_ = {row, col};
     }
     // The last styled cell becomes the current one.
@@ -251,12 +250,11 @@ private:
     std::optional<std::pair<int, int>> lastStyled_;
     QHash<std::pair<int, QString>, document::StyleLook> looks_;
     struct LastLook {
-        int col;
         QString text;
-        document::StyleLook look;
-        bool known;
+        FlexGrid::StyleChange change;
+        bool known = false;
     };
-    std::vector<LastLook> lastLooks_; // per styled column
+    std::vector<LastLook> lastLooks_; // by column
 };
 
 // Per point: whether an empty row goes before it, and the first point of the contour it ends

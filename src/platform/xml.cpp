@@ -1122,7 +1122,11 @@ XmlDocument XmlDocument::create()
 XmlDocument XmlDocument::parse(const QString& text, QList<XmlError>* errors)
 {
     // The text is already Unicode: whatever encoding its declaration names does not apply.
-    Doc d = parseMemory(text.toUtf8(), "UTF-8", XML_PARSE_IGNORE_ENC, errors);
+    // Its UTF-8 bytes are read as they stand (libxml2 tells UTF-8 from its first bytes, which
+    // only a NUL could make look like another encoding): naming the encoding would put every
+    // byte through a converter.
+    const char* encoding = text.contains(QChar(0)) ? "UTF-8" : nullptr;
+    Doc d = parseMemory(text.toUtf8(), encoding, XML_PARSE_IGNORE_ENC, errors);
     return d ? XmlDocument(std::make_shared<detail::XmlDocState>(d.release())) : XmlDocument();
 }
 

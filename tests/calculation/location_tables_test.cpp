@@ -273,6 +273,62 @@ TEST_F(LocationTables, AccuracyFormulaWithAndWithoutTheValuesOnly)
     }
 }
 
+// Many Mt values, contours left and come back to, cells of Latin-1 and of Cyrillic, and
+// blanks as QString::trimmed takes them (a no-break space among them).
+TEST_F(LocationTables, AccuracyRowsOverManyValuesAndContours)
+{
+    start(6);
+    startMeasurements(1);
+    set(QStringLiteral("Cформула"), QStringLiteral("0"));
+    set(QStringLiteral("СВставитьПустую"), QStringLiteral("0"));
+    const QString nbsp(QChar(0xa0));
+    QList<QStringList> rows{test::utf8Texts({"к1"})};
+    QStringList contours, points;
+    for (int i = 1; i <= 40; ++i) {
+        const QString point = (i % 2 ? QStringLiteral("p%1") : QStringLiteral("т%1")).arg(i);
+        rows << QStringList{point, QStringLiteral("1"), QStringLiteral("1"),
+                            QStringLiteral("0,%1").arg(i, 2, 10, QChar(u'0'))};
+        contours << QStringLiteral("к1");
+        points << point;
+    }
+    rows << QStringList{nbsp}                                                    // no contour: к1 goes on
+         << test::utf8Texts({"к2"}) << test::utf8Texts({"p1", "1", "1", "0,35"}) // a new pair
+         << test::utf8Texts({"к1"}) << test::utf8Texts({"p1", "1", "1", "0,01"}) // there already
+         << QStringList{QStringLiteral("т3"), nbsp, QStringLiteral("1"), QStringLiteral("0,02")} // a contour row
+         << QStringList{QStringLiteral(" p2\t"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0,02")};
+    contours << test::utf8Texts({"к2", "т3"});
+    points << QStringLiteral("p1") << QStringLiteral(" p2\t");
+    setRows(QStringLiteral("МСвКоор"), rows);
+    calculateOn(Accuracy);
+    EXPECT_EQ(shown(), QStringList());
+    EXPECT_EQ(columnTexts(Accuracy, 1), contours);
+    EXPECT_EQ(columnTexts(Accuracy, 2), points);
+    QStringList numbers;
+    for (int r = 1; r <= 42; ++r)
+        numbers << QString::number(r);
+    EXPECT_EQ(columnTexts(Accuracy, 0), numbers);
+    const QStringList formulas = columnTexts(Accuracy, 3);
+    ASSERT_EQ(formulas.size(), 42);
+    const auto formula = [](const char* m, const char* total) {
+        return QStringLiteral("Mt=<sqrt>(Mo<2>+M1<2>)=<sqrt>(%1<2>+%1<2>)=%2")
+            .arg(QLatin1String(m), QLatin1String(total));
+    };
+    EXPECT_EQ(formulas[0], formula("0.01", "0.01"));
+    EXPECT_EQ(formulas[33], formula("0.24", "0.34"));
+    EXPECT_EQ(formulas[34], formula("0.25", "0.35"));
+    EXPECT_EQ(formulas[40], formula("0.25", "0.35"));
+    EXPECT_EQ(formulas[41], formula("0.01", "0.02"));
+
+    // Again, answered Нет: every pair is there already.
+    test::prompts().clear();
+    doc().setModified(false);
+    test::prompts().answer(Answer::No);
+    calculateOn(Accuracy);
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(columnTexts(Accuracy, 2), points);
+    EXPECT_FALSE(doc().modified());
+}
+
 TEST_F(LocationTables, MethodRowsFollowTheContours)
 {
     struct Case {

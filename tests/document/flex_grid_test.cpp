@@ -384,6 +384,38 @@ TEST(FlexGrid, CellStylesBelongToTheirCellAndMoveWithTheirRow)
     EXPECT_EQ(g.backColor(3, 1), 0x80C0FFu);
 }
 
+// The values a change names are set as their setters set them; the others stay; the cell is
+// told once, and not at all when nothing changed.
+TEST(FlexGrid, SeveralStyleValuesOfACellAtOnce)
+{
+    struct Told : FlexGridObserver {
+        int cells = 0;
+        void cellsChanged(int, int, int, int) override { ++cells; }
+    } told;
+    FlexGrid g(3, 3);
+    g.setForeColor(1, 2, 9);
+    g.setPictureAlignment(1, 2, 4);
+    g.addObserver(&told);
+    FlexGrid::StyleChange change;
+    change.fields = FlexGrid::StyleChange::Picture | FlexGrid::StyleChange::BackColor;
+    change.picture = {1, 3};
+    change.backColor = 0x80C0FF;
+    change.foreColor = 1; // not named: kept
+    EXPECT_TRUE(g.changeStyle(1, 2, change));
+    EXPECT_EQ(g.picture(1, 2), (CellPicture{1, 3}));
+    EXPECT_EQ(g.backColor(1, 2), 0x80C0FFu);
+    EXPECT_EQ(g.foreColor(1, 2), 9u);
+    EXPECT_EQ(g.pictureAlignment(1, 2), 4);
+    EXPECT_EQ(told.cells, 1);
+    EXPECT_TRUE(g.changeStyle(1, 2, change));
+    change.fields = FlexGrid::StyleChange::Picture;
+    change.picture = {};
+    EXPECT_TRUE(g.changeStyle(2, 1, change)); // the default on an unstyled cell
+    EXPECT_EQ(told.cells, 1);
+    EXPECT_FALSE(g.changeStyle(3, 1, change));
+    g.removeObserver(&told);
+}
+
 TEST(FlexGrid, ObserversSeeEveryChange)
 {
     struct Recorder : FlexGridObserver {

@@ -358,6 +358,13 @@ TEST(Xml, DeclarationsAndEncodings)
     EXPECT_EQ(d.toBytes(QStringLiteral("windows-1251")), bytes);
     EXPECT_TRUE(d.toBytes(QStringLiteral("no-such-encoding")).isEmpty());
     EXPECT_FALSE(XmlDocument::parseBytes(QByteArray("<?xml version=\"1.0\" encoding=\"no-such\"?><a/>")).root());
+
+    // A text is its characters whatever it declares or begins with; a NUL is no character of it.
+    for (const char* text : {"\xEF\xBB\xBF<a>Ёж</a>", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>Ёж</a>",
+                             "<?xml version=\"1.0\" encoding=\"no-such\"?><a>Ёж</a>"})
+        EXPECT_EQ(parsed(text).root().text(), S("Ёж")) << text;
+    EXPECT_TRUE(XmlDocument::parse(S("<a>Ёж") + QChar(0) + S("</a>")).isNull());
+    EXPECT_TRUE(XmlDocument::parse(QString(QChar(u'<')) + QChar(0) + S("?xml version=\"1.0\"?><a/>")).isNull());
 }
 
 // The indented layout puts elements of element-only content on lines of their own; text,

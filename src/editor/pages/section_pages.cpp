@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kvx::editor::pages {
 
@@ -50,6 +51,35 @@ QString labelCaption(const definitions::DefinitionStore& defs, int row)
 {
     return fieldLabelCaption(defs.FieldKind[row], defs.Caption[row]);
 }
+
+// The strip of section tabs. Each tab a QTabBar is given lays out every tab before it again
+// (it looks for the tab under the mouse, hidden or not): a whole strip of tabs is measured
+// once, when its last tab is added.
+class SectionTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+    // Appends tabs of these captions and data.
+    void addTabs(const QList<std::pair<QString, QVariant>>& tabs)
+    {
+        for (qsizetype i = 0; i < tabs.size(); ++i) {
+            unmeasured_ = i + 1 < tabs.size();
+            const int at = addTab(tabs[i].first);
+            setTabData(at, tabs[i].second);
+        }
+        unmeasured_ = false;
+    }
+
+protected:
+    QSize tabSizeHint(int index) const override { return unmeasured_ ? QSize(1, 1) : QTabBar::tabSizeHint(index); }
+    QSize minimumTabSizeHint(int index) const override
+    {
+        return unmeasured_ ? QSize(1, 1) : QTabBar::minimumTabSizeHint(index);
+    }
+
+private:
+    bool unmeasured_ = false; // the layouts made meanwhile are made again with the last tab
+};
 
 } // namespace
 
@@ -90,7 +120,7 @@ SectionPages::SectionPages(document::Document& doc, QWidget* parent)
     setObjectName(QStringLiteral("SectionPages"));
     tabPanel_ = new QFrame(this);
     tabPanel_->setFrameShape(QFrame::StyledPanel);
-    ts1_ = new QTabBar(this);
+    ts1_ = new SectionTabBar(this);
     ts1_->setObjectName(QStringLiteral("TS1"));
     ts1_->setFocusPolicy(Qt::StrongFocus);
     ts1_->setExpanding(false);
@@ -211,13 +241,13 @@ void SectionPages::rebuildTabs(bool oneTabPerSection)
     while (ts1_->count() > 0)
         ts1_->removeTab(ts1_->count() - 1);
     const int sections = std::min(int(defs.SectionTabCaptions.size()), SectionCopyTables::MaxSections);
+    QList<std::pair<QString, QVariant>> tabs;
     for (int s = 0; s < sections; ++s) {
         const QList<int> copies = oneTabPerSection ? QList<int>{1} : doc_.sectionCopies().copiesWithPage(s);
-        for (int c : copies) {
-            const int i = ts1_->addTab(document::sectionTabCaption(doc_, s, c));
-            ts1_->setTabData(i, defs.SectionKeys.value(s));
-        }
+        for (int c : copies)
+            tabs.append({document::sectionTabCaption(doc_, s, c), defs.SectionKeys.value(s)});
     }
+    static_cast<SectionTabBar*>(ts1_)->addTabs(tabs);
     // The tab selected before stays selected when it is still there; otherwise the page shown
     // so far is still the one that the next tab switch leaves.
     const int kept = oneTabPerSection ? -1 : tabIndexOf(selectedTag_, document::copyOfCaption(selectedCaption_));

@@ -6,6 +6,7 @@
 #include "frame/list_files.h"
 #include "frame/names.h"
 #include "frame/numbers.h"
+#include "frame/stored_text.h"
 #include "frame/text_normalisation.h"
 #include "nested-editor/nested_record.h"
 #include "platform/program_folder.h"
@@ -47,6 +48,28 @@ int rowInSection(const NestedRecord& record, int s, const QString& id)
             return r;
     return -1;
 }
+
+// The lines of one combo's list, as frame::listFileLine writes them: its plain fields made once.
+class ComboListLines {
+public:
+    explicit ComboListLines(const QStringList& key) : prefix_(frame::listFileLine(key, QString()))
+    {
+        prefix_.chop(1); // the empty item's closing quote
+    }
+    QString line(const QString& item) const
+    {
+        const QString last = frame::EncodeStoredText(item);
+        QString l;
+        l.reserve(prefix_.size() + last.size() + 1);
+        l += prefix_;
+        l += last;
+        l += u'"';
+        return l;
+    }
+
+private:
+    QString prefix_;
+};
 
 // rowInSection with the answers kept, for files of many lines naming the same fields.
 class RowFinder {
@@ -125,13 +148,15 @@ void СохранитьСписки(NestedRecord& record)
         const document::ElementHandle first = doc.Элемент(i);
         if (!isCombo(first))
             continue;
-        const QStringList key{record.sRM()[i], record.sIM()[i]};
+        const ComboListLines list({record.sRM()[i], record.sIM()[i]});
+        const QStringList items = first.items();
         QSet<QString> listed;
-        for (const QString& item : first.items()) {
+        listed.reserve(items.size());
+        for (const QString& item : items) {
             const QString t = frame::trimSpaces(item);
             listed.insert(t);
             if (!isBlankItem(t))
-                lines.append(frame::listFileLine(key, t));
+                lines.append(list.line(t));
         }
         const int s = record.SectionIndexByTag(record.sRM()[i]);
         for (int c = 1; s >= 0 && c <= copies.copyCount(s); ++c) {
@@ -139,7 +164,7 @@ void СохранитьСписки(NestedRecord& record)
                 continue;
             const QString t = frame::trimSpaces(doc.Элемент(elementCode(c, i)).text());
             if (!isBlankItem(t) && !listed.contains(t))
-                lines.append(frame::listFileLine(key, t));
+                lines.append(list.line(t));
         }
     }
     frame::appendListFileLines(comboListFilePath(), comboListBackupPath(), lines);
