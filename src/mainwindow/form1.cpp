@@ -1,7 +1,5 @@
 #include "mainwindow/form1.h"
 
-#include "document/raster_record.h"
-
 #include "coordinate-import/import_start_values.h"
 #include "definitions/definition_store.h"
 #include "definitions/field_hints.h"
@@ -27,6 +25,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "project/project_file.h"
+#include "settings/grid_settings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -126,7 +125,6 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(frame::ApplicationTitle);
     resize(1000, 700);
-    runTipsWindow = [](frmDoYouKnow& tips) { tips.exec(); };
     makePages();
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("SB1"));
@@ -371,12 +369,6 @@ void Form1::makePages()
     s.findHint = [this](const QString& id) { return definitions::найтиПодсказку(doc().definitions(), id); };
     s.showHint = [this](int code) { Подсказка(code); };
     s.fillPathSettings = [this](bool fill) { FillPathSettings(fill); };
-    s.clearCopyRaster = [](int section, int copy) { document::ClearRasterRecord(section, copy); };
-    s.clearCopyTables = [] {
-        kvx::project::SectionCopyPrintFlag().clear();
-        document::RasterTable().clear();
-    };
-    s.openUserManual = [this] { frame::OpenUserManual(doc().definitions().SchemaVersionCode); };
     editor::pages::runPagesConnectors(*pages_);
     pages_->setHintPanelShown(buttonPressed(QStringLiteral("keyPod")));
     pages_->setPortalPanelShown(buttonPressed(QStringLiteral("keyPortal")));
@@ -644,8 +636,7 @@ void Form1::Form_Activate()
         ShowTipsFlag = false;
         if (tipsShownOnStart()) {
             frmDoYouKnow tips(this);
-            if (runTipsWindow)
-                runTipsWindow(tips);
+            tips.exec();
         }
     }
 }
@@ -722,8 +713,7 @@ void Form1::Form_Unload()
     platform::SettingsStore::save(frame::ApplicationTitle, frame::UserSection, QStringLiteral("PanelPortal"),
                                   state("keyPortal"));
     // The layout the user left survives the program, saved project or not.
-    if (const auto& save = pages_->services().saveGridSettings)
-        save();
+    settings::СохранитьНастройки(doc());
     frame::UnhookFormWheel(this);
 }
 

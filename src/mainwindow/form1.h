@@ -132,9 +132,6 @@ public:
     // A key pressed anywhere in the window (key preview); true when it was consumed.
     bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
-    // Shows the tips window modally; a test may replace how.
-    std::function<void(frmDoYouKnow& tips)> runTipsWindow;
-
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -80,7 +80,6 @@ frmDoYouKnow::frmDoYouKnow(QWidget* owner, const QString& tipsXml, QRandomGenera
     setWindowTitle(frame::ApplicationTitle);
     if (owner)
         setWindowIcon(owner->windowIcon());
-    openLink = [](const QString& address) { platform::Desktop::openWebAddress(address); };
 
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::StyledPanel);
@@ -193,8 +192,7 @@ void frmDoYouKnow::clickAt(int position)
     QTextCursor c = txt_->textCursor();
     c.setPosition(0);
     txt_->setTextCursor(c);
-    if (openLink)
-        openLink(tips_.at(index_).Hyperlink);
+    platform::Desktop::openWebAddress(tips_.at(index_).Hyperlink);
 }
 
 bool frmDoYouKnow::eventFilter(QObject* watched, QEvent* event)

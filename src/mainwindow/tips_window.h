@@ -60,9 +60,6 @@ public:
     QTextEdit* txt() const { return txt_; }
     QCheckBox* chkShowOnStart() const { return chk_; }
 
-    // Opens a link address; the desktop's web browser unless a test replaces it.
-    std::function<void(const QString& address)> openLink;
-
     void done(int result) override;
 
 protected:

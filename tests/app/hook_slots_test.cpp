@@ -61,8 +61,6 @@ TEST_F(HookSlots, EverySlotIsFilledOrWaitsForANamedSubsystem)
     const QString byDesign = QStringLiteral("empty by design: the editing's own default");
     waiting = {
         {&files.notifyProjectOpened, QStringLiteral("the portal exchange")},
-        {&pages.hideFieldButtons,
-         QStringLiteral("empty by design: the main editor's field buttons stay on their pages")},
         {&cells.statusText, byDesign},
         {&cells.refreshCaption, byDesign},
         {&cells.activeControl, byDesign},

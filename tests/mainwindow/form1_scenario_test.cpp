@@ -17,6 +17,7 @@
 #include "platform/settings_store.h"
 #include "project/version_switch.h"
 #include "support/test_env.h"
+#include "support/tips_windows.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -82,7 +83,6 @@ protected:
     Form1& start()
     {
         form = std::make_unique<Form1>();
-        form->runTipsWindow = [this](frmDoYouKnow&) { ++tipsShown; };
         return *form;
     }
     Form1& startShown()
@@ -129,7 +129,8 @@ protected:
 
     std::unique_ptr<Form1> form;
     QStringList calls;
-    int tipsShown = 0;
+    test::TipsWindows tips;
+    int& tipsShown = tips.shown;
 };
 
 TEST_F(Form1Test, StartUpOnAnEmptyStore)

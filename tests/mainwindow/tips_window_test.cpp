@@ -4,6 +4,7 @@
 #include "platform/settings_store.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -79,12 +80,20 @@ TEST(Tips, ShuffleMovesEveryTip)
     EXPECT_EQ(one.size(), 1);
 }
 
+// Takes the web addresses the program asks the desktop's browser to open.
+class Browser : public QObject {
+    Q_OBJECT
+public:
+    Browser() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
+    ~Browser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QStringList opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url.toString()); }
+};
+
 class TipsWindowTest : public testing::Test {
 protected:
-    TipsWindowTest() : random(42), window(nullptr, Tips, &random)
-    {
-        window.openLink = [this](const QString& a) { opened << a; };
-    }
+    TipsWindowTest() : random(42), window(nullptr, Tips, &random) {}
     // Pages forward to the tip with this text.
     void showTip(const QString& text)
     {
@@ -101,7 +110,8 @@ protected:
 
     QRandomGenerator random;
     frmDoYouKnow window;
-    QStringList opened;
+    Browser browser;
+    QStringList& opened = browser.opened;
 };
 
 TEST_F(TipsWindowTest, PagingWrapsAround)
@@ -180,3 +190,5 @@ TEST(TipsWindowSetting, ClosingStoresShowOnStart)
 }
 
 } // namespace
+
+#include "tips_window_test.moc"

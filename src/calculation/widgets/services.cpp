@@ -17,7 +17,7 @@
 
 namespace kvx::calculation::widgets {
 
-std::optional<int> chooseDeclarationCopy(const QList<CopyChoiceItem>& items, const std::function<void(QDialog&)>& run)
+std::optional<int> chooseDeclarationCopy(const QList<CopyChoiceItem>& items)
 {
     frame::DialogAccepted() = false;
     frame::DialogChoice() = 0;
@@ -28,10 +28,7 @@ std::optional<int> chooseDeclarationCopy(const QList<CopyChoiceItem>& items, con
         for (const CopyChoiceItem& item : items)
             dialog.Cm1->addItem(item.caption, item.copy);
         dialog.Cm1->setCurrentIndex(items.size() == 1 ? 0 : -1);
-        if (run)
-            run(dialog);
-        else
-            dialog.exec();
+        dialog.exec();
     }
     frame::DialogMode() = 0;
     if (!frame::DialogAccepted())
@@ -39,8 +36,7 @@ std::optional<int> chooseDeclarationCopy(const QList<CopyChoiceItem>& items, con
     return frame::DialogChoice();
 }
 
-std::optional<int> chooseCharacteristicsCopy(const QList<CopyChoiceItem>& items,
-                                             const std::function<void(QDialog&)>& run)
+std::optional<int> chooseCharacteristicsCopy(const QList<CopyChoiceItem>& items)
 {
     frame::DialogAccepted() = false;
     frame::DialogMode() = frame::ChoiceModeCopyFrom;
@@ -52,10 +48,7 @@ std::optional<int> chooseCharacteristicsCopy(const QList<CopyChoiceItem>& items,
         for (const CopyChoiceItem& item : items)
             dialog.Est->addItem(item.caption, item.copy);
         dialog.Est->setCurrentIndex(items.isEmpty() ? -1 : 0);
-        if (run)
-            run(dialog);
-        else
-            dialog.exec();
+        dialog.exec();
         if (frame::DialogAccepted())
             chosen = frame::DialogMode();
     }

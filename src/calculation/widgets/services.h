@@ -3,10 +3,6 @@
 
 #include "calculation/calculation.h"
 
-#include <functional>
-
-class QDialog;
-
 namespace kvx::editor::fields {
 class FieldActions;
 }
@@ -23,15 +19,13 @@ void registerServices();
 void registerTextTemplateMenus(editor::fields::FieldActions& actions);
 
 // The choice dialog of the declaration copy (frmInput, mode 99) over the items, the single item
-// preselected; `run` shows it (exec when empty). The copy chosen, -1 for OK with nothing chosen,
-// std::nullopt when cancelled. DialogMode is 0 again afterwards.
-std::optional<int> chooseDeclarationCopy(const QList<CopyChoiceItem>& items,
-                                         const std::function<void(QDialog&)>& run = {});
+// preselected, shown modally. The copy chosen, -1 for OK with nothing chosen, std::nullopt when
+// cancelled. DialogMode is 0 again afterwards.
+std::optional<int> chooseDeclarationCopy(const QList<CopyChoiceItem>& items);
 
 // The chooser of the characteristics copy a declaration is filled from (frmInput, mode 2,
-// "Рассчитать из раздела..."), the first entry preselected; `run` shows it (exec when empty).
-// The copy chosen, std::nullopt when cancelled. DialogMode is 0 again afterwards.
-std::optional<int> chooseCharacteristicsCopy(const QList<CopyChoiceItem>& items,
-                                             const std::function<void(QDialog&)>& run = {});
+// "Рассчитать из раздела..."), the first entry preselected, shown modally. The copy chosen,
+// std::nullopt when cancelled. DialogMode is 0 again afterwards.
+std::optional<int> chooseCharacteristicsCopy(const QList<CopyChoiceItem>& items);
 
 } // namespace kvx::calculation::widgets

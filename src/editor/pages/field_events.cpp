@@ -8,6 +8,7 @@
 #include "editor/pages/number_text.h"
 #include "editor/pages/object_choice.h"
 #include "editor/pages/section_pages.h"
+#include "frame/file_paths.h"
 #include "frame/numbers.h"
 #include "frame/program_window.h"
 #include "frame/text_normalisation.h"
@@ -695,8 +696,7 @@ void FieldEvents::CmU2_KeyDown(int& keyCode, int)
 
 void FieldEvents::btnHelp_Click()
 {
-    if (services().openUserManual)
-        services().openUserManual();
+    frame::OpenUserManual(doc().definitions().SchemaVersionCode);
 }
 
 // ---- GridContentWatch -----------------------------------------------------------------------

@@ -49,9 +49,8 @@ struct PageServices {
 
     // ---- Field and grid editing ------------------------------------------------------------
 
-    // Hides the floating cell editors (УбратьКомбо) and the field buttons (HideFieldButtons).
+    // Hides the floating cell editors (УбратьКомбо).
     std::function<void()> hideCellEditors;
-    std::function<void()> hideFieldButtons;
     // The pages are going: whatever was placed on them (the floating editors) is taken off.
     std::function<void()> releaseCellEditors;
     // A table's cell became current, or a click on a table: places the floating editor of
@@ -85,15 +84,6 @@ struct PageServices {
     std::function<void(bool fill)> fillPathSettings;
     // The hint panel follows a field, or the selected tab with the code -3 (Подсказка).
     std::function<void(int code)> showHint;
-    // Opens the user manual (OpenUserManual).
-    std::function<void()> openUserManual;
-
-    // ---- Per-copy tables of the later parts ------------------------------------------------
-
-    // Empties the per-copy tables of the other parts: raster registrations, print choices.
-    std::function<void()> clearCopyTables;
-    // Empties the raster registration of one section copy (a deleted copy leaves none).
-    std::function<void(int section, int copy)> clearCopyRaster;
 };
 
 } // namespace kvx::editor::pages

@@ -6,6 +6,7 @@
 #include "definitions/definition_store.h"
 #include "document/copy_operations.h"
 #include "document/dependent_fields.h"
+#include "document/raster_record.h"
 #include "editor/pages/field_bindings.h"
 #include "editor/pages/field_events.h"
 #include "frame/program_window.h"
@@ -176,8 +177,8 @@ void SectionPages::forgetCopy(int section, int copy)
         return;
     document::forgetSectionCopy(doc_, section, copy);
     tabScroll_[size_t(SectionCopyTables::flatIndex(section, copy))] = 0;
-    if (services_.clearCopyRaster)
-        services_.clearCopyRaster(section, copy);
+    // A deleted copy leaves no raster registration.
+    document::ClearRasterRecord(section, copy);
 }
 
 void SectionPages::очиститьВкладку(const QString& sectionKey, int copy)

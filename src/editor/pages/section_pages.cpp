@@ -4,11 +4,13 @@
 #include "document/copy_operations.h"
 #include "document/dependent_fields.h"
 #include "document/grid_utilities.h"
+#include "document/raster_record.h"
 #include "editor/pages/field_bindings.h"
 #include "editor/pages/field_controls.h"
 #include "editor/pages/field_events.h"
 #include "editor/pages/style_cell_delegate.h"
 #include "frame/numbers.h"
+#include "project/project_file.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -220,12 +222,11 @@ void SectionPages::UnloadFieldControls()
     ReleaseWidgets();
     doc_.unload();
     std::fill(tabScroll_.begin(), tabScroll_.end(), 0);
-    if (services_.clearCopyTables)
-        services_.clearCopyTables();
+    // The per-copy tables of the other parts go with the pages: raster registrations, print choices.
+    project::SectionCopyPrintFlag().clear();
+    document::RasterTable().clear();
     if (services_.hideCellEditors)
         services_.hideCellEditors();
-    if (services_.hideFieldButtons)
-        services_.hideFieldButtons();
     rebuildTabs(true);
     definitions::ЗагрузитьНастройкиТаблиц(doc_.definitions());
 }
@@ -623,8 +624,6 @@ void SectionPages::TS1_Click()
 {
     if (services_.hideCellEditors)
         services_.hideCellEditors();
-    if (services_.hideFieldButtons)
-        services_.hideFieldButtons();
     PageHideFlag = false;
     LayoutAllCopiesFlag = true;
     const int index = ts1_->currentIndex();

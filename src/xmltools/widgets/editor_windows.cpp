@@ -103,12 +103,6 @@ void openTextFileInEditor(const QString& path, bool newPlainTextWindow)
     bringUp(*shared);
 }
 
-std::function<void(frmEditor&)>& runModalEditor()
-{
-    static std::function<void(frmEditor&)> run;
-    return run;
-}
-
 void showTextInEditor(const settings::TextEditorRequest& request, int showMode)
 {
     auto fill = [&request](frmEditor& w) {
@@ -122,10 +116,7 @@ void showTextInEditor(const settings::TextEditorRequest& request, int showMode)
     if (showMode == 1) {
         frmEditor w;
         fill(w);
-        if (runModalEditor())
-            runModalEditor()(w);
-        else
-            w.showModal();
+        w.showModal();
         return;
     }
     frmEditor* w = newEditorWindow();

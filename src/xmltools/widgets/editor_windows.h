@@ -5,7 +5,6 @@
 #include "settings/editor_links.h"
 
 #include <QString>
-#include <functional>
 
 namespace kvx::xmltools::widgets {
 
@@ -26,8 +25,5 @@ frmEditor* templateWindow();
 
 // A text handed over: a new window with the request's data, modal for show mode 1.
 void showTextInEditor(const settings::TextEditorRequest& request, int showMode);
-
-// How a modal window is run: showModal, unless a test steps in.
-std::function<void(frmEditor&)>& runModalEditor();
 
 } // namespace kvx::xmltools::widgets

@@ -10,14 +10,39 @@
 #include "frame/widgets/choice_dialog.h"
 #include "support/test_env.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace kvx;
 using calculation::CopyChoiceItem;
 
 namespace {
+
+// Runs `choose` while `step` handles the choice dialog it shows; a dialog the step leaves open is
+// cancelled.
+template <typename Choose>
+std::optional<int> withChoiceDialog(Choose choose, const std::function<void(frame::frmInput&)>& step)
+{
+    bool shown = false;
+    QTimer poll;
+    poll.setSingleShot(true);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* input = qobject_cast<frame::frmInput*>(QApplication::activeModalWidget());
+        if (!input)
+            return;
+        shown = true;
+        step(*input);
+        if (input->isVisible())
+            input->reject();
+    });
+    poll.start(0);
+    const std::optional<int> r = choose();
+    EXPECT_TRUE(shown) << "no choice dialog";
+    return r;
+}
 
 TEST(DeclarationChoice, ListsTheOtherCopiesAndGivesTheChosenOne)
 {
@@ -38,8 +63,7 @@ TEST(DeclarationChoice, ListsTheOtherCopiesAndGivesTheChosenOne)
         frame::DialogMode() = 77; // whatever an earlier dialog left
         QStringList listed;
         int preselected = -2;
-        const std::optional<int> r = calculation::widgets::chooseDeclarationCopy(c.items, [&](QDialog& d) {
-            auto& input = dynamic_cast<frame::frmInput&>(d);
+        const auto step = [&](frame::frmInput& input) {
             EXPECT_EQ(input.mode(), frame::ChoiceModeDeclaration);
             for (int i = 0; i < input.Cm1->count(); ++i)
                 listed << input.Cm1->itemText(i);
@@ -48,7 +72,9 @@ TEST(DeclarationChoice, ListsTheOtherCopiesAndGivesTheChosenOne)
                 return;
             input.Cm1->setCurrentIndex(c.pick);
             input.bPrint_Click();
-        });
+        };
+        const std::optional<int> r =
+            withChoiceDialog([&] { return calculation::widgets::chooseDeclarationCopy(c.items); }, step);
         EXPECT_EQ(listed.size(), c.items.size());
         EXPECT_EQ(listed.value(0), c.items[0].caption);
         EXPECT_EQ(preselected, c.preselected);
@@ -67,8 +93,7 @@ TEST(CharacteristicsChoice, OffersTheCopiesWithTheFirstChosen)
                                          {QStringLiteral("Характеристики (3)"), 3}};
     for (const int pick : {1, 0, -2}) {
         frame::DialogMode() = 77;
-        const std::optional<int> r = calculation::widgets::chooseCharacteristicsCopy(items, [&](QDialog& d) {
-            auto& input = dynamic_cast<frame::frmInput&>(d);
+        const auto step = [&](frame::frmInput& input) {
             EXPECT_EQ(input.mode(), frame::ChoiceModeCopyFrom);
             EXPECT_EQ(input.windowTitle(), QStringLiteral("Рассчитать из раздела..."));
             EXPECT_EQ(input.Frame6->title(), QStringLiteral("Выберите раздел из списка:"));
@@ -78,7 +103,9 @@ TEST(CharacteristicsChoice, OffersTheCopiesWithTheFirstChosen)
                 return; // Cancel
             input.Est->setCurrentIndex(pick);
             input.bPrint_Click();
-        });
+        };
+        const std::optional<int> r =
+            withChoiceDialog([&] { return calculation::widgets::chooseCharacteristicsCopy(items); }, step);
         EXPECT_EQ(r, pick == -2 ? std::nullopt : std::optional<int>(items[pick].copy));
         EXPECT_EQ(frame::DialogMode(), 0);
     }

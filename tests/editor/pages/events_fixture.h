@@ -40,7 +40,6 @@ protected:
         statusWindow.toolbarPressed = [this](const QString& key) { toolbar << key; };
         s.showHint = [this](int code) { hints << code; };
         s.hideCellEditors = [this] { ++editorsHidden; };
-        s.clearCopyRaster = [this](int section, int copy) { rastersCleared << section * 1000 + copy; };
         pages->resize(900, 700);
         pages->show();
         pages->UnloadFieldControls();
@@ -94,7 +93,6 @@ protected:
     QList<int> hints;
     int editorsHidden = 0;
     QStringList toolbar;
-    QList<int> rastersCleared;
 };
 
 } // namespace kvx::test

@@ -1,6 +1,7 @@
 #include "editor/pages/events_fixture.h"
 
 #include "document/grid_emptiness.h"
+#include "document/raster_record.h"
 #include "support/test_env.h"
 
 #include <QGroupBox>
@@ -224,6 +225,14 @@ TEST_F(Commands, TheLastCopyKeepsItsTabAndCanBeAddedAgain)
     grid->setRows(4);
     grid->setTextMatrix(1, 1, QStringLiteral("-"));
 
+    // The raster registrations of copies 1 and 2; the deleted copy's goes, its size kept.
+    document::RasterRecord& kept = *document::RasterTable().find(s, 1);
+    document::RasterRecord& deleted = *document::RasterTable().find(s, 2);
+    kept.FileName = QStringLiteral("1.jpg");
+    deleted.FileName = QStringLiteral("2.jpg");
+    deleted.WorldMaxX = 10;
+    deleted.PictureWidth = 640;
+
     test::prompts().answer(Answer::Yes);
     pages->DeleteSection();
     EXPECT_FALSE(doc->sectionCopies().added(s, 2));
@@ -231,7 +240,10 @@ TEST_F(Commands, TheLastCopyKeepsItsTabAndCanBeAddedAgain)
     EXPECT_EQ(tabs().filter(Parts), QStringList{QStringLiteral("Части (2)")});
     EXPECT_EQ(field("ЧТекст", 2).text(), QString());
     EXPECT_FALSE(widget("ЧТекст", 2)->isEnabled());
-    EXPECT_EQ(rastersCleared, QList<int>{s * 1000 + 2});
+    EXPECT_EQ(kept.FileName, QStringLiteral("1.jpg"));
+    document::RasterRecord cleared;
+    cleared.PictureWidth = 640;
+    EXPECT_EQ(deleted, cleared);
 
     // Added again: the same number, and nothing of the deleted copy comes back.
     test::prompts().clear();

@@ -11,8 +11,10 @@
 #include "xmltools/widgets/frm_editor.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTimer>
 
 using namespace kvx;
 using nested_editor::frmMDMulti;
@@ -49,14 +51,22 @@ void setRow(document::FlexGrid& g, int r, const QStringList& cells)
 struct ProtocolWindow {
     QString text;
     int shown = 0;
+    QTimer poll;
     ProtocolWindow()
     {
-        xmltools::widgets::runModalEditor() = [this](xmltools::widgets::frmEditor& e) {
-            text = e.DocumentText;
-            ++shown;
-        };
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* e = qobject_cast<xmltools::widgets::frmEditor*>(w);
+                if (!e || !e->isVisible() || e->windowModality() != Qt::ApplicationModal)
+                    continue;
+                text = e->DocumentText;
+                ++shown;
+                e->close();
+            }
+        });
+        poll.start();
     }
-    ~ProtocolWindow() { xmltools::widgets::runModalEditor() = nullptr; }
 };
 
 // Leaves a window unsaved, without the closing question.

@@ -11,6 +11,7 @@
 #include "platform/settings_store.h"
 #include "signing/signature_check.h"
 #include "support/screenshot.h"
+#include "support/tips_windows.h"
 #include "support/typing.h"
 
 #include <QAbstractButton>
@@ -51,9 +52,6 @@ struct SettingsProgram : test::ProgramTest {
             window->close();
             window.reset();
         }
-        beforeShow = [this](mainwindow::Form1& w) {
-            w.runTipsWindow = [this](mainwindow::frmDoYouKnow&) { ++tipsShown; };
-        };
         return start();
     }
     QAbstractButton* fillButton(const char* id) const
@@ -61,7 +59,8 @@ struct SettingsProgram : test::ProgramTest {
         return qobject_cast<QAbstractButton*>(doc().widget(document::elementCode(1, row(id)), 3));
     }
 
-    int tipsShown = 0;
+    test::TipsWindows tips;
+    int& tipsShown = tips.shown;
 };
 
 TEST_F(SettingsProgram, NewUsersSettingsAreStoredAndFollowedOnTheNextStart)
