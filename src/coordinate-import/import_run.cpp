@@ -263,10 +263,7 @@ int writeImportedPoints(document::Document& doc, const ImportTarget& target, Imp
         std::max(grid->rows(), drawing::PointGridRowCount(*grid, points, starts, columns, run.options.FromCurrentRow,
                                                           run.options.EmptyRowAfterContour));
     const qint64 total = qint64(count) + std::max(rows - 1, 0);
-    const auto tell = [&run, total](qint64 done) {
-        if (run.writing)
-            run.writing(done, total);
-    };
+    const auto tell = [&run, total](qint64 done) { run.writing(done, total); };
     const bool redraw = grid->redraw();
     grid->setRedraw(false);
     // Told, the rows go in steps; else at once, as a caller without a window wants them.

@@ -99,7 +99,7 @@ struct ImportRun {
     // Told as the table is written, rounded and numbered, in steps of WriteStepRows rows (done
     // of total, the last time total): the write goes on to its end whatever the caller does,
     // and nothing but the write may change the table meanwhile.
-    std::function<void(qint64 done, qint64 total)> writing;
+    std::function<void(qint64 done, qint64 total)> writing = [](qint64, qint64) {};
 };
 inline constexpr int WriteStepRows = 5000;
 

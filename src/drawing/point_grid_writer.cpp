@@ -481,15 +481,13 @@ bool writeToGrid(FlexGrid& grid, const PointArray& points, PointArray* released,
         cells.flush();
         if (release)
             release->upTo(last);
-        if (written)
-            written(last, count);
+        written(last, count);
     }
     cells.finish();
     release.reset();
     if (released)
         *released = {};
-    if (written)
-        written(count, count);
+    written(count, count);
     grid.setRedraw(redraw);
     return true;
 }
@@ -500,8 +498,9 @@ bool WritePointsToGrid(FlexGrid& grid, const PointArray& points, const ContourSt
                        const PointGridColumns& columns, bool fromCurrentRow, bool emptyRowAfterContour,
                        bool useSourceText)
 {
-    return writeToGrid(grid, points, nullptr, starts, columns, fromCurrentRow, emptyRowAfterContour, useSourceText, {},
-                       int(points.size()));
+    return writeToGrid(
+        grid, points, nullptr, starts, columns, fromCurrentRow, emptyRowAfterContour, useSourceText, [](int, int) {},
+        int(points.size()));
 }
 
 bool WritePointsToGrid(FlexGrid& grid, PointArray&& points, const ContourStarts& starts,

@@ -361,7 +361,7 @@ void ImportPointCoordinates(document::Document& doc, QWidget* parent)
     post.roundRows = [&doc](int code, int first, int last) { editor::fields::roundTableRows(doc, code, first, last); };
     // The write itself is not stopped halfway: its progress runs on to the end without a cancel.
     bool writing = false;
-    std::function<void(qint64, qint64)> written;
+    std::function<void(qint64, qint64)> written = [](qint64, qint64) {};
     post.progress = [&progress, &writing, &written, report = progress.report()](qint64 done, qint64 total) {
         const bool going = report(done, total);
         if (going && done == total) {
@@ -371,10 +371,7 @@ void ImportPointCoordinates(document::Document& doc, QWidget* parent)
         }
         return going;
     };
-    post.writing = [&written](qint64 done, qint64 total) {
-        if (written)
-            written(done, total);
-    };
+    post.writing = [&written](qint64 done, qint64 total) { written(done, total); };
     const int count = writeImportedPoints(doc, target, read->list, post);
     if (writing)
         QApplication::restoreOverrideCursor();
