@@ -1223,6 +1223,8 @@ struct EditedWriter {
             out += '"';
         }
         if (edit.text || (elementsOrText && !hasChildElement(n))) {
+            if (edit.prepended)
+                return Done::Refused;
             QByteArray text;
             if (edit.text)
                 text = xmlUtf8(*edit.text);
@@ -1240,11 +1242,31 @@ struct EditedWriter {
             out += '>';
             qsizetype kept = 0;
             bool ok = true;
+            std::optional<QByteArray> prepended;
+            if (edit.prepended) {
+                const QByteArray t = xmlUtf8(edit.prepended->second);
+                const QByteArray en = edit.prepended->first.toUtf8();
+                prepended = '<' + en;
+                if (t.isEmpty()) {
+                    *prepended += "/>";
+                } else {
+                    *prepended += '>';
+                    appendEscapedText(*prepended, t.constData());
+                    *prepended += "</" + en + '>';
+                }
+            }
             for (xmlNodePtr c = n->children; c && ok; c = c->next) {
                 if (c->type == XML_ELEMENT_NODE) {
+                    const qsizetype at = out.size();
                     const Done d = element(c, depth + 1, false);
                     ok = d != Done::Refused;
-                    kept += d == Done::Written ? 1 : 0;
+                    if (d == Done::Written) {
+                        ++kept;
+                        if (prepended) {
+                            out.insert(at, *prepended);
+                            prepended.reset();
+                        }
+                    }
                     continue;
                 }
                 if (elementsOrText)
@@ -1252,7 +1274,7 @@ struct EditedWriter {
                 ++kept;
                 ok = otherChild(c);
             }
-            if (!ok)
+            if (!ok || prepended) // the new element's place after other content is not taken here
                 return Done::Refused;
             if (kept == 0)
                 out.replace(open, 1, "/>");
@@ -1350,6 +1372,15 @@ std::optional<QByteArrayView> XmlElementView::attribute(QByteArrayView name) con
 bool XmlElementView::hasChildElements() const
 {
     return EditedWriter::hasChildElement(n_);
+}
+
+QList<QByteArrayView> XmlElementView::childElementNames() const
+{
+    QList<QByteArrayView> names;
+    for (const xmlNode* c = n_->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE)
+            names << QByteArrayView(reinterpret_cast<const char*>(c->name));
+    return names;
 }
 
 QString XmlElementView::text() const

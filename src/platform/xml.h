@@ -204,6 +204,7 @@ public:
     // The value of an attribute by its name; nullopt when the element has none of it.
     std::optional<QByteArrayView> attribute(QByteArrayView name) const;
     bool hasChildElements() const;
+    QList<QByteArrayView> childElementNames() const;
     // The text of its children (CDATA included), as XmlNode::text gives it.
     QString text() const;
     XmlNode node() const;
@@ -223,6 +224,8 @@ struct XmlElementEdit {
     QList<QByteArrayView> droppedAttributes;
     QList<std::pair<QByteArrayView, QString>> replacedAttributes;
     std::optional<QString> text; // the whole content, as setText would leave it
+    // A new element with its text before the first child element written (name, text).
+    std::optional<std::pair<QString, QString>> prepended;
 
     void clear()
     {
@@ -230,6 +233,7 @@ struct XmlElementEdit {
         droppedAttributes.clear();
         replacedAttributes.clear();
         text.reset();
+        prepended.reset();
     }
 };
 

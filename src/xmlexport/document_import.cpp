@@ -137,8 +137,9 @@ ExceptSteps exceptSteps(const QStringList& except)
 
 // What ungraft, unconformRecord and recordFilesFromPackage make of a record's copy, told to
 // the record's one writing as it walks the document's element: the paths other fields hold
-// left out, a region's code given its name, the appended files' names made paths. Whatever
-// else unconformRecord changes (customers, positions, map details) refuses: the copy's road.
+// left out, the check boxes of positions and maps, a region's code given its name, the
+// appended files' names made paths. Customers, which unconformRecord rebuilds, refuse: the
+// copy's road. Keep this in step with unconformRecord.
 class RecordEdits : public platform::XmlWriteEdits {
 public:
     RecordEdits(const ExceptSteps& except, const QString& folder) : except_(except), folder_(folder) {}
@@ -170,12 +171,21 @@ public:
             if (const std::vector<QByteArray>& steps = except_.paths[size_t(i)];
                 steps.size() == size_t(depth) + 1 && steps.back().startsWith('@'))
                 edit.droppedAttributes << QByteArrayView(steps.back()).sliced(1);
-        if (name == "Client" || name == "Person" || name == "PositionInObject" || name == "AdditionalMap"
-            || (depth == 0 && name == "Clients")) {
+        if (name == "Client" || name == "Person" || (depth == 0 && name == "Clients")) {
             edit.step = Step::Refuse;
             return;
         }
-        if (name == "Region") {
+        if (name == "PositionInObject" || name == "AdditionalMap") {
+            // The check box, when the record has none: floors or not, the map's details shown.
+            QList<QByteArrayView> children = e.childElementNames();
+            children.removeIf([&](QByteArrayView c) { return skipped(here, depth + 1, c); });
+            if (!children.contains("XMLTextNode")) {
+                const bool levels =
+                    name == "PositionInObject" && (children.contains("Levels") || children.contains("Level"));
+                edit.prepended =
+                    std::pair{QStringLiteral("XMLTextNode"), levels ? QStringLiteral("Нет") : QStringLiteral("Да")};
+            }
+        } else if (name == "Region") {
             if (e.hasChildElements()) {
                 edit.step = Step::Refuse;
                 return;
@@ -205,6 +215,15 @@ public:
     QStringList files; // in the order the copy's walk names them
 
 private:
+    // Whether a child of that name, at that depth, is another field's.
+    bool skipped(const std::vector<int>& parentPaths, int depth, QByteArrayView name) const
+    {
+        for (int i : parentPaths)
+            if (const std::vector<QByteArray>& steps = except_.paths[size_t(i)];
+                steps.size() == size_t(depth) && steps.back() == name)
+                return true;
+        return false;
+    }
     static std::optional<QByteArrayView> kept(const platform::XmlElementView& e, const platform::XmlElementEdit& edit,
                                               QByteArrayView name)
     {
