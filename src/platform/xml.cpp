@@ -759,11 +759,11 @@ QList<XmlAttribute> XmlNode::attributes() const
         if (!a->ns && !std::strchr(reinterpret_cast<const char*>(a->name), ':') && only && !only->next
             && only->type == XML_TEXT_NODE) {
             const QString name = fromXml(a->name);
-            r.append({name, name, QString(), QString(), fromXml(only->content)});
+            r.append({name, name, QString(), QString(), fromXml(only->content), a});
             continue;
         }
         const XmlNode node = wrap(n);
-        r.append({node.name(), node.localName(), node.prefix(), node.namespaceUri(), node.text()});
+        r.append({node.name(), node.localName(), node.prefix(), node.namespaceUri(), node.text(), a});
     }
     return r;
 }
@@ -808,6 +808,11 @@ int XmlNode::line() const
 bool XmlNode::hasAttributes() const
 {
     return isElement() && node_->properties != nullptr;
+}
+
+const void* XmlNode::attributeKey(const QString& name) const
+{
+    return findAttr(node_, name);
 }
 
 bool XmlNode::hasAttribute(const QString& name) const
@@ -1372,6 +1377,12 @@ std::optional<QByteArrayView> XmlElementView::attribute(QByteArrayView name) con
 bool XmlElementView::hasChildElements() const
 {
     return EditedWriter::hasChildElement(n_);
+}
+
+void XmlElementView::forEachAttribute(const std::function<void(QByteArrayView name, const void* key)>& visit) const
+{
+    for (const xmlAttr* a = n_->properties; a; a = a->next)
+        visit(QByteArrayView(reinterpret_cast<const char*>(a->name)), a);
 }
 
 QList<QByteArrayView> XmlElementView::childElementNames() const

@@ -50,6 +50,7 @@ struct XmlAttribute {
     QString prefix;
     QString namespaceUri;
     QString value;
+    const void* key = nullptr; // its identity (XmlNode::key)
 };
 
 // Prefix and namespace URI pairs for XPath expressions.
@@ -61,6 +62,10 @@ public:
 
     XmlNode() = default;
     bool isNull() const { return node_ == nullptr; }
+    // The node's identity, for look-up tables that live no longer than its document; of an
+    // attribute, by its qualified name (null when the element has none of it).
+    const void* key() const { return node_; }
+    const void* attributeKey(const QString& name) const;
     explicit operator bool() const { return node_ != nullptr; }
     bool operator==(const XmlNode& other) const { return node_ == other.node_; }
     // Handles of one node hash alike, so nodes can key a set or a hash.
@@ -205,6 +210,9 @@ public:
     std::optional<QByteArrayView> attribute(QByteArrayView name) const;
     bool hasChildElements() const;
     QList<QByteArrayView> childElementNames() const;
+    const void* key() const { return n_; }
+    // Each attribute's name and identity (XmlNode::key), in document order.
+    void forEachAttribute(const std::function<void(QByteArrayView name, const void* key)>& visit) const;
     // The text of its children (CDATA included), as XmlNode::text gives it.
     QString text() const;
     XmlNode node() const;

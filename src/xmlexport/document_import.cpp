@@ -135,14 +135,16 @@ ExceptSteps exceptSteps(const QStringList& except)
     return r;
 }
 
-// What ungraft, unconformRecord and recordFilesFromPackage make of a record's copy, told to
+// What ungraft (its read marks too), unconformRecord and recordFilesFromPackage make of a record's copy, told to
 // the record's one writing as it walks the document's element: the paths other fields hold
 // left out, the check boxes of positions and maps, a region's code given its name, the
 // appended files' names made paths. Customers, which unconformRecord rebuilds, refuse: the
 // copy's road. Keep this in step with unconformRecord.
 class RecordEdits : public platform::XmlWriteEdits {
 public:
-    RecordEdits(const ExceptSteps& except, const QString& folder) : except_(except), folder_(folder) {}
+    RecordEdits(const ExceptSteps& except, const QString& folder, ReadMarks& marks)
+        : except_(except), folder_(folder), marks_(marks)
+    {}
 
     void enter(const platform::XmlElementView& e, int depth, platform::XmlElementEdit& edit) override
     {
@@ -171,6 +173,13 @@ public:
             if (const std::vector<QByteArray>& steps = except_.paths[size_t(i)];
                 steps.size() == size_t(depth) + 1 && steps.back().startsWith('@'))
                 edit.droppedAttributes << QByteArrayView(steps.back()).sliced(1);
+        // Read, as ReadMarks::subtree marks it.
+        e.forEachAttribute([&](QByteArrayView attribute, const void* key) {
+            if (!edit.droppedAttributes.contains(attribute))
+                marks_.attributeOf(key);
+        });
+        if (!e.hasChildElements())
+            marks_.textOf(e.key());
         if (name == "Client" || name == "Person" || (depth == 0 && name == "Clients")) {
             edit.step = Step::Refuse;
             return;
@@ -232,6 +241,7 @@ private:
 
     const ExceptSteps& except_;
     const QString& folder_;
+    ReadMarks& marks_;
     std::vector<std::vector<int>> active_; // by depth, the paths the element's names follow so far
 };
 
@@ -239,9 +249,8 @@ QString writtenRecord(const XmlNode& element, const QStringList& except, const E
                       const QString& folder, const std::function<void(const QString&)>& file, XmlDocument* made)
 {
     if (!made && steps.usable) {
-        RecordEdits edits(steps, folder);
+        RecordEdits edits(steps, folder, marks);
         if (std::optional<QString> text = element.writeEdited(edits, true)) {
-            marks.subtree(element, except);
             if (file)
                 for (const QString& f : std::as_const(edits.files))
                     file(f);
@@ -848,7 +857,7 @@ void DocumentReader::reportUnread(const XmlNode& element, const XmlTypeRule* rul
     const QString notInSchema = QStringLiteral("не предусмотрено XML-схемой ") + ctx_.schemaName;
     if (element.hasAttributes())
         for (const platform::XmlAttribute& a : element.attributes())
-            if (!marks_.hasAttribute(element, a.name) && !isBlankValue(a.value))
+            if (!marks_.hasAttribute(a) && !isBlankValue(a.value))
                 notCarried(element, a.name, a.value, known && rule && rule->attribute(a.name) ? noField : notInSchema);
     XmlNode c = element.firstChildElement();
     if (c.isNull()) {
