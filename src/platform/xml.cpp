@@ -1409,6 +1409,7 @@ std::optional<QString> XmlNode::writeEdited(XmlWriteEdits& edits, bool elementsO
     if (!isElement())
         return std::nullopt;
     EditedWriter w{*this, edits, {}, {}};
+    w.out.reserve(1024);
     if (w.element(node_, 0, elementsOrText) != EditedWriter::Done::Written)
         return std::nullopt;
     return QString::fromUtf8(w.out);

@@ -388,6 +388,7 @@ private:
     }
 
     PlanReading out_;
+    QString notInSchema_; // the protocol's reason, made once
     QHash<std::pair<const void*, const void*>, std::pair<bool, const XmlTypeRule*>> childRules_;
     QHash<QString, XmlDocument> addresses_; // the trees of the address records, by their text
 };
@@ -853,8 +854,10 @@ void DocumentReader::readPackageFields()
 // Everything of the document no field took, one line each.
 void DocumentReader::reportUnread(const XmlNode& element, const XmlTypeRule* rule, bool known)
 {
-    const QString noField = QStringLiteral("сведения не переносятся ни в одно поле проекта");
-    const QString notInSchema = QStringLiteral("не предусмотрено XML-схемой ") + ctx_.schemaName;
+    static const QString noField = QStringLiteral("сведения не переносятся ни в одно поле проекта");
+    if (notInSchema_.isEmpty())
+        notInSchema_ = QStringLiteral("не предусмотрено XML-схемой ") + ctx_.schemaName;
+    const QString& notInSchema = notInSchema_;
     if (element.hasAttributes())
         for (const platform::XmlAttribute& a : element.attributes())
             if (!marks_.hasAttribute(a) && !isBlankValue(a.value))
