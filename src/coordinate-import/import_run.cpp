@@ -266,8 +266,7 @@ int writeImportedPoints(document::Document& doc, const ImportTarget& target, Imp
     const auto tell = [&run, total](qint64 done) { run.writing(done, total); };
     const bool redraw = grid->redraw();
     grid->setRedraw(false);
-    // Told, the rows go in steps; else at once, as a caller without a window wants them.
-    const int step = run.writing ? WriteStepRows : std::max(count, rows);
+    const int step = run.stepRows > 0 ? run.stepRows : std::max(count, rows);
     const bool written = drawing::WritePointsToGrid(
         *grid, std::move(points), starts, columns, run.options.FromCurrentRow, run.options.EmptyRowAfterContour, false,
         [&](int done, int) { tell(done); }, step);

@@ -466,8 +466,9 @@ bool writeToGrid(FlexGrid& grid, const PointArray& points, PointArray* released,
         grid.setRows(rowCount);
     CellSink cells(&grid);
     const int count = int(points.size());
+    // Written in one step, the list goes at the end as a whole: turning it round would only cost.
     std::optional<ReleasedPoints> release;
-    if (released)
+    if (released && chunk < count)
         release.emplace(*released, marks);
     for (int first = 0; first < count; first += std::max(chunk, 1)) {
         const int last = std::min(count, first + std::max(chunk, 1));
