@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include <libxml/encoding.h>
@@ -1127,7 +1128,7 @@ bool plainTree(const xmlNode* n)
     return true;
 }
 
-void appendEscapedText(QByteArray& out, const char* s)
+void appendEscapedText(std::string& out, const char* s)
 {
     const char* run = s;
     for (; *s; ++s) {
@@ -1146,7 +1147,7 @@ void appendEscapedText(QByteArray& out, const char* s)
     out.append(run, s - run);
 }
 
-void appendEscapedValue(QByteArray& out, const char* s, qsizetype size)
+void appendEscapedValue(std::string& out, const char* s, qsizetype size)
 {
     const char* run = s;
     const char* end = s + size;
@@ -1189,7 +1190,7 @@ bool childText(const xmlNode* n, QByteArray& text)
 struct EditedWriter {
     const XmlNode& owner;
     XmlWriteEdits& edits;
-    QByteArray out;
+    std::string out; // appended a byte at a time: std::string's are inlined
     XmlElementEdit edit;
 
     enum class Done { Refused, Skipped, Written };
@@ -1211,7 +1212,7 @@ struct EditedWriter {
             if (edit.droppedAttributes.contains(an))
                 continue;
             out += ' ';
-            out += an;
+            out.append(an.data(), size_t(an.size()));
             out += "=\"";
             bool replaced = false;
             for (const auto& [rn, value] : std::as_const(edit.replacedAttributes))
@@ -1243,14 +1244,14 @@ struct EditedWriter {
                 closeTag(name);
             }
         } else {
-            const qsizetype open = out.size();
+            const size_t open = out.size();
             out += '>';
             qsizetype kept = 0;
             bool ok = true;
-            std::optional<QByteArray> prepended;
+            std::optional<std::string> prepended;
             if (edit.prepended) {
                 const QByteArray t = xmlUtf8(edit.prepended->second);
-                const QByteArray en = edit.prepended->first.toUtf8();
+                const std::string en = edit.prepended->first.toStdString();
                 prepended = '<' + en;
                 if (t.isEmpty()) {
                     *prepended += "/>";
@@ -1262,7 +1263,7 @@ struct EditedWriter {
             }
             for (xmlNodePtr c = n->children; c && ok; c = c->next) {
                 if (c->type == XML_ELEMENT_NODE) {
-                    const qsizetype at = out.size();
+                    const size_t at = out.size();
                     const Done d = element(c, depth + 1, false);
                     ok = d != Done::Refused;
                     if (d == Done::Written) {
@@ -1412,7 +1413,7 @@ std::optional<QString> XmlNode::writeEdited(XmlWriteEdits& edits, bool elementsO
     w.out.reserve(1024);
     if (w.element(node_, 0, elementsOrText) != EditedWriter::Done::Written)
         return std::nullopt;
-    return QString::fromUtf8(w.out);
+    return QString::fromUtf8(w.out.data(), qsizetype(w.out.size()));
 }
 
 QList<XmlNode> XmlNode::select(const QString& xpath, const XmlNamespaces& namespaces) const
