@@ -191,9 +191,11 @@ class Deflater {
 public:
     Deflater()
     {
-        // Raw deflate at the level and memory libzip packs with by default.
-        ready_ = deflateInit2(&stream_, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY)
-                 == Z_OK;
+        // Raw deflate at zlib's default level: the best level takes much longer on
+        // XML for a package under 1% smaller.
+        ready_ =
+            deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY)
+            == Z_OK;
     }
     ~Deflater()
     {
