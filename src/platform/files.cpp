@@ -496,8 +496,8 @@ QStringList Files::writeFilesAtomically(const QList<FileBytes>& files, FileAcces
     // Each written file is held open until it has its name: at most this many at a time, each
     // such round synced once.
     constexpr qsizetype HeldOpen = 512;
-    // The files are written, and given their names, on a few threads: most of the time of
-    // either is the system's, each file on its own.
+    // The files are written, and the ones they replace freed, on a few threads: most of that
+    // time is the system's, each file on its own.
     constexpr qsizetype Threads = 8;
     for (qsizetype from = 0; from < files.size(); from += HeldOpen) {
         QList<PendingFile> round(std::min(files.size(), from + HeldOpen) - from);
@@ -522,16 +522,36 @@ QStringList Files::writeFilesAtomically(const QList<FileBytes>& files, FileAcces
         for (const PendingFile& p : pending)
             if (std::none_of(synced.cbegin(), synced.cend(), [&](const auto& d) { return d.first == p.device; }))
                 synced.append({p.device, ::syncfs(p.fd) == 0 ? 0 : errno});
+        // The names are given on this thread alone: they all wait for the one folder, and
+        // threads taking turns at it wait longer. Each file replaced is freed on the others
+        // meanwhile, once it has lost its name: a disk that discards freed blocks makes each
+        // wait for that.
         PendingFile* const items = pending.data();
-        onThreads(pending.size(), Threads, [&](qsizetype k) {
+        std::atomic<qsizetype> named = 0;
+        std::atomic<qsizetype> next = 0;
+        auto release = [&] {
+            for (qsizetype k = next++; k < pending.size(); k = next++) {
+                for (qsizetype n = named.load(); n <= k; n = named.load())
+                    named.wait(n);
+                discardTemporary(items[k]);
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (qsizetype t = 1; t < std::min(Threads, pending.size() / 8); ++t)
+            helpers.emplace_back(release);
+        for (qsizetype k = 0; k < pending.size(); ++k) {
             PendingFile& p = items[k];
             int error = 0;
             for (const auto& [device, syncError] : synced)
                 if (device == p.device)
                     error = syncError;
             said[p.index] = error != 0 ? writeFailureOf(p.path, failureKind(error), p.size, error) : commitTemporary(p);
-            discardTemporary(p);
-        });
+            named = k + 1;
+            named.notify_all();
+        }
+        release();
+        for (std::thread& t : helpers)
+            t.join();
     }
     return failures;
 }
