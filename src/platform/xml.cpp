@@ -727,6 +727,23 @@ XmlNode XmlNode::firstChildElement(const QString& name) const
     return {};
 }
 
+XmlNode XmlNode::firstChildElementNamed(QStringView qualifiedName) const
+{
+    if (isContainer(node_))
+        for (xmlNodePtr c = node_->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE && (qualifiedName.isEmpty() || hasQualifiedName(c, qualifiedName)))
+                return wrap(c);
+    return {};
+}
+
+void XmlNode::appendChildElementsNamed(QStringView qualifiedName, QList<XmlNode>& out) const
+{
+    if (isContainer(node_))
+        for (xmlNodePtr c = node_->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE && hasQualifiedName(c, qualifiedName))
+                out.append(XmlNode(doc_, c));
+}
+
 XmlNode XmlNode::firstChildElementWhere(const NamePick& pick) const
 {
     if (isContainer(node_))
@@ -749,10 +766,17 @@ bool XmlNode::hasChildNodes() const
 
 QList<XmlAttribute> XmlNode::attributes() const
 {
+    return attributesWhere({});
+}
+
+QList<XmlAttribute> XmlNode::attributesWhere(const std::function<bool(const void* key)>& pick) const
+{
     QList<XmlAttribute> r;
     if (!isElement())
         return r;
     for (xmlAttrPtr a = node_->properties; a; a = a->next) {
+        if (pick && !pick(a))
+            continue;
         const xmlNodePtr n = reinterpret_cast<xmlNodePtr>(a);
         const xmlNodePtr only = a->children;
         // A plain attribute, the usual one, shares its name as its local name, and its value

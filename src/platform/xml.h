@@ -117,6 +117,10 @@ public:
     XmlNode childElementAt(qsizetype index) const;
     qsizetype elementIndex() const;
     XmlNode firstChildElement(const QString& name = {}) const; // by qualified name
+    XmlNode firstChildElementNamed(QStringView qualifiedName) const; // the same, without a QString
+    // Appends to `out` the child elements of that qualified name, in document order; makes no
+    // handle of the others.
+    void appendChildElementsNamed(QStringView qualifiedName, QList<XmlNode>& out) const;
     // The first child element `pick` takes, shown each one's name as the tree holds it (UTF-8):
     // the prefix of its namespace apart (empty for none) and the rest, which without a
     // namespace may hold an undeclared prefix. Makes no text and no handle of the others.
@@ -131,6 +135,9 @@ public:
 
     // Attributes of an element in document order; namespace declarations are not attributes.
     QList<XmlAttribute> attributes() const;
+    // Those of them `pick` takes, shown each one's identity (XmlAttribute::key) first: the
+    // others' texts are never made.
+    QList<XmlAttribute> attributesWhere(const std::function<bool(const void* key)>& pick) const;
     // The namespaces an element declares itself, in document order: prefix ("" for a default
     // namespace) and URI.
     XmlNamespaces namespaceDeclarations() const;

@@ -63,6 +63,7 @@ public:
         return key && attributes_.contains(key);
     }
     bool hasAttribute(const platform::XmlAttribute& attribute) const { return attributes_.contains(attribute.key); }
+    bool hasAttributeKey(const void* key) const { return attributes_.contains(key); }
 
 private:
     QSet<const void*> texts_;

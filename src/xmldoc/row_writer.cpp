@@ -469,8 +469,8 @@ void ReadStroka(const QString& stroka, document::FlexGrid& tabl, qint32 j, const
 {
     const QString& object = values.ObjectElementName;
     const int version = defs.SchemaVersionCode;
-    const QString appendix = QStringLiteral("STD_TP/") + object + QStringLiteral("/Appendix");
-    const bool otherDocuments = stroka == QStringLiteral("STD_TP/") + object + QStringLiteral("/Input_Data/Documents")
+    const bool appendix = joins(stroka, u"STD_TP/", object, u"/Appendix");
+    const bool otherDocuments = joins(stroka, u"STD_TP/", object, u"/Input_Data/Documents")
                                 || stroka == u"BoundToGKN/Request_BoundToGKN/Bounds/Bound/Documents";
     ReadMarks unused;
     ReadMarks& marks = reading.marks ? *reading.marks : unused;
@@ -488,19 +488,20 @@ void ReadStroka(const QString& stroka, document::FlexGrid& tabl, qint32 j, const
         const QString path = plan ? plan->path : columnPathOf(values, k, stroka, &at);
         if (path.isEmpty())
             continue;
-        if ((stroka == appendix && (i == 13 || i == 14)) || (otherDocuments && (i == 12 || i == 13))) {
+        if ((appendix && (i == 13 || i == 14)) || (otherDocuments && (i == 12 || i == 13))) {
             const XmlNode images = row.descendantElements({QStringLiteral("Images")}, 1).value(0);
-            tabl.setTextMatrix(j, i, detail::readDocumentFiles(images, i == (stroka == appendix ? 13 : 12), reading));
+            tabl.setTextMatrix(j, i, detail::readDocumentFiles(images, i == (appendix ? 13 : 12), reading));
             continue;
         }
         const QString elementPath = plan ? plan->elementPath : elementPathOf(path);
         const QString attribute = plan ? plan->attribute : attributeOf(path);
         XmlNode e = row;
         if (elementPath != rowPath) {
-            if (!elementPath.startsWith(rowPath + u'/'))
+            if (elementPath.size() <= rowPath.size() || !elementPath.startsWith(rowPath)
+                || elementPath[rowPath.size()] != u'/')
                 continue;
-            for (const QString& step : elementPath.mid(rowPath.size() + 1).split(u'/'))
-                e = e.isNull() ? XmlNode() : e.firstChildElement(step);
+            for (const QStringView step : QStringView(elementPath).sliced(rowPath.size() + 1).tokenize(u'/'))
+                e = e.isNull() ? XmlNode() : e.firstChildElementNamed(step);
         }
         if (e.isNull())
             continue;

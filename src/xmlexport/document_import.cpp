@@ -83,9 +83,7 @@ QList<XmlNode> reachAll(const XmlNode& from, QStringView relative)
             continue;
         QList<XmlNode> next;
         for (const XmlNode& e : at)
-            for (XmlNode c = e.firstChildElement(); c; c = c.nextSibling())
-                if (c.hasName(step))
-                    next << c;
+            e.appendChildElementsNamed(step, next);
         at = std::move(next);
     }
     return at;
@@ -859,8 +857,9 @@ void DocumentReader::reportUnread(const XmlNode& element, const XmlTypeRule* rul
         notInSchema_ = QStringLiteral("не предусмотрено XML-схемой ") + ctx_.schemaName;
     const QString& notInSchema = notInSchema_;
     if (element.hasAttributes())
-        for (const platform::XmlAttribute& a : element.attributes())
-            if (!marks_.hasAttribute(a) && !isBlankValue(a.value))
+        for (const platform::XmlAttribute& a :
+             element.attributesWhere([this](const void* key) { return !marks_.hasAttributeKey(key); }))
+            if (!isBlankValue(a.value))
                 notCarried(element, a.name, a.value, known && rule && rule->attribute(a.name) ? noField : notInSchema);
     XmlNode c = element.firstChildElement();
     if (c.isNull()) {
