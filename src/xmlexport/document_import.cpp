@@ -322,7 +322,7 @@ private:
             files_ << path;
         }
     }
-    PlacedElement placed(const XmlNode& e) const { return writer_.placed(root_, e); }
+    PlacedElement placed(const XmlNode& e);
     // The path a field row writes in this context; empty for none.
     const QString& fieldPath(int row) const { return fieldPaths_[size_t(row)]; }
 
@@ -389,7 +389,22 @@ private:
     QString notInSchema_; // the protocol's reason, made once
     QHash<std::pair<const void*, const void*>, std::pair<bool, const XmlTypeRule*>> childRules_;
     QHash<QString, XmlDocument> addresses_; // the trees of the address records, by their text
+    QHash<const void*, PlacedElement> placedParents_; // placed(), kept for the elements holding others
 };
+
+// The writer's placed(root_, e), each parent's placed form found once: many values share one.
+PlacedElement DocumentReader::placed(const XmlNode& e)
+{
+    if (e == root_.node)
+        return root_;
+    if (e.isNull() || !e.isElement())
+        return {};
+    const XmlNode parent = e.parent();
+    auto it = placedParents_.constFind(parent.key());
+    if (it == placedParents_.cend())
+        it = placedParents_.insert(parent.key(), placed(parent));
+    return it->isNull() ? PlacedElement() : writer_.placedChild(*it, e);
+}
 
 PlanReading DocumentReader::run()
 {
