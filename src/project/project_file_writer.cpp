@@ -203,7 +203,7 @@ private:
     // (its doubled quotes are halved again).
     static QString asSplit(const QString& value)
     {
-        if (!value.contains(u'\r') && !value.contains(u'\n'))
+        if (std::none_of(value.cbegin(), value.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; }))
             return value;
         return frame::EncodeStoredText(value).replace(QLatin1String("\"\""), QLatin1String("\""));
     }

@@ -27,10 +27,17 @@ public:
     // `except` are relative paths ("Child/@Name", "@Type", "Child") left as they are.
     void subtree(const platform::XmlNode& element, const QStringList& except = {})
     {
-        if (element.hasAttributes())
+        if (element.hasAttributes() && except.isEmpty()) {
+            // Marked by their identities alone: no text of them is made.
+            element.attributesWhere([this](const void* key) {
+                attributes_.insert(key);
+                return false;
+            });
+        } else if (element.hasAttributes()) {
             for (const platform::XmlAttribute& a : element.attributes())
-                if (except.isEmpty() || !except.contains(u'@' + a.name))
+                if (!except.contains(u'@' + a.name))
                     attributes_.insert(a.key);
+        }
         platform::XmlNode c = element.firstChildElement();
         if (c.isNull()) {
             text(element);
