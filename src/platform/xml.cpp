@@ -568,9 +568,24 @@ QString XmlNode::namespaceUri() const
     return ns ? fromXml(ns->href) : QString();
 }
 
+namespace {
+
+// xmlNodeGetContent's text, read in place when one text node holds it all (the usual value).
+QString contentText(xmlNodePtr n)
+{
+    if (n->type == XML_ELEMENT_NODE || n->type == XML_ATTRIBUTE_NODE) {
+        const xmlNode* only = n->children;
+        if (only && !only->next && only->type == XML_TEXT_NODE && only->content)
+            return fromXml(only->content);
+    }
+    return takeXml(xmlNodeGetContent(n));
+}
+
+} // namespace
+
 QString XmlNode::text() const
 {
-    return node_ ? takeXml(xmlNodeGetContent(node_)) : QString();
+    return node_ ? contentText(node_) : QString();
 }
 
 namespace {
@@ -848,7 +863,7 @@ bool XmlNode::hasAttribute(const QString& name) const
 std::optional<QString> XmlNode::attribute(const QString& name) const
 {
     if (xmlAttrPtr a = findAttr(node_, name))
-        return takeXml(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a)));
+        return contentText(reinterpret_cast<xmlNodePtr>(a));
     return std::nullopt;
 }
 
