@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -206,6 +207,55 @@ TEST(Numbers, ADecimalIsWrittenAsItsDigits)
         }
         SCOPED_TRACE(QString::number(x, 'g', 17).toStdString() + " / " + std::to_string(decimals));
         EXPECT_EQ(formatFixed(x, decimals), text);
+    }
+}
+
+// The fixed form is Qt's 15 significant digits of |x| cut after `decimals` places, a half away
+// from zero, written with exactly that many decimals: for values of every magnitude that is
+// rounded, near a half or not, the coordinates of a drawing among them.
+TEST(Numbers, FixedFormIsTheWrittenDigitsRounded)
+{
+    const auto asWritten = [](double x, int decimals) {
+        const QString e = QString::number(std::fabs(x), 'e', 14);
+        QString digits = e.left(1) + e.mid(2, 14);
+        int point = e.mid(17).toInt() + 1;
+        const int keep = point + decimals;
+        if (keep < digits.size()) {
+            const bool up = digits[keep] >= u'5';
+            digits.truncate(keep);
+            for (qsizetype i = keep - 1; up; --i) {
+                if (i < 0) {
+                    digits.prepend(u'1');
+                    ++point;
+                    break;
+                }
+                const bool carry = digits[i] == u'9';
+                digits[i] = carry ? u'0' : QChar(digits[i].unicode() + 1);
+                if (!carry)
+                    break;
+            }
+        }
+        QString whole, fraction;
+        for (int i = 0; i < point; ++i)
+            whole += i < digits.size() ? digits[i] : u'0';
+        for (int k = 0; k < decimals; ++k)
+            fraction += point + k < digits.size() ? digits[point + k] : u'0';
+        return (x < 0 ? QStringLiteral("-") : QString()) + whole + (decimals ? u'.' + fraction : QString());
+    };
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> magnitude(0, 14.99);
+    for (int i = 0; i < 40000; ++i) {
+        const int decimals = int(random() % 10);
+        const double scale = std::pow(10.0, std::min(decimals + 1, 9));
+        double x = std::pow(10.0, magnitude(random));
+        if (i % 3 == 0) // a half at the digit rounded, or its neighbours
+            x = std::nextafter((std::floor(x * scale) + 0.5) / scale, double(int(random() % 3) - 1));
+        if (i % 7 == 0)
+            x = 2200000.0 + double(random() % 10000000) / 1e4 + double(random() % 3) * 1e-9;
+        if (random() % 2)
+            x = -x;
+        SCOPED_TRACE(QString::number(x, 'g', 17).toStdString() + " / " + std::to_string(decimals));
+        EXPECT_EQ(formatFixed(x, decimals), asWritten(x, decimals));
     }
 }
 
