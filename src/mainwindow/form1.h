@@ -163,6 +163,7 @@ private:
         QString file;
         bool modified = false;
         QString text;
+        bool fileShown = false; // the box shows `file`: cleared whenever its text changes
     } caption_;
     QLabel* status_ = nullptr;
     int openFixedCount_ = 0;
