@@ -268,15 +268,19 @@ int writeImportedPoints(document::Document& doc, const ImportTarget& target, Imp
     grid->setRedraw(false);
     // Told, the rows go in steps; else at once, as a caller without a window wants them.
     const int step = run.writing ? WriteStepRows : std::max(count, rows);
+    // The rows the write adds come rounded and numbered: the passes below find them done.
+    const int firstNewRow = grid->rows();
+    const drawing::NewRowPasses newRows{run.roundRows ? run.roundCell : nullptr, true};
     const bool written = drawing::WritePointsToGrid(
         *grid, std::move(points), starts, columns, run.options.FromCurrentRow, run.options.EmptyRowAfterContour, false,
-        [&](int done, int) { tell(done); }, step);
+        [&](int done, int) { tell(done); }, step, newRows);
     if (written) {
         starts.clear();
+        const int lastRounded = newRows.cellText ? firstNewRow - 1 : grid->rows() - 1;
         for (int first = 1; first < grid->rows(); first += step) {
             const int last = std::min(grid->rows() - 1, first + step - 1);
-            if (run.roundRows)
-                run.roundRows(target.code, first, last);
+            if (run.roundRows && first <= lastRounded)
+                run.roundRows(target.code, first, std::min(last, lastRounded));
             document::NumberGridRows(*grid, doc, first, last);
             tell(count + last);
         }
