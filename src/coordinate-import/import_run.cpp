@@ -254,14 +254,14 @@ int writeImportedPoints(document::Document& doc, const ImportTarget& target, Imp
         p.LineStyle = run.styles->lineStyle;
         p.LineColour = run.styles->lineColour;
     }
-    if (!going(4))
-        return ImportCancelled;
     const drawing::PointGridColumns columns = gridColumns(target.columns, styles, radius && target.columns.radius);
-    // The rows are written, then rounded and numbered, all in steps; the table is shown once
-    // at the end.
     const int rows =
         std::max(grid->rows(), drawing::PointGridRowCount(*grid, points, starts, columns, run.options.FromCurrentRow,
                                                           run.options.EmptyRowAfterContour));
+    if (!going(4))
+        return ImportCancelled;
+    // The rows are written, then rounded and numbered, all in steps; the table is shown once
+    // at the end.
     const qint64 total = qint64(count) + std::max(rows - 1, 0);
     const auto tell = [&run, total](qint64 done) { run.writing(done, total); };
     const bool redraw = grid->redraw();

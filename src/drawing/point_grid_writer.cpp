@@ -543,6 +543,9 @@ bool writeToGrid(FlexGrid& grid, const PointArray& points, PointArray* released,
     std::optional<ReleasedPoints> release;
     if (released)
         release.emplace(*released, marks);
+    // Made ready to write, in steps the caller is told before the first one too.
+    if (chunk < count)
+        written(0, count);
     for (int first = 0; first < count; first += std::max(chunk, 1)) {
         const int last = std::min(count, first + std::max(chunk, 1));
         if (release)

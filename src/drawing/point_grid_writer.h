@@ -54,8 +54,9 @@ std::optional<PointGridColumns> PointTableGridColumns(const QString& tableId, in
 bool WritePointsToGrid(document::FlexGrid& grid, const PointArray& points, const ContourStarts& starts,
                        const PointGridColumns& columns, bool fromCurrentRow, bool emptyRowAfterContour,
                        bool useSourceText);
-// The same in steps of `chunk` points, `written` told after each (points written of all, the
-// last time all of them) with the rows so far in the grid: a caller may show its progress and
+// The same in steps of `chunk` points, `written` told before the first (none written, the
+// rows made) and after each (points written of all, the last time all of them) with the rows
+// so far in the grid: a caller may show its progress and
 // let its window turn meanwhile, as long as nothing else changes the grid. The list is used up:
 // its points are let go as their rows are written, so a long list and its rows are not held
 // twice, and it is empty once they are; refused, it is left as it was.
