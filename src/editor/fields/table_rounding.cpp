@@ -119,8 +119,25 @@ bool CellRounding::round(int col, QStringView text, QString& out) const
         return false;
     const QString format = formats_.value(col - 1);
     bool changed = false;
+    const bool mainRule = rule_ == roundedCellText;
     // Running numbers keep their text under the main editor's rule.
-    if (!format.isEmpty() && !(rule_ == roundedCellText && format == QLatin1String("-2"))) {
+    if (mainRule && !format.isEmpty() && format != QLatin1String("-2") && !text.isEmpty() && text != u"-"
+        && text.size() <= 64) {
+        // roundedCellText read in place: its commas made points in a buffer of its own.
+        char16_t chars[64];
+        std::replace_copy(text.utf16(), text.utf16() + text.size(), chars, u',', u'.');
+        const QStringView t(chars, text.size());
+        const double value = frame::LeadingNumber(t);
+        if (value == 0 || format == QLatin1String("-1")) {
+            if (text.contains(u',')) {
+                out = t.toString();
+                changed = true;
+            }
+        } else if (QString rounded = frame::formatFixed(value, int(format.size())); rounded != text) {
+            out = std::move(rounded);
+            changed = true;
+        }
+    } else if (!format.isEmpty() && !(mainRule && format == QLatin1String("-2"))) {
         const QString t = text.toString();
         QString rounded = rule_(t, format);
         if (rounded != t) {
