@@ -266,8 +266,7 @@ int writeImportedPoints(document::Document& doc, const ImportTarget& target, Imp
     const auto tell = [&run, total](qint64 done) { run.writing(done, total); };
     const bool redraw = grid->redraw();
     grid->setRedraw(false);
-    // Told, the rows go in steps; else at once, as a caller without a window wants them.
-    const int step = run.writing ? WriteStepRows : std::max(count, rows);
+    const int step = run.stepRows > 0 ? run.stepRows : std::max(count, rows);
     // The rows the write adds come rounded and numbered: the passes below find them done.
     const int firstNewRow = grid->rows();
     const drawing::NewRowPasses newRows{run.roundRows ? run.roundCell : nullptr, true};

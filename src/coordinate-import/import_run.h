@@ -99,10 +99,13 @@ struct ImportRun {
     std::function<bool(int col, QStringView text, QString& out)> roundCell;
     // Told after each step before the table is written; may stop the run there.
     ImportProgress progress;
-    // Told as the table is written, rounded and numbered, in steps of WriteStepRows rows (done
-    // of total, the last time total): the write goes on to its end whatever the caller does,
-    // and nothing but the write may change the table meanwhile.
+    // Told as the table is written, rounded and numbered, in steps of stepRows rows (done of
+    // total, the last time total): the write goes on to its end whatever the caller does, and
+    // nothing but the write may change the table meanwhile.
     std::function<void(qint64 done, qint64 total)> writing = [](qint64, qint64) {};
+    // A window turning between steps sets WriteStepRows; 0 writes the table in one step, the
+    // fastest for a caller without one.
+    int stepRows = 0;
 };
 inline constexpr int WriteStepRows = 5000;
 

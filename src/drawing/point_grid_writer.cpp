@@ -540,8 +540,9 @@ bool writeToGrid(FlexGrid& grid, const PointArray& points, PointArray* released,
     if (rowCount > grid.rows())
         grid.setRows(rowCount);
     const int count = int(points.size());
+    // Written in one step, the list goes at the end as a whole: turning it round would only cost.
     std::optional<ReleasedPoints> release;
-    if (released)
+    if (released && chunk < count)
         release.emplace(*released, marks);
     // Made ready to write, in steps the caller is told before the first one too.
     if (chunk < count)

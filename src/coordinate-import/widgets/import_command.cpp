@@ -374,6 +374,7 @@ void ImportPointCoordinates(document::Document& doc, QWidget* parent)
         return going;
     };
     post.writing = [&written](qint64 done, qint64 total) { written(done, total); };
+    post.stepRows = WriteStepRows;
     const int count = writeImportedPoints(doc, target, read->list, post);
     if (writing)
         QApplication::restoreOverrideCursor();
