@@ -1,5 +1,7 @@
 #include "document/flex_grid.h"
 
+#include "platform/allocator.h"
+
 #include <QList>
 #include <QVarLengthArray>
 
@@ -309,8 +311,10 @@ bool FlexGrid::setRows(int rows)
     const int old = this->rows();
     if (rows > old) {
         // Readers grow a grid a row at a time: grow the storage geometrically.
-        if (rows_.capacity() < size_t(rows))
+        if (rows_.capacity() < size_t(rows)) {
             rows_.reserve(std::max(size_t(rows), rows_.capacity() * 2));
+            platform::preferLargePages(rows_.data() + old, rows_.data() + rows_.capacity());
+        }
         for (int r = old; r < rows; ++r)
             rows_.push_back(makeRow());
         notify([&](FlexGridObserver* o) { o->rowsInserted(old, rows - old); });

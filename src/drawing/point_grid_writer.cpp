@@ -540,13 +540,14 @@ bool writeToGrid(FlexGrid& grid, const PointArray& points, PointArray* released,
     if (rowCount > grid.rows())
         grid.setRows(rowCount);
     const int count = int(points.size());
+    // The rows made, a write in steps tells the caller before the list is turned round and
+    // the first step written.
+    if (chunk < count)
+        written(0, count);
     // Written in one step, the list goes at the end as a whole: turning it round would only cost.
     std::optional<ReleasedPoints> release;
     if (released && chunk < count)
         release.emplace(*released, marks);
-    // Made ready to write, in steps the caller is told before the first one too.
-    if (chunk < count)
-        written(0, count);
     for (int first = 0; first < count; first += std::max(chunk, 1)) {
         const int last = std::min(count, first + std::max(chunk, 1));
         if (release)
