@@ -1,18 +1,23 @@
 // Bytes as the XML document of a technical plan, opened into the program's project with the
 // open command's reading. It never crashes or hangs; a refused document leaves the open
 // project as it was, and an opened one is a project of the document's version that the
-// export writes again.
+// export writes again. Each element of the bytes, as a record, is written as the text of its
+// edited copy, with the same files and read marks.
 #include "fuzz_check.h"
 
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "platform/scripted_prompts.h"
 #include "project/project_file.h"
+#include "xmldoc/ordered_writer.h"
+#include "xmldoc/read_marks.h"
 #include "xmlexport/document_export.h"
+#include "xmlexport/document_export_p.h"
 #include "xmlexport/export_context.h"
 #include "xmlexport/plan_xml_open.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 using namespace kvx;
@@ -46,6 +51,62 @@ document::Document& openProject()
     return doc;
 }
 
+// Every element's read marks, in document order.
+QList<std::pair<bool, QStringList>> marked(const platform::XmlNode& e, const xmldoc::ReadMarks& marks)
+{
+    QList<std::pair<bool, QStringList>> out;
+    QStringList attributes;
+    for (const platform::XmlAttribute& a : e.attributes())
+        if (marks.hasAttribute(e, a.name))
+            attributes << a.name;
+    out.append({marks.hasText(e), attributes});
+    for (const platform::XmlNode& c : e.childElements())
+        out << marked(c, marks);
+    return out;
+}
+
+// The record of each element (the first 200), whole and without its first child's and first
+// attribute's parts, written in one walk and from its copy.
+void recordsAsCopies(const QByteArray& bytes)
+{
+    const platform::XmlDocument xml = platform::XmlDocument::parseBytes(bytes);
+    if (xml.isNull() || xml.root().isNull())
+        return;
+    const QString folder = QStringLiteral("/nonexistent/documents");
+    int count = 0;
+    std::function<void(const platform::XmlNode&)> visit = [&](const platform::XmlNode& e) {
+        if (++count > 200)
+            return;
+        QStringList except;
+        if (const platform::XmlNode first = e.firstChildElement(); !first.isNull()) {
+            except << first.name();
+            if (const platform::XmlNode below = first.firstChildElement(); !below.isNull())
+                except << first.name() + u'/' + below.name()
+                       << first.name() + u'/' + below.name() + QStringLiteral("/@a");
+        }
+        if (e.hasAttributes())
+            except << u'@' + e.attributes().first().name;
+        for (const QStringList& paths : {QStringList{}, except}) {
+            xmldoc::ReadMarks copiedMarks;
+            platform::XmlDocument record = xmldoc::ungraft(e, e.name(), paths, copiedMarks);
+            xmlexport::detail::unconformRecord(record.root());
+            QStringList copiedFiles;
+            xmlexport::detail::recordFilesFromPackage(record.root(), folder,
+                                                      [&](const QString& f) { copiedFiles << f; });
+            xmldoc::ReadMarks marks;
+            QStringList files;
+            const QString text =
+                xmlexport::detail::readRecordText(e, paths, marks, folder, [&](const QString& f) { files << f; });
+            CHECK(text == record.root().toString());
+            CHECK(files == copiedFiles);
+            CHECK(marked(e, marks) == marked(e, copiedMarks));
+        }
+        for (const platform::XmlNode& c : e.childElements())
+            visit(c);
+    };
+    visit(xml.root());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -53,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     document::Document& doc = openProject();
     const QString before = project::writeProjectText(doc, project::ProjectTables{});
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    recordsAsCopies(bytes);
     const xmlexport::PlanOpenOutcome o =
         xmlexport::OpenTechnicalPlanXml(doc, bytes, QStringLiteral("/nonexistent/documents/plan.xml"));
     if (!o.opened) {

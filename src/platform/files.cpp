@@ -288,16 +288,21 @@ bool writeDescriptor(int fd, const QByteArray& bytes, int& error)
     return true;
 }
 
-// A name for a temporary file beside `target` that no file has.
-QByteArray freshName(const QByteArray& folder, const QByteArray& fileName)
+// Makes a file by a name beside `target` that no file has, by `make` (a system call that fails
+// with EEXIST on a name taken), and sets `name` to it; false with errno set when it failed.
+template <typename Make>
+bool makeByFreshName(const QByteArray& folder, const QByteArray& fileName, QByteArray& name, const Make& make)
 {
-    for (;;) {
-        const QByteArray name =
-            folder + "/." + fileName + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        struct stat st {};
-        if (::lstat(name.constData(), &st) != 0 && errno == ENOENT)
-            return name;
+    // Asked of the system at once: a look-up first would wait for the folder as long again.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = folder + "/." + fileName + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        if (make(name))
+            return true;
+        if (errno != EEXIST)
+            break;
     }
+    name.clear();
+    return false;
 }
 
 // A file of a batch: written into its temporary file, not yet in its target's place.
@@ -307,6 +312,8 @@ struct PendingFile {
     QByteArray target;
     QByteArray temporary; // empty for a file without a name yet (O_TMPFILE)
     int fd = -1;
+    int replaced = -1; // the file it replaces, held while it loses its name
+    bool exists = false;
     dev_t device = 0;
     qint64 size = 0;
 };
@@ -317,6 +324,7 @@ QString writeTemporary(PendingFile& p, const QByteArray& bytes, FileAccess acces
     const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(p.target)).absolutePath());
     struct stat old {};
     const bool exists = ::stat(p.target.constData(), &old) == 0;
+    p.exists = exists;
     const mode_t mode = access == FileAccess::OwnerOnly ? (S_IRUSR | S_IWUSR) : exists ? (old.st_mode & 07777) : 0666;
     static const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
     if (procFds)
@@ -324,12 +332,12 @@ QString writeTemporary(PendingFile& p, const QByteArray& bytes, FileAccess acces
     if (p.fd < 0) {
         if (procFds && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return Files::writeFailureText(p.path, failureKind(errno));
-        p.temporary = freshName(folder, QFile::encodeName(QFileInfo(p.path).fileName()));
-        p.fd = ::open(p.temporary.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
-        if (p.fd < 0) {
-            p.temporary.clear();
+        if (!makeByFreshName(folder, QFile::encodeName(QFileInfo(p.path).fileName()), p.temporary,
+                             [&](const QByteArray& name) {
+                                 p.fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+                                 return p.fd >= 0;
+                             }))
             return Files::writeFailureText(p.path, failureKind(errno));
-        }
     }
     // The mode of an existing file or owner-only, whatever the umask made of it.
     if ((access == FileAccess::OwnerOnly || exists) && ::fchmod(p.fd, mode) != 0)
@@ -350,20 +358,24 @@ QString writeTemporary(PendingFile& p, const QByteArray& bytes, FileAccess acces
 QString commitTemporary(PendingFile& p)
 {
     errno = 0;
+    // The file replaced is freed when the last reference to it goes. A rename that drops the
+    // last one frees it with its folder locked, and a disk that discards freed blocks makes
+    // every other file of the folder wait for that: held open here, it is freed after the rename.
+    if (p.exists)
+        p.replaced = ::open(p.target.constData(), O_PATH | O_CLOEXEC);
     if (p.temporary.isEmpty()) {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(p.fd);
         // A new file takes its name directly; an existing one is replaced through a second name.
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, p.target.constData(), AT_SYMLINK_FOLLOW) == 0)
+        if (!p.exists && ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, p.target.constData(), AT_SYMLINK_FOLLOW) == 0)
             return {};
-        if (errno != EEXIST)
+        if (!p.exists && errno != EEXIST)
             return writeFailureOf(p.path, failureKind(errno), p.size, errno);
         const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(p.target)).absolutePath());
-        p.temporary = freshName(folder, QFile::encodeName(QFileInfo(p.path).fileName()));
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, p.temporary.constData(), AT_SYMLINK_FOLLOW) != 0) {
-            const int error = errno;
-            p.temporary.clear();
-            return writeFailureOf(p.path, failureKind(error), p.size, error);
-        }
+        if (!makeByFreshName(
+                folder, QFile::encodeName(QFileInfo(p.path).fileName()), p.temporary, [&](const QByteArray& name) {
+                    return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
+                }))
+            return writeFailureOf(p.path, failureKind(errno), p.size, errno);
     }
     if (::rename(p.temporary.constData(), p.target.constData()) != 0)
         return writeFailureOf(p.path, failureKind(errno), p.size, errno);
@@ -376,6 +388,9 @@ void discardTemporary(PendingFile& p)
     if (p.fd >= 0)
         ::close(p.fd);
     p.fd = -1;
+    if (p.replaced >= 0)
+        ::close(p.replaced);
+    p.replaced = -1;
     if (!p.temporary.isEmpty())
         ::unlink(p.temporary.constData());
     p.temporary.clear();
@@ -453,53 +468,88 @@ bool Files::writeBlocksAtomically(const QString& path, const std::function<void(
     return true;
 }
 
+namespace {
+
+// Runs work(0) .. work(count - 1) on up to `threads` threads, this one among them.
+template <typename Work>
+void onThreads(qsizetype count, qsizetype threads, const Work& work)
+{
+    std::atomic<qsizetype> next = 0;
+    auto run = [&] {
+        for (qsizetype k = next++; k < count; k = next++)
+            work(k);
+    };
+    std::vector<std::thread> helpers;
+    for (qsizetype t = 1; t < std::min(threads, count / 8); ++t)
+        helpers.emplace_back(run);
+    run();
+    for (std::thread& t : helpers)
+        t.join();
+}
+
+} // namespace
+
 QStringList Files::writeFilesAtomically(const QList<FileBytes>& files, FileAccess access) const
 {
     QStringList failures(files.size());
+    QString* const said = failures.data();
     // Each written file is held open until it has its name: at most this many at a time, each
     // such round synced once.
     constexpr qsizetype HeldOpen = 512;
+    // The files are written, and the ones they replace freed, on a few threads: most of that
+    // time is the system's, each file on its own.
+    constexpr qsizetype Threads = 8;
     for (qsizetype from = 0; from < files.size(); from += HeldOpen) {
-        QList<PendingFile> pending;
-        for (qsizetype i = from; i < std::min(files.size(), from + HeldOpen); ++i) {
-            PendingFile p;
-            p.index = i;
-            p.path = files[i].path;
+        QList<PendingFile> round(std::min(files.size(), from + HeldOpen) - from);
+        PendingFile* const written = round.data();
+        onThreads(round.size(), Threads, [&](qsizetype k) {
+            PendingFile& p = written[k];
+            p.index = from + k;
+            p.path = files[p.index].path;
             // A symbolic link stays one: what it points to is written.
             const QFileInfo info(p.path);
             p.target = QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath());
-            failures[i] = writeTemporary(p, files[i].bytes, access);
-            if (failures[i].isEmpty())
-                pending << p;
-            else
+            said[p.index] = writeTemporary(p, files[p.index].bytes, access);
+            if (!said[p.index].isEmpty())
                 discardTemporary(p);
-        }
+        });
+        QList<PendingFile> pending;
+        for (PendingFile& p : round)
+            if (said[p.index].isEmpty())
+                pending << std::move(p);
         // One sync per file system: the bytes are on the disk before any name points at them.
         QList<std::pair<dev_t, int>> synced; // device, the system's error
         for (const PendingFile& p : pending)
             if (std::none_of(synced.cbegin(), synced.cend(), [&](const auto& d) { return d.first == p.device; }))
                 synced.append({p.device, ::syncfs(p.fd) == 0 ? 0 : errno});
-        // Each replaced file frees the old one, which on a busy disk waits for its journal: the
-        // names are given on a few threads, so those waits overlap.
-        std::atomic<qsizetype> next = 0;
+        // The names are given on this thread alone: they all wait for the one folder, and
+        // threads taking turns at it wait longer. Each file replaced is freed on the others
+        // meanwhile, once it has lost its name: a disk that discards freed blocks makes each
+        // wait for that.
         PendingFile* const items = pending.data();
-        QString* const said = failures.data();
-        auto commit = [&] {
+        std::atomic<qsizetype> named = 0;
+        std::atomic<qsizetype> next = 0;
+        auto release = [&] {
             for (qsizetype k = next++; k < pending.size(); k = next++) {
-                PendingFile& p = items[k];
-                int error = 0;
-                for (const auto& [device, syncError] : synced)
-                    if (device == p.device)
-                        error = syncError;
-                said[p.index] =
-                    error != 0 ? writeFailureOf(p.path, failureKind(error), p.size, error) : commitTemporary(p);
-                discardTemporary(p);
+                for (qsizetype n = named.load(); n <= k; n = named.load())
+                    named.wait(n);
+                discardTemporary(items[k]);
             }
         };
         std::vector<std::thread> helpers;
-        for (qsizetype t = 1; t < std::min<qsizetype>(4, pending.size() / 8); ++t)
-            helpers.emplace_back(commit);
-        commit();
+        for (qsizetype t = 1; t < std::min(Threads, pending.size() / 8); ++t)
+            helpers.emplace_back(release);
+        for (qsizetype k = 0; k < pending.size(); ++k) {
+            PendingFile& p = items[k];
+            int error = 0;
+            for (const auto& [device, syncError] : synced)
+                if (device == p.device)
+                    error = syncError;
+            said[p.index] = error != 0 ? writeFailureOf(p.path, failureKind(error), p.size, error) : commitTemporary(p);
+            named = k + 1;
+            named.notify_all();
+        }
+        release();
         for (std::thread& t : helpers)
             t.join();
     }

@@ -191,9 +191,9 @@ class Deflater {
 public:
     Deflater()
     {
-        // Raw deflate at the level and memory libzip packs with by default.
-        ready_ = deflateInit2(&stream_, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY)
-                 == Z_OK;
+        // Raw deflate at level 3, zlib's fastest way of matching: on XML the levels above it
+        // take twice as long and more for a part about a tenth smaller.
+        ready_ = deflateInit2(&stream_, 3, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) == Z_OK;
     }
     ~Deflater()
     {

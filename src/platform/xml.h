@@ -32,6 +32,7 @@ struct XmlSchemaState;
 } // namespace detail
 
 class XmlDocument;
+class XmlWriteEdits;
 
 struct XmlError {
     int line = 0; // 0 when unknown (a document built in memory)
@@ -49,6 +50,7 @@ struct XmlAttribute {
     QString prefix;
     QString namespaceUri;
     QString value;
+    const void* key = nullptr; // its identity (XmlNode::key)
 };
 
 // Prefix and namespace URI pairs for XPath expressions.
@@ -60,6 +62,10 @@ public:
 
     XmlNode() = default;
     bool isNull() const { return node_ == nullptr; }
+    // The node's identity, for look-up tables that live no longer than its document; of an
+    // attribute, by its qualified name (null when the element has none of it).
+    const void* key() const { return node_; }
+    const void* attributeKey(const QString& name) const;
     explicit operator bool() const { return node_ != nullptr; }
     bool operator==(const XmlNode& other) const { return node_ == other.node_; }
     // Handles of one node hash alike, so nodes can key a set or a hash.
@@ -174,6 +180,13 @@ public:
     // every namespace it uses, also those declared further up, so the text parses alone.
     QString toString() const;
 
+    // The text toString() gives of a copy of this element edited as `edits` says, with its
+    // content as it stands or, with `elementsOrText`, only its child elements (its text when it
+    // has none), without making the copy. nullopt when the element or anything below it has
+    // a namespace, a prefixed name or an entity reference (the copy's own writing is then the
+    // way), or when an edit refuses.
+    std::optional<QString> writeEdited(XmlWriteEdits& edits, bool elementsOrText) const;
+
     // XPath 1.0 from this node. An invalid expression or a non-node result gives nothing.
     QList<XmlNode> select(const QString& xpath, const XmlNamespaces& namespaces = {}) const;
     XmlNode selectFirst(const QString& xpath, const XmlNamespaces& namespaces = {}) const;
@@ -181,11 +194,64 @@ public:
 private:
     friend class XmlDocument;
     friend class XmlSchema;
+    friend class XmlElementView;
     XmlNode(std::shared_ptr<detail::XmlDocState> doc, _xmlNode* node) : doc_(std::move(doc)), node_(node) {}
     XmlNode wrap(_xmlNode* node) const { return node ? XmlNode(doc_, node) : XmlNode(); }
 
     std::shared_ptr<detail::XmlDocState> doc_;
     _xmlNode* node_ = nullptr;
+};
+
+// An element on writeEdited's way, as the tree holds it (UTF-8); valid during the call.
+class XmlElementView {
+public:
+    QByteArrayView name() const; // without a namespace, so the whole name
+    // The value of an attribute by its name; nullopt when the element has none of it.
+    std::optional<QByteArrayView> attribute(QByteArrayView name) const;
+    bool hasChildElements() const;
+    QList<QByteArrayView> childElementNames() const;
+    const void* key() const { return n_; }
+    // Each attribute's name and identity (XmlNode::key), in document order.
+    void forEachAttribute(const std::function<void(QByteArrayView name, const void* key)>& visit) const;
+    // The text of its children (CDATA included), as XmlNode::text gives it.
+    QString text() const;
+    XmlNode node() const;
+
+    XmlElementView(const XmlNode& owner, _xmlNode* n) : owner_(owner), n_(n) {} // made by the walk
+
+private:
+    const XmlNode& owner_;
+    _xmlNode* n_;
+};
+
+// What writeEdited does with one element: written (its content or named attributes maybe
+// replaced, some attributes left out), left out, or refused (the walk then gives nothing).
+struct XmlElementEdit {
+    enum class Step { Write, Skip, Refuse };
+    Step step = Step::Write;
+    QList<QByteArrayView> droppedAttributes;
+    QList<std::pair<QByteArrayView, QString>> replacedAttributes;
+    std::optional<QString> text; // the whole content, as setText would leave it
+    // A new element with its text before the first child element written (name, text).
+    std::optional<std::pair<QString, QString>> prepended;
+
+    void clear()
+    {
+        step = Step::Write;
+        droppedAttributes.clear();
+        replacedAttributes.clear();
+        text.reset();
+        prepended.reset();
+    }
+};
+
+// The caller's edits on writeEdited's way: asked of each element, in document order, before
+// its start tag (depth 0 for the written element); `leave` after its end.
+class XmlWriteEdits {
+public:
+    virtual ~XmlWriteEdits() = default;
+    virtual void enter(const XmlElementView& element, int depth, XmlElementEdit& edit) = 0;
+    virtual void leave(int /*depth*/) {}
 };
 
 // What a parse does with text nodes of blanks only: dropped (the data formats, where they are

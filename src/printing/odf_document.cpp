@@ -241,6 +241,7 @@ OdfDocument OdfDocument::clone() const
     d.kind_ = kind_;
     d.addedParts_ = addedParts_;
     d.packed_ = packed_;
+    d.packedStyles_ = packedStyles_;
     return d;
 }
 
@@ -263,6 +264,20 @@ struct OdfDocument::PackedParts {
     QList<std::pair<QString, QString>> manifestParts;
     QByteArray manifest;
 };
+
+OdfDocument OdfDocument::cloneContent() const
+{
+    if (!packed_ || !packed_->parts.contains(StylesPart))
+        return clone();
+    OdfDocument d;
+    d.package_ = package_;
+    d.content_ = content_.clone();
+    d.kind_ = kind_;
+    d.addedParts_ = addedParts_;
+    d.packed_ = packed_;
+    d.packedStyles_ = true;
+    return d;
+}
 
 QByteArray OdfDocument::manifestBytes(const OfficePackage& out) const
 {
@@ -308,7 +323,9 @@ QList<OfficePackage::Entry> OdfDocument::packageEntries() const
     OfficePackage out = package_;
     out.setEntry(QStringLiteral("mimetype"), documentMimeType().toUtf8());
     out.setEntry(ContentPart, content_.toBytes());
-    if (!styles_.isNull())
+    if (packedStyles_)
+        out.setEntry(StylesPart, packed_->parts.value(StylesPart).first);
+    else if (!styles_.isNull())
         out.setEntry(StylesPart, styles_.toBytes());
     if (const QByteArray manifest = manifestBytes(out); !manifest.isEmpty())
         out.setEntry(ManifestPart, manifest);

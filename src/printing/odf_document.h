@@ -69,6 +69,9 @@ public:
 
     // A copy that shares nothing that can change.
     OdfDocument clone() const;
+    // A copy whose styles.xml is to stay the template's as packParts packed it, for a fill that
+    // leaves the styles as they are: not cloned, null in styles().
+    OdfDocument cloneContent() const;
 
     // Packs the package's parts as they stand now once, for toBytes of this document and of its
     // clones to take every part still the same from there (a template, before its copies).
@@ -92,6 +95,7 @@ private:
     QList<std::pair<QString, QString>> addedParts_; // name, media type
     OdfKind kind_ = OdfKind::Text;
     std::shared_ptr<const PackedParts> packed_; // shared by the clones, never changed
+    bool packedStyles_ = false;                 // styles.xml is the packed one
 };
 
 } // namespace kvx::printing

@@ -265,6 +265,12 @@ void drawPlan(OfficeDrawingDocument& document, ShapeTarget& page, const drawing:
     viewer::walkPlan(points, lines, walk, plan);
 }
 
+bool mayDrawPlan(const OdfDocument& unfilled, const definitions::DefinitionStore& defs, int section)
+{
+    return unfilled.kind() == OdfKind::Text
+           && frameMarkers(defs.SchemaVersionCode).sectionKeys.contains(defs.SectionKeys.value(section));
+}
+
 namespace {
 
 // The template's drawing frame of the section, with its text box; none when the section draws
@@ -279,12 +285,10 @@ PlanFrame planFrameOf(OdfDocument& filled, const definitions::DefinitionStore& d
                       PrintApplication application)
 {
     PlanFrame found;
-    if (filled.kind() != OdfKind::Text)
+    if (!mayDrawPlan(filled, defs, section))
         return found;
     const QString key = defs.SectionKeys.value(section);
     const FrameMarkers markers = frameMarkers(defs.SchemaVersionCode);
-    if (!markers.sectionKeys.contains(key))
-        return found;
     for (const TemplateFrame& f : templateFrames(filled, application)) {
         if (!marksDrawing(f.text, key, markers))
             continue;

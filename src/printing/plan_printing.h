@@ -68,6 +68,10 @@ struct DrawnScale {
 std::optional<DrawnScale> drawnPlanScale(OdfDocument& unfilled, document::Document& doc, int section, int copy,
                                          PrintApplication application);
 
+// Whether a document of `section` printed from that template can get a drawing at all (its scale
+// and drawing frame): false for the sections that draw nothing and for spreadsheets.
+bool mayDrawPlan(const OdfDocument& unfilled, const definitions::DefinitionStore& defs, int section);
+
 // The drawing (or picture) of copy `copy` of `section` into the drawing frames of the filled
 // document; nothing when the section draws nothing or the template has no such frame.
 void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int section, int copy,

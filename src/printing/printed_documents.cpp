@@ -252,12 +252,10 @@ public:
     OdfDocument cloneOf(const OdfDocument& unfilled, qsizetype wanted)
     {
         std::deque<std::future<OdfDocument>>& ahead = clones_[&unfilled];
-        // The first clone of a template may complete the tree it is made of (libxml2 adds the
-        // "xml" namespace to the original on its first use): made alone, before any other.
-        std::optional<OdfDocument> d;
-        if (ahead.empty()) {
+        std::optional<OdfDocument> d = firstClone(unfilled);
+        if (!d && ahead.empty()) {
             d = unfilled.clone();
-        } else {
+        } else if (!d) {
             d = ahead.front().get();
             ahead.pop_front();
         }
@@ -273,13 +271,20 @@ public:
     void refuse(const QString& warning) { queue_.push_back({warning, {}, {}}); }
     void pack(OdfDocument document, const QString& target)
     {
-        auto task = std::make_shared<std::packaged_task<QByteArray()>>(
-            [d = std::move(document)]() mutable { return packageOf(std::move(d)); });
-        queue_.push_back({{}, target, task->get_future()});
-        pool_.start([task] { (*task)(); });
-        // A few in flight per core bound what is held.
-        if (qsizetype(queue_.size()) > 4 * pool_.maxThreadCount())
-            settleFirst();
+        start([d = std::move(document)]() mutable { return packageOf(std::move(d)); }, target);
+    }
+    // A copy of the template filled with those values and packed, all on the other cores; empty
+    // bytes when it would grow beyond the bounds of one document.
+    void fillAndPack(const OdfDocument& unfilled, const TemplateTags& tags, FilledValues values, const QString& target)
+    {
+        start(
+            [&unfilled, &tags, first = firstClone(unfilled), v = std::move(values)]() mutable {
+                // Styles without tags stay as they were packed.
+                const bool styles = !tags.styles().paragraphs.isEmpty() || !tags.styles().rows.isEmpty();
+                OdfDocument d = first ? *std::move(first) : styles ? unfilled.clone() : unfilled.cloneContent();
+                return fillTemplate(d, v, tags) ? packageOf(std::move(d)) : QByteArray();
+            },
+            target);
     }
     // Every document in its order: the refusals warned of, the others packed.
     QList<Filled> finish()
@@ -295,6 +300,27 @@ private:
         QString target;
         std::future<QByteArray> bytes;
     };
+
+    template <typename Packs>
+    void start(Packs packs, const QString& target)
+    {
+        auto task = std::make_shared<std::packaged_task<QByteArray()>>(std::move(packs));
+        queue_.push_back({{}, target, task->get_future()});
+        pool_.start([task] { (*task)(); });
+        // A few in flight per core bound what is held.
+        if (qsizetype(queue_.size()) > 4 * pool_.maxThreadCount())
+            settleFirst();
+    }
+
+    // The first clone of a template may complete the tree it is made of (libxml2 adds the "xml"
+    // namespace to the original on its first use): made here, alone, before any other.
+    std::optional<OdfDocument> firstClone(const OdfDocument& unfilled)
+    {
+        if (cloned_.contains(&unfilled))
+            return std::nullopt;
+        cloned_.insert(&unfilled);
+        return unfilled.clone();
+    }
 
     void settleFirst()
     {
@@ -312,6 +338,7 @@ private:
     }
 
     QThreadPool pool_;
+    QSet<const OdfDocument*> cloned_;
     std::map<const OdfDocument*, std::deque<std::future<OdfDocument>>> clones_;
     std::deque<Pending> queue_;
     QList<Filled> done_;
@@ -488,7 +515,8 @@ PrintOutcome printCopies(document::Document& doc, PrintApplication application,
                                                                          : unreadableTemplateText(choice.path);
             reported << choice.path;
         } else {
-            ++copiesOf[p.document];
+            if (mayDrawPlan(*p.document, doc.definitions(), section))
+                ++copiesOf[p.document]; // those cloned ahead
         }
         planned << p;
     }
@@ -498,12 +526,18 @@ PrintOutcome printCopies(document::Document& doc, PrintApplication application,
             packing.refuse(p.refusal);
             continue;
         }
-        OdfDocument document = packing.cloneOf(*p.document, copiesOf[p.document]--);
         values.setCopy(p.section, p.copy);
-        if (const std::optional<DrawnScale> drawn = drawnPlanScale(document, doc, p.section, p.copy, application))
-            values.setStandIn(drawn->row, scaleText(drawn->scale));
         const QString target = Files::join(folder, printedDocumentName(projectName, doc.definitions(), p.section,
                                                                        p.copy, printedExtension(application)));
+        // Without a drawing the copy needs nothing of the project but its values: the rest is
+        // done on the other cores.
+        if (!mayDrawPlan(*p.document, doc.definitions(), p.section)) {
+            packing.fillAndPack(*p.document, *p.tags, FilledValues(values, *p.tags), target);
+            continue;
+        }
+        OdfDocument document = packing.cloneOf(*p.document, copiesOf[p.document]--);
+        if (const std::optional<DrawnScale> drawn = drawnPlanScale(document, doc, p.section, p.copy, application))
+            values.setStandIn(drawn->row, scaleText(drawn->scale));
         if (!fillTemplate(document, values, *p.tags)) {
             packing.refuse(tooLargeText(target));
             continue;

@@ -242,11 +242,9 @@ private:
     }
 };
 
-// What a row of a table is filled with.
+// What a copy of a repeated row is filled with; none outside those rows.
 struct RowContext {
-    QString tableId;
-    const FlexGrid* grid = nullptr;
-    int dataRow = 0;
+    const QHash<QString, QString>* values = nullptr;
 };
 
 QString paragraphText(const QList<Run>& runs)
@@ -255,6 +253,34 @@ QString paragraphText(const QList<Run>& runs)
     for (const Run& r : runs)
         text += r.text;
     return text;
+}
+
+// The names of the tags of a paragraph, each once, added to those of others.
+void addTagNames(const XmlNode& paragraph, QStringList& names)
+{
+    QList<Run> runs;
+    collectRuns(paragraph, runs);
+    const QString text = paragraphText(runs);
+    if (!text.contains(u'<'))
+        return;
+    for (const Tag& t : findTags(text))
+        if (!names.contains(t.name))
+            names << t.name;
+}
+
+QList<XmlNode> paragraphsUnder(const XmlNode& under)
+{
+    QList<XmlNode> all = under.descendantElements({QStringLiteral("p"), QStringLiteral("h")});
+    all.removeIf([](const XmlNode& e) { return e.namespaceUri() != OdfTextNamespace; });
+    return all;
+}
+
+qint64 elementCount(const XmlNode& e)
+{
+    qint64 n = 1;
+    for (const XmlNode& c : e.childElements())
+        n += elementCount(c);
+    return n;
 }
 
 bool isTableRow(const XmlNode& e)
@@ -350,71 +376,62 @@ TemplateTags::Part tagsOf(const XmlDocument& part, const TemplateValues& values)
     QList<std::pair<XmlNode, int>> rows;
     QList<XmlNode> paragraphs;
     TagFinder(values).find(part.root(), rows, paragraphs);
-    for (const XmlNode& p : paragraphs)
+    for (const XmlNode& p : paragraphs) {
         out.paragraphs << pathOf(p);
-    for (const auto& [row, column] : rows)
-        out.rows.append({pathOf(row), column});
+        addTagNames(p, out.names);
+    }
+    for (const auto& [row, column] : rows) {
+        TemplateTags::Row r;
+        r.path = pathOf(row);
+        r.column = column;
+        for (const XmlNode& p : paragraphsUnder(row))
+            addTagNames(p, r.names);
+        r.elements = elementCount(row);
+        out.rows << r;
+    }
     return out;
 }
 
 class PartFiller {
 public:
-    explicit PartFiller(TemplateValues& values) : values_(values) {}
+    explicit PartFiller(const FilledValues& values) : values_(values) {}
 
     // False once the filling went past what one document may expand to; it stops there.
     bool withinBounds() const { return characters_ >= 0 && elements_ >= 0; }
 
     // The part's tags where the template has them; every node is found before any is filled.
-    void fill(const XmlDocument& part, const TemplateTags::Part& tags)
+    void fill(const XmlDocument& part, const TemplateTags::Part& tags, const QList<FilledValues::Row>& rowValues)
     {
         if (part.isNull() || !withinBounds())
             return;
         QList<XmlNode> paragraphs;
         for (const QList<qsizetype>& path : tags.paragraphs)
             paragraphs << nodeAt(part, path);
-        QList<std::pair<XmlNode, int>> rows;
-        for (const auto& [path, column] : tags.rows)
-            rows.append({nodeAt(part, path), column});
+        QList<XmlNode> rows;
+        for (const TemplateTags::Row& r : tags.rows)
+            rows << nodeAt(part, r.path);
         for (XmlNode& p : paragraphs)
             if (p)
                 fillParagraph(p, {});
-        for (auto& [row, column] : rows)
-            if (row)
-                repeatRow(row, column);
+        for (qsizetype k = 0; k < rows.size(); ++k)
+            if (rows[k])
+                repeatRow(rows[k], tags.rows[k], rowValues.value(k));
     }
 
 private:
-    static qint64 elementCount(const XmlNode& e)
+    void repeatRow(XmlNode& row, const TemplateTags::Row& tags, const FilledValues::Row& values)
     {
-        qint64 n = 1;
-        for (const XmlNode& c : e.childElements())
-            n += elementCount(c);
-        return n;
-    }
-
-    static QList<XmlNode> paragraphs(const XmlNode& under)
-    {
-        QList<XmlNode> all = under.descendantElements({QStringLiteral("p"), QStringLiteral("h")});
-        all.removeIf([](const XmlNode& e) { return e.namespaceUri() != OdfTextNamespace; });
-        return all;
-    }
-
-    void repeatRow(XmlNode& row, int column)
-    {
-        RowContext context;
-        context.tableId = values_.tableIdOf(column);
-        context.grid = values_.tableOf(column);
-        const int rows = context.grid ? std::max(1, context.grid->rows() - 1) : 1;
         if (!withinBounds())
             return;
-        elements_ -= elementCount(row) * rows;
+        elements_ -= tags.elements * values.copies;
         if (!withinBounds())
             return;
-        for (int r = 1; r <= rows; ++r) {
+        for (int r = 0; r < values.copies; ++r) {
             XmlNode copy = row.insertCopyBefore(row);
             copy.removeAttribute(QStringLiteral("table:number-rows-repeated"));
-            context.dataRow = context.grid && r < context.grid->rows() ? r : 0;
-            for (XmlNode& p : paragraphs(copy))
+            static const QHash<QString, QString> none;
+            const RowContext context{r < values.values.size() ? &values.values[r] : &none};
+            for (XmlNode& p : paragraphsUnder(copy))
                 fillParagraph(p, context);
         }
         row.remove();
@@ -444,7 +461,7 @@ private:
         // From the last tag back, so the positions of the earlier ones stay.
         for (qsizetype k = tags.size() - 1; k >= 0; --k) {
             const Tag& t = tags[k];
-            const QString v = values_.value(t.name, context.tableId, context.grid, context.dataRow);
+            const QString v = context.values ? context.values->value(t.name) : values_.value(t.name);
             characters_ -= v.size();
             if (!withinBounds())
                 return;
@@ -470,7 +487,7 @@ private:
         }
     }
 
-    TemplateValues& values_;
+    const FilledValues& values_;
     qint64 characters_ = MaxFilledCharacters;
     qint64 elements_ = MaxRepeatedElements;
 };
@@ -488,10 +505,42 @@ bool fillTemplate(OdfDocument& document, TemplateValues& values)
 
 bool fillTemplate(OdfDocument& document, TemplateValues& values, const TemplateTags& tags)
 {
+    return fillTemplate(document, FilledValues(values, tags), tags);
+}
+
+bool fillTemplate(OdfDocument& document, const FilledValues& values, const TemplateTags& tags)
+{
     PartFiller filler(values);
-    filler.fill(document.content(), tags.content());
-    filler.fill(document.styles(), tags.styles());
+    filler.fill(document.content(), tags.content(), values.rows(false));
+    filler.fill(document.styles(), tags.styles(), values.rows(true));
     return filler.withinBounds();
+}
+
+FilledValues::FilledValues(TemplateValues& values, const TemplateTags& tags)
+{
+    for (const TemplateTags::Part* part : {&tags.content(), &tags.styles()})
+        for (const QString& name : part->names)
+            if (!plain_.contains(name))
+                plain_.insert(name, values.value(name));
+    // The rows in the order the filling repeats them, none read once it would stop.
+    qint64 elements = MaxRepeatedElements;
+    for (const TemplateTags::Part* part : {&tags.content(), &tags.styles()}) {
+        QList<Row>& rows = part == &tags.content() ? contentRows_ : stylesRows_;
+        for (const TemplateTags::Row& r : part->rows) {
+            const QString tableId = values.tableIdOf(r.column);
+            const FlexGrid* grid = values.tableOf(r.column);
+            Row out;
+            out.copies = grid ? std::max(1, grid->rows() - 1) : 1;
+            elements -= r.elements * out.copies;
+            for (int copy = 1; elements >= 0 && copy <= out.copies; ++copy) {
+                const int dataRow = grid && copy < grid->rows() ? copy : 0;
+                QHash<QString, QString>& v = out.values.emplace_back();
+                for (const QString& name : r.names)
+                    v.insert(name, values.value(name, tableId, grid, dataRow));
+            }
+            rows << out;
+        }
+    }
 }
 
 } // namespace kvx::printing

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -81,9 +82,16 @@ class TemplateTags {
 public:
     TemplateTags(const OdfDocument& unfilled, const TemplateValues& values);
 
+    struct Row {
+        QList<qsizetype> path;
+        int column = -1;     // the column row of its first column tag
+        QStringList names;   // the tags of its paragraphs
+        qint64 elements = 0; // what one more copy of it adds
+    };
     struct Part {
         QList<QList<qsizetype>> paragraphs;
-        QList<std::pair<QList<qsizetype>, int>> rows; // with the column row of the first column tag
+        QStringList names; // the tags of those paragraphs
+        QList<Row> rows;
     };
     const Part& content() const { return content_; }
     const Part& styles() const { return styles_; }
@@ -93,11 +101,34 @@ private:
     Part styles_;
 };
 
+// What the tags of a template print for one copy, read from the project at once, so that the
+// copy can be filled where the project is not at hand (on another thread): each tag outside the
+// repeated rows, and each tag of each repeated row in each of its copies, the rows as many as
+// their tables have (reading none beyond the bound on repeated elements).
+class FilledValues {
+public:
+    FilledValues(TemplateValues& values, const TemplateTags& tags);
+
+    struct Row {
+        int copies = 1;
+        QList<QHash<QString, QString>> values; // per copy of the row, by tag name
+    };
+    QString value(const QString& name) const { return plain_.value(name); }
+    const QList<Row>& rows(bool styles) const { return styles ? stylesRows_ : contentRows_; }
+
+private:
+    QHash<QString, QString> plain_;
+    QList<Row> contentRows_;
+    QList<Row> stylesRows_;
+};
+
 // Fills the template's text (body, headers, footers, frames, table cells) in place. False when
 // the filling would go past the bounds above: it stops there, and the document is not to be
 // written. The tags, when given, are those of the unfilled template the document is a clone of.
 bool fillTemplate(OdfDocument& document, TemplateValues& values);
 bool fillTemplate(OdfDocument& document, TemplateValues& values, const TemplateTags& tags);
+// The same with the values read beforehand for those tags; it reads nothing of the project.
+bool fillTemplate(OdfDocument& document, const FilledValues& values, const TemplateTags& tags);
 
 // A formula's tags ("<sqrt>", "<2>" ...) as the characters they stand for.
 QString withFormulaSymbols(QString text);

@@ -11,10 +11,18 @@
 
 namespace kvx::xmldoc {
 
+// The marks are kept by the nodes' identities: they live no longer than the document read.
 class ReadMarks {
 public:
-    void text(const platform::XmlNode& element) { texts_.insert(element); }
-    void attribute(const platform::XmlNode& element, const QString& name) { attributes_[element].insert(name); }
+    void text(const platform::XmlNode& element) { texts_.insert(element.key()); }
+    void attribute(const platform::XmlNode& element, const QString& name)
+    {
+        if (const void* key = element.attributeKey(name))
+            attributes_.insert(key);
+    }
+    // By the identities themselves (XmlNode::key).
+    void textOf(const void* elementKey) { texts_.insert(elementKey); }
+    void attributeOf(const void* attributeKey) { attributes_.insert(attributeKey); }
     // The element's attributes and its text, or each of its children's, all the way down;
     // `except` are relative paths ("Child/@Name", "@Type", "Child") left as they are.
     void subtree(const platform::XmlNode& element, const QStringList& except = {})
@@ -22,7 +30,7 @@ public:
         if (element.hasAttributes())
             for (const platform::XmlAttribute& a : element.attributes())
                 if (except.isEmpty() || !except.contains(u'@' + a.name))
-                    attribute(element, a.name);
+                    attributes_.insert(a.key);
         platform::XmlNode c = element.firstChildElement();
         if (c.isNull()) {
             text(element);
@@ -47,16 +55,18 @@ public:
         }
     }
 
-    bool hasText(const platform::XmlNode& element) const { return texts_.contains(element); }
+    bool hasText(const platform::XmlNode& element) const { return texts_.contains(element.key()); }
+    // Of an attribute the element has.
     bool hasAttribute(const platform::XmlNode& element, const QString& name) const
     {
-        const auto it = attributes_.constFind(element);
-        return it != attributes_.cend() && it->contains(name);
+        const void* key = element.attributeKey(name);
+        return key && attributes_.contains(key);
     }
+    bool hasAttribute(const platform::XmlAttribute& attribute) const { return attributes_.contains(attribute.key); }
 
 private:
-    QSet<platform::XmlNode> texts_;
-    QHash<platform::XmlNode, QSet<QString>> attributes_;
+    QSet<const void*> texts_;
+    QSet<const void*> attributes_;
 };
 
 } // namespace kvx::xmldoc

@@ -1027,6 +1027,8 @@ void conformRecord(XmlNode root)
     }
 }
 
+// The plan's reading writes most records without a copy, making these changes on the way
+// (RecordEdits, document_import.cpp): a change here is made there too.
 void detail::unconformRecord(XmlNode root)
 {
     if (root.isNull())

@@ -101,6 +101,170 @@ QString pageDate(const QString& v)
     return QDate::fromString(v, QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral("dd.MM.yyyy"));
 }
 
+// The relative paths a record leaves to other fields, by step, for the written record's walk;
+// not usable when one is more than element names and a last attribute (an XPath of its own).
+struct ExceptSteps {
+    bool usable = true;
+    std::vector<std::vector<QByteArray>> paths;
+};
+
+ExceptSteps exceptSteps(const QStringList& except)
+{
+    ExceptSteps r;
+    for (const QString& p : except) {
+        std::vector<QByteArray> steps;
+        const QStringList parts = p.split(u'/');
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            const QString& step = parts[i];
+            const bool attribute = step.startsWith(u'@');
+            const QStringView name = attribute ? QStringView(step).sliced(1) : QStringView(step);
+            bool plain = !name.isEmpty() && (attribute ? i == parts.size() - 1 : true);
+            for (qsizetype k = 0; plain && k < name.size(); ++k) {
+                const char16_t c = name[k].unicode();
+                plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'
+                        || (k > 0 && ((c >= u'0' && c <= u'9') || c == u'-' || c == u'.'));
+            }
+            if (!plain) {
+                r.usable = false;
+                return r;
+            }
+            steps.push_back(step.toUtf8());
+        }
+        r.paths.push_back(std::move(steps));
+    }
+    return r;
+}
+
+// What ungraft (its read marks too), unconformRecord and recordFilesFromPackage make of a record's copy, told to
+// the record's one writing as it walks the document's element: the paths other fields hold
+// left out, the check boxes of positions and maps, a region's code given its name, the
+// appended files' names made paths. Customers, which unconformRecord rebuilds, refuse: the
+// copy's road. Keep this in step with unconformRecord.
+class RecordEdits : public platform::XmlWriteEdits {
+public:
+    RecordEdits(const ExceptSteps& except, const QString& folder, ReadMarks& marks)
+        : except_(except), folder_(folder), marks_(marks)
+    {}
+
+    void enter(const platform::XmlElementView& e, int depth, platform::XmlElementEdit& edit) override
+    {
+        using Step = platform::XmlElementEdit::Step;
+        if (active_.size() <= size_t(depth))
+            active_.resize(size_t(depth) + 1);
+        std::vector<int>& here = active_[size_t(depth)];
+        here.clear();
+        const QByteArrayView name = e.name();
+        if (depth == 0) {
+            for (int i = 0; i < int(except_.paths.size()); ++i)
+                here.push_back(i);
+        } else {
+            for (int i : active_[size_t(depth) - 1]) {
+                const std::vector<QByteArray>& steps = except_.paths[size_t(i)];
+                if (steps[size_t(depth) - 1] != name)
+                    continue;
+                if (steps.size() == size_t(depth)) {
+                    edit.step = Step::Skip;
+                    return;
+                }
+                here.push_back(i);
+            }
+        }
+        for (int i : here)
+            if (const std::vector<QByteArray>& steps = except_.paths[size_t(i)];
+                steps.size() == size_t(depth) + 1 && steps.back().startsWith('@'))
+                edit.droppedAttributes << QByteArrayView(steps.back()).sliced(1);
+        // Read, as ReadMarks::subtree marks it.
+        e.forEachAttribute([&](QByteArrayView attribute, const void* key) {
+            if (!edit.droppedAttributes.contains(attribute))
+                marks_.attributeOf(key);
+        });
+        if (!e.hasChildElements())
+            marks_.textOf(e.key());
+        if (name == "Client" || name == "Person" || (depth == 0 && name == "Clients")) {
+            edit.step = Step::Refuse;
+            return;
+        }
+        if (name == "PositionInObject" || name == "AdditionalMap") {
+            // The check box, when the record has none: floors or not, the map's details shown.
+            QList<QByteArrayView> children = e.childElementNames();
+            children.removeIf([&](QByteArrayView c) { return skipped(here, depth + 1, c); });
+            if (!children.contains("XMLTextNode")) {
+                const bool levels =
+                    name == "PositionInObject" && (children.contains("Levels") || children.contains("Level"));
+                edit.prepended =
+                    std::pair{QStringLiteral("XMLTextNode"), levels ? QStringLiteral("Нет") : QStringLiteral("Да")};
+            }
+        } else if (name == "Region") {
+            if (e.hasChildElements()) {
+                edit.step = Step::Refuse;
+                return;
+            }
+            const QString code = frame::trimSpaces(e.text());
+            if (code.size() == 2 && frame::FilterNumberChars(code, 2) == code)
+                if (const QString region =
+                        definitions::definitions().НайтиВКлассификатореТекст(code, QStringLiteral("dRegionsRF"));
+                    !region.isEmpty())
+                    edit.text = code + u'!' + region;
+        } else if (name == "Plan" || name == "AppliedFile") {
+            const std::optional<QByteArrayView> file = kept(e, edit, "Name");
+            if (!file)
+                return;
+            const QString n = QString::fromUtf8(*file);
+            if (frame::trimSpaces(n).isEmpty())
+                return;
+            if (const std::optional<QByteArrayView> kind = kept(e, edit, "Kind");
+                kind && QString::fromUtf8(*kind) == detail::appliedFileKind(n))
+                edit.droppedAttributes << QByteArrayView("Kind");
+            const QString path = FileOfPackagePath(n, folder_);
+            edit.replacedAttributes.append({QByteArrayView("Name"), path});
+            files << path;
+        }
+    }
+
+    QStringList files; // in the order the copy's walk names them
+
+private:
+    // Whether a child of that name, at that depth, is another field's.
+    bool skipped(const std::vector<int>& parentPaths, int depth, QByteArrayView name) const
+    {
+        for (int i : parentPaths)
+            if (const std::vector<QByteArray>& steps = except_.paths[size_t(i)];
+                steps.size() == size_t(depth) && steps.back() == name)
+                return true;
+        return false;
+    }
+    static std::optional<QByteArrayView> kept(const platform::XmlElementView& e, const platform::XmlElementEdit& edit,
+                                              QByteArrayView name)
+    {
+        return edit.droppedAttributes.contains(name) ? std::nullopt : e.attribute(name);
+    }
+
+    const ExceptSteps& except_;
+    const QString& folder_;
+    ReadMarks& marks_;
+    std::vector<std::vector<int>> active_; // by depth, the paths the element's names follow so far
+};
+
+QString writtenRecord(const XmlNode& element, const QStringList& except, const ExceptSteps& steps, ReadMarks& marks,
+                      const QString& folder, const std::function<void(const QString&)>& file, XmlDocument* made)
+{
+    if (!made && steps.usable) {
+        RecordEdits edits(steps, folder, marks);
+        if (std::optional<QString> text = element.writeEdited(edits, true)) {
+            if (file)
+                for (const QString& f : std::as_const(edits.files))
+                    file(f);
+            return *text;
+        }
+    }
+    XmlDocument record = ungraft(element, element.name(), except, marks);
+    detail::unconformRecord(record.root());
+    detail::recordFilesFromPackage(record.root(), folder, file);
+    if (made)
+        *made = record;
+    return record.root().toString();
+}
+
 class DocumentReader {
 public:
     DocumentReader(document::Document& doc, const XmlDocument& xml, int version, const QString& path)
@@ -196,7 +360,12 @@ private:
     RowReading reading_;
     QStringList files_;
     QSet<QString> fileSet_;
-    QHash<QString, QStringList> except_; // by a record's path, what other fields hold below it
+    // By a record's path, what other fields hold below it.
+    struct Except {
+        QStringList paths;
+        ExceptSteps steps;
+    };
+    QHash<QString, Except> except_;
     QHash<XmlNode, QString> steps_;      // the protocol's step of each element named there
     std::vector<QString> fieldPaths_;    // by field row
     // The layouts of the tables by field row and column count: the same for every copy.
@@ -219,6 +388,7 @@ private:
     }
 
     PlanReading out_;
+    QString notInSchema_; // the protocol's reason, made once
     QHash<std::pair<const void*, const void*>, std::pair<bool, const XmlTypeRule*>> childRules_;
     QHash<QString, XmlDocument> addresses_; // the trees of the address records, by their text
 };
@@ -528,10 +698,12 @@ void DocumentReader::readRecord(int row, int code, const QList<PlacedElement>& a
     for (const PlacedElement& anchor : anchors)
         for (const XmlNode& e : reachAll(anchor.node, relative)) {
             // The first generation keeps an address as the parts of the old Location layout.
-            XmlDocument record;
-            const QString t = ctx_.generation == 1 ? ReadAddressNodes(e, marks_) : recordText(e, path, &record);
             // An address record's tree, kept for the text shown beside it.
-            if (!record.isNull() && defs_.ListName.value(row) == u"Location")
+            XmlDocument record;
+            const bool address = defs_.ListName.value(row) == u"Location";
+            const QString t =
+                ctx_.generation == 1 ? ReadAddressNodes(e, marks_) : recordText(e, path, address ? &record : nullptr);
+            if (!record.isNull())
                 addresses_.insert(t, record);
             if (!found) {
                 text = t;
@@ -556,14 +728,10 @@ QString DocumentReader::recordText(const XmlNode& element, const QString& path, 
         for (const QString& p : claimed_)
             if (p.startsWith(head))
                 except << p.mid(head.size());
-        it = except_.insert(path, except);
+        it = except_.insert(path, {except, exceptSteps(except)});
     }
-    XmlDocument record = ungraft(element, element.name(), *it, marks_);
-    detail::unconformRecord(record.root());
-    detail::recordFilesFromPackage(record.root(), folder_, [this](const QString& f) { addFile(f); });
-    if (made)
-        *made = record;
-    return record.root().toString();
+    return writtenRecord(
+        element, it->paths, it->steps, marks_, folder_, [this](const QString& f) { addFile(f); }, made);
 }
 
 // The reading half of writeTable: one grid row for each row element, NumberAppendix choosing
@@ -686,11 +854,13 @@ void DocumentReader::readPackageFields()
 // Everything of the document no field took, one line each.
 void DocumentReader::reportUnread(const XmlNode& element, const XmlTypeRule* rule, bool known)
 {
-    const QString noField = QStringLiteral("сведения не переносятся ни в одно поле проекта");
-    const QString notInSchema = QStringLiteral("не предусмотрено XML-схемой ") + ctx_.schemaName;
+    static const QString noField = QStringLiteral("сведения не переносятся ни в одно поле проекта");
+    if (notInSchema_.isEmpty())
+        notInSchema_ = QStringLiteral("не предусмотрено XML-схемой ") + ctx_.schemaName;
+    const QString& notInSchema = notInSchema_;
     if (element.hasAttributes())
         for (const platform::XmlAttribute& a : element.attributes())
-            if (!marks_.hasAttribute(element, a.name) && !isBlankValue(a.value))
+            if (!marks_.hasAttribute(a) && !isBlankValue(a.value))
                 notCarried(element, a.name, a.value, known && rule && rule->attribute(a.name) ? noField : notInSchema);
     XmlNode c = element.firstChildElement();
     if (c.isNull()) {
@@ -734,6 +904,13 @@ void DocumentReader::fillDisplayFields()
 }
 
 } // namespace
+
+QString detail::readRecordText(const XmlNode& element, const QStringList& except, ReadMarks& marks,
+                               const QString& documentFolder, const std::function<void(const QString&)>& file,
+                               XmlDocument* made)
+{
+    return writtenRecord(element, except, exceptSteps(except), marks, documentFolder, file, made);
+}
 
 PlanDocumentKind recognisePlanDocument(const XmlDocument& xml)
 {

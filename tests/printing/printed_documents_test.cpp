@@ -167,6 +167,49 @@ TEST_F(Printing, RefusalsWriteNothing)
                                                    + printing::templatesFolder() + S("/Текстовый.ott.")});
 }
 
+// Copies that draw no plan are filled away from the project: each with its own values, its
+// header's tags too, and a copy that would grow past what one document holds is refused alone,
+// told in its place among the others.
+TEST_F(Printing, EachCopyFilledWithItsOwnValuesAndOnePastTheBoundsRefusedInItsPlace)
+{
+    QString bigRow = S("<table:table><table:table-row><table:table-cell><text:p>&lt;ХТип&gt;</text:p>");
+    for (int i = 0; i < 1000; ++i)
+        bigRow += S("<text:p/>");
+    bigRow += S("</table:table-cell></table:table-row></table:table>");
+    userTemplate("Строки.ott",
+                 test::textTemplate(S("<text:p>&lt;ХКадНомер&gt;</text:p>") + bigRow,
+                                    S("<style:master-page style:name=\"Standard\"><style:header><text:p>"
+                                      "Лист &lt;ХКадНомер&gt;</text:p></style:header></style:master-page>")));
+    addCopy(S("Характеристики"), 3);
+    for (int c = 1; c <= 3; ++c) {
+        set(S("ШБХарактеристики"), S("Строки"), c);
+        set(S("ХКадНомер"), S("77:01:%1").arg(c), c);
+        setRows(S("ХРанееНомер"), QList<QStringList>(c == 2 ? 3000 : c, {S("Инвентарный %1").arg(c), S("1"), {}}), c);
+    }
+    test::prompts().clear();
+    test::prompts().answer(platform::Answer::Ok);
+    const printing::PrintOutcome o =
+        print(PrintApplication::Writer,
+              {copyOf("Характеристики", 1), copyOf("Характеристики", 2), copyOf("Характеристики", 3)});
+    const QString first = folder + S("/Дом 5 Характеристики.odt"), third = folder + S("/Дом 5 Характеристики 3.odt");
+    EXPECT_EQ(o.written, (QStringList{first, third}));
+    EXPECT_EQ(test::prompts().texts(),
+              QStringList{S("Документ не сохранен: ") + QDir::toNativeSeparators(folder)
+                          + S("/Дом 5 Характеристики 2.odt. Шаблон, заполненный данными раздела, дает документ "
+                              "больше допустимого размера.")});
+    EXPECT_FALSE(QFileInfo::exists(folder + S("/Дом 5 Характеристики 2.odt")));
+    for (int c : {1, 3}) {
+        const QString path = c == 1 ? first : third;
+        QString rows;
+        for (int r = 0; r < c; ++r)
+            rows += S("Инвентарный %1\n").arg(c);
+        EXPECT_EQ(shownBody(path), S("77:01:%1\n").arg(c) + rows) << c;
+        const std::optional<printing::OdfDocument> d = written(path);
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(test::shownText(d->styles()).contains(S("Лист 77:01:%1").arg(c))) << c;
+    }
+}
+
 TEST_F(Printing, DashesAndPageNumbersAsTheSettingsSay)
 {
     // A template of the user's with a page number of its own keeps that one alone.

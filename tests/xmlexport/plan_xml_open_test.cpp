@@ -15,6 +15,8 @@
 #include "support/zip_listing.h"
 #include "xmldoc/address_nodes.h"
 #include "xmldoc/export_fixture.h"
+#include "xmldoc/ordered_writer.h"
+#include "xmldoc/read_marks.h"
 #include "xmldoc/row_writer.h"
 #include "xmlexport/document_export.h"
 #include "xmlexport/document_export_p.h"
@@ -594,3 +596,206 @@ TEST_F(PlanXmlOpen, PlansOpenIntoTheProjectTheyAlwaysGave)
 }
 
 } // namespace
+
+namespace {
+
+// A record's text the old way: its copy ungrafted, unconformed, its files named, then written.
+struct CopiedRecord {
+    QString text;
+    QStringList files;
+};
+CopiedRecord copiedRecord(const XmlNode& element, const QStringList& except, xmldoc::ReadMarks& marks,
+                          const QString& folder)
+{
+    CopiedRecord r;
+    XmlDocument record = xmldoc::ungraft(element, element.name(), except, marks);
+    xmlexport::detail::unconformRecord(record.root());
+    xmlexport::detail::recordFilesFromPackage(record.root(), folder, [&](const QString& f) { r.files << f; });
+    r.text = record.root().toString();
+    return r;
+}
+
+// Every element and attribute of the tree, with whether the marks hold it read.
+QStringList marked(const XmlNode& root, const xmldoc::ReadMarks& marks)
+{
+    QStringList out;
+    std::function<void(const XmlNode&, const QString&)> visit = [&](const XmlNode& e, const QString& path) {
+        if (marks.hasText(e))
+            out << path;
+        for (const platform::XmlAttribute& a : e.attributes())
+            if (marks.hasAttribute(e, a.name))
+                out << path + QStringLiteral("/@") + a.name;
+        int i = 0;
+        for (const XmlNode& c : e.childElements())
+            visit(c, path + u'/' + c.name() + u'[' + QString::number(++i) + u']');
+    };
+    visit(root, root.name());
+    return out;
+}
+
+// Writes every element as it stands.
+struct WriteAll : platform::XmlWriteEdits {
+    void enter(const platform::XmlElementView&, int, platform::XmlElementEdit&) override {}
+};
+
+} // namespace
+
+// A record's text, written in one walk of the document, is the text of its edited copy byte
+// for byte, with the same files and read marks: writer rules (quotes, escapes, CDATA,
+// comments, instructions, empty elements, mixed content, line breaks, Cyrillic), the paths
+// other fields hold, regions, file names, and what goes the copy's way (namespaces, customers).
+TEST_F(PlanXmlOpen, RecordsAreWrittenAsTheirCopiesWere)
+{
+    struct Case {
+        const char* name;
+        QByteArray xml; // the record is the root's first child element
+        QStringList except;
+        bool oneWalk;           // the element is plain: the walk writes it as toString() does
+        const char* shows = ""; // a part of the record's text
+    };
+    const QString kind = xmlexport::detail::appliedFileKind(QStringLiteral("plan.jpg"));
+    const QByteArray kindAttr = kind.toUtf8();
+    const QList<Case> cases = {
+        {"quotes and escapes in attributes and text",
+         R"(<r><Doc Name="a &quot;b&quot; &amp; &lt;c&gt; 'd'" Note='x "y" &apos;z&apos;' Tab="a&#9;b&#10;c&#13;d e">t &amp; &lt; &gt; "q" 'a' ]]&gt;</Doc></r>)",
+         {},
+         true},
+        {"CDATA, comments and instructions below the root",
+         R"(<r><Rec a="1"><!--at the root--><?at root?>loose text<A><![CDATA[x < y & ]]]]><![CDATA[>z]]></A><B>x<!-- c -->y<?p q?><?empty?></B><C/><D></D><E><![CDATA[]]></E></Rec></r>)",
+         {},
+         true},
+        {"a leaf root takes its text as one piece",
+         R"(<r><Rec k="v">a<![CDATA[<b> & c]]><!--gone-->d<?gone too?></Rec></r>)",
+         {},
+         true},
+        {"empty records", R"(<r><Rec/></r>)", {}, true},
+        {"an empty attribute and element", R"(<r><Rec a=""></Rec></r>)", {}, true},
+        {"mixed content", R"(<r><Rec><Note>line one <B>bold</B> tail<I/>end</Note></Rec></r>)", {}, true},
+        {"line breaks", "<r><Rec><T>a&#13;&#10;b\r\nc\rd\n</T><V x=\"1&#13;&#10;2\n3\r\n4\"/></Rec></r>", {}, true},
+        {"Cyrillic and beyond the BMP",
+         R"(<r><Rec Имя="Значение «ё»"><Адрес Вид="ул.">Москва, ул. «Тверская», д. 1 — 𝄞</Адрес></Rec></r>)",
+         {},
+         true},
+        {"the paths other fields hold",
+         R"(<r><Rec Name="n" Keep="k"><Child>1</Child><A x="1" z="2"><B/><C y="3" w="4">c</C><B>2</B></A><D><E>e</E></D><Child/><F><G><H h="1">h</H></G></F></Rec></r>)",
+         {QStringLiteral("@Name"), QStringLiteral("Child"), QStringLiteral("A/B"), QStringLiteral("A/@x"),
+          QStringLiteral("A/C/@y"), QStringLiteral("D/E"), QStringLiteral("F/G/H/@h"), QStringLiteral("Nowhere/X")},
+         true},
+        {"every child another field's",
+         R"(<r><Rec a="1"><A/><B>b</B></Rec></r>)",
+         {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("@a")},
+         true},
+        {"an XPath among the paths", R"(<r><Rec><A><B/></A><A/></Rec></r>)", {QStringLiteral("A[1]/B")}, true},
+        {"regions",
+         R"(<r><Address><Region>65</Region><Region> 77 </Region><Region>Сахалинская</Region><City>X</City></Address></r>)",
+         {},
+         true,
+         "<Region>77!"},
+        {"a region as the record", R"(<r><Region>65</Region></r>)", {}, true, "<Region>65!"},
+        {"a region with elements", R"(<r><Address><Region><Code>65</Code></Region></Address></r>)", {}, true},
+        {"file names",
+         "<r><Rec><Plan Name=\"Images/plan.jpg\" Kind=\"" + kindAttr
+             + "\"/><Plan Name=\"  \" Kind=\"x\"/><Files><AppliedFile Kind=\"other\" Name=\"Images/a.pdf\"/>"
+               "<AppliedFile Name=\"b.pdf\"/></Files><Plan Kind=\""
+             + kindAttr + "\"/></Rec></r>",
+         {},
+         true,
+         "<Rec><Plan Name=\""},
+        {"a file name another field's",
+         R"(<r><Rec><Plan Name="Images/plan.jpg"/><Plan Name="x.jpg" Kind="y"/></Rec></r>)",
+         {QStringLiteral("Plan/@Name")},
+         true},
+        {"a plan as the record", "<r><Plan Name=\"Images/p.jpg\" Kind=\"" + kindAttr + "\"/></r>", {}, true},
+        {"a prefixed namespace", R"(<r><Rec xmlns:p="urn:p"><p:A p:b="1">1</p:A></Rec></r>)", {}, false},
+        {"a namespace declared above", R"(<r xmlns:p="urn:p"><Rec><A><p:B>1</p:B></A></Rec></r>)", {}, false},
+        {"a namespace in another field's part",
+         R"(<r xmlns:p="urn:p"><Rec><A><p:B>1</p:B></A><C/></Rec></r>)",
+         {QStringLiteral("A/B")},
+         false},
+        {"a default namespace", R"(<r><Rec xmlns="urn:d"><A>1</A></Rec></r>)", {}, false},
+        {"xml:space", R"(<r><Rec><A xml:space="preserve">  </A></Rec></r>)", {}, false},
+        {"customers",
+         R"(<r><Clients><Organization><Name>O</Name></Organization><Client><Person><SNILS>1</SNILS></Person></Client></Clients></r>)",
+         {},
+         true},
+        {"positions and maps",
+         R"(<r><Rec><PositionInObject><Levels><Level>1</Level></Levels></PositionInObject><AdditionalMap><N>1</N></AdditionalMap><PositionInObject><!--c--><Position><Plans><Plan Name="p.jpg"/></Plans></Position></PositionInObject><PositionInObject><XMLTextNode>Нет</XMLTextNode><Level/></PositionInObject><AdditionalMap>text</AdditionalMap></Rec></r>)",
+         {},
+         true,
+         "<PositionInObject><XMLTextNode>Нет</XMLTextNode><Levels>"},
+        {"a position as the record",
+         R"(<r><PositionInObject>x<Position NumberOnPlan="1"/><Level/></PositionInObject></r>)",
+         {},
+         true,
+         "<PositionInObject><XMLTextNode>Нет</XMLTextNode><Position"},
+        {"a position's floors another field's",
+         R"(<r><PositionInObject><Levels/><Position/></PositionInObject></r>)",
+         {QStringLiteral("Levels")},
+         true,
+         "<PositionInObject><XMLTextNode>Да</XMLTextNode><Position/>"},
+        {"a position's check box before a part another field's",
+         R"(<r><Rec><PositionInObject><Levels/><Position/></PositionInObject></Rec></r>)",
+         {QStringLiteral("PositionInObject/Levels")},
+         true,
+         "<PositionInObject><XMLTextNode>Да</XMLTextNode><Position/>"},
+        {"a position without elements", R"(<r><PositionInObject>x</PositionInObject></r>)", {}, true},
+    };
+    const QString folder = test::freshFolder(QStringLiteral("records"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const XmlDocument xml = XmlDocument::parseBytes(c.xml);
+        ASSERT_FALSE(xml.isNull());
+        const XmlNode element = xml.root().firstChildElement();
+        WriteAll all;
+        const std::optional<QString> plain = element.writeEdited(all, false);
+        EXPECT_EQ(plain.has_value(), c.oneWalk);
+        if (plain) {
+            EXPECT_EQ(plain->toStdString(), element.toString().toStdString());
+        }
+        xmldoc::ReadMarks copiedMarks;
+        const CopiedRecord copied = copiedRecord(element, c.except, copiedMarks, folder);
+        xmldoc::ReadMarks marks;
+        QStringList files;
+        const QString text =
+            xmlexport::detail::readRecordText(element, c.except, marks, folder, [&](const QString& f) { files << f; });
+        EXPECT_EQ(text.toStdString(), copied.text.toStdString());
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.shows))) << text.toStdString();
+        EXPECT_EQ(files, copied.files);
+        EXPECT_EQ(marked(xml.root(), marks), marked(xml.root(), copiedMarks));
+    }
+    // Every element of the exported fixtures as a record, whole and without its first child's
+    // and its first attribute's parts.
+    for (const PlanFixture& f : planFixtures()) {
+        SCOPED_TRACE(f.name);
+        fill.open(f.version);
+        f.fill(fill);
+        const XmlDocument xml = XmlDocument::parseBytes(
+            xmlexport::BuildElectronicDocument(doc(), xmlexport::exportContext(doc(), xmlexport::ExportKind::Plan))
+                .xml.toBytes(QStringLiteral("UTF-8"), XmlDocument::Layout::Indented));
+        ASSERT_FALSE(xml.isNull());
+        std::function<void(const XmlNode&)> visit = [&](const XmlNode& e) {
+            QStringList except;
+            if (const XmlNode first = e.firstChildElement(); !first.isNull()) {
+                except << first.name();
+                if (const XmlNode below = first.firstChildElement(); !below.isNull())
+                    except << first.name() + u'/' + below.name();
+            }
+            if (e.hasAttributes())
+                except << u'@' + e.attributes().first().name;
+            for (const QStringList& paths : {QStringList{}, except}) {
+                xmldoc::ReadMarks copiedMarks;
+                const CopiedRecord copied = copiedRecord(e, paths, copiedMarks, folder);
+                xmldoc::ReadMarks marks;
+                QStringList files;
+                const QString text = xmlexport::detail::readRecordText(e, paths, marks, folder,
+                                                                       [&](const QString& file) { files << file; });
+                ASSERT_EQ(text.toStdString(), copied.text.toStdString()) << e.name().toStdString();
+                ASSERT_EQ(files, copied.files);
+                ASSERT_EQ(marked(e, marks), marked(e, copiedMarks));
+            }
+            for (const XmlNode& c : e.childElements())
+                visit(c);
+        };
+        visit(xml.root());
+    }
+}
