@@ -9,6 +9,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kvx::frame;
@@ -128,16 +129,16 @@ TEST(Numbers, RoundingAgreesWithTheWrittenNumber)
 
 namespace {
 
-// The rounding of the written number, done on its text: Qt's 15 significant digits of |x| cut
-// after `decimals` places, a half to even or away from zero.
-double roundedAsWritten(double x, int decimals, bool toEven)
+// Qt's 15 significant digits of |x| cut after `decimals` places, a half to even or away from
+// zero: the digits kept and the place of the point among them (none kept when keep < 0).
+std::pair<QString, int> writtenDigits(double x, int decimals, bool toEven)
 {
     const QString e = QString::number(std::fabs(x), 'e', 14); // d.dddddddddddddde+XX
     QString digits = e.left(1) + e.mid(2, 14);
     int point = e.mid(17).toInt() + 1;
     const int keep = point + decimals;
     if (keep < 0)
-        return 0;
+        return {QString(), point};
     if (keep < digits.size()) {
         const QChar next = digits[keep];
         const bool restNonZero = digits.mid(keep + 1).count(u'0') != digits.size() - keep - 1;
@@ -156,6 +157,13 @@ double roundedAsWritten(double x, int decimals, bool toEven)
                 break;
         }
     }
+    return {digits, point};
+}
+
+// The rounding of the written number, done on its text.
+double roundedAsWritten(double x, int decimals, bool toEven)
+{
+    const auto [digits, point] = writtenDigits(x, decimals, toEven);
     if (digits.isEmpty() || digits.count(u'0') == digits.size())
         return 0;
     const double v = (QStringLiteral("0.") + digits + u'e' + QString::number(point)).toDouble();
@@ -216,25 +224,7 @@ TEST(Numbers, ADecimalIsWrittenAsItsDigits)
 TEST(Numbers, FixedFormIsTheWrittenDigitsRounded)
 {
     const auto asWritten = [](double x, int decimals) {
-        const QString e = QString::number(std::fabs(x), 'e', 14);
-        QString digits = e.left(1) + e.mid(2, 14);
-        int point = e.mid(17).toInt() + 1;
-        const int keep = point + decimals;
-        if (keep < digits.size()) {
-            const bool up = digits[keep] >= u'5';
-            digits.truncate(keep);
-            for (qsizetype i = keep - 1; up; --i) {
-                if (i < 0) {
-                    digits.prepend(u'1');
-                    ++point;
-                    break;
-                }
-                const bool carry = digits[i] == u'9';
-                digits[i] = carry ? u'0' : QChar(digits[i].unicode() + 1);
-                if (!carry)
-                    break;
-            }
-        }
+        const auto [digits, point] = writtenDigits(x, decimals, false);
         QString whole, fraction;
         for (int i = 0; i < point; ++i)
             whole += i < digits.size() ? digits[i] : u'0';
