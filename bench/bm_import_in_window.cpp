@@ -161,10 +161,9 @@ WindowImport importInWindow(mainwindow::Form1& window, const QString& path, int 
     return out;
 }
 
-// The rows dropped at once: the table's own clearing removes them one by one.
+// The table emptied as the program empties it.
 void clearPointTable(mainwindow::Form1& window)
 {
-    pointTable(window).setRows(2);
     window.doc().ОчиститьТаблицу(&pointTable(window));
     window.doc().setModified(false);
     QApplication::processEvents();

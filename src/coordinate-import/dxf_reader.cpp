@@ -268,6 +268,15 @@ DxfResult readDxf(QByteArrayView bytes, const ReadContext& context)
             break;
         }
         case 70: entity->flags = value.toInt(); break;
+        case 90:
+            // A polyline's vertex count: its vertices are gathered without the list growing
+            // (and copied) again and again, and a count the rest of the file cannot hold (a
+            // vertex takes four lines) reserves no more than it can.
+            if (entity->type == "LWPOLYLINE" && entity->vertices.empty()) {
+                const qint64 room = (bytes.size() - lines.position()) / 8;
+                entity->vertices.reserve(size_t(std::clamp<qint64>(value.toLongLong(), 0, room)));
+            }
+            break;
         default: break;
         }
     }

@@ -1,6 +1,7 @@
 #include "coordinate-import/import_points.h"
 
 #include "frame/numbers.h"
+#include "platform/allocator.h"
 
 #include <QHashFunctions>
 
@@ -184,6 +185,8 @@ void PointPool::reserve(size_t more)
 void PointAppender::reserve(size_t points)
 {
     list_.points.reserve(list_.points.size() + points);
+    platform::preferLargePages(list_.points.data() + list_.points.size(),
+                               list_.points.data() + list_.points.capacity());
     pool_.reserve(points);
 }
 

@@ -254,28 +254,32 @@ int writeImportedPoints(document::Document& doc, const ImportTarget& target, Imp
         p.LineStyle = run.styles->lineStyle;
         p.LineColour = run.styles->lineColour;
     }
-    if (!going(4))
-        return ImportCancelled;
     const drawing::PointGridColumns columns = gridColumns(target.columns, styles, radius && target.columns.radius);
-    // The rows are written, then rounded and numbered, all in steps; the table is shown once
-    // at the end.
     const int rows =
         std::max(grid->rows(), drawing::PointGridRowCount(*grid, points, starts, columns, run.options.FromCurrentRow,
                                                           run.options.EmptyRowAfterContour));
+    if (!going(4))
+        return ImportCancelled;
+    // The rows are written, then rounded and numbered, all in steps; the table is shown once
+    // at the end.
     const qint64 total = qint64(count) + std::max(rows - 1, 0);
     const auto tell = [&run, total](qint64 done) { run.writing(done, total); };
     const bool redraw = grid->redraw();
     grid->setRedraw(false);
     const int step = run.stepRows > 0 ? run.stepRows : std::max(count, rows);
+    // The rows the write adds come rounded and numbered: the passes below find them done.
+    const int firstNewRow = grid->rows();
+    const drawing::NewRowPasses newRows{run.roundRows ? run.roundCell : nullptr, true};
     const bool written = drawing::WritePointsToGrid(
         *grid, std::move(points), starts, columns, run.options.FromCurrentRow, run.options.EmptyRowAfterContour, false,
-        [&](int done, int) { tell(done); }, step);
+        [&](int done, int) { tell(done); }, step, newRows);
     if (written) {
         starts.clear();
+        const int lastRounded = newRows.cellText ? firstNewRow - 1 : grid->rows() - 1;
         for (int first = 1; first < grid->rows(); first += step) {
             const int last = std::min(grid->rows() - 1, first + step - 1);
-            if (run.roundRows)
-                run.roundRows(target.code, first, last);
+            if (run.roundRows && first <= lastRounded)
+                run.roundRows(target.code, first, std::min(last, lastRounded));
             document::NumberGridRows(*grid, doc, first, last);
             tell(count + last);
         }

@@ -94,6 +94,9 @@ struct ImportRun {
     // The table's rounding to its columns' formats (the field editor's), of its data rows
     // firstRow .. lastRow; none when empty.
     std::function<void(int code, int firstRow, int lastRow)> roundRows;
+    // The same rounding of one cell of the target table (true: changed into `out`): given, the
+    // rows the write adds are rounded as they are written, and roundRows is left the others.
+    std::function<bool(int col, QStringView text, QString& out)> roundCell;
     // Told after each step before the table is written; may stop the run there.
     ImportProgress progress;
     // Told as the table is written, rounded and numbered, in steps of stepRows rows (done of

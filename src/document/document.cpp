@@ -354,8 +354,10 @@ void Document::ОчиститьТаблицу(FlexGrid* grid)
     if (!grid)
         return;
     BusyScope busy;
-    for (int r = grid->rows() - 1; r >= 2; --r)
-        grid->removeItem(r);
+    // The rows after row 1 go in one step: one at a time, a view's header works through the
+    // rest each time, which for a long table takes minutes.
+    if (grid->rows() > 2)
+        grid->setRows(2);
     for (int c = 1; c < grid->cols(); ++c) {
         grid->setTextMatrix(1, c, QString());
         grid->setRow(1);

@@ -185,7 +185,7 @@ public:
     int ЭлементНомер(const ElementHandle& control) const;
     int ЭлементНомер(const FlexGrid* grid) const;
     int ЭлементНомер(const QObject* widget) const;
-    // Empties a table field: rows removed from the last down to row 2, row 1 blanked in the
+    // Empties a table field: the rows after row 1 removed in one step, row 1 blanked in the
     // data columns with its pictures removed, the rows numbered again. Row 0, the column count
     // and the widths stay. BusyFlag is set throughout, so the grid's handlers stay quiet.
     // Nothing happens for a null grid.

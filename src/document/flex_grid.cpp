@@ -1,5 +1,7 @@
 #include "document/flex_grid.h"
 
+#include "platform/allocator.h"
+
 #include <QList>
 #include <QVarLengthArray>
 
@@ -309,8 +311,10 @@ bool FlexGrid::setRows(int rows)
     const int old = this->rows();
     if (rows > old) {
         // Readers grow a grid a row at a time: grow the storage geometrically.
-        if (rows_.capacity() < size_t(rows))
+        if (rows_.capacity() < size_t(rows)) {
             rows_.reserve(std::max(size_t(rows), rows_.capacity() * 2));
+            platform::preferLargePages(rows_.data() + old, rows_.data() + rows_.capacity());
+        }
         for (int r = old; r < rows; ++r)
             rows_.push_back(makeRow());
         notify([&](FlexGridObserver* o) { o->rowsInserted(old, rows - old); });
@@ -344,7 +348,7 @@ bool FlexGrid::setCols(int cols)
     for (RowData& r : rows_) {
         r.cells.truncate(cols);
         if (r.styles) {
-            auto styles = std::make_unique<CellStyle[]>(size_t(cols));
+            auto styles = std::make_shared<CellStyle[]>(size_t(cols));
             std::copy_n(r.styles.get(), std::min(cols, old), styles.get());
             r.styles = std::move(styles);
         }
@@ -510,8 +514,13 @@ FlexGrid::CellStyle* FlexGrid::mutableStyle(int row, int col)
     if (!contains(row, col))
         return nullptr;
     RowData& r = rows_[size_t(row)];
-    if (!r.styles)
-        r.styles = std::make_unique<CellStyle[]>(size_t(cols_));
+    if (!r.styles) {
+        r.styles = std::make_shared<CellStyle[]>(size_t(cols_));
+    } else if (r.styles.use_count() > 1) {
+        auto own = std::make_shared<CellStyle[]>(size_t(cols_));
+        std::copy_n(r.styles.get(), cols_, own.get());
+        r.styles = std::move(own);
+    }
     return &r.styles[size_t(col)];
 }
 
@@ -588,6 +597,19 @@ bool FlexGrid::changeStyle(int row, int col, const StyleChange& change)
         return true; // the default on an unstyled row allocates nothing
     *mutableStyle(row, col) = now;
     notify([&](FlexGridObserver* o) { o->cellsChanged(row, col, row, col); });
+    return true;
+}
+
+bool FlexGrid::copyRowStyles(int row, int from)
+{
+    if (!contains(row, 0) || !contains(from, 0))
+        return false;
+    RowData& r = rows_[size_t(row)];
+    const std::shared_ptr<CellStyle[]>& look = rows_[size_t(from)].styles;
+    if (r.styles == look)
+        return true;
+    r.styles = look;
+    notify([&](FlexGridObserver* o) { o->cellsChanged(row, 0, row, cols_ - 1); });
     return true;
 }
 

@@ -172,6 +172,12 @@ public:
         quint32 foreColor = 0;
     };
     bool changeStyle(int row, int col, const StyleChange& change);
+    // Whether every cell of the row has the default style.
+    bool hasDefaultStyles(int row) const { return contains(row, 0) && !rows_[size_t(row)].styles; }
+    // The row's cells take the styles of row `from`'s cells, as setting each would, the row told
+    // once. A long table of few looks (an import's style columns) keeps one copy of a look
+    // for all the rows that have it, until one of them is changed.
+    bool copyRowStyles(int row, int from);
 
     int colWidth(int col) const; // -1 outside the grid
     bool setColWidth(int col, int twips);
@@ -229,7 +235,9 @@ private:
     };
     struct RowData {
         RowTexts cells;
-        std::unique_ptr<CellStyle[]> styles; // null while every cell of the row has the default style
+        // Null while every cell of the row has the default style; shared by rows given the same
+        // styles by copyRowStyles, copied before one of them changes.
+        std::shared_ptr<CellStyle[]> styles;
         int height = DefaultRowHeight;
     };
 

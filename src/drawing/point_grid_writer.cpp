@@ -142,7 +142,9 @@ private:
 // row's block of texts would be made again for every cell.
 class CellSink {
 public:
-    explicit CellSink(FlexGrid* grid) : grid_(grid) {}
+    explicit CellSink(FlexGrid* grid, const NewRowPasses* newRows = nullptr)
+        : grid_(grid), newRows_(newRows), firstNewRow_(grid ? grid->rows() : 0)
+    {}
 
     bool writes() const { return grid_; }
     // A text that stays as it is until the grid is written (a point's), and one made for the cell.
@@ -198,16 +200,23 @@ public:
                 it = looks_.insert({col, t}, document::StyleLookOf(grid_->textMatrix(0, col), t));
             last = LastLook{t, document::StyleChangeOf(*it), true};
         }
-        grid_->changeStyle(row, col, last.change); // as ApplyStyleLook gives the look
-        lastStyled_ = {row, col};
+        if (row != row_) {
+            grid_->changeStyle(row, col, last.change); // as ApplyStyleLook gives the look
+            lastStyled_ = {row, col};
+            return;
+        }
+        pendingStyles_.emplace_back(col, last.change);
     }
     // The pending row written into the grid.
     void flush()
     {
+        if (grid_ && row_ >= firstNewRow_ && newRows_)
+            finishNewRow();
         if (!pending_.empty())
             grid_->setRowTexts(row_, pending_);
         pending_.clear();
         kept_ = 0;
+        flushStyles();
     }
     // The last styled cell becomes the current one.
     void finish()
@@ -230,6 +239,65 @@ private:
         const QStringView* kept = row == row_ ? pending(col) : nullptr;
         return kept ? kept->toString() : grid_->textMatrix(row, col);
     }
+    // A row the grid did not have gets its texts and its number as the table's passes would
+    // make them.
+    void finishNewRow()
+    {
+        if (newRows_->cellText)
+            for (auto& [col, text] : pending_) {
+                if (col < 1)
+                    continue;
+                QString& out = keep();
+                if (newRows_->cellText(col, text, out))
+                    text = out;
+                else
+                    --kept_;
+            }
+        if (!newRows_->numbered || row_ < 1)
+            return;
+        char digits[12];
+        const int n = int(std::to_chars(digits, digits + sizeof digits, row_).ptr - digits);
+        std::copy(digits, digits + n, number_);
+        const QStringView number(number_, n);
+        for (auto& [col, text] : pending_)
+            if (col == 0) {
+                text = number;
+                return;
+            }
+        pending_.emplace_back(0, number);
+    }
+    // The row's styles: a row that had none and takes the looks the last such row took shares
+    // that row's styles.
+    void flushStyles()
+    {
+        if (pendingStyles_.empty())
+            return;
+        const bool fresh = grid_->hasDefaultStyles(row_);
+        if (fresh && lookRow_ >= 0 && sameChanges(pendingStyles_, lookChanges_)) {
+            grid_->copyRowStyles(row_, lookRow_);
+        } else {
+            for (const auto& [col, change] : pendingStyles_)
+                grid_->changeStyle(row_, col, change); // as ApplyStyleLook gives the look
+            if (fresh) {
+                lookRow_ = row_;
+                lookChanges_ = pendingStyles_;
+            } else if (row_ == lookRow_) {
+                lookRow_ = -1;
+            }
+        }
+        lastStyled_ = {row_, pendingStyles_.back().first};
+        pendingStyles_.clear();
+    }
+    using StyleChanges = std::vector<std::pair<int, FlexGrid::StyleChange>>;
+    static bool sameChanges(const StyleChanges& a, const StyleChanges& b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+            const FlexGrid::StyleChange &p = x.second, &q = y.second;
+            return x.first == y.first && p.fields == q.fields && p.picture == q.picture
+                   && p.pictureAlignment == q.pictureAlignment && p.backColor == q.backColor
+                   && p.foreColor == q.foreColor;
+        });
+    }
     // A new row, or a cell of this one given again, writes the pending row first.
     void begin(int row, int col)
     {
@@ -246,6 +314,12 @@ private:
     }
 
     FlexGrid* grid_;
+    const NewRowPasses* newRows_;
+    int firstNewRow_;
+    char16_t number_[12];
+    StyleChanges pendingStyles_; // of the pending row
+    StyleChanges lookChanges_;   // those lookRow_ took when it had no styles
+    int lookRow_ = -1;
     int row_ = -1;
     std::vector<std::pair<int, QStringView>> pending_;
     std::vector<QString> made_; // the texts made for the pending cells, the first kept_ in use
@@ -445,7 +519,7 @@ private:
 // let go as their rows are written.
 bool writeToGrid(FlexGrid& grid, const PointArray& points, PointArray* released, const ContourStarts& starts,
                  const PointGridColumns& columns, bool fromCurrentRow, bool emptyRowAfterContour, bool useSourceText,
-                 const PointsWritten& written, int chunk)
+                 const PointsWritten& written, int chunk, const NewRowPasses* newRows = nullptr)
 {
     if (points.empty())
         return true;
@@ -462,10 +536,14 @@ bool writeToGrid(FlexGrid& grid, const PointArray& points, PointArray* released,
     const bool redraw = grid.redraw();
     grid.setRedraw(false);
     RowCursor rows(grid, gridEmpty, fromCurrentRow);
+    CellSink cells(&grid, newRows);
     if (rowCount > grid.rows())
         grid.setRows(rowCount);
-    CellSink cells(&grid);
     const int count = int(points.size());
+    // The rows made, a write in steps tells the caller before the list is turned round and
+    // the first step written.
+    if (chunk < count)
+        written(0, count);
     // Written in one step, the list goes at the end as a whole: turning it round would only cost.
     std::optional<ReleasedPoints> release;
     if (released && chunk < count)
@@ -506,10 +584,10 @@ bool WritePointsToGrid(FlexGrid& grid, const PointArray& points, const ContourSt
 
 bool WritePointsToGrid(FlexGrid& grid, PointArray&& points, const ContourStarts& starts,
                        const PointGridColumns& columns, bool fromCurrentRow, bool emptyRowAfterContour,
-                       bool useSourceText, const PointsWritten& written, int chunk)
+                       bool useSourceText, const PointsWritten& written, int chunk, const NewRowPasses& newRows)
 {
     return writeToGrid(grid, points, &points, starts, columns, fromCurrentRow, emptyRowAfterContour, useSourceText,
-                       written, chunk);
+                       written, chunk, &newRows);
 }
 
 } // namespace kvx::drawing

@@ -54,15 +54,23 @@ std::optional<PointGridColumns> PointTableGridColumns(const QString& tableId, in
 bool WritePointsToGrid(document::FlexGrid& grid, const PointArray& points, const ContourStarts& starts,
                        const PointGridColumns& columns, bool fromCurrentRow, bool emptyRowAfterContour,
                        bool useSourceText);
-// The same in steps of `chunk` points, `written` told after each (points written of all, the
-// last time all of them) with the rows so far in the grid: a caller may show its progress and
+// The same in steps of `chunk` points, `written` told before the first (none written, the
+// rows made) and after each (points written of all, the last time all of them) with the rows
+// so far in the grid: a caller may show its progress and
 // let its window turn meanwhile, as long as nothing else changes the grid. The list is used up:
 // its points are let go as their rows are written, so a long list and its rows are not held
 // twice, and it is empty once they are; refused, it is left as it was.
 using PointsWritten = std::function<void(int done, int total)>;
+// The rows the write adds to the grid (from its row count before the write on) may be made as
+// the table's own passes after it would leave them, so those passes can leave them alone:
+// each text as `cellText` makes it (true: changed into `out`), column 0 the row number.
+struct NewRowPasses {
+    std::function<bool(int col, QStringView text, QString& out)> cellText;
+    bool numbered = false;
+};
 bool WritePointsToGrid(document::FlexGrid& grid, PointArray&& points, const ContourStarts& starts,
                        const PointGridColumns& columns, bool fromCurrentRow, bool emptyRowAfterContour,
-                       bool useSourceText, const PointsWritten& written, int chunk);
+                       bool useSourceText, const PointsWritten& written, int chunk, const NewRowPasses& newRows = {});
 
 // The rows the grid would have once WritePointsToGrid wrote the list: its closing and empty
 // rows counted, without writing, so a list too long for the grid is refused before anything.

@@ -218,6 +218,47 @@ QString render(const Decimal& d, int decimals, bool negative)
     return out;
 }
 
+// formatFixed's decimal form for 1 <= |x| < 1e15 and at most 9 decimals, from the whole
+// number of its 15 digits (wholeDigitsOf) without writing them out first: a table of
+// coordinates is rounded without a text made per digit. -1 for other values.
+int writeRoundedDigits(double x, int decimals, char* out)
+{
+    if (decimals > 9)
+        return -1;
+    const std::optional<std::pair<quint64, int>> whole = wholeDigitsOf(std::fabs(x));
+    if (!whole)
+        return -1;
+    auto [digits, power] = *whole;
+    // The 15 digits hold power + 1 whole digits and 14 - power decimals.
+    int have = 14 - power;
+    if (have < 0) // 15 digits rounded up to 1e15
+        return -1;
+    if (const int drop = have - decimals; drop > 0) {
+        const auto unit = static_cast<quint64>(PowersOfTen[drop]);
+        const bool up = digits % unit >= unit / 2; // the first digit dropped is 5 or more
+        digits = digits / unit + (up ? 1 : 0);
+        have = decimals;
+    }
+    char text[NearestDecimalChars + 16];
+    char* const end = text + sizeof text;
+    char* p = end;
+    for (int k = have; k < decimals; ++k)
+        *--p = '0';
+    for (int k = 0; k < have; ++k, digits /= 10)
+        *--p = char('0' + digits % 10);
+    if (decimals > 0)
+        *--p = '.';
+    do
+        *--p = char('0' + digits % 10);
+    while (digits /= 10);
+    if (x < 0)
+        *--p = '-';
+    if (end - p > NearestDecimalChars)
+        return -1;
+    std::copy(p, end, out);
+    return int(end - p);
+}
+
 } // namespace
 
 double LeadingNumber(QStringView text)
@@ -396,6 +437,8 @@ QString formatFixed(double x, int decimals)
     // rounding made them so): their digits are had without the decimal form written out.
     char nearest[NearestDecimalChars];
     if (const int n = writeNearestDecimal(x, decimals, nearest); n >= 0)
+        return QString::fromLatin1(nearest, n);
+    if (const int n = writeRoundedDigits(x, decimals, nearest); n >= 0)
         return QString::fromLatin1(nearest, n);
     const Decimal d = roundDecimal(decimalOf(std::fabs(x)), decimals, Halves::AwayFromZero);
     return render(d, decimals, x < 0);

@@ -283,6 +283,8 @@ void Form1::buildToolbar()
     textFile_->setToolTip(FileBoxToolTip);
     textFile_->setMinimumWidth(160);
     connect(textFile_, &QLineEdit::textEdited, this, [](const QString& t) { file::TextFile() = t; });
+    connect(textFile_, &QLineEdit::textChanged, this, [this] { caption_.fileShown = false; });
+    connect(this, &QWidget::windowTitleChanged, this, [this] { caption_.titleShown = false; });
     auto* row = new QHBoxLayout(frameFile);
     row->setContentsMargins(8, 0, 4, 0);
     row->addWidget(label);
@@ -417,14 +419,20 @@ void Form1::showNewProject()
 void Form1::ЗаголовокОкна()
 {
     const QString& file = file::TextFile();
-    if (textFile_ && textFile_->text() != file)
+    // The box is read only when it or the file changed since it was last seen to show the file.
+    const bool fileShown = caption_.fileShown && file == caption_.file;
+    if (textFile_ && !fileShown && textFile_->text() != file)
         textFile_->setText(file);
     const bool modified = doc().modified();
     if (modified == caption_.modified && file == caption_.file && !caption_.text.isEmpty()
-        && windowTitle() == caption_.text)
+        && (caption_.titleShown || windowTitle() == caption_.text)) {
+        caption_.fileShown = textFile_;
+        caption_.titleShown = true;
         return;
-    caption_ = {file, modified, captionText(file, modified)};
+    }
+    caption_ = {file, modified, captionText(file, modified), bool(textFile_), false};
     setWindowTitle(caption_.text);
+    caption_.titleShown = true;
 }
 
 QString Form1::activeControlName() const

@@ -163,6 +163,8 @@ private:
         QString file;
         bool modified = false;
         QString text;
+        bool fileShown = false;  // the box shows `file`: cleared whenever its text changes
+        bool titleShown = false; // the window shows `text`: cleared whenever its title changes
     } caption_;
     QLabel* status_ = nullptr;
     int openFixedCount_ = 0;

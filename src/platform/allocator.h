@@ -35,4 +35,21 @@ inline void discardPages(void* begin, void* end)
         madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
+// The pages within [begin, end) of a large block not yet touched come from the system in
+// large pages where it gives them on request: a list of a million records filled once pays
+// for a few hundred page faults in place of ninety thousand.
+inline void preferLargePages(void* begin, void* end)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t large = std::uintptr_t(2) << 20;
+    const std::uintptr_t first = (std::uintptr_t(begin) + large - 1) / large * large;
+    const std::uintptr_t last = std::uintptr_t(end) / large * large;
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)begin;
+    (void)end;
+#endif
+}
+
 } // namespace kvx::platform

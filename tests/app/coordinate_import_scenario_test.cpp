@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <array>
 #include <deque>
 #include <functional>
 
@@ -526,6 +527,16 @@ TEST_F(CoordinateImport, ALongWriteGoesInStepsAndGivesTheSameRows)
                 out.emplace_back(t.textMatrix(r, c), t.picture(r, c).index);
         return out;
     };
+    // The rest of each cell's look: its picture's list and alignment, its colours.
+    const auto looks = [](const document::FlexGrid& t) {
+        std::vector<std::array<qint64, 4>> out;
+        for (int r = 0; r < t.rows(); ++r)
+            for (int c = 0; c < t.cols(); ++c)
+                out.push_back(
+                    {t.picture(r, c).imageList, t.pictureAlignment(r, c), t.backColor(r, c), t.foreColor(r, c)});
+        return out;
+    };
+    const auto shownLooks = looks(g);
     const auto shown = cells(g);
     ASSERT_GT(g.rows(), open + closed);
 
@@ -552,6 +563,7 @@ TEST_F(CoordinateImport, ALongWriteGoesInStepsAndGivesTheSameRows)
     ASSERT_EQ(coordinate_import::writeImportedPoints(doc(), *check.target, read.list, run), open + closed);
     EXPECT_TRUE(read.list.points.empty()) << "the list is let go once written";
     EXPECT_TRUE(shown == cells(g));
+    EXPECT_TRUE(shownLooks == looks(g));
 }
 
 TEST_F(CoordinateImport, GeodeticBaseWithoutStylesAndAVersion03Project)

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace kvx::document;
 using Rows = kvx::test::FixtureRows;
@@ -313,6 +315,36 @@ TEST_F(DocumentTest, ClearingATableLeavesOneNumberedEmptyRowQuietly)
     EXPECT_EQ(g->textMatrix(1, 2), "");
     doc->ОчиститьТаблицу(nullptr);
     doc->ОчиститьТаблицу(doc->Элемент(Rows::Text)); // not a table: nothing happens
+}
+
+// A long table is cleared in one step: a view is told of the removed rows once, not a row at a
+// time (with a view attached that took minutes for a million rows).
+TEST_F(DocumentTest, ClearingALongTableTellsItsViewsOnce)
+{
+    struct Counting : FlexGridObserver {
+        std::vector<std::pair<int, int>> removed;
+        int inserted = 0;
+        int current = 0;
+        void rowsRemoved(int first, int count) override { removed.emplace_back(first, count); }
+        void rowsInserted(int, int) override { ++inserted; }
+        void currentChanged() override { ++current; }
+    } view;
+    FlexGrid* g = doc->Элемент(Rows::Documents).grid();
+    ASSERT_TRUE(g);
+    g->setRows(5001);
+    g->setTextMatrix(1, 1, "first");
+    g->setTextMatrix(5000, 1, "last");
+    g->setRow(4000);
+    g->addObserver(&view);
+    doc->ОчиститьТаблицу(g);
+    g->removeObserver(&view);
+    EXPECT_EQ(view.removed, (std::vector<std::pair<int, int>>{{2, 4999}}));
+    EXPECT_EQ(view.inserted, 0);
+    EXPECT_GE(view.current, 1);
+    EXPECT_EQ(g->rows(), 2);
+    EXPECT_EQ(g->row(), 1);
+    EXPECT_EQ(g->textMatrix(1, 0), "1");
+    EXPECT_EQ(g->textMatrix(1, 1), "");
 }
 
 TEST_F(DocumentTest, CodesOfControls)

@@ -3,11 +3,13 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kvx::frame;
@@ -127,16 +129,16 @@ TEST(Numbers, RoundingAgreesWithTheWrittenNumber)
 
 namespace {
 
-// The rounding of the written number, done on its text: Qt's 15 significant digits of |x| cut
-// after `decimals` places, a half to even or away from zero.
-double roundedAsWritten(double x, int decimals, bool toEven)
+// Qt's 15 significant digits of |x| cut after `decimals` places, a half to even or away from
+// zero: the digits kept and the place of the point among them (none kept when keep < 0).
+std::pair<QString, int> writtenDigits(double x, int decimals, bool toEven)
 {
     const QString e = QString::number(std::fabs(x), 'e', 14); // d.dddddddddddddde+XX
     QString digits = e.left(1) + e.mid(2, 14);
     int point = e.mid(17).toInt() + 1;
     const int keep = point + decimals;
     if (keep < 0)
-        return 0;
+        return {QString(), point};
     if (keep < digits.size()) {
         const QChar next = digits[keep];
         const bool restNonZero = digits.mid(keep + 1).count(u'0') != digits.size() - keep - 1;
@@ -155,6 +157,13 @@ double roundedAsWritten(double x, int decimals, bool toEven)
                 break;
         }
     }
+    return {digits, point};
+}
+
+// The rounding of the written number, done on its text.
+double roundedAsWritten(double x, int decimals, bool toEven)
+{
+    const auto [digits, point] = writtenDigits(x, decimals, toEven);
     if (digits.isEmpty() || digits.count(u'0') == digits.size())
         return 0;
     const double v = (QStringLiteral("0.") + digits + u'e' + QString::number(point)).toDouble();
@@ -206,6 +215,37 @@ TEST(Numbers, ADecimalIsWrittenAsItsDigits)
         }
         SCOPED_TRACE(QString::number(x, 'g', 17).toStdString() + " / " + std::to_string(decimals));
         EXPECT_EQ(formatFixed(x, decimals), text);
+    }
+}
+
+// The fixed form is Qt's 15 significant digits of |x| cut after `decimals` places, a half away
+// from zero, written with exactly that many decimals: for values of every magnitude that is
+// rounded, near a half or not, the coordinates of a drawing among them.
+TEST(Numbers, FixedFormIsTheWrittenDigitsRounded)
+{
+    const auto asWritten = [](double x, int decimals) {
+        const auto [digits, point] = writtenDigits(x, decimals, false);
+        QString whole, fraction;
+        for (int i = 0; i < point; ++i)
+            whole += i < digits.size() ? digits[i] : u'0';
+        for (int k = 0; k < decimals; ++k)
+            fraction += point + k < digits.size() ? digits[point + k] : u'0';
+        return (x < 0 ? QStringLiteral("-") : QString()) + whole + (decimals ? u'.' + fraction : QString());
+    };
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> magnitude(0, 14.99);
+    for (int i = 0; i < 40000; ++i) {
+        const int decimals = int(random() % 10);
+        const double scale = std::pow(10.0, std::min(decimals + 1, 9));
+        double x = std::pow(10.0, magnitude(random));
+        if (i % 3 == 0) // a half at the digit rounded, or its neighbours
+            x = std::nextafter((std::floor(x * scale) + 0.5) / scale, double(int(random() % 3) - 1));
+        if (i % 7 == 0)
+            x = 2200000.0 + double(random() % 10000000) / 1e4 + double(random() % 3) * 1e-9;
+        if (random() % 2)
+            x = -x;
+        SCOPED_TRACE(QString::number(x, 'g', 17).toStdString() + " / " + std::to_string(decimals));
+        EXPECT_EQ(formatFixed(x, decimals), asWritten(x, decimals));
     }
 }
 

@@ -488,6 +488,16 @@ TEST_F(Form1Test, CaptionFollowsTheFileAndTheModifiedFlag)
     f.doc().setModified(false);
     f.ЗаголовокОкна();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("План 7 - ") + product);
+
+    // A title or a box text set from elsewhere is made right again by the next call, however
+    // often it was called before with nothing changed.
+    for (int i = 0; i < 3; ++i)
+        f.ЗаголовокОкна();
+    f.setWindowTitle(QStringLiteral("другое"));
+    f.TextFile()->setText(QStringLiteral("другой файл"));
+    f.ЗаголовокОкна();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("План 7 - ") + product);
+    EXPECT_EQ(f.TextFile()->text(), QStringLiteral("/d/План 7"));
 }
 
 TEST_F(Form1Test, HintPanel)

@@ -359,6 +359,8 @@ void ImportPointCoordinates(document::Document& doc, QWidget* parent)
     post.styles = stylesChosen ? &style : nullptr;
     post.mifAutoNumberContours = read->mifAutoNumber;
     post.roundRows = [&doc](int code, int first, int last) { editor::fields::roundTableRows(doc, code, first, last); };
+    post.roundCell = [rounding = editor::fields::CellRounding(doc, target.code)](
+                         int col, QStringView text, QString& out) { return rounding.round(col, text, out); };
     // The write itself is not stopped halfway: its progress runs on to the end without a cancel.
     bool writing = false;
     std::function<void(qint64, qint64)> written = [](qint64, qint64) {};

@@ -24,7 +24,9 @@ QString roundedCellText(const QString& text, const QString& format)
     return frame::formatFixed(value, int(format.size()));
 }
 
-bool isDashCell(const QString& text)
+namespace {
+
+bool isDash(QStringView text)
 {
     // The text trimmed of white space (line breaks included), read in place: every table
     // cell passes here after each commit.
@@ -41,6 +43,13 @@ bool isDashCell(const QString& text)
             return false;
     }
     return dash;
+}
+
+} // namespace
+
+bool isDashCell(const QString& text)
+{
+    return isDash(text);
 }
 
 namespace {
@@ -92,6 +101,56 @@ void roundTableRows(document::Document& doc, int code, int firstRow, int lastRow
         return;
     roundRows(*grid, doc, doc.definitions().TableFirstColumnRow.value(document::fieldRowOf(code), -1), firstRow,
               lastRow, rule);
+}
+
+CellRounding::CellRounding(const document::Document& doc, int code, CellRoundingRule rule) : rule_(rule)
+{
+    const definitions::DefinitionStore& d = doc.definitions();
+    const int firstColumnRow = d.TableFirstColumnRow.value(document::fieldRowOf(code), -1);
+    if (firstColumnRow < 0)
+        return;
+    for (int j = firstColumnRow; j < d.columnRowCount(); ++j)
+        formats_.append(d.ColumnNumberFormat.value(j));
+}
+
+bool CellRounding::round(int col, QStringView text, QString& out) const
+{
+    if (col < 1)
+        return false;
+    const QString format = formats_.value(col - 1);
+    bool changed = false;
+    const bool mainRule = rule_ == roundedCellText;
+    // Running numbers keep their text under the main editor's rule.
+    if (mainRule && !format.isEmpty() && format != QLatin1String("-2") && !text.isEmpty() && text != u"-"
+        && text.size() <= 64) {
+        // roundedCellText read in place: its commas made points in a buffer of its own.
+        char16_t chars[64];
+        std::replace_copy(text.utf16(), text.utf16() + text.size(), chars, u',', u'.');
+        const QStringView t(chars, text.size());
+        const double value = frame::LeadingNumber(t);
+        if (value == 0 || format == QLatin1String("-1")) {
+            if (text.contains(u',')) {
+                out = t.toString();
+                changed = true;
+            }
+        } else if (QString rounded = frame::formatFixed(value, int(format.size())); rounded != text) {
+            out = std::move(rounded);
+            changed = true;
+        }
+    } else if (!format.isEmpty() && !(mainRule && format == QLatin1String("-2"))) {
+        const QString t = text.toString();
+        QString rounded = rule_(t, format);
+        if (rounded != t) {
+            out = std::move(rounded);
+            changed = true;
+        }
+    }
+    const QStringView now = changed ? QStringView(out) : text;
+    if (now != QLatin1String("-") && isDash(now)) {
+        out = QStringLiteral("-");
+        return true;
+    }
+    return changed;
 }
 
 void округлениеТаблиц(document::Document& doc, int code, CellRoundingRule rule)

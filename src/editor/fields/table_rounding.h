@@ -11,6 +11,7 @@
 #include "document/flex_grid.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace kvx::document {
 class Document;
@@ -43,5 +44,18 @@ void roundTable(document::FlexGrid& grid, const document::Document& doc, int fir
 // in steps ends as one rounded at once.
 void roundTableRows(document::Document& doc, int code, int firstRow, int lastRow,
                     CellRoundingRule rule = roundedCellText);
+
+// The rounding of single cells of a table field, as roundTableRows would round them in a row
+// that holds nothing else: for a long table whose new rows are rounded as they are written.
+class CellRounding {
+public:
+    CellRounding(const document::Document& doc, int code, CellRoundingRule rule = roundedCellText);
+    // The text of column `col` rounded, into `out`; false when it stays as it is.
+    bool round(int col, QStringView text, QString& out) const;
+
+private:
+    QStringList formats_; // by column from 1; empty: not rounded
+    CellRoundingRule rule_;
+};
 
 } // namespace kvx::editor::fields

@@ -60,3 +60,26 @@ TEST(TableRounding, WholeTableKeepsFixedCellsAndRoundsEachColumnByItsFormat)
     EXPECT_EQ(g.textMatrix(1, 0), "1,5");
     EXPECT_TRUE(g.redraw());
 }
+
+// A cell rounded alone gives what the rounding of its row gives it, in every column of the
+// table, for numbers, zeros, dashes and words alike.
+TEST(TableRounding, ACellAloneIsRoundedAsInItsRow)
+{
+    test::CellsFixture f;
+    document::FlexGrid& g = f.grid("ТРасчет");
+    const int code = f.code("ТРасчет");
+    const editor::fields::CellRounding rounding(*f.doc, code);
+    const char* texts[] = {"12,345", "2200000,1234", "-0,5", "0,00", "0",  "слово", "а,б", "12,5 м",   "1.005",
+                           "-",      "--",           " - ",  "",     "5а", "3,5",   "7.0", "-12,99999"};
+    for (int c = 1; c < g.cols(); ++c)
+        for (const char* t : texts) {
+            const QString text = QString::fromUtf8(t);
+            g.setTextMatrix(1, c, text);
+            editor::fields::roundTableRows(*f.doc, code, 1, 1);
+            QString out;
+            const bool changed = rounding.round(c, text, out);
+            EXPECT_EQ(changed ? out : text, g.textMatrix(1, c)) << c << " " << t;
+            EXPECT_EQ(changed, g.textMatrix(1, c) != text) << c << " " << t;
+            g.setTextMatrix(1, c, QString());
+        }
+}
