@@ -2,12 +2,13 @@
 // open command's reading. It never crashes or hangs; a refused document leaves the open
 // project as it was, and an opened one is a project of the document's version that the
 // export writes again. Each element of the bytes, as a record, is written as the text of its
-// edited copy, with the same files and read marks.
+// edited copy, with the same files, read marks and address shown.
 #include "fuzz_check.h"
 
 #include "definitions/definition_store.h"
 #include "document/document.h"
 #include "platform/scripted_prompts.h"
+#include "project/address_text.h"
 #include "project/project_file.h"
 #include "xmldoc/ordered_writer.h"
 #include "xmldoc/read_marks.h"
@@ -100,6 +101,16 @@ void recordsAsCopies(const QByteArray& bytes)
             CHECK(text == record.root().toString());
             CHECK(files == copiedFiles);
             CHECK(marked(e, marks) == marked(e, copiedMarks));
+            // The address shown beside a record is read from its text parsed again, as from the copy.
+            const platform::XmlDocument reread = platform::XmlDocument::parse(text);
+            for (const bool printType : {false, true})
+                for (const bool typeFirst : {false, true}) {
+                    QString copiedOther;
+                    QString other;
+                    CHECK(project::AddressXmlToText(reread, other, {printType, typeFirst})
+                          == project::AddressXmlToText(record, copiedOther, {printType, typeFirst}));
+                    CHECK(other == copiedOther);
+                }
         }
         for (const platform::XmlNode& c : e.childElements())
             visit(c);

@@ -83,7 +83,7 @@ void recordFilesFromPackage(platform::XmlNode recordRoot, const QString& documen
 // A record of the document as the plan's reading takes it: the text of the element's copy
 // without the relative paths `except` that other fields hold (ungraft), unconformed, its files'
 // names made paths (each told to `file`), and what it took marked read. Written in one walk
-// where it can be; `made`, when given, gets the copy itself.
+// where it can be; `made`, when given, gets the copy where one was made (else stays null).
 QString readRecordText(const platform::XmlNode& element, const QStringList& except, xmldoc::ReadMarks& marks,
                        const QString& documentFolder, const std::function<void(const QString&)>& file,
                        platform::XmlDocument* made = nullptr);

@@ -246,7 +246,7 @@ private:
 QString writtenRecord(const XmlNode& element, const QStringList& except, const ExceptSteps& steps, ReadMarks& marks,
                       const QString& folder, const std::function<void(const QString&)>& file, XmlDocument* made)
 {
-    if (!made && steps.usable) {
+    if (steps.usable) {
         RecordEdits edits(steps, folder, marks);
         if (std::optional<QString> text = element.writeEdited(edits, true)) {
             if (file)
@@ -388,7 +388,7 @@ private:
     PlanReading out_;
     QString notInSchema_; // the protocol's reason, made once
     QHash<std::pair<const void*, const void*>, std::pair<bool, const XmlTypeRule*>> childRules_;
-    QHash<QString, XmlDocument> addresses_; // the trees of the address records, by their text
+    QHash<QString, XmlDocument> addresses_;           // the copies of the address records, by their text
     QHash<const void*, PlacedElement> placedParents_; // placed(), kept for the elements holding others
 };
 
@@ -711,7 +711,8 @@ void DocumentReader::readRecord(int row, int code, const QList<PlacedElement>& a
     for (const PlacedElement& anchor : anchors)
         for (const XmlNode& e : reachAll(anchor.node, relative)) {
             // The first generation keeps an address as the parts of the old Location layout.
-            // An address record's tree, kept for the text shown beside it.
+            // An address record's tree, kept for the text shown beside it where the record was
+            // written from a copy; one written in the walk is parsed again from its text.
             XmlDocument record;
             const bool address = defs_.ListName.value(row) == u"Location";
             const QString t =
@@ -894,9 +895,11 @@ void DocumentReader::reportUnread(const XmlNode& element, const XmlTypeRule* rul
     }
 }
 
-// The one-line texts the pages show beside an address record.
+// The one-line texts the pages show beside an address record, each record's text read once:
+// copies often share an address.
 void DocumentReader::fillDisplayFields()
 {
+    QHash<QString, std::pair<QString, QString>> shown; // a record's text: its own and "Other"
     for (int row = 0; row < defs_.fieldRowCount(); ++row) {
         if (defs_.ActionCode[row] != u"1")
             continue;
@@ -908,11 +911,15 @@ void DocumentReader::fillDisplayFields()
             const QString record = doc_.Элемент(document::elementCode(copy, recordRow)).text();
             if (record.isEmpty())
                 continue;
-            QString other;
-            const auto kept = addresses_.constFind(record);
-            const QString text =
-                project::AddressXmlToText(doc_, kept != addresses_.cend() ? *kept : XmlDocument::parse(record), other);
-            doc_.Элемент(document::elementCode(copy, row)).setText(text.isEmpty() ? other : text);
+            auto it = shown.constFind(record);
+            if (it == shown.cend()) {
+                QString other;
+                const auto kept = addresses_.constFind(record);
+                const QString text = project::AddressXmlToText(
+                    doc_, kept != addresses_.cend() ? *kept : XmlDocument::parse(record), other);
+                it = shown.insert(record, {text, other});
+            }
+            doc_.Элемент(document::elementCode(copy, row)).setText(it->first.isEmpty() ? it->second : it->first);
         }
     }
 }
