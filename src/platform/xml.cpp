@@ -1448,6 +1448,13 @@ std::optional<QString> XmlNode::writeEdited(XmlWriteEdits& edits, bool elementsO
 {
     if (!isElement())
         return std::nullopt;
+    // The copy's root and its attributes are made by name, and a name the name check refuses
+    // (libxml2's parser takes more) is not made: such an element is left to the copy.
+    if (!validQName(reinterpret_cast<const char*>(node_->name)))
+        return std::nullopt;
+    for (const xmlAttr* a = node_->properties; a; a = a->next)
+        if (!validQName(reinterpret_cast<const char*>(a->name)))
+            return std::nullopt;
     EditedWriter w{*this, edits, {}, {}};
     w.out.reserve(1024);
     if (w.element(node_, 0, elementsOrText) != EditedWriter::Done::Written)

@@ -713,6 +713,9 @@ TEST_F(PlanXmlOpen, RecordsAreWrittenAsTheirCopiesWere)
          {QStringLiteral("A/B")},
          false},
         {"a default namespace", R"(<r><Rec xmlns="urn:d"><A>1</A></Rec></r>)", {}, false},
+        // The parser takes U+024F in a name, the name check the copy's root is made by does not.
+        {"a record named as the name check refuses", R"(<r><ɏpliedFile Name="a.pdf"/></r>)", {}, false},
+        {"an attribute named so", R"(<r><Rec ɏ="1" b="2"><A/></Rec></r>)", {}, false},
         {"xml:space", R"(<r><Rec><A xml:space="preserve">  </A></Rec></r>)", {}, false},
         {"customers",
          R"(<r><Clients><Organization><Name>O</Name></Organization><Client><Person><SNILS>1</SNILS></Person></Client></Clients></r>)",
