@@ -4,24 +4,45 @@
 #include "document/document.h"
 #include "frame/numbers.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace kvx::editor::fields {
 
-QString roundedCellText(const QString& text, const QString& format)
+namespace {
+
+// roundedCellText's rule read in place: true with the rounded text in `out`, false when the
+// text stays as it is. Every new cell of a long import passes here.
+bool roundedInPlace(QStringView text, QStringView format, QString& out)
 {
     // Empty: not rounded. "-2": running numbers, which keep whatever was typed ("5а").
-    if (format.isEmpty() || format == QLatin1String("-2"))
-        return text;
-    if (text.isEmpty() || text == QLatin1String("-"))
-        return text;
-    QString t = text;
-    t.replace(u',', u'.');
+    if (format.isEmpty() || format == u"-2" || text.isEmpty() || text == u"-")
+        return false;
+    QVarLengthArray<char16_t, 64> chars(text.utf16(), text.utf16() + text.size());
+    std::replace(chars.begin(), chars.end(), u',', u'.');
+    const QStringView t(chars.data(), chars.size());
     const double value = frame::LeadingNumber(t);
-    if (value == 0 || format == QLatin1String("-1"))
-        return t;
+    if (value == 0 || format == u"-1") {
+        if (!text.contains(u','))
+            return false;
+        out = t.toString();
+        return true;
+    }
     // Any other format counts its characters as decimals, as the pattern "0." + format does.
-    return frame::formatFixed(value, int(format.size()));
+    QString rounded = frame::formatFixed(value, int(format.size()));
+    if (rounded == text)
+        return false;
+    out = std::move(rounded);
+    return true;
+}
+
+} // namespace
+
+QString roundedCellText(const QString& text, const QString& format)
+{
+    QString out;
+    return roundedInPlace(text, format, out) ? out : text;
 }
 
 namespace {
@@ -119,25 +140,9 @@ bool CellRounding::round(int col, QStringView text, QString& out) const
         return false;
     const QString format = formats_.value(col - 1);
     bool changed = false;
-    const bool mainRule = rule_ == roundedCellText;
-    // Running numbers keep their text under the main editor's rule.
-    if (mainRule && !format.isEmpty() && format != QLatin1String("-2") && !text.isEmpty() && text != u"-"
-        && text.size() <= 64) {
-        // roundedCellText read in place: its commas made points in a buffer of its own.
-        char16_t chars[64];
-        std::replace_copy(text.utf16(), text.utf16() + text.size(), chars, u',', u'.');
-        const QStringView t(chars, text.size());
-        const double value = frame::LeadingNumber(t);
-        if (value == 0 || format == QLatin1String("-1")) {
-            if (text.contains(u',')) {
-                out = t.toString();
-                changed = true;
-            }
-        } else if (QString rounded = frame::formatFixed(value, int(format.size())); rounded != text) {
-            out = std::move(rounded);
-            changed = true;
-        }
-    } else if (!format.isEmpty() && !(mainRule && format == QLatin1String("-2"))) {
+    if (rule_ == roundedCellText) {
+        changed = roundedInPlace(text, format, out);
+    } else if (!format.isEmpty()) {
         const QString t = text.toString();
         QString rounded = rule_(t, format);
         if (rounded != t) {
