@@ -26,6 +26,27 @@ ControlFamily partFamily(int part)
     }
 }
 
+// Now, and today at midnight, as a new copy's time and date fields start. Working out the local
+// time asks the C library for the time zone, a system call each time, and a project builds a
+// thousand copies at once: it is worked out again only when the second has changed.
+struct BuildTimes {
+    qint64 second = -1;
+    QDateTime now;
+    QDateTime today;
+};
+
+const BuildTimes& buildTimes()
+{
+    thread_local BuildTimes t;
+    const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (second != t.second) {
+        t.now = QDateTime::currentDateTime();
+        t.today = QDateTime(t.now.date(), QTime(0, 0));
+        t.second = t.now.toMSecsSinceEpoch() / 1000;
+    }
+    return t;
+}
+
 QString dateText(const QDateTime& v, bool time)
 {
     if (!v.isValid())
@@ -439,7 +460,7 @@ bool Document::buildCopy(int section, int copy)
     const int end = std::min(sectionFirstRow_[size_t(section + 1)], fieldRowCount());
     block = std::make_unique<CopyBlock>();
     block->fields.resize(size_t(std::max(0, end - first)));
-    const QDateTime now = QDateTime::currentDateTime();
+    const BuildTimes& times = buildTimes();
     std::vector<FlexGrid*> grids;
     for (int row = first; row < end; ++row) {
         const Row& r = rows_[size_t(row)];
@@ -448,8 +469,8 @@ bool Document::buildCopy(int section, int copy)
         FieldValue& v = block->fields[size_t(r.offset)];
         switch (r.kind) {
         case RowKind::CheckYes: v.checked = true; break;
-        case RowKind::Date: v.dateTime = QDateTime(now.date(), QTime(0, 0)); break;
-        case RowKind::Time: v.dateTime = now; break;
+        case RowKind::Date: v.dateTime = times.today; break;
+        case RowKind::Time: v.dateTime = times.now; break;
         case RowKind::Table:
             v.grid = makeGrid(elementCode(copy, row), row);
             grids.push_back(v.grid.get());

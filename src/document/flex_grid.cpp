@@ -258,6 +258,33 @@ bool FlexGrid::setTextMatrix(int row, int col, QStringView text)
     return true;
 }
 
+void FlexGrid::takeRowTexts(FlexGrid& from)
+{
+    const int last = from.rows() - 1;
+    if (last < 1)
+        return;
+    if (rows() < last + 1)
+        setRows(last + 1);
+    QVarLengthArray<int, 32> changed;
+    for (int r = 1; r <= last; ++r) {
+        RowTexts taken = std::move(from.rows_[size_t(r)].cells);
+        if (taken.size() > cols_)
+            taken.truncate(cols_);
+        RowTexts& cells = rows_[size_t(r)].cells;
+        changed.clear();
+        if (!observers_.empty())
+            for (int c = 0, n = std::max(cells.size(), taken.size()); c < n; ++c)
+                if (cells.view(c) != taken.view(c))
+                    changed.append(c);
+        std::swap(cells, taken);
+        for (int c : changed)
+            notify([&](FlexGridObserver* o) {
+                o->cellsChanged(r, c, r, c);
+                o->textChanged(r, c);
+            });
+    }
+}
+
 void FlexGrid::setRowTexts(int row, const std::vector<std::pair<int, QStringView>>& cells)
 {
     if (row < 0 || row >= rows())

@@ -105,6 +105,12 @@ public:
     // setTextMatrix of several cells of one row, each column at most once: the row's texts are
     // made once, then each cell that changed is told, in the order given.
     void setRowTexts(int row, const std::vector<std::pair<int, QStringView>>& cells);
+    // The texts of rows 1 .. from.rows() - 1 of `from` become those of this grid's rows of the
+    // same numbers, moved, not copied, column 0 included: the grid grows to from's row count when
+    // it has fewer, rows beyond it keep theirs, texts past this grid's columns are dropped. The
+    // rows keep their styles and heights, new rows take the default ones; `from` keeps its rows,
+    // emptied. For a reader that made a table apart.
+    void takeRowTexts(FlexGrid& from);
     // The cell at the running index row * cols() + col.
     QString textArray(int index) const;
     bool setTextArray(int index, const QString& text);

@@ -10,9 +10,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <span>
 #include <type_traits>
 
 class QFile;
+
+namespace kvx::document {
+class FlexGrid;
+}
 
 namespace kvx::project::file_io {
 
@@ -56,13 +61,37 @@ bool writeProjectBlocks(document::Document& doc, const ProjectTables& tables,
 
 // The project of `made` (a document on definitions of its own) read into `doc` as the text
 // writeProjectText(made, madeTables) would be, without that text: its records handed over one
-// by one.
+// by one, its tables whole, their rows' texts taken from `made`'s grids where nothing else
+// has been written into the table they go to.
 ReadOutcome readProjectOf(document::Document& doc, document::Document& made, const ProjectTables& madeTables,
                           const ProjectTables& tables, const QString& programFolder);
 
-// The project's records one by one, each as the reader's split of its line gives its fields
-// (a line break of a value marked "<ENTER>"), without the text of the file.
-void writeProjectRecords(document::Document& doc, const ProjectTables& tables,
-                         const std::function<void(const QStringList&)>& record);
+// A table as its cell records carry it: one record for each non-empty cell of rows 1 .. lastRow
+// and columns 1 .. columns (column c stands for the definition's column row firstColumn + c - 1),
+// row by row, and for the last row, when it has none and is not row 1, one empty cell of column
+// `filler`. Each record's fields: key, copy, id, the row's number, the column's id, the text.
+struct TableRecords {
+    const QString& key;
+    const QString& copy;
+    const QString& id;
+    const definitions::DefinitionStore& defs; // the project's, whose column ids the records name
+    document::FlexGrid& grid;
+    int firstColumn;
+    int columns;
+    int filler;
+    int lastRow;
+};
+
+// Where the project's records go: each as the reader's split of its line gives its fields (a
+// line break of a value marked "<ENTER>"), without the text of the file; a table's whole.
+struct RecordSinks {
+    std::function<void(std::span<const QStringView>)> record;
+    std::function<void(const TableRecords&)> table;
+};
+void walkProjectRecords(document::Document& doc, const ProjectTables& tables, const RecordSinks& sinks);
+
+// A value as the reader's split of its quoted text gives it: a line break marked "<ENTER>"
+// (the doubled quotes of the text halved again).
+QString splitFieldOf(const QString& value);
 
 } // namespace kvx::project::file_io

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kvx::project {
 
@@ -204,12 +205,21 @@ public:
 
     template <typename Lines>
     ReadOutcome read(Lines& lines);
+    // The project of `made` read as read() reads the lines writeProjectText(made, madeTables)
+    // would give, from the records walkProjectRecords hands over.
+    ReadOutcome adopt(Document& made, const ProjectTables& madeTables);
 
 private:
     void applySection(Fields f);
     void applyRaster(Fields f);
     void applyField(int line, Fields f);
     void applyCell(int line, Fields f, int row, int copy);
+    void applyCellStyle(FlexGrid& grid, int cellRow, int c, int row, const QString& text);
+    // From the first field record of a walk on: the version, the previous project dropped, the
+    // section and raster records held so far applied and the copies built.
+    void startFields(Fields versionRecord);
+    void adoptTable(const file_io::TableRecords& t);
+    bool takeTable(const file_io::TableRecords& t, int row, FlexGrid& grid);
     void reportProgress(int line);
     void unplaced(Fields f, project::UnplacedValue::Why why);
     bool isTable(int row)
@@ -267,6 +277,12 @@ private:
     QString lastId_;
     int lastRow_ = -1;
     ReadOutcome outcome_;
+    // A walk of another project's records: the records so far (the line of the next), the
+    // section and raster records before the first field record, the grids records wrote into.
+    int line_ = 0;
+    bool started_ = false;
+    std::vector<QStringList> held_;
+    std::unordered_set<const FlexGrid*> written_;
 };
 
 // The first version record of the lines.
@@ -315,53 +331,6 @@ public:
 private:
     const QString& text_;
     std::vector<QStringView> lines_;
-};
-
-// The records of another project, as the writer hands them over: one record a line.
-class HeldRecords {
-public:
-    HeldRecords(Document& made, const ProjectTables& tables)
-    {
-        file_io::writeProjectRecords(made, tables, [this](const QStringList& r) {
-            values_.insert(values_.end(), r.cbegin(), r.cend());
-            ends_.push_back(values_.size());
-        });
-        views_.assign(values_.cbegin(), values_.cend());
-    }
-
-    template <typename F>
-    void each(F&& f)
-    {
-        size_t start = 0;
-        for (size_t i = 0; i < ends_.size(); ++i) {
-            if (!f(i, Fields(views_).subspan(start, ends_[i] - start)))
-                return;
-            start = ends_[i];
-        }
-    }
-    template <typename F>
-    void eachPossibleRecord(F&& f)
-    {
-        each(f);
-    }
-    FileVersion version(const DefinitionStore& defs)
-    {
-        FileVersion found;
-        each([&](size_t, Fields f) {
-            if (f.size() >= 3 && kindOf(f) == RecordKind::Field && f[2] == VersionFieldId) {
-                found = versionFromText(frame::DecodeStoredField(fieldAt(f, 3)), defs);
-                return false;
-            }
-            return true;
-        });
-        return found;
-    }
-    qsizetype breaks() const { return qsizetype(ends_.size()); }
-
-private:
-    std::vector<QString> values_;
-    std::vector<QStringView> views_;
-    std::vector<size_t> ends_;
 };
 
 // A line ends at the first CR or LF; CR LF is one break. `at` is where the line's end is
@@ -772,8 +741,15 @@ void Reader::applyCell(int line, Fields f, int row, int copy)
         grid->setRows(*cellRow + 1); // numbered once all records are in
     }
     const QString text = fieldAt(f, 5).toString();
+    if (started_)
+        written_.insert(grid);
     grid->setTextMatrix(*cellRow, c, text);
+    applyCellStyle(*grid, *cellRow, c, row, text);
+}
 
+// A cell of a style column shows what its text names.
+void Reader::applyCellStyle(FlexGrid& grid, int cellRow, int c, int row, const QString& text)
+{
     const int first = defs_.TableFirstColumnRow.value(row, -1);
     const int columnRow = first + c - 1;
     if (first < 0 || columnRow >= defs_.columnRowCount())
@@ -782,34 +758,236 @@ void Reader::applyCell(int line, Fields f, int row, int copy)
     if (k == int(frame::StyleImageList::PointSymbols) || k == int(frame::StyleImageList::LineStyles)) {
         const int picture = k == 1 ? frame::pointSymbolPicture(text) : frame::lineStylePicture(text);
         if (picture > 0) {
-            grid->setPicture(*cellRow, c, {k, picture});
-            grid->setPictureAlignment(*cellRow, c, document::PictureAlignRightCentre);
+            grid.setPicture(cellRow, c, {k, picture});
+            grid.setPictureAlignment(cellRow, c, document::PictureAlignRightCentre);
         }
     } else if (k == 3) {
         quint32 back = quint32(frame::ColorFromName(text));
         if (back == 0)
             back = 1; // 0 is the grid's own background
-        grid->setBackColor(*cellRow, c, back);
-        grid->setForeColor(*cellRow, c, quint32(frame::ContrastColor(qint32(back))));
+        grid.setBackColor(cellRow, c, back);
+        grid.setForeColor(cellRow, c, quint32(frame::ContrastColor(qint32(back))));
     }
+}
+
+ReadOutcome Reader::adopt(Document& made, const ProjectTables& madeTables)
+{
+    // The first record is the header: a project's. The writer writes the section and raster
+    // records next, then the version record, then every field and table.
+    call(projectFileHooks().releasing);
+    file_io::RecordSinks sinks;
+    sinks.record = [&](Fields f) {
+        ++line_;
+        if (f.empty())
+            return;
+        const RecordKind kind = kindOf(f);
+        if (!started_) {
+            if (kind != RecordKind::Field) {
+                if (kind == RecordKind::Section || kind == RecordKind::Raster)
+                    held_.push_back(toStringList(f));
+                return;
+            }
+            startFields(f);
+        }
+        if (kind == RecordKind::Field)
+            applyField(line_, f);
+    };
+    sinks.table = [&](const file_io::TableRecords& t) { adoptTable(t); };
+    file_io::walkProjectRecords(made, madeTables, sinks);
+    if (!started_)
+        startFields({});
+    document::RenumberAllGrids(doc_);
+    return outcome_;
+}
+
+void Reader::startFields(Fields versionRecord)
+{
+    started_ = true;
+    ReadOutcome& out = outcome_;
+    if (versionRecord.size() >= 3 && versionRecord[2] == VersionFieldId)
+        version_ = versionFromText(frame::DecodeStoredField(fieldAt(versionRecord, 3)), defs_);
+    out.versionFound = version_.known;
+    if (!version_.known)
+        version_ = FileVersion{};
+    out.version = version_;
+    if (version_.code != defs_.SchemaVersionCode) {
+        defs_.applySchemaVersion(version_.code);
+        call(projectFileHooks().versionApplied, version_.code);
+    }
+    doc_.unload();
+    if (tables_.printFlags)
+        tables_.printFlags->clear();
+    if (tables_.rasters)
+        tables_.rasters->clear();
+    versionRow_ = defs_.НомерЗакладки(VersionFieldId);
+    for (const QStringList& record : held_) {
+        const std::vector<QStringView> views(record.cbegin(), record.cend());
+        if (kindOf(views) == RecordKind::Section)
+            applySection(views);
+        else
+            applyRaster(views);
+    }
+    held_.clear();
+    doc_.buildCopies();
+    project::SetTableColumnsByVersion(doc_, false);
+}
+
+// The records of a table, each as applyCell would place it; the rows' texts taken whole from
+// the other project's grid when every record would go where it stands there.
+void Reader::adoptTable(const file_io::TableRecords& t)
+{
+    if (!started_)
+        startFields({});
+    const int row = t.key == document::sections::Declaration
+                            && (personColumns().contains(t.id) || organisationColumns().contains(t.id))
+                        ? -1
+                        : defs_.НомерЗакладки(t.id);
+    const std::optional<int> copy = wholeNumber(t.copy);
+    FlexGrid* grid = nullptr;
+    if (row >= 0 && row < doc_.fieldRowCount() && isTable(row) && copy && SectionCopyTables::isCopy(*copy)) {
+        const int s = doc_.sectionOfRow(row);
+        if (doc_.sectionCopies().added(s, *copy) && doc_.hasCopy(s, *copy))
+            grid = doc_.Элемент(document::elementCode(*copy, row)).grid();
+    }
+    if (grid && takeTable(t, row, *grid))
+        return;
+    std::array<QStringView, 6> record{t.key, t.copy, t.id};
+    auto cell = [&](int r, int c, const QString& text) {
+        const QString number = QString::number(r);
+        const QString value = file_io::splitFieldOf(text);
+        record[3] = number;
+        record[4] = t.defs.ColumnId[t.firstColumn + c - 1];
+        record[5] = value;
+        applyField(++line_, record);
+    };
+    for (int r = 1; r <= t.lastRow; ++r) {
+        bool wrote = false;
+        for (int c = 1; c <= t.columns; ++c)
+            if (const QString text = t.grid.textMatrix(r, c); !text.isEmpty()) {
+                cell(r, c, text);
+                wrote = true;
+            }
+        if (r == t.lastRow && r > 1 && !wrote && t.columns > 0)
+            cell(r, t.filler, QString());
+    }
+}
+
+// The table's records placed at once, when each would go to the row and column it names in
+// a grid no record has written into yet and none would be dropped: the rows' texts moved
+// from the other grid, then set as the records would leave them (a line break as the split
+// gives it, no text where no record is, row numbers as the new grid has them) and the style
+// columns shown. False, with nothing changed, otherwise.
+bool Reader::takeTable(const file_io::TableRecords& t, int row, FlexGrid& grid)
+{
+    FlexGrid& from = t.grid;
+    if (written_.contains(&grid) || grid.rows() != 2)
+        return false;
+    for (int c = 1; c < grid.cols(); ++c)
+        if (!grid.textView(1, c).isEmpty())
+            return false;
+    for (int c = 1; c <= t.columns; ++c)
+        if (columnOf(row, t.defs.ColumnId[t.firstColumn + c - 1]) != c)
+            return false;
+    // What the records are: their count, the last column and rows, the rows none fills.
+    qsizetype records = 0;
+    int lastColumn = 0;
+    int fillerRow = 0; // the row of the one empty record, if any
+    int rows = grid.rows();
+    qint64 unwritten = 0;
+    bool broken = false; // a text with a line break, or past the defined columns
+    for (int r = 1; r <= t.lastRow; ++r) {
+        bool wrote = false;
+        for (int c = 1; c <= t.columns; ++c) {
+            const QAnyStringView v = from.textView(r, c);
+            if (v.isEmpty())
+                continue;
+            ++records;
+            wrote = true;
+            lastColumn = std::max(lastColumn, c);
+            broken = broken || v.visit([](auto text) {
+                return std::any_of(text.begin(), text.end(), [](auto ch) { return ch == u'\r' || ch == u'\n'; });
+            });
+        }
+        for (int c = t.columns + 1; c < from.cols() && !broken; ++c)
+            broken = !from.textView(r, c).isEmpty();
+        if (!wrote && r == t.lastRow && r > 1 && t.columns > 0) {
+            ++records;
+            wrote = true;
+            fillerRow = r;
+            lastColumn = std::max(lastColumn, t.filler);
+        }
+        if (wrote && rows < r + 1) {
+            if (r >= FlexGrid::MaxRows || unwritten_ + unwritten + (r - rows) > MaxUnwrittenRows)
+                return false;
+            unwritten += r - rows;
+            rows = r + 1;
+        }
+    }
+    if (records == 0)
+        return true;
+    if (lastColumn >= grid.cols()) {
+        const int shown = grid.cols();
+        grid.setCols(lastColumn + 1);
+        for (int col = shown; col <= lastColumn; ++col)
+            grid.setColWidth(col, 0);
+    }
+    const QString firstNumber = grid.textMatrix(1, 0);
+    grid.takeRowTexts(from);
+    unwritten_ += unwritten;
+    line_ += int(records);
+    written_.insert(&grid);
+    for (int r = 1; r <= t.lastRow; ++r) {
+        if (const QString number = r == 1 ? firstNumber : QString(); grid.textView(r, 0) != number)
+            grid.setTextMatrix(r, 0, number);
+        if (!broken)
+            continue;
+        for (int c = 1; c < grid.cols(); ++c) {
+            const QString text = grid.textMatrix(r, c);
+            const QString placed = c <= t.columns ? file_io::splitFieldOf(text) : QString();
+            if (placed != text)
+                grid.setTextMatrix(r, c, placed);
+        }
+    }
+    // The style columns, for every record of theirs.
+    const int first = defs_.TableFirstColumnRow.value(row, -1);
+    for (int c = 1; c <= std::min(t.columns, grid.cols() - 1); ++c) {
+        const int columnRow = first + c - 1;
+        if (first < 0 || columnRow >= defs_.columnRowCount())
+            break;
+        const int k = columnKind(columnRow);
+        if (k != int(frame::StyleImageList::PointSymbols) && k != int(frame::StyleImageList::LineStyles) && k != 3)
+            continue;
+        for (int r = 1; r <= t.lastRow; ++r)
+            if (!grid.textView(r, c).isEmpty() || (r == fillerRow && c == t.filler))
+                applyCellStyle(grid, r, c, row, grid.textMatrix(r, c));
+    }
+    return true;
 }
 } // namespace
 
 namespace {
 
-template <typename Lines>
-ReadOutcome readLines(Document& doc, Lines& lines, const ProjectTables& tables, const QString& programFolder,
-                      const std::function<void(const QString&)>& progress)
+// The reader's run on the document: loading, busy, the modified flag after.
+template <typename Read>
+ReadOutcome readWith(Document& doc, const ProjectTables& tables, const QString& programFolder,
+                     const std::function<void(const QString&)>& progress, Read&& read)
 {
     document::BusyScope busy;
     const bool wasLoading = doc.loading();
     doc.setLoading(true);
     Reader reader(doc, tables, programFolder, progress);
-    ReadOutcome out = reader.read(lines);
+    ReadOutcome out = read(reader);
     doc.setLoading(wasLoading);
     if (out.result == ReadOutcome::Result::Read)
         doc.setModified(out.version.converted2017);
     return out;
+}
+
+template <typename Lines>
+ReadOutcome readLines(Document& doc, Lines& lines, const ProjectTables& tables, const QString& programFolder,
+                      const std::function<void(const QString&)>& progress)
+{
+    return readWith(doc, tables, programFolder, progress, [&](Reader& reader) { return reader.read(lines); });
 }
 
 } // namespace
@@ -842,8 +1020,8 @@ ReadOutcome readProjectText(Document& doc, const QString& text, const ProjectTab
 ReadOutcome file_io::readProjectOf(Document& doc, Document& made, const ProjectTables& madeTables,
                                    const ProjectTables& tables, const QString& programFolder)
 {
-    HeldRecords records(made, madeTables);
-    return readLines(doc, records, tables, programFolder, {});
+    return readWith(doc, tables, programFolder, {},
+                    [&](Reader& reader) { return reader.adopt(made, madeTables); });
 }
 
 ReadOutcome file_io::readProjectFile(Document& doc, QFile& file, const ProjectTables& tables,

@@ -46,8 +46,7 @@ class Writer {
 public:
     using BlockSink = std::function<bool(QByteArrayView)>;
     explicit Writer(QString& text) : text_(&text) {}
-    using RecordSink = std::function<void(const QStringList&)>;
-    explicit Writer(const RecordSink& records) : records_(&records) {}
+    explicit Writer(const file_io::RecordSinks& records) : records_(&records) {}
     explicit Writer(QByteArray& bytes, const BlockSink* sink = nullptr) : bytes_(&bytes), sink_(sink)
     {
         used_ = bytes_->size();
@@ -163,7 +162,8 @@ public:
     void end()
     {
         if (records_) {
-            (*records_)(record_);
+            views_.assign(record_.cbegin(), record_.cend());
+            records_->record(views_);
             record_.resize(0);
             return;
         }
@@ -195,18 +195,14 @@ public:
     }
     // Records are handed over whole: no text is made of them.
     bool handsOverRecords() const { return records_ != nullptr; }
+    // Tables are handed over whole, not a record per cell.
+    bool handsOverTables() const { return records_ && records_->table; }
+    void table(const file_io::TableRecords& t) const { records_->table(t); }
     // Every character had a windows-1251 byte (the bytes' writer; the text keeps them all).
     bool lossless() const { return lossless_; }
 
 private:
-    // A value as the reader's split of its quoted text gives it: a line break marked "<ENTER>"
-    // (its doubled quotes are halved again).
-    static QString asSplit(const QString& value)
-    {
-        if (std::none_of(value.cbegin(), value.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; }))
-            return value;
-        return frame::EncodeStoredText(value).replace(QLatin1String("\"\""), QLatin1String("\""));
-    }
+    static QString asSplit(const QString& value) { return file_io::splitFieldOf(value); }
     // Room for `n` more bytes at the buffer's end.
     char* room(qsizetype n)
     {
@@ -252,8 +248,9 @@ private:
     QString* text_ = nullptr;
     QByteArray* bytes_ = nullptr;
     const BlockSink* sink_ = nullptr;
-    const RecordSink* records_ = nullptr;
+    const file_io::RecordSinks* records_ = nullptr;
     QStringList record_;
+    std::vector<QStringView> views_;
     char* data_ = nullptr;
     qsizetype used_ = 0;
     bool first_ = true;
@@ -285,10 +282,16 @@ QString writeProjectText(Document& doc, const ProjectTables& tables)
     return out;
 }
 
-void file_io::writeProjectRecords(Document& doc, const ProjectTables& tables,
-                                  const std::function<void(const QStringList&)>& record)
+QString file_io::splitFieldOf(const QString& value)
 {
-    Writer w(record);
+    if (std::none_of(value.cbegin(), value.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; }))
+        return value;
+    return frame::EncodeStoredText(value).replace(QLatin1String("\"\""), QLatin1String("\""));
+}
+
+void file_io::walkProjectRecords(Document& doc, const ProjectTables& tables, const RecordSinks& sinks)
+{
+    Writer w(sinks);
     writeRecords(doc, tables, w);
 }
 
@@ -383,7 +386,7 @@ void writeRecords(Document& doc, const ProjectTables& tables, Writer& w)
                 } else if (kind == document::kinds::CheckYes || kind == document::kinds::CheckNo) {
                     record(h.checked() ? CheckedText : UncheckedText);
                 } else if (kind == document::kinds::Table) {
-                    const FlexGrid* g = h.grid();
+                    FlexGrid* g = h.grid();
                     const int firstColumn = defs.НомерНачальныйТаблицы(id);
                     if (!g || firstColumn < 0)
                         continue;
@@ -398,6 +401,10 @@ void writeRecords(Document& doc, const ProjectTables& tables, Writer& w)
                     while (filler < columns && isStyleColumn(defs.ColumnKindCode[firstColumn + filler - 1]))
                         ++filler;
                     const int lastRow = g->rows() - 1;
+                    if (w.handsOverTables()) {
+                        w.table({key, copy, id, defs, *g, firstColumn, columns, filler, lastRow});
+                        continue;
+                    }
                     QString tableText;
                     if (!w.handsOverRecords())
                         for (const QString& f : {key, copy, id}) {

@@ -12,6 +12,7 @@
 #include "platform/text_codec.h"
 #include "project/project_file.h"
 #include "support/definition_records.h"
+#include "support/document_state.h"
 #include "support/status_window.h"
 #include "support/test_env.h"
 
@@ -199,19 +200,6 @@ inline QStringList snapshot(document::Document& doc, bool styles = true)
         }
     }
     return out;
-}
-
-// The first lines where two snapshots differ.
-inline void expectSameSnapshot(const QStringList& actual, const QStringList& expected)
-{
-    EXPECT_EQ(actual.size(), expected.size());
-    int shown = 0;
-    for (qsizetype i = 0; i < std::min(actual.size(), expected.size()) && shown < 5; ++i) {
-        if (actual[i] != expected[i]) {
-            ADD_FAILURE() << "got " << actual[i].toStdString() << "\nwanted " << expected[i].toStdString();
-            ++shown;
-        }
-    }
 }
 
 } // namespace kvx::test

@@ -545,3 +545,104 @@ TEST_F(ProjectReader, FileNameBox)
     EXPECT_EQ(projectFileState().OpenedProjectPath, "");
     EXPECT_EQ(project::projectFilePath(*doc), plans + "/План 1.kvx");
 }
+
+// A project made apart (a plan's document read into a new project) is read into the open one as
+// its saved text would be, whatever its fields and tables hold: line breaks, quotes and the
+// marker in texts and cells, lists and chosen items, dates, empty rows and an empty last row,
+// texts in column 0 and past the defined columns, the style columns, a copy the reader has no
+// place for, and another schema version open before.
+TEST_F(ProjectReader, AProjectMadeApartIsReadAsItsTextWouldBe)
+{
+    auto made = [&](definitions::DefinitionStore& madeDefs) {
+        auto d = std::make_unique<document::Document>(madeDefs);
+        document::SectionCopyTables& s = d->sectionCopies();
+        const int plan = section("План");
+        s.setCopyCount(plan, 4);
+        for (int c : {1, 2, 3})
+            s.setAdded(plan, c, true);
+        s.setCopyCount(section("Исходные"), 2);
+        s.setAdded(section("Исходные"), 2, true); // a section of one copy: no place for it
+        s.setAdded(section("Декларация"), 1, true);
+        d->buildCopies();
+        d->buildCopy(plan, 4); // built, not added: nothing of it is written
+        auto at = [&](const char* id, int copy = 1) { return d->Элемент(document::elementCode(copy, row(id))); };
+        at("ТТекст").setText(QStringLiteral("а\r\nб \"в\" г\nд\rе"));
+        at("ТТекстН").setText(QStringLiteral("знак <ENTER> в тексте"));
+        at("ТМного").setText(QStringLiteral("строка\r\n"));
+        at("ТКомбо").setItems({QStringLiteral("один"), QStringLiteral("два")});
+        at("ТКомбо").setListIndex(1);
+        at("ТДата").setText(QStringLiteral("05.03.2021"));
+        at("ТВремя").setText(QStringLiteral("14:05:09"));
+        at("ТГалочкаДа").setChecked(false);
+        at("ТГалочкаНет").setChecked(true);
+        at("ТНадпись").setText(QStringLiteral("надпись"));
+        at("ТИсправить").setText(QStringLiteral("<Record A=\"1\"/>"));
+        at("ХНазначение", 1).setText(QStringLiteral("не добавлена"));
+        document::FlexGrid* points = at("ЧУТочки").grid();
+        points->setRows(9);
+        points->setTextMatrix(1, 1, QStringLiteral("н1"));
+        points->setTextMatrix(1, 2, QStringLiteral("10,5"));
+        points->setTextMatrix(3, 2, QStringLiteral("в две\r\nстроки"));
+        points->setTextMatrix(4, 4, QStringLiteral("окружн."));
+        points->setTextMatrix(4, 5, QStringLiteral("пунктирная"));
+        points->setTextMatrix(4, 6, QStringLiteral("желтый"));
+        points->setPicture(4, 1, {1, 3}); // a style the reader does not give
+        points->setTextMatrix(5, 0, QStringLiteral("номер"));
+        points->setCols(points->cols() + 1);
+        points->setTextMatrix(6, points->cols() - 1, QStringLiteral("за графами"));
+        points->setTextMatrix(6, 3, QStringLiteral("Ω"));
+        points->setRowHeight(6, 500);
+        points->setColWidth(2, 77);
+        points->setRow(6);
+        points->setCol(3);
+        at("ЧУТочки", 2).grid()->setTextMatrix(1, 6, QStringLiteral("красный"));
+        document::FlexGrid* third = at("ЧУТочки", 3).grid();
+        third->setRows(4);
+        third->setTextMatrix(2, 6, QStringLiteral("нет такого"));
+        at("ЧУТочки", 4).grid()->setTextMatrix(1, 1, QStringLiteral("не записана"));
+        document::FlexGrid* documents = at("ИДДокументы").grid();
+        documents->setRows(3);
+        documents->setTextMatrix(2, 1, QStringLiteral("Договор"));
+        document::FlexGrid* other = d->Элемент(document::elementCode(2, row("ИДДокументы"))).grid();
+        other->setTextMatrix(1, 1, QStringLiteral("второй копии нет"));
+        at("ФизЛицо").grid()->setTextMatrix(1, 1, QStringLiteral("Петров"));
+        return d;
+    };
+    QStringList calls;
+    projectFileHooks().releasing = [&] { calls << QStringLiteral("releasing"); };
+    projectFileHooks().versionApplied = [&](int code) { calls << QStringLiteral("version %1").arg(code); };
+    struct Read {
+        QStringList state;
+        QStringList calls;
+        project::ReadOutcome outcome;
+    };
+    auto read = [&](bool throughText) {
+        definitions::DefinitionStore madeDefs = defs;
+        const std::unique_ptr<document::Document> m = made(madeDefs);
+        definitions::DefinitionStore openDefs = defs;
+        openDefs.applySchemaVersion(3);
+        document::Document open(openDefs);
+        open.buildCopies();
+        calls.clear();
+        Read r;
+        r.outcome = throughText ? project::readProjectText(open, project::writeProjectText(*m, {}), {}, programFolder)
+                                : project::file_io::readProjectOf(open, *m, {}, {}, programFolder);
+        r.state = documentState(open);
+        r.calls = calls;
+        return r;
+    };
+    const Read expected = read(true);
+    const Read adopted = read(false);
+    expectSameSnapshot(adopted.state, expected.state);
+    EXPECT_EQ(adopted.calls, expected.calls);
+    EXPECT_EQ(adopted.calls, (QStringList{"releasing", "version 6"}));
+    EXPECT_EQ(adopted.outcome.versionFound, expected.outcome.versionFound);
+    EXPECT_EQ(adopted.outcome.version.code, 6);
+    EXPECT_EQ(adopted.outcome.skippedLines, expected.outcome.skippedLines);
+    QStringList unplaced[2];
+    for (int i = 0; i < 2; ++i)
+        for (const project::UnplacedValue& v : (i ? adopted : expected).outcome.unplaced)
+            unplaced[i] << project::unplacedValueText(v);
+    EXPECT_EQ(unplaced[1], unplaced[0]);
+    EXPECT_EQ(unplaced[0].size(), 1) << unplaced[0].join(u'\n').toStdString();
+}

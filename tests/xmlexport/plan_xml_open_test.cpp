@@ -9,6 +9,8 @@
 #include "project/new_project.h"
 #include "project/project_fields.h"
 #include "project/project_file.h"
+#include "project/project_file_io.h"
+#include "support/document_state.h"
 #include "support/extract_builder.h"
 #include "support/test_env.h"
 #include "support/texts.h"
@@ -521,6 +523,28 @@ QByteArray adoptedThroughText(const XmlDocument& xml, const QString& path)
     return project::writeProject(read, {});
 }
 
+// The new project made of a plan's document, read into another as its saved text would be and
+// as the opening reads it: each document's whole state.
+std::pair<QStringList, QStringList> madeProjectRead(const XmlDocument& xml, const QString& path)
+{
+    const int version = xmlexport::recognisePlanDocument(xml).schemaVersion;
+    QStringList states[2];
+    for (int i = 0; i < 2; ++i) {
+        definitions::DefinitionStore madeDefinitions = definitions::definitions();
+        document::Document made(madeDefinitions);
+        project::BuildNewProject(made, version);
+        xmlexport::ReadPlanDocument(made, xml, version, path);
+        definitions::DefinitionStore definitions = definitions::definitions();
+        document::Document read(definitions);
+        if (i == 0)
+            project::readProjectText(read, project::writeProjectText(made, {}), {}, platform::ProgramFolder::path());
+        else
+            project::file_io::readProjectOf(read, made, {}, {}, platform::ProgramFolder::path());
+        states[i] = test::documentState(read);
+    }
+    return {states[0], states[1]};
+}
+
 // Plans of every schema version, with records, and a large one (the plan section at its copy
 // limit with 100 points each, 300 premises of 5 parts each) open into the project they always
 // gave, byte for byte as saved.
@@ -581,6 +605,8 @@ TEST_F(PlanXmlOpen, PlansOpenIntoTheProjectTheyAlwaysGave)
         const QString folder = test::freshFolder(QStringLiteral("always"));
         const QString path = folder + QStringLiteral("/plan.xml");
         const QByteArray throughText = adoptedThroughText(XmlDocument::parseBytes(bytes), path);
+        const auto [textState, readState] = madeProjectRead(XmlDocument::parseBytes(bytes), path);
+        test::expectSameSnapshot(readState, textState);
 
         fill.open(c.version == 6 ? 3 : 6);
         test::prompts().clear();
