@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <mutex>
@@ -1398,6 +1399,26 @@ struct EditedWriter {
 };
 
 } // namespace
+
+// The mark is the node's _private pointer, which nothing else of ours uses: the token of the
+// marks that set it last.
+XmlNodeMarks::XmlNodeMarks()
+{
+    static std::atomic<quintptr> next{1};
+    token_ = reinterpret_cast<void*>(next.fetch_add(1, std::memory_order_relaxed));
+}
+
+// xmlNode and xmlAttr both begin with _private.
+void XmlNodeMarks::set(const void* key) const
+{
+    if (key)
+        const_cast<xmlNode*>(static_cast<const xmlNode*>(key))->_private = token_;
+}
+
+bool XmlNodeMarks::isSet(const void* key) const
+{
+    return key && static_cast<const xmlNode*>(key)->_private == token_;
+}
 
 QByteArrayView XmlElementView::name() const
 {

@@ -209,6 +209,20 @@ private:
     _xmlNode* node_ = nullptr;
 };
 
+// Marks on the nodes of a parsed tree, each on an element or an attribute by its key
+// (XmlNode::key, XmlAttribute::key): a reader's note of what it took, kept in the node itself,
+// so that setting and asking cost no table. Every XmlNodeMarks is a mark of its own: a later
+// reading of the same tree sees none of an earlier one's.
+class XmlNodeMarks {
+public:
+    XmlNodeMarks();
+    void set(const void* key) const;
+    bool isSet(const void* key) const;
+
+private:
+    void* token_;
+};
+
 // An element on writeEdited's way, as the tree holds it (UTF-8); valid during the call.
 class XmlElementView {
 public:

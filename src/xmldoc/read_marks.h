@@ -9,20 +9,39 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace kvx::xmldoc {
 
 // The marks are kept by the nodes' identities: they live no longer than the document read.
+// Made on the tree's nodes (`onNodes`), they are kept in the nodes themselves: a reading of a
+// large tree, which asks of every node.
 class ReadMarks {
 public:
-    void text(const platform::XmlNode& element) { texts_.insert(element.key()); }
+    ReadMarks() = default;
+    explicit ReadMarks(platform::XmlNodeMarks onNodes) : nodes_(onNodes) {}
+
+    void text(const platform::XmlNode& element) { textOf(element.key()); }
     void attribute(const platform::XmlNode& element, const QString& name)
     {
         if (const void* key = element.attributeKey(name))
-            attributes_.insert(key);
+            attributeOf(key);
     }
     // By the identities themselves (XmlNode::key).
-    void textOf(const void* elementKey) { texts_.insert(elementKey); }
-    void attributeOf(const void* attributeKey) { attributes_.insert(attributeKey); }
+    void textOf(const void* elementKey)
+    {
+        if (nodes_)
+            nodes_->set(elementKey);
+        else
+            texts_.insert(elementKey);
+    }
+    void attributeOf(const void* attributeKey)
+    {
+        if (nodes_)
+            nodes_->set(attributeKey);
+        else
+            attributes_.insert(attributeKey);
+    }
     // The element's attributes and its text, or each of its children's, all the way down;
     // `except` are relative paths ("Child/@Name", "@Type", "Child") left as they are.
     void subtree(const platform::XmlNode& element, const QStringList& except = {})
@@ -30,13 +49,13 @@ public:
         if (element.hasAttributes() && except.isEmpty()) {
             // Marked by their identities alone: no text of them is made.
             element.attributesWhere([this](const void* key) {
-                attributes_.insert(key);
+                attributeOf(key);
                 return false;
             });
         } else if (element.hasAttributes()) {
             for (const platform::XmlAttribute& a : element.attributes())
                 if (!except.contains(u'@' + a.name))
-                    attributes_.insert(a.key);
+                    attributeOf(a.key);
         }
         platform::XmlNode c = element.firstChildElement();
         if (c.isNull()) {
@@ -62,17 +81,24 @@ public:
         }
     }
 
-    bool hasText(const platform::XmlNode& element) const { return texts_.contains(element.key()); }
+    bool hasText(const platform::XmlNode& element) const
+    {
+        return nodes_ ? nodes_->isSet(element.key()) : texts_.contains(element.key());
+    }
     // Of an attribute the element has.
     bool hasAttribute(const platform::XmlNode& element, const QString& name) const
     {
         const void* key = element.attributeKey(name);
-        return key && attributes_.contains(key);
+        return key && hasAttributeKey(key);
     }
-    bool hasAttribute(const platform::XmlAttribute& attribute) const { return attributes_.contains(attribute.key); }
-    bool hasAttributeKey(const void* key) const { return attributes_.contains(key); }
+    bool hasAttribute(const platform::XmlAttribute& attribute) const { return hasAttributeKey(attribute.key); }
+    bool hasAttributeKey(const void* key) const
+    {
+        return nodes_ ? nodes_->isSet(key) : attributes_.contains(key);
+    }
 
 private:
+    std::optional<platform::XmlNodeMarks> nodes_;
     QSet<const void*> texts_;
     QSet<const void*> attributes_;
 };

@@ -339,6 +339,13 @@ private:
     void readTable(int row, int copy, const QList<PlacedElement>& anchors, const QString& stroka);
     void readPackageFields();
     void reportUnread(const XmlNode& element, const XmlTypeRule* rule, bool known);
+    // Each export gives an appended file its kind by the extension: read with the file, once the
+    // package's files were.
+    bool kindOfFile(const XmlNode& element, const platform::XmlAttribute& a) const
+    {
+        return !ctx_.object.isEmpty() && a.name == u"Kind" && element.hasLocalName(u"AppliedFile")
+               && a.value == detail::appliedFileKind(element.attribute(QStringLiteral("Name")).value_or(QString()));
+    }
     void fillDisplayFields();
 
     document::Document& doc_;
@@ -354,7 +361,7 @@ private:
     PlacedElement root_;
     QMap<int, PlacedElement> objects_; // by copy of "Характеристики"; 0 for the one without
     QStringList claimed_;              // every path a field or column of this context writes
-    ReadMarks marks_;
+    ReadMarks marks_{platform::XmlNodeMarks()}; // on the tree: every node is asked of
     RowReading reading_;
     QStringList files_;
     QSet<QString> fileSet_;
@@ -827,13 +834,6 @@ void DocumentReader::readTable(int row, int copy, const QList<PlacedElement>& an
 void DocumentReader::readPackageFields()
 {
     fields_.write(QStringLiteral("XMLПутьКФайлу"), 1, path_);
-    for (const XmlNode& file : xml_.root().descendantElements({QStringLiteral("AppliedFile")})) {
-        // Each export gives an appended file its kind by the extension.
-        const std::optional<QString> kind = file.attribute(QStringLiteral("Kind"));
-        const QString name = file.attribute(QStringLiteral("Name")).value_or(QString());
-        if (kind && *kind == detail::appliedFileKind(name))
-            marks_.attribute(file, QStringLiteral("Kind"));
-    }
     QString folder;
     bool full = false;
     for (const QString& f : files_) {
@@ -875,7 +875,7 @@ void DocumentReader::reportUnread(const XmlNode& element, const XmlTypeRule* rul
     if (element.hasAttributes())
         for (const platform::XmlAttribute& a :
              element.attributesWhere([this](const void* key) { return !marks_.hasAttributeKey(key); }))
-            if (!isBlankValue(a.value))
+            if (!isBlankValue(a.value) && !kindOfFile(element, a))
                 notCarried(element, a.name, a.value, known && rule && rule->attribute(a.name) ? noField : notInSchema);
     XmlNode c = element.firstChildElement();
     if (c.isNull()) {
