@@ -1,6 +1,7 @@
 #include "platform/xml.h"
 
 #include <QFile>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -760,6 +761,45 @@ void XmlNode::appendChildElementsNamed(QStringView qualifiedName, QList<XmlNode>
                 out.append(XmlNode(doc_, c));
 }
 
+QList<XmlNode> XmlNode::elementsAtPath(QStringView path) const
+{
+    QVarLengthArray<xmlNodePtr, 8> at{node_};
+    bool stepped = false;
+    for (const QStringView step : path.tokenize(u'/', Qt::SkipEmptyParts)) {
+        stepped = true;
+        QVarLengthArray<xmlNodePtr, 8> next;
+        for (xmlNodePtr n : at)
+            if (isContainer(n))
+                for (xmlNodePtr c = n->children; c; c = c->next)
+                    if (c->type == XML_ELEMENT_NODE && hasQualifiedName(c, step))
+                        next.append(c);
+        at = std::move(next);
+        if (at.isEmpty())
+            return {};
+    }
+    if (!stepped)
+        return {*this};
+    QList<XmlNode> r;
+    r.reserve(at.size());
+    for (xmlNodePtr n : at)
+        r.append(XmlNode(doc_, n));
+    return r;
+}
+
+void XmlNode::walkElements(const std::function<bool(const XmlElementView& element, int depth)>& enter) const
+{
+    if (!isElement())
+        return;
+    const std::function<void(xmlNodePtr, int)> walk = [&](xmlNodePtr n, int depth) {
+        if (!enter(XmlElementView(*this, n), depth))
+            return;
+        for (xmlNodePtr c = n->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE)
+                walk(c, depth + 1);
+    };
+    walk(node_, 0);
+}
+
 XmlNode XmlNode::firstChildElementWhere(const NamePick& pick) const
 {
     if (isContainer(node_))
@@ -1423,6 +1463,13 @@ bool XmlNodeMarks::isSet(const void* key) const
 QByteArrayView XmlElementView::name() const
 {
     return QByteArrayView(reinterpret_cast<const char*>(n_->name));
+}
+
+QByteArrayView XmlElementView::plainName() const
+{
+    if (xmlNsPtr ns = nodeNs(n_); ns && ns->prefix)
+        return {};
+    return name();
 }
 
 std::optional<QByteArrayView> XmlElementView::attribute(QByteArrayView name) const

@@ -32,6 +32,7 @@ struct XmlSchemaState;
 } // namespace detail
 
 class XmlDocument;
+class XmlElementView;
 class XmlWriteEdits;
 
 struct XmlError {
@@ -121,6 +122,13 @@ public:
     // Appends to `out` the child elements of that qualified name, in document order; makes no
     // handle of the others.
     void appendChildElementsNamed(QStringView qualifiedName, QList<XmlNode>& out) const;
+    // The elements reached from this one by a path of child element names ("A/B/C": at each
+    // step every child of that qualified name), in document order; a path of no name gives this
+    // one. Makes a handle of those reached only.
+    QList<XmlNode> elementsAtPath(QStringView path) const;
+    // This element and those below it in document order, each as the tree holds it: `enter` is
+    // given the element and its depth below this one, and says whether to go into its children.
+    void walkElements(const std::function<bool(const XmlElementView& element, int depth)>& enter) const;
     // The first child element `pick` takes, shown each one's name as the tree holds it (UTF-8):
     // the prefix of its namespace apart (empty for none) and the rest, which without a
     // namespace may hold an undeclared prefix. Makes no text and no handle of the others.
@@ -227,6 +235,7 @@ private:
 class XmlElementView {
 public:
     QByteArrayView name() const; // without a namespace, so the whole name
+    QByteArrayView plainName() const; // as XmlNode::plainName
     // The value of an attribute by its name; nullopt when the element has none of it.
     std::optional<QByteArrayView> attribute(QByteArrayView name) const;
     bool hasChildElements() const;

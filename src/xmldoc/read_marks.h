@@ -81,9 +81,10 @@ public:
         }
     }
 
-    bool hasText(const platform::XmlNode& element) const
+    bool hasText(const platform::XmlNode& element) const { return hasTextOf(element.key()); }
+    bool hasTextOf(const void* elementKey) const
     {
-        return nodes_ ? nodes_->isSet(element.key()) : texts_.contains(element.key());
+        return nodes_ ? nodes_->isSet(elementKey) : texts_.contains(elementKey);
     }
     // Of an attribute the element has.
     bool hasAttribute(const platform::XmlNode& element, const QString& name) const

@@ -70,25 +70,6 @@ PlanDocumentKind kindRefused(const QString& what)
 }
 
 // The elements a relative element path reaches: every child of each step's name.
-QList<XmlNode> reachAll(const XmlNode& from, QStringView relative)
-{
-    QList<XmlNode> at{from};
-    for (qsizetype start = 0; start < relative.size();) {
-        qsizetype end = relative.indexOf(u'/', start);
-        if (end < 0)
-            end = relative.size();
-        const QStringView step = relative.sliced(start, end - start);
-        start = end + 1;
-        if (step.isEmpty())
-            continue;
-        QList<XmlNode> next;
-        for (const XmlNode& e : at)
-            e.appendChildElementsNamed(step, next);
-        at = std::move(next);
-    }
-    return at;
-}
-
 bool isIsoDate(const QString& v)
 {
     return v.size() == 10 && QDate::fromString(v, QStringLiteral("yyyy-MM-dd")).isValid();
@@ -338,7 +319,7 @@ private:
     QString recordText(const XmlNode& element, const QString& path, XmlDocument* made = nullptr);
     void readTable(int row, int copy, const QList<PlacedElement>& anchors, const QString& stroka);
     void readPackageFields();
-    void reportUnread(const XmlNode& element, const XmlTypeRule* rule, bool known);
+    void reportUnread();
     // Each export gives an appended file its kind by the extension: read with the file, once the
     // package's files were.
     bool kindOfFile(const XmlNode& element, const platform::XmlAttribute& a) const
@@ -377,14 +358,14 @@ private:
     std::map<std::pair<int, int>, detail::TableLayout> layouts_;
     // Whether a type has a child of an element's name, and the child's type, by the name's bytes
     // as the tree holds them (the parser keeps one copy of each name).
-    std::pair<bool, const XmlTypeRule*> childRule(const XmlTypeRule* rule, const XmlNode& child)
+    std::pair<bool, const XmlTypeRule*> childRule(const XmlTypeRule* rule, const platform::XmlElementView& child)
     {
         const QByteArrayView plain = child.plainName();
         const std::pair<const void*, const void*> key{rule, plain.data()};
         if (!plain.isEmpty())
             if (auto it = childRules_.constFind(key); it != childRules_.cend())
                 return *it;
-        const QString name = child.name();
+        const QString name = child.node().name();
         const bool known = rule->child(name) != nullptr;
         const std::pair<bool, const XmlTypeRule*> found{known, known ? order_.childType(rule, name) : nullptr};
         if (!plain.isEmpty())
@@ -393,7 +374,6 @@ private:
     }
 
     PlanReading out_;
-    QString notInSchema_; // the protocol's reason, made once
     QHash<std::pair<const void*, const void*>, std::pair<bool, const XmlTypeRule*>> childRules_;
     QHash<QString, XmlDocument> addresses_;           // the copies of the address records, by their text
     QHash<const void*, PlacedElement> placedParents_; // placed(), kept for the elements holding others
@@ -443,7 +423,7 @@ PlanReading DocumentReader::run()
             ApplyPurposeCode(doc_);
         }
     }
-    reportUnread(root, order_.rootType(), true);
+    reportUnread();
     out_.cadastralNumber = fields_.clean(QStringLiteral("ТЛКадНомер"));
     return out_;
 }
@@ -454,7 +434,7 @@ void DocumentReader::makeObjects()
     for (int copy : ctx_.objectCopies)
         objects_.insert(copy, placed(objects.value(copy - 1)));
     if (ctx_.package == PackageKind::Parts) {
-        const QList<XmlNode> parts = reachAll(xml_.root(), ctx_.packagePath.mid(ctx_.rootName.size() + 1));
+        const QList<XmlNode> parts = xml_.root().elementsAtPath(ctx_.packagePath.mid(ctx_.rootName.size() + 1));
         if (!parts.isEmpty())
             objects_.insert(0, placed(parts.first()));
     }
@@ -517,7 +497,7 @@ bool DocumentReader::holdsAnything(int section, int copy)
         const QString relative = ctx_.relativePath(path);
         const auto [elementPart, attribute] = splitAttribute(relative);
         for (const PlacedElement& anchor : detail::anchorsFor(ctx_, fields_, root_, objects_, key, copy, path))
-            for (const XmlNode& e : reachAll(anchor.node, elementPart))
+            for (const XmlNode& e : anchor.node.elementsAtPath(elementPart))
                 if (attribute.isEmpty() ? e.hasChildNodes() || e.hasAttributes() : e.hasAttribute(attribute))
                     return true;
     }
@@ -570,7 +550,7 @@ void DocumentReader::readField(int row, int copy, const QList<PlacedElement>& an
     QString value;
     bool found = false;
     for (const PlacedElement& anchor : anchors)
-        for (const XmlNode& e : reachAll(anchor.node, elementPart)) {
+        for (const XmlNode& e : anchor.node.elementsAtPath(elementPart)) {
             std::optional<QString> v =
                 attribute.isEmpty() ? (e.childElements().isEmpty() ? std::optional<QString>(e.text()) : std::nullopt)
                                     : e.attribute(attribute);
@@ -670,7 +650,7 @@ void DocumentReader::readNumberList(int code, const QList<PlacedElement>& anchor
     QStringList numbers;
     for (const PlacedElement& anchor : anchors) {
         QStringList here;
-        for (const XmlNode& e : reachAll(anchor.node, elementPart)) {
+        for (const XmlNode& e : anchor.node.elementsAtPath(elementPart)) {
             marks_.text(e);
             if (const QString n = frame::trimSpaces(e.text()); !n.isEmpty())
                 here << n;
@@ -687,7 +667,7 @@ void DocumentReader::readAssignation(int row, int code, const QList<PlacedElemen
 {
     const document::ElementHandle h = doc_.Элемент(code);
     for (const PlacedElement& anchor : anchors) {
-        const XmlNode e = reachAll(anchor.node, relative).value(0);
+        const XmlNode e = anchor.node.elementsAtPath(relative).value(0);
         if (e.isNull())
             continue;
         marks_.text(e);
@@ -716,7 +696,7 @@ void DocumentReader::readRecord(int row, int code, const QList<PlacedElement>& a
     QString text;
     bool found = false;
     for (const PlacedElement& anchor : anchors)
-        for (const XmlNode& e : reachAll(anchor.node, relative)) {
+        for (const XmlNode& e : anchor.node.elementsAtPath(relative)) {
             // The first generation keeps an address as the parts of the old Location layout.
             // An address record's tree, kept for the text shown beside it where the record was
             // written from a copy; one written in the walk is parsed again from its text.
@@ -772,7 +752,7 @@ void DocumentReader::readTable(int row, int copy, const QList<PlacedElement>& an
         return;
     QList<XmlNode> rows;
     for (const PlacedElement& anchor : anchors)
-        for (const XmlNode& container : reachAll(anchor.node, ctx_.relativePath(layout.containerPath)))
+        for (const XmlNode& container : anchor.node.elementsAtPath(ctx_.relativePath(layout.containerPath)))
             for (const XmlNode& e : container.childElements())
                 if (e.name() == layout.rowName)
                     rows << e;
@@ -810,7 +790,7 @@ void DocumentReader::readTable(int row, int copy, const QList<PlacedElement>& an
         ReadStroka(stroka, *grid, at[r], e, layout.rowPath, row, layout.values, reading_, defs_);
         for (const auto& [i, p] : layout.recordColumns) {
             const QString rel = p == layout.rowPath ? QString() : p.mid(layout.rowPath.size() + 1);
-            const XmlNode cell = rel.isEmpty() ? e : reachAll(e, rel).value(0);
+            const XmlNode cell = rel.isEmpty() ? e : e.elementsAtPath(rel).value(0);
             if (cell.isNull())
                 continue;
             grid->setTextMatrix(at[r], i, recordText(cell, p));
@@ -865,34 +845,49 @@ void DocumentReader::readPackageFields()
     }
 }
 
-// Everything of the document no field took, one line each.
-void DocumentReader::reportUnread(const XmlNode& element, const XmlTypeRule* rule, bool known)
+// Everything of the document no field took, one line each. The walk is on the tree's own
+// nodes: a handle is made only of an element with something unread.
+void DocumentReader::reportUnread()
 {
     static const QString noField = QStringLiteral("сведения не переносятся ни в одно поле проекта");
-    if (notInSchema_.isEmpty())
-        notInSchema_ = QStringLiteral("не предусмотрено XML-схемой ") + ctx_.schemaName;
-    const QString& notInSchema = notInSchema_;
-    if (element.hasAttributes())
-        for (const platform::XmlAttribute& a :
-             element.attributesWhere([this](const void* key) { return !marks_.hasAttributeKey(key); }))
-            if (!isBlankValue(a.value) && !kindOfFile(element, a))
-                notCarried(element, a.name, a.value, known && rule && rule->attribute(a.name) ? noField : notInSchema);
-    XmlNode c = element.firstChildElement();
-    if (c.isNull()) {
-        if (!marks_.hasText(element) && !isBlankValue(element.text()))
-            notCarried(element, {}, element.text(), known ? noField : notInSchema);
-        return;
-    }
-    for (; c; c = c.nextSibling()) {
-        if (!c.isElement())
-            continue;
-        if (!known || !rule) {
-            reportUnread(c, nullptr, false);
-            continue;
+    const QString notInSchema = QStringLiteral("не предусмотрено XML-схемой ") + ctx_.schemaName;
+    struct Known {
+        bool known;
+        const XmlTypeRule* rule;
+    };
+    std::vector<Known> above; // by depth, the element's place in the schema
+    const XmlTypeRule* rootType = order_.rootType();
+    xml_.root().walkElements([&](const platform::XmlElementView& e, int depth) {
+        Known own{true, rootType};
+        if (depth > 0) {
+            const Known& parent = above[size_t(depth) - 1];
+            if (parent.known && parent.rule) {
+                const auto [known, rule] = childRule(parent.rule, e);
+                own = {known, rule};
+            } else {
+                own = {false, nullptr};
+            }
         }
-        const auto [childKnown, type] = childRule(rule, c);
-        reportUnread(c, type, childKnown);
-    }
+        if (above.size() <= size_t(depth))
+            above.resize(size_t(depth) + 1);
+        above[size_t(depth)] = own;
+        bool unread = false;
+        e.forEachAttribute([&](QByteArrayView, const void* key) { unread = unread || !marks_.hasAttributeKey(key); });
+        if (unread) {
+            const XmlNode element = e.node();
+            for (const platform::XmlAttribute& a :
+                 element.attributesWhere([this](const void* key) { return !marks_.hasAttributeKey(key); }))
+                if (!isBlankValue(a.value) && !kindOfFile(element, a))
+                    notCarried(element, a.name, a.value,
+                               own.known && own.rule && own.rule->attribute(a.name) ? noField : notInSchema);
+        }
+        if (e.hasChildElements())
+            return true;
+        if (!marks_.hasTextOf(e.key()))
+            if (const XmlNode element = e.node(); !isBlankValue(element.text()))
+                notCarried(element, {}, element.text(), own.known ? noField : notInSchema);
+        return false;
+    });
 }
 
 // The one-line texts the pages show beside an address record, each record's text read once:

@@ -476,3 +476,33 @@ TEST(Xml, FirstElementNamedInDocumentOrder_ItselfIncluded)
     EXPECT_EQ(id(d.node().firstElementNamed("R")), "-");
     EXPECT_EQ(id(XmlNode().firstElementNamed("C")), "-");
 }
+
+// By qualified names step after step, every match of a step followed; and the walk that reads a
+// large tree, in document order, going below only where it is asked to.
+TEST(Xml, ElementsByPathAndTheWalkOverATree)
+{
+    XmlDocument d = parsed("<a:R xmlns:a=\"urn:a\"><B id=\"b1\"><C id=\"1\"/><a:C id=\"x\"/><C id=\"2\"/></B>"
+                           "<B id=\"b2\"><C id=\"3\"><C id=\"4\"/></C></B><D><C id=\"5\"/></D></a:R>");
+    auto ids = [](const QList<XmlNode>& nodes) {
+        QStringList out;
+        for (const XmlNode& n : nodes)
+            out << n.attribute(QStringLiteral("id")).value_or(n.name());
+        return out;
+    };
+    const XmlNode root = d.root();
+    EXPECT_EQ(ids(root.elementsAtPath(u"B/C")), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(ids(root.elementsAtPath(u"B//a:C/")), QStringList{"x"});
+    EXPECT_EQ(ids(root.elementsAtPath(u"B/C/C")), QStringList{"4"});
+    EXPECT_EQ(ids(root.elementsAtPath(u"")), QStringList{"a:R"});
+    EXPECT_TRUE(root.elementsAtPath(u"B/E/C").isEmpty());
+    EXPECT_TRUE(XmlNode().elementsAtPath(u"B").isEmpty());
+
+    QStringList seen;
+    root.walkElements([&](const kvx::platform::XmlElementView& e, int depth) {
+        const std::optional<QByteArrayView> id = e.attribute("id");
+        seen << QString::number(depth) + u':' + QString::fromUtf8(id ? *id : e.name())
+                    + (e.plainName().isEmpty() ? QStringLiteral("(ns)") : QString());
+        return !id || *id != "b2"; // not below the second B
+    });
+    EXPECT_EQ(seen, (QStringList{"0:R(ns)", "1:b1", "2:1", "2:x(ns)", "2:2", "1:b2", "1:D", "2:5"}));
+}
