@@ -783,20 +783,29 @@ void DocumentReader::readTable(int row, int copy, const QList<PlacedElement>& an
         at << j;
     }
     grid->setRows(next);
+    // Of each column holding a record, the path below the row and the columns showing it.
+    struct RecordColumn {
+        QString below;
+        QStringList shown;
+    };
+    std::vector<RecordColumn> recordColumns;
+    for (const auto& [i, p] : layout.recordColumns)
+        recordColumns.push_back({p == layout.rowPath ? QString() : p.mid(layout.rowPath.size() + 1),
+                                 defs_.ColumnListName.value(FindColumnDescriptor(row, i, defs_)).split(u' ')});
     for (qsizetype r = 0; r < rows.size(); ++r) {
         if (at[r] < 0)
             continue;
         const XmlNode& e = rows[r];
         ReadStroka(stroka, *grid, at[r], e, layout.rowPath, row, layout.values, reading_, defs_);
-        for (const auto& [i, p] : layout.recordColumns) {
-            const QString rel = p == layout.rowPath ? QString() : p.mid(layout.rowPath.size() + 1);
+        for (qsizetype c = 0; c < layout.recordColumns.size(); ++c) {
+            const auto& [i, p] = layout.recordColumns[c];
+            const auto& [rel, shown] = recordColumns[size_t(c)];
             const XmlNode cell = rel.isEmpty() ? e : e.elementsAtPath(rel).value(0);
             if (cell.isNull())
                 continue;
             grid->setTextMatrix(at[r], i, recordText(cell, p));
             // A document's name and details in the columns that show the record.
-            const QStringList shown = defs_.ColumnListName.value(FindColumnDescriptor(row, i, defs_)).split(u' ');
-            if (cell.name() == u"Document" && shown.size() == 2) {
+            if (shown.size() == 2 && cell.hasName(u"Document")) {
                 const auto [name, details] = DocumentRecordTexts(cell);
                 const int nameColumn = defs_.НомерГрафы(defs_.FieldId[row], shown[0]);
                 const int detailsColumn = defs_.НомерГрафы(defs_.FieldId[row], shown[1]);
