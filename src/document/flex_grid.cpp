@@ -17,6 +17,33 @@ FlexGrid::RowTexts::~RowTexts()
     std::free(block_);
 }
 
+FlexGrid::RowTexts FlexGrid::RowTexts::copied() const
+{
+    RowTexts out;
+    if (!block_)
+        return out;
+    const quint32 count = block_[0] & CountMask;
+    const size_t bytes =
+        sizeof(quint32) * (1 + size_t(count)) + (block_[0] & Latin1Flag ? 1 : 2) * size_t(block_[count]);
+    out.block_ = static_cast<quint32*>(std::malloc(bytes));
+    if (!out.block_)
+        throw std::bad_alloc();
+    std::memcpy(out.block_, block_, bytes);
+    return out;
+}
+
+bool FlexGrid::RowTexts::holds(char16_t c) const
+{
+    if (!block_)
+        return false;
+    const quint32 count = block_[0] & CountMask;
+    const size_t chars = block_[count];
+    const void* const data = block_ + 1 + count;
+    if (block_[0] & Latin1Flag)
+        return c < 0x100 && std::memchr(data, c, chars);
+    return QStringView(static_cast<const char16_t*>(data), qsizetype(chars)).contains(QChar(c));
+}
+
 FlexGrid::RowTexts::Chars FlexGrid::RowTexts::at(int i) const
 {
     if (i < 0 || i >= size())
@@ -190,6 +217,20 @@ FlexGrid::FlexGrid(int rows, int cols)
         rows_.push_back(makeRow());
     row_ = rowSel_ = std::min(1, this->rows() - 1);
     col_ = colSel_ = std::min(1, cols_ - 1);
+}
+
+FlexGrid::FlexGrid(const FlexGrid& from, CopyOf)
+    : cols_(from.cols_), colWidths_(from.colWidths_), row_(from.row_), col_(from.col_), rowSel_(from.rowSel_),
+      colSel_(from.colSel_), redraw_(from.redraw_)
+{
+    rows_.reserve(from.rows_.size());
+    for (const RowData& r : from.rows_)
+        rows_.push_back({r.cells.copied(), r.styles, r.height});
+}
+
+std::unique_ptr<FlexGrid> FlexGrid::copy() const
+{
+    return std::unique_ptr<FlexGrid>(new FlexGrid(*this, CopyOf{}));
 }
 
 FlexGrid::RowData FlexGrid::makeRow() const

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
 
 using kvx::document::CellPicture;
@@ -442,4 +443,100 @@ TEST(FlexGrid, ObserversSeeEveryChange)
     g.removeObserver(&rec);
     g.setTextMatrix(1, 1, "y");
     EXPECT_EQ(str(rec.calls.join(u';')), "cells 1,1-1,1;ins 2+2;rem 2+1;cols;redraw off;cells 1,2-1,2;redraw on");
+}
+
+// A copy has every cell's text and style, the sizes, the current cell, the selection and the
+// redraw of its grid; nothing raised or told on one reaches the other, and a style or text
+// changed in one stays there (the rows sharing their styles until then).
+TEST(FlexGrid, ACopyHasTheCellsAndNoneOfTheEvents)
+{
+    FlexGrid g(4, 5);
+    g.setTextMatrix(0, 1, "Графа");
+    g.setTextMatrix(1, 0, "1");
+    g.setTextMatrix(1, 3, "387130.10");
+    g.setTextMatrix(2, 4, QString(300, u'ж'));
+    g.setBackColor(1, 1, 0x80C0FF);
+    g.setPicture(3, 2, {2, 5});
+    g.copyRowStyles(2, 1);
+    g.setRowHeight(3, 500);
+    g.setColWidth(2, 0);
+    g.setRow(3);
+    g.setCol(2);
+    g.setRowSel(1);
+    g.setColSel(4);
+    g.setRedraw(false);
+    EventLog events;
+    events.attach(g);
+    struct Told : FlexGridObserver {
+        int calls = 0;
+        void cellsChanged(int, int, int, int) override { ++calls; }
+        void currentChanged() override { ++calls; }
+    } told;
+    g.addObserver(&told);
+
+    const std::unique_ptr<FlexGrid> c = g.copy();
+    auto same = [&] {
+        if (c->rows() != g.rows() || c->cols() != g.cols() || c->row() != g.row() || c->col() != g.col()
+            || c->rowSel() != g.rowSel() || c->colSel() != g.colSel() || c->redraw() != g.redraw())
+            return false;
+        for (int r = 0; r < g.rows(); ++r) {
+            if (c->rowHeight(r) != g.rowHeight(r) || c->hasDefaultStyles(r) != g.hasDefaultStyles(r))
+                return false;
+            for (int col = 0; col < g.cols(); ++col)
+                if (c->textMatrix(r, col) != g.textMatrix(r, col) || c->picture(r, col) != g.picture(r, col)
+                    || c->backColor(r, col) != g.backColor(r, col) || c->colWidth(col) != g.colWidth(col))
+                    return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(same());
+    c->setRow(1);
+    c->setBackColor(2, 1, 7);
+    c->setTextMatrix(1, 3, "");
+    EXPECT_EQ(events.take(), "");
+    EXPECT_EQ(told.calls, 0);
+    EXPECT_EQ(g.backColor(2, 1), 0x80C0FFu);
+    EXPECT_EQ(g.textMatrix(1, 3), "387130.10");
+    g.setPicture(1, 1, {1, 3});
+    EXPECT_TRUE(c->picture(1, 1).isNull());
+    EXPECT_FALSE(same());
+    g.removeObserver(&told);
+}
+
+TEST(FlexGrid, TheLastColumnOfARowThatHoldsAText)
+{
+    FlexGrid g(3, 6);
+    struct Step {
+        int col;
+        const char* text;
+        int last;
+    };
+    const Step steps[] = {{-1, "", -1}, {0, "1", 0}, {4, "н1", 4}, {2, "x", 4}, {4, "", 2}, {0, "", 2}, {2, "", -1}};
+    for (const Step& s : steps) {
+        if (s.col >= 0)
+            g.setTextMatrix(1, s.col, QString::fromUtf8(s.text));
+        EXPECT_EQ(g.lastTextColumn(1), s.last) << s.col << " " << s.text;
+    }
+    EXPECT_EQ(g.lastTextColumn(2), -1);
+    EXPECT_EQ(g.lastTextColumn(3), -1); // outside
+    g.setTextMatrix(2, 5, "y");
+    g.setCols(4);
+    EXPECT_EQ(g.lastTextColumn(2), -1);
+}
+
+TEST(FlexGrid, WhetherTheTextsOfARowHoldACharacter)
+{
+    FlexGrid g(4, 4);
+    g.setTextMatrix(1, 0, "1");
+    g.setTextMatrix(1, 2, "a\r\nb");
+    g.setTextMatrix(2, 3, "точка\nж");
+    struct Case {
+        int row;
+        QChar c;
+        bool held;
+    };
+    const Case cases[] = {{1, u'\n', true}, {1, u'\r', true},  {1, u'1', true}, {1, u'ж', false},  {1, u'c', false},
+                          {2, u'\n', true}, {2, u'\r', false}, {2, u'ж', true}, {3, u'\n', false}, {4, u'\n', false}};
+    for (const Case& k : cases)
+        EXPECT_EQ(g.textsHold(k.row, k.c), k.held) << k.row << " " << int(k.c.unicode());
 }
