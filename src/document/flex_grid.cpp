@@ -32,7 +32,35 @@ FlexGrid::RowTexts FlexGrid::RowTexts::copied() const
     return out;
 }
 
-bool FlexGrid::RowTexts::holds(char16_t c) const
+namespace {
+
+// Whether characters hold a CR or an LF: looked at in runs of a fixed length, each run without
+// a branch per character and in units of the characters' width, as the compiler makes a run
+// a few vector steps.
+template <typename Unit>
+bool unitsHoldLineBreak(const Unit* units, size_t count)
+{
+    constexpr size_t Run = 64;
+    const auto breakAt = [units](size_t k) {
+        return Unit(Unit(units[k] == Unit('\n')) | Unit(units[k] == Unit('\r')));
+    };
+    size_t at = 0;
+    for (; at + Run <= count; at += Run) {
+        Unit found = 0;
+        for (size_t k = 0; k < Run; ++k)
+            found |= breakAt(at + k);
+        if (found)
+            return true;
+    }
+    Unit found = 0;
+    for (; at < count; ++at)
+        found |= breakAt(at);
+    return found != 0;
+}
+
+} // namespace
+
+bool FlexGrid::RowTexts::holdsLineBreak() const
 {
     if (!block_)
         return false;
@@ -40,8 +68,21 @@ bool FlexGrid::RowTexts::holds(char16_t c) const
     const size_t chars = block_[count];
     const void* const data = block_ + 1 + count;
     if (block_[0] & Latin1Flag)
-        return c < 0x100 && std::memchr(data, c, chars);
-    return QStringView(static_cast<const char16_t*>(data), qsizetype(chars)).contains(QChar(c));
+        return unitsHoldLineBreak(static_cast<const unsigned char*>(data), chars);
+    return unitsHoldLineBreak(static_cast<const char16_t*>(data), chars);
+}
+
+int FlexGrid::RowTexts::filled(int first, int last) const
+{
+    first = std::max(first, 0);
+    last = std::min(last, size() - 1);
+    if (last < first)
+        return 0;
+    const quint32* ends = block_ + 1;
+    int n = 0;
+    for (int i = first; i <= last; ++i)
+        n += int(ends[i] != (i == 0 ? 0 : ends[i - 1]));
+    return n;
 }
 
 FlexGrid::RowTexts::Chars FlexGrid::RowTexts::at(int i) const

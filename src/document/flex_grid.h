@@ -116,8 +116,13 @@ public:
     // rows keep their styles and heights, new rows take the default ones; `from` keeps its rows,
     // emptied. For a reader that made a table apart.
     void takeRowTexts(FlexGrid& from);
-    // Whether a text of the row holds the character, the row's texts read in one pass.
-    bool textsHold(int row, QChar c) const { return contains(row, 0) && rows_[size_t(row)].cells.holds(c.unicode()); }
+    // Whether a text of the row holds a CR or an LF, the row's texts read in one pass.
+    bool textsHoldLineBreak(int row) const { return contains(row, 0) && rows_[size_t(row)].cells.holdsLineBreak(); }
+    // How many cells of the row from column `first` to `last` hold a text, told without reading one.
+    int filledCells(int row, int first, int last) const
+    {
+        return contains(row, 0) ? rows_[size_t(row)].cells.filled(first, last) : 0;
+    }
     // The row's last column holding a text, -1 when none does or the row is outside the grid.
     int lastTextColumn(int row) const { return contains(row, 0) ? rows_[size_t(row)].cells.size() - 1 : -1; }
     // The cell at the running index row * cols() + col.
@@ -235,7 +240,8 @@ private:
         }
         ~RowTexts();
         RowTexts copied() const;
-        bool holds(char16_t c) const;
+        bool holdsLineBreak() const;
+        int filled(int first, int last) const; // the texts not empty among them
 
         int size() const { return block_ ? int(block_[0] & CountMask) : 0; }
         Chars at(int i) const; // empty outside

@@ -1049,14 +1049,15 @@ bool Reader::takeTable(const file_io::TableRecords& t, int row, FlexGrid& grid)
     for (int r = 1; r <= t.lastRow; ++r) {
         bool wrote = false;
         const int last = from.lastTextColumn(r);
-        for (int c = 1; c <= std::min(t.columns, last); ++c) {
-            if (from.textView(r, c).isEmpty())
-                continue;
-            ++records;
+        if (const int filled = from.filledCells(r, 1, t.columns); filled > 0) {
+            records += filled;
             wrote = true;
+            int c = std::min(t.columns, last); // the last record's column
+            while (from.textView(r, c).isEmpty())
+                --c;
             lastColumn = std::max(lastColumn, c);
         }
-        broken = broken || last > t.columns || from.textsHold(r, u'\n') || from.textsHold(r, u'\r');
+        broken = broken || last > t.columns || from.textsHoldLineBreak(r);
         if (!wrote && r == t.lastRow && r > 1 && t.columns > 0) {
             ++records;
             wrote = true;

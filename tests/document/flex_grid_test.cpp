@@ -524,19 +524,47 @@ TEST(FlexGrid, TheLastColumnOfARowThatHoldsAText)
     EXPECT_EQ(g.lastTextColumn(2), -1);
 }
 
-TEST(FlexGrid, WhetherTheTextsOfARowHoldACharacter)
+TEST(FlexGrid, WhetherTheTextsOfARowHoldALineBreak)
 {
-    FlexGrid g(4, 4);
-    g.setTextMatrix(1, 0, "1");
-    g.setTextMatrix(1, 2, "a\r\nb");
-    g.setTextMatrix(2, 3, "точка\nж");
+    // Breaks in one-byte and two-byte rows, a long row's past its first run, and characters
+    // whose low byte is a break's.
+    const QString longText = QString(70, u'x');
     struct Case {
-        int row;
-        QChar c;
+        QStringList texts;
         bool held;
     };
-    const Case cases[] = {{1, u'\n', true}, {1, u'\r', true},  {1, u'1', true}, {1, u'ж', false},  {1, u'c', false},
-                          {2, u'\n', true}, {2, u'\r', false}, {2, u'ж', true}, {3, u'\n', false}, {4, u'\n', false}};
+    const Case cases[] = {
+        {{"1", "a\r\nb"}, true},
+        {{"1", "", "a\rb"}, true},
+        {{"1", "ab", "cd"}, false},
+        {{"1", "точка\nж"}, true},
+        {{"1", "точка", "ж"}, false},
+        {{"1", QStringView(u"\u010A\u040D\u0A0D").toString()}, false},
+        {{"1", longText + "\n"}, true},
+        {{"1", longText + "ж\r"}, true},
+        {{"1", longText, longText + "ж"}, false},
+        {{}, false},
+    };
+    for (const Case& k : cases) {
+        FlexGrid g(2, 4);
+        for (int c = 0; c < int(k.texts.size()); ++c)
+            g.setTextMatrix(1, c, k.texts[c]);
+        EXPECT_EQ(g.textsHoldLineBreak(1), k.held) << k.texts.join(u'|').toStdString();
+    }
+    EXPECT_FALSE(FlexGrid(2, 4).textsHoldLineBreak(2)); // outside
+}
+
+TEST(FlexGrid, HowManyCellsOfARowHoldATextBetweenTwoColumns)
+{
+    FlexGrid g(3, 6);
+    for (int c : {0, 2, 3, 5})
+        g.setTextMatrix(1, c, QString::number(c));
+    g.setTextMatrix(1, 3, QString()); // emptied inside the row
+    struct Case {
+        int row, first, last, filled;
+    };
+    const Case cases[] = {{1, 0, 5, 3},  {1, 1, 5, 2}, {1, 1, 4, 1}, {1, 3, 4, 0}, {1, 5, 9, 1},
+                          {1, -2, 0, 1}, {1, 4, 2, 0}, {2, 0, 5, 0}, {3, 0, 5, 0}};
     for (const Case& k : cases)
-        EXPECT_EQ(g.textsHold(k.row, k.c), k.held) << k.row << " " << int(k.c.unicode());
+        EXPECT_EQ(g.filledCells(k.row, k.first, k.last), k.filled) << k.row << " " << k.first << " " << k.last;
 }
