@@ -427,28 +427,38 @@ bool Document::hasCopy(int section, int copy) const
 
 std::unique_ptr<FlexGrid> Document::makeGrid(int code, int row)
 {
-    auto grid = std::make_unique<FlexGrid>(2, 1);
+    // A column per shown column of the definition, the captions written in one step (the list
+    // kept from grid to grid).
+    thread_local std::vector<std::pair<int, QStringView>> captions;
+    captions.clear();
     const QString& tableId = defs_.FieldId[row];
     const int first = row < defs_.TableFirstColumnRow.size() ? defs_.TableFirstColumnRow[row] : -1;
-    if (first >= 0) {
-        for (int j = first; j < defs_.columnRowCount() && defs_.TableId[j] == tableId; ++j) {
-            if (defs_.ColumnWidthPercent.value(j) == -1)
-                continue; // a column that is not shown
-            grid->setCols(grid->cols() + 1);
-            grid->setTextMatrix(0, grid->cols() - 1, defs_.ColumnCaption[j]);
-        }
-    }
-    grid->setCol(std::min(1, grid->cols() - 1));
-    FlexGridEvents& e = grid->events();
+    if (first >= 0)
+        for (int j = first; j < defs_.columnRowCount() && defs_.TableId[j] == tableId; ++j)
+            if (defs_.ColumnWidthPercent.value(j) != -1)
+                captions.emplace_back(int(captions.size()) + 1, defs_.ColumnCaption[j]);
+    auto grid = std::make_unique<FlexGrid>(2, 1 + int(captions.size())); // at (1, 1), or (1, 0) without columns
+    grid->setRowTexts(0, captions);
+    joinGrid(*grid, code);
+    return grid;
+}
+
+void Document::joinGrid(FlexGrid& grid, int code)
+{
+    FlexGridEvents& e = grid.events();
     e.leaveCell = [this, code] { raise(ControlFamily::FG, FieldEvent::LeaveCell, code); };
     e.enterCell = [this, code] { raise(ControlFamily::FG, FieldEvent::EnterCell, code); };
     e.rowColChange = [this, code] { raise(ControlFamily::FG, FieldEvent::RowColChange, code); };
     e.selChange = [this, code] { raise(ControlFamily::FG, FieldEvent::SelChange, code); };
-    gridCodes_.insert(grid.get(), code);
-    return grid;
+    gridCodes_.insert(&grid, code);
 }
 
 bool Document::buildCopy(int section, int copy)
+{
+    return buildCopy(section, copy, nullptr);
+}
+
+bool Document::buildCopy(int section, int copy, std::vector<const FlexGrid*>* fresh)
 {
     if (!SectionCopyTables::isSection(section) || !SectionCopyTables::isCopy(copy)
         || section + 1 >= int(sectionFirstRow_.size()))
@@ -472,8 +482,16 @@ bool Document::buildCopy(int section, int copy)
         case RowKind::Date: v.dateTime = times.today; break;
         case RowKind::Time: v.dateTime = times.now; break;
         case RowKind::Table:
+            if (const FlexGrid* first = fresh ? (*fresh)[size_t(row)] : nullptr) {
+                // Numbered already: a grid starts the same whatever its copy.
+                v.grid = first->copy();
+                joinGrid(*v.grid, elementCode(copy, row));
+                break;
+            }
             v.grid = makeGrid(elementCode(copy, row), row);
             grids.push_back(v.grid.get());
+            if (fresh)
+                (*fresh)[size_t(row)] = v.grid.get();
             break;
         default: break;
         }
@@ -485,9 +503,12 @@ bool Document::buildCopy(int section, int copy)
 
 void Document::buildCopies()
 {
+    // Nothing changes a grid while the copies are built: the first of each table row is the
+    // pattern of the others.
+    std::vector<const FlexGrid*> fresh(rows_.size(), nullptr);
     for (int s = 0; s + 1 < int(sectionFirstRow_.size()); ++s)
         for (int c : sections_.copiesWithPage(s))
-            buildCopy(s, c);
+            buildCopy(s, c, &fresh);
 }
 
 void Document::forEachGrid(const std::function<void(int, FlexGrid&)>& f)

@@ -294,6 +294,9 @@ private:
     FieldValue* value(int code);
     const FieldValue* value(int code) const;
     std::unique_ptr<FlexGrid> makeGrid(int code, int row);
+    void joinGrid(FlexGrid& grid, int code); // its events raised here, its code known
+    // `fresh`, when given, holds per field row the first grid built of it in this run.
+    bool buildCopy(int section, int copy, std::vector<const FlexGrid*>* fresh);
     void raiseChange(int code);
     void notifyValueChanged(int code);
     void forget(const QObject* widget); // a widget or control is gone

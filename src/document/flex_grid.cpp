@@ -17,6 +17,74 @@ FlexGrid::RowTexts::~RowTexts()
     std::free(block_);
 }
 
+FlexGrid::RowTexts FlexGrid::RowTexts::copied() const
+{
+    RowTexts out;
+    if (!block_)
+        return out;
+    const quint32 count = block_[0] & CountMask;
+    const size_t bytes =
+        sizeof(quint32) * (1 + size_t(count)) + (block_[0] & Latin1Flag ? 1 : 2) * size_t(block_[count]);
+    out.block_ = static_cast<quint32*>(std::malloc(bytes));
+    if (!out.block_)
+        throw std::bad_alloc();
+    std::memcpy(out.block_, block_, bytes);
+    return out;
+}
+
+namespace {
+
+// Whether characters hold a CR or an LF: looked at in runs of a fixed length, each run without
+// a branch per character and in units of the characters' width, as the compiler makes a run
+// a few vector steps.
+template <typename Unit>
+bool unitsHoldLineBreak(const Unit* units, size_t count)
+{
+    constexpr size_t Run = 64;
+    const auto breakAt = [units](size_t k) {
+        return Unit(Unit(units[k] == Unit('\n')) | Unit(units[k] == Unit('\r')));
+    };
+    size_t at = 0;
+    for (; at + Run <= count; at += Run) {
+        Unit found = 0;
+        for (size_t k = 0; k < Run; ++k)
+            found |= breakAt(at + k);
+        if (found)
+            return true;
+    }
+    Unit found = 0;
+    for (; at < count; ++at)
+        found |= breakAt(at);
+    return found != 0;
+}
+
+} // namespace
+
+bool FlexGrid::RowTexts::holdsLineBreak() const
+{
+    if (!block_)
+        return false;
+    const quint32 count = block_[0] & CountMask;
+    const size_t chars = block_[count];
+    const void* const data = block_ + 1 + count;
+    if (block_[0] & Latin1Flag)
+        return unitsHoldLineBreak(static_cast<const unsigned char*>(data), chars);
+    return unitsHoldLineBreak(static_cast<const char16_t*>(data), chars);
+}
+
+int FlexGrid::RowTexts::filled(int first, int last) const
+{
+    first = std::max(first, 0);
+    last = std::min(last, size() - 1);
+    if (last < first)
+        return 0;
+    const quint32* ends = block_ + 1;
+    int n = 0;
+    for (int i = first; i <= last; ++i)
+        n += int(ends[i] != (i == 0 ? 0 : ends[i - 1]));
+    return n;
+}
+
 FlexGrid::RowTexts::Chars FlexGrid::RowTexts::at(int i) const
 {
     if (i < 0 || i >= size())
@@ -190,6 +258,20 @@ FlexGrid::FlexGrid(int rows, int cols)
         rows_.push_back(makeRow());
     row_ = rowSel_ = std::min(1, this->rows() - 1);
     col_ = colSel_ = std::min(1, cols_ - 1);
+}
+
+FlexGrid::FlexGrid(const FlexGrid& from, CopyOf)
+    : cols_(from.cols_), colWidths_(from.colWidths_), row_(from.row_), col_(from.col_), rowSel_(from.rowSel_),
+      colSel_(from.colSel_), redraw_(from.redraw_)
+{
+    rows_.reserve(from.rows_.size());
+    for (const RowData& r : from.rows_)
+        rows_.push_back({r.cells.copied(), r.styles, r.height});
+}
+
+std::unique_ptr<FlexGrid> FlexGrid::copy() const
+{
+    return std::unique_ptr<FlexGrid>(new FlexGrid(*this, CopyOf{}));
 }
 
 FlexGrid::RowData FlexGrid::makeRow() const

@@ -89,6 +89,11 @@ public:
     FlexGrid(const FlexGrid&) = delete;
     FlexGrid& operator=(const FlexGrid&) = delete;
 
+    // A grid of the same cells (texts, styles, heights), columns, widths, current cell,
+    // selection and redraw, without events or observers: tables built alike copy the first,
+    // their rows sharing its styles until one of them changes.
+    std::unique_ptr<FlexGrid> copy() const;
+
     int rows() const { return int(rows_.size()); }
     int cols() const { return cols_; }
     bool setRows(int rows); // at least 1, at most MaxRows
@@ -111,6 +116,15 @@ public:
     // rows keep their styles and heights, new rows take the default ones; `from` keeps its rows,
     // emptied. For a reader that made a table apart.
     void takeRowTexts(FlexGrid& from);
+    // Whether a text of the row holds a CR or an LF, the row's texts read in one pass.
+    bool textsHoldLineBreak(int row) const { return contains(row, 0) && rows_[size_t(row)].cells.holdsLineBreak(); }
+    // How many cells of the row from column `first` to `last` hold a text, told without reading one.
+    int filledCells(int row, int first, int last) const
+    {
+        return contains(row, 0) ? rows_[size_t(row)].cells.filled(first, last) : 0;
+    }
+    // The row's last column holding a text, -1 when none does or the row is outside the grid.
+    int lastTextColumn(int row) const { return contains(row, 0) ? rows_[size_t(row)].cells.size() - 1 : -1; }
     // The cell at the running index row * cols() + col.
     QString textArray(int index) const;
     bool setTextArray(int index, const QString& text);
@@ -225,6 +239,9 @@ private:
             return *this;
         }
         ~RowTexts();
+        RowTexts copied() const;
+        bool holdsLineBreak() const;
+        int filled(int first, int last) const; // the texts not empty among them
 
         int size() const { return block_ ? int(block_[0] & CountMask) : 0; }
         Chars at(int i) const; // empty outside
@@ -247,6 +264,8 @@ private:
         int height = DefaultRowHeight;
     };
 
+    struct CopyOf {};
+    FlexGrid(const FlexGrid& from, CopyOf);
     const CellStyle* styleAt(int row, int col) const;
     CellStyle* mutableStyle(int row, int col);
     template <typename T>

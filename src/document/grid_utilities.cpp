@@ -53,6 +53,20 @@ bool ExtendGridSelection(FlexGrid& grid, int rows, int cols)
     return true;
 }
 
+namespace {
+
+// A row's number written into a buffer: a table of many rows is numbered, and its numbering
+// checked, without a text made per row.
+inline QStringView rowNumberText(int row, char16_t (&buffer)[12])
+{
+    char digits[12];
+    const int n = int(std::to_chars(digits, digits + sizeof digits, row).ptr - digits);
+    std::copy(digits, digits + n, buffer);
+    return QStringView(buffer, n);
+}
+
+} // namespace
+
 int NumberGridRows(FlexGrid& grid, Document& doc)
 {
     return NumberGridRows(grid, doc, 1, grid.rows() - 1);
@@ -64,12 +78,8 @@ int NumberGridRows(FlexGrid& grid, Document& doc, int firstRow, int lastRow)
     firstRow = std::max(firstRow, 1);
     lastRow = std::min(lastRow, grid.rows() - 1);
     for (int r = firstRow; r <= lastRow; ++r) {
-        // Written from a buffer: a table of many rows is numbered without a text made per row.
-        char digits[12];
         char16_t number[12];
-        const int n = int(std::to_chars(digits, digits + sizeof digits, r).ptr - digits);
-        std::copy(digits, digits + n, number);
-        grid.setTextMatrix(r, 0, QStringView(number, n));
+        grid.setTextMatrix(r, 0, rowNumberText(r, number));
     }
     if (code < 0)
         return code;
@@ -85,7 +95,8 @@ int NumberGridRows(FlexGrid& grid, Document& doc, int firstRow, int lastRow)
     int k = 0;
     for (int j = first; j < defs.columnRowCount() && defs.TableId[j] == tableId; ++j) {
         ++k;
-        if (k >= grid.cols() || defs.ColumnKindCode.value(j).trimmed() != u"20")
+        if (k >= grid.cols() || j >= defs.ColumnKindCode.size()
+            || QStringView(defs.ColumnKindCode[j]).trimmed() != u"20")
             continue;
         for (int r = firstRow; r <= lastRow; ++r)
             grid.setBackColor(r, k, RecordCellColour);
@@ -102,7 +113,8 @@ void RenumberAllGrids(Document& doc)
 {
     doc.forEachGrid([&doc](int, FlexGrid& grid) {
         const int n = grid.rows() - 1;
-        if (grid.textMatrix(n, 0) != QString::number(n))
+        char16_t number[12];
+        if (grid.textView(n, 0) != rowNumberText(n, number))
             NumberGridRows(grid, doc);
     });
 }

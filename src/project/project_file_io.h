@@ -74,6 +74,7 @@ struct TableRecords {
     const QString& key;
     const QString& copy;
     const QString& id;
+    int row;                                  // the table's field row in `defs`
     const definitions::DefinitionStore& defs; // the project's, whose column ids the records name
     document::FlexGrid& grid;
     int firstColumn;
@@ -82,11 +83,24 @@ struct TableRecords {
     int lastRow;
 };
 
+// A field's record (key, copy, id, value) as the walked project holds it: `row` its field row
+// there, the value not yet split.
+struct FieldRecord {
+    const QString& key;
+    const QString& copy;
+    int copyNumber;
+    const QString& id;
+    int row;
+    const QString& value;
+};
+
 // Where the project's records go: each as the reader's split of its line gives its fields (a
-// line break of a value marked "<ENTER>"), without the text of the file; a table's whole.
+// line break of a value marked "<ENTER>"), without the text of the file; a table's whole; a
+// field's to `field` when it is set.
 struct RecordSinks {
     std::function<void(std::span<const QStringView>)> record;
     std::function<void(const TableRecords&)> table;
+    std::function<void(const FieldRecord&)> field;
 };
 void walkProjectRecords(document::Document& doc, const ProjectTables& tables, const RecordSinks& sinks);
 

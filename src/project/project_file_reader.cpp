@@ -93,10 +93,13 @@ QStringView fieldAt(Fields f, qsizetype i)
 
 QStringList toStringList(Fields f)
 {
+    // A section record's copy flags, hundreds of them, share two texts.
+    static const QString one = QStringLiteral("1");
+    static const QString zero = QStringLiteral("0");
     QStringList out;
     out.reserve(qsizetype(f.size()));
     for (QStringView v : f)
-        out.append(v.toString());
+        out.append(v == one ? one : v == zero ? zero : v.toString());
     return out;
 }
 
@@ -144,40 +147,99 @@ RecordKind lineKind(QStringView line)
     return RecordKind::Field;
 }
 
-// A line or a record handed over whole: whether it is empty, holds anything but blanks, its
-// kind and its fields.
+// The mark a line break is stored as, which DecodeStoredField makes a break again.
+const QString& breakMark()
+{
+    static const QString mark = frame::EncodeStoredText(QStringLiteral("\n"));
+    return mark;
+}
+
+// Where the mark first stands in a text from `from` on, -1 nowhere: a Horspool search, since
+// record texts are long XML with many a '<' and few marks.
+qsizetype breakMarkIn(QStringView text, qsizetype from)
+{
+    const QStringView mark = breakMark();
+    const qsizetype k = mark.size();
+    // How far the mark moves on by the text's character under its last one.
+    static const std::array<qsizetype, 128> shifts = [&] {
+        std::array<qsizetype, 128> by;
+        by.fill(k);
+        for (qsizetype j = 0; j + 1 < k; ++j)
+            if (mark[j].unicode() < 128)
+                by[mark[j].unicode()] = k - 1 - j;
+        return by;
+    }();
+    static const bool wide = std::any_of(mark.begin(), mark.end(), [](QChar c) { return c.unicode() >= 128; });
+    const char16_t* const m = mark.utf16();
+    const char16_t* const t = text.utf16();
+    for (qsizetype i = from; i + k <= text.size();) {
+        const char16_t last = t[i + k - 1];
+        if (last == m[k - 1] && std::equal(m, m + k - 1, t + i))
+            return i;
+        i += last < 128 ? shifts[last] : wide ? 1 : k;
+    }
+    return -1;
+}
+
+// Whether a long text holds a character below 256: its bytes looked through by memchr, each
+// byte found checked for being the character's.
+bool holdsSmall(QStringView text, char16_t c)
+{
+    const char* const bytes = reinterpret_cast<const char*>(text.utf16());
+    const size_t size = 2 * size_t(text.size());
+    for (size_t at = 0; at < size;) {
+        const void* found = std::memchr(bytes + at, char(c), size - at);
+        if (!found)
+            return false;
+        at = size_t(static_cast<const char*>(found) - bytes);
+        if (text[qsizetype(at / 2)] == c)
+            return true;
+        ++at;
+    }
+    return false;
+}
+
+// A value as the split of its field and DecodeStoredField leave it when it holds no line
+// break: each mark made CR LF, the value itself when it holds none; nothing when it holds a
+// break.
+std::optional<QString> decodedPlain(const QString& value)
+{
+    static const QString lineBreak = frame::DecodeStoredField(breakMark());
+    const QStringView v = value;
+    if (holdsSmall(v, u'\n') || holdsSmall(v, u'\r'))
+        return std::nullopt;
+    qsizetype at = breakMarkIn(v, 0);
+    if (at < 0)
+        return value;
+    QString out;
+    out.reserve(v.size());
+    qsizetype from = 0;
+    for (; at >= 0; at = breakMarkIn(v, from)) {
+        out.append(v.sliced(from, at - from));
+        out.append(lineBreak);
+        from = at + breakMark().size();
+    }
+    out.append(v.sliced(from));
+    return out;
+}
+
+// A line: whether it is empty, holds anything but blanks, its kind and its fields.
 bool isEmptyLine(QStringView line)
 {
     return line.isEmpty();
-}
-bool isEmptyLine(Fields)
-{
-    return false;
 }
 bool holdsText(QStringView line)
 {
     return !line.trimmed().isEmpty();
 }
-bool holdsText(Fields)
-{
-    return true;
-}
 RecordKind kindOfLine(QStringView line)
 {
     return lineKind(line);
-}
-RecordKind kindOfLine(Fields record)
-{
-    return record.empty() ? RecordKind::Field : kindOf(record);
 }
 Fields fieldsOf(frame::QuotedFields& split, QStringView line)
 {
     split.split(line);
     return split.views();
-}
-Fields fieldsOf(frame::QuotedFields&, Fields record)
-{
-    return record;
 }
 
 // A file is a project file when its first record is the header, or, for files written without
@@ -218,6 +280,8 @@ private:
     // From the first field record of a walk on: the version, the previous project dropped, the
     // section and raster records held so far applied and the copies built.
     void startFields(Fields versionRecord);
+    void adoptRecord(Fields f);
+    void adoptField(const file_io::FieldRecord& r);
     void adoptTable(const file_io::TableRecords& t);
     bool takeTable(const file_io::TableRecords& t, int row, FlexGrid& grid);
     void reportProgress(int line);
@@ -249,6 +313,25 @@ private:
                 return int(i) + 1;
         return 0;
     }
+    // How applyField places a value in a field row, by the row's kind, read once per row.
+    enum class Placed { Text, Combo, DateTime, Check, Table, Nothing };
+    Placed placedKind(int row)
+    {
+        if (placed_.empty()) {
+            placed_.resize(size_t(defs_.fieldRowCount()));
+            for (int i = 0; i < defs_.fieldRowCount(); ++i) {
+                const QString& kind = defs_.FieldKind[i];
+                placed_[size_t(i)] = isTable(i)                                                       ? Placed::Table
+                                     : document::isTextKind(kind)                                     ? Placed::Text
+                                     : kind == document::kinds::Combo                                 ? Placed::Combo
+                                     : kind == document::kinds::Date || kind == document::kinds::Time ? Placed::DateTime
+                                     : kind == document::kinds::CheckYes || kind == document::kinds::CheckNo
+                                         ? Placed::Check
+                                         : Placed::Nothing;
+            }
+        }
+        return placed_[size_t(row)];
+    }
     // The editor kind of a column row, read once per row.
     int columnKind(int columnRow)
     {
@@ -273,6 +356,7 @@ private:
     int shown_ = 0;
     std::vector<int> columnKinds_;
     std::vector<bool> tableRows_;
+    std::vector<Placed> placed_;
     std::unordered_map<int, std::vector<QString>> columns_;
     QString lastId_;
     int lastRow_ = -1;
@@ -283,6 +367,13 @@ private:
     bool started_ = false;
     std::vector<QStringList> held_;
     std::unordered_set<const FlexGrid*> written_;
+    // By the other project's field row: the row a record of it goes to when applyField would
+    // put its value into a field of that row (any other is -1), -2 until looked up.
+    std::vector<int> adoptedRows_;
+    // The same for the other project's table rows; and by them, how many of a table's first
+    // columns its records name as they stand.
+    std::vector<int> adoptedTables_;
+    std::vector<int> agreedColumns_;
 };
 
 // The first version record of the lines.
@@ -776,28 +867,32 @@ ReadOutcome Reader::adopt(Document& made, const ProjectTables& madeTables)
     // records next, then the version record, then every field and table.
     call(projectFileHooks().releasing);
     file_io::RecordSinks sinks;
-    sinks.record = [&](Fields f) {
-        ++line_;
-        if (f.empty())
-            return;
-        const RecordKind kind = kindOf(f);
-        if (!started_) {
-            if (kind != RecordKind::Field) {
-                if (kind == RecordKind::Section || kind == RecordKind::Raster)
-                    held_.push_back(toStringList(f));
-                return;
-            }
-            startFields(f);
-        }
-        if (kind == RecordKind::Field)
-            applyField(line_, f);
-    };
+    sinks.record = [&](Fields f) { adoptRecord(f); };
     sinks.table = [&](const file_io::TableRecords& t) { adoptTable(t); };
+    sinks.field = [&](const file_io::FieldRecord& r) { adoptField(r); };
     file_io::walkProjectRecords(made, madeTables, sinks);
     if (!started_)
         startFields({});
     document::RenumberAllGrids(doc_);
     return outcome_;
+}
+
+void Reader::adoptRecord(Fields f)
+{
+    ++line_;
+    if (f.empty())
+        return;
+    const RecordKind kind = kindOf(f);
+    if (!started_) {
+        if (kind != RecordKind::Field) {
+            if (kind == RecordKind::Section || kind == RecordKind::Raster)
+                held_.push_back(toStringList(f));
+            return;
+        }
+        startFields(f);
+    }
+    if (kind == RecordKind::Field)
+        applyField(line_, f);
 }
 
 void Reader::startFields(Fields versionRecord)
@@ -832,19 +927,81 @@ void Reader::startFields(Fields versionRecord)
     project::SetTableColumnsByVersion(doc_, false);
 }
 
+// A field's record, placed as applyField places the fields the split of its line gives: its
+// row looked up once for all the copies, its value taken as it stands where neither the split
+// nor the decoding would change it.
+void Reader::adoptField(const file_io::FieldRecord& r)
+{
+    const QString& v = r.value;
+    auto general = [&] {
+        const QString split = file_io::splitFieldOf(v);
+        adoptRecord(std::array<QStringView, 4>{r.key, r.copy, r.id, split});
+    };
+    if (!started_)
+        return general();
+    if (adoptedRows_.size() <= size_t(r.row))
+        adoptedRows_.resize(size_t(r.row) + 1, -2);
+    int& row = adoptedRows_[size_t(r.row)];
+    if (row == -2) {
+        const QStringView key = r.key;
+        row = defs_.НомерЗакладки(r.id);
+        if (row < 0 || row >= doc_.fieldRowCount() || placedKind(row) == Placed::Table
+            || kindOf(Fields(&key, 1)) != RecordKind::Field
+            || (r.key == document::sections::Declaration
+                && (personColumns().contains(r.id) || organisationColumns().contains(r.id))))
+            row = -1;
+    }
+    const int c = r.copyNumber; // its copy field, read
+    if (row < 0 || !SectionCopyTables::isCopy(c) || !doc_.sectionCopies().added(doc_.sectionOfRow(row), c)
+        || !doc_.hasCopy(doc_.sectionOfRow(row), c))
+        return general();
+    ++line_;
+    const ElementHandle h = doc_.Элемент(document::elementCode(c, row));
+    auto decoded = [&] {
+        if (std::optional<QString> d = decodedPlain(v))
+            return *std::move(d);
+        return frame::DecodeStoredField(QStringView(file_io::splitFieldOf(v)));
+    };
+    switch (placedKind(row)) {
+    case Placed::Text:
+        h.setText(row == versionRow_ && version_.converted2017 ? versionText(defs_.SchemaVersionCode, defs_)
+                                                               : decoded());
+        break;
+    case Placed::Combo: h.setText(decoded()); break;
+    case Placed::DateTime: h.setText(file_io::splitFieldOf(v)); break;
+    case Placed::Check:
+        h.setChecked(v == CheckedText
+                     || (v != UncheckedText && file_io::splitFieldOf(v).toUpper() == CheckedText.toUpper()));
+        break;
+    case Placed::Table:
+    case Placed::Nothing: break;
+    }
+}
+
 // The records of a table, each as applyCell would place it; the rows' texts taken whole from
 // the other project's grid when every record would go where it stands there.
 void Reader::adoptTable(const file_io::TableRecords& t)
 {
     if (!started_)
         startFields({});
-    const int row = t.key == document::sections::Declaration
-                            && (personColumns().contains(t.id) || organisationColumns().contains(t.id))
-                        ? -1
-                        : defs_.НомерЗакладки(t.id);
+    // The table's row, looked up once for all its copies; -1 for one whose records go where
+    // no table of a field row is, or are not field records.
+    if (adoptedTables_.size() <= size_t(t.row))
+        adoptedTables_.resize(size_t(t.row) + 1, -2);
+    int& row = adoptedTables_[size_t(t.row)];
+    if (row == -2) {
+        const QStringView key = t.key;
+        row = kindOf(Fields(&key, 1)) != RecordKind::Field
+                      || (t.key == document::sections::Declaration
+                          && (personColumns().contains(t.id) || organisationColumns().contains(t.id)))
+                  ? -1
+                  : defs_.НомерЗакладки(t.id);
+        if (row >= doc_.fieldRowCount() || (row >= 0 && !isTable(row)))
+            row = -1;
+    }
     const std::optional<int> copy = wholeNumber(t.copy);
     FlexGrid* grid = nullptr;
-    if (row >= 0 && row < doc_.fieldRowCount() && isTable(row) && copy && SectionCopyTables::isCopy(*copy)) {
+    if (row >= 0 && copy && SectionCopyTables::isCopy(*copy)) {
         const int s = doc_.sectionOfRow(row);
         if (doc_.sectionCopies().added(s, *copy) && doc_.hasCopy(s, *copy))
             grid = doc_.Элемент(document::elementCode(*copy, row)).grid();
@@ -858,7 +1015,7 @@ void Reader::adoptTable(const file_io::TableRecords& t)
         record[3] = number;
         record[4] = t.defs.ColumnId[t.firstColumn + c - 1];
         record[5] = value;
-        applyField(++line_, record);
+        adoptRecord(record);
     };
     for (int r = 1; r <= t.lastRow; ++r) {
         bool wrote = false;
@@ -876,40 +1033,31 @@ void Reader::adoptTable(const file_io::TableRecords& t)
 // a grid no record has written into yet and none would be dropped: the rows' texts moved
 // from the other grid, then set as the records would leave them (a line break as the split
 // gives it, no text where no record is, row numbers as the new grid has them) and the style
-// columns shown. False, with nothing changed, otherwise.
+// columns shown. False, with nothing changed, otherwise; true at once for a table of no records.
 bool Reader::takeTable(const file_io::TableRecords& t, int row, FlexGrid& grid)
 {
     FlexGrid& from = t.grid;
-    if (written_.contains(&grid) || grid.rows() != 2)
-        return false;
-    for (int c = 1; c < grid.cols(); ++c)
-        if (!grid.textView(1, c).isEmpty())
-            return false;
-    for (int c = 1; c <= t.columns; ++c)
-        if (columnOf(row, t.defs.ColumnId[t.firstColumn + c - 1]) != c)
-            return false;
     // What the records are: their count, the last column and rows, the rows none fills.
     qsizetype records = 0;
     int lastColumn = 0;
     int fillerRow = 0; // the row of the one empty record, if any
     int rows = grid.rows();
     qint64 unwritten = 0;
-    bool broken = false; // a text with a line break, or past the defined columns
+    // A text with a line break (column 0's, looked at with the others, only costs the setting
+    // of the texts as they are), or past the defined columns.
+    bool broken = false;
     for (int r = 1; r <= t.lastRow; ++r) {
         bool wrote = false;
-        for (int c = 1; c <= t.columns; ++c) {
-            const QAnyStringView v = from.textView(r, c);
-            if (v.isEmpty())
-                continue;
-            ++records;
+        const int last = from.lastTextColumn(r);
+        if (const int filled = from.filledCells(r, 1, t.columns); filled > 0) {
+            records += filled;
             wrote = true;
+            int c = std::min(t.columns, last); // the last record's column
+            while (from.textView(r, c).isEmpty())
+                --c;
             lastColumn = std::max(lastColumn, c);
-            broken = broken || v.visit([](auto text) {
-                return std::any_of(text.begin(), text.end(), [](auto ch) { return ch == u'\r' || ch == u'\n'; });
-            });
         }
-        for (int c = t.columns + 1; c < from.cols() && !broken; ++c)
-            broken = !from.textView(r, c).isEmpty();
+        broken = broken || last > t.columns || from.textsHoldLineBreak(r);
         if (!wrote && r == t.lastRow && r > 1 && t.columns > 0) {
             ++records;
             wrote = true;
@@ -925,6 +1073,14 @@ bool Reader::takeTable(const file_io::TableRecords& t, int row, FlexGrid& grid)
     }
     if (records == 0)
         return true;
+    if (written_.contains(&grid) || grid.rows() != 2 || grid.lastTextColumn(1) > 0)
+        return false;
+    // The columns' ids name the columns they stand in, checked once for all the copies.
+    if (agreedColumns_.size() <= size_t(t.row))
+        agreedColumns_.resize(size_t(t.row) + 1, 0);
+    for (int& agreed = agreedColumns_[size_t(t.row)]; agreed < t.columns; ++agreed)
+        if (columnOf(row, t.defs.ColumnId[t.firstColumn + agreed]) != agreed + 1)
+            return false;
     if (lastColumn >= grid.cols()) {
         const int shown = grid.cols();
         grid.setCols(lastColumn + 1);

@@ -159,6 +159,21 @@ public:
     static bool isSpecial(QChar c) { return c == u'"' || c == u'\r' || c == u'\n'; }
     static bool isSpecial(char c) { return c == '"' || c == '\r' || c == '\n'; }
     Writer& field(int n) { return field(QString::number(n)); }
+    // A copy's flag, "1" or "0", of texts made once.
+    Writer& flag(bool on)
+    {
+        static const QString one = QStringLiteral("1");
+        static const QString zero = QStringLiteral("0");
+        return field(on ? one : zero);
+    }
+    // A field's record: handed over as it is where the records go to a field sink.
+    void fieldRecord(const file_io::FieldRecord& r)
+    {
+        if (records_ && records_->field)
+            records_->field(r);
+        else
+            field(r.key).field(r.copy).field(r.id).field(r.value).end();
+    }
     void end()
     {
         if (records_) {
@@ -258,6 +273,7 @@ private:
 };
 
 void writeRecords(Document& doc, const ProjectTables& tables, Writer& w);
+void writeTable(Writer& w, const file_io::TableRecords& t);
 
 } // namespace
 
@@ -284,7 +300,7 @@ QString writeProjectText(Document& doc, const ProjectTables& tables)
 
 QString file_io::splitFieldOf(const QString& value)
 {
-    if (std::none_of(value.cbegin(), value.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; }))
+    if (!value.contains(u'\n') && !value.contains(u'\r'))
         return value;
     return frame::EncodeStoredText(value).replace(QLatin1String("\"\""), QLatin1String("\""));
 }
@@ -328,9 +344,9 @@ void writeRecords(Document& doc, const ProjectTables& tables, Writer& w)
         const int n = std::max({sections.copyCount(s), highestAdded(s), defs.SectionRequired.value(s) ? 1 : 0});
         w.field(SectionRecordKeyword).field(defs.SectionKeys[s]).field(n);
         for (int c = 1; c <= n; ++c)
-            w.field(sections.added(s, c) ? 1 : 0);
+            w.flag(sections.added(s, c));
         for (int c = 1; c <= n; ++c)
-            w.field(tables.printFlags && tables.printFlags->chosen(s, c) ? 1 : 0);
+            w.flag(tables.printFlags && tables.printFlags->chosen(s, c));
         w.end();
     }
 
@@ -355,91 +371,140 @@ void writeRecords(Document& doc, const ProjectTables& tables, Writer& w)
         .field(VersionFieldId)
         .field(versionText(defs.SchemaVersionCode, defs))
         .end();
+    // What each field row of a section writes, worked out once for all the section's copies.
+    enum class Written { Text, Date, Time, Check, Table };
+    struct Entry {
+        int row;
+        Written kind;
+        // A table's: its first column row, its run of defined columns, the first of them that
+        // is no style column.
+        int firstColumn = -1;
+        int defined = 0;
+        int plain = 1;
+    };
+    std::vector<Entry> entries;
     for (int s = 0; s < sectionCount; ++s) {
         const int first = defs.SectionFirstFieldRow[size_t(s)];
         const int end = std::min(defs.SectionFirstFieldRow[size_t(s + 1)], doc.fieldRowCount());
         const QString& key = defs.SectionKeys[s];
+        bool prepared = false;
         for (int c = 1; c <= SectionCopyTables::MaxCopies; ++c) {
             if (!sections.added(s, c) || !doc.hasCopy(s, c))
                 continue;
+            if (!prepared) {
+                prepared = true;
+                entries.clear();
+                for (int row = first; row < end; ++row) {
+                    if (doc.sectionOfRow(row) != s || row == versionRow)
+                        continue;
+                    const QString& kind = defs.FieldKind[row];
+                    Entry e{row, Written::Text};
+                    if (document::isTextKind(kind) || kind == document::kinds::Combo) {
+                        e.kind = Written::Text;
+                    } else if (kind == document::kinds::Date) {
+                        e.kind = Written::Date;
+                    } else if (kind == document::kinds::Time) {
+                        e.kind = Written::Time;
+                    } else if (kind == document::kinds::CheckYes || kind == document::kinds::CheckNo) {
+                        e.kind = Written::Check;
+                    } else if (kind == document::kinds::Table) {
+                        e.kind = Written::Table;
+                        const QString& id = defs.FieldId[row];
+                        e.firstColumn = defs.НомерНачальныйТаблицы(id);
+                        if (e.firstColumn < 0)
+                            continue;
+                        while (e.firstColumn + e.defined < defs.columnRowCount()
+                               && defs.TableId[e.firstColumn + e.defined] == id)
+                            ++e.defined;
+                        while (e.plain < e.defined && isStyleColumn(defs.ColumnKindCode[e.firstColumn + e.plain - 1]))
+                            ++e.plain;
+                    } else {
+                        continue;
+                    }
+                    entries.push_back(e);
+                }
+            }
             const QString copy = QString::number(c);
-            for (int row = first; row < end; ++row) {
-                if (doc.sectionOfRow(row) != s)
-                    continue;
-                const QString& kind = defs.FieldKind[row];
+            for (const Entry& e : entries) {
+                const int row = e.row;
                 const QString& id = defs.FieldId[row];
                 const ElementHandle h = doc.Элемент(document::elementCode(c, row));
                 if (!h.isControl())
                     continue;
-                auto record = [&](const QString& value) { w.field(key).field(copy).field(id).field(value).end(); };
-                if (row == versionRow) {
-                    continue;
-                } else if (document::isTextKind(kind) || kind == document::kinds::Combo) {
+                auto record = [&](const QString& value) { w.fieldRecord({key, copy, c, id, row, value}); };
+                switch (e.kind) {
+                case Written::Text: {
                     const QString text = h.text();
                     if (!text.isEmpty())
                         record(text);
-                } else if (kind == document::kinds::Date || kind == document::kinds::Time) {
+                    break;
+                }
+                case Written::Date:
+                case Written::Time: {
                     const QDateTime v = h.dateTime();
                     if (v.isValid())
-                        record(kind == document::kinds::Date ? v.date().toString(DateFormat)
-                                                             : v.time().toString(TimeFormat));
-                } else if (kind == document::kinds::CheckYes || kind == document::kinds::CheckNo) {
-                    record(h.checked() ? CheckedText : UncheckedText);
-                } else if (kind == document::kinds::Table) {
+                        record(e.kind == Written::Date ? v.date().toString(DateFormat) : v.time().toString(TimeFormat));
+                    break;
+                }
+                case Written::Check: record(h.checked() ? CheckedText : UncheckedText); break;
+                case Written::Table: {
                     FlexGrid* g = h.grid();
-                    const int firstColumn = defs.НомерНачальныйТаблицы(id);
-                    if (!g || firstColumn < 0)
-                        continue;
+                    if (!g)
+                        break;
+                    const int firstColumn = e.firstColumn;
                     // The columns of the grid that have a definition.
-                    int columns = 0;
-                    while (columns + 1 < g->cols() && firstColumn + columns < defs.columnRowCount()
-                           && defs.TableId[firstColumn + columns] == id)
-                        ++columns;
+                    const int columns = std::min(g->cols() - 1, e.defined);
                     // An empty last row is written as one empty cell, so the table keeps its rows;
                     // not a style cell, which would read back painted.
-                    int filler = 1;
-                    while (filler < columns && isStyleColumn(defs.ColumnKindCode[firstColumn + filler - 1]))
-                        ++filler;
+                    const int filler = std::max(1, std::min(e.plain, columns));
                     const int lastRow = g->rows() - 1;
-                    if (w.handsOverTables()) {
-                        w.table({key, copy, id, defs, *g, firstColumn, columns, filler, lastRow});
-                        continue;
-                    }
-                    QString tableText;
-                    if (!w.handsOverRecords())
-                        for (const QString& f : {key, copy, id}) {
-                            Writer::appendField(tableText, f);
-                            tableText += u',';
-                        }
-                    const Writer::Fields tablePrefix = w.prepared(std::move(tableText), {key, copy, id});
-                    std::vector<Writer::Fields> columnIds;
-                    for (int col = 1; col <= columns; ++col) {
-                        const QString& columnId = defs.ColumnId[firstColumn + col - 1];
-                        QString quoted;
-                        if (!w.handsOverRecords())
-                            Writer::appendField(quoted, columnId);
-                        columnIds.push_back(w.prepared(std::move(quoted), {columnId}));
-                    }
-                    Writer::Fields rowPrefix;
-                    for (int r = 1; r <= lastRow; ++r) {
-                        w.prepareRow(rowPrefix, tablePrefix, r);
-                        auto cell = [&](int col, QAnyStringView text) {
-                            w.fields(rowPrefix).fields(columnIds[size_t(col - 1)]).field(text).end();
-                        };
-                        bool wrote = false;
-                        for (int col = 1; col <= columns; ++col) {
-                            const QAnyStringView text = g->textView(r, col);
-                            if (!text.isEmpty()) {
-                                cell(col, text);
-                                wrote = true;
-                            }
-                        }
-                        if (r == lastRow && r > 1 && !wrote && columns > 0)
-                            cell(filler, QStringView());
-                    }
+                    const file_io::TableRecords t{key, copy, id, row, defs, *g, firstColumn, columns, filler, lastRow};
+                    if (w.handsOverTables())
+                        w.table(t);
+                    else
+                        writeTable(w, t);
+                    break;
+                }
                 }
             }
         }
+    }
+}
+
+// A table's cell records, each row's fields written once for all its cells.
+void writeTable(Writer& w, const file_io::TableRecords& t)
+{
+    QString tableText;
+    if (!w.handsOverRecords())
+        for (const QString& f : {t.key, t.copy, t.id}) {
+            Writer::appendField(tableText, f);
+            tableText += u',';
+        }
+    const Writer::Fields tablePrefix = w.prepared(std::move(tableText), {t.key, t.copy, t.id});
+    std::vector<Writer::Fields> columnIds;
+    for (int col = 1; col <= t.columns; ++col) {
+        const QString& columnId = t.defs.ColumnId[t.firstColumn + col - 1];
+        QString quoted;
+        if (!w.handsOverRecords())
+            Writer::appendField(quoted, columnId);
+        columnIds.push_back(w.prepared(std::move(quoted), {columnId}));
+    }
+    Writer::Fields rowPrefix;
+    for (int r = 1; r <= t.lastRow; ++r) {
+        w.prepareRow(rowPrefix, tablePrefix, r);
+        auto cell = [&](int col, QAnyStringView text) {
+            w.fields(rowPrefix).fields(columnIds[size_t(col - 1)]).field(text).end();
+        };
+        bool wrote = false;
+        for (int col = 1; col <= t.columns; ++col) {
+            const QAnyStringView text = t.grid.textView(r, col);
+            if (!text.isEmpty()) {
+                cell(col, text);
+                wrote = true;
+            }
+        }
+        if (r == t.lastRow && r > 1 && !wrote && t.columns > 0)
+            cell(t.filler, QStringView());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/grid_utilities.h"
 #include "document_fixture.h"
+#include "support/document_state.h"
 
 #include <QObject>
 #include <gtest/gtest.h>
@@ -404,6 +405,72 @@ TEST_F(DocumentTest, UnloadDropsEveryCopyAndStartsANewDocument)
     EXPECT_TRUE(doc->hasCopy(Rows::Plan, 3));
     EXPECT_TRUE(doc->hasCopy(Rows::Parts, 1));
     EXPECT_EQ(doc->Элемент(Rows::Text).text(), "");
+}
+
+// Copies built together start as each would built alone: every grid as made for its own copy
+// (captions, numbers, shaded record columns, size, current cell, code), its events raised with
+// its own code, its styles its own; a copy added later starts fresh whatever the first became.
+TEST(DocumentCopies, CopiesBuiltTogetherStartAsEachBuiltAlone)
+{
+    using kvx::test::columnRecord;
+    using kvx::test::fieldRecord;
+    kvx::definitions::DefinitionTexts texts;
+    texts.fields[2] = fieldRecord("План", "ЧУТочки", "Таблица", "10", "1") + fieldRecord("План", "КРПлан", "Текст", "1")
+                      + fieldRecord("План", "ЧУКонтуры", "Таблица", "5");
+    texts.columns[2] =
+        columnRecord("План", "ЧУТочки", "ЧУТНомер", "12", "20") + columnRecord("План", "ЧУТочки", "ЧУТX", "12")
+        + columnRecord("План", "ЧУТочки", "ЧУТЗапись", "12", "20") + columnRecord("План", "ЧУТочки", "ЧУТНет", "-1")
+        + columnRecord("План", "ЧУКонтуры", "ЧУКНомер", "20");
+    kvx::definitions::DefinitionStore defs;
+    defs.LoadDefinitionTables(texts);
+    defs.applySchemaVersion(6);
+    const int plan = defs.НомерРаздела(QStringLiteral("План"));
+    const int points = defs.НомерЗакладки(QStringLiteral("ЧУТочки"));
+    Document together(defs);
+    Document alone(defs);
+    for (Document* d : {&together, &alone}) {
+        d->sectionCopies().setCopyCount(plan, 4);
+        for (int c : {1, 2, 3})
+            d->sectionCopies().setAdded(plan, c, true);
+    }
+    auto buildAlone = [&] {
+        for (int s = 0; s < defs.sectionCount(); ++s)
+            for (int c : alone.sectionCopies().copiesWithPage(s))
+                alone.buildCopy(s, c);
+    };
+    together.buildCopies();
+    buildAlone();
+    kvx::test::expectSameSnapshot(kvx::test::documentState(together), kvx::test::documentState(alone));
+    FlexGrid* third = together.Элемент(elementCode(3, points)).grid();
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->cols(), 4);
+    EXPECT_EQ(third->textMatrix(0, 3), "Графа ЧУТЗапись");
+    EXPECT_EQ(third->backColor(1, 3), RecordCellColour);
+
+    QStringList events;
+    together.setHandler(ControlFamily::FG, FieldEvent::SelChange,
+                        [&](int code, FieldEventArgs&) { events << QString::number(code); });
+    third->setRows(3);
+    third->setRow(2);
+    EXPECT_EQ(events, QStringList{QString::number(elementCode(3, points))});
+    together.Элемент(elementCode(2, points)).grid()->setBackColor(1, 1, 5);
+    EXPECT_EQ(third->backColor(1, 1), RecordCellColour);
+    EXPECT_EQ(together.Элемент(points).grid()->backColor(1, 1), RecordCellColour);
+
+    FlexGrid* first = together.Элемент(points).grid();
+    first->setTextMatrix(0, 1, "другая");
+    first->setBackColor(1, 3, 0);
+    first->setRows(5);
+    for (Document* d : {&together, &alone})
+        d->sectionCopies().setAdded(plan, 4, true);
+    together.buildCopies();
+    buildAlone();
+    for (int row = 0; row < together.fieldRowCount(); ++row) {
+        QStringList built[2];
+        kvx::test::appendFieldState(built[0], together, elementCode(4, row));
+        kvx::test::appendFieldState(built[1], alone, elementCode(4, row));
+        kvx::test::expectSameSnapshot(built[0], built[1]);
+    }
 }
 
 #include "document_test.moc"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
 
 using kvx::document::CellPicture;
@@ -442,4 +443,128 @@ TEST(FlexGrid, ObserversSeeEveryChange)
     g.removeObserver(&rec);
     g.setTextMatrix(1, 1, "y");
     EXPECT_EQ(str(rec.calls.join(u';')), "cells 1,1-1,1;ins 2+2;rem 2+1;cols;redraw off;cells 1,2-1,2;redraw on");
+}
+
+// A copy has every cell's text and style, the sizes, the current cell, the selection and the
+// redraw of its grid; nothing raised or told on one reaches the other, and a style or text
+// changed in one stays there (the rows sharing their styles until then).
+TEST(FlexGrid, ACopyHasTheCellsAndNoneOfTheEvents)
+{
+    FlexGrid g(4, 5);
+    g.setTextMatrix(0, 1, "Графа");
+    g.setTextMatrix(1, 0, "1");
+    g.setTextMatrix(1, 3, "387130.10");
+    g.setTextMatrix(2, 4, QString(300, u'ж'));
+    g.setBackColor(1, 1, 0x80C0FF);
+    g.setPicture(3, 2, {2, 5});
+    g.copyRowStyles(2, 1);
+    g.setRowHeight(3, 500);
+    g.setColWidth(2, 0);
+    g.setRow(3);
+    g.setCol(2);
+    g.setRowSel(1);
+    g.setColSel(4);
+    g.setRedraw(false);
+    EventLog events;
+    events.attach(g);
+    struct Told : FlexGridObserver {
+        int calls = 0;
+        void cellsChanged(int, int, int, int) override { ++calls; }
+        void currentChanged() override { ++calls; }
+    } told;
+    g.addObserver(&told);
+
+    const std::unique_ptr<FlexGrid> c = g.copy();
+    auto same = [&] {
+        if (c->rows() != g.rows() || c->cols() != g.cols() || c->row() != g.row() || c->col() != g.col()
+            || c->rowSel() != g.rowSel() || c->colSel() != g.colSel() || c->redraw() != g.redraw())
+            return false;
+        for (int r = 0; r < g.rows(); ++r) {
+            if (c->rowHeight(r) != g.rowHeight(r) || c->hasDefaultStyles(r) != g.hasDefaultStyles(r))
+                return false;
+            for (int col = 0; col < g.cols(); ++col)
+                if (c->textMatrix(r, col) != g.textMatrix(r, col) || c->picture(r, col) != g.picture(r, col)
+                    || c->backColor(r, col) != g.backColor(r, col) || c->colWidth(col) != g.colWidth(col))
+                    return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(same());
+    c->setRow(1);
+    c->setBackColor(2, 1, 7);
+    c->setTextMatrix(1, 3, "");
+    EXPECT_EQ(events.take(), "");
+    EXPECT_EQ(told.calls, 0);
+    EXPECT_EQ(g.backColor(2, 1), 0x80C0FFu);
+    EXPECT_EQ(g.textMatrix(1, 3), "387130.10");
+    g.setPicture(1, 1, {1, 3});
+    EXPECT_TRUE(c->picture(1, 1).isNull());
+    EXPECT_FALSE(same());
+    g.removeObserver(&told);
+}
+
+TEST(FlexGrid, TheLastColumnOfARowThatHoldsAText)
+{
+    FlexGrid g(3, 6);
+    struct Step {
+        int col;
+        const char* text;
+        int last;
+    };
+    const Step steps[] = {{-1, "", -1}, {0, "1", 0}, {4, "н1", 4}, {2, "x", 4}, {4, "", 2}, {0, "", 2}, {2, "", -1}};
+    for (const Step& s : steps) {
+        if (s.col >= 0)
+            g.setTextMatrix(1, s.col, QString::fromUtf8(s.text));
+        EXPECT_EQ(g.lastTextColumn(1), s.last) << s.col << " " << s.text;
+    }
+    EXPECT_EQ(g.lastTextColumn(2), -1);
+    EXPECT_EQ(g.lastTextColumn(3), -1); // outside
+    g.setTextMatrix(2, 5, "y");
+    g.setCols(4);
+    EXPECT_EQ(g.lastTextColumn(2), -1);
+}
+
+TEST(FlexGrid, WhetherTheTextsOfARowHoldALineBreak)
+{
+    // Breaks in one-byte and two-byte rows, a long row's past its first run, and characters
+    // whose low byte is a break's.
+    const QString longText = QString(70, u'x');
+    struct Case {
+        QStringList texts;
+        bool held;
+    };
+    const Case cases[] = {
+        {{"1", "a\r\nb"}, true},
+        {{"1", "", "a\rb"}, true},
+        {{"1", "ab", "cd"}, false},
+        {{"1", "точка\nж"}, true},
+        {{"1", "точка", "ж"}, false},
+        {{"1", QStringView(u"\u010A\u040D\u0A0D").toString()}, false},
+        {{"1", longText + "\n"}, true},
+        {{"1", longText + "ж\r"}, true},
+        {{"1", longText, longText + "ж"}, false},
+        {{}, false},
+    };
+    for (const Case& k : cases) {
+        FlexGrid g(2, 4);
+        for (int c = 0; c < int(k.texts.size()); ++c)
+            g.setTextMatrix(1, c, k.texts[c]);
+        EXPECT_EQ(g.textsHoldLineBreak(1), k.held) << k.texts.join(u'|').toStdString();
+    }
+    EXPECT_FALSE(FlexGrid(2, 4).textsHoldLineBreak(2)); // outside
+}
+
+TEST(FlexGrid, HowManyCellsOfARowHoldATextBetweenTwoColumns)
+{
+    FlexGrid g(3, 6);
+    for (int c : {0, 2, 3, 5})
+        g.setTextMatrix(1, c, QString::number(c));
+    g.setTextMatrix(1, 3, QString()); // emptied inside the row
+    struct Case {
+        int row, first, last, filled;
+    };
+    const Case cases[] = {{1, 0, 5, 3},  {1, 1, 5, 2}, {1, 1, 4, 1}, {1, 3, 4, 0}, {1, 5, 9, 1},
+                          {1, -2, 0, 1}, {1, 4, 2, 0}, {2, 0, 5, 0}, {3, 0, 5, 0}};
+    for (const Case& k : cases)
+        EXPECT_EQ(g.filledCells(k.row, k.first, k.last), k.filled) << k.row << " " << k.first << " " << k.last;
 }

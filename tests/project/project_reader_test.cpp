@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 using namespace kvx;
 using namespace kvx::test;
 using project::projectFileHooks;
@@ -550,7 +552,9 @@ TEST_F(ProjectReader, FileNameBox)
 // its saved text would be, whatever its fields and tables hold: line breaks, quotes and the
 // marker in texts and cells, lists and chosen items, dates, empty rows and an empty last row,
 // texts in column 0 and past the defined columns, the style columns, a copy the reader has no
-// place for, and another schema version open before.
+// place for, and another schema version open before. The fields' events come in the same order
+// with the same field and the same whole project before each handler, fields read after the
+// tables among them.
 TEST_F(ProjectReader, AProjectMadeApartIsReadAsItsTextWouldBe)
 {
     auto made = [&](definitions::DefinitionStore& madeDefs) {
@@ -563,6 +567,9 @@ TEST_F(ProjectReader, AProjectMadeApartIsReadAsItsTextWouldBe)
         s.setCopyCount(section("Исходные"), 2);
         s.setAdded(section("Исходные"), 2, true); // a section of one copy: no place for it
         s.setAdded(section("Декларация"), 1, true);
+        s.setCopyCount(section("Характеристики"), 2);
+        s.setAdded(section("Характеристики"), 2, true);
+        s.setAdded(section("Приложение"), 1, true);
         d->buildCopies();
         d->buildCopy(plan, 4); // built, not added: nothing of it is written
         auto at = [&](const char* id, int copy = 1) { return d->Элемент(document::elementCode(copy, row(id))); };
@@ -578,6 +585,8 @@ TEST_F(ProjectReader, AProjectMadeApartIsReadAsItsTextWouldBe)
         at("ТНадпись").setText(QStringLiteral("надпись"));
         at("ТИсправить").setText(QStringLiteral("<Record A=\"1\"/>"));
         at("ХНазначение", 1).setText(QStringLiteral("не добавлена"));
+        at("ХНазначение", 2).setText(QStringLiteral("после документов"));
+        at("ПрТекст").setText(QStringLiteral("после точек"));
         document::FlexGrid* points = at("ЧУТочки").grid();
         points->setRows(9);
         points->setTextMatrix(1, 1, QStringLiteral("н1"));
@@ -615,6 +624,8 @@ TEST_F(ProjectReader, AProjectMadeApartIsReadAsItsTextWouldBe)
         QStringList state;
         QStringList calls;
         project::ReadOutcome outcome;
+        QStringList events;
+        std::vector<QStringList> eventStates;
     };
     auto read = [&](bool throughText) {
         definitions::DefinitionStore madeDefs = defs;
@@ -625,8 +636,14 @@ TEST_F(ProjectReader, AProjectMadeApartIsReadAsItsTextWouldBe)
         open.buildCopies();
         calls.clear();
         Read r;
-        r.outcome = throughText ? project::readProjectText(open, project::writeProjectText(*m, {}), {}, programFolder)
-                                : project::file_io::readProjectOf(open, *m, {}, {}, programFolder);
+        {
+            EventLog log(open, true);
+            r.outcome = throughText
+                            ? project::readProjectText(open, project::writeProjectText(*m, {}), {}, programFolder)
+                            : project::file_io::readProjectOf(open, *m, {}, {}, programFolder);
+            r.events = log.events;
+            r.eventStates = log.states;
+        }
         r.state = documentState(open);
         r.calls = calls;
         return r;
@@ -634,6 +651,21 @@ TEST_F(ProjectReader, AProjectMadeApartIsReadAsItsTextWouldBe)
     const Read expected = read(true);
     const Read adopted = read(false);
     expectSameSnapshot(adopted.state, expected.state);
+    EXPECT_EQ(adopted.events, expected.events);
+    ASSERT_EQ(adopted.eventStates.size(), expected.eventStates.size());
+    for (size_t i = 0; i < expected.eventStates.size(); ++i) {
+        SCOPED_TRACE(expected.events.value(qsizetype(i)).toStdString());
+        expectSameSnapshot(adopted.eventStates[i], expected.eventStates[i]);
+    }
+    // Text, combo, date and check events; the last two after the documents' and the points' tables.
+    const QStringList last = expected.events.mid(std::max<qsizetype>(0, expected.events.size() - 2));
+    ASSERT_EQ(last.size(), 2) << expected.events.join(u'\n').toStdString();
+    EXPECT_TRUE(last[0].contains(u"после документов") && last[1].contains(u"после точек"))
+        << expected.events.join(u'\n').toStdString();
+    for (const char* family : {"Text event 0", "TextM event 0", "Cm event 0", "DT event 0", "Ch event 1"})
+        EXPECT_TRUE(std::any_of(expected.events.cbegin(), expected.events.cend(), [&](const QString& e) {
+            return e.startsWith(QString::fromUtf8(family));
+        })) << family;
     EXPECT_EQ(adopted.calls, expected.calls);
     EXPECT_EQ(adopted.calls, (QStringList{"releasing", "version 6"}));
     EXPECT_EQ(adopted.outcome.versionFound, expected.outcome.versionFound);

@@ -3,8 +3,8 @@
 // telling two ways of making a project apart: the section tables, then every field of every
 // built copy (text, check, date and time, list and chosen item) and every grid whole (size,
 // current cell and selection, widths and heights, each cell's text and style, the code the
-// document gives it). A time of day within a minute of now reads "<now>": a new copy takes the
-// clock's.
+// document gives it); and the events a document raises, with the state their handlers find.
+// A time of day within a minute of now reads "<now>": a new copy takes the clock's.
 
 #include "definitions/definition_store.h"
 #include "document/document.h"
@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <QStringList>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace kvx::test {
 
@@ -23,6 +25,64 @@ inline QString shownDateTime(const QDateTime& v)
     if (v.date() == now.date() && std::abs(v.secsTo(now)) < 60)
         return QStringLiteral("<now>");
     return v.toString(Qt::ISODateWithMs);
+}
+
+// The state of the field of `code` as documentState shows it: one line, a grid's more; none
+// for a code that names no value.
+inline void appendFieldState(QStringList& out, document::Document& doc, int code)
+{
+    const int row = document::fieldRowOf(code);
+    const document::ElementHandle h = doc.Элемент(code);
+    const QString at =
+        QStringLiteral("%1 %2/%3").arg(code).arg(doc.definitions().FieldId.value(row)).arg(document::copyOf(code));
+    if (h.isText()) {
+        out.append(at + QStringLiteral(" calculated ") + h.text());
+        return;
+    }
+    if (!h.isControl())
+        return;
+    const document::FlexGrid* g = h.grid();
+    if (!g) {
+        out.append(at
+                   + QStringLiteral(" text[%1] checked %2 at %3 items[%4] item %5 before[%6]")
+                         .arg(h.text())
+                         .arg(h.checked())
+                         .arg(shownDateTime(h.dateTime()))
+                         .arg(h.items().join(u'|'))
+                         .arg(h.listIndex())
+                         .arg(h.textBeforeChoice()));
+        return;
+    }
+    QString widths;
+    for (int col = 0; col < g->cols(); ++col)
+        widths += QStringLiteral(" %1").arg(g->colWidth(col));
+    out.append(at
+               + QStringLiteral(" grid %1x%2 code %3 at %4,%5 sel %6,%7 redraw %8 widths%9")
+                     .arg(g->rows())
+                     .arg(g->cols())
+                     .arg(doc.ЭлементНомер(g))
+                     .arg(g->row())
+                     .arg(g->col())
+                     .arg(g->rowSel())
+                     .arg(g->colSel())
+                     .arg(g->redraw())
+                     .arg(widths));
+    for (int r = 0; r < g->rows(); ++r) {
+        QString line = QStringLiteral("%1 row %2 height %3:").arg(code).arg(r).arg(g->rowHeight(r));
+        for (int col = 0; col < g->cols(); ++col) {
+            line += QStringLiteral(" [%1]").arg(g->textMatrix(r, col));
+            const document::CellPicture p = g->picture(r, col);
+            if (!p.isNull() || g->pictureAlignment(r, col) != 0 || g->backColor(r, col) != 0
+                || g->foreColor(r, col) != 0)
+                line += QStringLiteral("{p%1.%2 a%3 b%4 f%5}")
+                            .arg(p.imageList)
+                            .arg(p.index)
+                            .arg(g->pictureAlignment(r, col))
+                            .arg(g->backColor(r, col))
+                            .arg(g->foreColor(r, col));
+        }
+        out.append(line);
+    }
 }
 
 inline QStringList documentState(document::Document& doc)
@@ -39,65 +99,51 @@ inline QStringList documentState(document::Document& doc)
     }
     for (int row = 0; row < doc.fieldRowCount(); ++row) {
         const int s = doc.sectionOfRow(row);
-        for (int c = 1; s >= 0 && c <= document::SectionCopyTables::MaxCopies; ++c) {
-            if (!doc.hasCopy(s, c))
-                continue;
-            const int code = document::elementCode(c, row);
-            const document::ElementHandle h = doc.Элемент(code);
-            const QString at = QStringLiteral("%1 %2/%3").arg(code).arg(doc.definitions().FieldId.value(row)).arg(c);
-            if (h.isText()) {
-                out.append(at + QStringLiteral(" calculated ") + h.text());
-                continue;
-            }
-            if (!h.isControl())
-                continue;
-            const document::FlexGrid* g = h.grid();
-            if (!g) {
-                out.append(at
-                           + QStringLiteral(" text[%1] checked %2 at %3 items[%4] item %5 before[%6]")
-                                 .arg(h.text())
-                                 .arg(h.checked())
-                                 .arg(shownDateTime(h.dateTime()))
-                                 .arg(h.items().join(u'|'))
-                                 .arg(h.listIndex())
-                                 .arg(h.textBeforeChoice()));
-                continue;
-            }
-            QString widths;
-            for (int col = 0; col < g->cols(); ++col)
-                widths += QStringLiteral(" %1").arg(g->colWidth(col));
-            out.append(at
-                       + QStringLiteral(" grid %1x%2 code %3 at %4,%5 sel %6,%7 redraw %8 widths%9")
-                             .arg(g->rows())
-                             .arg(g->cols())
-                             .arg(doc.ЭлементНомер(g))
-                             .arg(g->row())
-                             .arg(g->col())
-                             .arg(g->rowSel())
-                             .arg(g->colSel())
-                             .arg(g->redraw())
-                             .arg(widths));
-            for (int r = 0; r < g->rows(); ++r) {
-                QString line = QStringLiteral("%1 row %2 height %3:").arg(code).arg(r).arg(g->rowHeight(r));
-                for (int col = 0; col < g->cols(); ++col) {
-                    line += QStringLiteral(" [%1]").arg(g->textMatrix(r, col));
-                    const document::CellPicture p = g->picture(r, col);
-                    if (!p.isNull() || g->pictureAlignment(r, col) != 0 || g->backColor(r, col) != 0
-                        || g->foreColor(r, col) != 0)
-                        line += QStringLiteral("{p%1.%2 a%3 b%4 f%5}")
-                                    .arg(p.imageList)
-                                    .arg(p.index)
-                                    .arg(g->pictureAlignment(r, col))
-                                    .arg(g->backColor(r, col))
-                                    .arg(g->foreColor(r, col));
-                }
-                out.append(line);
-            }
-        }
+        for (int c = 1; s >= 0 && c <= document::SectionCopyTables::MaxCopies; ++c)
+            if (doc.hasCopy(s, c))
+                appendFieldState(out, doc, document::elementCode(c, row));
     }
     out.append(QStringLiteral("modified %1 loading %2").arg(doc.modified()).arg(doc.loading()));
     return out;
 }
+
+// Every event a document raises while it lives, through a handler of each family and event:
+// the family, the event, the code and the field's state as the handler finds it, one line
+// each; with `whole`, the whole document's state at each event too.
+class EventLog {
+public:
+    explicit EventLog(document::Document& doc, bool whole = false) : doc_(doc)
+    {
+        for (int f = 0; f <= int(document::ControlFamily::Cmd); ++f)
+            for (int e = 0; e < document::FieldEventCount; ++e)
+                doc.setHandler(document::ControlFamily(f), document::FieldEvent(e),
+                               [this, f, e, whole](int code, document::FieldEventArgs&) {
+                                   QStringList field;
+                                   appendFieldState(field, doc_, code);
+                                   events.append(QStringLiteral("%1 event %2 code %3: %4")
+                                                     .arg(document::familyName(document::ControlFamily(f)))
+                                                     .arg(e)
+                                                     .arg(code)
+                                                     .arg(field.join(QStringLiteral(" / "))));
+                                   if (whole)
+                                       states.push_back(documentState(doc_));
+                               });
+    }
+    ~EventLog()
+    {
+        for (int f = 0; f <= int(document::ControlFamily::Cmd); ++f)
+            for (int e = 0; e < document::FieldEventCount; ++e)
+                doc_.setHandler(document::ControlFamily(f), document::FieldEvent(e), {});
+    }
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+
+    QStringList events;
+    std::vector<QStringList> states;
+
+private:
+    document::Document& doc_;
+};
 
 // The first lines where two snapshots differ.
 inline void expectSameSnapshot(const QStringList& actual, const QStringList& expected)

@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -524,11 +525,17 @@ QByteArray adoptedThroughText(const XmlDocument& xml, const QString& path)
 }
 
 // The new project made of a plan's document, read into another as its saved text would be and
-// as the opening reads it: each document's whole state.
-std::pair<QStringList, QStringList> madeProjectRead(const XmlDocument& xml, const QString& path)
+// as the opening reads it: each document's whole state, and the events it raised as it read,
+// with the whole state at each when `whole`.
+struct MadeProjectRead {
+    QStringList state;
+    QStringList events;
+    std::vector<QStringList> eventStates;
+};
+std::array<MadeProjectRead, 2> madeProjectRead(const XmlDocument& xml, const QString& path, bool whole)
 {
     const int version = xmlexport::recognisePlanDocument(xml).schemaVersion;
-    QStringList states[2];
+    std::array<MadeProjectRead, 2> reads;
     for (int i = 0; i < 2; ++i) {
         definitions::DefinitionStore madeDefinitions = definitions::definitions();
         document::Document made(madeDefinitions);
@@ -536,13 +543,19 @@ std::pair<QStringList, QStringList> madeProjectRead(const XmlDocument& xml, cons
         xmlexport::ReadPlanDocument(made, xml, version, path);
         definitions::DefinitionStore definitions = definitions::definitions();
         document::Document read(definitions);
-        if (i == 0)
-            project::readProjectText(read, project::writeProjectText(made, {}), {}, platform::ProgramFolder::path());
-        else
-            project::file_io::readProjectOf(read, made, {}, {}, platform::ProgramFolder::path());
-        states[i] = test::documentState(read);
+        {
+            test::EventLog log(read, whole);
+            if (i == 0)
+                project::readProjectText(read, project::writeProjectText(made, {}), {},
+                                         platform::ProgramFolder::path());
+            else
+                project::file_io::readProjectOf(read, made, {}, {}, platform::ProgramFolder::path());
+            reads[size_t(i)].events = log.events;
+            reads[size_t(i)].eventStates = log.states;
+        }
+        reads[size_t(i)].state = test::documentState(read);
     }
-    return {states[0], states[1]};
+    return reads;
 }
 
 // Plans of every schema version, with records, and a large one (the plan section at its copy
@@ -571,7 +584,8 @@ TEST_F(PlanXmlOpen, PlansOpenIntoTheProjectTheyAlwaysGave)
     for (const PlanFixture& f : planFixtures())
         cases.append({f.name, f.version, [&] { f.fill(fill); }, sha256[cases.size()]});
     ASSERT_EQ(cases.size() + 1, qsizetype(std::size(sha256)));
-    cases.append({"large plan", 6,
+    const char* const large = "large plan";
+    cases.append({large, 6,
                   [&] {
                       const definitions::DefinitionStore& defs = doc().definitions();
                       const int plan = defs.НомерРаздела(QStringLiteral("План"));
@@ -605,8 +619,16 @@ TEST_F(PlanXmlOpen, PlansOpenIntoTheProjectTheyAlwaysGave)
         const QString folder = test::freshFolder(QStringLiteral("always"));
         const QString path = folder + QStringLiteral("/plan.xml");
         const QByteArray throughText = adoptedThroughText(XmlDocument::parseBytes(bytes), path);
-        const auto [textState, readState] = madeProjectRead(XmlDocument::parseBytes(bytes), path);
-        test::expectSameSnapshot(readState, textState);
+        const auto [text, adopted] =
+            madeProjectRead(XmlDocument::parseBytes(bytes), path, std::string_view(c.name) != large);
+        test::expectSameSnapshot(adopted.state, text.state);
+        EXPECT_FALSE(text.events.isEmpty());
+        EXPECT_EQ(adopted.events, text.events);
+        ASSERT_EQ(adopted.eventStates.size(), text.eventStates.size());
+        for (size_t i = 0; i < text.eventStates.size(); ++i) {
+            SCOPED_TRACE(text.events.value(qsizetype(i)).toStdString());
+            test::expectSameSnapshot(adopted.eventStates[i], text.eventStates[i]);
+        }
 
         fill.open(c.version == 6 ? 3 : 6);
         test::prompts().clear();
