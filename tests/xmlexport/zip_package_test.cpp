@@ -197,7 +197,7 @@ TEST_F(ZipPackage, ErrorsWriteNoArchiveAndKeepTheEarlierOne)
         {"no document yet", [](ZipPackage& t) { t.fill.set(QStringLiteral("XMLПутьКФайлу"), QString()); },
          S("поле \"Имя файла электронного документа\" не заполнено"), true},
         {"the document's file is gone",
-         [](ZipPackage& t) { QFile::remove(project::ProjectFields(doc()).raw(QStringLiteral("XMLПутьКФайлу"))); },
+         [](ZipPackage&) { QFile::remove(project::ProjectFields(doc()).raw(QStringLiteral("XMLПутьКФайлу"))); },
          S("Не найден электронный документ технического плана"), true},
     };
     for (const Case& c : cases) {
