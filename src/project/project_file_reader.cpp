@@ -277,9 +277,20 @@ private:
     void applyField(int line, Fields f);
     void applyCell(int line, Fields f, int row, int copy);
     void applyCellStyle(FlexGrid& grid, int cellRow, int c, int row, const QString& text);
+    // The version taken and the previous project dropped.
+    void beginProject(FileVersion found);
     // From the first field record of a walk on: the version, the previous project dropped, the
     // section and raster records held so far applied and the copies built.
     void startFields(Fields versionRecord);
+    // Whether a record of that key and id goes to the field row its id names, as applyField
+    // takes it: a field's record, not one of the declarant's that go to their tables.
+    static bool goesToItsRow(const QString& key, const QString& id)
+    {
+        const QStringView k = key;
+        return kindOf(Fields(&k, 1)) == RecordKind::Field
+               && !(key == document::sections::Declaration
+                    && (personColumns().contains(id) || organisationColumns().contains(id)));
+    }
     void adoptRecord(Fields f);
     void adoptField(const file_io::FieldRecord& r);
     void adoptTable(const file_io::TableRecords& t);
@@ -619,23 +630,7 @@ ReadOutcome Reader::read(Lines& lines)
 
     // The version first: the first version record, passing over the header and section and
     // raster records.
-    version_ = lines.version(defs_);
-    out.versionFound = version_.known;
-    if (!version_.known)
-        version_ = FileVersion{};
-    out.version = version_;
-    if (version_.code != defs_.SchemaVersionCode) {
-        defs_.applySchemaVersion(version_.code);
-        call(projectFileHooks().versionApplied, version_.code);
-    }
-
-    // From here on the previous project is gone.
-    doc_.unload();
-    if (tables_.printFlags)
-        tables_.printFlags->clear();
-    if (tables_.rasters)
-        tables_.rasters->clear();
-    versionRow_ = defs_.НомерЗакладки(VersionFieldId);
+    beginProject(lines.version(defs_));
 
     // Every section record before any page is built, wherever it stands in the file.
     lines.eachPossibleRecord([&](size_t, auto line) {
@@ -895,16 +890,13 @@ void Reader::adoptRecord(Fields f)
         applyField(line_, f);
 }
 
-void Reader::startFields(Fields versionRecord)
+// The project read is of the version found (06 when none is); from here on the previous one
+// is gone.
+void Reader::beginProject(FileVersion found)
 {
-    started_ = true;
-    ReadOutcome& out = outcome_;
-    if (versionRecord.size() >= 3 && versionRecord[2] == VersionFieldId)
-        version_ = versionFromText(frame::DecodeStoredField(fieldAt(versionRecord, 3)), defs_);
-    out.versionFound = version_.known;
-    if (!version_.known)
-        version_ = FileVersion{};
-    out.version = version_;
+    outcome_.versionFound = found.known;
+    version_ = found.known ? found : FileVersion{};
+    outcome_.version = version_;
     if (version_.code != defs_.SchemaVersionCode) {
         defs_.applySchemaVersion(version_.code);
         call(projectFileHooks().versionApplied, version_.code);
@@ -915,6 +907,14 @@ void Reader::startFields(Fields versionRecord)
     if (tables_.rasters)
         tables_.rasters->clear();
     versionRow_ = defs_.НомерЗакладки(VersionFieldId);
+}
+
+void Reader::startFields(Fields versionRecord)
+{
+    started_ = true;
+    beginProject(versionRecord.size() >= 3 && versionRecord[2] == VersionFieldId
+                     ? versionFromText(frame::DecodeStoredField(fieldAt(versionRecord, 3)), defs_)
+                     : version_);
     for (const QStringList& record : held_) {
         const std::vector<QStringView> views(record.cbegin(), record.cend());
         if (kindOf(views) == RecordKind::Section)
@@ -943,12 +943,8 @@ void Reader::adoptField(const file_io::FieldRecord& r)
         adoptedRows_.resize(size_t(r.row) + 1, -2);
     int& row = adoptedRows_[size_t(r.row)];
     if (row == -2) {
-        const QStringView key = r.key;
-        row = defs_.НомерЗакладки(r.id);
-        if (row < 0 || row >= doc_.fieldRowCount() || placedKind(row) == Placed::Table
-            || kindOf(Fields(&key, 1)) != RecordKind::Field
-            || (r.key == document::sections::Declaration
-                && (personColumns().contains(r.id) || organisationColumns().contains(r.id))))
+        row = goesToItsRow(r.key, r.id) ? defs_.НомерЗакладки(r.id) : -1;
+        if (row < 0 || row >= doc_.fieldRowCount() || placedKind(row) == Placed::Table)
             row = -1;
     }
     const int c = r.copyNumber; // its copy field, read
@@ -990,12 +986,7 @@ void Reader::adoptTable(const file_io::TableRecords& t)
         adoptedTables_.resize(size_t(t.row) + 1, -2);
     int& row = adoptedTables_[size_t(t.row)];
     if (row == -2) {
-        const QStringView key = t.key;
-        row = kindOf(Fields(&key, 1)) != RecordKind::Field
-                      || (t.key == document::sections::Declaration
-                          && (personColumns().contains(t.id) || organisationColumns().contains(t.id)))
-                  ? -1
-                  : defs_.НомерЗакладки(t.id);
+        row = goesToItsRow(t.key, t.id) ? defs_.НомерЗакладки(t.id) : -1;
         if (row >= doc_.fieldRowCount() || (row >= 0 && !isTable(row)))
             row = -1;
     }

@@ -511,16 +511,24 @@ QByteArray fixedSavedForm(QByteArray bytes, const QString& folder)
 
 // The project of a plan's document as it was adopted by writing the made project as a project
 // file's text and reading that back.
+// The new project a plan's document is read into, apart, as the opening makes it.
+struct MadeProject {
+    MadeProject(const XmlDocument& xml, const QString& path)
+    {
+        const int version = xmlexport::recognisePlanDocument(xml).schemaVersion;
+        project::BuildNewProject(doc, version);
+        xmlexport::ReadPlanDocument(doc, xml, version, path);
+    }
+    definitions::DefinitionStore defs = definitions::definitions();
+    document::Document doc{defs};
+};
+
 QByteArray adoptedThroughText(const XmlDocument& xml, const QString& path)
 {
-    const int version = xmlexport::recognisePlanDocument(xml).schemaVersion;
-    definitions::DefinitionStore madeDefinitions = definitions::definitions();
-    document::Document made(madeDefinitions);
-    project::BuildNewProject(made, version);
-    xmlexport::ReadPlanDocument(made, xml, version, path);
+    MadeProject made(xml, path);
     definitions::DefinitionStore definitions = definitions::definitions();
     document::Document read(definitions);
-    project::readProjectText(read, project::writeProjectText(made, {}), {}, platform::ProgramFolder::path());
+    project::readProjectText(read, project::writeProjectText(made.doc, {}), {}, platform::ProgramFolder::path());
     return project::writeProject(read, {});
 }
 
@@ -534,13 +542,10 @@ struct MadeProjectRead {
 };
 std::array<MadeProjectRead, 2> madeProjectRead(const XmlDocument& xml, const QString& path, bool whole)
 {
-    const int version = xmlexport::recognisePlanDocument(xml).schemaVersion;
     std::array<MadeProjectRead, 2> reads;
     for (int i = 0; i < 2; ++i) {
-        definitions::DefinitionStore madeDefinitions = definitions::definitions();
-        document::Document made(madeDefinitions);
-        project::BuildNewProject(made, version);
-        xmlexport::ReadPlanDocument(made, xml, version, path);
+        MadeProject madeProject(xml, path);
+        document::Document& made = madeProject.doc;
         definitions::DefinitionStore definitions = definitions::definitions();
         document::Document read(definitions);
         {
