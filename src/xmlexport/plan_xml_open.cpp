@@ -85,7 +85,7 @@ PlanOpenOutcome OpenTechnicalPlanXml(document::Document& doc, const QByteArray& 
     if (bytes.size() > MaxPlanDocumentBytes)
         return refuse(tooLarge(path));
     QList<platform::XmlError> errors;
-    const platform::XmlDocument xml = platform::XmlDocument::parseBytes(bytes, &errors);
+    platform::XmlDocument xml = platform::XmlDocument::parseBytes(bytes, &errors);
     if (xml.isNull())
         return refuse(QStringLiteral("Файл ") + path + QStringLiteral(" не является XML-документом: ")
                       + platform::xmlParseErrorText(errors.value(0)) + QStringLiteral(". Файл не был открыт."));
@@ -98,6 +98,7 @@ PlanOpenOutcome OpenTechnicalPlanXml(document::Document& doc, const QByteArray& 
     document::Document made(defs);
     project::BuildNewProject(made, kind.schemaVersion);
     const PlanReading reading = ReadPlanDocument(made, xml, kind.schemaVersion, path);
+    xml = {}; // freed while the reading has its nodes still near, not after the adoption
     out.projectName = projectNameOf(reading, path);
     out.notCarried = int(reading.notCarried.size());
     bool protocolWritten = false;
