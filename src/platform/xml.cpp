@@ -245,6 +245,15 @@ QByteArray xmlUtf8(const QString& text)
     return clean.toUtf8();
 }
 
+} // namespace
+
+QByteArray xmlCharactersUtf8(const QString& text)
+{
+    return xmlUtf8(text);
+}
+
+namespace {
+
 bool validQName(const QByteArray& name)
 {
     return !name.isEmpty() && xmlValidateQName(toXml(name), 0) == 0;
@@ -1297,8 +1306,7 @@ struct EditedWriter {
             bool replaced = false;
             for (const auto& [rn, value] : std::as_const(edit.replacedAttributes))
                 if (rn == an) {
-                    const QByteArray v = xmlUtf8(value);
-                    appendEscapedValue(out, v.constData(), v.size());
+                    appendEscapedValue(out, value.constData(), value.size());
                     replaced = true;
                     break;
                 }
@@ -1330,15 +1338,18 @@ struct EditedWriter {
             bool ok = true;
             std::optional<std::string> prepended;
             if (edit.prepended) {
-                const QByteArray t = xmlUtf8(edit.prepended->second);
-                const std::string en = edit.prepended->first.toStdString();
-                prepended = '<' + en;
+                const auto& [en, t] = *edit.prepended;
+                std::string& p = prepended.emplace();
+                p += '<';
+                p.append(en.constData(), size_t(en.size()));
                 if (t.isEmpty()) {
-                    *prepended += "/>";
+                    p += "/>";
                 } else {
-                    *prepended += '>';
-                    appendEscapedText(*prepended, t.constData());
-                    *prepended += "</" + en + '>';
+                    p += '>';
+                    appendEscapedText(p, t.constData());
+                    p += "</";
+                    p.append(en.constData(), size_t(en.size()));
+                    p += '>';
                 }
             }
             for (xmlNodePtr c = n->children; c && ok; c = c->next) {

@@ -260,10 +260,12 @@ struct XmlElementEdit {
     enum class Step { Write, Skip, Refuse };
     Step step = Step::Write;
     QList<QByteArrayView> droppedAttributes;
-    QList<std::pair<QByteArrayView, QString>> replacedAttributes;
+    // Values in UTF-8 of characters XML allows (xmlCharactersUtf8 makes them of any text).
+    QList<std::pair<QByteArrayView, QByteArray>> replacedAttributes;
     std::optional<QString> text; // the whole content, as setText would leave it
-    // A new element with its text before the first child element written (name, text).
-    std::optional<std::pair<QString, QString>> prepended;
+    // A new element with its text before the first child element written (name, text; UTF-8
+    // of characters XML allows).
+    std::optional<std::pair<QByteArray, QByteArray>> prepended;
 
     void clear()
     {
@@ -274,6 +276,9 @@ struct XmlElementEdit {
         prepended.reset();
     }
 };
+
+// The text in UTF-8 without the characters XML does not allow, as every setter stores it.
+QByteArray xmlCharactersUtf8(const QString& text);
 
 // The caller's edits on writeEdited's way: asked of each element, in document order, before
 // its start tag (depth 0 for the written element); `leave` after its end.

@@ -114,6 +114,15 @@ ExceptSteps exceptSteps(const QStringList& except)
     return r;
 }
 
+// What a record's file name becomes, worked out once for a name the document repeats.
+struct PackageFileName {
+    bool blank = true; // blanks only: the name stays as it is
+    QByteArray kind;   // the kind each export gives such a file
+    QString path;      // where the package's file lies
+    QByteArray pathUtf8;
+};
+using PackageFileNames = QHash<QByteArray, PackageFileName>;
+
 // What ungraft (its read marks too), unconformRecord and recordFilesFromPackage make of a record's copy, told to
 // the record's one writing as it walks the document's element: the paths other fields hold
 // left out, the check boxes of positions and maps, a region's code given its name, the
@@ -121,8 +130,8 @@ ExceptSteps exceptSteps(const QStringList& except)
 // copy's road. Keep this in step with unconformRecord.
 class RecordEdits : public platform::XmlWriteEdits {
 public:
-    RecordEdits(const ExceptSteps& except, const QString& folder, ReadMarks& marks)
-        : except_(except), folder_(folder), marks_(marks)
+    RecordEdits(const ExceptSteps& except, const QString& folder, ReadMarks& marks, PackageFileNames* names)
+        : except_(except), folder_(folder), marks_(marks), names_(names ? *names : ownNames_)
     {}
 
     void enter(const platform::XmlElementView& e, int depth, platform::XmlElementEdit& edit) override
@@ -170,8 +179,10 @@ public:
             if (!children.contains("XMLTextNode")) {
                 const bool levels =
                     name == "PositionInObject" && (children.contains("Levels") || children.contains("Level"));
-                edit.prepended =
-                    std::pair{QStringLiteral("XMLTextNode"), levels ? QStringLiteral("Нет") : QStringLiteral("Да")};
+                static const QByteArray textNode = QByteArrayLiteral("XMLTextNode");
+                static const QByteArray no = QByteArrayLiteral("Нет");
+                static const QByteArray yes = QByteArrayLiteral("Да");
+                edit.prepended = std::pair{textNode, levels ? no : yes};
             }
         } else if (name == "Region") {
             if (e.hasChildElements()) {
@@ -188,15 +199,13 @@ public:
             const std::optional<QByteArrayView> file = kept(e, edit, "Name");
             if (!file)
                 return;
-            const QString n = QString::fromUtf8(*file);
-            if (frame::trimSpaces(n).isEmpty())
+            const PackageFileName& f = fileName(*file);
+            if (f.blank)
                 return;
-            if (const std::optional<QByteArrayView> kind = kept(e, edit, "Kind");
-                kind && QString::fromUtf8(*kind) == detail::appliedFileKind(n))
+            if (const std::optional<QByteArrayView> kind = kept(e, edit, "Kind"); kind && *kind == f.kind)
                 edit.droppedAttributes << QByteArrayView("Kind");
-            const QString path = FileOfPackagePath(n, folder_);
-            edit.replacedAttributes.append({QByteArrayView("Name"), path});
-            files << path;
+            edit.replacedAttributes.append({QByteArrayView("Name"), f.pathUtf8});
+            files << f.path;
         }
     }
 
@@ -217,18 +226,36 @@ private:
     {
         return edit.droppedAttributes.contains(name) ? std::nullopt : e.attribute(name);
     }
+    const PackageFileName& fileName(QByteArrayView name)
+    {
+        auto it = names_.constFind(name.toByteArray());
+        if (it != names_.cend())
+            return *it;
+        PackageFileName f;
+        const QString n = QString::fromUtf8(name);
+        f.blank = frame::trimSpaces(n).isEmpty();
+        if (!f.blank) {
+            f.kind = detail::appliedFileKind(n).toUtf8();
+            f.path = FileOfPackagePath(n, folder_);
+            f.pathUtf8 = platform::xmlCharactersUtf8(f.path);
+        }
+        return *names_.insert(name.toByteArray(), std::move(f));
+    }
 
     const ExceptSteps& except_;
     const QString& folder_;
     ReadMarks& marks_;
+    PackageFileNames ownNames_;
+    PackageFileNames& names_;
     std::vector<std::vector<int>> active_; // by depth, the paths the element's names follow so far
 };
 
 QString writtenRecord(const XmlNode& element, const QStringList& except, const ExceptSteps& steps, ReadMarks& marks,
-                      const QString& folder, const std::function<void(const QString&)>& file, XmlDocument* made)
+                      const QString& folder, const std::function<void(const QString&)>& file, XmlDocument* made,
+                      PackageFileNames* names = nullptr)
 {
     if (steps.usable) {
-        RecordEdits edits(steps, folder, marks);
+        RecordEdits edits(steps, folder, marks, names);
         if (std::optional<QString> text = element.writeEdited(edits, true)) {
             if (file)
                 for (const QString& f : std::as_const(edits.files))
@@ -352,6 +379,7 @@ private:
         ExceptSteps steps;
     };
     QHash<QString, Except> except_;
+    PackageFileNames fileNames_;
     QHash<XmlNode, QString> steps_;      // the protocol's step of each element named there
     std::vector<QString> fieldPaths_;    // by field row
     // The layouts of the tables by field row and column count: the same for every copy.
@@ -732,7 +760,7 @@ QString DocumentReader::recordText(const XmlNode& element, const QString& path, 
         it = except_.insert(path, {except, exceptSteps(except)});
     }
     return writtenRecord(
-        element, it->paths, it->steps, marks_, folder_, [this](const QString& f) { addFile(f); }, made);
+        element, it->paths, it->steps, marks_, folder_, [this](const QString& f) { addFile(f); }, made, &fileNames_);
 }
 
 // The reading half of writeTable: one grid row for each row element, NumberAppendix choosing
