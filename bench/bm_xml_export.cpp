@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/scripted_prompts.h"
 #include "platform/xml.h"
+#include "project/project_file.h"
 #include "xmlexport/document_export.h"
 #include "xmlexport/export_context.h"
 #include "xmlexport/plan_xml_open.h"
@@ -28,7 +29,7 @@ namespace {
 
 using bench::ExportProject;
 
-ExportProject& project()
+ExportProject& planProject()
 {
     return bench::exportProject();
 }
@@ -43,7 +44,7 @@ QString referenceDir()
 
 static void BM_ExportXml(benchmark::State& state)
 {
-    ExportProject& p = project();
+    ExportProject& p = planProject();
     const xmlexport::ExportContext context = xmlexport::exportContext(*p.doc, xmlexport::ExportKind::Plan);
     qsizetype bytes = 0;
     for (auto _ : state) {
@@ -96,7 +97,7 @@ const xmlChar* xml(const std::string& s)
 // texts collected once beforehand: what writing those bytes costs without building anything.
 static void BM_ExportXmlBareWriter(benchmark::State& state)
 {
-    ExportProject& p = project();
+    ExportProject& p = planProject();
     const xmlexport::BuiltDocument built =
         xmlexport::BuildElectronicDocument(*p.doc, xmlexport::exportContext(*p.doc, xmlexport::ExportKind::Plan));
     std::vector<WriteStep> steps;
@@ -135,7 +136,7 @@ static void BM_ValidateXml(benchmark::State& state)
         state.SkipWithError(why.c_str());
         return;
     }
-    ExportProject& p = project();
+    ExportProject& p = planProject();
     const xmlexport::BuiltDocument built =
         xmlexport::BuildElectronicDocument(*p.doc, xmlexport::exportContext(*p.doc, xmlexport::ExportKind::Plan));
     QElapsedTimer timer;
@@ -152,12 +153,47 @@ static void BM_ValidateXml(benchmark::State& state)
 }
 BENCHMARK(BM_ValidateXml)->Unit(benchmark::kMillisecond);
 
+// The main window an earlier benchmark showed kept out of an open without one: it lets go of
+// its pages over the old project first, as before every project the program replaces, and at
+// the end shows a new project again.
+class WindowSetAside {
+public:
+    WindowSetAside() : hooks_(project::projectFileHooks()), window_(hooks_)
+    {
+        if (hooks_.releasing)
+            hooks_.releasing();
+        hooks_.askToSave = {};
+        hooks_.versionApplied = {};
+        hooks_.releasing = {};
+        hooks_.projectReplaced = {};
+        hooks_.projectSaved = {};
+        hooks_.addRecentFile = {};
+    }
+    ~WindowSetAside()
+    {
+        document::document().unload();
+        document::document().buildCopies();
+        hooks_ = window_;
+        if (hooks_.versionApplied)
+            hooks_.versionApplied(definitions::definitions().SchemaVersionCode);
+        if (hooks_.projectReplaced)
+            hooks_.projectReplaced();
+    }
+    WindowSetAside(const WindowSetAside&) = delete;
+    WindowSetAside& operator=(const WindowSetAside&) = delete;
+
+private:
+    project::ProjectFileHooks& hooks_;
+    const project::ProjectFileHooks window_;
+};
+
 static void BM_OpenPlanXml(benchmark::State& state)
 {
-    ExportProject& p = project();
+    ExportProject& p = planProject();
     const QByteArray bytes =
         xmlexport::BuildElectronicDocument(*p.doc, xmlexport::exportContext(*p.doc, xmlexport::ExportKind::Plan))
             .xml.toBytes(QStringLiteral("UTF-8"), platform::XmlDocument::Layout::Indented);
+    const WindowSetAside headless;
     // The open project as the program starts with it: version 06 applied, a new project.
     definitions::definitions().LoadDefinitionTables();
     definitions::definitions().applySchemaVersion(6);
@@ -186,7 +222,7 @@ BENCHMARK(BM_OpenPlanXml)->Unit(benchmark::kMillisecond);
 // What opening a plan's XML costs at the least: the same bytes parsed into a tree, freed.
 static void BM_ParsePlanXml(benchmark::State& state)
 {
-    ExportProject& p = project();
+    ExportProject& p = planProject();
     const QByteArray bytes =
         xmlexport::BuildElectronicDocument(*p.doc, xmlexport::exportContext(*p.doc, xmlexport::ExportKind::Plan))
             .xml.toBytes(QStringLiteral("UTF-8"), platform::XmlDocument::Layout::Indented);
