@@ -691,6 +691,15 @@ QList<XmlNode> XmlNode::childElements() const
     return r;
 }
 
+bool XmlNode::hasChildElements() const
+{
+    if (isContainer(node_))
+        for (xmlNodePtr c = node_->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE)
+                return true;
+    return false;
+}
+
 XmlNode XmlNode::firstElementNamed(const QString& qualifiedName) const
 {
     if (isElement() && hasName(qualifiedName))

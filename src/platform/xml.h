@@ -113,6 +113,7 @@ public:
     // The node after this one under the same parent, of any kind; null at the end.
     XmlNode nextSibling() const;
     QList<XmlNode> childElements() const;
+    bool hasChildElements() const; // !childElements().isEmpty(), without the list
     // Child element number `index` (from 0), null when there are fewer; and an element's own
     // number among its parent's child elements, -1 for none. Neither makes a list.
     XmlNode childElementAt(qsizetype index) const;

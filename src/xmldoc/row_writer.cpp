@@ -510,7 +510,7 @@ void ReadStroka(const QString& stroka, document::FlexGrid& tabl, qint32 j, const
             tabl.setTextMatrix(j, i, detail::readPositionRecord(e, reading));
             continue;
         }
-        if (attribute.isEmpty() && !e.childElements().isEmpty() && path.contains(u"Location")
+        if (attribute.isEmpty() && e.hasChildElements() && path.contains(u"Location")
             && !path.contains(u"SpecificLocation")) {
             tabl.setTextMatrix(j, i, ReadAddressNodes(e, marks));
             continue;

@@ -19,6 +19,7 @@
 #include <QSet>
 
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace kvx::xmlexport {
@@ -332,7 +333,15 @@ private:
     }
     PlacedElement placed(const XmlNode& e);
     // The path a field row writes in this context; empty for none.
-    const QString& fieldPath(int row) const { return fieldPaths_[size_t(row)]; }
+    const QString& fieldPath(int row) const { return fieldPaths_[size_t(row)].path; }
+    // Its parts below the object, the same for every copy.
+    struct FieldPath {
+        QString path;
+        QString relative;
+        QString elementPart;
+        QString attribute;
+    };
+    const FieldPath& fieldParts(int row) const { return fieldPaths_[size_t(row)]; }
 
     void makeObjects();
     QList<int> copiesToRead(int section);
@@ -381,7 +390,7 @@ private:
     QHash<QString, Except> except_;
     PackageFileNames fileNames_;
     QHash<XmlNode, QString> steps_;      // the protocol's step of each element named there
-    std::vector<QString> fieldPaths_;    // by field row
+    std::vector<FieldPath> fieldPaths_;  // by field row
     // The layouts of the tables by field row and column count: the same for every copy.
     std::map<std::pair<int, int>, detail::TableLayout> layouts_;
     // Whether a type has a child of an element's name, and the child's type, by the name's bytes
@@ -434,9 +443,14 @@ PlanReading DocumentReader::run()
         // The paths every field and column writes here: a record leaves them to their fields.
         fieldPaths_.resize(size_t(defs_.fieldRowCount()));
         for (int r = 0; r < defs_.fieldRowCount(); ++r) {
-            fieldPaths_[size_t(r)] = ctx_.choosePath(defs_.XmlPath[r]);
-            if (const QString& p = fieldPaths_[size_t(r)]; !p.isEmpty() && defs_.FieldKind[r] != document::kinds::Table)
-                claimed_ << p;
+            FieldPath& f = fieldPaths_[size_t(r)];
+            f.path = ctx_.choosePath(defs_.XmlPath[r]);
+            if (f.path.isEmpty())
+                continue;
+            f.relative = ctx_.relativePath(f.path);
+            std::tie(f.elementPart, f.attribute) = splitAttribute(f.relative);
+            if (defs_.FieldKind[r] != document::kinds::Table)
+                claimed_ << f.path;
         }
         for (int k = 0; k < defs_.columnRowCount(); ++k)
             if (const QString p = ctx_.choosePath(defs_.ColumnXmlPath[k]); !p.isEmpty())
@@ -522,8 +536,7 @@ bool DocumentReader::holdsAnything(int section, int copy)
         const QString& path = fieldPath(row);
         if (path.isEmpty())
             continue;
-        const QString relative = ctx_.relativePath(path);
-        const auto [elementPart, attribute] = splitAttribute(relative);
+        const auto& [p, relative, elementPart, attribute] = fieldParts(row);
         for (const PlacedElement& anchor : detail::anchorsFor(ctx_, fields_, root_, objects_, key, copy, path))
             for (const XmlNode& e : anchor.node.elementsAtPath(elementPart))
                 if (attribute.isEmpty() ? e.hasChildNodes() || e.hasAttributes() : e.hasAttribute(attribute))
@@ -553,7 +566,7 @@ void DocumentReader::readField(int row, int copy, const QList<PlacedElement>& an
 {
     const QString& kind = defs_.FieldKind[row];
     const int code = document::elementCode(copy, row);
-    const QString relative = ctx_.relativePath(path);
+    const auto& [p, relative, elementPart, attribute] = fieldParts(row);
     if (kind == document::kinds::Table) {
         readTable(row, copy, anchors, path);
         return;
@@ -568,7 +581,6 @@ void DocumentReader::readField(int row, int copy, const QList<PlacedElement>& an
         readAssignation(row, code, anchors, relative);
         return;
     }
-    const auto [elementPart, attribute] = splitAttribute(relative);
     if (detail::isNumberListPath(elementPart)) {
         readNumberList(code, anchors, elementPart);
         return;
@@ -580,7 +592,7 @@ void DocumentReader::readField(int row, int copy, const QList<PlacedElement>& an
     for (const PlacedElement& anchor : anchors)
         for (const XmlNode& e : anchor.node.elementsAtPath(elementPart)) {
             std::optional<QString> v =
-                attribute.isEmpty() ? (e.childElements().isEmpty() ? std::optional<QString>(e.text()) : std::nullopt)
+                attribute.isEmpty() ? (e.hasChildElements() ? std::nullopt : std::optional<QString>(e.text()))
                                     : e.attribute(attribute);
             if (!v)
                 continue;
@@ -720,7 +732,7 @@ void DocumentReader::readAssignation(int row, int code, const QList<PlacedElemen
 
 void DocumentReader::readRecord(int row, int code, const QList<PlacedElement>& anchors, const QString& path)
 {
-    const QString relative = ctx_.relativePath(path);
+    const QString& relative = fieldParts(row).relative;
     QString text;
     bool found = false;
     for (const PlacedElement& anchor : anchors)
