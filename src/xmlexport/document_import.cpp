@@ -332,6 +332,29 @@ private:
         }
     }
     PlacedElement placed(const XmlNode& e);
+    // The elements a field of the copy is read below (detail::anchorsFor). They are the same for
+    // every field of the copy but where its section's copies name their object, which a field
+    // of the copy read before may change: those are asked each time.
+    QList<PlacedElement> anchorsOf(int section, int copy, const QString& path)
+    {
+        const QString& key = defs_.SectionKeys[section];
+        const bool object = ctx_.isObjectPath(path);
+        if (object && ctx_.kind != ExportKind::Act && key != detail::Characteristics)
+            return detail::anchorsFor(ctx_, fields_, root_, objects_, key, copy, path);
+        if (anchorsSection_ != section || anchorsCopy_ != copy) {
+            anchorsSection_ = section;
+            anchorsCopy_ = copy;
+            anchors_[0].reset();
+            anchors_[1].reset();
+        }
+        std::optional<QList<PlacedElement>>& kept = anchors_[object ? 1 : 0];
+        if (!kept)
+            kept = detail::anchorsFor(ctx_, fields_, root_, objects_, key, copy, path);
+        return *kept;
+    }
+    int anchorsSection_ = -1;
+    int anchorsCopy_ = -1;
+    std::optional<QList<PlacedElement>> anchors_[2]; // of the copy's other paths and its object paths
     // The path a field row writes in this context; empty for none.
     const QString& fieldPath(int row) const { return fieldPaths_[size_t(row)].path; }
     // Its parts below the object, the same for every copy.
@@ -531,13 +554,12 @@ QList<int> DocumentReader::copiesToRead(int section)
 
 bool DocumentReader::holdsAnything(int section, int copy)
 {
-    const QString key = defs_.SectionKeys[section];
     for (int row = defs_.SectionFirstFieldRow[section]; row < defs_.SectionFirstFieldRow[section + 1]; ++row) {
         const QString& path = fieldPath(row);
         if (path.isEmpty())
             continue;
         const auto& [p, relative, elementPart, attribute] = fieldParts(row);
-        for (const PlacedElement& anchor : detail::anchorsFor(ctx_, fields_, root_, objects_, key, copy, path))
+        for (const PlacedElement& anchor : anchorsOf(section, copy, path))
             for (const XmlNode& e : anchor.node.elementsAtPath(elementPart))
                 if (attribute.isEmpty() ? e.hasChildNodes() || e.hasAttributes() : e.hasAttribute(attribute))
                     return true;
@@ -547,7 +569,6 @@ bool DocumentReader::holdsAnything(int section, int copy)
 
 void DocumentReader::readSection(int section, int copy)
 {
-    const QString key = defs_.SectionKeys[section];
     const int first = defs_.SectionFirstFieldRow[section];
     const int end = defs_.SectionFirstFieldRow[section + 1];
     // The tables first, as the writer: a field may fill every row of one.
@@ -558,7 +579,7 @@ void DocumentReader::readSection(int section, int copy)
             const QString& path = fieldPath(row);
             if (path.isEmpty())
                 continue;
-            readField(row, copy, detail::anchorsFor(ctx_, fields_, root_, objects_, key, copy, path), path);
+            readField(row, copy, anchorsOf(section, copy, path), path);
         }
 }
 
