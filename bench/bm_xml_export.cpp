@@ -7,10 +7,11 @@
 #include "bench_env.h"
 #include "definitions/definition_store.h"
 #include "export_project.h"
+#include "mainwindow/project_link.h"
 #include "platform/files.h"
 #include "platform/scripted_prompts.h"
 #include "platform/xml.h"
-#include "project/project_file.h"
+#include "shown_window.h"
 #include "xmlexport/document_export.h"
 #include "xmlexport/export_context.h"
 #include "xmlexport/plan_xml_open.h"
@@ -158,33 +159,28 @@ BENCHMARK(BM_ValidateXml)->Unit(benchmark::kMillisecond);
 // the end shows a new project again.
 class WindowSetAside {
 public:
-    WindowSetAside() : hooks_(project::projectFileHooks()), window_(hooks_)
+    WindowSetAside() : window_(bench::shownWindowIfAny())
     {
-        if (hooks_.releasing)
-            hooks_.releasing();
-        hooks_.askToSave = {};
-        hooks_.versionApplied = {};
-        hooks_.releasing = {};
-        hooks_.projectReplaced = {};
-        hooks_.projectSaved = {};
-        hooks_.addRecentFile = {};
+        if (!window_)
+            return;
+        window_->releasePages();
+        mainwindow::file::disconnectWindow(*window_);
     }
     ~WindowSetAside()
     {
         document::document().unload();
         document::document().buildCopies();
-        hooks_ = window_;
-        if (hooks_.versionApplied)
-            hooks_.versionApplied(definitions::definitions().SchemaVersionCode);
-        if (hooks_.projectReplaced)
-            hooks_.projectReplaced();
+        if (!window_)
+            return;
+        mainwindow::file::connectWindow(*window_);
+        window_->applyVersionToWindow(definitions::definitions().SchemaVersionCode);
+        window_->showNewProject();
     }
     WindowSetAside(const WindowSetAside&) = delete;
     WindowSetAside& operator=(const WindowSetAside&) = delete;
 
 private:
-    project::ProjectFileHooks& hooks_;
-    const project::ProjectFileHooks window_;
+    mainwindow::Form1* const window_;
 };
 
 static void BM_OpenPlanXml(benchmark::State& state)

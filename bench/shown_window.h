@@ -11,18 +11,30 @@
 
 namespace kvx::bench {
 
+inline mainwindow::Form1*& shownWindowSlot()
+{
+    static mainwindow::Form1* window = nullptr;
+    return window;
+}
+
 inline mainwindow::Form1& shownWindow()
 {
-    static mainwindow::Form1* window = [] {
+    mainwindow::Form1*& window = shownWindowSlot();
+    if (!window) {
         platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"),
                                       QStringLiteral("ShowOnStart"), QStringLiteral("0"));
         app::registerProgramServices();
-        auto* w = new mainwindow::Form1;
-        w->show();
+        window = new mainwindow::Form1;
+        window->show();
         QApplication::processEvents();
-        return w;
-    }();
+    }
     return *window;
+}
+
+// The window when a benchmark before showed it, else null.
+inline mainwindow::Form1* shownWindowIfAny()
+{
+    return shownWindowSlot();
 }
 
 } // namespace kvx::bench
