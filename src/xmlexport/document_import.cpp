@@ -229,8 +229,8 @@ private:
     }
     const PackageFileName& fileName(QByteArrayView name)
     {
-        auto it = names_.constFind(name.toByteArray());
-        if (it != names_.cend())
+        const QByteArray key = name.toByteArray();
+        if (auto it = names_.constFind(key); it != names_.cend())
             return *it;
         PackageFileName f;
         const QString n = QString::fromUtf8(name);
@@ -240,7 +240,7 @@ private:
             f.path = FileOfPackagePath(n, folder_);
             f.pathUtf8 = platform::xmlCharactersUtf8(f.path);
         }
-        return *names_.insert(name.toByteArray(), std::move(f));
+        return *names_.insert(key, std::move(f));
     }
 
     const ExceptSteps& except_;
@@ -370,7 +370,7 @@ private:
     QList<int> copiesToRead(int section);
     bool holdsAnything(int section, int copy);
     void readSection(int section, int copy);
-    void readField(int row, int copy, const QList<PlacedElement>& anchors, const QString& path);
+    void readField(int row, int copy, const QList<PlacedElement>& anchors);
     void setFieldValue(int row, int code, const XmlNode& element, const QString& attribute, QString value);
     void readNumberList(int code, const QList<PlacedElement>& anchors, const QString& elementPart);
     void readAssignation(int row, int code, const QList<PlacedElement>& anchors, const QString& relative);
@@ -555,13 +555,12 @@ QList<int> DocumentReader::copiesToRead(int section)
 bool DocumentReader::holdsAnything(int section, int copy)
 {
     for (int row = defs_.SectionFirstFieldRow[section]; row < defs_.SectionFirstFieldRow[section + 1]; ++row) {
-        const QString& path = fieldPath(row);
-        if (path.isEmpty())
+        const FieldPath& f = fieldParts(row);
+        if (f.path.isEmpty())
             continue;
-        const auto& [p, relative, elementPart, attribute] = fieldParts(row);
-        for (const PlacedElement& anchor : anchorsOf(section, copy, path))
-            for (const XmlNode& e : anchor.node.elementsAtPath(elementPart))
-                if (attribute.isEmpty() ? e.hasChildNodes() || e.hasAttributes() : e.hasAttribute(attribute))
+        for (const PlacedElement& anchor : anchorsOf(section, copy, f.path))
+            for (const XmlNode& e : anchor.node.elementsAtPath(f.elementPart))
+                if (f.attribute.isEmpty() ? e.hasChildNodes() || e.hasAttributes() : e.hasAttribute(f.attribute))
                     return true;
     }
     return false;
@@ -579,15 +578,15 @@ void DocumentReader::readSection(int section, int copy)
             const QString& path = fieldPath(row);
             if (path.isEmpty())
                 continue;
-            readField(row, copy, anchorsOf(section, copy, path), path);
+            readField(row, copy, anchorsOf(section, copy, path));
         }
 }
 
-void DocumentReader::readField(int row, int copy, const QList<PlacedElement>& anchors, const QString& path)
+void DocumentReader::readField(int row, int copy, const QList<PlacedElement>& anchors)
 {
     const QString& kind = defs_.FieldKind[row];
     const int code = document::elementCode(copy, row);
-    const auto& [p, relative, elementPart, attribute] = fieldParts(row);
+    const auto& [path, relative, elementPart, attribute] = fieldParts(row);
     if (kind == document::kinds::Table) {
         readTable(row, copy, anchors, path);
         return;
