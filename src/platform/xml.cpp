@@ -293,11 +293,6 @@ QString qualifiedName(xmlNodePtr n)
     return local;
 }
 
-QString attrName(xmlAttrPtr a)
-{
-    return qualifiedName(reinterpret_cast<xmlNodePtr>(a));
-}
-
 // Matches the bytes of an ASCII name with `name` from `at` on: 1 when they match, 0 when not,
 // -1 when a byte is not ASCII and the bytes would have to be decoded.
 int matchAscii(const xmlChar* bytes, QStringView name, qsizetype& at)
