@@ -367,6 +367,14 @@ bool isContainer(xmlNodePtr n)
     return n && (n->type == XML_ELEMENT_NODE || n->type == XML_DOCUMENT_NODE);
 }
 
+bool hasChildElement(const xmlNode* n)
+{
+    for (const xmlNode* c = n->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE)
+            return true;
+    return false;
+}
+
 // Visits the elements below `top` in document order, without recursion, until `visit` says
 // false.
 template <typename Visit>
@@ -688,11 +696,7 @@ QList<XmlNode> XmlNode::childElements() const
 
 bool XmlNode::hasChildElements() const
 {
-    if (isContainer(node_))
-        for (xmlNodePtr c = node_->children; c; c = c->next)
-            if (c->type == XML_ELEMENT_NODE)
-                return true;
-    return false;
+    return isContainer(node_) && hasChildElement(node_);
 }
 
 XmlNode XmlNode::firstElementNamed(const QString& qualifiedName) const
@@ -764,14 +768,6 @@ XmlNode XmlNode::firstChildElementNamed(QStringView qualifiedName) const
             if (c->type == XML_ELEMENT_NODE && (qualifiedName.isEmpty() || hasQualifiedName(c, qualifiedName)))
                 return wrap(c);
     return {};
-}
-
-void XmlNode::appendChildElementsNamed(QStringView qualifiedName, QList<XmlNode>& out) const
-{
-    if (isContainer(node_))
-        for (xmlNodePtr c = node_->children; c; c = c->next)
-            if (c->type == XML_ELEMENT_NODE && hasQualifiedName(c, qualifiedName))
-                out.append(XmlNode(doc_, c));
 }
 
 QList<XmlNode> XmlNode::elementsAtPath(QStringView path) const
@@ -1386,14 +1382,6 @@ struct EditedWriter {
         return Done::Written;
     }
 
-    static bool hasChildElement(const xmlNode* n)
-    {
-        for (const xmlNode* c = n->children; c; c = c->next)
-            if (c->type == XML_ELEMENT_NODE)
-                return true;
-        return false;
-    }
-
     void closeTag(const char* name)
     {
         out += "</";
@@ -1499,7 +1487,7 @@ std::optional<QByteArrayView> XmlElementView::attribute(QByteArrayView name) con
 
 bool XmlElementView::hasChildElements() const
 {
-    return EditedWriter::hasChildElement(n_);
+    return hasChildElement(n_);
 }
 
 void XmlElementView::forEachAttribute(const std::function<void(QByteArrayView name, const void* key)>& visit) const

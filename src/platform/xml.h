@@ -120,9 +120,6 @@ public:
     qsizetype elementIndex() const;
     XmlNode firstChildElement(const QString& name = {}) const; // by qualified name
     XmlNode firstChildElementNamed(QStringView qualifiedName) const; // the same, without a QString
-    // Appends to `out` the child elements of that qualified name, in document order; makes no
-    // handle of the others.
-    void appendChildElementsNamed(QStringView qualifiedName, QList<XmlNode>& out) const;
     // The elements reached from this one by a path of child element names ("A/B/C": at each
     // step every child of that qualified name), in document order; a path of no name gives this
     // one. Makes a handle of those reached only.

@@ -70,7 +70,6 @@ PlanDocumentKind kindRefused(const QString& what)
     return {0, QStringLiteral("Файл содержит ") + what + QStringLiteral(". ") + OnlyPlans};
 }
 
-// The elements a relative element path reaches: every child of each step's name.
 bool isIsoDate(const QString& v)
 {
     return v.size() == 10 && QDate::fromString(v, QStringLiteral("yyyy-MM-dd")).isValid();

@@ -55,20 +55,12 @@ QString storedDisplayText(const XmlNode& nested, const QString& childName, bool&
 
 QList<XmlNode> elementsAtPath(const XmlNode& root, const QString& path)
 {
-    QList<XmlNode> level;
-    const QStringList steps = path.split(u'/');
-    if (root.isNull() || steps.isEmpty() || !root.hasName(steps.first()))
-        return level;
-    level.append(root);
-    for (qsizetype s = 1; s < steps.size() && !level.isEmpty(); ++s) {
-        QList<XmlNode> next;
-        for (const XmlNode& e : std::as_const(level))
-            for (XmlNode c = e.firstChildElement(steps[s]); !c.isNull(); c = c.nextSibling())
-                if (c.isElement() && c.hasName(steps[s]))
-                    next.append(c);
-        level = std::move(next);
-    }
-    return level;
+    // An empty step names no element.
+    const qsizetype slash = path.indexOf(u'/');
+    if (root.isNull() || !root.hasName(QStringView(path).first(slash < 0 ? path.size() : slash))
+        || path.contains(QLatin1String("//")) || path.endsWith(u'/'))
+        return {};
+    return slash < 0 ? QList<XmlNode>{root} : root.elementsAtPath(QStringView(path).sliced(slash + 1));
 }
 
 void FillTableField(NestedRecord& record, int fieldRow, const XmlNode& tableNode, const XmlNode& root)

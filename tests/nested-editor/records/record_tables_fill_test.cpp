@@ -199,6 +199,8 @@ TEST(TableFill, ElementsAtPath)
     EXPECT_EQ(texts, (QStringList{q("1"), q("2"), q("4")}));
     EXPECT_TRUE(elementsAtPath(f.root(), q("B/C")).isEmpty());
     EXPECT_EQ(elementsAtPath(f.root(), q("A")).size(), 1);
+    for (const char* emptyStep : {"A//C", "A/", "/A"})
+        EXPECT_TRUE(elementsAtPath(f.root(), q(emptyStep)).isEmpty()) << emptyStep;
 }
 
 // Every table shape read into its grid and built again gives the same text.
