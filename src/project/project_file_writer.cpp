@@ -124,6 +124,40 @@ public:
         }
         return *this;
     }
+    // A table cell's whole record, the row's and the column's fields written before: straight
+    // into the buffer when the text needs no escape and the record goes to bytes.
+    void cellRecord(const Fields& row, const Fields& column, QAnyStringView text)
+    {
+        if (!bytes_ || !first_ || text.visit([](auto v) { return hasSpecial(v); })) {
+            fields(row).fields(column).field(text).end();
+            return;
+        }
+        const qsizetype r = row.bytes.size();
+        const qsizetype c = column.bytes.size();
+        // A character is one byte at most, a surrogate pair one for both.
+        char* d = room(r + c + text.size() + 6);
+        std::memcpy(d, row.bytes.constData(), size_t(r));
+        d += r;
+        *d++ = ',';
+        std::memcpy(d, column.bytes.constData(), size_t(c));
+        d += c;
+        *d++ = ',';
+        *d++ = '"';
+        bool lossless = row.lossless && column.lossless;
+        d += text.visit([&](auto v) {
+            if constexpr (std::is_same_v<decltype(v), QUtf8StringView>)
+                return platform::TextCodec::encodeInto(QStringView(v.toString()), d, lossless);
+            else
+                return platform::TextCodec::encodeInto(v, d, lossless);
+        });
+        *d++ = '"';
+        *d++ = '\r';
+        *d++ = '\n';
+        used_ = d - data_;
+        lossless_ = lossless_ && lossless;
+        if (sink_ && used_ >= BlockSize)
+            flush();
+    }
     // A table cell's text as the grid holds it, Latin-1 or UTF-16, read in place.
     Writer& field(QAnyStringView value)
     {
@@ -492,11 +526,11 @@ void writeTable(Writer& w, const file_io::TableRecords& t)
     Writer::Fields rowPrefix;
     for (int r = 1; r <= t.lastRow; ++r) {
         w.prepareRow(rowPrefix, tablePrefix, r);
-        auto cell = [&](int col, QAnyStringView text) {
-            w.fields(rowPrefix).fields(columnIds[size_t(col - 1)]).field(text).end();
-        };
+        auto cell = [&](int col, QAnyStringView text) { w.cellRecord(rowPrefix, columnIds[size_t(col - 1)], text); };
         bool wrote = false;
-        for (int col = 1; col <= t.columns; ++col) {
+        // The row's texts end at its last one: a wide table's rows are read as far as that.
+        const int last = std::min(t.columns, t.grid.lastTextColumn(r));
+        for (int col = 1; col <= last; ++col) {
             const QAnyStringView text = t.grid.textView(r, col);
             if (!text.isEmpty()) {
                 cell(col, text);
