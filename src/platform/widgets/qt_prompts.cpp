@@ -83,11 +83,12 @@ int execFileDialog(QFileDialog& dialog)
             header->resizeSection(c, width);
             columns += width;
         }
-        // Columns the dialog fills in later take their texts' width too.
+        // Columns the dialog fills in later take their texts' width too, the names among them:
+        // Qt would leave out the middle of a long one, where plans differ.
         if (auto* model = dialog.findChild<QFileSystemModel*>())
             QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
                 QAbstractItemView* items = view;
-                for (int c = 1; c < view->header()->count(); ++c)
+                for (int c = 0; c < view->header()->count(); ++c)
                     view->header()->resizeSection(
                         c, std::max(view->header()->sectionSize(c), items->sizeHintForColumn(c)));
             });
