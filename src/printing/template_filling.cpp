@@ -106,15 +106,6 @@ std::optional<QString> TemplateValues::knownValue(const QString& name, const QSt
     return std::nullopt;
 }
 
-QString withFormulaSymbols(QString text)
-{
-    if (!text.contains(u'<'))
-        return text;
-    for (const frame::FormulaSymbol& s : frame::FormulaSymbolTable)
-        text.replace(u'<' + QString::fromUtf16(s.tag) + u'>', QString::fromUcs4(&s.codePoint, 1));
-    return text;
-}
-
 // ---- Text of the parts ----------------------------------------------------------------------
 
 namespace {
