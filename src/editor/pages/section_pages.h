@@ -199,6 +199,7 @@ private:
 
     // DocumentObserver
     void valueChanged(int code) override;
+    void controlsDropped(const QString& report) override { showStatus(report); }
 
     void onTabChanged(int index);
     void TS1_BeforeClick();
