@@ -555,18 +555,24 @@ void Form1::ПоследнийФайл()
             open->addAction(entries.at(i));
 }
 
-int Form1::СохранитьСпросить()
+int Form1::СохранитьСпросить(bool neverSaved)
 {
-    if (!doc().modified())
+    const bool changed = doc().modified();
+    if (!changed && !(neverSaved && project::projectFileState().OpenedProjectPath.isEmpty()))
         return 7;
+    // The question says which it is: a changed project, or one that has no file yet.
     const QString name = frame::DisplayFileName(file::TextFile().trimmed());
-    const QString what = name.isEmpty() ? QStringLiteral("Проект изменен.")
-                                        : QStringLiteral("Проект \"") + name + QStringLiteral("\" изменен.");
-    const platform::Answer a = platform::prompts().question(
-        what
-            + QStringLiteral(" Сохранить изменения? \"Да\" - сохранить проект, \"Нет\" - не сохранять изменения, "
-                             "\"Отмена\" - вернуться к работе с проектом."),
-        platform::MessageButtons::YesNoCancel, platform::Answer::Yes);
+    const QString project = name.isEmpty() ? QStringLiteral("Проект") : QStringLiteral("Проект \"") + name + u'"';
+    const QString what =
+        changed ? project
+                      + QStringLiteral(" изменен. Сохранить изменения? \"Да\" - сохранить проект, \"Нет\" - не "
+                                       "сохранять изменения, ")
+                : project
+                      + QStringLiteral(" не сохранен в файл. Сохранить проект? \"Да\" - сохранить проект, \"Нет\" - "
+                                       "не сохранять проект, ");
+    const platform::Answer a =
+        platform::prompts().question(what + QStringLiteral("\"Отмена\" - вернуться к работе с проектом."),
+                                     platform::MessageButtons::YesNoCancel, platform::Answer::Yes);
     if (a == platform::Answer::No)
         return 7;
     if (a != platform::Answer::Yes)
