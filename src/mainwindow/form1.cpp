@@ -410,6 +410,10 @@ void Form1::showNewProject()
     QTabBar* tabs = pages_->TS1();
     if (tabs->count() > 0)
         tabs->setCurrentIndex(0);
+    // The control that had the focus went with the old pages: the tabs take it, so the hint
+    // panel shows the overview of the project now open, not one of the project before.
+    if (!focusWidget())
+        tabs->setFocus();
     pages_->TS1_Click();
     ЗаголовокОкна();
 }

@@ -2,10 +2,12 @@
 // of it is what the window shows, and what the pages and the cell editing call arrives there.
 #include "program_fixture.h"
 
+#include "definitions/field_hints.h"
 #include "document/raster_record.h"
 #include "editor/fields/cell_editing.h"
 #include "editor/pages/page_services.h"
 #include "frame/program_window.h"
+#include "mainwindow/project_link.h"
 #include "project/project_file.h"
 
 #include <QGroupBox>
@@ -70,6 +72,41 @@ TEST_F(ProgramWindowRoad, TheCellEditingsHintReachesThePanel)
     EXPECT_EQ(w.pages().Text11()->toPlainText(), QStringLiteral("Подсказка не найдена."));
     cells.showHint(-3);
     EXPECT_NE(w.pages().Text11()->toPlainText(), QStringLiteral("Подсказка не найдена."));
+    EXPECT_EQ(w.pages().Frm2()->title(),
+              doc().definitions().SectionTitles.value(doc().definitions().НомерРаздела(w.selectedSectionKey())));
+}
+
+// The hint panel shows the overview of the version now in force: after a version switch, and
+// after a project of another version is opened, with the focus wherever the rebuilt pages left it.
+TEST_F(ProgramWindowRoad, TheHintPanelFollowsTheVersionOfTheProject)
+{
+    mainwindow::Form1& w = start();
+    if (!w.buttonPressed(QStringLiteral("keyPod")))
+        w.button(QStringLiteral("keyPod"))->click();
+    ASSERT_EQ(doc().definitions().SchemaVersionCode, 6);
+    const QString saved = test::freshFolder(QStringLiteral("plans")) + QStringLiteral("/Шестая.kvx");
+    test::prompts().answerSaveFile(saved);
+    ASSERT_TRUE(mainwindow::file::saveAs());
+    focusField("ИДпомещения");
+    const auto overview = [this, &w] {
+        const QString s = definitions::sectionOverviewHint(doc().definitions(), w.selectedSectionKey());
+        return definitions::hintPanelText(s).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    };
+    const QPlainTextEdit* text = w.pages().Text11();
+    w.Подсказка(-3);
+    const QString version06 = text->toPlainText();
+    ASSERT_EQ(version06, overview());
+
+    test::prompts().answer(platform::Answer::Yes).answer(platform::Answer::Ok).answer(platform::Answer::Ok);
+    w.Версия1_Click(2);
+    ASSERT_EQ(doc().definitions().SchemaVersionCode, 2);
+    EXPECT_EQ(text->toPlainText(), overview());
+    EXPECT_NE(text->toPlainText(), version06);
+
+    test::prompts().answer(platform::Answer::No);
+    ASSERT_TRUE(w.openProjectFile(saved));
+    ASSERT_EQ(doc().definitions().SchemaVersionCode, 6);
+    EXPECT_EQ(text->toPlainText(), overview());
     EXPECT_EQ(w.pages().Frm2()->title(),
               doc().definitions().SectionTitles.value(doc().definitions().НомерРаздела(w.selectedSectionKey())));
 }
