@@ -118,3 +118,52 @@ TEST_F(CalculateProgram, F9OnTheCustomersTextCollectsEveryCustomer)
         test::screenshot(w, "nested_customers_calculated");
     });
 }
+
+TEST_F(CalculateProgram, F9OnTheDeclarantWithoutADefaultLeavesItsButtonToFillIt)
+{
+    platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"),
+                                    QStringLiteral("МПЗаявлениеВерсия"));
+    for (const QString& key : {frame::DefaultDeclarantXmlKey, frame::DefaultDeclarantKey})
+        platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"), key);
+    start();
+    showSection("Титульный");
+    QAbstractButton* fill = fillButton("XMLЗаявлениеXML");
+    ASSERT_NE(fill, nullptr);
+    QString opened;
+    test::inOpenedRecord(fill, [&](frmMDMulti& w) {
+        QApplication::setActiveWindow(&w);
+        w.resize(1000, 900);
+        QApplication::processEvents();
+        const CalculateWindow win{w};
+        ASSERT_EQ(w.record().pickedKind(), "Requests_GZK_Realty");
+        const auto button = [&] {
+            return qobject_cast<QAbstractButton*>(
+                w.record().document().widget(win.code("Requests_GZK_Realty/Declarant"), 3));
+        };
+        ASSERT_NE(button(), nullptr);
+        ASSERT_TRUE(button()->isVisible());
+
+        test::prompts().answer(Answer::Ok);
+        win.f9(win.value("Requests_GZK_Realty/ReqЗаявительСвед"));
+        ASSERT_EQ(test::prompts().texts().size(), 1);
+        EXPECT_TRUE(
+            test::prompts().texts()[0].startsWith(QStringLiteral("Расчет не выполнен: в настройках программы")));
+        EXPECT_EQ(w.statusText(), calculation::NotCalculatedStatus);
+        ASSERT_NE(button(), nullptr);
+        EXPECT_TRUE(button()->isVisible()) << "the message names the button: it stays";
+        EXPECT_EQ(button()->text(), QStringLiteral("Заполнить"));
+        test::screenshot(w, "nested_request_declarant_not_calculated");
+
+        // The button opens the declarant's record.
+        test::whenShown(
+            [&](frmMDMulti& declarant) {
+                opened = declarant.record().pickedKind();
+                declarant.record().setNoSaveM(false);
+                test::pressEscape(declarant);
+            },
+            &w);
+        button()->click();
+        QApplication::processEvents();
+    });
+    EXPECT_EQ(opened, QStringLiteral("Declarant"));
+}
