@@ -690,6 +690,11 @@ bool Form1::eventFilter(QObject* watched, QEvent* e)
         const auto* w = static_cast<QWidget*>(watched);
         if (w->window() == this) {
             const auto* k = static_cast<QKeyEvent*>(e);
+            // Tab on a field goes to the next field of the page, scrolled into view.
+            const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+            if (tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && pages_
+                && pages_->TabToField(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier)))
+                return true;
             if (Form_KeyDown(k->key(), k->modifiers()))
                 return true;
         }
