@@ -3,12 +3,14 @@
 #include "plan_document_test.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
+#include "project/new_project.h"
 #include "project/project_fields.h"
 #include "support/test_env.h"
 #include "support/texts.h"
 #include "xmldoc/element_order.h"
 #include "xmldoc/export_fixture.h"
 #include "xmlexport/document_export.h"
+#include "xmlexport/document_import.h"
 #include "xmlexport/export_context.h"
 #include "xmlexport/xml_export.h"
 
@@ -231,6 +233,45 @@ TEST_F(DocumentExport, Versions03And02AreValidWhereTheirSchemasAllow)
         for (const QString& line : findings())
             EXPECT_TRUE(line.contains(QStringLiteral("не соответствует XML-схеме"))) << line.toStdString();
     }
+}
+
+// Version 03: a source document's attached PDF goes by the name the package holds it under,
+// with the kind its schema type requires, as the other attached files do; opened back, the
+// record names the file where it lies beside the document.
+TEST_F(DocumentExport, Version03SourceDocumentsPdfGoesByItsPackageName)
+{
+    KVX_REQUIRE_REFERENCE();
+    fill.open(3);
+    fill.version03Title();
+    fill.version03Flat(1);
+    fill.setRows(QStringLiteral("ИДДокументы"), {QStringLiteral("ИДокНаим"), QStringLiteral("ИДДРеквДокументаXML")},
+                 {{QStringLiteral("Проектная документация"),
+                   QStringLiteral("<Document><CodeDocument>558101010000</CodeDocument><Name>Проектная документация"
+                                  "</Name><Number>12-П</Number><Date>01.05.2019</Date><AppliedFilePDF "
+                                  "Name=\"/home/user/files/pd.pdf\"/></Document>")}});
+    const xmlexport::ExportOutcome o = run();
+    ASSERT_TRUE(o.written) << o.failure.toStdString();
+    const QList<XmlNode> pdf = o.document.select(QStringLiteral("//InputData/Documents/Document/AppliedFilePDF"));
+    ASSERT_EQ(pdf.size(), 1) << o.document.toString().toStdString();
+    EXPECT_EQ(pdf[0].attribute(QStringLiteral("Name")), QStringLiteral("Images\\pd.pdf"));
+    EXPECT_EQ(pdf[0].attribute(QStringLiteral("Kind")), QStringLiteral("01"));
+    for (const platform::XmlError& e : o.validity)
+        EXPECT_FALSE(e.path.contains(QStringLiteral("/InputData")))
+            << e.path.toStdString() << ": " << e.message.toStdString();
+
+    const QString folder = test::freshFolder(QStringLiteral("opened"));
+    definitions::DefinitionStore defs = definitions::definitions();
+    document::Document back(defs);
+    project::BuildNewProject(back, 3);
+    xmlexport::ReadPlanDocument(back, o.document, 3, folder + QStringLiteral("/План.xml"));
+    const int row = defs.НомерЗакладки(QStringLiteral("ИДДокументы"));
+    const document::FlexGrid* grid = back.Элемент(document::elementCode(1, row)).grid();
+    ASSERT_NE(grid, nullptr);
+    const int column = defs.НомерГрафы(QStringLiteral("ИДДокументы"), QStringLiteral("ИДДРеквДокументаXML"));
+    const QString local = platform::Files::join(folder, QStringLiteral("Images/pd.pdf"));
+    EXPECT_TRUE(grid->textMatrix(1, column).contains(QStringLiteral("<AppliedFilePDF Name=\"") + local + u'"'))
+        << grid->textMatrix(1, column).toStdString();
+    EXPECT_FALSE(grid->textMatrix(1, column).contains(QStringLiteral("Kind"))) << "the kind the writer gives";
 }
 
 // What the user has left out or mistyped is named in the protocol, and the document is
