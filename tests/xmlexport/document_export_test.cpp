@@ -9,6 +9,7 @@
 #include "support/texts.h"
 #include "xmldoc/element_order.h"
 #include "xmldoc/export_fixture.h"
+#include "xmlexport/commented_choices.h"
 #include "xmlexport/document_export.h"
 #include "xmlexport/document_import.h"
 #include "xmlexport/export_context.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -198,6 +200,18 @@ TEST_F(DocumentExport, Versions03And02AreValidWhereTheirSchemasAllow)
           "//NewFlat/Address/Region[.='65']", "//NewFlat/Assignation[AssignationCode='206002000000']",
           "//Clients/Client/Organization[INN='6501000001']", "//GeneralCadastralWorks[@DateCadastral='2015-02-20']",
           "//InputData/Documents/Document[Date='2019-05-01']", "//Appendix/AppliedFiles[NumberAppendix='1']"}},
+        // A person with SNILS and no address or document, and a governance body.
+        {3,
+         [](test::ProjectFiller& f) {
+             f.version03Title();
+             f.set(QStringLiteral("ТЛЗаказчикXML"), test::records::Customers);
+             f.version03Flat(1);
+         },
+         {"/TP|" + missing, "/TP/Flat/Package|" + missing, "/TP/Flat/GeneralCadastralWorks/Clients/Client|" + missing,
+          "/TP/Flat/GeneralCadastralWorks/Clients/Client|" + missing,
+          "/TP/Flat/GeneralCadastralWorks/Clients/Client/Person|" + missing,
+          "/TP/Flat/Package/NewFlats/NewFlat/PositionInObject|" + missing},
+         {"//Clients/Client/Person[SNILS]", "//Clients/Client/Governance"}},
         {2,
          [](test::ProjectFiller& f) { f.version02NewFlat(); },
          {"/STD_TP/Flat|This element is not expected"},
@@ -214,14 +228,38 @@ TEST_F(DocumentExport, Versions03And02AreValidWhereTheirSchemasAllow)
         const xmlexport::ExportOutcome o = run();
         ASSERT_TRUE(o.written) << o.failure.toStdString();
         EXPECT_TRUE(o.validated);
+        // The errors of the published schema's commented choices are listed apart, not
+        // counted: the document has no error, and its packing asks nothing about errors.
         for (const platform::XmlError& e : o.validity)
+            ADD_FAILURE() << "counted: " << e.path.toStdString() << ": " << e.message.toStdString();
+        EXPECT_EQ(o.validityErrors, 0);
+        EXPECT_EQ(o.errors, 0) << joined(findings()).toStdString();
+        ASSERT_TRUE(xmlexport::writtenDocument(o.path).has_value());
+        EXPECT_EQ(xmlexport::writtenDocument(o.path)->errors, 0);
+        for (const platform::XmlError& e : o.schemaChoices)
             EXPECT_TRUE(std::any_of(c.schemaChoices.cbegin(), c.schemaChoices.cend(),
                                     [&](const QString& expected) {
                                         const QStringList parts = expected.split(u'|');
-                                        return e.path == parts[0] && e.message.contains(parts[1]);
+                                        return QString(e.path).remove(QRegularExpression(QStringLiteral("\\[\\d+\\]")))
+                                                   == parts[0]
+                                               && e.message.contains(parts[1]);
                                     }))
                 << e.path.toStdString() << ": " << e.message.toStdString();
-        EXPECT_EQ(o.validityErrors, c.schemaChoices.size()) << joined(findings()).toStdString();
+        EXPECT_EQ(o.schemaChoices.size(), c.schemaChoices.size());
+        xmlexport::SchemaCheck check;
+        check.validated = true;
+        check.schemaChoices = o.schemaChoices;
+        const QString summary = xmlexport::checkSummary(check, o.schemaPath, QString());
+        EXPECT_TRUE(summary.startsWith(QStringLiteral("Ошибок: 0, предупреждений: 0."))) << summary.toStdString();
+        EXPECT_TRUE(summary.contains(QStringLiteral("документ соответствует схеме."))) << summary.toStdString();
+        EXPECT_TRUE(
+            summary.contains(QStringLiteral("(выбор, закомментированный в ней) - %1,").arg(o.schemaChoices.size())))
+            << summary.toStdString();
+        // Listed apart in the protocol, each with its element.
+        const QString protocol = joined(findings());
+        for (const platform::XmlError& e : o.schemaChoices)
+            EXPECT_TRUE(protocol.contains(QStringLiteral("    элемент ") + e.path + QStringLiteral(": ") + e.message))
+                << protocol.toStdString();
         if (c.heldToTable) {
             EXPECT_EQ(tableFaults(xmldoc::XmlElementOrder::builtIn(QStringLiteral("STD_TP")), o.document),
                       QStringList());
@@ -229,9 +267,67 @@ TEST_F(DocumentExport, Versions03And02AreValidWhereTheirSchemasAllow)
         for (const QString& xpath : c.present)
             EXPECT_FALSE(o.document.select(xpath).isEmpty()) << xpath.toStdString() << "\n"
                                                              << o.document.toString().toStdString();
-        // No finding but the validity errors.
+        // No finding at all.
         for (const QString& line : findings())
-            EXPECT_TRUE(line.contains(QStringLiteral("не соответствует XML-схеме"))) << line.toStdString();
+            EXPECT_FALSE(line.contains(QStringLiteral("не соответствует XML-схеме"))) << line.toStdString();
+    }
+}
+
+// Only the errors no document can avoid are set apart: an element that holds two alternatives
+// of a commented choice, or none, or half of one, still counts as the document's error.
+TEST_F(DocumentExport, ErrorsOfAChoiceTheDocumentBreaksStillCount)
+{
+    KVX_REQUIRE_REFERENCE();
+    fill.open(3);
+    fill.version03Title();
+    fill.set(QStringLiteral("ТЛЗаказчикXML"), test::records::Customers);
+    fill.version03Flat(1);
+    const xmlexport::ExportOutcome o = run();
+    ASSERT_TRUE(o.written) << o.failure.toStdString();
+    ASSERT_TRUE(o.validity.isEmpty());
+    const QString text = o.document.toString();
+    ASSERT_TRUE(text.contains(QStringLiteral("</SNILS>"))) << text.toStdString();
+    ASSERT_TRUE(text.contains(QStringLiteral("</NewFlats>"))) << text.toStdString();
+    ASSERT_TRUE(text.contains(QStringLiteral("</Clients>"))) << text.toStdString();
+
+    const platform::XmlSchema schema = platform::XmlSchema::load(o.schemaPath);
+    ASSERT_FALSE(schema.isNull());
+    struct Case {
+        const char* name;
+        QString from, to;
+        QString path; // of the error that counts
+    };
+    const QString person = QStringLiteral("/TP/Flat/GeneralCadastralWorks/Clients/Client[1]/Person");
+    const QList<Case> cases = {
+        {"a person with SNILS and a document but no address", QStringLiteral("</SNILS>"),
+         QStringLiteral("</SNILS><Document><CodeDocument>008001001000</CodeDocument><Number>1</Number>"
+                        "<Date>2019-01-01</Date></Document>"),
+         person + QStringLiteral("/Document")},
+        {"a client with no kind", QStringLiteral("</Clients>"), QStringLiteral("<Client/></Clients>"),
+         QStringLiteral("/TP/Flat/GeneralCadastralWorks/Clients/Client[3]")},
+        {"a package of two alternatives", QStringLiteral("</NewFlats>"),
+         QStringLiteral("</NewFlats><ExistFlat CadastralNumber=\"65:01:0000000:1\"/>"),
+         QStringLiteral("/TP/Flat/Package")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<platform::XmlError> parseErrors;
+        const XmlDocument spoilt = XmlDocument::parse(QString(text).replace(c.from, c.to), &parseErrors);
+        ASSERT_FALSE(spoilt.isNull()) << parseErrors.value(0).message.toStdString();
+        const QList<platform::XmlError> errors = schema.validate(spoilt);
+        bool found = false;
+        for (const platform::XmlError& e : errors) {
+            if (e.path != c.path)
+                continue;
+            found = true;
+            EXPECT_FALSE(xmlexport::isCommentedChoiceError(spoilt, QStringLiteral("TP_v03.xsd"), e))
+                << e.message.toStdString();
+        }
+        EXPECT_TRUE(found) << c.path.toStdString();
+        // The schema's own errors stay apart.
+        for (const platform::XmlError& e : errors)
+            if (e.path == QStringLiteral("/TP"))
+                EXPECT_TRUE(xmlexport::isCommentedChoiceError(spoilt, QStringLiteral("TP_v03.xsd"), e));
     }
 }
 
