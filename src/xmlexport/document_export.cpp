@@ -230,6 +230,12 @@ private:
         if (act_ && calculated_fields::actEngineerFields().contains(defs_.FieldId.value(row)))
             text += QStringLiteral(". Поле заполняется по сведениям о кадастровом инженере раздела \"Титульный\" "
                                    "командой \"Рассчитать\" (F9)");
+        // A person's own name is worked out of the full name: the user is sent there.
+        const QString id = defs_.FieldId.value(row);
+        if (!act_ && (id == u"ЗакФамилияР" || id == u"ЗакИмяР" || id == u"ЗакОтчествоР"))
+            text += QStringLiteral(". Поле заполняется командой \"Рассчитать\" (F9) по полю ")
+                    + quoted(defs_.Caption.value(defs_.НомерЗакладки(QStringLiteral("ЗакНаим"))))
+                    + QStringLiteral(": фамилия, имя и отчество через пробел");
         recordFinding(text, false, frame::ProtocolRequiredField);
     }
     void missingValue(int row, const QList<PlacedElement>& anchors, const QString& relative);

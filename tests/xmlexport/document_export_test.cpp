@@ -1,3 +1,5 @@
+#include "calculated-fields/calculated_fields.h"
+#include "definitions/definition_store.h"
 #include "frame/names.h"
 #include "frame/protocol.h"
 #include "plan_document_test.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -334,6 +337,165 @@ TEST_F(DocumentExport, ErrorsOfAChoiceTheDocumentBreaksStillCount)
 // Version 03: a source document's attached PDF goes by the name the package holds it under,
 // with the kind its schema type requires, as the other attached files do; opened back, the
 // record names the file where it lies beside the document.
+// The published STD_TP.xsd's root asks for every kind of object at once, so a whole version-02
+// document never validates below it: the customer's `Client` is checked against its own type
+// in the published schema, copied at run time into a small schema that includes that file.
+static platform::XmlSchema version02ClientSchema()
+{
+    const QString published = test::referenceDir() + QStringLiteral("/schemas/STD_TP/STD_TP.xsd");
+    const XmlDocument xsd = XmlDocument::parseBytes(platform::Files().readBytes(published).value_or(QByteArray()));
+    const platform::XmlNamespaces xs = {{QStringLiteral("xs"), QStringLiteral("http://www.w3.org/2001/XMLSchema")}};
+    const QList<XmlNode> client =
+        xsd.select(QStringLiteral("/xs:schema/xs:element[@name='STD_TP']//xs:element[@name='Flat']"
+                                  "//xs:element[@name='Client']"),
+                   xs);
+    if (client.size() != 1)
+        return {};
+    // A global element takes no occurrence bounds.
+    QString type = client[0].toString();
+    const QString optional = QStringLiteral(" minOccurs=\"0\"");
+    type.remove(type.indexOf(optional), optional.size());
+    const QString wrapper = test::freshFolder(QStringLiteral("client-schema")) + QStringLiteral("/Client.xsd");
+    const QString text = QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                                        "elementFormDefault=\"qualified\"><xs:include schemaLocation=\"")
+                         + QUrl::fromLocalFile(published).toString() + QStringLiteral("\"/>") + type
+                         + QStringLiteral("</xs:schema>");
+    if (!platform::Files().writeBytesAtomically(wrapper, text.toUtf8()))
+        return {};
+    return platform::XmlSchema::load(wrapper);
+}
+
+// Each kind of customer: version 02 writes it under its own branch of `Client` (a person's
+// surname, first name and patronymic out of the full name, an organisation with its
+// representative, a foreign one with its country), the check asks a representative only of
+// an organisation, and the document opens back with the kind and the names; versions 03 and
+// 06 write the same four kinds valid against their schemas.
+TEST_F(DocumentExport, EveryKindOfCustomerGoesUnderItsOwnBranch)
+{
+    KVX_REQUIRE_REFERENCE();
+    const platform::XmlSchema clientSchema = version02ClientSchema();
+    ASSERT_FALSE(clientSchema.isNull());
+    struct Kind {
+        QString kind, name;
+        QString xpath;  // of the document's Client
+        QString record; // the versions 03 and 06: the record "ТЛЗаказчикXML"
+        QString xpath06;
+    };
+    const QString organisation = QStringLiteral("<Name>%1</Name><INN>6501000001</INN><OGRN>1026500000001</OGRN>");
+    const QList<Kind> kinds = {
+        {QStringLiteral("Физическое лицо"), QStringLiteral("Иванов Иван Иванович"),
+         QStringLiteral("/STD_TP/Flat/Client[count(*)=1]/Person/FIO[Surname='Иванов'][First='Иван']"
+                        "[Patronymic='Иванович']"),
+         QStringLiteral("<Clients><Person><FamilyName>Иванов</FamilyName><FirstName>Иван</FirstName>"
+                        "<Patronymic>Иванович</Patronymic><GroupSnils><XMLTextNode>Да</XMLTextNode>"
+                        "<SNILS>12345678901</SNILS></GroupSnils><XMLText>Иванов Иван Иванович</XMLText></Person>"
+                        "</Clients>"),
+         QStringLiteral("//Clients/Client/Person[FamilyName='Иванов'][SNILS='12345678901']")},
+        {QStringLiteral("Юридическое лицо"), QStringLiteral("ООО Жилстрой"),
+         QStringLiteral("/STD_TP/Flat/Client[count(*)=1]/Organization[Name='ООО Жилстрой']/Agent[Surname='Петров']"),
+         QStringLiteral("<Clients><Organization><XMLText>2</XMLText>")
+             + organisation.arg(QStringLiteral("ООО Жилстрой")) + QStringLiteral("</Organization></Clients>"),
+         QStringLiteral("//Clients/Client/Organization[Name='ООО Жилстрой']")},
+        {QStringLiteral("Орган государственной власти, орган местного самоуправления"),
+         QStringLiteral("Администрация города"),
+         QStringLiteral("/STD_TP/Flat/Client[count(*)=1]/Governance[Name='Администрация города']/Agent[First='Петр']"),
+         QStringLiteral("<Clients><Organization><XMLText>3</XMLText>")
+             + organisation.arg(QStringLiteral("Администрация города")) + QStringLiteral("</Organization></Clients>"),
+         QStringLiteral("//Clients/Client/Governance[Name='Администрация города']")},
+        {QStringLiteral("Иностранное юридическое лицо"), QStringLiteral("Jilstroy Ltd"),
+         QStringLiteral("/STD_TP/Flat/Client[count(*)=1]/Foreign_Organization[Name='Jilstroy Ltd'][Country='Франция']"
+                        "/Agent[Surname='Петров']"),
+         QStringLiteral("<Clients><Organization><XMLText>4</XMLText>")
+             + organisation.arg(QStringLiteral("Jilstroy Ltd"))
+             + QStringLiteral("<Country>Франция</Country><RegNumber>RCS 123</RegNumber><RegDate>2010-03-01</RegDate>"
+                              "<Email>office@jilstroy.fr</Email><Location><XMLTextAddr>Франция, Париж, ул. Главная, "
+                              "д. 1</XMLTextAddr></Location></Organization></Clients>"),
+         QStringLiteral("//Clients/Client/ForeignOrganization[Name='Jilstroy Ltd'][Country='Франция']")},
+    };
+    const QString representative = QStringLiteral("Фамилия представителя");
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.kind.toStdString());
+        const bool person = k.kind == u"Физическое лицо";
+        fill.open(2);
+        fill.version02NewFlat();
+        fill.set(QStringLiteral("ЗакТип"), k.kind);
+        fill.set(QStringLiteral("ЗакНаим"), k.name);
+        fill.set(QStringLiteral("ЗакСтрана"), QStringLiteral("Франция"));
+
+        // Calculate: the person's own name, for a person only.
+        calculated_fields::ComputeAllCalculatedFields(doc());
+        EXPECT_EQ(project::ProjectFields(doc()).raw(QStringLiteral("ЗакФамилияР")),
+                  person ? QStringLiteral("Иванов") : QString());
+        EXPECT_EQ(project::ProjectFields(doc()).raw(QStringLiteral("ЗакИмяР")),
+                  person ? QStringLiteral("Иван") : QString());
+        EXPECT_EQ(project::ProjectFields(doc()).raw(QStringLiteral("ЗакОтчествоР")),
+                  person ? QStringLiteral("Иванович") : QString());
+
+        const xmlexport::ExportOutcome o = run();
+        ASSERT_TRUE(o.written) << o.failure.toStdString();
+        EXPECT_EQ(o.errors, 0) << joined(findings()).toStdString();
+        EXPECT_EQ(o.document.select(k.xpath).size(), 1) << o.document.toString().toStdString();
+        const QList<XmlNode> client = o.document.select(QStringLiteral("/STD_TP/Flat/Client"));
+        ASSERT_EQ(client.size(), 1);
+        const XmlDocument alone = XmlDocument::parse(client[0].toString());
+        const QList<platform::XmlError> invalid = clientSchema.validate(alone);
+        for (const platform::XmlError& e : invalid)
+            ADD_FAILURE() << e.path.toStdString() << ": " << e.message.toStdString() << "\n"
+                          << client[0].toString().toStdString();
+
+        // Opened back: the kind and the names.
+        const QString folder = test::freshFolder(QStringLiteral("opened02"));
+        definitions::DefinitionStore defs = definitions::definitions();
+        document::Document back(defs);
+        project::BuildNewProject(back, 2);
+        xmlexport::ReadPlanDocument(back, o.document, 2, folder + QStringLiteral("/План.xml"));
+        project::ProjectFields b(back);
+        EXPECT_EQ(b.raw(QStringLiteral("ЗакТип")), k.kind);
+        EXPECT_EQ(b.raw(QStringLiteral("ЗакНаим")), k.name);
+        EXPECT_EQ(b.raw(QStringLiteral("ЗакФамилия")), person ? QString() : QStringLiteral("Петров"));
+        EXPECT_EQ(b.raw(QStringLiteral("ЗакСтрана")),
+                  k.kind == u"Иностранное юридическое лицо" ? QStringLiteral("Франция") : QString());
+
+        // Without a representative: asked of an organisation, not of a person.
+        fill.set(QStringLiteral("ЗакФамилия"), QString());
+        const xmlexport::ExportOutcome without = run();
+        EXPECT_EQ(joined(findings()).contains(representative), !person) << joined(findings()).toStdString();
+        EXPECT_EQ(without.errors, person ? 0 : 1) << joined(findings()).toStdString();
+        if (person) {
+            // A person of one word lacks the first name: the user is sent to the full name.
+            fill.set(QStringLiteral("ЗакНаим"), QStringLiteral("Иванов"));
+            run();
+            EXPECT_TRUE(joined(findings())
+                            .contains(QStringLiteral(
+                                "\"Имя заказчика - физического лица\" в разделе \"Титульный\". Поле заполняется "
+                                "командой \"Рассчитать\" (F9) по полю \"! * Полное наименование заказчика")))
+                << joined(findings()).toStdString();
+        }
+
+        // Versions 03 and 06: the record's kind, valid against their schemas.
+        for (const int version : {3, 6}) {
+            SCOPED_TRACE(version);
+            fill.open(version);
+            if (version == 3) {
+                fill.version03Title();
+                fill.set(QStringLiteral("ТЛЗаказчикXML"), k.record);
+                fill.version03Flat(1);
+            } else {
+                fill.version06Title();
+                fill.set(QStringLiteral("ТЛЗаказчикXML"), k.record);
+                fill.version06Flat(1);
+            }
+            const xmlexport::ExportOutcome later = run();
+            ASSERT_TRUE(later.written) << later.failure.toStdString();
+            EXPECT_TRUE(later.validated);
+            for (const platform::XmlError& e : later.validity)
+                ADD_FAILURE() << e.path.toStdString() << ": " << e.message.toStdString();
+            EXPECT_EQ(later.errors, 0) << joined(findings()).toStdString();
+            EXPECT_EQ(later.document.select(k.xpath06).size(), 1) << later.document.toString().toStdString();
+        }
+    }
+}
+
 TEST_F(DocumentExport, Version03SourceDocumentsPdfGoesByItsPackageName)
 {
     KVX_REQUIRE_REFERENCE();
