@@ -513,9 +513,11 @@ TEST_F(DocumentExport, Version03SourceDocumentsPdfGoesByItsPackageName)
     ASSERT_EQ(pdf.size(), 1) << o.document.toString().toStdString();
     EXPECT_EQ(pdf[0].attribute(QStringLiteral("Name")), QStringLiteral("Images\\pd.pdf"));
     EXPECT_EQ(pdf[0].attribute(QStringLiteral("Kind")), QStringLiteral("01"));
+    // Valid but for the published schema's commented choices, which are not counted.
     for (const platform::XmlError& e : o.validity)
-        EXPECT_FALSE(e.path.contains(QStringLiteral("/InputData")))
-            << e.path.toStdString() << ": " << e.message.toStdString();
+        ADD_FAILURE() << e.path.toStdString() << ": " << e.message.toStdString();
+    EXPECT_FALSE(o.schemaChoices.isEmpty());
+    EXPECT_EQ(o.errors, 0) << joined(findings()).toStdString();
 
     const QString folder = test::freshFolder(QStringLiteral("opened"));
     definitions::DefinitionStore defs = definitions::definitions();
