@@ -124,6 +124,13 @@ protected:
     {
         platform::SettingsStore::save(frame::ApplicationTitle, frame::MailSection, key, value);
     }
+    // The settings of the test server and a mailbox it accepts, the password sealed.
+    static void useServer(const test::SmtpTestServer& server, const QString& login, const QString& password)
+    {
+        mailSetting(frame::MailServerKey, server.address());
+        mailSetting(frame::MailLoginKey, login);
+        mailSetting(frame::MailPasswordKey, EncryptText(password));
+    }
     static QString storedMail(const QString& key)
     {
         return platform::SettingsStore::get(frame::ApplicationTitle, frame::MailSection, key, S("<нет>"));
@@ -135,9 +142,7 @@ TEST_F(SupportSending, StoresOneMessageWithItsAttachmentsInOrder)
 {
     test::SmtpTestServer server(QStringLiteral("ok"), ca, QStringLiteral("login@example.test"), S("пароль 1"));
     ASSERT_TRUE(server.running());
-    mailSetting(frame::MailServerKey, server.address());
-    mailSetting(frame::MailLoginKey, QStringLiteral("login@example.test"));
-    mailSetting(frame::MailPasswordKey, EncryptText(S("пароль 1")));
+    useServer(server, QStringLiteral("login@example.test"), S("пароль 1"));
     mailSetting(frame::MailSenderKey, QStringLiteral("robot@example.test"));
     const QString folder = test::freshFolder(QStringLiteral("files"));
     const QString first = Files::join(folder, S("Архив проекта.zip"));
@@ -173,9 +178,7 @@ TEST_F(SupportSending, TheDateHeaderIsTheMomentOfSending)
 {
     test::SmtpTestServer server(QStringLiteral("ok"), ca, QStringLiteral("login@example.test"), QStringLiteral("pw"));
     ASSERT_TRUE(server.running());
-    mailSetting(frame::MailServerKey, server.address());
-    mailSetting(frame::MailLoginKey, QStringLiteral("login@example.test"));
-    mailSetting(frame::MailPasswordKey, EncryptText(QStringLiteral("pw")));
+    useServer(server, QStringLiteral("login@example.test"), QStringLiteral("pw"));
     const QByteArray zone = qgetenv("TZ");
     const bool hadZone = qEnvironmentVariableIsSet("TZ");
     struct Zone {

@@ -10,19 +10,13 @@
 #include <QAbstractButton>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 
 using namespace kvx;
 using nested_editor::frmMDMulti;
 using platform::Answer;
 
 namespace {
-
-struct CalculateProgram : test::ProgramTest {
-    QAbstractButton* fillButton(const char* id) const
-    {
-        return qobject_cast<QAbstractButton*>(doc().widget(code(id), 3));
-    }
-};
 
 struct CalculateWindow {
     frmMDMulti& w;
@@ -54,6 +48,28 @@ struct CalculateWindow {
     }
 };
 
+struct CalculateProgram : test::ProgramTest {
+    QAbstractButton* fillButton(const char* id) const
+    {
+        return qobject_cast<QAbstractButton*>(doc().widget(code(id), 3));
+    }
+    // The title page's statement field opens the request, in a window of one size.
+    void inRequest(const std::function<void(frmMDMulti&, const CalculateWindow&)>& body)
+    {
+        showSection("Титульный");
+        QAbstractButton* fill = fillButton("XMLЗаявлениеXML");
+        ASSERT_NE(fill, nullptr);
+        test::inOpenedRecord(fill, [&](frmMDMulti& w) {
+            QApplication::setActiveWindow(&w);
+            w.resize(1000, 900);
+            QApplication::processEvents();
+            const CalculateWindow win{w};
+            ASSERT_EQ(w.record().pickedKind(), "Requests_GZK_Realty");
+            body(w, win);
+        });
+    }
+};
+
 } // namespace
 
 TEST_F(CalculateProgram, F9InTheRequestWritesTheNumberThenAsks)
@@ -65,15 +81,7 @@ TEST_F(CalculateProgram, F9InTheRequestWritesTheNumberThenAsks)
     ASSERT_EQ(doc().definitions().SchemaVersionCode, 6);
     ASSERT_TRUE(doc().Элемент(code("ХКадНомер")).setText(QStringLiteral("77:01:0001001:1234")));
     ASSERT_TRUE(doc().Элемент(code("ТЛКадНомер")).text().isEmpty());
-    showSection("Титульный");
-    QAbstractButton* fill = fillButton("XMLЗаявлениеXML");
-    ASSERT_NE(fill, nullptr);
-    test::inOpenedRecord(fill, [&](frmMDMulti& w) {
-        QApplication::setActiveWindow(&w);
-        w.resize(1000, 900);
-        QApplication::processEvents();
-        const CalculateWindow win{w};
-        ASSERT_EQ(w.record().pickedKind(), "Requests_GZK_Realty");
+    inRequest([&](frmMDMulti& w, const CalculateWindow& win) {
         win.f9(win.value("Requests_GZK_Realty/ReqCadNum"));
         EXPECT_EQ(win.text("Requests_GZK_Realty/ReqCadNum"), "77:01:0001001:1234");
         EXPECT_TRUE(test::prompts().texts().isEmpty());
@@ -126,16 +134,8 @@ TEST_F(CalculateProgram, F9OnTheDeclarantWithoutADefaultLeavesItsButtonToFillIt)
     for (const QString& key : {frame::DefaultDeclarantXmlKey, frame::DefaultDeclarantKey})
         platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"), key);
     start();
-    showSection("Титульный");
-    QAbstractButton* fill = fillButton("XMLЗаявлениеXML");
-    ASSERT_NE(fill, nullptr);
     QString opened;
-    test::inOpenedRecord(fill, [&](frmMDMulti& w) {
-        QApplication::setActiveWindow(&w);
-        w.resize(1000, 900);
-        QApplication::processEvents();
-        const CalculateWindow win{w};
-        ASSERT_EQ(w.record().pickedKind(), "Requests_GZK_Realty");
+    inRequest([&](frmMDMulti& w, const CalculateWindow& win) {
         const auto button = [&] {
             return qobject_cast<QAbstractButton*>(
                 w.record().document().widget(win.code("Requests_GZK_Realty/Declarant"), 3));
