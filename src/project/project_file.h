@@ -77,7 +77,8 @@ SectionCopyPrintFlags& SectionCopyPrintFlag();
 // is registered by its owner at start-up; an empty one does nothing.
 struct ProjectFileHooks {
     // The window.
-    std::function<int()> askToSave;                         // СохранитьСпросить: 2 means Cancel
+    std::function<int(bool)> askToSave; // СохранитьСпросить: 2 means Cancel; with true
+                                        // a project never saved is asked about too
     std::function<void(int code)> versionApplied;           // ИзменитьВерсиюXML, the window's part:
                                                             // menu ticks, phrases, button image
     std::function<void()> releasing;                        // the project is about to be replaced: let

@@ -287,7 +287,7 @@ QString ProjectDialogStartFolder()
 void ShowOpenDialog()
 {
     ProjectFileHooks& hooks = projectFileHooks();
-    if (hooks.askToSave && hooks.askToSave() == 2)
+    if (hooks.askToSave && hooks.askToSave(false) == 2)
         return;
     showProjectStatus(QStringLiteral("Выберите файл для открытия..."));
     ProjectFileState& state = projectFileState();

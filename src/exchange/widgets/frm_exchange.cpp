@@ -634,8 +634,8 @@ void frmExchange::OpenPlanFile()
         return;
     }
     // Opening replaces the project: its changes are saved first, or kept by Cancel.
-    const std::function<int()>& ask = project::projectFileHooks().askToSave;
-    if (ask && ask() == 2)
+    const std::function<int(bool)>& ask = project::projectFileHooks().askToSave;
+    if (ask && ask(false) == 2)
         return;
     document::Document& doc = document::document();
     doc.setLoading(true);

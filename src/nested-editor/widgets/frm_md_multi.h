@@ -235,6 +235,7 @@ private:
     bool minimised() const override;
     void releaseFieldControls() override;
     void hideCellEditors() override;
+    void hideFloatingEditors() override;
     void makeListEditor(int columnRecord) override;
     void tabsChanged() override;
     void controlsRebuilt() override;

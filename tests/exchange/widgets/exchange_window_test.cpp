@@ -8,6 +8,7 @@
 #include "exchange/widgets/frm_exchange.h"
 #include "exchange/widgets/frm_portal.h"
 #include "frame/widgets/elided_field.h"
+#include "frame/file_paths.h"
 #include "mainwindow/project_link.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
@@ -363,13 +364,39 @@ TEST_F(ExchangeWindow, OpenPlanFileAsksToSaveTheModifiedProject)
 
 TEST_F(ExchangeWindow, PanelSendAsksThenSendsOrRefuses)
 {
-    writeRegister(saveProject());
+    // A new project, unchanged: asked because it has no file, and told so.
     press("keyPortal");
-
-    // Cancel at the save question: nothing else is asked.
+    ASSERT_FALSE(doc().modified());
+    const QString name = frame::DisplayFileName(project::projectFileState().TextFile);
+    ASSERT_FALSE(name.isEmpty());
     test::prompts().answer(Answer::Cancel);
     panel()->btnSend->click();
-    EXPECT_EQ(test::prompts().texts().size(), 1);
+    EXPECT_EQ(test::prompts().texts(),
+              QStringList(QStringLiteral("Проект \"") + name
+                          + QStringLiteral("\" не сохранен в файл. Сохранить проект? \"Да\" - сохранить проект, "
+                                           "\"Нет\" - не сохранять проект, \"Отмена\" - вернуться к работе с "
+                                           "проектом.")));
+    EXPECT_EQ(frmExchange::loaded(), nullptr);
+
+    // Saved and unchanged: no question, the archive is offered at once.
+    writeRegister(saveProject());
+    test::prompts().clear();
+    test::prompts().answer(Answer::No);
+    panel()->btnSend->click();
+    EXPECT_EQ(test::prompts().texts(),
+              QStringList(QStringLiteral("Отправить ZIP-архив \"Первый.zip\", сохраненный в папке \"/архив\"?")));
+    EXPECT_FALSE(doc().modified()) << "sending does not mark the project changed";
+    if (frmExchange* w = frmExchange::loaded())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Changed: asked as changed. Cancel at the save question: nothing else is asked.
+    doc().Элемент(row("КИФФам")).setText(QStringLiteral("Сидоров"));
+    test::prompts().clear();
+    test::prompts().answer(Answer::Cancel);
+    panel()->btnSend->click();
+    ASSERT_EQ(test::prompts().texts().size(), 1);
+    EXPECT_EQ(test::prompts().texts()[0], QStringLiteral("Проект \"Квартира 15") + SaveQuestion);
     EXPECT_EQ(frmExchange::loaded(), nullptr);
 
     // The chosen package is offered; Yes presses the window's send, which needs the portal.
@@ -391,9 +418,9 @@ TEST_F(ExchangeWindow, PanelSendAsksThenSendsOrRefuses)
     test::prompts().clear();
     test::prompts().answerSaveFile(test::freshFolder(QStringLiteral("other")) + QStringLiteral("/Другой.kvx"));
     ASSERT_TRUE(mainwindow::file::saveAs());
-    test::prompts().answer(Answer::No).answer(Answer::Ok);
+    test::prompts().answer(Answer::Ok);
     panel()->btnSend->click();
-    EXPECT_EQ(test::prompts().texts().size(), 2);
+    EXPECT_EQ(test::prompts().texts().size(), 1);
     EXPECT_EQ(test::prompts().shown().back().text, Refusal);
     EXPECT_EQ(test::prompts().shown().back().icon, MessageIcon::Error);
     // Back in the main window, the panel shows the project now open.
