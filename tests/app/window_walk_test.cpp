@@ -1053,6 +1053,59 @@ TEST_F(TipsNames, TheTipsNameOnlyWhatTheProgramShows)
         expectProgramNames(names, tip.Text, quoted, literal);
 }
 
+// The user guide as F1 opens it: written into the program folder with its pictures.
+QString installedGuide(const QString& programFolder, QString* text)
+{
+    const QByteArray was = qgetenv("KVX_PROGRAM_DIR");
+    qputenv("KVX_PROGRAM_DIR", programFolder.toUtf8());
+    const QString path = frame::BuiltInUserGuidePath();
+    qputenv("KVX_PROGRAM_DIR", was);
+    QFile f(path);
+    if (!path.isEmpty() && f.open(QIODevice::ReadOnly))
+        *text = QString::fromUtf8(f.readAll());
+    return path;
+}
+
+// What the guide puts in «» (a window, a tab, a field, a button, a menu item, a folder) is a
+// name the program shows.
+using GuideNames = NamesAfterTheWalk;
+
+TEST_F(GuideNames, TheGuideNamesOnlyWhatTheProgramShows)
+{
+    const QSet<QString> names = programNames(doc().definitions());
+    QString html;
+    ASSERT_FALSE(installedGuide(test::freshFolder(QStringLiteral("guide")), &html).isEmpty());
+    QTextDocument shown;
+    shown.setHtml(html);
+    EXPECT_GT(expectProgramNames(names, shown.toPlainText(), QRegularExpression(QStringLiteral("«([^»]+)»"))), 100);
+}
+
+// Every picture and part the guide links to is there: the pictures beside the guide in the
+// program folder, where F1 opens it, the parts in the guide itself.
+TEST(UserGuide, EveryPictureAndPartItLinksIsThere)
+{
+    const QString folder = test::freshFolder(QStringLiteral("guide"));
+    QString html;
+    const QString path = installedGuide(folder, &html);
+    ASSERT_FALSE(path.isEmpty());
+    const QDir beside = QFileInfo(path).dir();
+    const QRegularExpression link(QStringLiteral("(src|href)=\"([^\"]+)\""));
+    QSet<QString> pictures;
+    for (const QRegularExpressionMatch& m : link.globalMatch(html)) {
+        const QString target = m.captured(2);
+        if (target.startsWith(u'#')) {
+            EXPECT_TRUE(html.contains(QStringLiteral("id=\"") + target.mid(1) + u'"')) << target.toStdString();
+        } else if (!target.contains(u':')) {
+            pictures.insert(target);
+            EXPECT_TRUE(QFileInfo(beside.filePath(target)).isFile()) << target.toStdString();
+        }
+    }
+    EXPECT_GT(pictures.size(), 10);
+    // Every picture the program brings is one the guide shows.
+    for (const QString& file : QDir(beside.filePath(frame::UserGuidePicturesFolder)).entryList(QDir::Files))
+        EXPECT_TRUE(pictures.contains(frame::UserGuidePicturesFolder + u'/' + file)) << file.toStdString();
+}
+
 // The walk itself, on windows made to cut: a line edit too narrow for its path, a message box
 // squeezed below its line's width. Each is reported with its widget and text; the same path in an
 // eliding field is not.
