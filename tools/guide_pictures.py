@@ -145,16 +145,19 @@ def main():
     for tool in ("xvfb-run", "convert", "import"):
         if not shutil.which(tool):
             sys.exit(f"{tool} is needed (packages xvfb, imagemagick)")
-    out = Path(args.out)
+    out = Path(args.out).resolve()
     out.mkdir(parents=True, exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="guide-pictures-") as temporary:
         work = Path(temporary)
         if args.shots:
-            shots = Path(args.shots)
+            shots = Path(args.shots).resolve()
         else:
-            shots = Path(args.keep) if args.keep else work / "shots"
+            shots = Path(args.keep).resolve() if args.keep else work / "shots"
             shots.mkdir(parents=True, exist_ok=True)
-            walk_windows(Path(args.build), shots, work)
+            walk_windows(Path(args.build).resolve(), shots, work)
+        missing = [s for s in [*PICTURES.values(), TOOLBAR_SHOT] if not (shots / f"{SCREEN}-{s}.txt").exists()]
+        if missing:
+            sys.exit(f"the walk left no picture of {', '.join(missing)} in {shots}")
         for name, shot in PICTURES.items():
             cut(shots, shot, out / f"{name}.png", work)
         toolbar(shots, out / "toolbar.png", work)
