@@ -9,6 +9,7 @@
 #include "platform/prompts.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QUrl>
 
@@ -159,17 +160,32 @@ QString UserManualFileName(int schemaVersionCode, QString* sought)
     return plain;
 }
 
+namespace {
+
+// The file as the program brings it: written again when it holds another edition.
+bool writeEdition(const QString& path, const QByteArray& bytes)
+{
+    return SharedFileSystem().readBytes(path) == bytes
+           || (SharedFileSystem().createFolder(Files::parentFolder(path))
+               && SharedFileSystem().writeBytesAtomically(path, bytes, {}));
+}
+
+} // namespace
+
 QString BuiltInUserGuidePath()
 {
     const QString path = platform::ProgramFolder::filePath(BuiltInUserGuideName);
     QFile built(QStringLiteral(":/guide/user-guide.html"));
-    if (!built.open(QIODevice::ReadOnly))
+    if (!built.open(QIODevice::ReadOnly) || !writeEdition(path, built.readAll()))
         return {};
-    const QByteArray bytes = built.readAll();
-    // Written again when the program brings another edition.
-    if (SharedFileSystem().readBytes(path) != bytes
-        && (!platform::ProgramFolder::ensureExists() || !SharedFileSystem().writeBytesAtomically(path, bytes, {})))
-        return {};
+    // Its pictures lie beside it, in the folder its links name; a guide without one still reads.
+    QDirIterator pictures(QStringLiteral(":/guide/") + UserGuidePicturesFolder, QDir::Files);
+    while (pictures.hasNext()) {
+        QFile picture(pictures.next());
+        if (picture.open(QIODevice::ReadOnly))
+            writeEdition(platform::ProgramFolder::filePath(UserGuidePicturesFolder + u'/' + pictures.fileName()),
+                         picture.readAll());
+    }
     return path;
 }
 

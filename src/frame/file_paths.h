@@ -66,8 +66,10 @@ void AddToRecentDocs(const QString& path);
 QString UserManualFileName(int schemaVersionCode, QString* sought = nullptr);
 
 // The program's own guide, "Руководство пользователя.html" in the program folder, written
-// there from the program when it is missing or of another edition; empty when it cannot be.
+// there from the program when it is missing or of another edition, with its pictures in the
+// folder "user-guide" beside it; empty when the guide cannot be.
 inline const QString BuiltInUserGuideName = QStringLiteral("Руководство пользователя.html");
+inline const QString UserGuidePicturesFolder = QStringLiteral("user-guide");
 QString BuiltInUserGuidePath();
 
 // Opens the manual of the version (a ".doc" in the program folder, else the program's own

@@ -16,6 +16,7 @@
 #include "exchange/exchange_register.h"
 #include "exchange/widgets/frm_exchange.h"
 #include "frame/dialog_state.h"
+#include "frame/file_paths.h"
 #include "frame/names.h"
 #include "frame/widgets/choice_dialog.h"
 #include "frame/widgets/elided_field.h"
@@ -29,6 +30,7 @@
 #include "platform/settings_store.h"
 #include "platform/widgets/qt_prompts.h"
 #include "support/cp1251.h"
+#include "support/land_parcel_builder.h"
 #include "support/office_files.h"
 #include "support/opened_documents.h"
 #include "support/register_builder.h"
@@ -48,6 +50,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -214,7 +217,8 @@ private:
                                + style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, &w));
         } else if (auto* tool = qobject_cast<QToolButton*>(&w)) {
             see(tool->toolTip());
-            if (tool->toolButtonStyle() != Qt::ToolButtonIconOnly && !tool->text().isEmpty()
+            // A tool button without an icon shows its text whatever its style.
+            if ((tool->toolButtonStyle() != Qt::ToolButtonIconOnly || tool->icon().isNull()) && !tool->text().isEmpty()
                 && !qobject_cast<QTabBar*>(tool->parentWidget()))
                 button(*tool, tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !tool->icon().isNull()
                                   ? tool->iconSize().width() + 4
@@ -371,9 +375,12 @@ protected:
         walk.walk(w);
         for (const QString& c : walk.cuts())
             ADD_FAILURE() << c.toStdString();
-        shot(name);
+        shot(name, w);
     }
-    void shot(const QString& name)
+    // The picture of the screen, and beside it where the window and its picture buttons lie on
+    // it, so a picture of the window alone can be cut from it and its buttons labelled
+    // (tools/guide_pictures.py).
+    void shot(const QString& name, const QWidget& w)
     {
         const QString folder = qEnvironmentVariable("KVX_SCREENSHOT");
         if (folder.isEmpty())
@@ -381,10 +388,22 @@ protected:
         QString file = name.left(90);
         file.replace(QRegularExpression(QStringLiteral("[^\\w\\-]+"), QRegularExpression::UseUnicodePropertiesOption),
                      QStringLiteral("_"));
+        const QString path = folder + u'/' + screenName() + u'-' + file;
         QTest::qWait(150);
         QProcess::execute(QStringLiteral("import"),
-                          {QStringLiteral("-window"), QStringLiteral("root"),
-                           folder + u'/' + screenName() + u'-' + file + QStringLiteral(".png")});
+                          {QStringLiteral("-window"), QStringLiteral("root"), path + QStringLiteral(".png")});
+        const auto place = [](const QRect& r) {
+            return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        const QWidget& top = *w.window();
+        QStringList lines{QStringLiteral("window ") + place(top.frameGeometry())};
+        for (const QToolButton* b : top.findChildren<QToolButton*>())
+            if (b->isVisible() && !b->toolTip().isEmpty())
+                lines << QStringLiteral("button ") + place(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())) + u' '
+                             + b->toolTip();
+        QFile places(path + QStringLiteral(".txt"));
+        if (places.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            places.write((lines.join(u'\n') + u'\n').toUtf8());
     }
 
     // The message boxes and input boxes of the prompts shown from `from` on, each built as the
@@ -557,6 +576,29 @@ protected:
         ProgramTest::TearDown();
     }
 
+    // The schema analyser: the choice of the plan's schema of version 06, then its window with the
+    // details of the node `pick` names.
+    void walkSchemaAnalyser(const QString& road, const std::function<qsizetype(const xmltools::SchemaAnalyser&)>& pick,
+                            const std::function<QString(const xmltools::SchemaAnalyser&, qsizetype)>& shot)
+    {
+        platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), xmlexport::SchemaFolderKey,
+                                      test::referenceDir() + QStringLiteral("/schemas"));
+        walkRoad(road, [&] { menu("Open", "keyXCD"); },
+                 {[](QWidget& w) {
+                      auto& choice = static_cast<frame::frmInput&>(w);
+                      choice.Est->setCurrentIndex(choice.Est->findText(QStringLiteral("Техплан версии 06")));
+                      choice.bPrint->click();
+                  },
+                  [&](QWidget& w) {
+                      auto& analyser = static_cast<xmltools::widgets::FrmSH&>(w);
+                      const qsizetype node = pick(analyser.analyser());
+                      ASSERT_GE(node, 0);
+                      analyser.selectNode(node);
+                      analyser.TreeView1_Click();
+                      measure(w, shot(analyser.analyser(), node));
+                  }});
+    }
+
     void press(const char* key) { window->Toolbar1_ButtonClick(QString::fromLatin1(key)); }
     void menu(const char* button, const char* key)
     {
@@ -679,24 +721,30 @@ TEST_F(WindowWalk, TheWindowsTheMainWindowOpens)
     }
 }
 
-// The schema analyser: the choice of the schema, then its window with a node's details.
 TEST_F(WindowWalk, TheSchemaAnalyser)
 {
     KVX_REQUIRE_REFERENCE();
-    platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), xmlexport::SchemaFolderKey,
-                                  test::referenceDir() + QStringLiteral("/schemas"));
-    walkRoad(QStringLiteral("Открыть XSD-схему"), [&] { menu("Open", "keyXCD"); },
-             {[](QWidget& w) {
-                  auto& choice = static_cast<frame::frmInput&>(w);
-                  choice.Est->setCurrentIndex(choice.Est->findText(QStringLiteral("Техплан версии 06")));
-                  choice.bPrint->click();
-              },
-              [this](QWidget& w) {
-                  auto& analyser = static_cast<xmltools::widgets::FrmSH&>(w);
-                  analyser.selectNode(1);
-                  analyser.TreeView1_Click();
-                  measure(w, QStringLiteral("Открыть XSD-схему, узел ") + analyser.analyser().SchemaNodePath(1));
-              }});
+    walkSchemaAnalyser(
+        QStringLiteral("Открыть XSD-схему"), [](const xmltools::SchemaAnalyser&) { return qsizetype(1); },
+        [](const xmltools::SchemaAnalyser& a, qsizetype node) {
+            return QStringLiteral("Открыть XSD-схему, узел ") + a.SchemaNodePath(node);
+        });
+}
+
+// The analyser as the guide shows it: the plan's tree opened, a node of the title's reason
+// picked and its field's hint shown.
+TEST_F(WindowWalk, TheSchemaAnalyserOpened)
+{
+    KVX_REQUIRE_REFERENCE();
+    walkSchemaAnalyser(
+        QStringLiteral("Открыть XSD-схему, дерево"),
+        [](const xmltools::SchemaAnalyser& a) {
+            for (qsizetype i = 0; i < a.tree.size(); ++i)
+                if (a.SchemaNodePath(i).endsWith(QLatin1String("/GeneralCadastralWorks/Reason")))
+                    return i;
+            return qsizetype(-1);
+        },
+        [](const xmltools::SchemaAnalyser&, qsizetype) { return QStringLiteral("Открыть XSD-схему, узел Reason"); });
 }
 
 // The dialogs of the coordinate import after the file's choice, each file kind its own road:
@@ -741,6 +789,78 @@ TEST_F(WindowWalk, TheImportDialogs)
                       test::clickDialogButton(w, "OK");
                   }});
     }
+}
+
+// The windows of the commands the guide shows besides: the choice of an export, the copy from
+// another tab of a section, a raster put under the plan, the land import from a territory plan.
+TEST_F(WindowWalk, TheCopyRasterAndLandImportWindows)
+{
+    walkRoad(QStringLiteral("Экспортировать"), [&] { menu("Save", "keyExp"); });
+
+    test::prompts().clear();
+    showSection("Части");
+    test::prompts().answer(platform::Answer::Yes);
+    press("RAdd");
+    QApplication::processEvents();
+    walkRoad(QStringLiteral("Копировать из другой вкладки"), [&] {
+        focusField("Хобознач");
+        press("keyCopyFrom");
+    });
+
+    const QString folder = test::freshFolder(QStringLiteral("guide"));
+    const QString raster = platform::Files::join(folder, QStringLiteral("поэтажный план.jpg"));
+    QImage plan(800, 600, QImage::Format_RGB32);
+    plan.fill(Qt::white);
+    {
+        QPainter p(&plan);
+        p.setPen(QPen(Qt::black, 4));
+        p.drawRect(100, 100, 600, 400);
+        p.drawLine(400, 100, 400, 500);
+    }
+    ASSERT_TRUE(plan.save(raster));
+    test::prompts().clear();
+    showSection("План");
+    test::prompts().answerOpenFiles({raster});
+    walkRoad(QStringLiteral("Вставить растр из файла"), [&] { menu("Open", "InsPic"); });
+
+    // A room's contour drawn with its lines.
+    test::prompts().clear();
+    planPoints({{{"н1", "100.00", "200.00", "окружн. зал."}},
+                {{"н2", "106.00", "200.00", "окружн. зал."}},
+                {{"н3", "106.00", "204.50", "окружн. зал."}},
+                {{"н4", "100.00", "204.50", "окружн. зал."}},
+                {{"н1", "100.00", "200.00", "окружн. зал."}}});
+    for (int r = 1; r <= 5; ++r)
+        grid("ЧУТочки").setTextMatrix(r, 7, QStringLiteral("сплошная"));
+    walkRoad(QStringLiteral("Просмотр графики, контур"), [&] { press("keyView"); });
+
+    // The document editor on a plan's document as the export writes it, one element a line.
+    test::prompts().clear();
+    const QString document = platform::Files::join(folder, QStringLiteral("План 1.xml"));
+    ASSERT_TRUE(platform::Files().writeBytesAtomically(
+        document, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<TP Version=\"06\">\n"
+                  "<Flat>\n<Package>\n<NewFlats>\n<NewFlat Definition=\"н1\">\n"
+                  "<ObjectType>002001003000</ObjectType>\n<CadastralBlock>66:41:0101001</CadastralBlock>\n"
+                  "<Area>\n<Area>42.5</Area>\n<Inaccuracy>0.1</Inaccuracy>\n</Area>\n"
+                  "</NewFlat>\n</NewFlats>\n</Package>\n"
+                  "<GeneralCadastralWorks DateCadastral=\"2024-02-01\">\n"
+                  "<Reason>Образование помещения в результате раздела</Reason>\n"
+                  "</GeneralCadastralWorks>\n</Flat>\n</TP>\n"));
+    test::prompts().answer(platform::Answer::Yes).answerOpenFiles({document});
+    walkRoad(QStringLiteral("Редактор XML, документ"), [&] { menu("Open", "OpenEdit"); });
+
+    test::prompts().clear();
+    test::LandParcel parcel;
+    parcel.number = QStringLiteral("77:01:0004012:15");
+    parcel.ownSpatial = QStringLiteral("EntitySpatial");
+    const QString extract = platform::Files::join(folder, QStringLiteral("КПТ 77-01-0004012.xml"));
+    ASSERT_TRUE(platform::Files().writeBytesAtomically(extract, test::landParcels(test::NewTerritoryPlan, {parcel})));
+    doc().ОчиститьТаблицу(&grid("ЧУТочки"));
+    focusTable("ЧУТочки");
+    test::prompts().answerOpenFiles({extract});
+    walkRoad(QStringLiteral("Импорт сведений из XML-файла"), [&] { menu("Open", "ImpXML"); },
+             {clickButton("OK"), clickButton("OK"), clickButton("OK")});
 }
 
 // The print dialogs: a plan of several sheets asks which to print, the print of the whole
@@ -819,12 +939,22 @@ TEST_F(TipsWalk, EveryTipShowsWhole)
     };
     walkRoad(QStringLiteral("Знаете ли Вы, что..."), startWithTips, {[&](QWidget& w) {
                  auto& tips = static_cast<mainwindow::frmDoYouKnow&>(w);
+                 // A tip's picture is named by its place in the program's list, not in the
+                 // shuffled order the window shows.
+                 const QList<mainwindow::TipRecord> listed = mainwindow::parseTips(mainwindow::builtInTipsXml());
+                 const auto place = [&] {
+                     const QString& shown = tips.tips().at(tips.shownIndex()).Text;
+                     for (qsizetype n = 0; n < listed.size(); ++n)
+                         if (listed.at(n).Text == shown)
+                             return n + 1;
+                     return qsizetype(0);
+                 };
                  for (int i = 0; i <= tips.TipsUpperBound(); ++i) {
                      QTextEdit* text = tips.txt();
                      const QString shown = text->toPlainText();
                      // A tip is read at a glance: no scrolling.
                      EXPECT_EQ(text->verticalScrollBar()->maximum(), 0) << shown.toStdString();
-                     measure(w, QStringLiteral("Знаете ли Вы, что..., совет %1").arg(i + 1));
+                     measure(w, QStringLiteral("Знаете ли Вы, что..., совет %1").arg(place()));
                      tips.btnNext_Click();
                  }
                  tips.chkShowOnStart()->setChecked(true);
@@ -833,14 +963,13 @@ TEST_F(TipsWalk, EveryTipShowsWhole)
              }});
 }
 
-// The names a tip puts in quotes (a button, a menu item, a tab, a field, a window, a folder) are
-// ones the program shows: in the windows walked before, or in the definitions of any version.
-class TipsNames : public WindowWalk {};
-
-TEST_F(TipsNames, TheTipsNameOnlyWhatTheProgramShows)
+// The names the program shows, in the windows walked before (in the same run) or in the
+// definitions of any version: captions, labels, buttons, tabs, menu items, tool tips of picture
+// buttons, the toolbar's, the fields' and the nested records' captions, the working folders;
+// each also without the shortcut or the dots a button's tip or an item carries, or a label's
+// colon.
+QSet<QString> programNames(const definitions::DefinitionStore& definitions)
 {
-    if (shownTexts().isEmpty())
-        GTEST_SKIP() << "runs after the walk of the windows, in the same run";
     QSet<QString> names = shownTexts();
     const auto add = [&names](QString text) {
         text = text.trimmed();
@@ -861,7 +990,7 @@ TEST_F(TipsNames, TheTipsNameOnlyWhatTheProgramShows)
         for (const QString& c : definitions::sectionSetFor(version).SectionTabCaptions)
             add(c);
     for (int generation = 1; generation <= 3; ++generation)
-        for (const QString& c : doc().definitions().fieldGeneration(generation).Caption)
+        for (const QString& c : definitions.fieldGeneration(generation).Caption)
             add(c);
     const auto& fields = nested_editor::builtInRecordTables().fields;
     for (int r = 0; r < fields.records; ++r)
@@ -869,7 +998,6 @@ TEST_F(TipsNames, TheTipsNameOnlyWhatTheProgramShows)
     for (const QString& folder : {frame::PlansFolderName, frame::DocumentsFolderName, frame::TemplatesFolderName,
                                   frame::ExamplesFolderName, frame::ReceivedDocumentsFolderName})
         add(folder);
-    // What a name means without the shortcut or the dots a button's tip or an item carries.
     QSet<QString> plain;
     for (QString n : names) {
         plain.insert(n);
@@ -878,16 +1006,104 @@ TEST_F(TipsNames, TheTipsNameOnlyWhatTheProgramShows)
         while (n.endsWith(u'.') || n.endsWith(u' '))
             n.chop(1);
         plain.insert(n);
+        // A label named without the colon it ends with.
+        if (n.endsWith(u':'))
+            plain.insert(n.chopped(1).trimmed());
     }
+    return plain;
+}
+
+// Each name `quoted` finds in `text` (its first group) is one of `names` or `literal`; the
+// count of them.
+int expectProgramNames(const QSet<QString>& names, const QString& text, const QRegularExpression& quoted,
+                       const QSet<QString>& literal = {})
+{
+    int count = 0;
+    for (const QRegularExpressionMatch& m : quoted.globalMatch(text)) {
+        ++count;
+        const QString name = m.captured(1);
+        EXPECT_TRUE(literal.contains(name) || names.contains(name))
+            << m.captured(0).toStdString() << " in: " << text.mid(m.capturedStart() - 80, 200).toStdString();
+    }
+    return count;
+}
+
+// The names of a text the program brings, checked against what the walk of the windows saw.
+class NamesAfterTheWalk : public WindowWalk {
+protected:
+    void SetUp() override
+    {
+        WindowWalk::SetUp();
+        if (!IsSkipped() && shownTexts().isEmpty())
+            GTEST_SKIP() << "runs after the walk of the windows, in the same run";
+    }
+};
+
+// The names a tip puts in quotes (a button, a menu item, a tab, a field, a window, a folder) are
+// ones the program shows.
+using TipsNames = NamesAfterTheWalk;
+
+TEST_F(TipsNames, TheTipsNameOnlyWhatTheProgramShows)
+{
+    const QSet<QString> names = programNames(doc().definitions());
     // Quoted texts that are no names: a file's ending, the mark of a phrase, the superscript.
     const QSet<QString> literal = {QStringLiteral("_bak"), QStringLiteral("_"), QStringLiteral("2")};
     const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
     for (const mainwindow::TipRecord& tip : mainwindow::parseTips(mainwindow::builtInTipsXml()))
-        for (const QRegularExpressionMatch& m : quoted.globalMatch(tip.Text)) {
-            const QString name = m.captured(1);
-            EXPECT_TRUE(literal.contains(name) || plain.contains(name))
-                << "\"" << name.toStdString() << "\" in: " << tip.Text.toStdString();
+        expectProgramNames(names, tip.Text, quoted, literal);
+}
+
+// The user guide as F1 opens it: written into the program folder with its pictures.
+QString installedGuide(const QString& programFolder, QString* text)
+{
+    const QByteArray was = qgetenv("KVX_PROGRAM_DIR");
+    qputenv("KVX_PROGRAM_DIR", programFolder.toUtf8());
+    const QString path = frame::BuiltInUserGuidePath();
+    qputenv("KVX_PROGRAM_DIR", was);
+    QFile f(path);
+    if (!path.isEmpty() && f.open(QIODevice::ReadOnly))
+        *text = QString::fromUtf8(f.readAll());
+    return path;
+}
+
+// What the guide puts in «» (a window, a tab, a field, a button, a menu item, a folder) is a
+// name the program shows.
+using GuideNames = NamesAfterTheWalk;
+
+TEST_F(GuideNames, TheGuideNamesOnlyWhatTheProgramShows)
+{
+    const QSet<QString> names = programNames(doc().definitions());
+    QString html;
+    ASSERT_FALSE(installedGuide(test::freshFolder(QStringLiteral("guide")), &html).isEmpty());
+    QTextDocument shown;
+    shown.setHtml(html);
+    EXPECT_GT(expectProgramNames(names, shown.toPlainText(), QRegularExpression(QStringLiteral("«([^»]+)»"))), 100);
+}
+
+// Every picture and part the guide links to is there: the pictures beside the guide in the
+// program folder, where F1 opens it, the parts in the guide itself.
+TEST(UserGuide, EveryPictureAndPartItLinksIsThere)
+{
+    const QString folder = test::freshFolder(QStringLiteral("guide"));
+    QString html;
+    const QString path = installedGuide(folder, &html);
+    ASSERT_FALSE(path.isEmpty());
+    const QDir beside = QFileInfo(path).dir();
+    const QRegularExpression link(QStringLiteral("(src|href)=\"([^\"]+)\""));
+    QSet<QString> pictures;
+    for (const QRegularExpressionMatch& m : link.globalMatch(html)) {
+        const QString target = m.captured(2);
+        if (target.startsWith(u'#')) {
+            EXPECT_TRUE(html.contains(QStringLiteral("id=\"") + target.mid(1) + u'"')) << target.toStdString();
+        } else if (!target.contains(u':')) {
+            pictures.insert(target);
+            EXPECT_TRUE(QFileInfo(beside.filePath(target)).isFile()) << target.toStdString();
         }
+    }
+    EXPECT_GT(pictures.size(), 10);
+    // Every picture the program brings is one the guide shows.
+    for (const QString& file : QDir(beside.filePath(frame::UserGuidePicturesFolder)).entryList(QDir::Files))
+        EXPECT_TRUE(pictures.contains(frame::UserGuidePicturesFolder + u'/' + file)) << file.toStdString();
 }
 
 // The walk itself, on windows made to cut: a line edit too narrow for its path, a message box

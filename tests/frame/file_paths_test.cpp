@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -288,6 +289,10 @@ TEST_F(UserManual, WithoutADocTheProgramsGuideOpens)
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("Основная работа шаг за шагом")));
     EXPECT_FALSE(text.contains(QStringLiteral("Пуск")));
+    // Its pictures beside it, where its links look for them.
+    EXPECT_TRUE(text.contains(QStringLiteral("src=\"user-guide/main-window.png\"")));
+    EXPECT_TRUE(QFileInfo::exists(
+        kvx::platform::ProgramFolder::filePath(UserGuidePicturesFolder + QStringLiteral("/main-window.png"))));
 }
 
 // A program folder that cannot take the guide: the message says where the manual is looked
