@@ -136,7 +136,7 @@ void ConvertToPdf()
 {
     platform::FileRequest r;
     r.title = QStringLiteral("Преобразовать в формат pdf");
-    r.startFolder = documentsFolder();
+    r.startFolder = documentsFolder(document::document());
     r.filters = {QStringLiteral("Документы (*.odt *.doc *.xls)"), QStringLiteral("Все файлы (*.*)")};
     r.multiple = true;
     ConvertDocumentsToPdf(platform::prompts().openFiles(r));

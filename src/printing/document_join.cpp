@@ -227,8 +227,8 @@ QString unreadableText(const QString& path)
 void join(bool isOO)
 {
     document::Document& doc = document::document();
-    const JoinRequest request{documentsFolder(), frame::DisplayFileName(project::projectFileState().TextFile.trimmed()),
-                              isOO};
+    const JoinRequest request{documentsFolder(doc),
+                              frame::DisplayFileName(project::projectFileState().TextFile.trimmed()), isOO};
     JoinModel model = JoinModel::load(doc, request, JoinSelection());
     if (const QString refusal = model.refusal(); !refusal.isEmpty()) {
         warnJoin(refusal);

@@ -8,6 +8,7 @@
 #include "frame/names.h"
 #include "frame/program_window.h"
 #include "frame/protocol.h"
+#include "frame/text_normalisation.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/office_documents.h"
@@ -24,6 +25,7 @@
 #include "printing/standard_templates.h"
 #include "printing/template_filling.h"
 #include "printing/template_reading.h"
+#include "project/project_fields.h"
 #include "project/project_file.h"
 
 #include <QDir>
@@ -468,8 +470,11 @@ int conversionTimeLimit(qsizetype documents)
     return ConversionTimeMs + int(std::min<qsizetype>(documents, 10000)) * ConversionTimePerDocumentMs;
 }
 
-QString documentsFolder()
+QString documentsFolder(document::Document& doc)
 {
+    const QString chosen = frame::trimSpaces(project::ProjectFields(doc).raw(QStringLiteral("МППутьДокументы")));
+    if (!chosen.isEmpty())
+        return Files::fromStoredPath(chosen);
     return Files::join(platform::ProgramFolder::path(), frame::DocumentsFolderName);
 }
 
@@ -639,7 +644,7 @@ void printMarked(PrintApplication application, bool currentOnly)
     }
     const QString projectName = frame::DisplayFileName(project::projectFileState().TextFile.trimmed());
     const PrintOutcome outcome =
-        printCopies(doc, application, markedCopies(doc, flags), projectName, documentsFolder());
+        printCopies(doc, application, markedCopies(doc, flags), projectName, documentsFolder(doc));
     if (!outcome.findings.isEmpty()) {
         // What the print left out is said before the documents are shown.
         const QString text = outcome.findings.join(QStringLiteral(".\n")) + u'.';

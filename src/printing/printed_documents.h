@@ -27,8 +27,10 @@ class SectionCopyPrintFlags;
 
 namespace kvx::printing {
 
-// "Документы КВХ" and "Шаблоны КВХ" in the program folder.
-QString documentsFolder();
+// The folder printed documents go to: the project's "Папка для напечатанных документов"
+// ("МППутьДокументы"), else "Документы КВХ" in the program folder.
+QString documentsFolder(document::Document& doc);
+// "Шаблоны КВХ" in the program folder.
 QString templatesFolder();
 
 // The file name of a printed copy, without its folder.

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 using namespace kvx;
@@ -96,6 +97,30 @@ TEST_F(PrintScenario, TheWriterCommandRefusesWhatIsNotPrinted)
     EXPECT_EQ(test::prompts().texts(), QStringList{S("Данный раздел не предназначен для печати.")});
     EXPECT_FALSE(QDir(documents()).exists() && !QDir(documents()).isEmpty());
     EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(PrintScenario, DocumentsGoToTheFolderTheSettingsName)
+{
+    start();
+    withoutPdf();
+    doc().Элемент(row("ТЛКадНомер")).setText(S("77:01:0004012:1234"));
+    // A folder not there yet: the print makes it.
+    const QString chosen = test::freshFolder() + S("/Напечатанные");
+    doc().Элемент(row("МППутьДокументы")).setText(chosen);
+    showSection("Титульный");
+    test::prompts().answer(Answer::Yes);
+    window->Toolbar1_ButtonMenuClick(window->menuItem(S("Print"), S("PrintOneOO")));
+    const QString path = chosen + u'/' + projectName() + S(" Титульный.odt");
+    EXPECT_EQ(opened, QStringList{path});
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(documents() + u'/' + projectName() + S(" Титульный.odt")));
+
+    // Emptied, the program's "Документы КВХ" again.
+    doc().Элемент(row("МППутьДокументы")).setText(QString());
+    test::prompts().clear();
+    test::prompts().answer(Answer::Yes);
+    window->Toolbar1_ButtonMenuClick(window->menuItem(S("Print"), S("PrintOneOO")));
+    EXPECT_EQ(opened.value(1), documents() + u'/' + projectName() + S(" Титульный.odt"));
 }
 
 TEST_F(PrintScenario, AWordTemplateOfTheUsersServesConvertedOnce)
