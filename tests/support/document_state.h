@@ -27,6 +27,16 @@ inline QString shownDateTime(const QDateTime& v)
     return v.toString(Qt::ISODateWithMs);
 }
 
+// A time field's text taken from the clock reads "<now>" too, so two documents made a second
+// apart still compare equal.
+inline QString shownFieldText(const QString& text)
+{
+    const QTime t = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
+    if (t.isValid() && std::abs(t.secsTo(QTime::currentTime())) < 60)
+        return QStringLiteral("<now>");
+    return text;
+}
+
 // The state of the field of `code` as documentState shows it: one line, a grid's more; none
 // for a code that names no value.
 inline void appendFieldState(QStringList& out, document::Document& doc, int code)
@@ -45,7 +55,7 @@ inline void appendFieldState(QStringList& out, document::Document& doc, int code
     if (!g) {
         out.append(at
                    + QStringLiteral(" text[%1] checked %2 at %3 items[%4] item %5 before[%6]")
-                         .arg(h.text())
+                         .arg(shownFieldText(h.text()))
                          .arg(h.checked())
                          .arg(shownDateTime(h.dateTime()))
                          .arg(h.items().join(u'|'))
