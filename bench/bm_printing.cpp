@@ -4,8 +4,8 @@
 // (BM_ConvertPrintedDocuments; skipped without LibreOffice), 30 printed with their PDF beside,
 // the conversion's run included (BM_PrintDocumentWithPdf; skipped likewise), and 30 of them
 // joined into one (BM_JoinDocuments). BM_WritePrintedContent is what BM_PrintDocument is
-// measured against: the content.xml bytes of those 300 documents written one file each and
-// synced once, as a plain tool would write them.
+// measured against: the bytes of those 300 documents, held in memory, written the way the print
+// writes them (each into a temporary file, the batch synced once, then each put in place).
 #include "bench_env.h"
 #include "large_project.h"
 #include "platform/files.h"
@@ -18,8 +18,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <algorithm>
 
 using namespace kvx;
 
@@ -84,42 +83,28 @@ static void BM_WritePrintedContent(benchmark::State& state)
     QTemporaryDir printed(bench::tempRoot() + QStringLiteral("/printed-XXXXXX"));
     const printing::PrintOutcome o = printing::printCopies(*printProject().doc, printing::PrintApplication::Writer,
                                                            copies(300), QStringLiteral("Проект"), printed.path());
-    QList<QByteArray> contents;
-    for (const QString& path : o.written) {
-        const platform::OfficePackageReader reader(platform::Files().readBytes(path).value_or(QByteArray()));
-        contents << reader.entry(QStringLiteral("content.xml"), qint64(64) * 1024 * 1024).value_or(QByteArray());
-    }
-    if (contents.size() != 300 || contents.contains(QByteArray())) {
+    if (o.written.size() != 300) {
         state.SkipWithError("the first print did not give 300 documents");
         return;
     }
+    const platform::Files files;
     QTemporaryDir out(bench::tempRoot() + QStringLiteral("/content-XXXXXX"));
-    QList<QByteArray> names;
-    for (qsizetype i = 0; i < contents.size(); ++i)
-        names << QFile::encodeName(out.filePath(QStringLiteral("%1.xml").arg(i + 1)));
-    const QByteArray folder = QFile::encodeName(out.path());
+    QList<platform::Files::FileBytes> documents;
     qint64 bytes = 0;
-    for (auto _ : state) {
-        bytes = 0;
-        for (qsizetype i = 0; i < contents.size(); ++i) {
-            const int fd = ::open(names[i].constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            const bool written =
-                fd >= 0 && ::write(fd, contents[i].constData(), size_t(contents[i].size())) == contents[i].size();
-            if (fd >= 0)
-                ::close(fd);
-            if (!written) {
-                state.SkipWithError("a file was not written");
-                return;
-            }
-            bytes += contents[i].size();
-        }
-        // One sync of the file system they are on, as the print syncs its batch.
-        const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::syncfs(dir);
-        ::close(dir);
+    for (const QString& path : o.written) {
+        documents.append({out.filePath(platform::Files::fileName(path)), files.readBytes(path).value_or(QByteArray())});
+        bytes += documents.last().bytes.size();
     }
-    state.counters["documents"] = double(contents.size());
-    state.counters["content_kb"] = double(bytes) / 1024 / double(contents.size());
+    for (auto _ : state) {
+        const QStringList failures = files.writeFilesAtomically(documents, platform::FileAccess::OwnerOnly);
+        if (failures.size() != documents.size()
+            || std::any_of(failures.cbegin(), failures.cend(), [](const QString& f) { return !f.isEmpty(); })) {
+            state.SkipWithError("a file was not written");
+            return;
+        }
+    }
+    state.counters["documents"] = double(documents.size());
+    state.counters["document_kb"] = double(bytes) / 1024 / double(documents.size());
 }
 BENCHMARK(BM_WritePrintedContent)->Unit(benchmark::kMillisecond);
 

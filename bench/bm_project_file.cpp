@@ -10,6 +10,7 @@
 #include "large_project.h"
 #include "mainwindow/form1.h"
 #include "peak_memory.h"
+#include "platform/files.h"
 #include "platform/settings_store.h"
 #include "platform/text_codec.h"
 #include "project/project_file.h"
@@ -23,7 +24,6 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -89,19 +89,19 @@ static void BM_SaveProject(benchmark::State& state)
 }
 BENCHMARK(BM_SaveProject)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// What saving costs at the least: the saved bytes, held in memory, written to a file and
-// synced as the save syncs.
+// What saving costs at the least: the saved bytes, held in memory, written the way the save
+// writes them (into a temporary file, synced, put in the last file's place, which stays as the
+// backup), to a file of their own.
 static void BM_WriteProjectBytes(benchmark::State& state)
 {
     PlanProject& p = largeProject(int(state.range(0)));
     project::SaveProject(*p.doc, p.path);
-    QFile saved(p.path);
-    const QByteArray bytes = saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
-    const QString target = p.path + QStringLiteral(".bytes");
+    const platform::Files files;
+    const QByteArray bytes = files.readBytes(p.path).value_or(QByteArray());
+    const QString target = bench::tempRoot() + QStringLiteral("/Байты плана %1.kvx").arg(state.range(0));
+    const QString backup = project::backupPath(target);
     for (auto _ : state) {
-        QFile out(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush()
-            || ::fsync(out.handle()) != 0)
+        if (!files.writeBytesAtomically(target, bytes, backup, nullptr, platform::FileAccess::OwnerOnly))
             state.SkipWithError("not written");
     }
     state.counters["bytes"] = double(bytes.size());

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolBar>
 
 #include <cmath>
 #include <optional>
@@ -272,6 +273,28 @@ TEST_F(ViewerInteraction, LabelKeysAndTypingNeedTheirElement)
         EXPECT_TRUE(lines()[0].Changed);
         EXPECT_TRUE(drawing::drawingData().ViewerModified);
         prompts().answer(Answer::No);
+    });
+}
+
+// Every key of the toolbar runs a command of the window's table; the design's "keyHand",
+// "keyReg" and "keyPoint" do nothing.
+TEST_F(ViewerInteraction, EveryKeyRunsFromTheWindowsTable)
+{
+    fourPoints();
+    view([&](viewer::frmView& v) {
+        for (const QAction* a : v.Toolbar1()->actions()) {
+            if (!a->isSeparator()) {
+                EXPECT_TRUE(v.commands().has(a->objectName())) << a->objectName().toStdString();
+            }
+        }
+        drawing::drawingData().ViewerModified = false;
+        const float zoom = v.ZoomFactor;
+        prompts().clear();
+        for (const char* key : {"keyHand", "keyReg", "keyPoint"})
+            v.Toolbar1_ButtonClick(QString::fromLatin1(key));
+        EXPECT_TRUE(prompts().texts().isEmpty());
+        EXPECT_FALSE(drawing::drawingData().ViewerModified);
+        EXPECT_EQ(v.ZoomFactor, zoom);
     });
 }
 

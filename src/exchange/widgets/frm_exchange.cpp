@@ -149,6 +149,7 @@ frmExchange::frmExchange(QWidget* parent) : QWidget(parent, Qt::Window)
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setIconSize(QSize(16, 16));
     buildToolbar();
+    addCommands();
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -431,19 +432,18 @@ void frmExchange::layoutFrames()
 
 // ---- Toolbar ---------------------------------------------------------------------------------
 
-void frmExchange::Toolbar1_ButtonClick(const QString& key)
+void frmExchange::addCommands()
 {
-    if (key == u"keyHelp")
-        frame::OpenUserManual(definitions::definitions().SchemaVersionCode);
-    else if (key == u"keyParam")
-        openSettingsWindow();
-    else if (key == u"keyOpen")
-        OpenPlanFile();
-    else if (key == u"keyExpand")
-        ExpandAllNodes(true);
-    else if (key == u"keyMinim")
-        ExpandAllNodes(false);
-    else if (key == u"keySend") {
+    auto add = [this](const char* key, frame::Command command) {
+        commands_.add(QString::fromLatin1(key), std::move(command));
+    };
+    add("keyHelp", [] { frame::OpenUserManual(definitions::definitions().SchemaVersionCode); });
+    add("keyParam", [] { openSettingsWindow(); });
+    add("keyParamM", [] { openSettingsWindow(); });
+    add("keyOpen", [this] { OpenPlanFile(); });
+    add("keyExpand", [this] { ExpandAllNodes(true); });
+    add("keyMinim", [this] { ExpandAllNodes(false); });
+    add("keySend", [] {
         // The settings are checked first, as the send will.
         QStringList values;
         QString login;
@@ -451,23 +451,25 @@ void frmExchange::Toolbar1_ButtonClick(const QString& key)
         if (!missing.isEmpty())
             platform::prompts().warning(missing);
         else
-            frame::reportNotAvailable(captionOf(key));
-    } else if (key == u"keyRefresh") {
-        // The portal's operations are described nowhere.
-        frame::reportNotAvailable(captionOf(key));
-    } else if (key == u"keyDelete") {
-        DeleteSelectedItem();
-    }
+            frame::reportNotAvailable(captionOf(QStringLiteral("keySend")));
+    });
+    add("keyDelete", [this] { DeleteSelectedItem(); });
+    add("keyRepairLog", [this] { RepairLog(); });
+    // "keyRefresh" and its items "keyRefreshAll" and "keyRefreshZ" have none: the portal's
+    // operations are described nowhere.
+}
+
+void frmExchange::Toolbar1_ButtonClick(const QString& key)
+{
+    // A key that is no button (or no item, below) of the toolbar does nothing.
+    if (toolButton(key))
+        commands_.runOrReport(key, captionOf(key));
 }
 
 void frmExchange::Toolbar1_ButtonMenuClick(const QString& key)
 {
-    if (key == u"keyParamM")
-        openSettingsWindow();
-    else if (key == u"keyRefreshAll" || key == u"keyRefreshZ")
-        frame::reportNotAvailable(captionOf(key));
-    else if (key == u"keyRepairLog")
-        RepairLog();
+    if (menuItem(key))
+        commands_.runOrReport(key, captionOf(key));
 }
 
 // ---- The register's own commands ----------------------------------------------------------

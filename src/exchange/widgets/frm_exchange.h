@@ -6,6 +6,7 @@
 // kept), the next opening loads it anew.
 
 #include "exchange/received_documents.h"
+#include "frame/commands.h"
 
 #include <QHash>
 #include <QPointer>
@@ -43,8 +44,10 @@ public:
     std::optional<std::array<bool, 2>> msWQ; // saved expansion of "file" and "send"
 
     void Form_Activate();
+    // A button or menu item of the toolbar by its key, run from the window's command table.
     void Toolbar1_ButtonClick(const QString& key);
     void Toolbar1_ButtonMenuClick(const QString& key);
+    const frame::CommandTable& commands() const { return commands_; }
 
     // ---- Controls -------------------------------------------------------------------------
     QToolBar* Toolbar1 = nullptr;
@@ -113,6 +116,7 @@ private:
     void Form_Load();
     void Form_Unload();
     void buildToolbar();
+    void addCommands();
     void addRoots();
     void FillExchangeTrees();
     void ListZipRecords(QTreeWidgetItem* node);
@@ -131,6 +135,7 @@ private:
     QTreeWidgetItem* lastTipNode_ = nullptr;
     QTreeWidget* lastClickedTree_ = nullptr;
     bool unloaded_ = false;
+    frame::CommandTable commands_;
 };
 
 } // namespace kvx::exchange::widgets

@@ -5,6 +5,7 @@
 #include "document/raster_record.h"
 #include "document/raster_registration.h"
 #include "frame/array_bounds.h"
+#include "frame/commands.h"
 #include "frame/numbers.h"
 #include "frame/program_window.h"
 #include "frame/style_vocabularies.h"
@@ -141,6 +142,7 @@ frmView::frmView(frame::ProgramWindow& window, drawing::DrawingData& data, QWidg
                    | Qt::WindowCloseButtonHint);
     setModal(true);
     buildControls();
+    addCommands();
 }
 
 frmView::~frmView() = default;
@@ -789,37 +791,51 @@ void frmView::PanByDrag(float startH, float startV, float currentH, float curren
     ОбновитьЧертеж();
 }
 
+void frmView::addCommands()
+{
+    auto add = [this](const char* key, frame::Command command) {
+        commands_.add(QString::fromLatin1(key), std::move(command));
+    };
+    add("keyLarge", [this] { Увеличить(); });
+    add("keySmall", [this] { Уменьшить(); });
+    add("keyABC", [this] { ОбновитьЧертеж(); });
+    add("keyClose", [this] { deleteRaster(); });
+    // The two-state keys of a label's style, by their new state.
+    for (const auto& [k, style] :
+         {std::pair{"keyItalic", LabelStyle::Italic}, std::pair{"keyUnder", LabelStyle::Underline},
+          std::pair{"keyMetr", LabelStyle::Length}})
+        add(k, [this, name = QString::fromLatin1(k), style] { restyleLabel(style, key(name)->isChecked()); });
+    // Keys of the design that do nothing.
+    for (const char* idle : {"keyHand", "keyReg", "keyPoint"})
+        add(idle, [] {});
+}
+
 void frmView::Toolbar1_ButtonClick(const QString& name)
 {
-    if (name == QLatin1String("keyLarge"))
-        Увеличить();
-    else if (name == QLatin1String("keySmall"))
-        Уменьшить();
-    else if (name == QLatin1String("keyABC"))
-        ОбновитьЧертеж();
-    else if (name == QLatin1String("keyClose"))
-        deleteRaster();
-    else if (name == QLatin1String("keyItalic") || name == QLatin1String("keyUnder")
-             || name == QLatin1String("keyMetr")) {
-        if (!WholeDrawingShown)
+    // A key that is no button of the toolbar does nothing.
+    if (const QAction* a = key(name))
+        commands_.runOrReport(name, a->toolTip());
+}
+
+void frmView::restyleLabel(LabelStyle style, bool pressed)
+{
+    if (!WholeDrawingShown)
+        return;
+    drawing::PointRecord* point = pickedPoint();
+    drawing::LineRecord* connection = pickedLine().connection;
+    // Without the element the key serves nothing changes and nothing is marked.
+    if (style == LabelStyle::Length) {
+        if (!connection)
             return;
-        const bool pressed = key(name)->isChecked();
-        drawing::PointRecord* point = pickedPoint();
-        drawing::LineRecord* connection = pickedLine().connection;
-        // Without the element the key serves nothing changes and nothing is marked.
-        if (name == QLatin1String("keyMetr")) {
-            if (!connection)
-                return;
-            connection->LabelLength = pressed;
-            connection->Changed = true;
-        } else {
-            if (!point)
-                return;
-            (name == QLatin1String("keyItalic") ? point->LabelItalic : point->LabelUnderline) = pressed;
-            point->Changed = true;
-        }
-        restyled();
+        connection->LabelLength = pressed;
+        connection->Changed = true;
+    } else {
+        if (!point)
+            return;
+        (style == LabelStyle::Italic ? point->LabelItalic : point->LabelUnderline) = pressed;
+        point->Changed = true;
     }
+    restyled();
 }
 
 void frmView::deleteRaster()
@@ -943,14 +959,16 @@ bool frmView::Form_KeyDown(int k)
 
 bool frmView::Form_KeyPress(const QString& text)
 {
-    if (text == QLatin1String("=") || text == QLatin1String("+")) {
-        Увеличить();
-        return true;
-    }
-    if (text == QLatin1String("-") || text == QLatin1String("_")) {
-        Уменьшить();
-        return true;
-    }
+    // The typed characters that zoom, with the keys of their buttons.
+    static const std::pair<QLatin1StringView, const char*> zoomKeys[] = {
+        {QLatin1StringView("="), "keyLarge"},
+        {QLatin1StringView("+"), "keyLarge"},
+        {QLatin1StringView("-"), "keySmall"},
+        {QLatin1StringView("_"), "keySmall"},
+    };
+    for (const auto& [typed, command] : zoomKeys)
+        if (text == typed)
+            return commands_.run(QString::fromLatin1(command));
     return false;
 }
 

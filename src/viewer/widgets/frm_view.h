@@ -15,6 +15,7 @@
 // ("keyLarge").
 
 #include "drawing/drawing_records.h"
+#include "frame/commands.h"
 #include "platform/drawing_surface.h"
 #include "viewer/plan_pass.h"
 #include "viewer/viewer_state.h"
@@ -85,7 +86,10 @@ public:
     void Уменьшить();
     // Moves both bars so that the content follows the pointer from the drag's start.
     void PanByDrag(float startH, float startV, float currentH, float currentV, double spanHeight, double spanWidth);
+    // A toolbar key, run from the window's command table ("keyHand", "keyReg" and "keyPoint"
+    // do nothing); "=", "+", "-" and "_" typed run "keyLarge" and "keySmall".
     void Toolbar1_ButtonClick(const QString& key);
+    const frame::CommandTable& commands() const { return commands_; }
 
     // The pointer over `Pic1`, in its world coordinates (h across, v up).
     void Pic1_MouseDown(int button, double h, double v);
@@ -124,6 +128,11 @@ private:
     friend class ViewerPicture;
 
     void buildControls();
+    void addCommands();
+    enum class LabelStyle { Italic, Underline, Length };
+    // "keyItalic", "keyUnder", "keyMetr": the picked point's or connection line's label, by
+    // the key's new state.
+    void restyleLabel(LabelStyle style, bool pressed);
     void Form_Resize();
     void Form_Unload();
     // The project changed (a raster registered or dropped): its mark and the main caption.
@@ -177,6 +186,7 @@ private:
     QScrollBar* vs1_ = nullptr;
     QWidget* sb2_ = nullptr;
     QLabel* panels_[3] = {};
+    frame::CommandTable commands_;
 };
 
 } // namespace kvx::viewer

@@ -164,6 +164,7 @@ frmEditor::frmEditor(QWidget* parent) : QWidget(parent, Qt::Window)
     panel_ = new QLabel(QStringLiteral("Готово."), SB1);
     SB1->addWidget(panel_, 1);
     layout->addWidget(SB1);
+    addCommands();
 }
 
 frmEditor::~frmEditor() = default;
@@ -488,30 +489,33 @@ bool frmEditor::askToSaveChanges()
 
 // ---- Commands -----------------------------------------------------------------------------
 
+void frmEditor::addCommands()
+{
+    auto add = [this](const char* key, frame::Command command) {
+        commands_.add(QString::fromLatin1(key), std::move(command));
+    };
+    add("New", [this] { Создать(); });
+    add("Open", [this] { Открыть(); });
+    add("Save", [this] { СохранитьФайл(filePath()); });
+    add("mSave", [this] { СохранитьФайл(filePath()); });
+    add("mSaveAs", [this] { SaveFileAs(); });
+    add("Undo", [this] { UndoActiveControl(); });
+    add("Macro", [this] { ValidateDocument(); });
+    add("keySign", [this] { SignDocument(); });
+    add("keyZip", [this] { CreateZipArchive(); });
+    add("keyUp", [this] { ChangeFontSize(true); });
+    add("keyDown", [this] { ChangeFontSize(false); });
+    add("keyFind", [this] { FindInEditor(true); });
+    // The keys' own: F3 and Ctrl+A.
+    add("FindNext", [this] { FindInEditor(false); });
+    add("SelectAll", [this] { Text1->selectAll(); });
+}
+
 void frmEditor::Toolbar1_ButtonClick(const QString& key)
 {
-    if (key == u"New")
-        Создать();
-    else if (key == u"Open")
-        Открыть();
-    else if (key == u"Save" || key == u"mSave")
-        СохранитьФайл(filePath());
-    else if (key == u"mSaveAs")
-        SaveFileAs();
-    else if (key == u"Undo")
-        UndoActiveControl();
-    else if (key == u"Macro")
-        ValidateDocument();
-    else if (key == u"keySign")
-        SignDocument();
-    else if (key == u"keyZip")
-        CreateZipArchive();
-    else if (key == u"keyUp")
-        ChangeFontSize(true);
-    else if (key == u"keyDown")
-        ChangeFontSize(false);
-    else if (key == u"keyFind")
-        FindInEditor(true);
+    // A key that is no button or menu item of the toolbar does nothing.
+    if (const QAction* a = button(key))
+        commands_.runOrReport(key, a->toolTip());
 }
 
 void frmEditor::FindInEditor(bool ask)
@@ -604,19 +608,36 @@ Qt::KeyboardModifiers modifiersOf(const QKeyEvent* e)
     return e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
 }
 
-// The keys the window takes before the text box: F3 (not with Ctrl alone), Ctrl+N, O, S, F, A.
-bool isWindowKey(const QKeyEvent* e)
+// The keys the window takes before the text box, and their commands.
+struct WindowKey {
+    int key;
+    bool (*modifiers)(Qt::KeyboardModifiers);
+    const char* command;
+};
+
+bool ctrlAlone(Qt::KeyboardModifiers m)
+{
+    return m == Qt::ControlModifier;
+}
+
+bool notCtrlAlone(Qt::KeyboardModifiers m)
+{
+    return m != Qt::ControlModifier;
+}
+
+constexpr WindowKey WindowKeys[] = {
+    {Qt::Key_F3, notCtrlAlone, "FindNext"}, {Qt::Key_N, ctrlAlone, "New"},     {Qt::Key_O, ctrlAlone, "Open"},
+    {Qt::Key_S, ctrlAlone, "Save"},         {Qt::Key_F, ctrlAlone, "keyFind"}, {Qt::Key_A, ctrlAlone, "SelectAll"},
+};
+
+// The command of a key the window takes; null for the text box's keys.
+const char* windowCommand(const QKeyEvent* e)
 {
     const Qt::KeyboardModifiers mods = modifiersOf(e);
-    if (e->key() == Qt::Key_F3)
-        return mods != Qt::ControlModifier;
-    if (mods != Qt::ControlModifier)
-        return false;
-    for (const QKeySequence::StandardKey k :
-         {QKeySequence::New, QKeySequence::Open, QKeySequence::Save, QKeySequence::Find, QKeySequence::SelectAll})
-        if (e->matches(k))
-            return true;
-    return false;
+    for (const WindowKey& k : WindowKeys)
+        if (e->key() == k.key && k.modifiers(mods))
+            return k.command;
+    return nullptr;
 }
 
 } // namespace
@@ -628,20 +649,10 @@ bool frmEditor::handleKey(QKeyEvent* e)
         Text1->textCursor().insertBlock();
         return true;
     }
-    if (!isWindowKey(e))
+    const char* command = windowCommand(e);
+    if (!command)
         return false;
-    if (e->key() == Qt::Key_F3)
-        FindInEditor(false);
-    else if (e->matches(QKeySequence::New))
-        Создать();
-    else if (e->matches(QKeySequence::Open))
-        Открыть();
-    else if (e->matches(QKeySequence::Save))
-        СохранитьФайл(filePath());
-    else if (e->matches(QKeySequence::Find))
-        FindInEditor(true);
-    else
-        Text1->selectAll();
+    commands_.run(QString::fromLatin1(command));
     return true;
 }
 
@@ -651,7 +662,7 @@ bool frmEditor::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)))
             return true;
         // A key the window takes is no shortcut of another window.
-        if (event->type() == QEvent::ShortcutOverride && isWindowKey(static_cast<QKeyEvent*>(event))) {
+        if (event->type() == QEvent::ShortcutOverride && windowCommand(static_cast<QKeyEvent*>(event))) {
             event->accept();
             return true;
         }

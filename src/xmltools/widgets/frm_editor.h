@@ -12,6 +12,7 @@
 // closes; Отмена keeps everything. A file is written back in the encoding and with the line
 // ends it was read with.
 
+#include "frame/commands.h"
 #include "platform/prompts.h"
 #include "xmltools/document_kind.h"
 
@@ -67,8 +68,12 @@ public:
     void ShowButtons(bool visible);
     void itsXml(const QString& spathF);
 
-    // The toolbar's buttons and their menu items by key ("New" ... "keyFind", "mSave", "mSaveAs").
+    // The toolbar's buttons and their menu items by key ("New" ... "keyFind", "mSave", "mSaveAs"),
+    // run from the window's command table.
     void Toolbar1_ButtonClick(const QString& key);
+    // The window's commands by key: the toolbar's, and the keys' own "FindNext" (F3) and
+    // "SelectAll" (Ctrl+A); Ctrl+N, O, S and F run the buttons' "New", "Open", "Save", "keyFind".
+    const frame::CommandTable& commands() const { return commands_; }
     QAction* button(const QString& key) const;
 
     // Whether the caption carries the change mark.
@@ -107,6 +112,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void addCommands();
     void showCaption(bool marked);
     bool handleKey(QKeyEvent* event);
     void setStatus(const QString& text);
@@ -128,6 +134,7 @@ private:
     // What the recognition found in the shown file's bytes, until the file changes.
     std::optional<std::pair<QString, DocumentFacts>> facts_;
     QLabel* panel_ = nullptr;
+    frame::CommandTable commands_;
 };
 
 } // namespace kvx::xmltools::widgets

@@ -31,6 +31,8 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace kvx::xmltools::widgets {
 
 // The analyser's node list as the tree view sees it; an index's internal id is the node's
@@ -95,23 +97,27 @@ QRect pixels(const frame::TwipRect& r)
     return {int(r.left / x + 0.5), int(r.top / y + 0.5), int(r.width / x + 0.5), int(r.height / y + 0.5)};
 }
 
-// The key code of the tree's keys as the handler takes them; 0 for any other key.
-int keyCodeOf(const QKeyEvent& e)
-{
-    switch (e.key()) {
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_F: return 70;
-    case Qt::Key_F2: return 113;
-    case Qt::Key_F3: return 114;
-    case Qt::Key_F4: return 115;
-    case Qt::Key_F12: return 123;
-    default: return 0;
-    }
-}
+// The tree's keys and their commands. F3 and F12 count with any modifiers, the others with
+// exactly theirs (of Shift, Ctrl and Alt).
+struct TreeKey {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    bool anyModifiers;
+    const char* command;
+};
 
-int shiftOf(Qt::KeyboardModifiers m)
+constexpr TreeKey TreeKeys[] = {
+    {Qt::Key_Insert, Qt::ControlModifier, false, "CopyNodeLabel"},
+    {Qt::Key_F2, Qt::NoModifier, false, "keyPS"},
+    {Qt::Key_F4, Qt::NoModifier, false, "CopyNodeName"},
+    {Qt::Key_F3, Qt::NoModifier, true, "FindNext"},
+    {Qt::Key_F12, Qt::NoModifier, true, "keyVidK"},
+    {Qt::Key_F, Qt::ControlModifier, false, "keyPoi"},
+};
+
+bool isTreeKey(int key)
 {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+    return std::any_of(std::begin(TreeKeys), std::end(TreeKeys), [key](const TreeKey& k) { return k.key == key; });
 }
 
 editor::pages::SectionPages* mainPages()
@@ -158,6 +164,7 @@ FrmSH::FrmSH(QWidget* parent) : QWidget(parent, Qt::Window)
     Frm22->setGeometry(pixels(layout_.frame));
     Text1->setGeometry(pixels(layout_.hint));
     resize(760, 640);
+    addCommands();
 }
 
 FrmSH::~FrmSH() = default;
@@ -228,17 +235,15 @@ bool FrmSH::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == TreeView1 && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         const auto& e = static_cast<const QKeyEvent&>(*event);
-        const int code = keyCodeOf(e);
-        const int shift = shiftOf(e.modifiers());
         if (event->type() == QEvent::ShortcutOverride) {
             // The tree's keys are its own, whatever the window's shortcuts say.
-            if (code != 0) {
+            if (isTreeKey(e.key())) {
                 event->accept();
                 return true;
             }
             return false;
         }
-        if (code != 0 && TreeView1_KeyDown(code, shift))
+        if (TreeView1_KeyDown(e.key(), e.modifiers()))
             return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -260,37 +265,41 @@ void FrmSH::copyText(const QString& text, const QString& prompt)
         clipboard->setText(text);
 }
 
-void FrmSH::Toolbar1_ButtonClick(const QString& key)
+void FrmSH::addCommands()
 {
-    if (key == u"keyPoi")
-        TreeView1_KeyDown(70, 2);
-    else if (key == u"keyVidK")
-        GoToFormField();
-    else if (key == u"keyPS")
-        TreeView1_KeyDown(113, 0);
-}
-
-bool FrmSH::TreeView1_KeyDown(int keyCode, int shift)
-{
-    const qsizetype node = selectedNode();
-    const QString label = analyser_ && node >= 0 ? analyser_->tree.at(node).label : QString();
-    if (keyCode == 45 && shift == 2) {
-        copyText(label, QStringLiteral("Имя узла / комментарий:"));
-    } else if (keyCode == 113 && shift == 0) {
-        copyText(selectedPath(), QStringLiteral("Путь к узлу:"));
-    } else if (keyCode == 115 && shift == 0) {
-        copyText(SchemaNodeStep(label), QStringLiteral("Имя узла:"));
-    } else if (keyCode == 114) {
-        selectNode(search_.FindNextNodeText());
-    } else if (keyCode == 123) {
-        GoToFormField();
-    } else if (keyCode == 70 && shift == 2) {
+    const auto label = [this] {
+        const qsizetype node = selectedNode();
+        return analyser_ && node >= 0 ? analyser_->tree.at(node).label : QString();
+    };
+    commands_.add(QStringLiteral("keyPoi"), [this] {
         if (analyser_)
             selectNode(search_.FindNodeText(analyser_->tree));
-    } else {
-        return false;
-    }
-    return true;
+    });
+    commands_.add(QStringLiteral("keyPS"), [this] { copyText(selectedPath(), QStringLiteral("Путь к узлу:")); });
+    commands_.add(QStringLiteral("keyVidK"), [this] { GoToFormField(); });
+    // The tree's own keys.
+    commands_.add(QStringLiteral("CopyNodeLabel"),
+                  [this, label] { copyText(label(), QStringLiteral("Имя узла / комментарий:")); });
+    commands_.add(QStringLiteral("CopyNodeName"),
+                  [this, label] { copyText(SchemaNodeStep(label()), QStringLiteral("Имя узла:")); });
+    commands_.add(QStringLiteral("FindNext"), [this] { selectNode(search_.FindNextNodeText()); });
+}
+
+void FrmSH::Toolbar1_ButtonClick(const QString& key)
+{
+    // A key that is no button of the toolbar does nothing.
+    for (const QAction* a : Toolbar1->actions())
+        if (a->objectName() == key && !a->isSeparator())
+            commands_.runOrReport(key, a->toolTip());
+}
+
+bool FrmSH::TreeView1_KeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers m = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    for (const TreeKey& k : TreeKeys)
+        if (k.key == key && (k.anyModifiers || k.modifiers == m))
+            return commands_.run(QString::fromLatin1(k.command));
+    return false;
 }
 
 QString FrmSH::nodeHint(qsizetype node) const

@@ -7,6 +7,7 @@
 // beside the main window; it deletes itself once closed, and when the schema file is missing
 // it never shows.
 
+#include "frame/commands.h"
 #include "xmltools/schema_fields.h"
 #include "xmltools/schema_tree.h"
 
@@ -47,11 +48,13 @@ public:
 
     // Lays the controls out for the window's inner size.
     void Form_Resize();
-    // "keyPoi", "keyPS" or "keyVidK".
+    // "keyPoi", "keyPS" or "keyVidK", run from the window's command table.
     void Toolbar1_ButtonClick(const QString& key);
-    // A key on the tree, by its key code and shift state (1 Shift, 2 Ctrl, 4 Alt); true when
-    // the key was one of the tree's own.
-    bool TreeView1_KeyDown(int keyCode, int shift);
+    // A key on the tree (a Qt::Key and its modifiers), run from the window's command table:
+    // Ctrl+F "keyPoi", F2 "keyPS", F12 "keyVidK", and the tree's own Ctrl+Insert
+    // "CopyNodeLabel", F4 "CopyNodeName", F3 "FindNext". True when the key was one of these.
+    bool TreeView1_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    const frame::CommandTable& commands() const { return commands_; }
     // Shows the hint of the selected node.
     void TreeView1_Click();
     // Jumps to the main window's field, or table column, that writes the selected node.
@@ -65,6 +68,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void addCommands();
     QString selectedPath() const;
     void copyText(const QString& text, const QString& prompt);
 
@@ -73,6 +77,7 @@ private:
     SchemaSearchState search_;
     bool loaded_ = false;
     SchemaWindowLayout layout_; // in twips
+    frame::CommandTable commands_;
 };
 
 // "keyXCD": asks which schema to show and opens its window; the new window, or null.

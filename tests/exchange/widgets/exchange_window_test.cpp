@@ -26,8 +26,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <functional>
 
 using namespace kvx;
 using exchange::widgets::frmExchange;
@@ -169,6 +172,40 @@ TEST_F(ExchangeWindow, PanelStatusAndTheWindowOnTheProjectsPackages)
     EXPECT_EQ(test::prompts().texts().last(), QStringLiteral("Резервной копии журнала обмена нет (\"")
                                                   + exchange::RegisterBackupPath()
                                                   + QStringLiteral("\"). Журнал не изменен."));
+}
+
+// Every button and menu item runs a command of the window's table; those that need the portal
+// have none, and the table says that they are not available.
+TEST_F(ExchangeWindow, EveryButtonAndItemRunsFromTheWindowsTable)
+{
+    press("keyMail");
+    frmExchange* w = frmExchange::loaded();
+    ASSERT_NE(w, nullptr);
+    const QStringList awaiting{QStringLiteral("keyRefresh"), QStringLiteral("keyRefreshAll"),
+                               QStringLiteral("keyRefreshZ")};
+    auto check = [&](const QString& key, const QString& caption, const std::function<void()>& click) {
+        if (!awaiting.contains(key)) {
+            EXPECT_TRUE(w->commands().has(key)) << key.toStdString();
+            return;
+        }
+        EXPECT_FALSE(w->commands().has(key)) << key.toStdString();
+        test::prompts().clear();
+        test::prompts().answer(Answer::Ok);
+        click();
+        EXPECT_EQ(test::prompts().texts(),
+                  QStringList{QStringLiteral("Команда \"") + caption
+                              + QStringLiteral("\" пока недоступна в этой версии программы.")});
+    };
+    for (const QToolButton* b : w->Toolbar1->findChildren<QToolButton*>()) {
+        const QString key = b->objectName();
+        if (key.isEmpty() || key.startsWith(QLatin1String("qt_")))
+            continue;
+        check(key, b->toolTip(), [w, key] { w->Toolbar1_ButtonClick(key); });
+        if (b->menu())
+            for (const QAction* item : b->menu()->actions())
+                check(item->data().toString(), item->text(),
+                      [w, k = item->data().toString()] { w->Toolbar1_ButtonMenuClick(k); });
+    }
 }
 
 // At the window's first size the paths and names of a plan kept in a deep folder are cut in

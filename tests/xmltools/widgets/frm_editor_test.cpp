@@ -278,6 +278,25 @@ TEST_F(Editor, ToolbarFontUndoAndSelectAll)
     EXPECT_EQ(selection(), QStringLiteral("abc"));
 }
 
+// Every button and menu item runs a command of the window's table, and so does every key the
+// window takes; a key of the table that is no button does nothing from the toolbar.
+TEST_F(Editor, EveryButtonAndKeyRunsFromTheWindowsTable)
+{
+    open(QByteArray("abc"), QStringLiteral("a.txt"));
+    QStringList keys{QStringLiteral("FindNext"), QStringLiteral("SelectAll")};
+    for (const QAction* a : w->findChildren<QAction*>())
+        if (!a->objectName().isEmpty())
+            keys << a->objectName();
+    keys.sort();
+    EXPECT_EQ(w->commands().keys(), keys);
+
+    test::prompts().clear();
+    for (const char* key : {"FindNext", "SelectAll", "Calculate"})
+        w->Toolbar1_ButtonClick(QString::fromLatin1(key));
+    EXPECT_TRUE(test::prompts().texts().isEmpty());
+    EXPECT_TRUE(selection().isEmpty());
+}
+
 // Replacing or closing a changed text asks first; Отмена keeps everything.
 TEST_F(Editor, ChangedTextIsOfferedForSaving)
 {

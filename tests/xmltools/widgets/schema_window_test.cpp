@@ -133,6 +133,22 @@ TEST_F(SchemaWindow, OpensTheChosenSchemaBesideTheMainWindow)
     test::screenshot(w, "schema_analyser_tp06");
 }
 
+// Every button runs a command of the window's table; the tree's own keys are no buttons, and
+// from the toolbar they do nothing.
+TEST_F(SchemaWindow, EveryButtonRunsFromTheWindowsTable)
+{
+    FrmSH w;
+    for (const QAction* a : w.Toolbar1->actions()) {
+        if (!a->isSeparator()) {
+            EXPECT_TRUE(w.commands().has(a->objectName())) << a->objectName().toStdString();
+        }
+    }
+    test::prompts().clear();
+    for (const char* key : {"CopyNodeLabel", "CopyNodeName", "FindNext"})
+        w.Toolbar1_ButtonClick(QString::fromLatin1(key));
+    EXPECT_TRUE(test::prompts().texts().isEmpty());
+}
+
 TEST_F(SchemaWindow, MissingSchemaGivesItsMessageAndNoWindow)
 {
     useSchemaFolder(test::freshFolder(QStringLiteral("empty")));
