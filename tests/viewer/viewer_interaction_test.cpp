@@ -277,7 +277,7 @@ TEST_F(ViewerInteraction, LabelKeysAndTypingNeedTheirElement)
 }
 
 // Every key of the toolbar runs a command of the window's table; the design's "keyHand",
-// "keyReg" and "keyPoint" do nothing.
+// "keyReg" and "keyPoint" change nothing and say in the status bar what does their work.
 TEST_F(ViewerInteraction, EveryKeyRunsFromTheWindowsTable)
 {
     fourPoints();
@@ -290,8 +290,13 @@ TEST_F(ViewerInteraction, EveryKeyRunsFromTheWindowsTable)
         drawing::drawingData().ViewerModified = false;
         const float zoom = v.ZoomFactor;
         prompts().clear();
-        for (const char* key : {"keyHand", "keyReg", "keyPoint"})
+        const std::pair<const char*, const char*> told[] = {{"keyHand", "Чертеж перемещается мышью"},
+                                                            {"keyReg", "Растр регистрируется при вставке"},
+                                                            {"keyPoint", "Точки вводятся в таблицу раздела"}};
+        for (const auto& [key, text] : told) {
             v.Toolbar1_ButtonClick(QString::fromLatin1(key));
+            EXPECT_TRUE(v.SB2(3)->text().startsWith(QString::fromUtf8(text))) << v.SB2(3)->text().toStdString();
+        }
         EXPECT_TRUE(prompts().texts().isEmpty());
         EXPECT_FALSE(drawing::drawingData().ViewerModified);
         EXPECT_EQ(v.ZoomFactor, zoom);

@@ -805,9 +805,15 @@ void frmView::addCommands()
          {std::pair{"keyItalic", LabelStyle::Italic}, std::pair{"keyUnder", LabelStyle::Underline},
           std::pair{"keyMetr", LabelStyle::Length}})
         add(k, [this, name = QString::fromLatin1(k), style] { restyleLabel(style, key(name)->isChecked()); });
-    // Keys of the design that do nothing.
-    for (const char* idle : {"keyHand", "keyReg", "keyPoint"})
-        add(idle, [] {});
+    // Keys of the design with no mode of their own: each says in the status bar what does its work.
+    add("keyHand", [this] { SB2(3)->setText(QStringLiteral("Чертеж перемещается мышью с нажатой кнопкой.")); });
+    add("keyReg", [this] {
+        SB2(3)->setText(data_.ViewerRasterMode
+                            ? QStringLiteral("Щелкните по растру точку и введите ее координаты, затем вторую.")
+                            : QStringLiteral("Растр регистрируется при вставке (\"Вставить растр из файла...\")."));
+    });
+    add("keyPoint",
+        [this] { SB2(3)->setText(QStringLiteral("Точки вводятся в таблицу раздела, не в окне просмотра.")); });
 }
 
 void frmView::Toolbar1_ButtonClick(const QString& name)
