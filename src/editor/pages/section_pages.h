@@ -199,6 +199,7 @@ private:
 
     // DocumentObserver
     void valueChanged(int code) override;
+    void unloading() override { ReleaseWidgets(); }
 
     void onTabChanged(int index);
     void TS1_BeforeClick();

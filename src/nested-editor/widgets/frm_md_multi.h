@@ -248,6 +248,7 @@ private:
     void saveColumnLists() override;
     // DocumentObserver
     void valueChanged(int code) override;
+    void unloading() override { releaseFieldControls(); }
     double twipsPerPixel() const;
     // What the table of that code grows by for its caption row (0 for another field).
     int tableCaptionExtra(int code);
