@@ -1,6 +1,7 @@
 #include "platform/zip.h"
 
 #include "platform/files.h"
+#include "platform/work_folder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -90,19 +90,7 @@ bool addSource(zip_t* a, const QString& entryName, zip_source_t* source, const Q
 // as the packing runs; the archive it writes, ".<name>.XXXXXX.zip"; and libzip's own
 // ".<name>.XXXXXX.zip.YYYYYY" while it closes the archive. A packing of an earlier version wrote
 // ".<name>.XXXXXX" and ".<name>.XXXXXX.YYYYYY" without a lock.
-bool lockIsHeld(const QString& lockPath)
-{
-    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
-}
-
+//
 // The lock names a file name may belong to: each prefix ".<name>.<extension>.XXXXXX" of it
 // that ends the name or is followed by a dot. None when it is no partial of such an archive.
 QStringList lockNamesOf(const QString& fileName, const QRegularExpression& lockEnd)
@@ -156,26 +144,8 @@ namespace {
 // a lock is never seen free while its packing runs.
 bool makeLock(const QString& target, QString& lockPath, int& fd, QString* error)
 {
-    const QString base = Files::join(Files::parentFolder(target), u'.' + Files::fileName(target));
-    QTemporaryFile file(base + QStringLiteral("~XXXXXX"));
-    file.setAutoRemove(false);
-    if (!file.open()) {
-        setError(error, Files::writeFailureText(target, file.error()));
-        return false;
-    }
-    const QString making = file.fileName();
-    fd = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
-    file.close();
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lockPath = base + u'.' + making.right(6);
-    if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &lock) != 0 || QFileInfo::exists(lockPath)
-        || std::rename(QFile::encodeName(making).constData(), QFile::encodeName(lockPath).constData()) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-        QFile::remove(making);
+    fd = makeHeldLock(Files::join(Files::parentFolder(target), u'.' + Files::fileName(target)), &lockPath);
+    if (fd < 0) {
         lockPath.clear();
         setError(error, Files::writeFailureText(target, QFileDevice::OpenError));
         return false;

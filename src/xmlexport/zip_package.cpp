@@ -12,6 +12,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "platform/work_folder.h"
 #include "platform/xml.h"
 #include "platform/zip.h"
 #include "project/project_fields.h"
@@ -21,8 +22,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-
-#include <QTemporaryDir>
 
 namespace kvx::xmlexport {
 
@@ -495,7 +494,7 @@ PackageOutcome PackElectronicDocument(document::Document& project, ExportKind ki
             writeTarget(inner.entries());
         } else {
             // The plan's own package is made apart and then packed like any file.
-            QTemporaryDir made;
+            platform::WorkFolder made;
             const QString innerPath = Files::join(made.path(), innerName);
             if (!made.isValid())
                 o.failure = Files::writeFailureText(innerPath, QFileDevice::OpenError);
