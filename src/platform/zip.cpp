@@ -21,7 +21,7 @@ namespace {
 
 QString errorText(zip_error_t* e)
 {
-    return QString::fromLocal8Bit(zip_error_strerror(e));
+    return zipErrorText(zip_error_code_zip(e), zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0);
 }
 
 QString archiveError(zip_t* a)
@@ -116,6 +116,41 @@ QRegularExpression lockInMaking(const QString& extension)
 }
 
 } // namespace
+
+QString zipErrorText(int zipError, int systemError)
+{
+    // The system's cause says most (a full disk behind a failed seek or write).
+    if (systemError != 0)
+        return Files::systemErrorText(systemError);
+    switch (zipError) {
+    case ZIP_ER_OK: return {};
+    case ZIP_ER_MEMORY: return QStringLiteral("недостаточно памяти");
+    case ZIP_ER_NOENT: return QStringLiteral("файл не найден");
+    case ZIP_ER_EXISTS: return QStringLiteral("файл уже существует");
+    case ZIP_ER_OPEN: return QStringLiteral("файл не удалось открыть");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL: return QStringLiteral("ошибка чтения с диска");
+    case ZIP_ER_WRITE:
+    case ZIP_ER_CLOSE:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_REMOVE: return QStringLiteral("ошибка записи на диск");
+    case ZIP_ER_NOZIP: return QStringLiteral("файл не является ZIP-архивом");
+    case ZIP_ER_MULTIDISK: return QStringLiteral("многотомные ZIP-архивы не поддерживаются");
+    case ZIP_ER_CRC:
+    case ZIP_ER_EOF:
+    case ZIP_ER_INCONS:
+    case ZIP_ER_COMPRESSED_DATA: return QStringLiteral("ZIP-архив поврежден");
+    case ZIP_ER_COMPNOTSUPP: return QStringLiteral("способ сжатия не поддерживается");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD: return QStringLiteral("ZIP-архив зашифрован");
+    case ZIP_ER_RDONLY: return QStringLiteral("ZIP-архив открыт только для чтения");
+    case ZIP_ER_ZLIB: return QStringLiteral("ошибка сжатия данных");
+    default: return QStringLiteral("ошибка работы с ZIP-архивом");
+    }
+}
 
 void removeStaleZipPartials(const QString& folder, const QString& extension)
 {
