@@ -122,12 +122,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QByteArray once = project::writeProject(doc, s.tables);
     // Read in blocks of 1 to 64 bytes, the file gives the same project as its bytes.
-    if (!bytes.contains('\0')) {
-        const qsizetype block = 1 + (size ? data[size - 1] % 64 : 0);
-        CHECK(readThroughFile(doc, bytes, block, s.tables).result == read.result);
-        CHECK(project::writeProject(doc, s.tables) == once);
-    }
-    CHECK(project::readProject(doc, once, s.tables, ProgramFolder).result == project::ReadOutcome::Result::Read);
+    const qsizetype block = 1 + (size ? data[size - 1] % 64 : 0);
+    CHECK(readThroughFile(doc, bytes, block, s.tables).result == read.result);
+    CHECK(project::writeProject(doc, s.tables) == once);
+    // What the program writes reads back whole: no line dropped or cleaned.
+    const auto again = project::readProject(doc, once, s.tables, ProgramFolder);
+    CHECK(again.result == project::ReadOutcome::Result::Read);
+    CHECK(again.cleanedLines.isEmpty() && again.damagedLines.isEmpty());
     CHECK(project::writeProject(doc, s.tables) == once);
     return 0;
 }

@@ -18,8 +18,9 @@ a row of the column tags, which the printing repeats once per data row. The titl
 the act end with the engineer's name, a line to sign on and the date. The drawing sections
 ("План", "Построения") hold a text frame "Чертеж" of 170 × 200 mm in place of their point
 tables. The drawing templates are converted by LibreOffice into Word templates (.dot) of the
-same name, and a spreadsheet with a frame "Чертеж" of 560 × 380 mm on an A2 sheet into
-"ЧертежА2.xlt", the Excel template of the drawing sections.
+same name, and a spreadsheet with a frame "Чертеж" of 560 × 380 mm on an A2 sheet, room above it
+for the heading the printing writes, into "ЧертежА2.xlt", the Excel template of the drawing
+sections.
 
 The group headings of the guidance table are used where their number agrees with the count
 of the form; a heading or caption whose number disagrees is told on the standard error and
@@ -93,6 +94,11 @@ TITLE_OBJECT = {3: '<ТитулВидОН>', 2: 'помещения'}
 
 FRAME_WIDTH_CM, FRAME_HEIGHT_CM = 17, 20
 SHEET_FRAME_WIDTH_CM, SHEET_FRAME_HEIGHT_CM = 56, 38
+# Where the sheet's frame stands: room above it for the heading the printing writes there, and
+# within the printable area of the A2 page in columns and rows of half a centimetre, which every
+# converter rounds alike, so the sheet prints on one page at its scale.
+SHEET_FRAME_X_CM, SHEET_FRAME_Y_CM = 0.5, 1.5
+SHEET_COLUMNS, SHEET_ROWS = 116, 80
 TEXT_WIDTH_CM = 17.0
 CAPTION_WIDTH_CM = 7.0
 
@@ -598,17 +604,25 @@ def text_content(body, column_styles):
 
 def sheet_content():
     return ('<?xml version="1.0" encoding="UTF-8"?>\n<office:document-content %s>%s<office:automatic-styles>'
+            '<style:style style:name="co1" style:family="table-column"><style:table-column-properties '
+            'style:column-width="0.5cm"/></style:style>'
+            '<style:style style:name="ro1" style:family="table-row"><style:table-row-properties '
+            'style:row-height="0.5cm" style:use-optimal-row-height="false"/></style:style>'
             '<style:style style:name="ta1" style:family="table" style:master-page-name="A2"><style:table-properties '
             'table:display="true"/></style:style>'
             '<style:style style:name="gr1" style:family="graphic"><style:graphic-properties draw:stroke="solid" '
-            'svg:stroke-width="0.02cm" draw:fill="none" draw:textarea-horizontal-align="center" '
+            'svg:stroke-width="0.02cm" svg:stroke-color="#000000" draw:fill="none" '
+            'draw:textarea-horizontal-align="center" '
             'draw:textarea-vertical-align="middle"/></style:style>'
             '</office:automatic-styles><office:body><office:spreadsheet><table:table table:name="Чертеж" '
             'table:style-name="ta1"><table:shapes><draw:frame draw:style-name="gr1" draw:name="Чертеж" '
-            'draw:z-index="0" svg:x="1cm" svg:y="1cm" svg:width="%dcm" svg:height="%dcm"><draw:text-box>'
-            '<text:p>Чертеж</text:p></draw:text-box></draw:frame></table:shapes><table:table-column/>'
-            '<table:table-row><table:table-cell/></table:table-row></table:table></office:spreadsheet></office:body>'
-            '</office:document-content>' % (NS, FONTS, SHEET_FRAME_WIDTH_CM, SHEET_FRAME_HEIGHT_CM))
+            'draw:z-index="0" svg:x="%scm" svg:y="%scm" svg:width="%dcm" svg:height="%dcm"><draw:text-box>'
+            '<text:p>Чертеж</text:p></draw:text-box></draw:frame></table:shapes>'
+            '<table:table-column table:style-name="co1" table:number-columns-repeated="%d"/>'
+            '<table:table-row table:style-name="ro1" table:number-rows-repeated="%d"><table:table-cell '
+            'table:number-columns-repeated="%d"/></table:table-row></table:table></office:spreadsheet></office:body>'
+            '</office:document-content>' % (NS, FONTS, SHEET_FRAME_X_CM, SHEET_FRAME_Y_CM, SHEET_FRAME_WIDTH_CM,
+                                            SHEET_FRAME_HEIGHT_CM, SHEET_COLUMNS, SHEET_ROWS, SHEET_COLUMNS))
 
 
 def sheet_styles():
@@ -619,7 +633,9 @@ def sheet_styles():
             'fo:page-width="59.4cm" fo:page-height="42cm" style:print-orientation="landscape" fo:margin-top="1cm" '
             'fo:margin-bottom="1cm" fo:margin-left="1cm" fo:margin-right="1cm"/></style:page-layout>'
             '</office:automatic-styles><office:master-styles><style:master-page style:name="A2" '
-            'style:page-layout-name="A2Layout"/></office:master-styles></office:document-styles>' % (NS, FONTS))
+            'style:page-layout-name="A2Layout"><style:header style:display="false"/><style:footer '
+            'style:display="false"/></style:master-page></office:master-styles></office:document-styles>'
+            % (NS, FONTS))
 
 
 def manifest(media):

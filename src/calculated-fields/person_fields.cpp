@@ -97,6 +97,16 @@ void customerFields(ProjectFields& f)
             name += initial(frame::trimSpaces(words[2]));
     }
     f.write(QStringLiteral("ЗакФамилияИО"), 1, name);
+
+    // The person's own name for the document's Person/FIO: the full name's words as the
+    // initials above take them (surname, first name, the rest as patronymic); an
+    // organisation has none.
+    QStringList words;
+    if (f.raw(QStringLiteral("ЗакТип")) == NaturalPerson && s.present(u"ЗакНаим"))
+        words = s(u"ЗакНаим").split(u' ', Qt::SkipEmptyParts);
+    f.write(QStringLiteral("ЗакФамилияР"), 1, words.value(0));
+    f.write(QStringLiteral("ЗакИмяР"), 1, words.value(1));
+    f.write(QStringLiteral("ЗакОтчествоР"), 1, words.mid(2).join(u' '));
 }
 
 void engineerFields(ProjectFields& f)

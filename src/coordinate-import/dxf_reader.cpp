@@ -194,6 +194,11 @@ DxfResult readDxf(QByteArrayView bytes, const ReadContext& context)
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     bytes = withoutTrailingBlankLines(bytes);
+    if (bytes.trimmed().isEmpty()) {
+        // Not cut short: there is nothing to be cut.
+        result.refusal = EmptyDxfText;
+        return result;
+    }
     LineCursor lines(bytes);
     const auto going = [&] { return !context.progress || context.progress(lines.position(), bytes.size()); };
     const auto cancelled = [&result] {

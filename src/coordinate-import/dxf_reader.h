@@ -20,5 +20,7 @@ struct DxfResult {
 DxfResult readDxf(QByteArrayView bytes, const ReadContext& context);
 // The refusal of a file cut short after `line` lines.
 QString truncatedDxfText(int line);
+// The refusal of a file that holds nothing but blanks.
+inline const QString EmptyDxfText = QStringLiteral("Файл DXF пуст: в нем нет ни одной точки для импорта.");
 
 } // namespace kvx::coordinate_import

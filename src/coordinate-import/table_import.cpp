@@ -225,6 +225,12 @@ QString tableFileFailure(OfficeTableResult::Status status, bool fromWord)
                                     "Writer. Установите пакет libreoffice-writer-nogui и повторите импорт.")
                    : QStringLiteral("Для импорта из книг Microsoft Excel (*.xls) нужна программа LibreOffice Calc. "
                                     "Установите пакет libreoffice-calc-nogui и повторите импорт.");
+    case Status::NotDocument:
+        return fromWord
+                   ? QStringLiteral("Файл не является документом Microsoft Word (*.doc, *.docx): импорт из него не "
+                                    "выполнен.")
+                   : QStringLiteral("Файл не является книгой Microsoft Excel (*.xls, *.xlsx): импорт из него не "
+                                    "выполнен.");
     case Status::Unreadable: break;
     }
     return fromWord

@@ -133,6 +133,9 @@ private:
         const QString v = master(CustomerKind, copy);
         const auto rows = range(QStringLiteral("ЗакНаим"), QStringLiteral("ЗакДолжность"));
         split(copy, rows, QStringLiteral("ЗакПредст"), !v.isEmpty(), !v.isEmpty() && v != u"1", ControlAndCaption);
+        // A person has no country of registration: the document's Person holds none.
+        if (const int country = row(QStringLiteral("ЗакСтрана")); country >= 0 && v == u"1")
+            set(copy, country, false, ControlAndCaption);
     }
 
     void noBuildingBox(int copy)

@@ -1,10 +1,13 @@
 #include "document/document.h"
 
 #include "definitions/definition_store.h"
+#include "document/copy_operations.h"
 #include "document/grid_utilities.h"
 #include "frame/text_normalisation.h"
 
+#include <QCoreApplication>
 #include <QObject>
+#include <QTimer>
 #include <QVariant>
 
 #include <algorithm>
@@ -117,20 +120,22 @@ bool ElementHandle::setText(const QString& text) const
     case ControlFamily::Text:
     case ControlFamily::TextM:
     case ControlFamily::Cm:
+    case ControlFamily::Label: {
+        QString kept = text; // shared, copied only when it loses characters
+        const int dropped = frame::dropControlCharacters(kept);
         if (family_ == ControlFamily::Cm)
-            v->listIndex = int(v->items.indexOf(text));
-        if (v->text == text)
-            return true;
-        v->text = text;
-        doc_->notifyValueChanged(code_);
-        doc_->raiseChange(code_);
-        return true;
-    case ControlFamily::Label:
-        if (v->text != text) {
-            v->text = text; // labels raise no event
+            v->listIndex = int(v->items.indexOf(kept));
+        if (v->text != kept) {
+            v->text = std::move(kept);
             doc_->notifyValueChanged(code_);
+            if (family_ != ControlFamily::Label) // labels raise no event
+                doc_->raiseChange(code_);
+        } else if (dropped > 0) {
+            doc_->notifyValueChanged(code_); // the widget that gave the text shows it without them
         }
+        doc_->noteDropped(dropped, code_);
         return true;
+    }
     case ControlFamily::DT: {
         const bool time = doc_->rows_[size_t(fieldRowOf(code_))].kind == Document::RowKind::Time;
         const QDateTime parsed = parseDateText(text, time, v->dateTime);
@@ -227,7 +232,9 @@ bool ElementHandle::setListIndex(int index) const
     v->textBeforeChoice = v->text;
     v->listIndex = index;
     v->text = index < 0 ? QString() : v->items[index];
+    const int dropped = frame::dropControlCharacters(v->text); // an item of a user's list
     doc_->notifyValueChanged(code_);
+    doc_->noteDropped(dropped, code_);
     if (index >= 0)
         doc_->raise(ControlFamily::Cm, FieldEvent::Click, code_);
     return true;
@@ -246,8 +253,10 @@ QObject* ElementHandle::widget() const
 
 // ---- Document ---------------------------------------------------------------------------
 
-Document::Document(definitions::DefinitionStore& definitions, FieldKindSet kinds) : defs_(definitions), kindSet_(kinds)
+Document::Document(definitions::DefinitionStore& definitions, FieldKindSet kinds)
+    : defs_(definitions), kindSet_(kinds), reporter_(std::make_unique<QObject>())
 {
+    calculated_.tellDropsTo([this](int code, int count) { noteDropped(count, code); });
     unload();
 }
 
@@ -453,6 +462,7 @@ void Document::joinGrid(FlexGrid& grid, int code)
     e.enterCell = [this, code] { raise(ControlFamily::FG, FieldEvent::EnterCell, code); };
     e.rowColChange = [this, code] { raise(ControlFamily::FG, FieldEvent::RowColChange, code); };
     e.selChange = [this, code] { raise(ControlFamily::FG, FieldEvent::SelChange, code); };
+    e.controlsDropped = [this, code](int row, int col, int count) { noteDropped(count, code, row, col); };
     gridCodes_.insert(&grid, code);
 }
 
@@ -569,6 +579,81 @@ void Document::removeObserver(DocumentObserver* o)
 void Document::notifyValueChanged(int code)
 {
     observers_.notify([code](DocumentObserver* o) { o->valueChanged(code); });
+}
+
+QString DroppedControls::report() const
+{
+    if (count <= 0)
+        return {};
+    QString text = QStringLiteral("Удалено управляющих символов: ") + QString::number(count);
+    if (!first.isEmpty())
+        text += QStringLiteral(" (первый - ") + first + u')';
+    return text;
+}
+
+void DroppedControls::add(const DroppedControls& more)
+{
+    if (more.count <= 0)
+        return;
+    if (count == 0)
+        first = more.first;
+    count += more.count;
+}
+
+void Document::noteDroppedControls(const DroppedControls& d)
+{
+    if (d.count <= 0)
+        return;
+    dropped_.add(d);
+    if (reportPending_ || !QCoreApplication::instance())
+        return;
+    reportPending_ = true;
+    QTimer::singleShot(0, reporter_.get(), [this] {
+        reportPending_ = false;
+        reportDropped();
+    });
+}
+
+void Document::noteDropped(int count, int code, int gridRow, int gridCol)
+{
+    if (count <= 0)
+        return;
+    noteDroppedControls({count, dropped_.count == 0 ? valuePlace(code, gridRow, gridCol) : QString()});
+}
+
+void Document::reportDropped()
+{
+    const QString report = takeDroppedControls().report();
+    if (report.isEmpty())
+        return;
+    observers_.notify([&report](DocumentObserver* o) { o->controlsDropped(report); });
+}
+
+QString Document::valuePlace(int code, int gridRow, int gridCol) const
+{
+    auto quoted = [](QString s) {
+        s.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
+        return u'"' + s.trimmed() + u'"';
+    };
+    const int row = fieldRowOf(code);
+    QString caption = frame::plainCaption(defs_.Caption.value(row));
+    if (caption.isEmpty())
+        caption = defs_.FieldId.value(row);
+    QString place;
+    if (gridRow >= 0) {
+        const FlexGrid* grid = const_cast<Document*>(this)->Элемент(code).grid();
+        QString column = grid ? grid->textMatrix(0, gridCol) : QString();
+        if (column.trimmed().isEmpty())
+            column = QString::number(gridCol);
+        place = QStringLiteral("в ячейке строки ") + QString::number(gridRow) + QStringLiteral(" графы ")
+                + quoted(column) + QStringLiteral(" таблицы ") + quoted(caption);
+    } else {
+        place = QStringLiteral("в поле ") + quoted(caption);
+    }
+    const int section = sectionOfRow(row);
+    if (section >= 0)
+        place += QStringLiteral(" на вкладке ") + quoted(sectionTabCaption(*this, section, copyOf(code)));
+    return place;
 }
 
 void Document::attachWidget(int code, int part, QObject* widget)

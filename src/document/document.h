@@ -49,6 +49,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QObject;
@@ -99,6 +100,21 @@ public:
     // The values (the grids among them) are about to be dropped, by unload() or by the end of
     // the document: whatever shows them lets go of them now.
     virtual void unloading() {}
+    // Texts given to fields and cells lost their control characters: `report` says how many
+    // and where the first stood (DroppedControls::report). Told from the event loop, once the
+    // code that gave them has run, for all it gave.
+    virtual void controlsDropped(const QString& /*report*/) {}
+};
+
+// The control characters (frame::isDroppedControl) a document dropped from the texts given to
+// its fields and cells: how many, and where the first stood ("в поле "Примечание" на вкладке
+// "Титульный"", "в ячейке строки 2 графы "X, м" таблицы ...").
+struct DroppedControls {
+    int count = 0;
+    QString first;
+    // "Удалено управляющих символов: 3 (первый - в ячейке ...)"; empty for none.
+    QString report() const;
+    void add(const DroppedControls& more);
 };
 
 // What `Элемент` gives: a control of a field (its model value, and its widget when a page
@@ -237,6 +253,21 @@ public:
     bool modified() const { return modified_; }
     void setModified(bool on) { modified_ = on; }
 
+    // ---- What a value may hold ------------------------------------------------------------
+
+    // No text of a field, a cell or a calculated value holds a control character but TAB, LF
+    // and CR: the setters drop the others, and count them here until they are taken. From the
+    // event loop the observers are told and the count taken (when the program runs one);
+    // headless code takes it itself.
+    const DroppedControls& droppedControls() const { return dropped_; }
+    DroppedControls takeDroppedControls() { return std::exchange(dropped_, {}); }
+    // Characters dropped elsewhere, for this document's report (a project made apart, then
+    // read into this one).
+    void noteDroppedControls(const DroppedControls& d);
+    // Where the value of a field (gridRow -1) or of a table's cell stands, in the words of a
+    // report: "в поле ...", "в ячейке ...".
+    QString valuePlace(int code, int gridRow = -1, int gridCol = -1) const;
+
     // ---- Events --------------------------------------------------------------------------
 
     // The one handler of a family and event (an empty function removes it).
@@ -305,6 +336,8 @@ private:
     bool buildCopy(int section, int copy, std::vector<const FlexGrid*>* fresh);
     void raiseChange(int code);
     void notifyValueChanged(int code);
+    void noteDropped(int count, int code, int gridRow = -1, int gridCol = -1);
+    void reportDropped();
     void forget(const QObject* widget); // a widget or control is gone
 
     definitions::DefinitionStore& defs_;
@@ -321,6 +354,9 @@ private:
     QHash<int, std::array<QPointer<QObject>, 4>> widgets_; // by code
     QHash<const QObject*, int> widgetCodes_;
     ObserverList<DocumentObserver> observers_;
+    DroppedControls dropped_;
+    std::unique_ptr<QObject> reporter_; // the report's timer, kept over unload()
+    bool reportPending_ = false;
     std::unique_ptr<QObject> context_; // holds the connections to the widgets' destroyed signals
 };
 

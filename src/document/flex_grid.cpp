@@ -1,5 +1,6 @@
 #include "document/flex_grid.h"
 
+#include "frame/text_normalisation.h"
 #include "platform/allocator.h"
 
 #include <QList>
@@ -299,6 +300,14 @@ void FlexGrid::raise(const std::function<void()>& handler)
     call();
 }
 
+void FlexGrid::raiseDropped(int row, int col, int count)
+{
+    if (count <= 0 || !events_.controlsDropped)
+        return;
+    const std::function<void(int, int, int)> call = events_.controlsDropped;
+    call(row, col, count);
+}
+
 void FlexGrid::addObserver(FlexGridObserver* o)
 {
     observers_.add(o);
@@ -330,7 +339,14 @@ bool FlexGrid::setTextMatrix(int row, int col, QStringView text)
     // columns (a point table read from a file) costs those columns, not all of them.
     RowTexts& cells = rows_[size_t(row)].cells;
     if (cells.view(col) == text)
+        return true; // no control character either: the cell holds none
+    if (frame::holdsDroppedControl(text)) [[unlikely]] {
+        QString kept = text.toString();
+        const int dropped = frame::dropControlCharacters(kept);
+        setTextMatrix(row, col, QStringView(kept));
+        raiseDropped(row, col, dropped);
         return true;
+    }
     cells.set(col, text);
     notify([&](FlexGridObserver* o) {
         o->cellsChanged(row, col, row, col);
@@ -370,6 +386,25 @@ void FlexGrid::setRowTexts(int row, const std::vector<std::pair<int, QStringView
 {
     if (row < 0 || row >= rows())
         return;
+    if (std::any_of(cells.begin(), cells.end(), [](const auto& c) { return frame::holdsDroppedControl(c.second); }))
+        [[unlikely]] {
+        // The texts set without their control characters, each cell that had some told after.
+        std::vector<QString> kept(cells.size());
+        std::vector<std::pair<int, QStringView>> clean = cells;
+        std::vector<std::pair<int, int>> dropped;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (!frame::holdsDroppedControl(cells[i].second))
+                continue;
+            kept[i] = cells[i].second.toString();
+            dropped.emplace_back(cells[i].first, frame::dropControlCharacters(kept[i]));
+            clean[i].second = kept[i];
+        }
+        setRowTexts(row, clean);
+        for (const auto& [col, count] : dropped)
+            if (contains(row, col))
+                raiseDropped(row, col, count);
+        return;
+    }
     RowTexts& texts = rows_[size_t(row)].cells;
     int count = texts.size();
     for (const auto& [col, text] : cells)
@@ -472,9 +507,12 @@ bool FlexGrid::addItem(const QString& text, int index)
         index = rows();
     if (index < FixedRows || index > rows() || rows() >= MaxRows)
         return false;
+    QString cellsText = text; // shared, copied only when it loses characters
+    qsizetype first = -1;
+    const int dropped = frame::dropControlCharacters(cellsText, &first);
     RowData r = makeRow();
-    if (!text.isEmpty()) {
-        const QList<QStringView> parts = QStringView(text).split(u'\t');
+    if (!cellsText.isEmpty()) {
+        const QList<QStringView> parts = QStringView(cellsText).split(u'\t');
         QVarLengthArray<RowTexts::Chars, 32> texts;
         for (qsizetype c = 0; c < cols_ && c < parts.size(); ++c)
             texts.append({parts[c].utf16(), parts[c].size(), false});
@@ -482,6 +520,12 @@ bool FlexGrid::addItem(const QString& text, int index)
     }
     rows_.insert(rows_.begin() + index, std::move(r));
     notify([&](FlexGridObserver* o) { o->rowsInserted(index, 1); });
+    if (dropped > 0) {
+        // TABs stay, so the first one dropped stood in the cell of the TABs before it.
+        const int col = int(QStringView(text).first(first).count(u'\t'));
+        if (col < cols_)
+            raiseDropped(index, col, dropped);
+    }
     return true;
 }
 

@@ -21,6 +21,8 @@
 //   on any cell without moving the current one.
 // - An index outside the grid makes a setter return false and change nothing, and a getter
 //   return an empty value; callers skip such a step and go on.
+// - A cell never holds a control character but TAB, LF and CR: the text setters drop the
+//   others and raise controlsDropped.
 //
 // Sizes are in twips. Views are told about changes through FlexGridObserver, and a grid that goes
 // lets go of its observers and tells them (gridGone); an observer that goes leaves the grid.
@@ -57,6 +59,9 @@ struct FlexGridEvents {
     std::function<void()> enterCell;
     std::function<void()> rowColChange;
     std::function<void()> selChange;
+    // A text given to a cell held control characters, which the cell keeps without
+    // (frame::isDroppedControl): how many, in the cell (row, col) that took the text.
+    std::function<void(int row, int col, int count)> controlsDropped;
 };
 
 // What a view of the grid is told. All ranges are inclusive.
@@ -285,6 +290,7 @@ private:
     void prepareShrink(int rows, int cols, bool* moved);
     void finishShrink(bool moved, const Block& before);
     void raise(const std::function<void()>& handler);
+    void raiseDropped(int row, int col, int count);
     template <typename F>
     void notify(F f);
 

@@ -93,6 +93,13 @@ void Collector::points(const FlexGrid& g, const PointTable& t)
 {
     PointArray& out = data_.DrawingPointArray;
     const QString table = QString::fromUtf16(t.id);
+    const size_t first = out.size();
+    // Per point of this table: its "Тип линии" was empty and nothing else ends its line.
+    std::vector<char> unstyled;
+    const auto ended = [&](size_t i) {
+        if (i >= first && i - first < unstyled.size())
+            unstyled[i - first] = 0;
+    };
     bool open = false;
     double firstX = 0;
     double firstY = 0;
@@ -113,8 +120,10 @@ void Collector::points(const FlexGrid& g, const PointTable& t)
         const std::optional<double> y = x ? coordinate(ys) : std::nullopt;
         if (!y) {
             if (r != 1) {
-                if (!out.empty())
+                if (!out.empty()) {
                     out.back().LineStyle = NoLine;
+                    ended(out.size() - 1);
+                }
                 open = false;
             }
             continue;
@@ -131,8 +140,11 @@ void Collector::points(const FlexGrid& g, const PointTable& t)
             p.Symbol = g.textMatrix(r, t.y + 1);
             p.SymbolColour = g.textMatrix(r, t.y + 2);
             p.LineStyle = g.textMatrix(r, t.y + 3);
-            if (p.LineStyle.isEmpty())
+            const bool noStyle = p.LineStyle.isEmpty();
+            if (noStyle)
                 p.LineStyle = NoLine;
+            unstyled.resize(out.size() - first + 1, 0);
+            unstyled.back() = noStyle;
             p.LineColour = g.textMatrix(r, t.y + 4);
             p.ContourDesignation = g.textMatrix(r, 1);
             p.LabelItalic = !frame::trimSpaces(g.textMatrix(r, t.y + 5)).isEmpty();
@@ -159,13 +171,30 @@ void Collector::points(const FlexGrid& g, const PointTable& t)
         if (r == lastRow || (cur.X == firstX && cur.Y == firstY) || !sameContour) {
             if (sameContour) {
                 cur.LineStyle = NoLine;
+                ended(out.size() - 1);
                 open = false;
             } else {
                 prev.LineStyle = NoLine;
+                ended(out.size() - 2);
                 firstX = cur.X;
                 firstY = cur.Y;
             }
         }
+    }
+    // The contours as the drawing walks them: a run of one designation, each point joined to the
+    // next of the run.
+    int contours = 0;
+    for (size_t i = first; i < out.size();) {
+        size_t end = i;
+        bool missing = false;
+        for (; end + 1 < out.size() && out[end + 1].ContourDesignation == out[i].ContourDesignation; ++end)
+            missing = missing || (end - first < unstyled.size() && unstyled[end - first]);
+        contours += missing;
+        i = end + 1;
+    }
+    if (contours > 0) {
+        outcome_.ContoursWithoutLineStyle += contours;
+        outcome_.TablesWithoutLineStyle << table;
     }
 }
 
@@ -230,6 +259,11 @@ void Collector::lines(const FlexGrid& points, const FlexGrid& lines, const Point
         l.X2 = b->x;
         l.Y2 = b->y;
         l.LineStyle = frame::trimSpaces(lines.textMatrix(r, 3));
+        if (l.LineStyle.isEmpty()) {
+            ++outcome_.LinesWithoutLineStyle;
+            if (!outcome_.TablesWithoutLineStyle.contains(table))
+                outcome_.TablesWithoutLineStyle << table;
+        }
         l.LineColour = frame::trimSpaces(lines.textMatrix(r, 4));
         l.LabelLength = !frame::trimSpaces(lines.textMatrix(r, 5)).isEmpty();
         if (l.LabelLength)
@@ -272,6 +306,41 @@ CollectOutcome CollectDrawingData(document::Document& doc, int section, int copy
             collect.lines(*points, *lines, t);
     }
     return outcome;
+}
+
+namespace {
+
+// "у 1 контура", "у 2 контуров", "у 21 линии".
+QString countOf(int n, const char* one, const char* many)
+{
+    return QString::number(n) + u' ' + QString::fromUtf8(n % 10 == 1 && n % 100 != 11 ? one : many);
+}
+
+} // namespace
+
+QString lineStyleNotice(const CollectOutcome& outcome, const definitions::DefinitionStore* defs)
+{
+    QStringList counts;
+    if (outcome.ContoursWithoutLineStyle > 0)
+        counts << countOf(outcome.ContoursWithoutLineStyle, "контура", "контуров");
+    if (outcome.LinesWithoutLineStyle > 0)
+        counts << countOf(outcome.LinesWithoutLineStyle, "линии", "линий");
+    if (counts.isEmpty())
+        return {};
+    const QString told = QStringLiteral("Тип линии не задан у ") + counts.join(QStringLiteral(" и "))
+                         + QStringLiteral(": без него линия не рисуется. Задайте его в столбце \"Тип линии\"");
+    if (!defs)
+        return told;
+    QStringList tables;
+    for (const QString& id : outcome.TablesWithoutLineStyle) {
+        const int row = defs->НомерЗакладки(id);
+        const QString caption = row >= 0 ? frame::trimSpaces(defs->Caption.value(row)) : QString();
+        tables << u'"' + (caption.isEmpty() ? id : caption) + u'"';
+    }
+    const QString where = tables.size() == 1 ? QStringLiteral(" таблицы ") + tables.first()
+                                       : QStringLiteral(" таблиц ") + tables.mid(0, tables.size() - 1).join(u", ")
+                                             + QStringLiteral(" и ") + tables.last();
+    return told + where;
 }
 
 } // namespace kvx::drawing

@@ -34,11 +34,24 @@
 #include "document/document.h"
 #include "drawing/drawing_records.h"
 
+#include <QStringList>
+
+namespace kvx::definitions {
+class DefinitionStore;
+}
+
 namespace kvx::drawing {
 
 struct CollectOutcome {
     bool TablesFound = false; // a table of the list belongs to the section
     bool PointsFound = false; // at least one point was collected
+    // What an empty "Тип линии" leaves undrawn: the contours (runs of one contour designation)
+    // with a segment whose point has an empty cell there, where the contour does not end at
+    // that point anyway, and the connection lines with an empty cell; the field ids of the
+    // tables that hold them, in table order.
+    int ContoursWithoutLineStyle = 0;
+    int LinesWithoutLineStyle = 0;
+    QStringList TablesWithoutLineStyle;
 };
 
 // Empties the drawing arrays of `data` and fills them from copy `copy` of section `section`
@@ -46,5 +59,12 @@ struct CollectOutcome {
 // ViewerCopy. ViewerRasterMode and ContourStartList stay as they are. A table whose grid
 // does not exist contributes nothing.
 CollectOutcome CollectDrawingData(document::Document& doc, int section, int copy, DrawingData& data = drawingData());
+
+// What the user is told of the contours and lines an empty "Тип линии" leaves undrawn, the
+// tables named by their captions: "Тип линии не задан у 2 контуров и 1 линии: без него линия
+// не рисуется. Задайте его в столбце "Тип линии" таблиц "…" и "…"", without a closing full
+// stop; without `defs` the tables go unnamed (the viewer's status bar, beside the section's
+// tables). Empty when every one has a style.
+QString lineStyleNotice(const CollectOutcome& outcome, const definitions::DefinitionStore* defs);
 
 } // namespace kvx::drawing

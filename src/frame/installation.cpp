@@ -17,9 +17,11 @@ struct Key {
 };
 
 const Key Keys[] = {
-    {"Hosts/Portal", &Installation::portalHost},        {"Hosts/Services", &Installation::servicesHost},
-    {"Sender/Certificate", &Installation::certificate}, {"Support/Recipient", &Installation::supportRecipient},
-    {"Support/Server", &Installation::supportServer},   {"Support/Site", &Installation::supportSite},
+    {"Hosts/Portal", &Installation::portalHost},
+    {"Hosts/Services", &Installation::servicesHost},
+    {"Support/Recipient", &Installation::supportRecipient},
+    {"Support/Server", &Installation::supportServer},
+    {"Support/Site", &Installation::supportSite},
 };
 
 // Every key the file names replaces the value read before it.

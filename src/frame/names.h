@@ -49,6 +49,9 @@ inline constexpr std::array<FormulaSymbol, 9> FormulaSymbolTable = {{
     {u"summa", 0x03A3, u"&#x3A3;"},
 }};
 
+// A formula's tags ("<sqrt>", "<2>" ...) as the characters they stand for.
+QString withFormulaSymbols(QString text);
+
 // Style texts are matched against these in this order: the longer "окружн. зал. ..."
 // names come before "окружн. зал.", which comes before "окружн.".
 inline constexpr std::array<const char16_t*, 17> PointSymbolNames = {

@@ -28,6 +28,9 @@ std::optional<std::pair<int, int>> rowRange(const FieldTableRows& rows, const QS
 void SaveFieldsToSettings(const FieldTableRows& rows, const QString& sectionKey, const QString& firstFieldId,
                           const QString& lastFieldId, const FieldValueReader& read)
 {
+    // An end the table does not hold leaves the range empty: nothing is written on a guess.
+    if (!lastFieldId.isEmpty() && rows.rowOf(lastFieldId) < 0)
+        return;
     const std::optional<std::pair<int, int>> range = rowRange(rows, firstFieldId, lastFieldId);
     if (!range)
         return;

@@ -44,7 +44,7 @@ using FieldValueReader = std::function<std::optional<QString>(int row)>;
 
 // The sibling of FillFieldsFromSettings: for every row of the same range (rows of another
 // section, rows without an id and the plan folder passed over) the value `read` gives is saved
-// under the row's field id.
+// under the row's field id. A last id that is not in the table saves nothing.
 void SaveFieldsToSettings(const FieldTableRows& rows, const QString& sectionKey, const QString& firstFieldId,
                           const QString& lastFieldId, const FieldValueReader& read);
 

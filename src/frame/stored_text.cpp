@@ -154,6 +154,7 @@ void QuotedFields::split(QStringView line)
             openAtEnd = true;
     }
     // A field open at the end of the line ends there; an empty one adds nothing.
+    openAtEnd_ = openAtEnd;
     if (openAtEnd && !current.isEmpty())
         fields_.push_back(current);
     // The one field of the line «""» has always been read as two.

@@ -56,10 +56,13 @@ public:
     QStringView value(qsizetype i) const { return i >= 0 && i < size() ? fields_[size_t(i)] : QStringView(); }
     const std::vector<QStringView>& views() const { return fields_; }
     QStringList toStringList() const;
+    // The line ended inside a field: its closing quote is missing.
+    bool openAtEnd() const { return openAtEnd_; }
 
 private:
     std::vector<QStringView> fields_;
     std::vector<QString> held_; // fields that had a doubled quote, halved
+    bool openAtEnd_ = false;
 };
 
 // One record: each value encoded and quoted, commas between them.

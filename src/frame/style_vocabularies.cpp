@@ -85,6 +85,15 @@ qint16 StyleImageIndex(const QString& name, bool isLine)
     return isLine ? find(LineStyleVocabulary) : find(PointSymbolVocabulary);
 }
 
+int ColourSwatchIndex(const QString& name)
+{
+    const QString lower = name.toLower();
+    for (const ColourItem& item : ColourVocabulary)
+        if (item.swatch > 0 && QString::fromUtf16(item.text) == lower)
+            return item.swatch;
+    return 0;
+}
+
 namespace {
 
 template <typename Vocabulary>

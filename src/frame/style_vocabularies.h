@@ -110,6 +110,10 @@ qint32 ContrastColor(qint32 colour);
 // to case and not trimmed; -1 for a name of neither list ("нет" included).
 qint16 StyleImageIndex(const QString& name, bool isLine);
 
+// The swatch of a colour name in StyleImageList::Colours, compared as StyleImageIndex
+// compares; 0 for a number or any other text.
+int ColourSwatchIndex(const QString& name);
+
 // The picture of a style text as a table cell read from a project file shows it: the name
 // exactly as the picker lists it. 1 ... 17 for a point symbol, 1 ... 10 for a line style;
 // 0 for "нет", a radius or width, and any other text.

@@ -36,6 +36,39 @@ QString Utf8BytesToString(const QByteArray& bytes);
 // only becomes "-", or empty when dashMeansEmpty is set (so does "-" itself).
 QString CleanCellText(const QString& text, bool dashMeansEmpty);
 
+// What a value of a field or a table cell may hold: any character but a control character
+// (U+0000 to U+001F, U+007F to U+009F), of which TAB, LF and CR alone are kept. The document
+// drops the others from every text it is given (document/document.h), the project reader from
+// every line it reads and the project writer from every value it writes.
+constexpr bool isDroppedControl(char16_t c)
+{
+    return c < 0x20 ? c != u'\t' && c != u'\n' && c != u'\r' : char16_t(c - 0x7F) < 0x21;
+}
+// Whether a text holds one: looked at in runs, without a branch per character.
+bool holdsDroppedControl(QStringView text);
+// Drops them from the text; how many there were. `first`, when given, receives the index the
+// first of them stood at (-1 for none).
+int dropControlCharacters(QString& text, qsizetype* first = nullptr);
+// Whether a windows-1251 byte (the project file's) decodes to one: below 0x80 the bytes are
+// their characters, above it only 0x98 decodes to a control (U+0098).
+constexpr bool isWindows1251DroppedControl(unsigned char b)
+{
+    return b < 0x80 ? isDroppedControl(b) : b == 0x98;
+}
+// Where the line of windows-1251 bytes from `at` on ends: at its first CR or LF, -1 without one.
+// `dropped` tells whether the bytes before that decode to a control character a value may not
+// hold. One pass for both, 16 bytes a step: a line is cut and looked at in less than the two
+// searches for CR and LF took.
+qsizetype windows1251LineEnd(QByteArrayView bytes, qsizetype at, bool& dropped);
+// Whether a text holds a quote or any control character, those a value keeps too: what a writer
+// of quoted fields (frame/stored_text.h) looks for before it writes a text as it stands.
+bool holdsQuoteOrControl(QStringView text);
+bool holdsQuoteOrControl(QLatin1StringView text);
+
+// A field's or column's caption of the definitions without its "! " (mandatory) and "* " (old
+// form) marks, trimmed.
+QString plainCaption(QString caption);
+
 // Stars become spaces, then the text is trimmed and its runs of spaces collapsed.
 QString CleanStars(const QString& text);
 

@@ -410,6 +410,10 @@ void Form1::showNewProject()
     QTabBar* tabs = pages_->TS1();
     if (tabs->count() > 0)
         tabs->setCurrentIndex(0);
+    // The control that had the focus went with the old pages: the tabs take it, so the hint
+    // panel shows the overview of the project now open, not one of the project before.
+    if (!focusWidget())
+        tabs->setFocus();
     pages_->TS1_Click();
     ЗаголовокОкна();
 }
@@ -555,18 +559,24 @@ void Form1::ПоследнийФайл()
             open->addAction(entries.at(i));
 }
 
-int Form1::СохранитьСпросить()
+int Form1::СохранитьСпросить(bool neverSaved)
 {
-    if (!doc().modified())
+    const bool changed = doc().modified();
+    if (!changed && !(neverSaved && project::projectFileState().OpenedProjectPath.isEmpty()))
         return 7;
+    // The question says which it is: a changed project, or one that has no file yet.
     const QString name = frame::DisplayFileName(file::TextFile().trimmed());
-    const QString what = name.isEmpty() ? QStringLiteral("Проект изменен.")
-                                        : QStringLiteral("Проект \"") + name + QStringLiteral("\" изменен.");
-    const platform::Answer a = platform::prompts().question(
-        what
-            + QStringLiteral(" Сохранить изменения? \"Да\" - сохранить проект, \"Нет\" - не сохранять изменения, "
-                             "\"Отмена\" - вернуться к работе с проектом."),
-        platform::MessageButtons::YesNoCancel, platform::Answer::Yes);
+    const QString project = name.isEmpty() ? QStringLiteral("Проект") : QStringLiteral("Проект \"") + name + u'"';
+    const QString what =
+        changed ? project
+                      + QStringLiteral(" изменен. Сохранить изменения? \"Да\" - сохранить проект, \"Нет\" - не "
+                                       "сохранять изменения, ")
+                : project
+                      + QStringLiteral(" не сохранен в файл. Сохранить проект? \"Да\" - сохранить проект, \"Нет\" - "
+                                       "не сохранять проект, ");
+    const platform::Answer a =
+        platform::prompts().question(what + QStringLiteral("\"Отмена\" - вернуться к работе с проектом."),
+                                     platform::MessageButtons::YesNoCancel, platform::Answer::Yes);
     if (a == platform::Answer::No)
         return 7;
     if (a != platform::Answer::Yes)
@@ -680,6 +690,11 @@ bool Form1::eventFilter(QObject* watched, QEvent* e)
         const auto* w = static_cast<QWidget*>(watched);
         if (w->window() == this) {
             const auto* k = static_cast<QKeyEvent*>(e);
+            // Tab on a field goes to the next field of the page, scrolled into view.
+            const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+            if (tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && pages_
+                && pages_->TabToField(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier)))
+                return true;
             if (Form_KeyDown(k->key(), k->modifiers()))
                 return true;
         }

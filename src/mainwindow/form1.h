@@ -79,9 +79,10 @@ public:
     void Toolbar1_ButtonMenuClick(QAction* item);
     void Версия1_Click(int index);
     void SaveCommand();
-    // Asks whether to save a modified project: 6 saved, 7 not saved (or nothing to save),
-    // 2 cancelled (also when the saving failed, so nothing is lost).
-    int СохранитьСпросить();
+    // Asks whether to save a modified project (with neverSaved also one that has no file yet):
+    // 6 saved, 7 not saved (or nothing to save), 2 cancelled (also when the saving failed, so
+    // nothing is lost).
+    int СохранитьСпросить(bool neverSaved = false);
     void ПоследнийФайл();
     void FillPathSettings(bool fill);
     void BrowseXmlFile(int code);

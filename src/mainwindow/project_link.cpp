@@ -55,7 +55,7 @@ void connectWindow(Form1& w)
     window() = &w;
     ProjectFileHooks& h = projectFileHooks();
     Form1* f = &w;
-    h.askToSave = [f] { return f->СохранитьСпросить(); };
+    h.askToSave = [f](bool neverSaved) { return f->СохранитьСпросить(neverSaved); };
     h.releasing = [f] { f->releasePages(); };
     h.versionApplied = [f](int code) { f->applyVersionToWindow(code); };
     h.projectReplaced = [f] { f->showNewProject(); };

@@ -4,6 +4,7 @@
 #include "frame/settings_keys.h"
 #include "frame/xml_node_path.h"
 #include "platform/desktop.h"
+#include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/xml.h"
 
@@ -192,7 +193,14 @@ void frmDoYouKnow::clickAt(int position)
     QTextCursor c = txt_->textCursor();
     c.setPosition(0);
     txt_->setTextCursor(c);
-    platform::Desktop::openWebAddress(tips_.at(index_).Hyperlink);
+    const QString address = tips_.at(index_).Hyperlink;
+    // As F1 does when nothing can show its guide: the user learns why nothing opened.
+    if (!platform::Desktop::openWebAddress(address))
+        platform::prompts().message(QStringLiteral("Не удается открыть ссылку: не найден браузер для просмотра "
+                                                   "страницы\n")
+                                        + address + QStringLiteral("\nОткройте этот адрес в браузере."),
+                                    platform::MessageIcon::None, platform::MessageButtons::Ok, platform::Answer::Ok,
+                                    {});
 }
 
 bool frmDoYouKnow::eventFilter(QObject* watched, QEvent* event)

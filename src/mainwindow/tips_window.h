@@ -1,7 +1,8 @@
 #pragma once
 // The tips window `frmDoYouKnow`: one tip at a time from the built-in list, in an order
 // shuffled anew at every opening, paged forwards and backwards with wrap-around; a tip's link
-// words are underlined in blue and open its address when clicked. "Больше не показывать"
+// words are underlined in blue and open its address when clicked (a message tells when no
+// browser could). "Больше не показывать"
 // stores "Settings"/"ShowOnStart" "0" when the window closes ("1" when it is not ticked).
 
 #include <QDialog>

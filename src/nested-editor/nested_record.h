@@ -54,6 +54,8 @@ public:
     virtual void releaseFieldControls() {}
     // Hides the floating cell editors (`УбратьКомбо`) and the field buttons (HideFieldButtons).
     virtual void hideCellEditors() {}
+    // Hides the floating cell editors alone (`УбратьКомбо`): the field buttons stay.
+    virtual void hideFloatingEditors() {}
     // Makes the floating list editor `CmT` of a column record, hidden and empty.
     virtual void makeListEditor(int /*columnRecord*/) {}
     // The full build made its list editors: the window fills them (the classifier columns, then

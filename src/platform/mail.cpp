@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -71,13 +70,7 @@ QByteArray dispositionHeader(const QString& fileName)
 
 QByteArray rfc2822Date()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const int offset = now.offsetFromUtc() / 60;
-    const QString zone = QStringLiteral("%1%2%3")
-                             .arg(offset < 0 ? u'-' : u'+')
-                             .arg(std::abs(offset) / 60, 2, 10, QChar(u'0'))
-                             .arg(std::abs(offset) % 60, 2, 10, QChar(u'0'));
-    return (QLocale::c().toString(now, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")) + zone).toLatin1();
+    return QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1();
 }
 
 // What failed, told apart as the user can act on it: only a connection never made asks him to

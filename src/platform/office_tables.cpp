@@ -297,19 +297,38 @@ bool OfficeTables::convertWithLibreOffice(const QString& path, const QString& ex
 
 namespace {
 
-// A file in one of two forms: a package is read by `package` from its bytes; anything else is
-// converted into the package form `extension` first.
+// Whether the head of a file is that of a legacy office file LibreOffice is to convert: a
+// compound document (".doc", ".xls"), a Word file saved as RTF, an Excel 2.1 to 4.0 sheet
+// (its first record a BOF).
+bool legacyOfficeHead(const QByteArray& head, bool word)
+{
+    if (head.startsWith("\xD0\xCF\x11\xE0"))
+        return true;
+    if (word)
+        return head.startsWith("{\\rtf");
+    if (head.size() < 2 || head[0] != '\x09')
+        return false;
+    const char second = head[1];
+    return second == '\x00' || second == '\x02' || second == '\x04' || second == '\x08';
+}
+
+// A file in one of two forms: a package is read by `package` from its bytes; a legacy file is
+// converted into the package form `extension` first; anything else (a text file named ".doc")
+// is no document of the kind, and no converter is run on it.
 template <typename Package>
 OfficeTableResult readEitherForm(const QString& path, const Package& package, const QString& extension)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failed(Status::Unreadable);
-    if (file.read(4).startsWith("PK\x03\x04")) {
+    const QByteArray head = file.read(8);
+    if (head.startsWith("PK\x03\x04")) {
         file.seek(0);
         return package(file.readAll());
     }
     file.close();
+    if (!legacyOfficeHead(head, extension == u"docx"))
+        return failed(Status::NotDocument);
     if (OfficeTables::converterProgram().isEmpty())
         return failed(Status::NoConverter);
     QByteArray converted;

@@ -40,7 +40,8 @@ struct OfficeTableResult {
     enum class Status {
         Ok,
         NoTable,     // the document holds no table (a spreadsheet no sheet)
-        Unreadable,  // not a document of its kind, damaged, or the conversion failed
+        Unreadable,  // damaged, or the conversion failed
+        NotDocument, // neither a package nor a legacy file of its kind (a text file named ".doc")
         NoConverter, // a ".doc" and no LibreOffice to convert it
     };
     Status status = Status::Unreadable;

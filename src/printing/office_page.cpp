@@ -258,10 +258,12 @@ void OdfShapeWriter::shapeXml(QString& out, const OfficeShape& s, OfficePoint or
                                                "<draw:frame", "<draw:frame",   "<draw:polyline"};
     out += QLatin1StringView(Elements[int(s.kind)]);
     put(out, QLatin1StringView("draw:style-name"), graphicStyle(s));
-    putPlain(out, QLatin1StringView("text:anchor-type"),
-             s.inText ? QLatin1StringView("paragraph") : QLatin1StringView("page"));
-    if (!s.inText)
-        putPlain(out, QLatin1StringView("text:anchor-page-number"), QLatin1StringView("1"));
+    if (!sheet_) {
+        putPlain(out, QLatin1StringView("text:anchor-type"),
+                 s.inText ? QLatin1StringView("paragraph") : QLatin1StringView("page"));
+        if (!s.inText)
+            putPlain(out, QLatin1StringView("text:anchor-page-number"), QLatin1StringView("1"));
+    }
     putNumber(out, QLatin1StringView("draw:z-index"), shapes_++);
     const double x = s.Position.X - origin.X;
     const double y = s.Position.Y - origin.Y;
@@ -384,6 +386,26 @@ XmlNode OdfShapeWriter::appendShapes(XmlNode paragraph, const std::vector<Office
     const XmlDocument d = XmlDocument::parse(spanXml(shapes, origin));
     XmlNode span = d.root();
     return d.isNull() ? XmlNode() : paragraph.appendMoved(span);
+}
+
+XmlNode OdfShapeWriter::insertSheetShapesAfter(XmlNode after, const std::vector<OfficeShape>& shapes,
+                                               OfficePoint origin)
+{
+    if (shapes.empty() || !after)
+        return {};
+    QString out = QStringLiteral("<w") + Namespaces + u'>';
+    sheet_ = true;
+    for (const OfficeShape& s : shapes)
+        shapeXml(out, s, origin);
+    sheet_ = false;
+    const XmlDocument d = XmlDocument::parse(out + QStringLiteral("</w>"));
+    if (d.isNull())
+        return {};
+    XmlNode last = after;
+    const XmlNode next = after.nextSibling();
+    for (const XmlNode& c : d.root().childElements())
+        last = next ? XmlNode(next).insertCopyBefore(c) : after.parent().appendCopy(c);
+    return last;
 }
 
 void OdfShapeWriter::finish(const OfficeDrawingDocument& pictures)

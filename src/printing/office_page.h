@@ -1,5 +1,6 @@
 #pragma once
-// The shapes of the drawing primitives (office_drawing.h) written into an OpenDocument text:
+// The shapes of the drawing primitives (office_drawing.h) written into an OpenDocument text (or
+// beside a shape of a spreadsheet's worksheet):
 // draw:line, draw:ellipse, draw:rect, draw:polygon, draw:polyline, and draw:frame holding a
 // picture or a text box, each with an automatic graphic style (stroke, width, colour, dash,
 // "Arrow" ends, fill; run-through in the foreground) and a text its paragraph style (size,
@@ -37,6 +38,13 @@ public:
     // inside a text frame); returns the span that holds them.
     platform::XmlNode appendShapes(platform::XmlNode paragraph, const std::vector<OfficeShape>& shapes,
                                    OfficePoint origin);
+
+    // The shapes of a spreadsheet's drawing put after `after` (a shape of a worksheet), in its
+    // parent and in its terms of place, without the anchoring of a text; the last one put there.
+    platform::XmlNode insertSheetShapesAfter(platform::XmlNode after, const std::vector<OfficeShape>& shapes,
+                                             OfficePoint origin);
+    // The z-index of the next shape (a spreadsheet's own shapes keep theirs below).
+    void setFirstZIndex(int z) { shapes_ = z; }
 
     // A paragraph style of the template's `parent` that begins a new page; without a parent, one
     // of an empty paragraph a point high.
@@ -102,6 +110,7 @@ private:
     QHash<ParagraphKey, QString> paragraphByKey_;
     QString styleXml_; // the automatic styles made
     bool arrowUsed_ = false;
+    bool sheet_ = false; // shapes of a worksheet: no text anchors them
     int shapes_ = 0;
     int sheetStyles_ = 0;
     bool sheetNumberStyled_ = false;

@@ -22,6 +22,7 @@
 #include "viewer/plan_walk.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -174,7 +175,9 @@ public:
     void connectionLine(size_t, const drawing::LineRecord& l, bool withLength) override
     {
         placeNext(true, (x(l.Y1) + x(l.Y2)) / 2, (y(l.X1) + y(l.X2)) / 2);
-        LineOO(document_, lengthLabels_, x(l.Y1), y(l.X1), x(l.Y2), y(l.X2), l.LineStyle, l.LineColour, withLength, 0,
+        // An empty style draws no line, as on the screen; its length label stays.
+        const QString style = l.LineStyle.isEmpty() ? QStringLiteral("нет") : l.LineStyle;
+        LineOO(document_, lengthLabels_, x(l.Y1), y(l.X1), x(l.Y2), y(l.X2), style, l.LineColour, withLength, 0,
                drawing::PointDistance(l), cell(lengthLabels_));
     }
     void contourSegment(size_t, const drawing::PointRecord& p, const drawing::PointRecord& q) override
@@ -265,23 +268,22 @@ void drawPlan(OfficeDrawingDocument& document, ShapeTarget& page, const drawing:
     viewer::walkPlan(points, lines, walk, plan);
 }
 
-bool mayDrawPlan(const OdfDocument& unfilled, const definitions::DefinitionStore& defs, int section)
+bool mayDrawPlan(const OdfDocument& /*unfilled*/, const definitions::DefinitionStore& defs, int section)
 {
-    return unfilled.kind() == OdfKind::Text
-           && frameMarkers(defs.SchemaVersionCode).sectionKeys.contains(defs.SectionKeys.value(section));
+    return frameMarkers(defs.SchemaVersionCode).sectionKeys.contains(defs.SectionKeys.value(section));
 }
 
 namespace {
 
-// The template's drawing frame of the section, with its text box; none when the section draws
-// nothing there.
+// The template's drawing frame of the section, with the element holding its marker text (the
+// text box of a frame, the shape itself otherwise); none when the section draws nothing there.
 struct PlanFrame {
     TemplateFrame frame;
     XmlNode textBox;
     explicit operator bool() const { return textBox && frame.width > 0 && frame.height > 0; }
 };
 
-PlanFrame planFrameOf(OdfDocument& filled, const definitions::DefinitionStore& defs, int section,
+PlanFrame planFrameOf(const OdfDocument& filled, const definitions::DefinitionStore& defs, int section,
                       PrintApplication application)
 {
     PlanFrame found;
@@ -292,13 +294,27 @@ PlanFrame planFrameOf(OdfDocument& filled, const definitions::DefinitionStore& d
     for (const TemplateFrame& f : templateFrames(filled, application)) {
         if (!marksDrawing(f.text, key, markers))
             continue;
-        found.textBox = odfChild(f.node, OdfDrawNamespace, QStringLiteral("text-box"));
+        const bool isFrame = f.node.localName() == u"frame";
+        found.textBox = isFrame ? odfChild(f.node, OdfDrawNamespace, QStringLiteral("text-box")) : XmlNode();
+        // A spreadsheet's frame may be any shape with a text of its own.
+        if (!found.textBox && !isFrame && filled.kind() == OdfKind::Spreadsheet)
+            found.textBox = f.node;
         if (found.textBox) {
             found.frame = f;
             break;
         }
     }
     return found;
+}
+
+// A shape's marker text goes, its geometry stays.
+void clearShapeMarker(XmlNode shape)
+{
+    for (XmlNode c : shape.children())
+        if (c.kind() == XmlNode::Kind::Text
+            || (c.isElement() && c.namespaceUri() == OdfTextNamespace
+                && (c.localName() == u"p" || c.localName() == u"h" || c.localName() == u"list")))
+            c.remove();
 }
 
 // The element of the body (a child of office:text) that holds `node`.
@@ -346,13 +362,18 @@ void startPage(OdfShapeWriter& writer, XmlNode first)
     first.insertCopyBefore(d.root());
 }
 
+QString sheetNumberText(int number, int count)
+{
+    return QStringLiteral("Лист ") + QString::number(number) + QStringLiteral(" из ") + QString::number(count);
+}
+
 // "Лист 2 из 8" in a paragraph of its own before the element holding the sheet's frame.
 void numberSheet(OdfShapeWriter& writer, XmlNode top, int number, int count)
 {
     const platform::XmlDocument d = platform::XmlDocument::parse(
         QStringLiteral("<text:p xmlns:text=\"") + OdfTextNamespace + QStringLiteral("\" text:style-name=\"")
-        + writer.sheetNumberStyle() + QStringLiteral("\">Лист ") + QString::number(number) + QStringLiteral(" из ")
-        + QString::number(count) + QStringLiteral("</text:p>"));
+        + writer.sheetNumberStyle() + QStringLiteral("\">") + sheetNumberText(number, count)
+        + QStringLiteral("</text:p>"));
     top.insertCopyBefore(d.root());
 }
 
@@ -444,6 +465,7 @@ bool hasSectionPicture(document::Document& doc, int section, int copy)
 // What the plan covers: its points and lines, the registered raster under them.
 struct PlanExtent {
     drawing::DrawingData data;
+    drawing::CollectOutcome found;
     const document::RasterRecord* raster = nullptr;
     bool withRaster = false;
     drawing::Extent e;
@@ -454,7 +476,7 @@ struct PlanExtent {
 
 void collectPlan(document::Document& doc, int section, int copy, PlanExtent& plan)
 {
-    drawing::CollectDrawingData(doc, section, copy, plan.data);
+    plan.found = drawing::CollectDrawingData(doc, section, copy, plan.data);
     // The registered raster lies under the plan, the extent widened to it as the scale is.
     plan.raster = document::RasterTable().find(section, copy);
     const document::RasterRecord* raster = plan.raster;
@@ -470,77 +492,54 @@ void collectPlan(document::Document& doc, int section, int copy, PlanExtent& pla
     plan.dY = plan.e.maxY - plan.e.minY > 0 ? plan.e.maxY - plan.e.minY : 1;
 }
 
-} // namespace
-
-std::optional<DrawnScale> drawnPlanScale(OdfDocument& unfilled, document::Document& doc, int section, int copy,
-                                         PrintApplication application)
-{
-    const definitions::DefinitionStore& defs = doc.definitions();
-    const int row = scaleFieldRow(defs, defs.SectionKeys.value(section));
-    if (row < 0 || !frame::trimSpaces(doc.Элемент(document::elementCode(std::max(copy, 1), row)).text()).isEmpty())
-        return std::nullopt;
-    const PlanFrame f = planFrameOf(unfilled, defs, section, application);
-    if (!f || hasSectionPicture(doc, section, copy))
-        return std::nullopt;
-    PlanExtent plan;
-    collectPlan(doc, section, copy, plan);
-    if (plan.empty())
-        return std::nullopt;
-    const double scale = printScale(doc, section, copy, plan.dX, plan.dY, f.frame.width, f.frame.height);
-    if (!(scale > 0))
-        return std::nullopt;
-    return DrawnScale{row, scale};
-}
-
-void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int section, int copy,
-                          PrintApplication application)
-{
-    const PlanFrame found = planFrameOf(filled, doc.definitions(), section, application);
-    if (!found)
-        return;
-    const TemplateFrame& frame = found.frame;
-    const XmlNode textBox = found.textBox;
-    const double W = frame.width, H = frame.height;
-
+// The copy's picture, or its plan, on sheets of the frame's size (W by H), in page units with
+// each sheet's frame at its origin; the sheets to print, as the user ticks them.
+struct PlanOnSheets {
     OfficeDrawingDocument pictures;
-    OdfShapeWriter writer(filled);
+    std::vector<std::vector<OfficeShape>> sheets;
+    std::vector<OfficePoint> origins;
+    std::vector<size_t> used; // the sheets printed, in their order; none when nothing is drawn
+    double scale = 0;         // the denominator drawn at; 0 for a picture
+    PlanReport report;
+};
+
+void drawOnSheets(document::Document& doc, int section, int copy, double W, double H, PrintApplication application,
+                  PlanOnSheets& out)
+{
     // A picture of the section takes the frame.
     RecordingPage picture;
     QString suffix;
     const PictureFrame whole{0, 0, W, H};
     if (application == PrintApplication::Word) {
         WordPage page{picture};
-        InsertPictureIntoWordDocument(pictures, page, doc, section, copy, suffix, whole, false);
+        InsertPictureIntoWordDocument(out.pictures, page, doc, section, copy, suffix, whole, false);
     } else {
-        InsertPictureIntoWriterDocument(pictures, picture, doc, section, copy, suffix, whole, &picture);
+        InsertPictureIntoWriterDocument(out.pictures, picture, doc, section, copy, suffix, whole, &picture);
     }
-    const XmlNode paragraph = anchorParagraph(frame.node);
-    if (!paragraph)
-        return;
-    const OfficePoint offset = frameOffset(filled, frame.node, W);
-    keepDrawingInFrame(filled, frame.node, paragraph, offset.Y + H);
     if (!picture.shapes.empty()) {
-        clearMarker(textBox);
-        writer.appendShapes(paragraph, picture.shapes, MakePoint(-offset.X, -offset.Y));
-        writer.finish(pictures);
+        out.sheets = {std::move(picture.shapes)};
+        out.origins = {MakePoint(0, 0)};
+        out.used = {0};
+        out.report.sheetCount = 1;
         return;
     }
 
     PlanExtent plan;
     collectPlan(doc, section, copy, plan);
+    out.report.lineStyleNotice = drawing::lineStyleNotice(plan.found, &doc.definitions());
     if (plan.empty())
         return;
     const drawing::PointArray& points = plan.data.DrawingPointArray;
     const drawing::LineArray& lines = plan.data.DrawingLineArray;
     const document::RasterRecord* raster = plan.raster;
-    const bool withRaster = plan.withRaster;
     const drawing::Extent& e = plan.e;
-    const double dX = plan.dX, dY = plan.dY;
-    PlanLayout layout{e.minX, e.maxX, e.minY, e.maxY, printScale(doc, section, copy, dX, dY, W, H), shortNumbers(doc)};
+    const double scale = printScale(doc, section, copy, plan.dX, plan.dY, W, H);
+    PlanLayout layout{e.minX, e.maxX, e.minY, e.maxY, scale, shortNumbers(doc)};
     if (!(layout.scale > 0))
         return;
+    out.scale = layout.scale;
     PlacedShapes page;
-    drawPlan(pictures, page, points, lines, layout, &page, LabelStyles(), &page.next);
+    drawPlan(out.pictures, page, points, lines, layout, &page, LabelStyles(), &page.next);
 
     // The sheets of the frame's size the drawing covers; one drawing that fits is centred.
     const double totalWidth = (e.maxY - e.minY) * layout.unitsPerMetre();
@@ -553,22 +552,23 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
     if (columns * rows > MaxSheets)
         return;
     const SheetGrid grid{W, H, columns, rows};
-    std::vector<std::vector<OfficeShape>> sheets(size_t(grid.count()));
-    std::vector<OfficePoint> origins(sheets.size());
+    std::vector<std::vector<OfficeShape>>& sheets = out.sheets;
+    sheets.resize(size_t(grid.count()));
+    out.origins.resize(sheets.size());
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
-            origins[size_t(r * columns + c)] = MakePoint(c * W, r * H);
+            out.origins[size_t(r * columns + c)] = MakePoint(c * W, r * H);
     if (sheets.size() == 1) {
-        origins[0] = MakePoint(-(W - totalWidth) / 2, -(H - totalHeight) / 2);
-        const drawing::ClipRect inFrame{origins[0].X, origins[0].Y, origins[0].X + W, origins[0].Y + H};
+        out.origins[0] = MakePoint(-(W - totalWidth) / 2, -(H - totalHeight) / 2);
+        const drawing::ClipRect inFrame{out.origins[0].X, out.origins[0].Y, out.origins[0].X + W, out.origins[0].Y + H};
         for (size_t i = 0; i < page.shapes.size() && i < page.placements.size(); ++i)
             if (page.shapes[i].kind == ShapeKind::Text)
                 keepTextInside(page.shapes[i], page.placements[i].anchor, inFrame);
     }
     // The raster only on a drawing of one sheet: a picture is not cut at a sheet's edge.
-    if (withRaster && sheets.size() == 1) {
+    if (plan.withRaster && sheets.size() == 1) {
         RecordingPage under;
-        PictureOO(pictures, under, MakePoint(layout.pageX(raster->WorldMinY), layout.pageY(raster->WorldMaxX)),
+        PictureOO(out.pictures, under, MakePoint(layout.pageX(raster->WorldMinY), layout.pageY(raster->WorldMaxX)),
                   MakeSize((raster->WorldMaxY - raster->WorldMinY) * layout.unitsPerMetre(),
                            (raster->WorldMaxX - raster->WorldMinX) * layout.unitsPerMetre()),
                   QUrl::fromLocalFile(raster->FileName).toString(), &under);
@@ -581,15 +581,19 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
         sheets[0] = std::move(page.shapes);
     else
         sheets = grid.split(page.shapes, page.placements);
+    out.report.sheetCount = int(sheets.size());
 
-    // A drawing of several sheets: the user ticks the sheets to print; a sheet with nothing on
-    // it prints only when asked. Cancel leaves every sheet with a drawing on it.
+    // A drawing of several sheets: the user ticks the sheets to print, told which hold nothing;
+    // such a sheet prints only when asked. Cancel leaves every sheet with a drawing on it.
     std::vector<bool> wanted(sheets.size(), true);
     bool printEmpty = false;
     if (sheets.size() > 1) {
+        QList<bool> empty;
+        for (const std::vector<OfficeShape>& sheet : sheets)
+            empty << sheet.empty();
         const PrintDialogServices& dialogs = printDialogServices();
         PrintSelectionModel choice = PrintSelectionModel::sheets(doc.definitions().SectionTabCaptions.value(section),
-                                                                 int(sheets.size()), printEmptySheetsSetting());
+                                                                 int(sheets.size()), printEmptySheetsSetting(), empty);
         if (dialogs.showPrintSelection && dialogs.showPrintSelection(choice)) {
             const SheetChoice chosen = choice.acceptSheets();
             savePrintEmptySheetsSetting(chosen.printEmpty);
@@ -598,12 +602,33 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
                 wanted[i] = chosen.sheets.value(qsizetype(i));
         }
     }
-    std::vector<size_t> used;
-    for (size_t i = 0; i < sheets.size(); ++i)
-        if (wanted[i] && (printEmpty || !sheets[i].empty()))
-            used.push_back(i);
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        if (!wanted[i])
+            continue;
+        if (printEmpty || !sheets[i].empty())
+            out.used.push_back(i);
+        else if (sheets.size() > 1)
+            out.report.emptySheetsLeftOut << int(i) + 1;
+    }
+}
+
+PlanReport drawIntoText(OdfDocument& filled, document::Document& doc, int section, int copy,
+                        PrintApplication application, const PlanFrame& found)
+{
+    const TemplateFrame& frame = found.frame;
+    const XmlNode textBox = found.textBox;
+    const double W = frame.width, H = frame.height;
+    const XmlNode paragraph = anchorParagraph(frame.node);
+    if (!paragraph)
+        return {};
+    const OfficePoint offset = frameOffset(filled, frame.node, W);
+    keepDrawingInFrame(filled, frame.node, paragraph, offset.Y + H);
+    PlanOnSheets drawn;
+    drawOnSheets(doc, section, copy, W, H, application, drawn);
+    const std::vector<size_t>& used = drawn.used;
     if (used.empty())
-        return;
+        return drawn.report;
+    OdfShapeWriter writer(filled);
     // Further sheets: each a page of its own repeating the template's text above the frame
     // (heading, requisites, scale) with the frame, made before the frames are filled; every
     // sheet states its number as the sheet dialog numbers it.
@@ -649,14 +674,180 @@ void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int sect
             tops.push_back(topCopy);
         }
         for (size_t k = 0; k < tops.size(); ++k)
-            numberSheet(writer, tops[k], int(used[k]) + 1, int(sheets.size()));
+            numberSheet(writer, tops[k], int(used[k]) + 1, int(drawn.sheets.size()));
     }
     for (size_t k = 0; k < used.size() && k < boxes.size(); ++k) {
         clearMarker(boxes[k]);
-        const OfficePoint origin = origins[used[k]];
-        writer.appendShapes(paragraphs[k], sheets[used[k]], MakePoint(origin.X - offset.X, origin.Y - offset.Y));
+        const OfficePoint origin = drawn.origins[used[k]];
+        writer.appendShapes(paragraphs[k], drawn.sheets[used[k]], MakePoint(origin.X - offset.X, origin.Y - offset.Y));
     }
-    writer.finish(pictures);
+    writer.finish(drawn.pictures);
+    return drawn.report;
+}
+
+// The worksheet that holds a node.
+XmlNode sheetOf(const XmlNode& node)
+{
+    for (XmlNode n = node.parent(); n && n.isElement(); n = n.parent())
+        if (n.localName() == u"table" && n.namespaceUri() == OdfTableNamespace)
+            return n;
+    return {};
+}
+
+// A worksheet's name that no sheet of the workbook has: "Чертеж (2)", within the 31 characters
+// a workbook allows.
+QString freeSheetName(const XmlNode& spreadsheet, const QString& base, int number)
+{
+    QSet<QString> taken;
+    for (const XmlNode& t : spreadsheet.childElements())
+        if (t.localName() == u"table")
+            taken << t.attributeByLocalName(QStringLiteral("name")).value_or(QString()).toLower();
+    for (int n = number;; ++n) {
+        const QString tail = QStringLiteral(" (") + QString::number(n) + u')';
+        const QString name = base.left(31 - tail.size()) + tail;
+        if (!taken.contains(name.toLower()))
+            return name;
+    }
+}
+
+// The section's title, "Масштаб 1:" with the scale and the sheet's number, side by side in a
+// band above the frame (below it when the frame leaves no room above).
+std::vector<OfficeShape> sheetHeading(const QString& title, double scale, const QString& number, OfficePoint at,
+                                      double W, double H)
+{
+    constexpr double Band = 1000, Gap = 100;
+    const double top = at.Y >= Band + Gap ? at.Y - Band - Gap : at.Y + H + Gap;
+    OfficeDrawingDocument none;
+    RecordingPage page;
+    const auto text = [&](double from, double to, const QString& s, qint32 adjust, float height) {
+        if (!s.isEmpty())
+            TextOO(none, page, MakePoint(at.X + W * from, top), MakeSize(W * (to - from), Band), s,
+                   QStringLiteral("черный"), adjust, false, false, height, 0, nullptr);
+    };
+    text(0, 0.6, title, 0, 12);
+    if (!page.shapes.empty())
+        page.shapes.back().CharWeight = 150;
+    if (scale > 0)
+        text(0.6, 0.85, QStringLiteral("Масштаб 1:") + QString::number(scale, 'g', 12).replace(u'.', u','), 1, 10);
+    text(0.85, 1, number, 1, 10);
+    return std::move(page.shapes);
+}
+
+int greatestZIndex(const XmlNode& sheet)
+{
+    int greatest = -1;
+    sheet.walkElements([&](const platform::XmlElementView& e, int) {
+        if (const std::optional<QByteArrayView> z = e.attribute("draw:z-index"))
+            greatest = std::max(greatest, QByteArray(z->data(), z->size()).toInt());
+        return true;
+    });
+    return greatest;
+}
+
+PlanReport drawIntoSpreadsheet(OdfDocument& filled, document::Document& doc, int section, int copy,
+                               const PlanFrame& found)
+{
+    const XmlNode frame = found.frame.node;
+    const XmlNode sheet = sheetOf(frame);
+    if (!sheet)
+        return {};
+    const double W = found.frame.width, H = found.frame.height;
+    const OfficePoint at{lengthOf(frame, QStringLiteral("x")), lengthOf(frame, QStringLiteral("y"))};
+    PlanOnSheets drawn;
+    drawOnSheets(doc, section, copy, W, H, PrintApplication::Excel, drawn);
+    const std::vector<size_t>& used = drawn.used;
+    if (used.empty())
+        return drawn.report;
+    // Further sheets: copies of the worksheet after it, made before any frame is filled.
+    const QString shapeName = frame.localName();
+    const QList<XmlNode> shapesThere = sheet.descendantElements({shapeName});
+    const qsizetype frameIndex = shapesThere.indexOf(frame);
+    const QString sheetName = sheet.attributeByLocalName(QStringLiteral("name")).value_or(QString());
+    std::vector<XmlNode> frames{frame};
+    XmlNode previous = sheet;
+    for (size_t k = 1; k < used.size(); ++k) {
+        XmlNode next = previous.nextSibling();
+        XmlNode copyOf = next ? next.insertCopyBefore(sheet) : sheet.parent().appendCopy(sheet);
+        if (!copyOf)
+            break;
+        const QString name = freeSheetName(sheet.parent(), sheetName, int(used[k]) + 1);
+        for (const platform::XmlAttribute& a : copyOf.attributes()) {
+            if (a.namespaceUri != OdfTableNamespace)
+                continue;
+            if (a.localName == u"name")
+                copyOf.setAttribute(a.name, name);
+            else if (a.localName == u"print-ranges")
+                copyOf.setAttribute(
+                    a.name, QString(a.value)
+                                .replace(u'\'' + sheetName + QStringLiteral("'."), u'\'' + name + QStringLiteral("'."))
+                                .replace(sheetName + u'.', u'\'' + name + QStringLiteral("'.")));
+        }
+        const QList<XmlNode> copies = copyOf.descendantElements({shapeName});
+        if (frameIndex < 0 || frameIndex >= copies.size())
+            break;
+        frames.push_back(copies[frameIndex]);
+        previous = copyOf;
+    }
+    OdfShapeWriter writer(filled);
+    writer.setFirstZIndex(greatestZIndex(sheet) + 1);
+    const QString title = doc.definitions().SectionTitles.value(section);
+    for (size_t k = 0; k < used.size() && k < frames.size(); ++k) {
+        XmlNode f = frames[k];
+        if (f.localName() == u"frame") {
+            if (XmlNode box = odfChild(f, OdfDrawNamespace, QStringLiteral("text-box")))
+                clearMarker(box);
+        } else {
+            clearShapeMarker(f);
+        }
+        const OfficePoint origin = drawn.origins[used[k]];
+        // The drawing beside the frame, over it, in the frame's own terms of place.
+        XmlNode last =
+            writer.insertSheetShapesAfter(f, drawn.sheets[used[k]], MakePoint(origin.X - at.X, origin.Y - at.Y));
+        const QString number =
+            used.size() > 1 ? sheetNumberText(int(used[k]) + 1, int(drawn.sheets.size())) : QString();
+        writer.insertSheetShapesAfter(last ? last : f, sheetHeading(title, drawn.scale, number, at, W, H), {});
+    }
+    writer.finish(drawn.pictures);
+    return drawn.report;
+}
+
+} // namespace
+
+bool hasPlanFrame(const OdfDocument& unfilled, const definitions::DefinitionStore& defs, int section,
+                  PrintApplication application)
+{
+    return bool(planFrameOf(unfilled, defs, section, application));
+}
+
+std::optional<DrawnScale> drawnPlanScale(OdfDocument& unfilled, document::Document& doc, int section, int copy,
+                                         PrintApplication application)
+{
+    const definitions::DefinitionStore& defs = doc.definitions();
+    const int row = scaleFieldRow(defs, defs.SectionKeys.value(section));
+    if (row < 0 || !frame::trimSpaces(doc.Элемент(document::elementCode(std::max(copy, 1), row)).text()).isEmpty())
+        return std::nullopt;
+    const PlanFrame f = planFrameOf(unfilled, defs, section, application);
+    if (!f || hasSectionPicture(doc, section, copy))
+        return std::nullopt;
+    PlanExtent plan;
+    collectPlan(doc, section, copy, plan);
+    if (plan.empty())
+        return std::nullopt;
+    const double scale = printScale(doc, section, copy, plan.dX, plan.dY, f.frame.width, f.frame.height);
+    if (!(scale > 0))
+        return std::nullopt;
+    return DrawnScale{row, scale};
+}
+
+PlanReport drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int section, int copy,
+                                PrintApplication application)
+{
+    const PlanFrame found = planFrameOf(filled, doc.definitions(), section, application);
+    if (!found)
+        return {};
+    if (filled.kind() == OdfKind::Spreadsheet)
+        return drawIntoSpreadsheet(filled, doc, section, copy, found);
+    return drawIntoText(filled, doc, section, copy, application, found);
 }
 
 } // namespace kvx::printing

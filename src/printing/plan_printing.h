@@ -6,13 +6,19 @@
 // order, contours and labels) in the office drawing primitives, every length and point label
 // written, a contour of one point left without one, at the scale of the copy's field
 // "Масштаб 1:" (empty: the smallest scale at which the drawing fits the frame, the field left
-// as it is), Y across the frame's width and X along its height. A drawing larger than the frame
-// goes on further sheets of the frame's size, each on a page of its own repeating the template's
-// text above the frame (heading, requisites, scale) and holding the part of the drawing in its
-// frame (plan_sheets.h), every sheet headed "Лист N из M" as the sheet dialog numbers it; sheets
-// with nothing on them are left out. The frame lets text run through it, so that no office
-// program lays the drawing out below it. A picture named by the copy's field
-// "КР" + key + "Чертеж" takes the frame in place of the drawing.
+// as it is), Y across the frame's width and X along its height. A line with an empty "Тип линии"
+// draws none, as on the screen; the print's protocol says how many there are. A drawing larger
+// than the frame goes on further sheets of the frame's size, each holding the part of the
+// drawing in its frame (plan_sheets.h) and headed "Лист N из M" as the sheet dialog numbers it,
+// the dialog saying which sheets hold nothing; those are left out unless asked for. A picture
+// named by the copy's field "КР" + key + "Чертеж" takes the frame in place of the drawing.
+//
+// In a text document each further sheet is a page of its own repeating the template's text
+// above the frame (heading, requisites, scale), and the frame lets text run through it, so that
+// no office program lays the drawing out below it. In a spreadsheet (the Excel print) the
+// drawing goes beside the frame on the sheet that holds it, each further sheet a copy of that
+// sheet, and each is headed above the frame by the section's title, "Масштаб 1:" with the scale
+// drawn at, and its number.
 //
 //     drawPlanIntoDocument(filled, doc, section, copy, PrintApplication::Writer);
 
@@ -20,6 +26,9 @@
 #include "printing/label_styles.h"
 #include "printing/office_drawing.h"
 #include "printing/template_lookup.h"
+
+#include <QList>
+#include <QString>
 
 #include <optional>
 #include <vector>
@@ -69,12 +78,24 @@ std::optional<DrawnScale> drawnPlanScale(OdfDocument& unfilled, document::Docume
                                          PrintApplication application);
 
 // Whether a document of `section` printed from that template can get a drawing at all (its scale
-// and drawing frame): false for the sections that draw nothing and for spreadsheets.
+// and drawing frame): false for the sections that draw nothing.
 bool mayDrawPlan(const OdfDocument& unfilled, const definitions::DefinitionStore& defs, int section);
+
+// Whether the template has the drawing frame of `section` ("Чертеж", of a size) where
+// `application` looks for it.
+bool hasPlanFrame(const OdfDocument& unfilled, const definitions::DefinitionStore& defs, int section,
+                  PrintApplication application);
+
+// What drawing a copy's plan found to tell the user, for the print's protocol.
+struct PlanReport {
+    QString lineStyleNotice;       // drawing::lineStyleNotice of the copy, empty when nothing lacks one
+    QList<int> emptySheetsLeftOut; // the sheets, numbered from 1, left out for holding nothing
+    int sheetCount = 0;            // the drawing's sheets; 0 when nothing was drawn
+};
 
 // The drawing (or picture) of copy `copy` of `section` into the drawing frames of the filled
 // document; nothing when the section draws nothing or the template has no such frame.
-void drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int section, int copy,
-                          PrintApplication application);
+PlanReport drawPlanIntoDocument(OdfDocument& filled, document::Document& doc, int section, int copy,
+                                PrintApplication application);
 
 } // namespace kvx::printing

@@ -99,13 +99,18 @@ PrintSelectionModel PrintSelectionModel::sections(const document::Document& doc,
     return m;
 }
 
-PrintSelectionModel PrintSelectionModel::sheets(const QString& razd, int count, bool printEmpty)
+PrintSelectionModel PrintSelectionModel::sheets(const QString& razd, int count, bool printEmpty,
+                                                const QList<bool>& empty)
 {
     PrintSelectionModel m;
     m.sheetMode = true;
     m.printEmpty = printEmpty;
-    for (int i = 1; i <= count; ++i)
-        m.boxes.append({razd + QStringLiteral(" [") + QString::number(i) + u']', i, 1, true, {}});
+    for (int i = 1; i <= count; ++i) {
+        QString caption = razd + QStringLiteral(" [") + QString::number(i) + u']';
+        if (empty.value(i - 1))
+            caption += QStringLiteral(" (пустой)");
+        m.boxes.append({caption, i, 1, true, {}});
+    }
     return m;
 }
 

@@ -84,8 +84,9 @@ public:
     // Section mode: every added copy but those of "Содержание", section by section, ticked as
     // PrintSelection marks it; the short caption, with " (c)" from copy 2 on.
     static PrintSelectionModel sections(const document::Document& doc, const project::SectionCopyPrintFlags& flags);
-    // Sheet mode: `razd` + " [i]" for i = 1 .. count, all ticked.
-    static PrintSelectionModel sheets(const QString& razd, int count, bool printEmpty);
+    // Sheet mode: `razd` + " [i]" for i = 1 .. count, all ticked; a sheet that `empty` marks
+    // (element i − 1) as holding nothing is said to be so: " [i] (пустой)".
+    static PrintSelectionModel sheets(const QString& razd, int count, bool printEmpty, const QList<bool>& empty = {});
 
     bool sheetMode = false;
     bool printEmpty = false; // the state of "Печатать пустые листы"

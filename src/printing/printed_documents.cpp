@@ -7,6 +7,7 @@
 #include "frame/file_paths.h"
 #include "frame/names.h"
 #include "frame/program_window.h"
+#include "frame/protocol.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/office_documents.h"
@@ -110,6 +111,51 @@ QString notSavedText(const QString& path, const QString& why)
 {
     return QStringLiteral("Не удалось сохранить документ: ") + path + QStringLiteral(". Ошибка: ") + why;
 }
+
+QString noDrawingFrameText(const QString& target, const QString& path)
+{
+    return QStringLiteral("Документ не сохранен: ") + QDir::toNativeSeparators(target) + QStringLiteral(". В шаблоне ")
+           + QDir::toNativeSeparators(path)
+           + QStringLiteral(" не найдена текстовая рамка, показывающая расположение и размеры чертежа, либо она имеет "
+                            "нулевой размер. Проверьте наличие текстовой рамки в шаблоне, в рамке должно быть "
+                            "указано слово \"Чертеж\".");
+}
+
+// The printing protocol of one print, started with its first finding: a print with nothing to
+// tell leaves the file as it was.
+class PrintProtocol {
+public:
+    void warn(const QString& text)
+    {
+        frame::ProtocolKind kind = frame::ProtocolKind::Printing;
+        if (findings.isEmpty())
+            frame::WriteProtocol(true, {}, 0, frame::ProtocolWarning, false, {}, true, false, false, -1, kind);
+        frame::WriteProtocol(false, text, frame::ProtocolFreeMessage, frame::ProtocolWarning, false, {}, true, false,
+                             false, -1, kind);
+        findings << text;
+    }
+    // What the plan of a copy left undrawn.
+    void report(const definitions::DefinitionStore& defs, int section, int copy, const PlanReport& plan)
+    {
+        QString where = QStringLiteral("Раздел \"") + defs.SectionTabCaptions.value(section);
+        if (copy >= 2)
+            where += QStringLiteral(" (") + QString::number(copy) + u')';
+        where += QStringLiteral("\". ");
+        if (!plan.lineStyleNotice.isEmpty())
+            warn(where + plan.lineStyleNotice);
+        if (!plan.emptySheetsLeftOut.isEmpty()) {
+            QStringList numbers;
+            for (int n : plan.emptySheetsLeftOut)
+                numbers << QString::number(n);
+            warn(where
+                 + (numbers.size() == 1 ? QStringLiteral("Пустой лист чертежа не напечатан: ")
+                                        : QStringLiteral("Пустые листы чертежа не напечатаны: "))
+                 + numbers.join(QStringLiteral(", ")) + QStringLiteral(" из ") + QString::number(plan.sheetCount)
+                 + QStringLiteral(" (не отмечено \"Печатать пустые листы\")"));
+        }
+    }
+    QStringList findings;
+};
 
 // The templates of one print, each read (and converted) once.
 class TemplateLoader {
@@ -494,6 +540,12 @@ PrintOutcome printCopies(document::Document& doc, PrintApplication application,
         const OdfDocument* document = nullptr;
         const TemplateTags* tags = nullptr;
         QString refusal;
+        QString path; // the template
+    };
+    // A drawing sheet holds nothing but the drawing: without its frame there is nothing to print.
+    const auto lacksDrawingFrame = [&](const Planned& p) {
+        return p.document->kind() == OdfKind::Spreadsheet && mayDrawPlan(*p.document, doc.definitions(), p.section)
+               && !hasPlanFrame(*p.document, doc.definitions(), p.section, application);
     };
     QList<Planned> planned;
     QHash<const OdfDocument*, qsizetype> copiesOf;
@@ -503,6 +555,7 @@ PrintOutcome printCopies(document::Document& doc, PrintApplication application,
         p.section = section;
         p.copy = copy;
         const TemplateChoice choice = findTemplate(doc, section, copy, application, templatesFolder());
+        p.path = choice.path;
         QString why;
         const TemplateLoader::Outcome loaded =
             choice.found ? loader.load(choice.path, p.document, p.tags, &why) : TemplateLoader::Outcome::Unreadable;
@@ -514,13 +567,13 @@ PrintOutcome printCopies(document::Document& doc, PrintApplication application,
                         : loaded == TemplateLoader::Outcome::Damaged     ? damagedTemplateText(choice.path, why)
                                                                          : unreadableTemplateText(choice.path);
             reported << choice.path;
-        } else {
-            if (mayDrawPlan(*p.document, doc.definitions(), section))
-                ++copiesOf[p.document]; // those cloned ahead
+        } else if (mayDrawPlan(*p.document, doc.definitions(), section) && !lacksDrawingFrame(p)) {
+            ++copiesOf[p.document]; // those cloned ahead
         }
         planned << p;
     }
     Packing packing;
+    PrintProtocol protocol;
     for (const Planned& p : planned) {
         if (!p.document) {
             packing.refuse(p.refusal);
@@ -529,6 +582,10 @@ PrintOutcome printCopies(document::Document& doc, PrintApplication application,
         values.setCopy(p.section, p.copy);
         const QString target = Files::join(folder, printedDocumentName(projectName, doc.definitions(), p.section,
                                                                        p.copy, printedExtension(application)));
+        if (lacksDrawingFrame(p)) {
+            packing.refuse(noDrawingFrameText(target, p.path));
+            continue;
+        }
         // Without a drawing the copy needs nothing of the project but its values: the rest is
         // done on the other cores.
         if (!mayDrawPlan(*p.document, doc.definitions(), p.section)) {
@@ -542,10 +599,12 @@ PrintOutcome printCopies(document::Document& doc, PrintApplication application,
             packing.refuse(tooLargeText(target));
             continue;
         }
-        drawPlanIntoDocument(document, doc, p.section, p.copy, application);
+        protocol.report(doc.definitions(), p.section, p.copy,
+                        drawPlanIntoDocument(document, doc, p.section, p.copy, application));
         packing.pack(std::move(document), target);
     }
     const QList<Filled> filled = packing.finish();
+    outcome.findings = protocol.findings;
     if (filled.isEmpty()) {
         status(QStringLiteral("Готово."));
         return outcome;
@@ -581,6 +640,17 @@ void printMarked(PrintApplication application, bool currentOnly)
     const QString projectName = frame::DisplayFileName(project::projectFileState().TextFile.trimmed());
     const PrintOutcome outcome =
         printCopies(doc, application, markedCopies(doc, flags), projectName, documentsFolder());
+    if (!outcome.findings.isEmpty()) {
+        // What the print left out is said before the documents are shown.
+        const QString text = outcome.findings.join(QStringLiteral(".\n")) + u'.';
+        platform::Prompts& prompts = platform::prompts();
+        if (frame::ProtocolCounters(frame::ProtocolKind::Printing).writeFailed)
+            prompts.warning(text);
+        else if (prompts.message(text + QStringLiteral("\n\nОткрыть протокол?"), platform::MessageIcon::Warning,
+                                 platform::MessageButtons::YesNo, platform::Answer::No, {})
+                 == platform::Answer::Yes)
+            frame::OpenProtocolFile(frame::ProtocolFilePath(frame::ProtocolKind::Printing));
+    }
     // What went to the printer is not shown as well.
     for (const QString& path : outcome.written)
         if (!outcome.sent.contains(path) && !platform::Desktop::openDocument(path))

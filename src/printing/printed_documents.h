@@ -46,21 +46,26 @@ int conversionTimeLimit(qsizetype documents);
 QString printedExtension(PrintApplication application);
 
 struct PrintOutcome {
-    QStringList written; // the documents written, in the order of the copies
-    QStringList sent;    // those of them sent to the printer
+    QStringList written;  // the documents written, in the order of the copies
+    QStringList sent;     // those of them sent to the printer
+    QStringList findings; // what the printing protocol was told, in its order
 };
 
 // Prints the copies into `folder` under `projectName` as the project's print settings say
 // (dashes, page numbers, a ".pdf" beside each document, the PDF sent to the default printer);
-// every failure is told to the user through the prompts, and the status bar follows. Opens
-// nothing.
+// every failure is told to the user through the prompts, and the status bar follows. What the
+// plans leave undrawn (contours and lines without a line style, empty sheets left out) goes
+// into the printing protocol as warnings, the protocol started with the first of them. A
+// spreadsheet template without the drawing frame of a drawing section prints nothing of it.
+// Opens nothing.
 PrintOutcome printCopies(document::Document& doc, PrintApplication application,
                          const QList<std::pair<int, int>>& copies, const QString& projectName, const QString& folder);
 
 // The generators on the program's document: the copies PrintSelection marks (the one copy of
 // the current tab when the print commands call them with True), written and opened. With
 // False (the whole document) the print-selection dialog lets the user tick the copies first;
-// its OK changes PrintSelection, which is the project's, and Cancel prints nothing.
+// its OK changes PrintSelection, which is the project's, and Cancel prints nothing. Findings
+// of the printing protocol are shown, with the offer to open it.
 void PrintDocumentWord(bool currentOnly);
 void PrintDocumentWriter(bool currentOnly);
 void PrintDocumentExcel(bool currentOnly);

@@ -6,6 +6,7 @@
 #include "printing/odf_document.h"
 
 #include <QList>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -16,6 +17,20 @@ using platform::XmlDocument;
 using platform::XmlNode;
 
 // ---- Values ---------------------------------------------------------------------------------
+
+namespace {
+
+// The version-03 customer text carries a person's SNILS bare, after the name; the title page
+// prints it as the other printed documents do, "СНИЛС" before the number.
+QString withSnilsLabel(const QString& customers)
+{
+    static const QRegularExpression bareSnils(QStringLiteral("(, )(\\d{3}-\\d{3}-\\d{3} \\d{2}|\\d{11})(?=\r?\n|$)"));
+    QString out = customers;
+    out.replace(bareSnils, QStringLiteral("\\1СНИЛС \\2"));
+    return out;
+}
+
+} // namespace
 
 TemplateValues::TemplateValues(document::Document& doc) : doc_(doc)
 {
@@ -97,6 +112,8 @@ std::optional<QString> TemplateValues::knownValue(const QString& name, const QSt
         QString shown = shownValue(copy, row);
         if (copy == copy_ && standIns_.contains(row) && shown.trimmed().isEmpty())
             return standIns_.value(row);
+        if (d.SchemaVersionCode == 3 && name == u"ЗакКР")
+            shown = withSnilsLabel(shown);
         return withFormulaSymbols(std::move(shown));
     }
     if (const int c = columnRow(name); c >= 0) {
@@ -104,15 +121,6 @@ std::optional<QString> TemplateValues::knownValue(const QString& name, const QSt
         return g ? withFormulaSymbols(g->textMatrix(1, d.НомерГрафы(d.TableId[c], name))) : QString();
     }
     return std::nullopt;
-}
-
-QString withFormulaSymbols(QString text)
-{
-    if (!text.contains(u'<'))
-        return text;
-    for (const frame::FormulaSymbol& s : frame::FormulaSymbolTable)
-        text.replace(u'<' + QString::fromUtf16(s.tag) + u'>', QString::fromUcs4(&s.codePoint, 1));
-    return text;
 }
 
 // ---- Text of the parts ----------------------------------------------------------------------

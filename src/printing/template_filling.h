@@ -14,6 +14,7 @@
 //     fillTemplate(odf, values);
 
 #include "document/document.h"
+#include "frame/names.h"
 
 #include <QHash>
 #include <QList>
@@ -130,7 +131,6 @@ bool fillTemplate(OdfDocument& document, TemplateValues& values, const TemplateT
 // The same with the values read beforehand for those tags; it reads nothing of the project.
 bool fillTemplate(OdfDocument& document, const FilledValues& values, const TemplateTags& tags);
 
-// A formula's tags ("<sqrt>", "<2>" ...) as the characters they stand for.
-QString withFormulaSymbols(QString text);
+using frame::withFormulaSymbols;
 
 } // namespace kvx::printing

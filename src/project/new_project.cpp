@@ -227,7 +227,7 @@ NewProjectOutcome СоздатьФайл(Document& doc)
 {
     NewProjectOutcome out;
     ProjectFileHooks& hooks = projectFileHooks();
-    if (hooks.askToSave && hooks.askToSave() == 2)
+    if (hooks.askToSave && hooks.askToSave(false) == 2)
         return out;
     if (hooks.releasing)
         hooks.releasing();

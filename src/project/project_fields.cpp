@@ -13,20 +13,7 @@ using definitions::DefinitionStore;
 using document::ElementHandle;
 using document::FlexGrid;
 
-namespace {
-
-// A caption without its "! " (mandatory) and "* " (old form) marks.
-QString plainCaption(QString caption)
-{
-    for (;;) {
-        if (caption.startsWith(QLatin1String("! ")) || caption.startsWith(QLatin1String("* ")))
-            caption.remove(0, 2);
-        else
-            return caption.trimmed();
-    }
-}
-
-} // namespace
+using frame::plainCaption;
 
 ProjectFields::ProjectFields(document::Document& doc, MigrationProtocol* protocol) : doc_(doc), protocol_(protocol) {}
 

@@ -23,6 +23,7 @@
 //     if (o.opened) ...                                 // the pages come from the hook
 //     const SaveOutcome s = SaveProject(path);          // "_bak" copy, atomic replace
 
+#include "document/document.h"
 #include "platform/prompts.h"
 #include "project/migration_protocol.h"
 
@@ -38,7 +39,6 @@ namespace kvx::definitions {
 class DefinitionStore;
 }
 namespace kvx::document {
-class Document;
 class RasterRecordTable;
 } // namespace kvx::document
 
@@ -77,7 +77,8 @@ SectionCopyPrintFlags& SectionCopyPrintFlag();
 // is registered by its owner at start-up; an empty one does nothing.
 struct ProjectFileHooks {
     // The window.
-    std::function<int()> askToSave;                         // СохранитьСпросить: 2 means Cancel
+    std::function<int(bool)> askToSave; // СохранитьСпросить: 2 means Cancel; with true
+                                        // a project never saved is asked about too
     std::function<void(int code)> versionApplied;           // ИзменитьВерсиюXML, the window's part:
                                                             // menu ticks, phrases, button image
     std::function<void()> releasing;                        // the project is about to be replaced: let
@@ -162,16 +163,26 @@ struct ReadOutcome {
     FileVersion version;
     bool versionFound = false; // a usable version record was there
     QList<int> skippedLines;   // 1-based lines of records dropped by the limits above
+    // Lines read without the control characters they held (frame::isDroppedControl), with how
+    // many; their records are read as the rest of the line stands.
+    QList<std::pair<int, int>> cleanedLines;
+    // Lines holding text that is no record the reader can apply (no field, a field without its
+    // closing quote, too few fields, a copy count or a raster's numbers that are none), passed
+    // over.
+    QList<int> damagedLines;
     // Records with a value that the active definitions have no place for (no such field, copy
     // or column), for the migration protocol.
     QList<project::UnplacedValue> unplaced;
 };
 
-// Reads a project file's bytes into the document: the schema version is applied to the
-// document's definitions first when it differs (and the versionApplied hook runs), then the
-// document and the tables are emptied and filled. `programFolder` completes bare raster file
-// names. The loading flag and BusyFlag are set meanwhile; at the end the modified flag is set
-// for a converted file and cleared otherwise. `progress` receives the status texts of the 50-step progress. A result of
+// Reads a project file's bytes into the document. The head decides whether they are a project
+// file: its first record must be one, and no NUL may stand before it; after it, control
+// characters are dropped from each line and lines that are no record are passed over, both
+// listed in the outcome. The schema version is applied to the document's definitions first
+// when it differs (and the versionApplied hook runs), then the document and the tables are
+// emptied and filled. `programFolder` completes bare raster file names. The loading flag and
+// BusyFlag are set meanwhile; at the end the modified flag is set for a converted file and
+// cleared otherwise. `progress` receives the status texts of the 50-step progress. A result of
 // NotAProjectFile changed nothing.
 ReadOutcome readProject(document::Document& doc, QByteArrayView bytes, const ProjectTables& tables,
                         const QString& programFolder, const std::function<void(const QString&)>& progress = {});
@@ -187,8 +198,19 @@ ReadOutcome readProjectText(document::Document& doc, const QString& text, const 
 // row of a table is always written, so the table keeps its row count. `lossless` tells whether
 // every character had a windows-1251 byte (the others are written as "?").
 QByteArray writeProject(document::Document& doc, const ProjectTables& tables, bool* lossless = nullptr);
-// The same as text, before it is encoded (every character kept).
+// The same as text, before it is encoded (every character kept but the control characters,
+// which the reader would drop).
 QString writeProjectText(document::Document& doc, const ProjectTables& tables);
+
+// What writing the project changes in the values it holds: the control characters it leaves
+// out (frame::isDroppedControl: the document keeps none, but a raster's file name may hold
+// them) and the characters it writes as "?" for want of a windows-1251 byte; how many of
+// each and where the first stands. Worked out apart, when a save says it had some.
+struct WrittenChanges {
+    document::DroppedControls controls;
+    document::DroppedControls replaced; // the same count and place, of the characters written as "?"
+};
+WrittenChanges writtenChanges(document::Document& doc, const ProjectTables& tables);
 
 // ---- The commands -----------------------------------------------------------------------
 
@@ -239,6 +261,7 @@ struct SaveOutcome {
     QString path;
     QString status;
     QString error;
+    WrittenChanges changes; // of a saved file
 };
 
 // Writes the document to `path`: a temporary file in the same folder, flushed, the previous file

@@ -48,14 +48,20 @@ bool isSameFolder(const QString& a, const QString& b)
 
 namespace {
 
+QString fileLine(int line)
+{
+    return QStringLiteral("строка ") + QString::number(line) + QStringLiteral(" файла: ");
+}
+
 // The records of a file that were read but not loaded, one line each. The values a converted
 // file could not place go to the migration, which carries them or lists them in its protocol.
 QStringList droppedRecords(const ReadOutcome& read)
 {
     QStringList out;
     for (int line : read.skippedLines)
-        out << QStringLiteral("строка ") + QString::number(line)
-                   + QStringLiteral(" файла: в таблице больше строк, чем программа может загрузить");
+        out << fileLine(line) + QStringLiteral("в таблице больше строк, чем программа может загрузить");
+    for (int line : read.damagedLines)
+        out << fileLine(line) + QStringLiteral("запись повреждена и пропущена");
     if (!read.version.converted2017)
         for (const project::UnplacedValue& v : read.unplaced)
             if (v.fieldId != VersionFieldId) // read before the copies, wherever it stands
@@ -63,14 +69,31 @@ QStringList droppedRecords(const ReadOutcome& read)
     return out;
 }
 
-QString droppedRecordsMessage(const QString& status, const QStringList& dropped)
+// The lines whose records were loaded without their control characters, one line each.
+QStringList cleanedRecords(const ReadOutcome& read)
+{
+    QStringList out;
+    for (const auto& [line, count] : read.cleanedLines)
+        out << fileLine(line) + QStringLiteral("удалено управляющих символов: ") + QString::number(count);
+    return out;
+}
+
+// The open's protocol: the status, what a save will write of it, then each line.
+QString openProtocol(const QString& status, bool dropped, bool cleaned, const QStringList& lines)
 {
     constexpr qsizetype Shown = 20;
-    QString text = status + QStringLiteral(" При сохранении проекта они не будут записаны:");
-    for (qsizetype i = 0; i < std::min(Shown, dropped.size()); ++i)
-        text += QStringLiteral("\r\n") + dropped[i];
-    if (dropped.size() > Shown)
-        text += QStringLiteral("\r\n... и еще ") + QString::number(dropped.size() - Shown) + u'.';
+    QString text = status;
+    if (!cleaned)
+        text += QStringLiteral(" При сохранении проекта они не будут записаны:");
+    else if (!dropped)
+        text += QStringLiteral(" Файл не изменен; при сохранении проекта значения будут записаны без этих символов:");
+    else
+        text += QStringLiteral(" Файл не изменен; при сохранении проекта не загруженные записи не будут записаны, а "
+                               "значения будут записаны без удаленных символов:");
+    for (qsizetype i = 0; i < std::min(Shown, lines.size()); ++i)
+        text += QStringLiteral("\r\n") + lines[i];
+    if (lines.size() > Shown)
+        text += QStringLiteral("\r\n... и еще ") + QString::number(lines.size() - Shown) + u'.';
     return text;
 }
 
@@ -124,14 +147,31 @@ OpenOutcome finishOpening(Document& doc, OpenOutcome out, const QString& path, O
                                            "Выбрана версия \"06\" по умолчанию."));
     if (mode == OpenMode::Project)
         call(hooks.addRecentFile, path);
-    // What the reader dropped would vanish at the next save: the user is told what it was.
+    // What the reader dropped would vanish at the next save: the user is told what it was, and
+    // which lines lost control characters (the file stays as it is until saved).
     const QStringList dropped = droppedRecords(out.read);
-    out.status = dropped.isEmpty()
-                     ? QStringLiteral("Файл успешно открыт.")
-                     : QStringLiteral("Файл открыт. Не загружено записей: ") + QString::number(dropped.size()) + u'.';
+    const QStringList cleaned = cleanedRecords(out.read);
+    if (dropped.isEmpty() && cleaned.isEmpty()) {
+        out.status = QStringLiteral("Файл успешно открыт.");
+    } else {
+        out.status = QStringLiteral("Файл открыт.");
+        if (!dropped.isEmpty())
+            out.status += QStringLiteral(" Не загружено записей: ") + QString::number(dropped.size()) + u'.';
+        if (!cleaned.isEmpty()) {
+            int count = 0;
+            for (const auto& line : out.read.cleanedLines)
+                count += line.second;
+            out.status += u' '
+                          + document::DroppedControls{count, QStringLiteral("в строке ")
+                                                                 + QString::number(out.read.cleanedLines.front().first)
+                                                                 + QStringLiteral(" файла")}
+                                .report()
+                          + u'.';
+        }
+    }
     showProjectStatus(out.status);
-    if (!dropped.isEmpty())
-        prompts.warning(droppedRecordsMessage(out.status, dropped));
+    if (!dropped.isEmpty() || !cleaned.isEmpty())
+        prompts.warning(openProtocol(out.status, !dropped.isEmpty(), !cleaned.isEmpty(), dropped + cleaned));
     if (mode == OpenMode::Project)
         call(hooks.notifyProjectOpened, path);
     if (converted2017)
@@ -178,22 +218,19 @@ OpenOutcome Открыть(Document& doc, const QString& path, bool& converted20
                     + platform::Files::fileErrorText(file) + QStringLiteral(". Файл не был открыт."));
     };
 
-    // Checked whole before anything changes, so a file that is no project leaves all as it was;
-    // then read a block at a time, its bytes never held whole.
+    // Read whole before anything changes, so a file that cannot be read leaves all as it was;
+    // then read a block at a time, its bytes never held whole. Whether it is a project file its
+    // head tells (the reader).
     QByteArray head;
-    bool nul = false;
     for (;;) {
         const QByteArray block = file.read(FileReadBlock);
         if (file.error() != QFileDevice::NoError)
             return readError();
         if (block.isEmpty())
             break;
-        nul = nul || block.contains('\0');
         if (head.isEmpty())
             head = block;
     }
-    if (nul)
-        return fail(QStringLiteral("Файл не является файлом технического плана. ") + path);
     bool utf8 = false;
     if (file.size() <= head.size()) {
         utf8 = isUtf8Project(head);
@@ -233,6 +270,8 @@ OpenOutcome AdoptProject(Document& doc, Document& made, const QString& name)
     if (out.read.result == ReadOutcome::Result::NotAProjectFile)
         return out;
     doc.calculatedValues() = made.calculatedValues();
+    // What the project lost of its texts as it was made is told over this one.
+    doc.noteDroppedControls(made.takeDroppedControls());
     return finishOpening(doc, out, name, OpenMode::Unnamed);
 }
 
@@ -248,7 +287,7 @@ QString ProjectDialogStartFolder()
 void ShowOpenDialog()
 {
     ProjectFileHooks& hooks = projectFileHooks();
-    if (hooks.askToSave && hooks.askToSave() == 2)
+    if (hooks.askToSave && hooks.askToSave(false) == 2)
         return;
     showProjectStatus(QStringLiteral("Выберите файл для открытия..."));
     ProjectFileState& state = projectFileState();
@@ -301,13 +340,13 @@ SaveOutcome SaveProject(Document& doc, const QString& path)
     SaveOutcome out;
     out.path = path;
     showProjectStatus(QStringLiteral("Сохранение файла: ") + path);
-    bool lossless = true;
+    WrittenBlocks written;
     const Files files;
     const QString folder = Files::parentFolder(path);
     if (!folder.isEmpty() && !files.folderExists(folder))
         files.createFolder(folder);
     const ProjectTables tables = programTables();
-    const auto produce = [&](const Files::BlockWrite& write) { lossless = writeProjectBlocks(doc, tables, write); };
+    const auto produce = [&](const Files::BlockWrite& write) { written = writeProjectBlocks(doc, tables, write); };
     // A project holds the customers' and the engineer's personal data.
     if (!files.writeBlocksAtomically(path, produce, backupPath(path), &out.error, platform::FileAccess::OwnerOnly)) {
         out.status = QStringLiteral("Файл не сохранен.");
@@ -322,11 +361,19 @@ SaveOutcome SaveProject(Document& doc, const QString& path)
     projectFileState().askForFileName = false;
     call(projectFileHooks().projectSaved, path);
     call(projectFileHooks().saveUserLists);
+    // What the file could not hold as it stood is told, with where the first of it was.
+    const WrittenChanges changes =
+        written.lossless && written.droppedControls == 0 ? WrittenChanges{} : writtenChanges(doc, tables);
+    out.changes = changes;
     out.status = QStringLiteral("Файл успешно сохранен.");
+    if (changes.controls.count > 0)
+        out.status += u' ' + changes.controls.report() + u'.';
     showProjectStatus(out.status);
-    if (!lossless)
-        platform::prompts().warning(QStringLiteral("Файл сохранен, но некоторые символы не поддерживаются "
-                                                   "кодировкой файла и записаны знаком \"?\"."));
+    if (changes.replaced.count > 0)
+        platform::prompts().warning(QStringLiteral("Файл сохранен, но некоторые символы не поддерживаются кодировкой "
+                                                   "файла и записаны знаком \"?\": ")
+                                    + QString::number(changes.replaced.count) + QStringLiteral(" (первый - ")
+                                    + changes.replaced.first + QStringLiteral(")."));
     return out;
 }
 

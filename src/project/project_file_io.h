@@ -54,10 +54,14 @@ bool isUtf8Project(QByteArrayView bytes);
 // Cyrillic letter added makes the test one of validity alone).
 bool mayBeUtf8(const QByteArray& head);
 
-// Writes the project's records as the file's bytes to `sink`, a block at a time; false when a
-// character had no windows-1251 byte.
-bool writeProjectBlocks(document::Document& doc, const ProjectTables& tables,
-                        const std::function<bool(QByteArrayView)>& sink);
+// Writes the project's records as the file's bytes to `sink`, a block at a time: whether every
+// character had a windows-1251 byte, and how many control characters were left out.
+struct WrittenBlocks {
+    bool lossless = true;
+    int droppedControls = 0;
+};
+WrittenBlocks writeProjectBlocks(document::Document& doc, const ProjectTables& tables,
+                                 const std::function<bool(QByteArrayView)>& sink);
 
 // The project of `made` (a document on definitions of its own) read into `doc` as the text
 // writeProjectText(made, madeTables) would be, without that text: its records handed over one

@@ -11,6 +11,7 @@
 #include "frame/numbers.h"
 #include "frame/stored_text.h"
 #include "frame/style_vocabularies.h"
+#include "frame/text_normalisation.h"
 #include "platform/files.h"
 #include "platform/text_codec.h"
 #include "project/xml_parameters.h"
@@ -272,10 +273,27 @@ public:
     ReadOutcome adopt(Document& made, const ProjectTables& madeTables);
 
 private:
-    void applySection(Fields f);
-    void applyRaster(Fields f);
-    void applyField(int line, Fields f);
-    void applyCell(int line, Fields f, int row, int copy);
+    // Each false for a record too damaged to apply (too few fields, a number that is none).
+    bool applySection(Fields f);
+    bool applyRaster(Fields f);
+    bool applyField(int line, Fields f);
+    bool applyCell(int line, Fields f, int row, int copy);
+    // The line without its control characters: the line itself when it has none, else a text
+    // held until the next call; `dropped` says how many. `lines` tells whether it has any.
+    template <typename Lines>
+    QStringView withoutControls(const Lines& lines, QStringView line, int& dropped)
+    {
+        dropped = 0;
+        if (!lines.holdsDroppedControl(line)) [[likely]]
+            return line;
+        return cleanedLine(line, dropped);
+    }
+    [[gnu::noinline]] QStringView cleanedLine(QStringView line, int& dropped)
+    {
+        cleaned_ = line.toString();
+        dropped = frame::dropControlCharacters(cleaned_);
+        return cleaned_;
+    }
     void applyCellStyle(FlexGrid& grid, int cellRow, int c, int row, const QString& text);
     // The version taken and the previous project dropped.
     void beginProject(FileVersion found);
@@ -369,6 +387,7 @@ private:
     std::vector<bool> tableRows_;
     std::vector<Placed> placed_;
     std::unordered_map<int, std::vector<QString>> columns_;
+    QString cleaned_;
     QString lastId_;
     int lastRow_ = -1;
     ReadOutcome outcome_;
@@ -387,6 +406,14 @@ private:
     std::vector<int> agreedColumns_;
 };
 
+// The version a version record's value field names, read without control characters.
+FileVersion versionOfField(QStringView field, const DefinitionStore& defs)
+{
+    QString value = frame::DecodeStoredField(field);
+    frame::dropControlCharacters(value);
+    return versionFromText(value, defs);
+}
+
 // The first version record of the lines.
 FileVersion versionOfLines(const std::vector<QStringView>& lines, const DefinitionStore& defs)
 {
@@ -396,7 +423,7 @@ FileVersion versionOfLines(const std::vector<QStringView>& lines, const Definiti
             continue;
         f.split(line);
         if (f.size() >= 3 && kindOf(f.views()) == RecordKind::Field && f[2] == VersionFieldId)
-            return versionFromText(frame::DecodeStoredField(f.value(3)), defs);
+            return versionOfField(f.value(3), defs);
     }
     return {};
 }
@@ -421,6 +448,8 @@ public:
         each(f);
     }
     FileVersion version(const DefinitionStore& defs) const { return versionOfLines(lines_, defs); }
+    // Whether a line given holds a control character the reader drops.
+    static bool holdsDroppedControl(QStringView line) { return frame::holdsDroppedControl(line); }
     // The line breaks of the text: a last line without its break counts none.
     qsizetype breaks() const
     {
@@ -436,17 +465,11 @@ private:
 };
 
 // A line ends at the first CR or LF; CR LF is one break. `at` is where the line's end is
-// looked for; the result is the end's position, or -1 without one.
-qsizetype lineEnd(QByteArrayView bytes, qsizetype at)
+// looked for; the result is the end's position, or -1 without one. `dropped` tells whether the
+// line up to there holds a control character the reader drops.
+qsizetype lineEnd(QByteArrayView bytes, qsizetype at, bool& dropped)
 {
-    const char* data = bytes.data();
-    const qsizetype n = bytes.size();
-    const void* lfAt = std::memchr(data + at, '\n', size_t(n - at));
-    const qsizetype lf = lfAt ? static_cast<const char*>(lfAt) - data : n;
-    const void* crAt = std::memchr(data + at, '\r', size_t(lf - at));
-    if (crAt)
-        return static_cast<const char*>(crAt) - data;
-    return lfAt ? lf : -1;
+    return frame::windows1251LineEnd(bytes, at, dropped);
 }
 
 // The lines of windows-1251 bytes, cut as TextLines cuts the decoded text (the line ends are
@@ -463,28 +486,42 @@ public:
                         document::RasterRecordKeyword.front()})
             recordLetters_ += platform::TextCodec::encode(QStringView(&c, 1));
     }
+    // Whether the line given last holds a control character the reader drops: told where the
+    // line was cut.
+    bool holdsDroppedControl(QStringView) const { return dropped_; }
 
     // f(index, line) for every line, until it returns false.
     template <typename F>
     void each(F&& f)
     {
         size_t i = 0;
-        source_.scan([&](QByteArrayView line) { return f(i++, decoded(line)); });
+        source_.scan([&](QByteArrayView line, bool dropped) { return f(i++, decoded(line, dropped)); });
     }
     // Only the lines whose first field begins with the first letter of a record keyword are
-    // decoded (lineKind calls every other line a field or cell record); lines are counted.
+    // decoded (lineKind calls every other line a field or cell record), control characters
+    // before that letter passed over, as the reader drops them; lines are counted.
     template <typename F>
     void eachPossibleRecord(F&& f)
     {
         size_t i = 0;
-        source_.scan([&](QByteArrayView line) {
+        source_.scan([&](QByteArrayView line, bool dropped) __attribute__((always_inline)) {
             const qsizetype quote = line.indexOf('"');
-            if (quote >= 0 && quote + 1 < line.size() && recordLetters_.contains(line[quote + 1]))
-                f(i, decoded(line));
+            qsizetype letter = quote + 1;
+            if (quote >= 0 && letter < line.size() && frame::isWindows1251DroppedControl(uchar(line[letter])))
+                letter = afterControls(line, letter); // a damaged line: out of the way of the others
+            if (quote >= 0 && letter < line.size() && recordLetters_.contains(line[letter]))
+                f(i, decoded(line, dropped));
             ++i;
             return true;
         });
         lines_ = i;
+    }
+    // Where the control bytes from `at` on end.
+    [[gnu::noinline]] static qsizetype afterControls(QByteArrayView line, qsizetype at)
+    {
+        while (at < line.size() && frame::isWindows1251DroppedControl(uchar(line[at])))
+            ++at;
+        return at;
     }
     // The first version record: the lines holding the field's id, in order.
     FileVersion version(const DefinitionStore& defs)
@@ -492,12 +529,12 @@ public:
         const QByteArray id = platform::TextCodec::encode(VersionFieldId);
         frame::QuotedFields f;
         FileVersion found;
-        source_.scan([&](QByteArrayView line) {
+        source_.scan([&](QByteArrayView line, bool) {
             if (!line.contains(id))
                 return true;
             f.split(decoded(line));
             if (f.size() >= 3 && kindOf(f.views()) == RecordKind::Field && f[2] == VersionFieldId) {
-                found = versionFromText(frame::DecodeStoredField(f.value(3)), defs);
+                found = versionOfField(f.value(3), defs);
                 return false;
             }
             return true;
@@ -516,8 +553,9 @@ public:
     Source& source() { return source_; }
 
 private:
-    QStringView decoded(QByteArrayView line)
+    QStringView decoded(QByteArrayView line, bool dropped = false)
     {
+        dropped_ = dropped;
         platform::TextCodec::decodeInto(line, line_);
         return line_;
     }
@@ -525,6 +563,7 @@ private:
     Source source_;
     QByteArray recordLetters_;
     QString line_;
+    bool dropped_ = false;
     size_t lines_ = 0;
 };
 
@@ -536,9 +575,10 @@ public:
     void scan(F&& onLine) const
     {
         for (qsizetype start = 0, n = bytes_.size(); start < n;) {
-            const qsizetype end = lineEnd(bytes_, start);
+            bool dropped = false;
+            const qsizetype end = lineEnd(bytes_, start, dropped);
             const qsizetype stop = end < 0 ? n : end;
-            if (!onLine(bytes_.sliced(start, stop - start)))
+            if (!onLine(bytes_.sliced(start, stop - start), dropped))
                 return;
             start = end < 0 ? n : end + 1 < n && bytes_[end] == '\r' && bytes_[end + 1] == '\n' ? end + 2 : end + 1;
         }
@@ -565,16 +605,17 @@ public:
         for (;;) {
             const qsizetype n = buffer_.size();
             if (start < n) {
-                const qsizetype end = lineEnd(buffer_, start);
+                bool dropped = false;
+                const qsizetype end = lineEnd(buffer_, start, dropped);
                 // A CR at the end of the block may be the first half of CR LF.
                 if (end >= 0 && (buffer_[end] == '\n' || end + 1 < n || atEnd)) {
-                    if (!onLine(QByteArrayView(buffer_).sliced(start, end - start)))
+                    if (!onLine(QByteArrayView(buffer_).sliced(start, end - start), dropped))
                         return;
                     start = end + 1 < n && buffer_[end] == '\r' && buffer_[end + 1] == '\n' ? end + 2 : end + 1;
                     continue;
                 }
                 if (end < 0 && atEnd) {
-                    onLine(QByteArrayView(buffer_).sliced(start, n - start));
+                    onLine(QByteArrayView(buffer_).sliced(start, n - start), dropped);
                     return;
                 }
             } else if (atEnd) {
@@ -609,19 +650,24 @@ ReadOutcome Reader::read(Lines& lines)
 {
     ReadOutcome& out = outcome_;
 
-    // The first record tells a project file. Empty lines are passed over everywhere: one stray
-    // empty line must not drop the rest of the file.
+    // The first record tells a project file; a NUL before it, a file that is no text (a binary
+    // or a UTF-16 one). Empty lines are passed over everywhere: one stray empty line must not
+    // drop the rest of the file.
     bool anyText = false;
+    bool binary = false;
     frame::QuotedFields fields;
     Fields first;
-    lines.each([&](size_t, auto line) {
-        if (isEmptyLine(line))
+    lines.each([&](size_t, auto raw) {
+        if (isEmptyLine(raw))
             return true;
+        binary = binary || raw.contains(QChar(0));
+        int dropped = 0;
+        const QStringView line = withoutControls(lines, raw, dropped);
         anyText = anyText || holdsText(line);
         first = fieldsOf(fields, line);
         return first.empty();
     });
-    if (!looksLikeProject(first, anyText)) {
+    if (binary || !looksLikeProject(first, anyText)) {
         out.result = ReadOutcome::Result::NotAProjectFile;
         return out;
     }
@@ -632,15 +678,22 @@ ReadOutcome Reader::read(Lines& lines)
     // raster records.
     beginProject(lines.version(defs_));
 
+    // A line's control characters are dropped, and it is told, where the record is read: the
+    // section and raster records here, the others in the main pass.
+    auto cleaned = [&](int line, int dropped) {
+        if (dropped > 0)
+            out.cleanedLines.append({line, dropped});
+    };
     // Every section record before any page is built, wherever it stands in the file.
-    lines.eachPossibleRecord([&](size_t, auto line) {
+    lines.eachPossibleRecord([&](size_t i, auto raw) {
+        int dropped = 0;
+        const QStringView line = withoutControls(lines, raw, dropped);
         const RecordKind k = kindOfLine(line);
         if (k == RecordKind::Section || k == RecordKind::Raster) {
+            cleaned(int(i + 1), dropped);
             const Fields f = fieldsOf(fields, line);
-            if (k == RecordKind::Section)
-                applySection(f);
-            else
-                applyRaster(f);
+            if (fields.openAtEnd() || !(k == RecordKind::Section ? applySection(f) : applyRaster(f)))
+                out.damagedLines.append(int(i + 1));
         }
         return true;
     });
@@ -648,15 +701,23 @@ ReadOutcome Reader::read(Lines& lines)
     project::SetTableColumnsByVersion(doc_, false);
 
     step_ = int(std::max<qsizetype>(1, lines.breaks() / 50));
-    lines.each([&](size_t i, auto line) {
+    lines.each([&](size_t i, auto raw) {
         reportProgress(int(i + 1));
-        if (!isEmptyLine(line) && kindOfLine(line) == RecordKind::Field) {
-            const Fields f = fieldsOf(fields, line);
-            if (!f.empty())
-                applyField(int(i + 1), f);
-        }
+        if (isEmptyLine(raw))
+            return true;
+        int dropped = 0;
+        const QStringView line = withoutControls(lines, raw, dropped);
+        if (kindOfLine(line) != RecordKind::Field)
+            return true;
+        cleaned(int(i + 1), dropped);
+        const Fields f = fieldsOf(fields, line);
+        // A line of text that holds no whole record is passed over, and told.
+        if (f.empty() ? holdsText(line) : fields.openAtEnd() || !applyField(int(i + 1), f))
+            out.damagedLines.append(int(i + 1));
         return true;
     });
+    std::sort(out.cleanedLines.begin(), out.cleanedLines.end());
+    std::sort(out.damagedLines.begin(), out.damagedLines.end());
     document::RenumberAllGrids(doc_);
     return out;
 }
@@ -693,14 +754,14 @@ void Reader::unplaced(Fields f, project::UnplacedValue::Why why)
         outcome_.unplaced.append(v);
 }
 
-void Reader::applySection(Fields f)
+bool Reader::applySection(Fields f)
 {
-    const int s = defs_.НомерРаздела(fieldAt(f, 1).toString());
-    if (!SectionCopyTables::isSection(s) || s >= defs_.sectionCount())
-        return;
     const std::optional<int> count = wholeNumber(fieldAt(f, 2));
     if (!count)
-        return;
+        return false;
+    const int s = defs_.НомерРаздела(fieldAt(f, 1).toString());
+    if (!SectionCopyTables::isSection(s) || s >= defs_.sectionCount())
+        return true; // a section of another version
     const qint64 n = std::max(0, *count);
     SectionCopyTables& sections = doc_.sectionCopies();
     // A later record of the section replaces an earlier one whole: no copy it does not name
@@ -729,24 +790,26 @@ void Reader::applySection(Fields f)
             sections.setAdded(a, 1, true);
         }
     }
+    return true;
 }
 
-void Reader::applyRaster(Fields f)
+bool Reader::applyRaster(Fields f)
 {
     const std::optional<document::RasterLine> line = document::parseRasterRecord(toStringList(f), programFolder_);
     if (!line)
-        return;
+        return false;
     const int s = defs_.НомерРаздела(line->sectionKey);
     if (s < 0 || s >= defs_.sectionCount() || !tables_.rasters)
-        return;
+        return true;
     if (document::RasterRecord* target = tables_.rasters->find(s, line->copy))
         *target = line->record;
+    return true;
 }
 
-void Reader::applyField(int line, Fields f)
+bool Reader::applyField(int line, Fields f)
 {
     if (f.size() < 3)
-        return;
+        return false;
     std::array<QStringView, 6> asCell;
     if (f[0] == document::sections::Declaration) {
         const QString id = f[2].toString();
@@ -764,22 +827,21 @@ void Reader::applyField(int line, Fields f)
     const int row = lastRow_;
     if (row < 0 || row >= doc_.fieldRowCount()) {
         unplaced(f, project::UnplacedValue::Why::NoField);
-        return;
+        return true;
     }
     const std::optional<int> copy = wholeNumber(f[1]);
+    if (!copy)
+        return false;
     const int s = doc_.sectionOfRow(row);
-    if (!copy || !SectionCopyTables::isCopy(*copy) || !doc_.sectionCopies().added(s, *copy)
-        || !doc_.hasCopy(s, *copy)) {
+    if (!SectionCopyTables::isCopy(*copy) || !doc_.sectionCopies().added(s, *copy) || !doc_.hasCopy(s, *copy)) {
         unplaced(f, project::UnplacedValue::Why::NoCopy);
-        return;
+        return true;
     }
     const QString& kind = defs_.FieldKind[row];
-    if (isTable(row)) {
-        applyCell(line, f, row, *copy);
-        return;
-    }
+    if (isTable(row))
+        return applyCell(line, f, row, *copy);
     if (f.size() < 4)
-        return;
+        return false;
     const ElementHandle h = doc_.Элемент(document::elementCode(*copy, row));
     if (document::isTextKind(kind)) {
         QString value = frame::DecodeStoredField(f[3]);
@@ -793,20 +855,23 @@ void Reader::applyField(int line, Fields f)
     } else if (kind == document::kinds::CheckYes || kind == document::kinds::CheckNo) {
         h.setChecked(f[3].toString().toUpper() == CheckedText.toUpper());
     }
+    return true;
 }
 
-void Reader::applyCell(int line, Fields f, int row, int copy)
+bool Reader::applyCell(int line, Fields f, int row, int copy)
 {
     if (f.size() < 5)
-        return;
+        return false;
     FlexGrid* grid = doc_.Элемент(document::elementCode(copy, row)).grid();
     const std::optional<int> cellRow = wholeNumber(f[3]);
-    if (!grid || !cellRow || *cellRow < 0)
-        return;
+    if (!cellRow || *cellRow < 0)
+        return false;
+    if (!grid)
+        return true;
     const int c = columnOf(row, f[4]);
     if (c <= 0) {
         unplaced(f, project::UnplacedValue::Why::NoColumn);
-        return;
+        return true;
     }
     // A defined column the grid is not built with (one never shown, added by a calculation
     // and saved with the table) comes back hidden.
@@ -821,7 +886,7 @@ void Reader::applyCell(int line, Fields f, int row, int copy)
         const qint64 unwritten = qint64(*cellRow) - grid->rows();
         if (*cellRow >= FlexGrid::MaxRows || unwritten_ + unwritten > MaxUnwrittenRows) {
             outcome_.skippedLines.append(line);
-            return;
+            return true;
         }
         unwritten_ += unwritten;
         grid->setRows(*cellRow + 1); // numbered once all records are in
@@ -831,6 +896,7 @@ void Reader::applyCell(int line, Fields f, int row, int copy)
         written_.insert(grid);
     grid->setTextMatrix(*cellRow, c, text);
     applyCellStyle(*grid, *cellRow, c, row, text);
+    return true;
 }
 
 // A cell of a style column shows what its text names.
@@ -1147,12 +1213,6 @@ FileVersion projectFileVersion(const QString& text, const DefinitionStore& defs)
 ReadOutcome readProject(Document& doc, QByteArrayView bytes, const ProjectTables& tables, const QString& programFolder,
                         const std::function<void(const QString&)>& progress)
 {
-    // Project files are text: a NUL byte says this is something else.
-    if (bytes.contains('\0')) {
-        ReadOutcome out;
-        out.result = ReadOutcome::Result::NotAProjectFile;
-        return out;
-    }
     EncodedLines<HeldBytes> lines(bytes);
     return readLines(doc, lines, tables, programFolder, progress);
 }

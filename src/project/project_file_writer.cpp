@@ -4,11 +4,13 @@
 #include "project/project_file_io.h"
 
 #include "definitions/definition_store.h"
+#include "document/copy_operations.h"
 #include "document/document.h"
 #include "document/raster_record.h"
 #include "document/section_keys.h"
 #include "frame/names.h"
 #include "frame/stored_text.h"
+#include "frame/text_normalisation.h"
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/text_codec.h"
@@ -185,13 +187,14 @@ public:
         line += u'"';
     }
     static void appendField(QString& line, const QString& value) { appendField(line, QStringView(value)); }
-    template <typename View>
-    static bool hasSpecial(View value)
+    // A quote, a line break or another control character (a TAB too, which the slow way keeps
+    // as it is): the text is not written as it stands.
+    static bool hasSpecial(QStringView value) { return frame::holdsQuoteOrControl(value); }
+    static bool hasSpecial(QLatin1StringView value) { return frame::holdsQuoteOrControl(value); }
+    static bool hasSpecial(QUtf8StringView value)
     {
-        return std::any_of(value.begin(), value.end(), [](auto c) { return isSpecial(c); });
+        return frame::holdsQuoteOrControl(QString::fromUtf8(value.data(), value.size()));
     }
-    static bool isSpecial(QChar c) { return c == u'"' || c == u'\r' || c == u'\n'; }
-    static bool isSpecial(char c) { return c == '"' || c == '\r' || c == '\n'; }
     Writer& field(int n) { return field(QString::number(n)); }
     // A copy's flag, "1" or "0", of texts made once.
     Writer& flag(bool on)
@@ -249,6 +252,8 @@ public:
     void table(const file_io::TableRecords& t) const { records_->table(t); }
     // Every character had a windows-1251 byte (the bytes' writer; the text keeps them all).
     bool lossless() const { return lossless_; }
+    // The control characters left out of the values, which the reader would drop.
+    int droppedControls() const { return controls_; }
 
 private:
     static QString asSplit(const QString& value) { return file_io::splitFieldOf(value); }
@@ -286,10 +291,13 @@ private:
     void quoted(View value)
     {
         putChar('"');
-        if (hasSpecial(value))
-            put(QStringView(frame::EncodeStoredText(value.toString())));
-        else
+        if (hasSpecial(value)) {
+            QString kept = value.toString();
+            controls_ += frame::dropControlCharacters(kept);
+            put(QStringView(frame::EncodeStoredText(kept)));
+        } else {
             put(value);
+        }
         putChar('"');
     }
 
@@ -304,6 +312,7 @@ private:
     qsizetype used_ = 0;
     bool first_ = true;
     bool lossless_ = true;
+    int controls_ = 0;
 };
 
 void writeRecords(Document& doc, const ProjectTables& tables, Writer& w);
@@ -345,14 +354,52 @@ void file_io::walkProjectRecords(Document& doc, const ProjectTables& tables, con
     writeRecords(doc, tables, w);
 }
 
-bool file_io::writeProjectBlocks(Document& doc, const ProjectTables& tables,
-                                 const std::function<bool(QByteArrayView)>& sink)
+file_io::WrittenBlocks file_io::writeProjectBlocks(Document& doc, const ProjectTables& tables,
+                                                   const std::function<bool(QByteArrayView)>& sink)
 {
     QByteArray block;
     Writer w(block, &sink);
     writeRecords(doc, tables, w);
     w.flush();
-    return w.lossless();
+    return {w.lossless(), w.droppedControls()};
+}
+
+WrittenChanges writtenChanges(Document& doc, const ProjectTables& tables)
+{
+    WrittenChanges out;
+    const DefinitionStore& defs = doc.definitions();
+    // Where a record's value stands in the project, as the document names it.
+    auto place = [&](std::span<const QStringView> f) -> QString {
+        auto at = [&](size_t i) { return i < f.size() ? f[i].toString() : QString(); };
+        if (f.front() == document::RasterRecordKeyword) // "Растр", key, copy, ..., file name
+            return QStringLiteral("в имени файла растра на вкладке \"")
+                   + document::sectionTabCaption(doc, defs.НомерРаздела(at(1)), std::max(1, at(2).toInt())) + u'"';
+        // key, copy, id, value; key, copy, table, row, column, text
+        const int code = document::elementCode(at(1).toInt(), defs.НомерЗакладки(at(2)));
+        if (f.size() >= 6)
+            return doc.valuePlace(code, at(3).toInt(), defs.НомерГрафы(at(2), at(4)));
+        return doc.valuePlace(code);
+    };
+    file_io::RecordSinks sinks;
+    sinks.record = [&](std::span<const QStringView> f) {
+        if (f.empty())
+            return;
+        int controls = 0;
+        int replaced = 0;
+        for (QStringView v : f) {
+            controls +=
+                int(std::count_if(v.begin(), v.end(), [](QChar c) { return frame::isDroppedControl(c.unicode()); }));
+            // Each character without a byte (a surrogate pair is one) is one "?" more.
+            const QByteArray bytes = platform::TextCodec::encode(v);
+            replaced += int(bytes.count('?') - v.count(u'?'));
+        }
+        if (controls > 0)
+            out.controls.add({controls, out.controls.count == 0 ? place(f) : QString()});
+        if (replaced > 0)
+            out.replaced.add({replaced, out.replaced.count == 0 ? place(f) : QString()});
+    };
+    file_io::walkProjectRecords(doc, tables, sinks);
+    return out;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "definitions/definition_store.h"
 #include "document/busy_flag.h"
 #include "document/style_cells.h"
+#include "frame/style_vocabularies.h"
 
 namespace kvx::viewer {
 
@@ -11,7 +12,8 @@ namespace {
 struct Cell {
     int column;
     QString text;
-    bool styled; // shows its style
+    bool styled;         // shows its style
+    bool swatch = false; // a colour, whose picture beside its text is its swatch
 };
 
 // The grid of a record's table in the viewed copy; nullptr when there is none.
@@ -43,6 +45,10 @@ bool writeRow(document::Document& doc, const QString& tableId, int copy, int row
         grid->setText(c.text);
         if (c.styled)
             document::PaintStyleCell(*grid, row, c.column);
+        if (const int swatch = c.swatch ? frame::ColourSwatchIndex(c.text) : 0; swatch > 0) {
+            grid->setPicture(row, c.column, {int(frame::StyleImageList::Colours), swatch});
+            grid->setPictureAlignment(row, c.column, document::PictureAlignRightCentre);
+        }
         wrote = true;
     }
     return wrote;
@@ -58,9 +64,9 @@ bool WriteBackDrawingData(document::Document& doc, const drawing::DrawingData& d
             continue;
         wrote |= writeRow(doc, p.SourceTable, data.ViewerCopy, p.SourceRow,
                           {{5, p.Symbol, true},
-                           {6, p.SymbolColour, true},
+                           {6, p.SymbolColour, true, true},
                            {7, p.LineStyle, true},
-                           {8, p.LineColour, true},
+                           {8, p.LineColour, true, true},
                            {9, flag(p.LabelItalic), false},
                            {10, flag(p.LabelUnderline), false}});
     }
@@ -68,7 +74,7 @@ bool WriteBackDrawingData(document::Document& doc, const drawing::DrawingData& d
         if (!l.Changed)
             continue;
         wrote |= writeRow(doc, l.SourceTable, data.ViewerCopy, l.SourceRow,
-                          {{3, l.LineStyle, true}, {4, l.LineColour, true}, {5, flag(l.LabelLength), false}});
+                          {{3, l.LineStyle, true}, {4, l.LineColour, true, true}, {5, flag(l.LabelLength), false}});
     }
     return wrote;
 }

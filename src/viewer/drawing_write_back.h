@@ -6,7 +6,8 @@
 //   line row    3 line style   4 line colour   5 "Длину подписать"
 //
 // A style cell shows its style (document::PaintStyleCell: its picture, or its colour with a
-// contrasting text); a flag cell gets "+" or the empty text.
+// contrasting text), a colour cell also the swatch of its colour name at its right edge, as
+// the colour picker lists it; a flag cell gets "+" or the empty text.
 
 #include "document/document.h"
 #include "drawing/drawing_records.h"

@@ -40,8 +40,13 @@ using platform::XmlNode;
 
 namespace {
 
-// The elements that name a file of the package by their attribute "Name".
-const QStringList FileElements{QStringLiteral("Plan"), QStringLiteral("AppliedFile")};
+// The files a nested record names: a plan's and an attached file's.
+const QStringList FileElements{QStringLiteral("Plan"), QStringLiteral("AppliedFile"), QStringLiteral("AppliedFilePDF")};
+// The attached files whose schema type asks for a kind beside the name.
+bool isKindedFile(const XmlNode& node)
+{
+    return node.hasLocalName(u"AppliedFile") || node.hasLocalName(u"AppliedFilePDF");
+}
 
 const QStringList PseudoNodes{QStringLiteral("XMLText"), QStringLiteral("XMLTextAddr"), QStringLiteral("XMLTextNode")};
 
@@ -225,6 +230,12 @@ private:
         if (act_ && calculated_fields::actEngineerFields().contains(defs_.FieldId.value(row)))
             text += QStringLiteral(". Поле заполняется по сведениям о кадастровом инженере раздела \"Титульный\" "
                                    "командой \"Рассчитать\" (F9)");
+        // A person's own name is worked out of the full name: the user is sent there.
+        const QString id = defs_.FieldId.value(row);
+        if (!act_ && (id == u"ЗакФамилияР" || id == u"ЗакИмяР" || id == u"ЗакОтчествоР"))
+            text += QStringLiteral(". Поле заполняется командой \"Рассчитать\" (F9) по полю ")
+                    + quoted(defs_.Caption.value(defs_.НомерЗакладки(QStringLiteral("ЗакНаим"))))
+                    + QStringLiteral(": фамилия, имя и отчество через пробел");
         recordFinding(text, false, frame::ProtocolRequiredField);
     }
     void missingValue(int row, const QList<PlacedElement>& anchors, const QString& relative);
@@ -912,8 +923,7 @@ void DocumentWriter::finishElement(const PlacedElement& element, bool conform, b
         c = std::move(next);
     }
     // The elements an XPath ".//AppliedFile[@Name]" names: no namespace, a name.
-    if (!act_ && node.hasLocalName(u"AppliedFile") && node.namespaceUri().isEmpty()
-        && node.hasAttribute(QStringLiteral("Name"))
+    if (!act_ && isKindedFile(node) && node.namespaceUri().isEmpty() && node.hasAttribute(QStringLiteral("Name"))
         && (!node.hasAttribute(QStringLiteral("Kind"))
             || isBlankValue(node.attribute(QStringLiteral("Kind")).value_or(QString()))))
         node.setAttribute(QStringLiteral("Kind"),
@@ -1108,7 +1118,7 @@ void detail::unconformRecord(XmlNode root)
 void detail::recordFilesFromPackage(XmlNode root, const QString& documentFolder,
                                     const std::function<void(const QString&)>& file)
 {
-    for (XmlNode named : elementsNamed(root, {QStringLiteral("Plan"), QStringLiteral("AppliedFile")})) {
+    for (XmlNode named : elementsNamed(root, FileElements)) {
         const std::optional<QString> name = named.attribute(QStringLiteral("Name"));
         if (!name || frame::trimSpaces(*name).isEmpty())
             continue;
@@ -1125,6 +1135,19 @@ void detail::recordFilesFromPackage(XmlNode root, const QString& documentFolder,
 BuiltDocument BuildElectronicDocument(Document& project, const ExportContext& context)
 {
     return DocumentWriter(project, context).run();
+}
+
+const QStringList& FileNamingElements()
+{
+    static const QStringList names{QStringLiteral("Image"),
+                                   QStringLiteral("Plan"),
+                                   QStringLiteral("AppliedFile"),
+                                   QStringLiteral("AppliedFilePDF"),
+                                   QStringLiteral("AppliedFileConditionalPart"),
+                                   QStringLiteral("SchemeGeodesicPlotting"),
+                                   QStringLiteral("SchemeDisposition"),
+                                   QStringLiteral("DiagramContour")};
+    return names;
 }
 
 namespace detail {

@@ -13,6 +13,7 @@
 #include "xmlexport/export_context.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace kvx::xmlexport {
@@ -21,6 +22,11 @@ struct BuiltDocument {
     platform::XmlDocument xml;
     QString guid; // the root's identifier, also the file name's
 };
+
+// The elements that name a file of the package by their attribute "Name", in every version:
+// an image, a plan, an attached file (also the PDF one of version 03), a conditional part's
+// file and the schemes.
+const QStringList& FileNamingElements();
 
 // Writes the document of the context.
 BuiltDocument BuildElectronicDocument(document::Document& project, const ExportContext& context);

@@ -195,7 +195,7 @@ public:
                         definitions::definitions().НайтиВКлассификатореТекст(code, QStringLiteral("dRegionsRF"));
                     !region.isEmpty())
                     edit.text = code + u'!' + region;
-        } else if (name == "Plan" || name == "AppliedFile") {
+        } else if (name == "Plan" || name == "AppliedFile" || name == "AppliedFilePDF") {
             const std::optional<QByteArrayView> file = kept(e, edit, "Name");
             if (!file)
                 return;
@@ -382,7 +382,8 @@ private:
     // package's files were.
     bool kindOfFile(const XmlNode& element, const platform::XmlAttribute& a) const
     {
-        return !ctx_.object.isEmpty() && a.name == u"Kind" && element.hasLocalName(u"AppliedFile")
+        return !ctx_.object.isEmpty() && a.name == u"Kind"
+               && (element.hasLocalName(u"AppliedFile") || element.hasLocalName(u"AppliedFilePDF"))
                && a.value == detail::appliedFileKind(element.attribute(QStringLiteral("Name")).value_or(QString()));
     }
     void fillDisplayFields();

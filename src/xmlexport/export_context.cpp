@@ -22,6 +22,26 @@ QString packageText(PackageKind p)
     return {};
 }
 
+// The branches of the first generation's "Client", by the customer's kind (psTipZakaz).
+const QStringList& clientBranches()
+{
+    static const QStringList branches = {QStringLiteral("Person"), QStringLiteral("Organization"),
+                                         QStringLiteral("Governance"), QStringLiteral("Foreign_Organization")};
+    return branches;
+}
+
+// Whether a path runs below a branch of "Client" other than `branch`.
+bool inOtherClientBranch(const QString& path, const QString& branch)
+{
+    if (branch.isEmpty())
+        return false;
+    const QStringList steps = path.split(u'/');
+    for (qsizetype i = 0; i + 1 < steps.size(); ++i)
+        if (steps[i] == u"Client" && clientBranches().contains(steps[i + 1]))
+            return steps[i + 1] != branch;
+    return false;
+}
+
 bool partsEntered(project::ProjectFields& f)
 {
     for (int c : f.presentCopies(document::sections::Parts))
@@ -70,8 +90,9 @@ QString ExportContext::choosePath(const QString& paths, int* index) const
             *index = i;
         return p;
     };
+    auto other = [&](int i) { return inOtherClientBranch(list[i], clientBranch); };
     for (int i = 0; i < list.size(); ++i)
-        if (list[i] == packagePath || list[i].startsWith(packagePath + u'/'))
+        if (!other(i) && (list[i] == packagePath || list[i].startsWith(packagePath + u'/')))
             return found(i, list[i]);
     const QString inObject = objectPath + u'/';
     const QString objectPackage = objectPath + QStringLiteral("/Package");
@@ -79,7 +100,7 @@ QString ExportContext::choosePath(const QString& paths, int* index) const
         return p.startsWith(prefix) && p != package && !p.startsWith(package + u'/');
     };
     for (int i = 0; i < list.size(); ++i)
-        if (outsidePackage(list[i], inObject, objectPackage))
+        if (!other(i) && outsidePackage(list[i], inObject, objectPackage))
             return found(i, list[i]);
     if (object != u"Flat") {
         // The definitions give the branches a parking space shares with a premises once.
@@ -143,6 +164,12 @@ ExportContext exportContext(document::Document& doc, ExportKind kind, int actCop
         // The package holds one premises.
         while (c.objectCopies.size() > 1)
             c.leftOutCopies << c.objectCopies.takeLast();
+        const QString kind = doc.definitions().НайтиВКлассификаторе(f.clean(QStringLiteral("ЗакТип")),
+                                                                    QStringLiteral("psTipZakaz"), false);
+        bool known = false;
+        const int branch = kind.toInt(&known);
+        if (known && branch >= 1 && branch <= clientBranches().size())
+            c.clientBranch = clientBranches()[branch - 1];
         return c;
     }
 
@@ -194,6 +221,12 @@ ExportContext documentContext(const platform::XmlNode& root, int schemaVersion)
         c.codeType = changes ? QStringLiteral("024") : QStringLiteral("023");
         c.packagePath =
             c.objectPath + (changes ? QStringLiteral("/Package/Exist_Flat") : QStringLiteral("/Package/New_Flat"));
+        for (const platform::XmlNode& e :
+             root.firstChildElement(c.object).firstChildElement(QStringLiteral("Client")).childElements())
+            if (clientBranches().contains(e.name())) {
+                c.clientBranch = e.name();
+                break;
+            }
     } else if (!package
                     .firstChildElement(parking ? QStringLiteral("ExistCarParkingSpace") : QStringLiteral("ExistFlat"))
                     .isNull()) {

@@ -32,6 +32,11 @@ struct ExportContext {
     QString codeType;         // the first generation: "023" new, "024" changes
     QList<int> objectCopies;  // copies of "Характеристики", one object element each
     QList<int> leftOutCopies; // copies of "Характеристики" of the other kind of object
+    // The first generation: the branch of "Client" the customer takes ("Person",
+    // "Organization", "Governance", "Foreign_Organization"); the paths of the other branches
+    // are no path of this document. Empty: the first path of each field, as in the other
+    // generations.
+    QString clientBranch;
 
     // The inspection act: its copy of "Акт".
     int actCopy = 1;
@@ -42,8 +47,9 @@ struct ExportContext {
     // The path of a field or column in this document out of the paths of its definition (one
     // per document context, blank-separated): the one in this package, else one in this
     // object outside its package, else for a parking space a premises' path outside the
-    // package, moved to the parking space ("TP/Flat/GeneralCadastralWorks/..."). `index` is
-    // the path's place in the list, for its mandatory flag; empty when none fits.
+    // package, moved to the parking space ("TP/Flat/GeneralCadastralWorks/..."); never one
+    // below a branch of "Client" other than `clientBranch`. `index` is the path's place in
+    // the list, for its mandatory flag; empty when none fits.
     QString choosePath(const QString& paths, int* index = nullptr) const;
     // Whether a chosen path lies in the element of one object (below `packagePath`).
     bool isObjectPath(const QString& path) const;
@@ -55,13 +61,15 @@ struct ExportContext {
 // "ХВидОбъекта" of the first added copy of "Характеристики" (a premises when there is none);
 // the package new while "ТЛКадНомер" is empty, of an existing object when it is filled and a
 // copy of "Характеристики" is added, of parts only otherwise; in the first generation new by
-// "ТЛУчет", of an existing object by "ТЛИзменение" or "ТЛЧасти", which give the code type.
+// "ТЛУчет", of an existing object by "ТЛИзменение" or "ТЛЧасти", which give the code type,
+// and the customer's branch by the kind "ЗакТип" (psTipZakaz "1" to "4").
 ExportContext exportContext(document::Document& doc, ExportKind kind, int actCopy = 1);
 
 // The reading half of exportContext: the context a technical plan was written in, from its
 // root element (of a schema version's document): the object the root holds, the package by
 // the element under "Package", one copy of "Характеристики" per object element of the package
-// (numbered from 1) and, in the first generation, the code type. An empty `object` when the
+// (numbered from 1) and, in the first generation, the code type and the branch "Client"
+// holds. An empty `object` when the
 // root holds no premises or parking space.
 ExportContext documentContext(const platform::XmlNode& root, int schemaVersion);
 // The object elements of the package of such a context, in order: copy n is the n-th.

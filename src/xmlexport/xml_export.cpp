@@ -16,6 +16,7 @@
 #include "project/project_file.h"
 #include "project/xml_parameters.h"
 #include "xmldoc/findings.h"
+#include "xmlexport/commented_choices.h"
 #include "xmlexport/document_export.h"
 
 #include <QCryptographicHash>
@@ -192,10 +193,24 @@ SchemaCheck checkAgainstSchema(const platform::XmlDocument& document, const QStr
         return check;
     }
     check.validated = true;
-    check.validity = schema.validate(document);
     const QString schemaName = Files::fileName(schemaPath);
-    for (const XmlError& e : check.validity)
+    for (const XmlError& e : schema.validate(document)) {
+        if (isCommentedChoiceError(document, schemaName, e)) {
+            check.schemaChoices << e;
+            continue;
+        }
+        check.validity << e;
         recordFinding(validityText(schemaName, e), false);
+    }
+    if (!check.schemaChoices.isEmpty()) {
+        recordProtocolNote(
+            QStringLiteral("Не считаются ошибками документа несоответствия самой опубликованной XML-схеме ")
+            + quoted(schemaName)
+            + QStringLiteral(": выбор, закомментированный в ней, требует все варианты сразу (%1):")
+                  .arg(check.schemaChoices.size()));
+        for (const XmlError& e : check.schemaChoices)
+            recordProtocolNote(QStringLiteral("    элемент ") + e.path + QStringLiteral(": ") + e.message);
+    }
     return check;
 }
 
@@ -203,22 +218,26 @@ QString checkSummary(const SchemaCheck& check, const QString& schemaPath, const 
 {
     const frame::ErrorWarningCounters c = frame::ProtocolCounters(frame::ProtocolKind::XmlExport);
     QString text = QStringLiteral("Ошибок: %1, предупреждений: %2.").arg(c.errors).arg(c.warnings);
-    if (check.validated)
+    if (check.validated) {
         text +=
             QStringLiteral("\nПроверка по XML-схеме ") + Files::fileName(schemaPath)
             + (check.validity.isEmpty() ? QStringLiteral(": документ соответствует схеме.")
                                         : QStringLiteral(": несоответствий схеме - %1.").arg(check.validity.size()));
-    else
+        if (!check.schemaChoices.isEmpty())
+            text += QStringLiteral("\nНе считаются ошибками несоответствия самой опубликованной схеме (выбор, "
+                                   "закомментированный в ней) - %1, они перечислены в протоколе отдельно.")
+                        .arg(check.schemaChoices.size());
+    } else
         text +=
             QStringLiteral("\nДокумент не проверен по XML-схеме: схема ") + schemaName + QStringLiteral(" не найдена.");
     return text;
 }
 
-void showCheckSummary(const QString& text)
+void showCheckSummary(const QString& text, bool listedApart)
 {
     platform::Prompts& prompts = platform::prompts();
     const frame::ErrorWarningCounters c = frame::ProtocolCounters(frame::ProtocolKind::XmlExport);
-    if (c.errors + c.warnings == 0) {
+    if (c.errors + c.warnings == 0 && !listedApart) {
         prompts.information(text);
         return;
     }
@@ -276,6 +295,7 @@ ExportOutcome ExportElectronicDocument(document::Document& project, ExportKind k
         const SchemaCheck check = checkAgainstSchema(built.xml, o.schemaPath);
         o.validated = check.validated;
         o.validity = check.validity;
+        o.schemaChoices = check.schemaChoices;
         o.validityErrors = int(o.validity.size());
     } else if (o.schemaPath.isEmpty()) {
         recordProtocolNote(QStringLiteral("Проверка по XML-схеме не выполнена: схема ") + context.schemaName
@@ -357,8 +377,10 @@ void экспортXMLvibor(int kind, document::Document& project, const QString
     SchemaCheck check;
     check.validated = o.validated;
     check.validity = o.validity;
+    check.schemaChoices = o.schemaChoices;
     showCheckSummary(what + QStringLiteral(" сохранен в файл\n") + o.path + QStringLiteral("\n\n")
-                     + checkSummary(check, o.schemaPath, context.schemaName));
+                         + checkSummary(check, o.schemaPath, context.schemaName),
+                     !o.schemaChoices.isEmpty());
 }
 
 } // namespace kvx::xmlexport

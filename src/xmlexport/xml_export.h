@@ -61,33 +61,38 @@ QString documentFolder(document::Document& project);
 // "UTF-8" while "МПXMLКодировка" is checked, else "windows-1251".
 QString documentEncoding(document::Document& project);
 
-// A document checked against a schema file: every validity error a finding of the XML-export
-// protocol, a schema that does not load a warning there (and no check).
+// A document checked against a schema file: every validity error of the document a finding
+// of the XML-export protocol, a schema that does not load a warning there (and no check). The
+// errors that come from a choice the published schema keeps commented out (commented_choices.h)
+// are listed apart in the protocol, after the findings, and counted by no one.
 struct SchemaCheck {
     bool validated = false;
-    QList<platform::XmlError> validity;
+    QList<platform::XmlError> validity;      // the document's
+    QList<platform::XmlError> schemaChoices; // the published schema's own
 };
 SchemaCheck checkAgainstSchema(const platform::XmlDocument& document, const QString& schemaPath);
 // A line of the XML-export protocol that names, not counts.
 void recordProtocolNote(const QString& text);
 // The closing lines of a check: the counts of the XML-export protocol, then the schema's
-// verdict, or that the schema `schemaName` was not found.
+// verdict (and how many errors came from its commented choices), or that the schema
+// `schemaName` was not found.
 QString checkSummary(const SchemaCheck& check, const QString& schemaPath, const QString& schemaName);
-// Shows a closing text: as information when the protocol holds no finding, else with the
-// question that offers the protocol.
-void showCheckSummary(const QString& text);
+// Shows a closing text: as information when the protocol holds no finding and nothing listed
+// apart (`listedApart`), else with the question that offers the protocol.
+void showCheckSummary(const QString& text, bool listedApart = false);
 
 struct ExportOutcome {
     bool written = false;
     QString path;        // the file written, or that could not be
     QString failure;     // why it could not be written
     QString description; // the context, as the protocol names it
-    int errors = 0;      // findings and validity errors
+    int errors = 0;      // findings and validity errors of the document
     int warnings = 0;
     bool validated = false;
     QString schemaPath; // the schema it was checked against
     int validityErrors = 0;
     QList<platform::XmlError> validity;
+    QList<platform::XmlError> schemaChoices; // the published schema's own, not counted
     platform::XmlDocument document;
 };
 

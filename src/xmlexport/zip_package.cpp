@@ -16,6 +16,7 @@
 #include "platform/xml.h"
 #include "platform/zip.h"
 #include "project/project_fields.h"
+#include "xmlexport/document_export.h"
 #include "xmlexport/xml_export.h"
 
 #include "xmldoc/findings.h"
@@ -248,12 +249,15 @@ private:
     QSet<QString> sources_;
 };
 
-// Every file the document names (Image, AppliedFile and Plan by their attribute Name) must
-// be in the package: a relative path by its entry, a full path only as a warning.
+// Every file the document names (by the attribute Name of any element that names one) must be
+// in the package: a relative path by its entry, a full path only as a warning.
 void checkNamedFiles(const platform::XmlDocument& xml, const EntryList& entries, const QString& what)
 {
+    QStringList tests;
+    for (const QString& element : FileNamingElements())
+        tests << QStringLiteral("local-name()='") + element + u'\'';
     const QList<platform::XmlNode> nodes =
-        xml.select(QStringLiteral("//*[local-name()='Image' or local-name()='AppliedFile' or local-name()='Plan']"));
+        xml.select(QStringLiteral("//*[") + tests.join(QStringLiteral(" or ")) + u']');
     QSet<QString> seen;
     for (const platform::XmlNode& n : nodes) {
         const QString name = frame::trimSpaces(n.attributeByLocalName(QStringLiteral("Name")).value_or(QString()));

@@ -77,7 +77,8 @@ void checkDocumentText(const QString& text, const QString& filePath)
     xmlexport::recordProtocolNote(QStringLiteral("Проверка электронного документа ") + shown);
     const xmlexport::SchemaCheck check = xmlexport::checkAgainstSchema(document, schemaPath);
     xmlexport::showCheckSummary(QStringLiteral("Электронный документ проверен\n") + shown + QStringLiteral("\n\n")
-                                + xmlexport::checkSummary(check, schemaPath, platform::Files::baseName(row->path)));
+                                    + xmlexport::checkSummary(check, schemaPath, platform::Files::baseName(row->path)),
+                                !check.schemaChoices.isEmpty());
 }
 
 std::optional<ProjectDocument> projectDocumentOf(document::Document& project, const QString& path)

@@ -20,11 +20,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -220,6 +222,48 @@ TEST_F(PrintDialogsScenario, JoinWriterDocumentsAsTheyArePrinted)
         EXPECT_GE(found, at) << part.toStdString();
         at = std::max(at, found);
     }
+}
+
+// "Печать текущего раздела в Excel" of a plan typed without line styles that covers three
+// sheets: the sheet dialog marks the empty one, the print leaves it out and says so with the
+// contour that has no line style, offering the protocol, and the workbook is shown.
+// KVX_SHOTS names a folder for a picture of the screen with the dialog.
+TEST_F(PrintDialogsScenario, TheExcelPrintOfAPlanMarksItsEmptySheetAndTellsWhatItLeftOut)
+{
+    KVX_REQUIRE_LIBREOFFICE();
+    showSection("План");
+    document::FlexGrid& points = grid("ЧУТочки");
+    points.setRows(3);
+    const char* cells[][2] = {{"А", "0"}, {"Б", "290"}};
+    for (int r = 1; r <= 2; ++r) {
+        points.setTextMatrix(r, 2, S(cells[r - 1][0]));
+        points.setTextMatrix(r, 3, S(cells[r - 1][1]));
+        points.setTextMatrix(r, 4, S("0"));
+    }
+    doc().Элемент(row("ЧУМасштаб")).setText(S("300"));
+    doc().Элемент(document::elementCode(1, row("МПДокументыPDF"))).setChecked(false);
+    test::prompts().clear();
+    test::prompts().answer(Answer::Yes).answer(Answer::No);
+    QStringList boxes;
+    run("PrintOneEx", {[&](QWidget& d) {
+            boxes = boxesOf(d);
+            if (const QString shots = qEnvironmentVariable("KVX_SHOTS"); !shots.isEmpty()) {
+                QApplication::processEvents();
+                QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+                (screen.isNull() ? d.grab().toImage() : screen).save(shots + S("/sheet-dialog.png"));
+            }
+            click(d, "OK");
+        }});
+    EXPECT_EQ(boxes, (QStringList{S("План [1] +"), S("План [2] (пустой) +"), S("План [3] +")}));
+    const QStringList texts = test::prompts().texts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], S("Печатать текущий раздел в Excel?"));
+    EXPECT_EQ(texts[1], S("Раздел \"План\". Тип линии не задан у 1 контура: без него линия не рисуется. Задайте его "
+                          "в столбце \"Тип линии\" таблицы \"Каталог координат точек\".\nРаздел \"План\". Пустой "
+                          "лист чертежа не напечатан: 2 из 3 (не отмечено \"Печатать пустые листы\").\n\nОткрыть "
+                          "протокол?"));
+    EXPECT_EQ(test::prompts().shown()[1].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(opened, QStringList{documents() + u'/' + name() + S(" План.xls")});
 }
 
 TEST_F(PrintDialogsScenario, TheFontButtonOfThePointLabelsWritesTheChosenFamily)

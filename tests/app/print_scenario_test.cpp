@@ -269,13 +269,21 @@ protected:
         }
         showSection("Титульный");
     }
-    // Prints the shown copy through the Writer command, answering its question.
+    // Prints the shown copy through the Writer command, answering its question; the plan's
+    // points, filled without their styles, draw no line, which the print tells.
     void printShown()
     {
+        const bool plan = window->selectedSectionKey() == u"План";
         test::prompts().clear();
         test::prompts().answer(Answer::Yes);
+        if (plan)
+            test::prompts().answer(Answer::No); // the protocol not opened
         window->Toolbar1_ButtonMenuClick(window->menuItem(S("Print"), S("PrintOneOO")));
-        EXPECT_EQ(test::prompts().texts(), QStringList{S("Печатать текущий раздел в LibreOffice Writer?")});
+        QStringList texts{S("Печатать текущий раздел в LibreOffice Writer?")};
+        if (plan)
+            texts << S("Раздел \"План\". Тип линии не задан у 1 контура: без него линия не рисуется. Задайте его в "
+                       "столбце \"Тип линии\" таблицы \"Каталог координат точек\".\n\nОткрыть протокол?");
+        EXPECT_EQ(test::prompts().texts(), texts);
     }
     QString shownBody(const QString& path) const
     {

@@ -1,24 +1,54 @@
-// Every window the main window opens, on the screen the test runs on (ctest runs it under Xvfb
-// at 1280×800 and at 1600×1000), as its user sees it: every label, button, group and tab
-// caption, header section, table caption, combo text and list item fits the place it is shown
-// in, measured with the font it is drawn in. A text cut names its window, widget and text.
+// Every window the program opens on its main road, on the screen the test runs on (ctest runs
+// it under Xvfb at 1280×800 and at 1600×1000), as its user sees it: every label, button, group
+// and tab caption, header section, table caption, combo text, list item, the text inside a
+// line edit or read-only box, fits the place it is shown in, measured with the font it is drawn
+// in and broken into lines as Qt breaks it; every window lies on the screen; every message box
+// and question the road raised is built as the program builds it, with its text, and measured
+// too. A text cut names its window, widget and text. The tips name only what the windows show.
 // With KVX_SCREENSHOT naming a folder, each window walked leaves its picture there.
 #include "program_fixture.h"
 
+#include "definitions/section_sets.h"
+#include "editor/fields/field_actions.h"
 #include "editor/pages/fixed_cells_view.h"
 #include "editor/pages/flex_grid_model.h"
 #include "editor/pages/style_cell_delegate.h"
+#include "exchange/exchange_register.h"
+#include "exchange/widgets/frm_exchange.h"
+#include "frame/dialog_state.h"
+#include "frame/names.h"
+#include "frame/widgets/choice_dialog.h"
+#include "frame/widgets/elided_field.h"
+#include "mainwindow/project_link.h"
+#include "mainwindow/tips_window.h"
+#include "mainwindow/toolbar_layout.h"
+#include "nested-editor/record_tables.h"
+#include "nested-editor/toolbar_buttons.h"
 #include "nested-editor/widgets/frm_md_multi.h"
 #include "platform/files.h"
+#include "platform/settings_store.h"
+#include "platform/widgets/qt_prompts.h"
+#include "support/cp1251.h"
+#include "support/office_files.h"
+#include "support/opened_documents.h"
+#include "support/register_builder.h"
+#include "support/texts.h"
+#include "viewer/widgets/frm_view.h"
+#include "xmlexport/xml_export.h"
+#include "xmltools/widgets/frm_sh.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -27,11 +57,16 @@
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
 
+#include <deque>
 #include <iostream>
 
 using namespace kvx;
+
 using nested_editor::frmMDMulti;
 
 namespace {
@@ -58,14 +93,6 @@ int widestLine(const QFontMetrics& m, const QString& text)
     return w;
 }
 
-int widestWord(const QFontMetrics& m, const QString& text)
-{
-    int w = 0;
-    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-        w = std::max(w, m.horizontalAdvance(word));
-    return w;
-}
-
 QString screenName()
 {
     const QSize s = QGuiApplication::primaryScreen()->size();
@@ -79,6 +106,14 @@ int& measured()
     return count;
 }
 
+// Every caption, label, button, tab and menu text and every tool tip of a picture button the
+// walked windows showed: the names a tip may use.
+QSet<QString>& shownTexts()
+{
+    static QSet<QString> texts;
+    return texts;
+}
+
 // The texts of one window that do not fit their places.
 class TextWalk {
 public:
@@ -88,11 +123,16 @@ public:
 
     void walk(QWidget& top)
     {
-        if (top.isWindow())
+        if (top.isWindow()) {
             title(top);
+            onScreen(top);
+        }
         for (QWidget* w : top.findChildren<QWidget*>())
             if (w->isVisible() && !w->visibleRegion().isEmpty())
                 check(*w);
+        for (QMenu* m : top.findChildren<QMenu*>())
+            for (const QAction* a : m->actions())
+                see(shownText(a->text()));
     }
 
 private:
@@ -111,13 +151,31 @@ private:
         if (needed > room)
             cut(w, text, QStringLiteral("%1 %2 in %3").arg(QLatin1String(what)).arg(needed).arg(room));
     }
+    static void see(const QString& text)
+    {
+        if (!text.trimmed().isEmpty())
+            shownTexts().insert(text.trimmed());
+    }
 
     void title(QWidget& top)
     {
         QFont bold = top.font();
         bold.setBold(true);
         const QString t = top.windowTitle();
+        see(t);
         fits(top, t, QFontMetrics(bold).horizontalAdvance(t) + 120, top.width(), "title");
+    }
+
+    // A window larger than the screen, or beside it, hides what lies beyond the edge.
+    void onScreen(QWidget& top)
+    {
+        const QRect room = top.screen()->availableGeometry();
+        const QRect at = top.frameGeometry();
+        const QString t = top.windowTitle();
+        fits(top, t, at.width(), room.width(), "window width");
+        fits(top, t, at.height(), room.height(), "window height");
+        if (at.width() <= room.width() && at.height() <= room.height() && !room.contains(at))
+            cut(top, t, QStringLiteral("window at %1,%2 off the screen").arg(at.x()).arg(at.y()));
     }
 
     void check(QWidget& w)
@@ -125,17 +183,29 @@ private:
         const QFontMetrics m(w.font());
         const QStyle* style = w.style();
         if (auto* label = qobject_cast<QLabel*>(&w)) {
-            const QString text = shownText(label->text(), label->buddy() != nullptr);
-            if (text.trimmed().isEmpty() || !label->pixmap().isNull())
+            if (label->text().trimmed().isEmpty() || !label->pixmap().isNull())
                 return;
-            const QRect r = label->contentsRect().adjusted(label->indent() > 0 ? label->indent() : 0, 0, 0, 0);
-            if (label->wordWrap()) {
-                fits(w, text, widestWord(m, text), r.width(), "word");
-                fits(w, text, m.boundingRect(r, Qt::TextWordWrap, text).height(), r.height() + 1, "lines");
-            } else {
-                fits(w, text, widestLine(m, text), r.width(), "width");
-                fits(w, text, int(text.count(u'\n') + 1) * m.height(), r.height() + 1, "height");
-            }
+            const QString text = shownText(label->text(), label->buddy() != nullptr);
+            see(text);
+            // As the label breaks its own text (its flags, its text control, a message box's
+            // wrap anywhere): the widest piece it cannot break, and the height at its width.
+            const bool wrap = label->wordWrap();
+            fits(w, text, label->minimumSizeHint().width(), label->width(), wrap ? "word" : "width");
+            fits(w, text, label->heightForWidth(label->width()), label->height() + 1, wrap ? "lines" : "height");
+        } else if (auto* edit = qobject_cast<QLineEdit*>(&w)) {
+            // A combo's text is measured with the combo.
+            if (qobject_cast<QComboBox*>(edit->parentWidget()))
+                return;
+            const QString t = edit->displayText();
+            if (!t.isEmpty())
+                fits(w, t, m.horizontalAdvance(t), frame::lineEditTextWidth(*edit), "text");
+        } else if (auto* area = qobject_cast<QAbstractScrollArea*>(&w); area && readOnlyText(*area)) {
+            // A read-only box shows all its text, or lets it be scrolled to.
+            if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                && area->horizontalScrollBar()->maximum() > 0)
+                cut(w, textOf(*area).left(60), QStringLiteral("text wider than the box, no scroll bar"));
+            if (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && area->verticalScrollBar()->maximum() > 0)
+                cut(w, textOf(*area).left(60), QStringLiteral("text taller than the box, no scroll bar"));
         } else if (auto* box = qobject_cast<QCheckBox*>(&w)) {
             button(*box, style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &w)
                              + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &w));
@@ -143,6 +213,7 @@ private:
             button(*radio, style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, &w)
                                + style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, &w));
         } else if (auto* tool = qobject_cast<QToolButton*>(&w)) {
+            see(tool->toolTip());
             if (tool->toolButtonStyle() != Qt::ToolButtonIconOnly && !tool->text().isEmpty()
                 && !qobject_cast<QTabBar*>(tool->parentWidget()))
                 button(*tool, tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !tool->icon().isNull()
@@ -152,12 +223,14 @@ private:
             button(*push, push->icon().isNull() ? 0 : push->iconSize().width() + 4);
         } else if (auto* group = qobject_cast<QGroupBox*>(&w)) {
             const QString t = shownText(group->title());
+            see(t);
             if (!t.isEmpty())
                 fits(w, t, m.horizontalAdvance(t) + 16, group->width(), "title");
         } else if (auto* tabs = qobject_cast<QTabBar*>(&w)) {
             const int space = style->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &w) / 2;
             for (int i = 0; i < tabs->count(); ++i) {
                 const QString t = shownText(tabs->tabText(i));
+                see(t);
                 fits(w, t, m.horizontalAdvance(t) + space, tabs->tabRect(i).width(), "tab");
             }
         } else if (auto* header = qobject_cast<QHeaderView*>(&w)) {
@@ -177,11 +250,27 @@ private:
         }
     }
 
+    static bool readOnlyText(const QAbstractScrollArea& area)
+    {
+        if (const auto* plain = qobject_cast<const QPlainTextEdit*>(&area))
+            return plain->isReadOnly() && !plain->toPlainText().isEmpty();
+        if (const auto* rich = qobject_cast<const QTextEdit*>(&area))
+            return rich->isReadOnly() && !rich->toPlainText().isEmpty();
+        return false;
+    }
+    static QString textOf(const QAbstractScrollArea& area)
+    {
+        if (const auto* plain = qobject_cast<const QPlainTextEdit*>(&area))
+            return plain->toPlainText();
+        return static_cast<const QTextEdit&>(area).toPlainText();
+    }
+
     void button(QAbstractButton& b, int extra)
     {
         const QString t = shownText(b.text());
         if (t.isEmpty())
             return;
+        see(t);
         const QFontMetrics m(b.font());
         const int frame = qobject_cast<QPushButton*>(&b) ? 8 : 2;
         fits(b, t, widestLine(m, t) + extra + frame, b.width(), "width");
@@ -194,12 +283,12 @@ private:
         const QAbstractItemModel* model = v.model();
         if (!model || model->rowCount() < 1)
             return;
-        const QFontMetrics m(v.font());
         for (int c = 1; c < model->columnCount(); ++c) {
             const QString t = model->index(0, c).data().toString();
             const int width = v.columnWidth(c);
             if (t.isEmpty() || width == 0 || v.isColumnHidden(c))
                 continue;
+            see(t);
             fits(v, t, editor::pages::StyleCellDelegate::widestWordWidth(v, t), width, "caption word");
             fits(v, t, editor::pages::StyleCellDelegate::wrappedTextHeight(v, t, width), v.rowHeight(0),
                  "caption lines");
@@ -228,9 +317,12 @@ private:
         QApplication::processEvents();
         QAbstractItemView* view = c.view();
         const int room = view->viewport()->width();
-        for (int i = 0; i < c.count(); ++i)
-            fits(c, c.itemText(i), view->sizeHintForIndex(c.model()->index(i, c.modelColumn())).width(), room,
-                 "list item");
+        for (int i = 0; i < c.count(); ++i) {
+            const QModelIndex item = c.model()->index(i, c.modelColumn());
+            const QSize needed = view->sizeHintForIndex(item);
+            fits(c, c.itemText(i), needed.width(), room, "list item");
+            fits(c, c.itemText(i), needed.height(), view->visualRect(item).height(), "list item lines");
+        }
         c.hidePopup();
         QApplication::processEvents();
     }
@@ -238,6 +330,20 @@ private:
     QString window_;
     QStringList cuts_;
 };
+
+// What the user does in a window once it has been measured: the road goes on (OK, a choice),
+// or the window is left (a modeless one is closed after the step, a dialog must be ended).
+using Step = std::function<void(QWidget&)>;
+
+Step clickButton(const char* text)
+{
+    return [text](QWidget& w) { test::clickDialogButton(w, text); };
+}
+
+QByteArray ansi(const char* text)
+{
+    return S1251(text);
+}
 
 class WindowWalk : public test::ProgramTest {
 protected:
@@ -247,6 +353,11 @@ protected:
         if (QGuiApplication::platformName() == u"offscreen")
             GTEST_SKIP() << "the walk runs on a screen of Xvfb (ctest window_walk_*)";
         test::prompts().onUnexpected = [](const QString&) {};
+        if (!startsItself)
+            startProgram();
+    }
+    void startProgram()
+    {
         start();
         window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
         QApplication::processEvents();
@@ -267,13 +378,36 @@ protected:
         const QString folder = qEnvironmentVariable("KVX_SCREENSHOT");
         if (folder.isEmpty())
             return;
-        QString file = name;
+        QString file = name.left(90);
         file.replace(QRegularExpression(QStringLiteral("[^\\w\\-]+"), QRegularExpression::UseUnicodePropertiesOption),
                      QStringLiteral("_"));
         QTest::qWait(150);
         QProcess::execute(QStringLiteral("import"),
                           {QStringLiteral("-window"), QStringLiteral("root"),
                            folder + u'/' + screenName() + u'-' + file + QStringLiteral(".png")});
+    }
+
+    // The message boxes and input boxes of the prompts shown from `from` on, each built as the
+    // program builds it over the main window, shown and measured.
+    void measurePrompts(const QString& name, size_t from)
+    {
+        const std::vector<platform::ShownPrompt>& shown = test::prompts().shown();
+        for (size_t i = from; i < shown.size(); ++i) {
+            const platform::ShownPrompt& p = shown[i];
+            std::unique_ptr<QDialog> box;
+            if (p.kind == platform::PromptKind::Message)
+                box = platform::messageBox(p.text, p.icon, p.buttons, p.defaultButton, p.escapeButton, p.title,
+                                           window.get());
+            else if (p.kind == platform::PromptKind::Input)
+                box = platform::inputDialog(p.text, p.title, p.file.fileName, window.get());
+            if (!box)
+                continue;
+            box->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+            QString first = p.text.section(u'\n', 0, 0).left(50);
+            measure(*box, name + QStringLiteral(", сообщение \"") + first + u'"');
+            box->close();
+        }
     }
 
     // Every position of a page scroll bar a page at a time, measured at each.
@@ -343,62 +477,78 @@ protected:
         QTest::keyClick(&n, Qt::Key_Escape);
     }
 
-    // Runs the opener; whatever window it opens (modal or not) is walked and closed.
-    void walkWhatOpens(const QString& name, const std::function<void()>& open,
-                       const std::function<void(QWidget&)>& walkIt = {})
+    // Runs the opener as the user's road: every window it opens, modal or not, is walked, then
+    // handed to the next step (the user's OK or choice, which may open the next window); a
+    // window beyond the steps is closed. The message boxes the road raised are walked after it.
+    void walkRoad(const QString& name, const std::function<void()>& open, std::vector<Step> steps = {})
     {
+        // Without a window manager nothing gives the activation back when a window closes.
+        if (window && window->isVisible()) {
+            window->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        }
+        const size_t promptsBefore = test::prompts().shown().size();
         QSet<QWidget*> before;
         for (QWidget* t : QApplication::topLevelWidgets())
             if (t->isVisible())
                 before.insert(t);
-        bool walked = false;
+        std::deque<Step> left(steps.begin(), steps.end());
+        QSet<QWidget*> walked;
         const auto walkOne = [&](QWidget& w) {
-            walked = true;
+            const QString title =
+                walked.isEmpty() || w.windowTitle().isEmpty() ? name : name + QStringLiteral(", ") + w.windowTitle();
+            walked.insert(&w);
             if (auto* n = qobject_cast<frmMDMulti*>(&w)) {
-                walkNested(*n, name);
+                walkNested(*n, title);
                 return;
             }
-            if (walkIt)
-                walkIt(w);
-            else
-                measure(w, name);
-            if (auto* dialog = qobject_cast<QDialog*>(&w))
+            measure(w, title);
+            if (!left.empty()) {
+                const Step step = left.front();
+                left.pop_front();
+                step(w);
+                QApplication::processEvents();
+            }
+            if (!walked.contains(&w) || !w.isVisible())
+                return;
+            if (auto* dialog = qobject_cast<QDialog*>(&w); dialog && dialog->isModal())
                 dialog->reject();
             else
                 w.close();
         };
         const auto fresh = [&]() -> QWidget* {
-            if (QWidget* modal = QApplication::activeModalWidget(); modal && !before.contains(modal))
+            if (QWidget* modal = QApplication::activeModalWidget();
+                modal && !before.contains(modal) && !walked.contains(modal))
                 return modal;
             for (QWidget* t : QApplication::topLevelWidgets())
-                if (t->isVisible() && !before.contains(t) && !qobject_cast<QMenu*>(t) && !(t->windowType() == Qt::Popup)
-                    && !(t->windowType() == Qt::ToolTip))
+                if (t->isVisible() && !before.contains(t) && !walked.contains(t) && !qobject_cast<QMenu*>(t)
+                    && t->windowType() != Qt::Popup && t->windowType() != Qt::ToolTip)
                     return t;
             return nullptr;
         };
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (walked)
-                return;
             if (QWidget* w = fresh(); w && QApplication::activeModalWidget() == w) {
-                poll.stop();
                 QTest::qWait(100);
-                walkOne(*w);
+                if (!walked.contains(w) && w->isVisible())
+                    walkOne(*w);
             }
         });
         poll.start();
         open();
         poll.stop();
         QApplication::processEvents();
-        if (!walked)
-            if (QWidget* w = fresh()) {
-                QTest::qWait(100);
-                walkOne(*w);
-            }
-        EXPECT_TRUE(walked) << name.toStdString() << " opened no window; said: "
-                            << test::prompts().texts().join(QStringLiteral(" / ")).toStdString();
+        while (QWidget* w = fresh()) {
+            QTest::qWait(100);
+            walkOne(*w);
+            QApplication::processEvents();
+        }
+        EXPECT_FALSE(walked.isEmpty()) << name.toStdString() << " opened no window; said: "
+                                       << test::prompts().texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_TRUE(left.empty()) << name.toStdString() << ": " << left.size() << " windows not shown";
         QApplication::processEvents();
+        measurePrompts(name, promptsBefore);
     }
 
     void TearDown() override
@@ -412,6 +562,22 @@ protected:
     {
         window->Toolbar1_ButtonMenuClick(window->menuItem(QString::fromLatin1(button), QString::fromLatin1(key)));
     }
+    void clickFieldButton(const char* id) { qobject_cast<QAbstractButton*>(doc().widget(code(id), 3))->click(); }
+    // The plan's points: contour 1, their names, coordinates and symbols.
+    void planPoints(const QList<std::array<const char*, 4>>& rows)
+    {
+        showSection("План");
+        document::FlexGrid& g = grid("ЧУТочки");
+        g.setRows(int(rows.size()) + 1);
+        for (int r = 0; r < rows.size(); ++r) {
+            g.setTextMatrix(r + 1, 1, QStringLiteral("1"));
+            for (int c = 0; c < 4; ++c)
+                g.setTextMatrix(r + 1, c + 2, QString::fromUtf8(rows[r][size_t(c)]));
+        }
+    }
+
+    // Set by a walk that starts the program itself (the tips window opens as it starts).
+    bool startsItself = false;
 };
 
 TEST_F(WindowWalk, TheMainWindowsPages)
@@ -429,8 +595,6 @@ TEST_F(WindowWalk, TheMainWindowsPages)
 TEST_F(WindowWalk, TheWindowsTheMainWindowOpens)
 {
     const QString folder = test::freshFolder(QStringLiteral("walk"));
-    const QString points = platform::Files::join(folder, QStringLiteral("точки.txt"));
-    platform::Files().writeBytesAtomically(points, "1 100.00 200.00\r\n2 110.00 200.00\r\n3 110.00 210.00\r\n");
     const QString signedFile = platform::Files::join(folder, QStringLiteral("план.xml"));
     platform::Files().writeBytesAtomically(signedFile, "<TP/>");
     platform::Files().writeBytesAtomically(signedFile + QStringLiteral(".sig"), "повреждена");
@@ -438,62 +602,360 @@ TEST_F(WindowWalk, TheWindowsTheMainWindowOpens)
     const struct {
         const char* name;
         std::function<void()> open;
-    } openers[] = {
-        {"Настройки", [&] { press("keyParameters"); }},
+        std::vector<Step> steps;
+    } roads[] = {
+        {"Настройки", [&] { press("keyParameters"); }, {}},
         {"Заказчики",
          [&] {
              showSection("Титульный");
-             qobject_cast<QAbstractButton*>(doc().widget(code("ТЛЗаказчикXML"), 3))->click();
-         }},
+             clickFieldButton("ТЛЗаказчикXML");
+         },
+         {}},
         {"Заявление",
          [&] {
              showSection("Титульный");
-             qobject_cast<QAbstractButton*>(doc().widget(code("XMLЗаявлениеXML"), 3))->click();
-         }},
-        {"Окно обмена", [&] { press("keyMail"); }},
-        {"Письмо в техническую поддержку", [&] { press("keySendMail"); }},
+             clickFieldButton("XMLЗаявлениеXML");
+         },
+         {}},
+        {"Адрес",
+         [&] {
+             showSection("Характеристики");
+             clickFieldButton("ЧАдресXML");
+         },
+         {}},
+        {"Исходный документ",
+         [&] {
+             showSection("Исходные");
+             QTableView* v = view(code("ИДДокументы"));
+             QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, 1)).center());
+             press("keyRed");
+         },
+         {}},
+        {"Шрифт подписей точек",
+         [&] {
+             showSection("Содержание");
+             clickFieldButton("МПШрифтТочек");
+         },
+         {}},
+        {"Письмо в техническую поддержку", [&] { press("keySendMail"); }, {}},
         {"Редактор XML",
          [&] {
              test::prompts().answer(platform::Answer::Yes).answerOpenFiles({signedFile});
              menu("Open", "OpenEdit");
-         }},
+         },
+         {}},
         {"Проверка ЭЦП",
          [&] {
              test::prompts().answerOpenFiles({signedFile});
              menu("Save", "keyREDS");
-         }},
+         },
+         {}},
         {"Просмотр графики",
          [&] {
-             showSection("План");
-             document::FlexGrid& g = grid("ЧУТочки");
-             g.setRows(4);
-             const char* xy[][2] = {{"100.00", "200.00"}, {"110.00", "200.00"}, {"110.00", "210.00"}};
-             for (int r = 1; r <= 3; ++r) {
-                 g.setTextMatrix(r, 1, QStringLiteral("1"));
-                 g.setTextMatrix(r, 2, QStringLiteral("н%1").arg(r));
-                 g.setTextMatrix(r, 3, QString::fromLatin1(xy[r - 1][0]));
-                 g.setTextMatrix(r, 4, QString::fromLatin1(xy[r - 1][1]));
-             }
+             planPoints({{{"н1", "100.00", "200.00", "окружн."}},
+                         {{"н2", "110.00", "200.00", "окружн. зал."}},
+                         {{"н3", "110.00", "210.00", "квадрат 2 мм"}}});
              press("keyView");
-         }},
-        {"Импорт координат",
-         [&] {
-             focusTable("ЧУТочки");
-             test::prompts().answerOpenFiles({points});
-             menu("Open", "ImpToch");
-         }},
+         },
+         {[this](QWidget& w) {
+             // A point picked: the style pickers show its style.
+             auto* view = qobject_cast<viewer::frmView*>(&w);
+             ASSERT_NE(view, nullptr) << w.metaObject()->className();
+             view->SB2_PanelClick(3);
+             measure(w, QStringLiteral("Просмотр графики, выбрана точка"));
+         }}},
         {"Вставка символа",
          [&] {
              focusField("КИФФам");
              press("keySim");
-         }},
-        {"Печать", [&] { menu("Print", "Print"); }},
+         },
+         {}},
+        {"Печать", [&] { menu("Print", "Print"); }, {}},
     };
-    for (const auto& o : openers) {
-        SCOPED_TRACE(o.name);
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
         test::prompts().clear();
-        walkWhatOpens(QString::fromUtf8(o.name), o.open);
+        walkRoad(QString::fromUtf8(road.name), road.open, road.steps);
     }
+}
+
+// The schema analyser: the choice of the schema, then its window with a node's details.
+TEST_F(WindowWalk, TheSchemaAnalyser)
+{
+    KVX_REQUIRE_REFERENCE();
+    platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), xmlexport::SchemaFolderKey,
+                                  test::referenceDir() + QStringLiteral("/schemas"));
+    walkRoad(QStringLiteral("Открыть XSD-схему"), [&] { menu("Open", "keyXCD"); },
+             {[](QWidget& w) {
+                  auto& choice = static_cast<frame::frmInput&>(w);
+                  choice.Est->setCurrentIndex(choice.Est->findText(QStringLiteral("Техплан версии 06")));
+                  choice.bPrint->click();
+              },
+              [this](QWidget& w) {
+                  auto& analyser = static_cast<xmltools::widgets::FrmSH&>(w);
+                  analyser.selectNode(1);
+                  analyser.TreeView1_Click();
+                  measure(w, QStringLiteral("Открыть XSD-схему, узел ") + analyser.analyser().SchemaNodePath(1));
+              }});
+}
+
+// The dialogs of the coordinate import after the file's choice, each file kind its own road:
+// the insertion options, the styles of a drawing's section, then the reader's own.
+TEST_F(WindowWalk, TheImportDialogs)
+{
+    const QString folder = test::freshFolder(QStringLiteral("import"));
+    const auto file = [&](const char* name, const QByteArray& bytes) {
+        const QString path = platform::Files::join(folder, QString::fromUtf8(name));
+        EXPECT_TRUE(platform::Files().writeBytesAtomically(path, bytes));
+        return path;
+    };
+    const QList<QStringList> rows = {{"N", "X", "Y"}, {"t1", "100", "200"}, {"t2", "110", "200"}, {"t3", "110", "210"}};
+    file("e.MID", ansi("\"к1\"\r\n\"т5\"\r\n"));
+    const struct {
+        const char* name;
+        QString path;
+        const char* reader; // the reader's own dialog
+    } files[] = {
+        {"Импорт координат из текстового файла",
+         file("точки.txt", "1 100.00 200.00\r\n2 110.00 200.00\r\n3 110.00 210.00\r\n"), "frmImTxt"},
+        {"Импорт координат из MIF",
+         file("e.mif", ansi("Version 300\r\nDelimiter \";\"\r\nColumns 1\r\n  Name Char(10)\r\nData\r\n"
+                            "Region 1\r\n 4\r\n200 100\r\n200 110\r\n210 110\r\n200 100\r\nPoint 200 110\r\n")),
+         "frmMIF"},
+        {"Импорт координат из WFZ",
+         file("g.wfz", ansi("СОРВИН\r\nОБРАТНАЯ\r\n\"УЧ\",5,\"a\"\r\nУчасток 5\r\n\"УЧ\",7,\"b\"\r\nУчасток 7\r\n"
+                            "\"ТЧ\",5,0,1,2,0,чужая\r\n\"ТЧ\",7,0,100,200,0,w1\r\n\"ТЧ\",7,0,110,200,0,w2\r\n")),
+         "frmEx"},
+        {"Импорт координат из Excel", file("i.xlsx", test::xlsxWithSheet(rows)), "frmEx"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        test::prompts().clear();
+        doc().ОчиститьТаблицу(&grid("ЧУТочки"));
+        focusTable("ЧУТочки");
+        test::prompts().answerOpenFiles({f.path});
+        const QString reader = QString::fromLatin1(f.reader);
+        walkRoad(QString::fromUtf8(f.name), [&] { menu("Open", "ImpToch"); },
+                 {clickButton("OK"), clickButton("OK"), [reader](QWidget& w) {
+                      EXPECT_EQ(w.objectName(), reader);
+                      test::clickDialogButton(w, "OK");
+                  }});
+    }
+}
+
+// The print dialogs: a plan of several sheets asks which to print, the print of the whole
+// document which copies, the join which printed documents.
+TEST_F(WindowWalk, ThePrintDialogs)
+{
+    test::OpenedDocuments opened;
+    doc().Элемент(code("МПДокументыPDF")).setChecked(false);
+    planPoints({{{"1", "0.00", "0.00", "окружн."}},
+                {{"2", "60.00", "0.00", "окружн."}},
+                {{"3", "60.00", "80.00", "окружн."}},
+                {{"4", "0.00", "80.00", "окружн."}}});
+    doc().Элемент(code("ЧУМасштаб")).setText(QStringLiteral("100"));
+    test::prompts().clear();
+    test::prompts().answer(platform::Answer::Yes);
+    walkRoad(QStringLiteral("Печать чертежа на нескольких листах"), [&] { menu("Print", "PrintOneOO"); });
+
+    test::prompts().clear();
+    walkRoad(QStringLiteral("Печать в Writer"), [&] { menu("Print", "PrintOO"); }, {[](QWidget& w) {
+                 test::clickDialogButton(w, "+");
+                 test::clickDialogButton(w, "OK");
+             }});
+    test::prompts().clear();
+    walkRoad(QStringLiteral("Соединить документы Writer"), [&] { menu("Print", "wStickOO"); });
+}
+
+// The exchange window at its first size over a register that knows the saved project and its
+// archive, both in a deep folder.
+TEST_F(WindowWalk, TheExchangeWindowWithItsRegister)
+{
+    exchange::ForgetRegister();
+    const QString folder = test::freshFolder(QStringLiteral("Технические планы помещений по улице Советской"));
+    const QString project = folder + QStringLiteral("/Квартира 15 в доме 7 по улице Советской.kvx");
+    test::prompts().answerSaveFile(project);
+    ASSERT_TRUE(mainwindow::file::saveAs());
+    test::RegisterPlan plan;
+    plan.attributes = {{"path", project}, {"date_change", "2024-02-01T09:30:00"}};
+    plan.files = {folder + QStringLiteral("/Архив/Квартира 15 в доме 7 по улице Советской (новый).zip")};
+    plan.sent = {{{{"filezip", folder + QStringLiteral("/Архив/Квартира 15 в доме 7 по улице Советской.zip")},
+                   {"num", "Other-2024-0012345"},
+                   {"status", "N"},
+                   {"textst", "Отказ в приеме документов: не приложен межевой план."},
+                   {"date_o", "01.02.2024 10:00:00"},
+                   {"datet", "03.02.2024 12:00:00"},
+                   {"sert", "Иванов Иван Иванович, ООО \"Кадастр\", действителен до 01.01.2026"}},
+                  {}}};
+    ASSERT_TRUE(test::writeRegisterFile(exchange::RegisterFilePath(), test::registerXml({plan}, {{"major", "1"}})));
+    exchange::ForgetRegister();
+    walkRoad(QStringLiteral("Окно обмена"), [&] { press("keyMail"); }, {[this](QWidget& w) {
+                 // As it first opens on the smaller screen.
+                 w.resize(1024, 640);
+                 measure(w, QStringLiteral("Окно обмена, 1024x640"));
+             }});
+    QFile::remove(exchange::RegisterFilePath());
+    exchange::ForgetRegister();
+}
+
+// The tips window as the program starts with it, each of its tips shown whole.
+class TipsWalk : public WindowWalk {
+protected:
+    TipsWalk() { startsItself = true; }
+};
+
+TEST_F(TipsWalk, EveryTipShowsWhole)
+{
+    platform::SettingsStore::save(frame::ApplicationTitle, QStringLiteral("Settings"), QStringLiteral("ShowOnStart"),
+                                  QStringLiteral("1"));
+    // Shown as start() shows the main window; the tips window opens on its first activation.
+    bool closed = false;
+    const auto startWithTips = [&] {
+        window = std::make_unique<mainwindow::Form1>();
+        window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 60000)) << "no tips window";
+    };
+    walkRoad(QStringLiteral("Знаете ли Вы, что..."), startWithTips, {[&](QWidget& w) {
+                 auto& tips = static_cast<mainwindow::frmDoYouKnow&>(w);
+                 for (int i = 0; i <= tips.TipsUpperBound(); ++i) {
+                     QTextEdit* text = tips.txt();
+                     const QString shown = text->toPlainText();
+                     // A tip is read at a glance: no scrolling.
+                     EXPECT_EQ(text->verticalScrollBar()->maximum(), 0) << shown.toStdString();
+                     measure(w, QStringLiteral("Знаете ли Вы, что..., совет %1").arg(i + 1));
+                     tips.btnNext_Click();
+                 }
+                 tips.chkShowOnStart()->setChecked(true);
+                 tips.reject();
+                 closed = true;
+             }});
+}
+
+// The names a tip puts in quotes (a button, a menu item, a tab, a field, a window, a folder) are
+// ones the program shows: in the windows walked before, or in the definitions of any version.
+class TipsNames : public WindowWalk {};
+
+TEST_F(TipsNames, TheTipsNameOnlyWhatTheProgramShows)
+{
+    if (shownTexts().isEmpty())
+        GTEST_SKIP() << "runs after the walk of the windows, in the same run";
+    QSet<QString> names = shownTexts();
+    const auto add = [&names](QString text) {
+        text = text.trimmed();
+        while (text.startsWith(QLatin1String("! ")) || text.startsWith(QLatin1String("* ")))
+            text.remove(0, 2);
+        if (text.endsWith(u':'))
+            text.chop(1);
+        names.insert(text.trimmed());
+    };
+    for (const mainwindow::ToolbarButton& b : mainwindow::ToolbarButtons()) {
+        add(b.toolTip);
+        for (const mainwindow::ToolbarMenuItem& i : b.menu)
+            add(i.text);
+    }
+    for (const QString& v : mainwindow::VersionMenuCaptions)
+        add(v);
+    for (const int version : {2, 3, 6})
+        for (const QString& c : definitions::sectionSetFor(version).SectionTabCaptions)
+            add(c);
+    for (int generation = 1; generation <= 3; ++generation)
+        for (const QString& c : doc().definitions().fieldGeneration(generation).Caption)
+            add(c);
+    const auto& fields = nested_editor::builtInRecordTables().fields;
+    for (int r = 0; r < fields.records; ++r)
+        add(fields.columns[nested_editor::field::sCM][r]);
+    for (const QString& folder : {frame::PlansFolderName, frame::DocumentsFolderName, frame::TemplatesFolderName,
+                                  frame::ExamplesFolderName, frame::ReceivedDocumentsFolderName})
+        add(folder);
+    // What a name means without the shortcut or the dots a button's tip or an item carries.
+    QSet<QString> plain;
+    for (QString n : names) {
+        plain.insert(n);
+        n.remove(QRegularExpression(QStringLiteral("\\s*\\((F\\d+|Ctrl\\+\\w+|Shift\\+\\w+)\\)$")));
+        plain.insert(n);
+        while (n.endsWith(u'.') || n.endsWith(u' '))
+            n.chop(1);
+        plain.insert(n);
+    }
+    // Quoted texts that are no names: a file's ending, the mark of a phrase, the superscript.
+    const QSet<QString> literal = {QStringLiteral("_bak"), QStringLiteral("_"), QStringLiteral("2")};
+    const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+    for (const mainwindow::TipRecord& tip : mainwindow::parseTips(mainwindow::builtInTipsXml()))
+        for (const QRegularExpressionMatch& m : quoted.globalMatch(tip.Text)) {
+            const QString name = m.captured(1);
+            EXPECT_TRUE(literal.contains(name) || plain.contains(name))
+                << "\"" << name.toStdString() << "\" in: " << tip.Text.toStdString();
+        }
+}
+
+// The walk itself, on windows made to cut: a line edit too narrow for its path, a message box
+// squeezed below its line's width. Each is reported with its widget and text; the same path in an
+// eliding field is not.
+bool reported(const QStringList& cuts, const char* widget, const QString& text, const char* why)
+{
+    for (const QString& c : cuts)
+        if (c.contains(QLatin1String(widget)) && c.contains(text) && c.contains(QLatin1String(why)))
+            return true;
+    return false;
+}
+
+TEST(TextWalkFixture, ALineEditsTextCutIsReported)
+{
+    const QString path = QStringLiteral("/home/инженер/Документы/Техпланы/2024/Квартира 15/план.xml");
+    QWidget top;
+    auto* layout = new QVBoxLayout(&top);
+    auto* edit = new QLineEdit(path, &top);
+    edit->setObjectName(QStringLiteral("narrow"));
+    edit->setFixedWidth(120);
+    edit->setReadOnly(true);
+    layout->addWidget(edit);
+    auto* elided = new frame::ElidedField(&top);
+    elided->setObjectName(QStringLiteral("elided"));
+    elided->setFixedWidth(120);
+    elided->setValue(path);
+    layout->addWidget(elided);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    TextWalk walk(QStringLiteral("образец"));
+    walk.walk(top);
+    EXPECT_TRUE(reported(walk.cuts(), "QLineEdit narrow", path, "| text ")) << walk.cuts().join(u'\n').toStdString();
+    EXPECT_FALSE(reported(walk.cuts(), "elided", QString(), "")) << walk.cuts().join(u'\n').toStdString();
+}
+
+TEST(TextWalkFixture, AMessageBoxsLineCutIsReported)
+{
+    const auto shown = [](const QString& text) {
+        std::unique_ptr<QMessageBox> box =
+            platform::messageBox(text, platform::MessageIcon::Warning, platform::MessageButtons::Ok,
+                                 platform::Answer::None, platform::Answer::None, QStringLiteral("Сохранение"), nullptr);
+        box->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        return box;
+    };
+    const auto cuts = [](QWidget& w) {
+        TextWalk walk(QStringLiteral("образец"));
+        walk.walk(w);
+        return walk.cuts();
+    };
+    const QString text = QStringLiteral("Не удается сохранить файл: папка только для чтения, выберите другую папку");
+    const std::unique_ptr<QMessageBox> box = shown(text);
+    EXPECT_TRUE(cuts(*box).isEmpty()) << cuts(*box).join(u'\n').toStdString();
+    // Its label given a third of its width: the lines it breaks into need more height.
+    QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    label->resize(label->width() / 3, label->height());
+    EXPECT_TRUE(reported(cuts(*box), "QLabel qt_msgbox_label", text, "| lines "))
+        << cuts(*box).join(u'\n').toStdString();
+
+    // A message of more lines than the screen has room for: its last lines lie below the edge.
+    QStringList lines;
+    for (int i = 1; i <= 80; ++i)
+        lines << QStringLiteral("Точка н%1: координаты не заполнены").arg(i);
+    const std::unique_ptr<QMessageBox> tall = shown(lines.join(u'\n'));
+    EXPECT_TRUE(reported(cuts(*tall), "QMessageBox", QStringLiteral("Сохранение"), "| window height "))
+        << cuts(*tall).join(u'\n').toStdString();
 }
 
 } // namespace

@@ -308,6 +308,37 @@ TEST_F(Blocks, CustomerLineAndInitials)
     }
 }
 
+// Version 02 writes a person customer as Person/FIO: the customer step fills the person's own
+// surname, first name and patronymic from the full name's words, for a person only.
+TEST_F(Blocks, AVersion02PersonsNameFillsItsOwnFields)
+{
+    const struct {
+        const char *kind, *name, *surname, *first, *patronymic;
+    } cases[] = {
+        {"Физическое лицо", "Иванов Иван Иванович", "Иванов", "Иван", "Иванович"},
+        {"Физическое лицо", " Иванов  Иван ", "Иванов", "Иван", ""},
+        {"Физическое лицо", "Иванов Иван Иванович Оглы", "Иванов", "Иван", "Иванович Оглы"},
+        {"Физическое лицо", "Иванов", "Иванов", "", ""},
+        {"Физическое лицо", "-", "", "", ""},
+        {"Юридическое лицо", "Иванов Иван Иванович", "", "", ""},
+        {"Иностранное юридическое лицо", "Smith John", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + "|" + c.name);
+        open(2);
+        // A person first, then the kind: nothing of an earlier person stays.
+        set(u8("ЗакТип"), u8("Физическое лицо"));
+        set(u8("ЗакНаим"), u8("Петров Петр Петрович"));
+        compute();
+        set(u8("ЗакТип"), u8(c.kind));
+        set(u8("ЗакНаим"), u8(c.name));
+        compute();
+        EXPECT_EQ(get(u8("ЗакФамилияР")), u8(c.surname));
+        EXPECT_EQ(get(u8("ЗакИмяР")), u8(c.first));
+        EXPECT_EQ(get(u8("ЗакОтчествоР")), u8(c.patronymic));
+    }
+}
+
 TEST_F(Blocks, EngineerOfVersion02ByKind)
 {
     const struct {

@@ -117,6 +117,9 @@ TEST(DxfReader, FileCutShortIsRefusedWhole)
         EXPECT_TRUE(r.list.isEmpty()) << c.where;
     }
     EXPECT_TRUE(truncatedDxfText(12).startsWith(QStringLiteral("Файл DXF обрывается в строке 12:")));
+    // A file with nothing in it holds no point; it is not one cut short.
+    for (const QByteArray& empty : {QByteArray(), QByteArray("\r\n \r\n\t"), QByteArray("\xEF\xBB\xBF\r\n")})
+        EXPECT_EQ(readDxf(empty, {}).refusal, EmptyDxfText) << empty.toHex().toStdString();
     // EOF inside a section that was never closed.
     EXPECT_FALSE(readDxf(dxf("0 SECTION/2 ENTITIES/0 POINT/10 1/20 2/0 EOF"), {}).refusal.isEmpty());
 }

@@ -4,9 +4,11 @@
 #include "document_fixture.h"
 #include "support/document_state.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -474,3 +476,80 @@ TEST(DocumentCopies, CopiesBuiltTogetherStartAsEachBuiltAlone)
 }
 
 #include "document_test.moc"
+
+// No value holds a control character but TAB, LF and CR, whichever setter the text comes
+// through: each is dropped, counted and placed, and the pages are told once the code that gave
+// them has run.
+TEST_F(DocumentTest, NoValueHoldsAControlCharacter)
+{
+    struct Observer : DocumentObserver {
+        QStringList reports;
+        void controlsDropped(const QString& report) override { reports << report; }
+    } observer;
+    doc->addObserver(&observer);
+    const ElementHandle combo = doc->Элемент(Rows::Combo);
+    combo.setItems({"пункт\x01", "второй"});
+    FlexGrid* points = doc->Элемент(Rows::Points).grid();
+    ASSERT_NE(points, nullptr);
+    const QString given = QStringLiteral("b\u0000 2\u0001\t\r\n\u007F\u0085");
+
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        std::function<QString()> value;
+        int count;
+        QString place;
+        QString expected = QStringLiteral("b 2\t\r\n");
+    };
+    const QString text = "в поле \"Подпись ТЛТекст\" на вкладке \"Титульный\"";
+    const QString cell = "в ячейке строки 1 графы \"Графа ЧУТX\" таблицы \"Подпись ЧУТочки\" на вкладке \"План\"";
+    const Case cases[] = {
+        {"text", [&] { doc->Элемент(Rows::Text).setText(given); }, [&] { return doc->Элемент(Rows::Text).text(); }, 4,
+         text},
+        {"multi-line text", [&] { doc->Элемент(Rows::MultiLine).setText(given); },
+         [&] { return doc->Элемент(Rows::MultiLine).text(); }, 4,
+         "в поле \"Подпись ТЛМного\" на вкладке \"Титульный\""},
+        {"label", [&] { doc->Элемент(Rows::Label).setText(given); }, [&] { return doc->Элемент(Rows::Label).text(); },
+         4, "в поле \"Подпись ТЛНадпись\" на вкладке \"Титульный\""},
+        {"combo text", [&] { combo.setText(given); }, [&] { return combo.text(); }, 4,
+         "в поле \"Подпись ТЛСписок\" на вкладке \"Титульный\""},
+        {"combo item of a user's list", [&] { combo.setListIndex(0); }, [&] { return combo.text(); }, 1,
+         "в поле \"Подпись ТЛСписок\" на вкладке \"Титульный\"", "пункт"},
+        {"calculated", [&] { doc->calculatedValues().setText(Rows::Calculated, given); },
+         [&] { return doc->calculatedValues().text(Rows::Calculated); }, 4,
+         "в поле \"Подпись ТЛРасчет\" на вкладке \"Титульный\""},
+        {"cell", [&] { points->setTextMatrix(1, 3, given); }, [&] { return points->textMatrix(1, 3); }, 4, cell},
+        {"cell by its index", [&] { points->setTextArray(points->cols() + 3, given); },
+         [&] { return points->textMatrix(1, 3); }, 4, cell},
+        {"cells of a row",
+         [&] {
+             points->setRowTexts(1, {{2, u"a"}, {3, given}});
+         },
+         [&] { return points->textMatrix(1, 3); }, 4, cell},
+        // Cells split at TAB, so the first dropped names the cell it fell in.
+        {"a row added", [&] { points->addItem(QStringLiteral("\t1\t2\tb\u0000 2\u0001\u007F\u0085\t\u0002")); },
+         [&] { return points->textMatrix(2, 3); }, 5,
+         "в ячейке строки 2 графы \"Графа ЧУТX\" таблицы \"Подпись ЧУТочки\" на вкладке \"План\"", "b 2"},
+    };
+    for (const Case& c : cases) {
+        points->setTextMatrix(1, 3, QString());
+        c.set();
+        EXPECT_EQ(c.value(), c.expected) << c.what;
+        EXPECT_EQ(doc->droppedControls().count, c.count) << c.what;
+        EXPECT_EQ(doc->droppedControls().first, c.place) << c.what;
+        EXPECT_TRUE(observer.reports.isEmpty()) << "told at once: " << c.what;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(observer.reports, QStringList{"Удалено управляющих символов: " + QString::number(c.count)
+                                                + " (первый - " + c.place + ")"})
+            << c.what;
+        EXPECT_EQ(doc->droppedControls().count, 0) << "taken by the report: " << c.what;
+        observer.reports.clear();
+    }
+
+    // Many texts given by one piece of code make one report, of all of them, naming the first.
+    doc->Элемент(Rows::Text).setText("\x01");
+    points->setTextMatrix(1, 3, "\x02\x03");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(observer.reports, QStringList{"Удалено управляющих символов: 3 (первый - " + text + ")"});
+    doc->removeObserver(&observer);
+}

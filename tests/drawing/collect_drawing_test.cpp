@@ -186,6 +186,76 @@ TEST_F(CollectDrawing, ContoursByColumnOneAndClosingPoints)
     EXPECT_DOUBLE_EQ(data.DrawingPointArray[5].Y, 50.000001);
 }
 
+// What an empty "Тип линии" leaves undrawn: a contour (a run of one designation) with a point
+// whose cell is empty where the contour does not end anyway, and a connection line with an
+// empty cell; a typed "нет", the last point of a contour, the point before a row that is no
+// point, and the tables without style columns count for nothing. The notice names the tables.
+TEST_F(CollectDrawing, WhatAnEmptyLineStyleLeavesUndrawn)
+{
+    struct Case {
+        const char* name;
+        Rows points;
+        Rows lines;
+        int contours, lines_;
+    } cases[] = {
+        {"styled", {styled("1", "1", "0", "0"), styled("1", "2", "1", "0"), styled("1", "1", "0", "0")}, {}, 0, 0},
+        {"a room typed without styles",
+         {styled("1", "1", "0", "0", ""), styled("1", "2", "1", "0", ""), styled("1", "3", "1", "1", ""),
+          styled("1", "1", "0", "0", "")},
+         {},
+         1,
+         0},
+        {"two of three contours, one of them typed \"нет\"",
+         {styled("1", "1", "0", "0", ""), styled("1", "2", "1", "0", ""), styled("2", "3", "5", "5", "нет"),
+          styled("2", "4", "6", "5", "нет"), styled("3", "5", "9", "9", ""), styled("3", "6", "9", "8", "сплошная"),
+          styled("3", "7", "8", "8", "")},
+         {},
+         2,
+         0},
+        {"only where the contour ends anyway",
+         {styled("1", "1", "0", "0"),
+          styled("1", "2", "1", "0", ""),
+          {},
+          styled("1", "3", "2", "0"),
+          styled("1", "4", "3", "0", "")},
+         {},
+         0,
+         0},
+        {"lines",
+         {styled("1", "1", "0", "0"), styled("1", "2", "1", "0"), styled("1", "3", "2", "0")},
+         {{"Строка 1", "Строка 3"}, {"Строка 1", "Строка 2", "сплошная"}, {"Строка 2", "Строка 3", " "}},
+         0,
+         2},
+    };
+    for (const Case& c : cases) {
+        fill("ЧУТочки", c.points);
+        fill("ЧУЛинии", c.lines.isEmpty() ? Rows{{}} : c.lines);
+        const drawing::CollectOutcome out = collect("План");
+        EXPECT_EQ(out.ContoursWithoutLineStyle, c.contours) << c.name;
+        EXPECT_EQ(out.LinesWithoutLineStyle, c.lines_) << c.name;
+        const QString notice = drawing::lineStyleNotice(out, &defs);
+        EXPECT_EQ(notice.isEmpty(), c.contours + c.lines_ == 0) << c.name;
+    }
+
+    // Both kinds, in the words the user reads; a table without style columns says nothing.
+    fill("ЧУТочки", {styled("1", "1", "0", "0", ""), styled("1", "2", "1", "0", ""), styled("2", "3", "5", "5", ""),
+                     styled("2", "4", "6", "5", "")});
+    fill("ЧУЛинии", {{"Строка 1", "Строка 3"}});
+    const drawing::CollectOutcome out = collect("План");
+    const auto caption = [&](const char* id) {
+        return defs.Caption.value(defs.НомерЗакладки(QString::fromUtf8(id))).trimmed();
+    };
+    EXPECT_EQ(drawing::lineStyleNotice(out, &defs),
+              QStringLiteral("Тип линии не задан у 2 контуров и 1 линии: без него линия не рисуется. Задайте его в "
+                             "столбце \"Тип линии\" таблиц \"%1\" и \"%2\"")
+                  .arg(caption("ЧУТочки"), caption("ЧУЛинии")));
+    EXPECT_EQ(drawing::lineStyleNotice(out, nullptr),
+              QStringLiteral("Тип линии не задан у 2 контуров и 1 линии: без него линия не рисуется. Задайте его в "
+                             "столбце \"Тип линии\""));
+    fill("МСвКоор", {{"1", "0", "0"}, {"2", "1", "0"}});
+    EXPECT_EQ(collect("Местоположение").ContoursWithoutLineStyle, 0);
+}
+
 // Coordinates take a comma or a point and blanks between digit groups. A row whose X or Y is
 // empty, "-" or does not begin with a number is no point and ends the contour, and a line end
 // naming it is not resolved.

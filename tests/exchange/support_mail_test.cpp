@@ -13,9 +13,13 @@
 #include "support/test_env.h"
 #include "support/texts.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
 
 using namespace kvx;
 using namespace kvx::exchange;
@@ -120,6 +124,13 @@ protected:
     {
         platform::SettingsStore::save(frame::ApplicationTitle, frame::MailSection, key, value);
     }
+    // The settings of the test server and a mailbox it accepts, the password sealed.
+    static void useServer(const test::SmtpTestServer& server, const QString& login, const QString& password)
+    {
+        mailSetting(frame::MailServerKey, server.address());
+        mailSetting(frame::MailLoginKey, login);
+        mailSetting(frame::MailPasswordKey, EncryptText(password));
+    }
     static QString storedMail(const QString& key)
     {
         return platform::SettingsStore::get(frame::ApplicationTitle, frame::MailSection, key, S("<нет>"));
@@ -131,9 +142,7 @@ TEST_F(SupportSending, StoresOneMessageWithItsAttachmentsInOrder)
 {
     test::SmtpTestServer server(QStringLiteral("ok"), ca, QStringLiteral("login@example.test"), S("пароль 1"));
     ASSERT_TRUE(server.running());
-    mailSetting(frame::MailServerKey, server.address());
-    mailSetting(frame::MailLoginKey, QStringLiteral("login@example.test"));
-    mailSetting(frame::MailPasswordKey, EncryptText(S("пароль 1")));
+    useServer(server, QStringLiteral("login@example.test"), S("пароль 1"));
     mailSetting(frame::MailSenderKey, QStringLiteral("robot@example.test"));
     const QString folder = test::freshFolder(QStringLiteral("files"));
     const QString first = Files::join(folder, S("Архив проекта.zip"));
@@ -161,6 +170,41 @@ TEST_F(SupportSending, StoresOneMessageWithItsAttachmentsInOrder)
     ASSERT_GE(a, 0);
     ASSERT_GT(b, a);
     EXPECT_GT(m.indexOf(zipName, b), b); // the same file twice
+}
+
+// The letter's "Date:" is an RFC 2822 date of the moment it went, whatever the zone of the
+// machine: read back, it lies within a minute of now.
+TEST_F(SupportSending, TheDateHeaderIsTheMomentOfSending)
+{
+    test::SmtpTestServer server(QStringLiteral("ok"), ca, QStringLiteral("login@example.test"), QStringLiteral("pw"));
+    ASSERT_TRUE(server.running());
+    useServer(server, QStringLiteral("login@example.test"), QStringLiteral("pw"));
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    struct Zone {
+        const char* tz;
+        const char* offset;
+    };
+    for (const Zone& z : {Zone{"UTC", "+0000"}, Zone{"Europe/Moscow", "+0300"}}) {
+        SCOPED_TRACE(z.tz);
+        qputenv("TZ", z.tz);
+        tzset();
+        ASSERT_EQ(Send_Mail(QStringLiteral("support@example.test"), QStringLiteral("s"), QStringLiteral("t"), {}),
+                  SendMailSucceeded);
+        const QByteArray m = server.messages().constLast();
+        const qsizetype at = m.indexOf("\r\nDate: ");
+        ASSERT_GE(at, 0) << m.left(400).toStdString();
+        const QByteArray header = m.mid(at + 8, m.indexOf("\r\n", at + 8) - at - 8);
+        EXPECT_TRUE(header.endsWith(z.offset)) << header.toStdString();
+        const QDateTime sent = QDateTime::fromString(QString::fromLatin1(header), Qt::RFC2822Date);
+        ASSERT_TRUE(sent.isValid()) << header.toStdString();
+        EXPECT_LE(std::abs(sent.secsTo(QDateTime::currentDateTimeUtc())), 60) << header.toStdString();
+    }
+    if (hadZone)
+        qputenv("TZ", zone);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 // The installation's server and mailbox stand for absent keys only; the sender is the login

@@ -31,13 +31,12 @@ TEST(Installation, SystemFoldersOverrideTheShippedFileKeyByKey)
     qputenv("XDG_CONFIG_DIRS", none.toUtf8());
     frame::rereadInstallation();
     EXPECT_EQ(frame::installation().portalHost, QStringLiteral("portal.example"));
-    EXPECT_EQ(frame::installation().certificate, QString::fromUtf8("Тестовый сертификат"));
     EXPECT_TRUE(frame::installation().supportRecipient.isEmpty());
     EXPECT_TRUE(frame::installation().supportServer.isEmpty());
     EXPECT_TRUE(frame::installation().supportSite.isEmpty());
 
     writeIni(second, "[Support]\nRecipient=second@example.test\nServer=smtp.second.test:587\n"
-                     "[Sender]\nCertificate=Иванов И. И., до 2030\n");
+                     "[Hosts]\nServices=services.second.test\n");
     writeIni(first, "[Support]\nRecipient = first@example.test \nSite=site.example.test\n");
     qputenv("XDG_CONFIG_DIRS", (first + u':' + none + u':' + second).toUtf8());
     frame::rereadInstallation();
@@ -45,7 +44,7 @@ TEST(Installation, SystemFoldersOverrideTheShippedFileKeyByKey)
     EXPECT_EQ(i.supportRecipient, QStringLiteral("first@example.test"));
     EXPECT_EQ(i.supportServer, QStringLiteral("smtp.second.test:587"));
     EXPECT_EQ(i.supportSite, QStringLiteral("site.example.test"));
-    EXPECT_EQ(i.certificate, QString::fromUtf8("Иванов И. И., до 2030"));
+    EXPECT_EQ(i.servicesHost, QStringLiteral("services.second.test"));
     EXPECT_EQ(i.portalHost, QStringLiteral("portal.example"));
 
     qputenv("XDG_CONFIG_DIRS", saved);

@@ -1,5 +1,7 @@
 #include "frame/text_normalisation.h"
 
+#include "platform/text_codec.h"
+
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -158,4 +160,78 @@ TEST(TextNormalisation, LookupListEntry)
     EXPECT_EQ(LookupListEntry("-", 2), "-");
     EXPECT_EQ(LookupListEntry("р-н", 11), "-");
     lists = saved;
+}
+
+// The one rule of what a value may hold: every control character but TAB, LF and CR goes,
+// wherever it stands in a text of any length.
+TEST(TextNormalisation, ControlCharactersAValueMayNotHold)
+{
+    for (char16_t c = 0; c < 0x200; ++c) {
+        const bool dropped = (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0x7F && c <= 0x9F);
+        EXPECT_EQ(isDroppedControl(c), dropped) << int(c);
+    }
+    EXPECT_FALSE(isDroppedControl(0xFFFD));
+    EXPECT_FALSE(isDroppedControl(0xD800)); // a lone surrogate is no control: the file writes it "?"
+    for (const qsizetype length : {1, 2, 7, 8, 9, 15, 16, 17, 63, 64, 65, 130, 1000}) {
+        for (const qsizetype at : {qsizetype(0), length / 2, length - 1}) {
+            for (const char16_t c : {u'\u0000', u'\u0001', u'\u001F', u'\u007F', u'\u0098'}) {
+                QString text(length, u'ж');
+                EXPECT_FALSE(holdsDroppedControl(text));
+                text[at] = QChar(c);
+                EXPECT_TRUE(holdsDroppedControl(text)) << length << " " << at << " " << int(c);
+                qsizetype first = -2;
+                EXPECT_EQ(dropControlCharacters(text, &first), 1);
+                EXPECT_EQ(first, at);
+                EXPECT_EQ(text, QString(length - 1, u'ж'));
+            }
+        }
+    }
+    // Windows-1251 bytes are looked at as what they decode to; a quote or any control at all
+    // keeps a writer from writing a text as it stands.
+    for (int b = 0; b < 256; ++b) {
+        const char byte = char(b);
+        const char16_t c = kvx::platform::TextCodec::decode(QByteArrayView(&byte, 1)).at(0).unicode();
+        EXPECT_EQ(isWindows1251DroppedControl(uchar(b)), isDroppedControl(c)) << b;
+        for (const qsizetype length : {1, 5, 8, 16, 17, 40}) {
+            for (const qsizetype at : {qsizetype(0), length - 1}) {
+                QByteArray bytes(length, 'z');
+                bytes[at] = byte;
+                QString text(length, u'ж');
+                text[at] = QChar(c);
+                const auto special = [](int u) { return u < 0x20 || u == '"' || (u >= 0x7F && u <= 0x9F); };
+                EXPECT_EQ(holdsQuoteOrControl(text), special(c)) << b << " " << length;
+                EXPECT_EQ(holdsQuoteOrControl(QLatin1StringView(bytes)), special(b)) << b << " " << length;
+            }
+        }
+    }
+    EXPECT_FALSE(holdsQuoteOrControl(QStringLiteral("Жилой дом, этаж 2")));
+    // A line cut where its first CR or LF stands, and told whether what comes before holds a
+    // byte that decodes to a dropped control, wherever the bytes stand against the 16-byte steps.
+    const QByteArray alphabet("ab\t\n\r\x01\x1f\x7f\x98\xe0\x20\x00", 12);
+    quint32 seed = 1;
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray bytes;
+        for (int k = 0, n = int(seed % 70); k < n; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            bytes += (seed >> 16) % 4 == 0 ? alphabet[int((seed >> 8) % 12)] : 'x';
+        }
+        seed = seed * 1103515245u + 12345u;
+        const qsizetype at = bytes.isEmpty() ? 0 : qsizetype(seed % quint32(bytes.size()));
+        qsizetype end = -1;
+        bool expected = false;
+        for (qsizetype k = at; k < bytes.size() && end < 0; ++k) {
+            if (bytes[k] == '\n' || bytes[k] == '\r')
+                end = k;
+            else
+                expected = expected || isWindows1251DroppedControl(uchar(bytes[k]));
+        }
+        bool dropped = !expected;
+        EXPECT_EQ(windows1251LineEnd(bytes, at, dropped), end) << bytes.toHex().toStdString() << " " << at;
+        EXPECT_EQ(dropped, expected) << bytes.toHex().toStdString() << " " << at;
+    }
+    QString kept = QStringLiteral("a\tb\r\nc");
+    qsizetype first = -2;
+    EXPECT_EQ(dropControlCharacters(kept, &first), 0);
+    EXPECT_EQ(first, -1);
+    EXPECT_EQ(kept, "a\tb\r\nc");
 }

@@ -2,6 +2,7 @@
 
 #include "frame/names.h"
 #include "platform/settings_store.h"
+#include "support/test_env.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -169,6 +170,21 @@ TEST_F(TipsWindowTest, TipWithoutLink)
         window.clickAt(i);
     }
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// With no browser to take it, the link's click says so and names the address to open by hand.
+TEST(TipsWindowLink, WithoutABrowserTheUserIsTold)
+{
+    QRandomGenerator random(42);
+    frmDoYouKnow window(nullptr, Tips, &random);
+    while (window.txt()->toPlainText() != QStringLiteral("Ссылка в начале текста"))
+        window.btnNext_Click();
+    test::prompts().answer(platform::Answer::Ok);
+    window.clickAt(0);
+    EXPECT_EQ(test::prompts().texts(),
+              QStringList{QStringLiteral("Не удается открыть ссылку: не найден браузер для просмотра страницы\n"
+                                         "https://a.example/?x=1&y=2\nОткройте этот адрес в браузере.")});
+    EXPECT_EQ(test::prompts().pending(), 0u);
 }
 
 TEST(TipsWindowSetting, ClosingStoresShowOnStart)

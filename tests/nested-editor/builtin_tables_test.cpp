@@ -3,10 +3,12 @@
 
 #include "nested-editor/record_kinds.h"
 #include "nested-editor/record_tables.h"
+#include "nested-editor/toolbar_buttons.h"
 #include "support/texts.h"
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -362,7 +364,7 @@ TEST(NestedBuiltinTables, TellingFieldsKeepTheirTextsAndLimits)
         {"Requests_GZK_Realty", "Requests_GZK_Realty/Address", sCM,
          "Адрес доставки (почтовый адрес или адрес  электронной почты)"},
         {"Requests_GZK_Realty", "Requests_GZK_Realty/ReqЗаявительСвед", shm,
-         "(обязательно заполняется, чтобы заполнить по умолчанию, нажмите кнопку \"Расчет\")"},
+         "(обязательно заполняется, чтобы заполнить по умолчанию, нажмите кнопку \"Рассчитать / заполнить (F9)\")"},
         {"Notary", "Notary/Not1:INN", kolSimvM, "10"},
         {"GroupSnils", "GroupSnils/SNILS", sOkrM, "-1"},
         {"GroupSnils06", "GroupSnils/SNILS", sOkrM, ""},
@@ -394,6 +396,28 @@ TEST(NestedBuiltinTables, TellingFieldsKeepTheirTextsAndLimits)
             EXPECT_EQ(f.columns[sEM][i], S("ГалочкаДа")) << f.columns[sIM][i].toStdString();
         }
     }
+}
+
+// What a caption or a hint tells the user to press is a button of the editor's toolbar, and the
+// authority is spelt as everywhere else.
+TEST(NestedBuiltinTables, TextsNameTheToolbarsButtonsAndSpellTheAuthority)
+{
+    QSet<QString> buttons;
+    for (const nested::ToolbarButton& b : nested::toolbarButtons())
+        buttons.insert(QString::fromUtf16(b.toolTip));
+    const QRegularExpression pressed(QStringLiteral("кнопк\\w* \"([^\"]+)\""),
+                                     QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpression authority(QStringLiteral("росреестр"), QRegularExpression::CaseInsensitiveOption);
+    const ParsedTable& f = fieldTable();
+    for (qsizetype i = 0; i < f.records; ++i)
+        for (const int item : {sCM, shm}) {
+            const QString& text = f.columns[item][i];
+            const std::string where = f.columns[sRM][i].toStdString() + " " + f.columns[sIM][i].toStdString();
+            for (const QRegularExpressionMatch& m : pressed.globalMatch(text))
+                EXPECT_TRUE(buttons.contains(m.captured(1))) << where << ": " << m.captured(1).toStdString();
+            for (const QRegularExpressionMatch& m : authority.globalMatch(text))
+                EXPECT_EQ(m.captured(), S("Росреестр")) << where << ": " << text.toStdString();
+        }
 }
 
 TEST(NestedBuiltinTables, ListsStandTogetherWithUniqueCodesAndTexts)

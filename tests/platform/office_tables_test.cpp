@@ -144,6 +144,28 @@ TEST(OfficeTables, LegacyFilesWithoutAConverterOrThatFailToConvert)
     qputenv("KVX_SOFFICE", failing.toLocal8Bit());
     EXPECT_EQ(OfficeTables::firstWordTable(doc).status, Status::Unreadable);
     EXPECT_EQ(OfficeTables::firstSheet(xls).status, Status::Unreadable);
+
+    // What is neither a package nor a legacy file is no document: no converter runs on it.
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool word;
+        Status status;
+    } heads[] = {
+        {"text.doc", "1 100 200\r\n", true, Status::NotDocument},
+        {"text.docx", "1 100 200\r\n", true, Status::NotDocument},
+        {"text.xls", "1;100;200\r\n", false, Status::NotDocument},
+        {"empty.doc", "", true, Status::NotDocument},
+        {"rtf.doc", "{\\rtf1\\ansi }", true, Status::Unreadable},
+        {"rtf.xls", "{\\rtf1\\ansi }", false, Status::NotDocument},
+        {"biff4.xls", QByteArray("\x09\x04\x06\x00", 4), false, Status::Unreadable},
+    };
+    for (const auto& h : heads) {
+        SCOPED_TRACE(h.name);
+        const QString path = folder + u'/' + QString::fromUtf8(h.name);
+        ASSERT_TRUE(kvx::test::writeFile(path, h.bytes));
+        EXPECT_EQ((h.word ? OfficeTables::firstWordTable(path) : OfficeTables::firstSheet(path)).status, h.status);
+    }
     qunsetenv("KVX_SOFFICE");
 }
 

@@ -286,6 +286,63 @@ TEST_F(PlanPrinting, TheSheetsTheUserTicks)
     EXPECT_EQ(caption, S("План [1]"));
 }
 
+// A contour typed without styles draws no line: the report tells it, the sheet dialog marks the
+// sheet left with nothing, and the print names it as left out; with a style there is a line on
+// every sheet and nothing to tell.
+TEST_F(PlanPrinting, EmptySheetsAndContoursWithoutALineStyleAreTold)
+{
+    printing::PrintDialogServices& dialogs = printing::printDialogServices();
+    QStringList captions;
+    dialogs.showPrintSelection = [&](printing::PrintSelectionModel& m) {
+        captions.clear();
+        for (const printing::CheckBoxItem& b : m.boxes)
+            captions << b.caption;
+        m.printEmpty = false;
+        return true;
+    };
+    struct Case {
+        const char* line;
+        QStringList captions;
+        QList<int> leftOut;
+        bool told;
+    } cases[] = {
+        {"", {S("План [1]"), S("План [2] (пустой)"), S("План [3]")}, {2}, true},
+        {"сплошная", {S("План [1]"), S("План [2]"), S("План [3]")}, {}, false},
+    };
+    for (const Case& c : cases) {
+        // A contour without a designation, which would stand at its middle.
+        points({{QString(), S("А"), S("0"), S("0"), QString(), QString(), S(c.line)},
+                {QString(), S("Б"), S("290"), S("0"), QString(), QString(), S(c.line)}},
+               S("1000"));
+        std::optional<printing::OdfDocument> d =
+            printing::OdfDocument::fromBytes(test::framesTemplate(test::drawingFrame(100)));
+        ASSERT_TRUE(d.has_value());
+        const printing::PlanReport report =
+            printing::drawPlanIntoDocument(*d, doc(), plan, 1, PrintApplication::Writer);
+        EXPECT_EQ(captions, c.captions) << c.line;
+        EXPECT_EQ(report.sheetCount, 3);
+        EXPECT_EQ(report.emptySheetsLeftOut, c.leftOut) << c.line;
+        EXPECT_EQ(report.lineStyleNotice.startsWith(S("Тип линии не задан у 1 контура")), c.told)
+            << report.lineStyleNotice.toStdString();
+        EXPECT_EQ(report.lineStyleNotice.isEmpty(), !c.told);
+    }
+    dialogs.showPrintSelection = {};
+}
+
+// A connection line without a line style draws none, as on the screen; its length label stays.
+TEST_F(PlanPrinting, AConnectionLineWithoutAStyleDrawsNone)
+{
+    points({{S("1"), S("1"), S("0"), S("0"), S("точка"), S("черный"), S("нет")},
+            {S("2"), S("2"), S("10"), S("0"), S("точка"), S("черный"), S("нет")}},
+           S("100"));
+    setRows(S("ЧУЛинии"), {{S("Строка 1"), S("Строка 2"), QString(), QString(), S("+")}});
+    const printing::OdfDocument d = drawn(200);
+    EXPECT_TRUE(all(d, "line").isEmpty());
+    EXPECT_TRUE(test::shownText(d.content()).contains(S("10,00")));
+    setRows(S("ЧУЛинии"), {{S("Строка 1"), S("Строка 2"), S("сплошная")}});
+    EXPECT_EQ(all(drawn(200), "line").size(), 1);
+}
+
 // A registered raster lies under the plan, over the ground it covers; the extent takes it in.
 TEST_F(PlanPrinting, TheRegisteredRasterUnderThePlan)
 {

@@ -6,11 +6,14 @@
 #include "printing/printed_documents.h"
 
 #include "frame/program_window.h"
+#include "frame/protocol.h"
 #include "odf_fixture.h"
 #include "platform/files.h"
 #include "printing/document_commands.h"
 #include "printing/document_join.h"
 #include "printing/odf_document.h"
+#include "printing/print_dialogs.h"
+#include "printing/template_frames.h"
 #include "project/builtin_project_fixture.h"
 #include "support/office_files.h"
 #include "support/test_env.h"
@@ -545,6 +548,192 @@ TEST_F(Printing, APlanOfSeveralSheetsPrintsAPagePerSheet)
                 << k << "\n"
                 << both[k].toStdString();
     }
+}
+
+// A plan typed without line styles: the print's protocol tells the contour that lacks one and
+// the empty sheet it left out, as the outcome does; a plan with its styles tells nothing and
+// leaves the protocol file as it was.
+TEST_F(Printing, WhatThePlanLeftUndrawnGoesIntoTheProtocol)
+{
+    addCopy(S("План"));
+    const QString protocol = frame::ProtocolFilePath(frame::ProtocolKind::Printing);
+    printing::PrintDialogServices& dialogs = printing::printDialogServices();
+    dialogs.showPrintSelection = [](printing::PrintSelectionModel& m) {
+        m.printEmpty = false;
+        return true;
+    };
+    const auto plan = [&](const char* line) {
+        setRows(S("ЧУТочки"), {{QString(), S("А"), S("0"), S("0"), QString(), QString(), S(line)},
+                               {QString(), S("Б"), S("290"), S("0"), QString(), QString(), S(line)}});
+        set(S("ЧУМасштаб"), S("500")); // three sheets of the 200 mm frame, the middle one empty
+    };
+    plan("");
+    const printing::PrintOutcome out = print(PrintApplication::Writer, {copyOf("План", 1)});
+    EXPECT_EQ(out.written.size(), 1);
+    const QStringList findings{
+        S("Раздел \"План\". Тип линии не задан у 1 контура: без него линия не рисуется. Задайте его в столбце "
+          "\"Тип линии\" таблицы \"Каталог координат точек\""),
+        S("Раздел \"План\". Пустой лист чертежа не напечатан: 2 из 3 (не отмечено \"Печатать пустые листы\")")};
+    EXPECT_EQ(out.findings, findings);
+    const QStringList lines = platform::Files().readTextLines(protocol).value_or(QStringList());
+    ASSERT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines[0], S("Ошибки и предупреждения при печати технического плана помещения:"));
+    EXPECT_EQ(lines[2], S("Предупреждение: 1. ") + findings[0] + u'.');
+    EXPECT_EQ(lines[3], S("Предупреждение: 2. ") + findings[1] + u'.');
+
+    ASSERT_TRUE(test::writeFile(protocol, "earlier"));
+    plan("сплошная");
+    const printing::PrintOutcome styled = print(PrintApplication::Writer, {copyOf("План", 1)});
+    EXPECT_EQ(styled.written.size(), 1);
+    EXPECT_TRUE(styled.findings.isEmpty());
+    EXPECT_EQ(platform::Files().readBytes(protocol), QByteArray("earlier"));
+    EXPECT_TRUE(test::prompts().shown().empty());
+    dialogs.showPrintSelection = {};
+}
+
+// The shapes of a workbook's sheets as LibreOffice reads them back, by sheet: each shape's kind
+// and box (lines by their ends), texts with their words; the frame marked by the sheet's first
+// shape of the frame's size.
+struct SheetShape {
+    QString kind;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // millimetres
+    QString text;
+};
+QList<QList<SheetShape>> sheetShapes(const QString& workbook)
+{
+    const platform::OfficeConversion c = platform::OfficeDocuments::convert({workbook}, S("ods"), 120000);
+    const std::optional<printing::OdfDocument> d =
+        c.ran() && c.outputs.value(0) ? printing::OdfDocument::fromBytes(*c.outputs[0]) : std::nullopt;
+    QList<QList<SheetShape>> sheets;
+    if (!d)
+        return sheets;
+    const auto mm = [](const platform::XmlNode& n, const char* a) {
+        return printing::odfLength(n.attributeByLocalName(S(a)).value_or(QString())).value_or(0) / 100;
+    };
+    for (const platform::XmlNode& t : d->content().root().descendantElements({S("table")})) {
+        QList<SheetShape> shapes;
+        for (const platform::XmlNode& e : t.descendantElements(
+                 {S("line"), S("ellipse"), S("polygon"), S("polyline"), S("frame"), S("custom-shape"), S("rect")})) {
+            SheetShape s;
+            s.kind = e.localName();
+            if (s.kind == u"line") {
+                s.x1 = mm(e, "x1"), s.y1 = mm(e, "y1"), s.x2 = mm(e, "x2"), s.y2 = mm(e, "y2");
+            } else {
+                s.x1 = mm(e, "x"), s.y1 = mm(e, "y");
+                s.x2 = s.x1 + mm(e, "width"), s.y2 = s.y1 + mm(e, "height");
+            }
+            s.text = test::shownText(e).simplified();
+            shapes << s;
+        }
+        sheets << shapes;
+    }
+    return sheets;
+}
+
+// The Excel print of a plan: the walls, the symbols and the labels inside the sheet's frame,
+// the heading, the scale and the number of each sheet above it, each sheet a worksheet that
+// prints on a page of its own; another plan gives another drawing. A drawing sheet whose
+// template has no drawing frame is refused, and nothing is written.
+TEST_F(Printing, TheExcelSheetHoldsThePlanInItsFrame)
+{
+    KVX_REQUIRE_LIBREOFFICE();
+    addCopy(S("План"));
+    const auto room = [&](const char* side) {
+        QList<QStringList> walls;
+        const QString a = S("0.00"), b = S(side);
+        const QString corners[][3] = {
+            {S("н1"), a, a}, {S("н2"), b, a}, {S("н3"), b, b}, {S("н4"), a, b}, {S("н1"), a, a}};
+        for (const auto& c : corners)
+            walls << QStringList{S("1"), c[0], c[1], c[2], S("кв.зал. 2 мм"), S("черный"), S("сплошная")};
+        setRows(S("ЧУТочки"), walls);
+    };
+    room("30.00");
+    set(S("ЧУМасштаб"), S("100"));
+    const QString xls = folder + S("/Дом 5 План.xls");
+    const QString keep = qEnvironmentVariable("KVX_KEEP_PDF"); // to look at the page
+    set(S("МПДокументыPDF"), keep.isEmpty() ? S("0") : S("1"));
+    ASSERT_EQ(print(PrintApplication::Excel, {copyOf("План", 1)}).written, QStringList{xls});
+    if (!keep.isEmpty())
+        QFile::copy(folder + S("/Дом 5 План.pdf"), keep + S("/Дом 5 План одного листа.xls.pdf"));
+    const QList<QList<SheetShape>> one = sheetShapes(xls);
+    ASSERT_EQ(one.size(), 1);
+    const QList<SheetShape>& shapes = one[0];
+    // The frame first, its marker gone; at 1:100 the room of 30 m is 300 mm square, centred.
+    ASSERT_FALSE(shapes.isEmpty());
+    const SheetShape frame = shapes[0];
+    EXPECT_NEAR(frame.x2 - frame.x1, 558, 3);
+    EXPECT_NEAR(frame.y2 - frame.y1, 380, 3);
+    EXPECT_EQ(frame.text, QString());
+    int walls = 0, symbols = 0;
+    QStringList texts;
+    const auto inFrame = [&](double x, double y) {
+        return x >= frame.x1 - 1 && x <= frame.x2 + 1 && y >= frame.y1 - 1 && y <= frame.y2 + 1;
+    };
+    for (const SheetShape& s : shapes.mid(1)) {
+        if (!s.text.isEmpty())
+            texts << s.text;
+        if (s.kind == u"line") {
+            ++walls;
+            EXPECT_NEAR(std::hypot(s.x2 - s.x1, s.y2 - s.y1), 300, 1.5);
+        } else if (s.text.isEmpty()) {
+            ++symbols;
+        }
+        if (s.text.isEmpty() || s.text.startsWith(u'н'))
+            EXPECT_TRUE(inFrame(s.x1, s.y1) && inFrame(s.x2, s.y2)) << s.kind.toStdString() << " " << s.x1;
+    }
+    EXPECT_EQ(walls, 4);
+    EXPECT_EQ(symbols, 5); // the closing row's too
+    for (const char* label : {"н1", "н2", "н3", "н4", "Масштаб 1:100"})
+        EXPECT_TRUE(texts.contains(S(label))) << label << "\n" << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(defs().SectionTitles.value(defs().НомерРаздела(S("План")))))
+        << texts.join(u'|').toStdString();
+
+    // Another plan, another drawing: a room of 20 m and its scale.
+    room("20.00");
+    set(S("ЧУМасштаб"), S("60"));
+    ASSERT_EQ(print(PrintApplication::Excel, {copyOf("План", 1)}).written, QStringList{xls});
+    const QList<QList<SheetShape>> other = sheetShapes(xls);
+    ASSERT_EQ(other.size(), 1);
+    int longer = 0;
+    for (const SheetShape& s : other[0])
+        longer += s.kind == u"line" && std::abs(std::hypot(s.x2 - s.x1, s.y2 - s.y1) - 20000.0 / 60) < 1.5;
+    EXPECT_EQ(longer, 4);
+
+    // At 1:20 the room of 20 m takes two sheets across and three down: each a worksheet of its
+    // own, a page each, headed with its number, the empty ones (none here) left out.
+    set(S("ЧУМасштаб"), S("20"));
+    set(S("МПДокументыPDF"), S("1"));
+    const printing::PrintOutcome out = print(PrintApplication::Excel, {copyOf("План", 1)});
+    ASSERT_EQ(out.written, QStringList{xls});
+    EXPECT_TRUE(out.findings.isEmpty()) << out.findings.join(u'\n').toStdString();
+    const QList<QList<SheetShape>> six = sheetShapes(xls);
+    EXPECT_EQ(six.size(), 6);
+    if (!QStandardPaths::findExecutable(S("pdftotext")).isEmpty()) {
+        const QString pdf = folder + S("/Дом 5 План.pdf");
+        const QStringList pages = pdfPages(pdf);
+        if (!keep.isEmpty())
+            QFile::copy(pdf, keep + S("/Дом 5 План.xls.pdf"));
+        ASSERT_EQ(pages.size(), 6);
+        for (qsizetype k = 0; k < pages.size(); ++k)
+            for (const QString& text : {S("План этажа"), S("Масштаб 1:20"), S("Лист %1 из 6").arg(k + 1)})
+                EXPECT_TRUE(pages[k].contains(text)) << k << " " << text.toStdString();
+    }
+    set(S("МПДокументыPDF"), S("0"));
+
+    // A workbook without the frame: the message, no document.
+    QFile::remove(xls);
+    userTemplate("БезРамки.ots",
+                 test::templatePackage(S("spreadsheet"), S("<table:table table:name=\"Лист1\"><table:table-row>"
+                                                           "<table:table-cell/></table:table-row></table:table>"))
+                     .toBytes());
+    set(S("ШБПлан"), S("БезРамки.ots"));
+    test::prompts().clear();
+    test::prompts().answer(platform::Answer::Ok);
+    EXPECT_TRUE(print(PrintApplication::Excel, {copyOf("План", 1)}).written.isEmpty());
+    ASSERT_EQ(test::prompts().shown().size(), 1u);
+    EXPECT_TRUE(test::prompts().shown()[0].text.contains(S("в рамке должно быть указано слово \"Чертеж\"")))
+        << test::prompts().shown()[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(xls));
 }
 
 } // namespace

@@ -180,3 +180,25 @@ TEST_F(Filling, AFillThatWouldGoPastTheBoundsIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// The version-03 title page: a person's SNILS in the customer text printed with its label, as
+// the other printed documents give it; a number that is no SNILS, and version 06, as they are.
+TEST_F(Filling, Version03TitleLabelsTheCustomersSnils)
+{
+    const QString customers = S("Иванов Иван Иванович, 112-233-445 95\r\nПетров Петр, 11223344595\r\n"
+                                "ООО «Ромашка», ИНН: 7701234567\r\nСидоров Семен, СНИЛС 123-456-789 01");
+    const QString body = S("<text:p>&lt;ЗакКР&gt;</text:p>");
+    set(S("ЗакКР"), customers);
+    EXPECT_EQ(filled(body, "Титульный", 1), QString(customers).replace(S("\r\n"), S("↵")) + u'\n') << "version 06";
+
+    open(3);
+    set(S("ЗакКР"), S("Иванов Иван Иванович, 112-233-445 95\r\nПетров Петр, 11223344595\r\n"
+                      "ООО «Ромашка», ИНН: 7701234567\r\nСидоров Семен, СНИЛС 123-456-789 01"));
+    EXPECT_EQ(filled(body, "Титульный", 1),
+              S("Иванов Иван Иванович, СНИЛС 112-233-445 95↵Петров Петр, СНИЛС 11223344595↵"
+                "ООО «Ромашка», ИНН: 7701234567↵Сидоров Семен, СНИЛС 123-456-789 01\n"));
+}
+
+} // namespace

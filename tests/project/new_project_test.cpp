@@ -90,7 +90,7 @@ TEST_F(NewProject, ReplacesTheProjectAndEndsClean)
     // Cancel at the save question changes nothing, not even the status.
     field("ТТекст").setText("несохраненное");
     statuses.clear();
-    projectFileHooks().askToSave = [] { return 2; };
+    projectFileHooks().askToSave = [](bool) { return 2; };
     EXPECT_FALSE(project::СоздатьФайл(*doc).created);
     EXPECT_EQ(field("ТТекст").text(), "несохраненное");
     EXPECT_TRUE(statuses.isEmpty());

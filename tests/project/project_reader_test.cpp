@@ -223,7 +223,8 @@ TEST_F(ProjectReader, CellRecordsGrowAndStyleTheTables)
     EXPECT_EQ(g->foreColor(2, 6), 0u);
     EXPECT_TRUE(g->picture(3, 4).isNull());
     EXPECT_EQ(o.read.skippedLines, QList<int>{12});
-    EXPECT_EQ(o.status, "Файл открыт. Не загружено записей: 2.");
+    EXPECT_EQ(o.read.damagedLines, QList<int>{13}); // a row before the first is none
+    EXPECT_EQ(o.status, "Файл открыт. Не загружено записей: 3.");
 }
 
 TEST_F(ProjectReader, WhatWasNotLoadedIsToldAfterOpening)
@@ -486,9 +487,14 @@ TEST_F(ProjectReader, RefusalsLeaveTheProjectAsItWas)
     };
     const QString other = writeProject("другой.kvx", {"\"Сорвин:DovAdevDrugoi\",\"583\"", Version06});
     const QString text = writeFile("текст.kvx", "просто текст\r\nбез записей\r\n");
-    QByteArray nul = projectBytes({Header});
-    nul.append('\0');
-    const QString binary = writeFile("двоичный.kvx", nul);
+    // A NUL before the first record: a project saved as UTF-16 by another program, and bytes
+    // that are no text at all.
+    const QString utf16 =
+        writeFile("utf16.kvx", QByteArray("\xFF\xFE")
+                                   + QByteArray(reinterpret_cast<const char*>((Header + "\r\n" + Version06).utf16()),
+                                                2 * (Header.size() + 2 + Version06.size())));
+    const QString binary =
+        writeFile("двоичный.kvx", QByteArray("PK\x03\x04\0\0", 6) + projectBytes({"\"Раздел\",\"План\",\"1\",\"1\""}));
     const QString backup = writeProject("план.kvx.bak", {Header});
     const Case cases[] = {
         {folder + "/нет.kvx", "Файл не существует. " + folder + "/нет.kvx"},
@@ -496,6 +502,7 @@ TEST_F(ProjectReader, RefusalsLeaveTheProjectAsItWas)
         {backup, "Расширение файла не соответствует необходимому расширению *.kvx."},
         {other, "Файл не является файлом технического плана. " + other},
         {text, "Файл не является файлом технического плана. " + text},
+        {utf16, "Файл не является файлом технического плана. " + utf16},
         {binary, "Файл не является файлом технического плана. " + binary},
     };
     for (const Case& c : cases) {
@@ -514,6 +521,68 @@ TEST_F(ProjectReader, RefusalsLeaveTheProjectAsItWas)
     writeFile("a.k", "x");
     EXPECT_FALSE(open("a.k", 1).opened);
     EXPECT_EQ(prompts().texts().last(), "Длина имени файла меньше необходимой.");
+}
+
+// A project of the user's with stray control bytes (a NUL among them) and damaged lines after its
+// head opens: what stands around them is read, the control bytes are left out of their records,
+// the protocol names each line and what was done with it, and the file stays as it was until the
+// user saves.
+TEST_F(ProjectReader, StrayControlBytesAndDamagedLinesAreSkippedAndTold)
+{
+    QByteArray bytes = projectBytes({Header, Version06, "\"Раздел\",\"План\",\"2\",\"1\",\"1\""});
+    bytes += projectBytes({"\"Титульный\",\"1\",\"ТТекст\",\"b"}).chopped(2) + QByteArray("\0", 1)
+             + projectBytes({" 2\""}); // 4: a NUL in a value
+    bytes += "\x01\x02\r\n";           // 5: nothing but controls
+    bytes += projectBytes({"\"План\",\"2\",\"ЧУТочки\",\"1\",\"ЧУТНомер\",\"н\x7F"
+                           "1\"",                                           // 6: DEL in a cell
+                           "\"Титульный\",\"1\",\"ТКомбо\",\"без конца",    // 7: no closing quote
+                           "просто текст",                                  // 8: no record
+                           "\"Титульный\",\"1\"",                           // 9: too few fields
+                           "\"Раздел\",\"Части\",\"много\",\"1\"",          // 10: a count that is none
+                           "\"\x03Раздел\",\"Характеристики\",\"1\",\"1\"", // 11: a control in the keyword
+                           "\"Титульный\",\"1\",\"ТМного\",\"после\""});    // 12
+    const QString path = writeFile("повреждения.kvx", bytes);
+
+    const auto o = open(path, 1);
+    ASSERT_TRUE(o.opened);
+    EXPECT_EQ(field("ТТекст").text(), "b 2");
+    EXPECT_EQ(grid("ЧУТочки", 2)->textMatrix(1, 1), "н1");
+    EXPECT_EQ(field("ТКомбо").text(), "");
+    EXPECT_TRUE(doc->sectionCopies().added(section("Характеристики"), 1));
+    EXPECT_EQ(field("ТМного").text(), "после");
+    EXPECT_EQ(o.read.damagedLines, (QList<int>{7, 8, 9, 10}));
+    EXPECT_EQ(o.read.cleanedLines, (QList<std::pair<int, int>>{{4, 1}, {5, 2}, {6, 1}, {11, 1}}));
+
+    const QString status =
+        "Файл открыт. Не загружено записей: 4. Удалено управляющих символов: 5 (первый - в строке 4 файла).";
+    EXPECT_EQ(o.status, status);
+    EXPECT_EQ(statuses.last(), status);
+    ASSERT_EQ(prompts().texts().size(), 1);
+    EXPECT_EQ(
+        prompts().texts()[0].split("\r\n"),
+        (QStringList{
+            status
+                + " Файл не изменен; при сохранении проекта не загруженные записи не будут "
+                  "записаны, а значения будут записаны без удаленных символов:",
+            "строка 7 файла: запись повреждена и пропущена", "строка 8 файла: запись повреждена и пропущена",
+            "строка 9 файла: запись повреждена и пропущена", "строка 10 файла: запись повреждена и пропущена",
+            "строка 4 файла: удалено управляющих символов: 1", "строка 5 файла: удалено управляющих символов: 2",
+            "строка 6 файла: удалено управляющих символов: 1", "строка 11 файла: удалено управляющих символов: 1"}));
+    EXPECT_EQ(*platform::Files().readBytes(path), bytes); // nothing written back
+    EXPECT_FALSE(doc->modified());
+
+    // Control bytes alone: the records are all read, and said so.
+    prompts().clear();
+    ASSERT_TRUE(open(writeFile("управляющие.kvx", projectBytes({Header, Version06})
+                                                      + projectBytes({"\"Титульный\",\"1\",\"ТТекст\",\"\x1F"
+                                                                      "a\""})),
+                     1)
+                    .opened);
+    EXPECT_EQ(field("ТТекст").text(), "a");
+    EXPECT_EQ(statuses.last(), "Файл открыт. Удалено управляющих символов: 1 (первый - в строке 3 файла).");
+    EXPECT_TRUE(prompts().texts().last().endsWith(
+        " Файл не изменен; при сохранении проекта значения будут записаны без этих символов:\r\n"
+        "строка 3 файла: удалено управляющих символов: 1"));
 }
 
 TEST_F(ProjectReader, EmptyFileIsAnEmptyProject)

@@ -228,10 +228,38 @@ TEST_F(ProjectWriter, APictureOfTheRasterFolderKeepsItsBareName)
 TEST_F(ProjectWriter, CharactersWithoutAByteAreReported)
 {
     field("ТТекст").setText("корень √2");
+    grid("ЧУТочки")->setTextMatrix(1, 2, QString::fromUcs4(U"\U0001F600 и √"));
     prompts().answer(platform::Answer::Ok);
-    ASSERT_TRUE(project::SaveProject(*doc, folder + "/знаки.kvx").saved);
+    const auto o = project::SaveProject(*doc, folder + "/знаки.kvx");
+    ASSERT_TRUE(o.saved);
+    EXPECT_EQ(o.status, "Файл успешно сохранен.");
     ASSERT_EQ(prompts().texts().size(), 1u);
-    EXPECT_TRUE(prompts().texts()[0].startsWith("Файл сохранен, но некоторые символы"));
+    // A pair of surrogates is one character, one "?".
+    EXPECT_EQ(prompts().texts()[0], "Файл сохранен, но некоторые символы не поддерживаются кодировкой файла и "
+                                    "записаны знаком \"?\": 3 (первый - в поле \"ТТекст\" на вкладке \"Титульный\").");
+    EXPECT_EQ(o.changes.replaced.count, 3);
+}
+
+// The writer never writes what its reader would drop: a control character that reached a value
+// the document does not guard (a raster's file name, which a Linux folder may hold) is left out,
+// and the save says so and where.
+TEST_F(ProjectWriter, AControlCharacterIsNeverWritten)
+{
+    document::RasterRecord& r = *document::RasterTable().find(section("План"), 1);
+    r.FileName = "/home/u/план\x01\x02.bmp";
+    r.Registered = true;
+    const QString path = folder + "/растр.kvx";
+    const auto o = project::SaveProject(*doc, path);
+    ASSERT_TRUE(o.saved);
+    EXPECT_EQ(o.status, "Файл успешно сохранен. Удалено управляющих символов: 2 (первый - в имени файла растра на "
+                        "вкладке \"План\").");
+    EXPECT_EQ(statuses.last(), o.status);
+    EXPECT_TRUE(prompts().texts().isEmpty());
+    const QByteArray bytes = *platform::Files().readBytes(path);
+    EXPECT_FALSE(bytes.contains('\x01') || bytes.contains('\x02'));
+    ASSERT_TRUE(open(path).opened);
+    EXPECT_EQ(statuses.last(), "Файл успешно открыт.");
+    EXPECT_EQ(document::RasterTable().find(section("План"), 1)->FileName, "/home/u/план.bmp");
 }
 
 TEST_F(ProjectWriter, ALargeProjectIsSavedAsItsBytes)

@@ -158,6 +158,28 @@ TEST_F(ViewCommand, ViewsZoomsScrollsAndWritesBack)
     EXPECT_EQ(prompts().pending(), 0u);
 }
 
+// Points typed with their style columns empty draw no wall: the viewer's status says how many
+// contours lack a line style and where it is set; a plan with its styles is only "Готово.".
+// KVX_SHOTS names a folder for a picture of the viewer.
+TEST_F(ViewCommand, ContoursWithoutALineStyleAreTold)
+{
+    selectTab("План");
+    planPoints({{"1", "н1", "0", "0"}, {"1", "н2", "10", "0"}, {"1", "н3", "10", "10"}, {"1", "н1", "0", "0"}});
+    bool opened = false;
+    view([&](viewer::frmView& v) {
+        opened = true;
+        if (const QString shots = qEnvironmentVariable("KVX_SHOTS"); !shots.isEmpty()) {
+            QApplication::processEvents();
+            v.grab().save(shots + QStringLiteral("/viewer-status.png"));
+        }
+        EXPECT_EQ(v.SB2(3)->text(),
+                  QStringLiteral("Тип линии не задан у 1 контура: без него линия не рисуется. Задайте его в столбце "
+                                 "\"Тип линии\"."));
+        QTest::keyClick(v.Pic1(), Qt::Key_Escape);
+    });
+    EXPECT_TRUE(opened);
+}
+
 // A registered raster whose picture cannot be read is deleted on Yes, and the plan opens
 // without it; the project is modified.
 TEST_F(ViewCommand, UnreadableRasterDeletedOnYes)

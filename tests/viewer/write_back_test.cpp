@@ -105,6 +105,41 @@ TEST_F(WriteBack, ChangedPointsFillTheirStyleCells)
     EXPECT_FALSE(document::BusyFlag());
 }
 
+// A colour cell shows the swatch of its colour as the picker lists it, at its right edge; a
+// colour given as a number has none.
+TEST_F(WriteBack, ColourCellsGetTheirSwatch)
+{
+    const int colours = int(frame::StyleImageList::Colours);
+    drawing::PointRecord p = point(2);
+    p.SymbolColour = QStringLiteral("Красный");
+    p.LineColour = QStringLiteral("255");
+    drawing::LineRecord l;
+    l.SourceTable = QStringLiteral("ЧУЛинии");
+    l.SourceRow = 1;
+    l.LineColour = QStringLiteral("синий");
+    l.Changed = true;
+    data.DrawingPointArray = {point(1), p};
+    data.DrawingLineArray = {l};
+    ASSERT_TRUE(viewer::WriteBackDrawingData(*doc, data));
+    const struct {
+        document::FlexGrid& grid;
+        int row, column, swatch;
+    } cells[] = {
+        {points(), 1, 6, 1}, {points(), 1, 8, 6}, {points(), 2, 6, 2}, {points(), 2, 8, 0}, {lines(), 1, 4, 7}};
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.grid.textMatrix(c.row, c.column).toStdString());
+        if (c.swatch == 0) {
+            EXPECT_TRUE(c.grid.picture(c.row, c.column).isNull());
+            continue;
+        }
+        EXPECT_EQ(c.grid.picture(c.row, c.column).imageList, colours);
+        EXPECT_EQ(c.grid.picture(c.row, c.column).index, c.swatch);
+        EXPECT_EQ(c.grid.pictureAlignment(c.row, c.column), document::PictureAlignRightCentre);
+        EXPECT_EQ(c.grid.backColor(c.row, c.column),
+                  std::max(1u, quint32(frame::ColorFromName(c.grid.textMatrix(c.row, c.column)))));
+    }
+}
+
 // A radius is written as it stands, with no picture; lines get style, colour and their
 // length flag.
 TEST_F(WriteBack, RadiusSymbolsAndLines)

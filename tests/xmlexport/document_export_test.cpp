@@ -1,19 +1,26 @@
+#include "calculated-fields/calculated_fields.h"
+#include "definitions/definition_store.h"
 #include "frame/names.h"
 #include "frame/protocol.h"
 #include "plan_document_test.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
+#include "project/new_project.h"
 #include "project/project_fields.h"
 #include "support/test_env.h"
 #include "support/texts.h"
 #include "xmldoc/element_order.h"
 #include "xmldoc/export_fixture.h"
+#include "xmlexport/commented_choices.h"
 #include "xmlexport/document_export.h"
+#include "xmlexport/document_import.h"
 #include "xmlexport/export_context.h"
 #include "xmlexport/xml_export.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -196,6 +203,18 @@ TEST_F(DocumentExport, Versions03And02AreValidWhereTheirSchemasAllow)
           "//NewFlat/Address/Region[.='65']", "//NewFlat/Assignation[AssignationCode='206002000000']",
           "//Clients/Client/Organization[INN='6501000001']", "//GeneralCadastralWorks[@DateCadastral='2015-02-20']",
           "//InputData/Documents/Document[Date='2019-05-01']", "//Appendix/AppliedFiles[NumberAppendix='1']"}},
+        // A person with SNILS and no address or document, and a governance body.
+        {3,
+         [](test::ProjectFiller& f) {
+             f.version03Title();
+             f.set(QStringLiteral("ТЛЗаказчикXML"), test::records::Customers);
+             f.version03Flat(1);
+         },
+         {"/TP|" + missing, "/TP/Flat/Package|" + missing, "/TP/Flat/GeneralCadastralWorks/Clients/Client|" + missing,
+          "/TP/Flat/GeneralCadastralWorks/Clients/Client|" + missing,
+          "/TP/Flat/GeneralCadastralWorks/Clients/Client/Person|" + missing,
+          "/TP/Flat/Package/NewFlats/NewFlat/PositionInObject|" + missing},
+         {"//Clients/Client/Person[SNILS]", "//Clients/Client/Governance"}},
         {2,
          [](test::ProjectFiller& f) { f.version02NewFlat(); },
          {"/STD_TP/Flat|This element is not expected"},
@@ -212,14 +231,38 @@ TEST_F(DocumentExport, Versions03And02AreValidWhereTheirSchemasAllow)
         const xmlexport::ExportOutcome o = run();
         ASSERT_TRUE(o.written) << o.failure.toStdString();
         EXPECT_TRUE(o.validated);
+        // The errors of the published schema's commented choices are listed apart, not
+        // counted: the document has no error, and its packing asks nothing about errors.
         for (const platform::XmlError& e : o.validity)
+            ADD_FAILURE() << "counted: " << e.path.toStdString() << ": " << e.message.toStdString();
+        EXPECT_EQ(o.validityErrors, 0);
+        EXPECT_EQ(o.errors, 0) << joined(findings()).toStdString();
+        ASSERT_TRUE(xmlexport::writtenDocument(o.path).has_value());
+        EXPECT_EQ(xmlexport::writtenDocument(o.path)->errors, 0);
+        for (const platform::XmlError& e : o.schemaChoices)
             EXPECT_TRUE(std::any_of(c.schemaChoices.cbegin(), c.schemaChoices.cend(),
                                     [&](const QString& expected) {
                                         const QStringList parts = expected.split(u'|');
-                                        return e.path == parts[0] && e.message.contains(parts[1]);
+                                        return QString(e.path).remove(QRegularExpression(QStringLiteral("\\[\\d+\\]")))
+                                                   == parts[0]
+                                               && e.message.contains(parts[1]);
                                     }))
                 << e.path.toStdString() << ": " << e.message.toStdString();
-        EXPECT_EQ(o.validityErrors, c.schemaChoices.size()) << joined(findings()).toStdString();
+        EXPECT_EQ(o.schemaChoices.size(), c.schemaChoices.size());
+        xmlexport::SchemaCheck check;
+        check.validated = true;
+        check.schemaChoices = o.schemaChoices;
+        const QString summary = xmlexport::checkSummary(check, o.schemaPath, QString());
+        EXPECT_TRUE(summary.startsWith(QStringLiteral("Ошибок: 0, предупреждений: 0."))) << summary.toStdString();
+        EXPECT_TRUE(summary.contains(QStringLiteral("документ соответствует схеме."))) << summary.toStdString();
+        EXPECT_TRUE(
+            summary.contains(QStringLiteral("(выбор, закомментированный в ней) - %1,").arg(o.schemaChoices.size())))
+            << summary.toStdString();
+        // Listed apart in the protocol, each with its element.
+        const QString protocol = joined(findings());
+        for (const platform::XmlError& e : o.schemaChoices)
+            EXPECT_TRUE(protocol.contains(QStringLiteral("    элемент ") + e.path + QStringLiteral(": ") + e.message))
+                << protocol.toStdString();
         if (c.heldToTable) {
             EXPECT_EQ(tableFaults(xmldoc::XmlElementOrder::builtIn(QStringLiteral("STD_TP")), o.document),
                       QStringList());
@@ -227,10 +270,268 @@ TEST_F(DocumentExport, Versions03And02AreValidWhereTheirSchemasAllow)
         for (const QString& xpath : c.present)
             EXPECT_FALSE(o.document.select(xpath).isEmpty()) << xpath.toStdString() << "\n"
                                                              << o.document.toString().toStdString();
-        // No finding but the validity errors.
+        // No finding at all.
         for (const QString& line : findings())
-            EXPECT_TRUE(line.contains(QStringLiteral("не соответствует XML-схеме"))) << line.toStdString();
+            EXPECT_FALSE(line.contains(QStringLiteral("не соответствует XML-схеме"))) << line.toStdString();
     }
+}
+
+// Only the errors no document can avoid are set apart: an element that holds two alternatives
+// of a commented choice, or none, or half of one, still counts as the document's error.
+TEST_F(DocumentExport, ErrorsOfAChoiceTheDocumentBreaksStillCount)
+{
+    KVX_REQUIRE_REFERENCE();
+    fill.open(3);
+    fill.version03Title();
+    fill.set(QStringLiteral("ТЛЗаказчикXML"), test::records::Customers);
+    fill.version03Flat(1);
+    const xmlexport::ExportOutcome o = run();
+    ASSERT_TRUE(o.written) << o.failure.toStdString();
+    ASSERT_TRUE(o.validity.isEmpty());
+    const QString text = o.document.toString();
+    ASSERT_TRUE(text.contains(QStringLiteral("</SNILS>"))) << text.toStdString();
+    ASSERT_TRUE(text.contains(QStringLiteral("</NewFlats>"))) << text.toStdString();
+    ASSERT_TRUE(text.contains(QStringLiteral("</Clients>"))) << text.toStdString();
+
+    const platform::XmlSchema schema = platform::XmlSchema::load(o.schemaPath);
+    ASSERT_FALSE(schema.isNull());
+    struct Case {
+        const char* name;
+        QString from, to;
+        QString path; // of the error that counts
+    };
+    const QString person = QStringLiteral("/TP/Flat/GeneralCadastralWorks/Clients/Client[1]/Person");
+    const QList<Case> cases = {
+        {"a person with SNILS and a document but no address", QStringLiteral("</SNILS>"),
+         QStringLiteral("</SNILS><Document><CodeDocument>008001001000</CodeDocument><Number>1</Number>"
+                        "<Date>2019-01-01</Date></Document>"),
+         person + QStringLiteral("/Document")},
+        {"a client with no kind", QStringLiteral("</Clients>"), QStringLiteral("<Client/></Clients>"),
+         QStringLiteral("/TP/Flat/GeneralCadastralWorks/Clients/Client[3]")},
+        {"a package of two alternatives", QStringLiteral("</NewFlats>"),
+         QStringLiteral("</NewFlats><ExistFlat CadastralNumber=\"65:01:0000000:1\"/>"),
+         QStringLiteral("/TP/Flat/Package")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<platform::XmlError> parseErrors;
+        const XmlDocument spoilt = XmlDocument::parse(QString(text).replace(c.from, c.to), &parseErrors);
+        ASSERT_FALSE(spoilt.isNull()) << parseErrors.value(0).message.toStdString();
+        const QList<platform::XmlError> errors = schema.validate(spoilt);
+        bool found = false;
+        for (const platform::XmlError& e : errors) {
+            if (e.path != c.path)
+                continue;
+            found = true;
+            EXPECT_FALSE(xmlexport::isCommentedChoiceError(spoilt, QStringLiteral("TP_v03.xsd"), e))
+                << e.message.toStdString();
+        }
+        EXPECT_TRUE(found) << c.path.toStdString();
+        // The schema's own errors stay apart.
+        for (const platform::XmlError& e : errors)
+            if (e.path == QStringLiteral("/TP"))
+                EXPECT_TRUE(xmlexport::isCommentedChoiceError(spoilt, QStringLiteral("TP_v03.xsd"), e));
+    }
+}
+
+// Version 03: a source document's attached PDF goes by the name the package holds it under,
+// with the kind its schema type requires, as the other attached files do; opened back, the
+// record names the file where it lies beside the document.
+// The published STD_TP.xsd's root asks for every kind of object at once, so a whole version-02
+// document never validates below it: the customer's `Client` is checked against its own type
+// in the published schema, copied at run time into a small schema that includes that file.
+static platform::XmlSchema version02ClientSchema()
+{
+    const QString published = test::referenceDir() + QStringLiteral("/schemas/STD_TP/STD_TP.xsd");
+    const XmlDocument xsd = XmlDocument::parseBytes(platform::Files().readBytes(published).value_or(QByteArray()));
+    const platform::XmlNamespaces xs = {{QStringLiteral("xs"), QStringLiteral("http://www.w3.org/2001/XMLSchema")}};
+    const QList<XmlNode> client =
+        xsd.select(QStringLiteral("/xs:schema/xs:element[@name='STD_TP']//xs:element[@name='Flat']"
+                                  "//xs:element[@name='Client']"),
+                   xs);
+    if (client.size() != 1)
+        return {};
+    // A global element takes no occurrence bounds.
+    QString type = client[0].toString();
+    const QString optional = QStringLiteral(" minOccurs=\"0\"");
+    type.remove(type.indexOf(optional), optional.size());
+    const QString wrapper = test::freshFolder(QStringLiteral("client-schema")) + QStringLiteral("/Client.xsd");
+    const QString text = QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                                        "elementFormDefault=\"qualified\"><xs:include schemaLocation=\"")
+                         + QUrl::fromLocalFile(published).toString() + QStringLiteral("\"/>") + type
+                         + QStringLiteral("</xs:schema>");
+    if (!platform::Files().writeBytesAtomically(wrapper, text.toUtf8()))
+        return {};
+    return platform::XmlSchema::load(wrapper);
+}
+
+// Each kind of customer: version 02 writes it under its own branch of `Client` (a person's
+// surname, first name and patronymic out of the full name, an organisation with its
+// representative, a foreign one with its country), the check asks a representative only of
+// an organisation, and the document opens back with the kind and the names; versions 03 and
+// 06 write the same four kinds valid against their schemas.
+TEST_F(DocumentExport, EveryKindOfCustomerGoesUnderItsOwnBranch)
+{
+    KVX_REQUIRE_REFERENCE();
+    const platform::XmlSchema clientSchema = version02ClientSchema();
+    ASSERT_FALSE(clientSchema.isNull());
+    struct Kind {
+        QString kind, name;
+        QString xpath;  // of the document's Client
+        QString record; // the versions 03 and 06: the record "ТЛЗаказчикXML"
+        QString xpath06;
+    };
+    const QString organisation = QStringLiteral("<Name>%1</Name><INN>6501000001</INN><OGRN>1026500000001</OGRN>");
+    const QList<Kind> kinds = {
+        {QStringLiteral("Физическое лицо"), QStringLiteral("Иванов Иван Иванович"),
+         QStringLiteral("/STD_TP/Flat/Client[count(*)=1]/Person/FIO[Surname='Иванов'][First='Иван']"
+                        "[Patronymic='Иванович']"),
+         QStringLiteral("<Clients><Person><FamilyName>Иванов</FamilyName><FirstName>Иван</FirstName>"
+                        "<Patronymic>Иванович</Patronymic><GroupSnils><XMLTextNode>Да</XMLTextNode>"
+                        "<SNILS>12345678901</SNILS></GroupSnils><XMLText>Иванов Иван Иванович</XMLText></Person>"
+                        "</Clients>"),
+         QStringLiteral("//Clients/Client/Person[FamilyName='Иванов'][SNILS='12345678901']")},
+        {QStringLiteral("Юридическое лицо"), QStringLiteral("ООО Жилстрой"),
+         QStringLiteral("/STD_TP/Flat/Client[count(*)=1]/Organization[Name='ООО Жилстрой']/Agent[Surname='Петров']"),
+         QStringLiteral("<Clients><Organization><XMLText>2</XMLText>")
+             + organisation.arg(QStringLiteral("ООО Жилстрой")) + QStringLiteral("</Organization></Clients>"),
+         QStringLiteral("//Clients/Client/Organization[Name='ООО Жилстрой']")},
+        {QStringLiteral("Орган государственной власти, орган местного самоуправления"),
+         QStringLiteral("Администрация города"),
+         QStringLiteral("/STD_TP/Flat/Client[count(*)=1]/Governance[Name='Администрация города']/Agent[First='Петр']"),
+         QStringLiteral("<Clients><Organization><XMLText>3</XMLText>")
+             + organisation.arg(QStringLiteral("Администрация города")) + QStringLiteral("</Organization></Clients>"),
+         QStringLiteral("//Clients/Client/Governance[Name='Администрация города']")},
+        {QStringLiteral("Иностранное юридическое лицо"), QStringLiteral("Jilstroy Ltd"),
+         QStringLiteral("/STD_TP/Flat/Client[count(*)=1]/Foreign_Organization[Name='Jilstroy Ltd'][Country='Франция']"
+                        "/Agent[Surname='Петров']"),
+         QStringLiteral("<Clients><Organization><XMLText>4</XMLText>")
+             + organisation.arg(QStringLiteral("Jilstroy Ltd"))
+             + QStringLiteral("<Country>Франция</Country><RegNumber>RCS 123</RegNumber><RegDate>2010-03-01</RegDate>"
+                              "<Email>office@jilstroy.fr</Email><Location><XMLTextAddr>Франция, Париж, ул. Главная, "
+                              "д. 1</XMLTextAddr></Location></Organization></Clients>"),
+         QStringLiteral("//Clients/Client/ForeignOrganization[Name='Jilstroy Ltd'][Country='Франция']")},
+    };
+    const QString representative = QStringLiteral("Фамилия представителя");
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.kind.toStdString());
+        const bool person = k.kind == u"Физическое лицо";
+        fill.open(2);
+        fill.version02NewFlat();
+        fill.set(QStringLiteral("ЗакТип"), k.kind);
+        fill.set(QStringLiteral("ЗакНаим"), k.name);
+        fill.set(QStringLiteral("ЗакСтрана"), QStringLiteral("Франция"));
+
+        // Calculate: the person's own name, for a person only.
+        calculated_fields::ComputeAllCalculatedFields(doc());
+        EXPECT_EQ(project::ProjectFields(doc()).raw(QStringLiteral("ЗакФамилияР")),
+                  person ? QStringLiteral("Иванов") : QString());
+        EXPECT_EQ(project::ProjectFields(doc()).raw(QStringLiteral("ЗакИмяР")),
+                  person ? QStringLiteral("Иван") : QString());
+        EXPECT_EQ(project::ProjectFields(doc()).raw(QStringLiteral("ЗакОтчествоР")),
+                  person ? QStringLiteral("Иванович") : QString());
+
+        const xmlexport::ExportOutcome o = run();
+        ASSERT_TRUE(o.written) << o.failure.toStdString();
+        EXPECT_EQ(o.errors, 0) << joined(findings()).toStdString();
+        EXPECT_EQ(o.document.select(k.xpath).size(), 1) << o.document.toString().toStdString();
+        const QList<XmlNode> client = o.document.select(QStringLiteral("/STD_TP/Flat/Client"));
+        ASSERT_EQ(client.size(), 1);
+        const XmlDocument alone = XmlDocument::parse(client[0].toString());
+        const QList<platform::XmlError> invalid = clientSchema.validate(alone);
+        for (const platform::XmlError& e : invalid)
+            ADD_FAILURE() << e.path.toStdString() << ": " << e.message.toStdString() << "\n"
+                          << client[0].toString().toStdString();
+
+        // Opened back: the kind and the names.
+        const QString folder = test::freshFolder(QStringLiteral("opened02"));
+        definitions::DefinitionStore defs = definitions::definitions();
+        document::Document back(defs);
+        project::BuildNewProject(back, 2);
+        xmlexport::ReadPlanDocument(back, o.document, 2, folder + QStringLiteral("/План.xml"));
+        project::ProjectFields b(back);
+        EXPECT_EQ(b.raw(QStringLiteral("ЗакТип")), k.kind);
+        EXPECT_EQ(b.raw(QStringLiteral("ЗакНаим")), k.name);
+        EXPECT_EQ(b.raw(QStringLiteral("ЗакФамилия")), person ? QString() : QStringLiteral("Петров"));
+        EXPECT_EQ(b.raw(QStringLiteral("ЗакСтрана")),
+                  k.kind == u"Иностранное юридическое лицо" ? QStringLiteral("Франция") : QString());
+
+        // Without a representative: asked of an organisation, not of a person.
+        fill.set(QStringLiteral("ЗакФамилия"), QString());
+        const xmlexport::ExportOutcome without = run();
+        EXPECT_EQ(joined(findings()).contains(representative), !person) << joined(findings()).toStdString();
+        EXPECT_EQ(without.errors, person ? 0 : 1) << joined(findings()).toStdString();
+        if (person) {
+            // A person of one word lacks the first name: the user is sent to the full name.
+            fill.set(QStringLiteral("ЗакНаим"), QStringLiteral("Иванов"));
+            run();
+            EXPECT_TRUE(joined(findings())
+                            .contains(QStringLiteral(
+                                "\"Имя заказчика - физического лица\" в разделе \"Титульный\". Поле заполняется "
+                                "командой \"Рассчитать\" (F9) по полю \"! * Полное наименование заказчика")))
+                << joined(findings()).toStdString();
+        }
+
+        // Versions 03 and 06: the record's kind, valid against their schemas.
+        for (const int version : {3, 6}) {
+            SCOPED_TRACE(version);
+            fill.open(version);
+            if (version == 3) {
+                fill.version03Title();
+                fill.set(QStringLiteral("ТЛЗаказчикXML"), k.record);
+                fill.version03Flat(1);
+            } else {
+                fill.version06Title();
+                fill.set(QStringLiteral("ТЛЗаказчикXML"), k.record);
+                fill.version06Flat(1);
+            }
+            const xmlexport::ExportOutcome later = run();
+            ASSERT_TRUE(later.written) << later.failure.toStdString();
+            EXPECT_TRUE(later.validated);
+            for (const platform::XmlError& e : later.validity)
+                ADD_FAILURE() << e.path.toStdString() << ": " << e.message.toStdString();
+            EXPECT_EQ(later.errors, 0) << joined(findings()).toStdString();
+            EXPECT_EQ(later.document.select(k.xpath06).size(), 1) << later.document.toString().toStdString();
+        }
+    }
+}
+
+TEST_F(DocumentExport, Version03SourceDocumentsPdfGoesByItsPackageName)
+{
+    KVX_REQUIRE_REFERENCE();
+    fill.open(3);
+    fill.version03Title();
+    fill.version03Flat(1);
+    fill.setRows(QStringLiteral("ИДДокументы"), {QStringLiteral("ИДокНаим"), QStringLiteral("ИДДРеквДокументаXML")},
+                 {{QStringLiteral("Проектная документация"),
+                   QStringLiteral("<Document><CodeDocument>558101010000</CodeDocument><Name>Проектная документация"
+                                  "</Name><Number>12-П</Number><Date>01.05.2019</Date><AppliedFilePDF "
+                                  "Name=\"/home/user/files/pd.pdf\"/></Document>")}});
+    const xmlexport::ExportOutcome o = run();
+    ASSERT_TRUE(o.written) << o.failure.toStdString();
+    const QList<XmlNode> pdf = o.document.select(QStringLiteral("//InputData/Documents/Document/AppliedFilePDF"));
+    ASSERT_EQ(pdf.size(), 1) << o.document.toString().toStdString();
+    EXPECT_EQ(pdf[0].attribute(QStringLiteral("Name")), QStringLiteral("Images\\pd.pdf"));
+    EXPECT_EQ(pdf[0].attribute(QStringLiteral("Kind")), QStringLiteral("01"));
+    // Valid but for the published schema's commented choices, which are not counted.
+    for (const platform::XmlError& e : o.validity)
+        ADD_FAILURE() << e.path.toStdString() << ": " << e.message.toStdString();
+    EXPECT_FALSE(o.schemaChoices.isEmpty());
+    EXPECT_EQ(o.errors, 0) << joined(findings()).toStdString();
+
+    const QString folder = test::freshFolder(QStringLiteral("opened"));
+    definitions::DefinitionStore defs = definitions::definitions();
+    document::Document back(defs);
+    project::BuildNewProject(back, 3);
+    xmlexport::ReadPlanDocument(back, o.document, 3, folder + QStringLiteral("/План.xml"));
+    const int row = defs.НомерЗакладки(QStringLiteral("ИДДокументы"));
+    const document::FlexGrid* grid = back.Элемент(document::elementCode(1, row)).grid();
+    ASSERT_NE(grid, nullptr);
+    const int column = defs.НомерГрафы(QStringLiteral("ИДДокументы"), QStringLiteral("ИДДРеквДокументаXML"));
+    const QString local = platform::Files::join(folder, QStringLiteral("Images/pd.pdf"));
+    EXPECT_TRUE(grid->textMatrix(1, column).contains(QStringLiteral("<AppliedFilePDF Name=\"") + local + u'"'))
+        << grid->textMatrix(1, column).toStdString();
+    EXPECT_FALSE(grid->textMatrix(1, column).contains(QStringLiteral("Kind"))) << "the kind the writer gives";
 }
 
 // What the user has left out or mistyped is named in the protocol, and the document is

@@ -194,6 +194,15 @@ TEST_F(ZipPackage, ErrorsWriteNoArchiveAndKeepTheEarlierOne)
              t.rows({{t.file(S("pdf/разрешение.pdf")), QString()}});
          },
          S("ссылается на файл \"Images\\этаж 3.jpg\", которого нет в ZIP-архиве")},
+        {"the document names a file by another element",
+         [](ZipPackage& t) {
+             t.sign(t.planDocument(
+                 QString(PlanDocument)
+                     .replace(S("</Documents>"),
+                              S("</Documents><InputData><Documents><Document><AppliedFilePDF Kind=\"01\" "
+                                "Name=\"Images\\pd.pdf\"/></Document></Documents></InputData>"))));
+         },
+         S("ссылается на файл \"Images\\pd.pdf\", которого нет в ZIP-архиве")},
         // Nothing leads out of the package.
         {"the package folder climbs out",
          [](ZipPackage& t) { t.fill.set(QStringLiteral("XMLВложПапка"), S("Images/../../..")); },

@@ -1,6 +1,9 @@
 #include "coordinate-import/widgets/dialog_frame.h"
 
 #include "frame/widgets/window_placement.h"
+#include "platform/widgets/qt_prompts.h"
+
+#include <algorithm>
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -18,7 +21,9 @@ QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel)
 
 void fixSizeInTwips(QWidget* window, int width, int height)
 {
-    window->setFixedSize(frame::twipsToPixelsX(width), frame::twipsToPixelsY(height));
+    // The design's twips are those of a narrower title font: a longer title widens the window.
+    window->setFixedSize(std::max(frame::twipsToPixelsX(width), platform::titleBarWidth(*window)),
+                         frame::twipsToPixelsY(height));
 }
 
 } // namespace kvx::coordinate_import

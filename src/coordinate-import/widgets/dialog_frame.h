@@ -27,7 +27,7 @@ QHBoxLayout* addOkCancel(Dialog* dialog, QBoxLayout* layout, void (Dialog::*onOk
     return row;
 }
 
-// The window fixed at a size in twips.
+// The window fixed at a size in twips, wide enough for its title (set before).
 void fixSizeInTwips(QWidget* window, int width, int height);
 
 } // namespace kvx::coordinate_import

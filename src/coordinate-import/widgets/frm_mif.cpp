@@ -1,6 +1,9 @@
 #include "coordinate-import/widgets/frm_mif.h"
 
 #include "coordinate-import/widgets/dialog_frame.h"
+#include "platform/widgets/qt_prompts.h"
+
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +36,7 @@ frmMIF::frmMIF(MifDialogResults& results, QWidget* parent) : QDialog(parent), re
     layout->addSpacing(6);
     addOkCancel(this, layout, &frmMIF::OKButton_Click, &frmMIF::CancelButton_Click);
     connect(Check1, &QCheckBox::clicked, this, &frmMIF::Check1_Click);
-    setMinimumWidth(320);
+    setMinimumWidth(std::max(320, platform::titleBarWidth(*this)));
 }
 
 void frmMIF::fill(const QStringList& columns, bool hasNoteColumn)

@@ -228,6 +228,10 @@ private:
             return std::nullopt;
         }
         const QString failure = tableFileFailure(file.status, fromWord);
+        if (file.status == Status::NotDocument) {
+            refuse(failure);
+            return std::nullopt;
+        }
         if (!failure.isEmpty()) {
             status(NotImportedStatus);
             platform::prompts().information(failure);

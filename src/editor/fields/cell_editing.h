@@ -112,6 +112,11 @@ struct CellEditingRules {
     // The columns that hold or show a record (Delete asks to empty them, typing opens the
     // record); unset: the columns of kind 20 and the column whose list names them.
     std::function<bool(const QString& list, const QString& kindCode)> recordColumn;
+    // Which keys in the text editor over a record cell open its record. False: only a key that
+    // types a character, without Ctrl or Alt. True (the nested-record editor): every key the
+    // table walk leaves alone (Up in the first row and Down in the last included), except Esc,
+    // Caps Lock, F1 to F12 and a key pressed with Ctrl alone.
+    bool everyKeyOpensRecord = false;
     // The edit command of records and addresses (Редактирование outside settings); unset: the
     // main editor's.
     std::function<void(bool& copy)> editCommand;

@@ -4,7 +4,7 @@
 #include "editor/fields/cell_editing.h"
 #include "editor/pages/field_bindings.h"
 
-class QKeyEvent;
+#include <QKeyEvent>
 
 namespace kvx::editor::fields {
 
@@ -24,9 +24,15 @@ inline int cellKeyCode(const QKeyEvent& event)
 {
     return pages::fieldKeyCode(event);
 }
-inline int cellShiftState(Qt::KeyboardModifiers modifiers)
+// The press of a modifier key holds its own modifier, as a key-down's shift state does; Qt
+// leaves it out.
+inline int cellShiftState(const QKeyEvent& event)
 {
-    return pages::fieldShiftState(modifiers);
+    const int own = event.key() == Qt::Key_Shift     ? 1
+                    : event.key() == Qt::Key_Control ? 2
+                    : event.key() == Qt::Key_Alt     ? 4
+                                                     : 0;
+    return pages::fieldShiftState(event.modifiers()) | own;
 }
 inline bool typesCharacter(int keyCode)
 {

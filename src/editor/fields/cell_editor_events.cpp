@@ -56,7 +56,7 @@ bool CellEditing::eventFilter(QObject* watched, QEvent* event)
     if (!editor)
         return false;
     int key = cellKeyCode(*ke);
-    const int shift = cellShiftState(ke->modifiers());
+    const int shift = cellShiftState(*ke);
     if (editor == txtEdit_) {
         txtEdit_KeyDown(key, shift);
     } else if (editor == cmU2_) {
@@ -460,7 +460,8 @@ void CellEditing::txtEdit_KeyDown(int& keyCode, int shift)
     const bool atStart = txtEdit_->cursorPosition() == 0 && !txtEdit_->hasSelectedText();
     if ((keyCode == 39 && atEnd) || (keyCode == 37 && atStart))
         txtEdit_->setMaxLength(std::max(TextLimit, int(txtEdit_->text().size())));
-    if (walkTable(*g, keyCode, shift, atEnd, atStart))
+    if (walkTable(*g, keyCode, shift, atEnd, atStart)
+        && !(rules_.everyKeyOpensRecord && (keyCode == 38 || keyCode == 40)))
         return;
 
     QStringList recordCols;
@@ -478,8 +479,10 @@ void CellEditing::txtEdit_KeyDown(int& keyCode, int shift)
         markModified();
         return;
     }
-    // Only a key that types a character opens the record: arrows, modifiers and the like do not.
-    if (typesCharacter(keyCode) && (shift & 6) == 0 && isRecordCell(EditedGridCode, g->col(), nullptr))
+    const bool opens = rules_.everyKeyOpensRecord ? keyCode != 0 && keyCode != 27 && keyCode != 20
+                                                        && (keyCode < 112 || keyCode > 123) && shift != 2
+                                                  : typesCharacter(keyCode) && (shift & 6) == 0;
+    if (opens && isRecordCell(EditedGridCode, g->col(), nullptr))
         pressEditKey();
 }
 

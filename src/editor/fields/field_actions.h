@@ -129,7 +129,8 @@ public:
     QString PickRasterFile(const QString& current, bool allowSeveral = true);
     // A folder for a path field (code its element code) or a table cell (code negative).
     QString PickFolderSetting(const QString& current, bool forField, int code);
-    // The ZIP archive of the field "XMLПутьКФайлуZIP".
+    // The ZIP archive of the field "XMLПутьКФайлуZIP": a save dialog, the archive to be packed
+    // may not exist yet.
     void PickZipArchive(int code);
 
     // ---- Phrase and template menus ------------------------------------------------------------

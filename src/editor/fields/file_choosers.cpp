@@ -304,7 +304,9 @@ void FieldActions::PickZipArchive(int code)
     request.filterIndex = 1;
     request.startFolder = start;
     request.fileName = Files::fileName(current);
-    const std::optional<QString> picked = platform::prompts().openFile(request);
+    request.defaultSuffix = QStringLiteral("zip");
+    // The archive is the one the packing is to write: a new name is what it is usually given.
+    const std::optional<QString> picked = platform::prompts().saveFile(request);
     const QString notChosen = QStringLiteral("ZIP-архив не выбран.");
     if (!picked) {
         status(notChosen);
@@ -320,11 +322,6 @@ void FieldActions::PickZipArchive(int code)
     if (const QString bad = badCharacter(name); !bad.isEmpty()) {
         platform::prompts().warning(QStringLiteral("Обнаружен недопустимый символ в имени файла ") + bad);
         status(NoFile);
-        return;
-    }
-    if (!files.fileExists(name)) {
-        status(notChosen);
-        platform::prompts().warning(QStringLiteral("ZIP-архив не существует."));
         return;
     }
     doc().Элемент(code, 0).setText(name);

@@ -7,12 +7,14 @@
 #include "editor/fields/cell_editing_p.h"
 #include "editor/fields/field_actions.h"
 #include "frame/dialog_state.h"
+#include "frame/names.h"
 #include "platform/prompts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,6 +47,24 @@ Caret caretOf(QLineEdit* le)
     return c;
 }
 
+// The sign a row inserts, drawn a little larger than the list's text, as the picture beside its
+// name: the names alone do not show which sign goes in.
+QIcon signPicture(const QString& sign, const QWidget& list, int side)
+{
+    const QFont& font = list.font();
+    QFont larger = font;
+    larger.setPointSizeF(font.pointSizeF() * 1.3);
+    const qreal ratio = list.devicePixelRatioF();
+    QPixmap picture(QSize(side, side) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setFont(larger);
+    painter.setPen(list.palette().color(QPalette::Text));
+    painter.drawText(QRect(0, 0, side, side), Qt::AlignCenter, sign);
+    return QIcon(picture);
+}
+
 QString inserted(const Caret& c, const QString& symbol)
 {
     const int start = std::clamp(c.start, 0, int(c.text.size()));
@@ -59,8 +79,12 @@ frmSim::frmSim(int& chosenIndex, QWidget* parent) : QDialog(parent), chosenIndex
     setModal(true);
     frame::DialogAccepted() = false;
     List1 = new QListWidget(this);
+    const int side = QFontMetrics(List1->font()).height() * 3 / 2;
+    List1->setIconSize(QSize(side, side));
     for (const FormulaSymbolEntry& e : SymbolTable)
-        List1->addItem(QString::fromUtf16(e.caption));
+        List1->addItem(
+            new QListWidgetItem(signPicture(frame::withFormulaSymbols(QString::fromUtf16(e.text)), *List1, side),
+                                QString::fromUtf16(e.caption)));
     if (chosenIndex_ >= 0 && chosenIndex_ < List1->count())
         List1->setCurrentRow(chosenIndex_);
     OKButton = new QPushButton(QStringLiteral("OK"), this);

@@ -21,6 +21,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <cmath>
 
@@ -691,12 +692,52 @@ private:
     QComboBox& combo_;
 };
 
+// An item wider than the screen (a classifier's long names) wraps at the list's edge and shows
+// whole on the lines it takes; the others keep their one line.
+class WrappedItems final : public QStyledItemDelegate {
+public:
+    explicit WrappedItems(QComboBox& combo) : QStyledItemDelegate(&combo), combo_(combo) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QSize natural = QStyledItemDelegate::sizeHint(option, index);
+        const int room = listRoom();
+        if (natural.width() <= room)
+            return natural;
+        QStyleOptionViewItem wrapped = option;
+        initStyleOption(&wrapped, index);
+        wrapped.features |= QStyleOptionViewItem::WrapText;
+        wrapped.rect = QRect(0, 0, room, 1);
+        const QWidget* view = combo_.view();
+        return view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &wrapped, QSize(), view);
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem o = option;
+        if (QStyledItemDelegate::sizeHint(option, index).width() > listRoom())
+            o.features |= QStyleOptionViewItem::WrapText;
+        QStyledItemDelegate::paint(painter, o, index);
+    }
+
+private:
+    // The widest the list's items may be: most of the screen, the list's frame and scroll bar
+    // beside them.
+    int listRoom() const
+    {
+        const QScreen* screen = combo_.screen();
+        return (screen ? screen->availableGeometry().width() : 1024) * 9 / 10;
+    }
+
+    QComboBox& combo_;
+};
+
 } // namespace
 
 void fitListToItems(QComboBox& combo)
 {
     QAbstractItemView* view = combo.view();
     view->setTextElideMode(Qt::ElideNone);
+    combo.setItemDelegate(new WrappedItems(combo));
     if (QWidget* popup = view->parentWidget())
         popup->installEventFilter(new ListWidth(combo));
 }

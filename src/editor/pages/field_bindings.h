@@ -102,7 +102,7 @@ private:
 void setFieldBackground(QWidget* w, bool highlight);
 
 // The combo's drop-down list opens at least as wide as its widest item, unelided, within the
-// screen, whatever width the combo itself has.
+// screen, whatever width the combo itself has; an item wider than the screen wraps.
 void fitListToItems(QComboBox& combo);
 
 } // namespace kvx::editor::pages

@@ -11,6 +11,8 @@
 #include "editor/pages/field_events.h"
 #include "frame/program_window.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTabBar>
@@ -19,6 +21,7 @@ namespace kvx::editor::pages {
 
 using document::ControlFamily;
 using document::SectionCopyTables;
+namespace kinds = document::kinds;
 
 // ---- Small services -------------------------------------------------------------------------
 
@@ -211,6 +214,53 @@ void SectionPages::UpdateDependentFields(int code, bool userChoice)
     }
     for (int c : effects.emptied)
         doc_.Элемент(c, 0).setText(QString());
+}
+
+bool SectionPages::TabToField(bool forward)
+{
+    const definitions::DefinitionStore& defs = doc_.definitions();
+    const int section = defs.НомерРаздела(ShownSectionKey);
+    if (section < 0 || size_t(section + 1) >= defs.SectionFirstFieldRow.size() || ShownSectionKey != selectedTabKey())
+        return false;
+    const int copy = ShownSectionCopy == 0 ? 1 : ShownSectionCopy;
+    // The value control, then the side button, of every field of the copy, in field order.
+    QList<QWidget*> stops;
+    const int end = std::min(defs.SectionFirstFieldRow[size_t(section + 1)], doc_.fieldRowCount());
+    for (int row = defs.SectionFirstFieldRow[size_t(section)]; row < end; ++row) {
+        const QString& kind = defs.FieldKind.value(row);
+        for (int part : {0, 3}) {
+            if (part == 0 && (kind == kinds::Record || kind == kinds::TextHidden))
+                continue;
+            auto* w = qobject_cast<QWidget*>(doc_.widget(document::elementCode(copy, row), part));
+            if (w && (w->focusPolicy() & Qt::TabFocus))
+                stops << w;
+        }
+    }
+    // From a field's own control (a combo's line edit, a text's viewport); a table walks its
+    // cells with Tab, and a floating cell editor belongs to its table.
+    static const QStringList cellEditors = {QStringLiteral("txtEdit"), QStringLiteral("CmU2"), QStringLiteral("ICm1"),
+                                            QStringLiteral("CmT")};
+    qsizetype at = -1;
+    for (const QWidget* f = QApplication::focusWidget(); f && at < 0; f = f->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView*>(f) || cellEditors.contains(f->objectName()))
+            return false;
+        at = stops.indexOf(const_cast<QWidget*>(f));
+    }
+    if (at < 0)
+        return false;
+    for (qsizetype i = forward ? at + 1 : at - 1; i >= 0 && i < stops.size(); i += forward ? 1 : -1) {
+        QWidget* w = stops[i];
+        if (!w->isEnabled())
+            continue;
+        // A field beyond the frame is hidden: the page scrolls until it is laid out.
+        while (!w->isVisible() && (forward ? vs1_->value() < vs1_->maximum() : vs1_->value() > vs1_->minimum()))
+            vs1_->setValue(vs1_->value() + (forward ? 1 : -1));
+        if (w->isVisible() && w->isEnabled()) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 void SectionPages::MoveToNextField(int code)

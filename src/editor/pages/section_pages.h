@@ -123,6 +123,11 @@ public:
     // Enter in a field: the focus to the next field that is not a separator, scrolling the
     // page down while the next field is not shown yet.
     void MoveToNextField(int code);
+    // Tab (or Shift+Tab) on a field control of the shown page: the focus to the next (previous)
+    // field control that takes it, in the order of the fields, the page scrolled until that
+    // control is shown. False when the focus is on no field control of the page or the page
+    // has none further: the window moves the focus on by itself.
+    bool TabToField(bool forward);
     // The document is modified: the flag and the caption's "* - " mark.
     void markModified();
     void showStatus(const QString& text);
@@ -200,6 +205,7 @@ private:
     // DocumentObserver
     void valueChanged(int code) override;
     void unloading() override { ReleaseWidgets(); }
+    void controlsDropped(const QString& report) override { showStatus(report); }
 
     void onTabChanged(int index);
     void TS1_BeforeClick();

@@ -16,6 +16,7 @@
 #include "frame/program_icon.h"
 #include "frame/program_window.h"
 #include "frame/settings_keys.h"
+#include "frame/widgets/elided_field.h"
 #include "frame/widgets/window_placement.h"
 #include "nested-editor/record_tables.h"
 #include "platform/desktop.h"
@@ -30,7 +31,6 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -163,6 +163,8 @@ frmExchange::frmExchange(QWidget* parent) : QWidget(parent, Qt::Window)
     trFiles->setObjectName(QStringLiteral("trFiles"));
     for (QTreeWidget* tree : {trMP, trFiles}) {
         tree->setHeaderHidden(true);
+        // A long plan or archive name keeps its end (and its extension) in view.
+        tree->setTextElideMode(Qt::ElideMiddle);
         tree->setIconSize(QSize(16, 16));
         tree->setMouseTracking(true);
         tree->viewport()->setMouseTracking(true);
@@ -384,9 +386,8 @@ void frmExchange::buildDetailFrames()
             }
             w = box;
         } else {
-            auto* box = new QLineEdit(parent);
-            box->setReadOnly(true);
-            w = box;
+            // A path or a name too long for its box keeps its beginning and its end in view.
+            w = new frame::ElidedField(parent);
         }
         w->setObjectName(c.name);
         w->setGeometry(pixels(c.design));
@@ -633,8 +634,8 @@ void frmExchange::OpenPlanFile()
         return;
     }
     // Opening replaces the project: its changes are saved first, or kept by Cancel.
-    const std::function<int()>& ask = project::projectFileHooks().askToSave;
-    if (ask && ask() == 2)
+    const std::function<int(bool)>& ask = project::projectFileHooks().askToSave;
+    if (ask && ask(false) == 2)
         return;
     document::Document& doc = document::document();
     doc.setLoading(true);
@@ -829,8 +830,8 @@ void frmExchange::ShowSendDetails(QTreeWidgetItem* item)
 QString frmExchange::boxText(const QString& box) const
 {
     QWidget* w = details_.value(box);
-    if (auto* line = qobject_cast<QLineEdit*>(w))
-        return line->text();
+    if (auto* line = qobject_cast<frame::ElidedField*>(w))
+        return line->value();
     if (auto* text = qobject_cast<QPlainTextEdit*>(w))
         return text->toPlainText();
     return {};
@@ -839,9 +840,8 @@ QString frmExchange::boxText(const QString& box) const
 void frmExchange::setBoxText(const QString& box, const QString& text)
 {
     QWidget* w = details_.value(box);
-    if (auto* line = qobject_cast<QLineEdit*>(w)) {
-        line->setText(text);
-        line->setCursorPosition(0);
+    if (auto* line = qobject_cast<frame::ElidedField*>(w)) {
+        line->setValue(text);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
         plain->setPlainText(text);
     }

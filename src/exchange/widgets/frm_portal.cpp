@@ -95,10 +95,9 @@ void frmPortal::btnRefresh_Click()
 
 void frmPortal::btnSend_Click()
 {
-    // Sending takes the project as saved: the question always comes.
-    document::document().setModified(true);
-    const std::function<int()>& ask = project::projectFileHooks().askToSave;
-    if (ask && ask() == 2)
+    // Sending takes the project as saved: asked when it has changes or was never saved.
+    const std::function<int(bool)>& ask = project::projectFileHooks().askToSave;
+    if (ask && ask(true) == 2)
         return;
     SendCommand(3);
 }

@@ -80,16 +80,16 @@ void FormWheel(WheelTarget& target, int direction)
     if (name.startsWith(QLatin1String("FG")) || cellEditors.contains(name)) {
         int rows = 0;
         int row = 0;
-        if (!target.wheelGrid(rows, row) || rows < 3)
+        // A table of one data row has no row to move to: the page scrolls, as from any field.
+        if (target.wheelGrid(rows, row) && rows >= 3) {
+            if (direction == -1 && row < rows - 1)
+                target.setWheelGridRow(row + 1);
+            else if (direction != -1 && row > 1)
+                target.setWheelGridRow(row - 1);
             return;
-        if (direction == -1 && row < rows - 1)
-            target.setWheelGridRow(row + 1);
-        else if (direction != -1 && row > 1)
-            target.setWheelGridRow(row - 1);
-        return;
+        }
     }
-    if (name.startsWith(QLatin1String("Cm")))
-        return; // the wheel never changes a field combo
+    // A field combo never gets the wheel, so its value stays; the page scrolls.
     target.focusTabStrip();
     const int v = target.pageScrollValue();
     if (direction == -1 && v < target.pageScrollMaximum())

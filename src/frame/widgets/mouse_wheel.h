@@ -40,10 +40,10 @@ public:
     virtual void setPageScrollValue(int value) = 0;
 };
 
-// One wheel step of an editor window in `direction`: on a table (or an editor over one) the
-// next row toward the user or the previous row away from him, within the data rows; on any
-// control but a field combo the focus goes to the tab strip and the page scrolls one row; a
-// field combo keeps its value.
+// One wheel step of an editor window in `direction`: on a table of two data rows or more (or
+// an editor over one) the next row toward the user or the previous row away from him, within
+// the data rows; on any other control (a field combo, which keeps its value, and a table of
+// one data row included) the focus goes to the tab strip and the page scrolls one row.
 void FormWheel(WheelTarget& target, int direction);
 
 void HookFormWheel(QWidget* window, WheelTarget* target);  // the main window

@@ -179,12 +179,13 @@ void Расчет(NestedRecord& record, int code, const NestedCalculationSources
         calculation::noFieldFailure(ctx);
         return;
     }
-    record.view().hideCellEditors();
+    // The field buttons stay: a record field's "Заполнить" is the way to a value not computed.
+    record.view().hideFloatingEditors();
     const QString& id = record.sIM()[row];
     const NestedDispatch d = nestedDispatch(id, record.iCcM().value(row) == u"1");
     if (d.computation == NestedComputation::None) {
         ctx.prompts.message(calculation::NoCalculationText, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok, {});
-        record.view().hideCellEditors();
+        record.view().hideFloatingEditors();
         return;
     }
     if (d.asks && filled(record, code, d.computation)
@@ -196,7 +197,7 @@ void Расчет(NestedRecord& record, int code, const NestedCalculationSources
         record.Элемент(code, 0).setText(result.text);
         ctx.markModified();
     }
-    record.view().hideCellEditors();
+    record.view().hideFloatingEditors();
 }
 
 } // namespace kvx::nested_editor::editing

@@ -67,8 +67,9 @@ using nested_editor::ЗагрузитьНастройкиТаблиц;
 // ---- Tab values in the settings store ------------------------------------------------------
 
 // Saves the values of copy 1 of the fields of section `key` from `fromId` to `toId` ("-1": to
-// the end) under their ids, when a tab of the key shows an added copy; a table holding any
-// text is appended to SavedSheetTables in the layout of the default-table file.
+// the end; an id the table lacks: nothing) under their ids, when a tab of the key shows an
+// added copy; a table holding any text is appended to SavedSheetTables in the layout of the
+// default-table file.
 void СохранитьЛист(NestedRecord& record, const QString& key, const QString& fromId, const QString& toId);
 // Sets the saved non-empty values of that range in every copy that has a tab of the key.
 void ЗагрузитьЛист(NestedRecord& record, const QString& key, const QString& fromId, const QString& toId);

@@ -198,10 +198,6 @@ void fillFromSettings(NestedRecord& record, int i)
         control.setText(storedSetting(id));
     } else if (isBuiltInAddress(id)) {
         control.setText(BuiltInSetting(id));
-    } else if (id == frame::SenderCertificateKey) {
-        // The certificate the user keeps; the installation's until he keeps one.
-        const QString stored = storedSetting(id);
-        control.setText(stored.isEmpty() ? BuiltInSetting(id) : stored);
     } else {
         control.setText(fitted(record, i, displayValue(record, i, storedSetting(id))));
     }

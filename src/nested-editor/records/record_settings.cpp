@@ -85,8 +85,6 @@ QString BuiltInSetting(const QString& fieldId)
         return serviceAddress(i.servicesHost, QStringLiteral("/webservices/rlq/"));
     if (fieldId == frame::UpdateServiceKey)
         return serviceAddress(i.servicesHost, QStringLiteral("/webservices/update/"));
-    if (fieldId == frame::SenderCertificateKey)
-        return i.certificate;
     return {};
 }
 
@@ -148,6 +146,11 @@ QString SaveSettings(NestedRecord& record)
             continue;
         }
         QString value = singleFieldValue(record, code, true);
+        // No certificate is kept until one is chosen (or once it is removed).
+        if (id == frame::SenderCertificateKey && value.isEmpty()) {
+            removeSetting(id);
+            continue;
+        }
         if (id == frame::PackageOkatoKey || id == frame::PackageOktmoKey) {
             value.remove(u'\r');
             value.remove(u'\n');

@@ -34,8 +34,7 @@ QString settingFault(const QString& fieldId, const QString& value);
 
 // The installation's value of a built-in settings field (frame/installation.h): the
 // addresses of the portal ("МППортал"), the statistics ("МПВедрин") and the update service
-// ("МПВедринОбновление"), and the sender's certificate name ("МПСертификат"); empty for any
-// other field.
+// ("МПВедринОбновление"); empty for any other field.
 QString BuiltInSetting(const QString& fieldId);
 
 // The three service addresses, shown as the installation gives them whatever the store holds.

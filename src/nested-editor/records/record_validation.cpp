@@ -649,9 +649,7 @@ void validateIdentifiers(const ValidatedField& f)
 
     const bool ogrn = id == u"Declarant/GKN1:Organization/Org2:CodeOGRN";
     if (ogrn || id == u"Declarant/GKN1:Organization/Org2:INN" || id == u"Notary/Not1:INN") {
-        // An empty value is the mandatory check's to report.
-        if (f.value.isEmpty())
-            return;
+        // An empty value is told both as a mandatory field and as one without its digits.
         const QString n = f.record.kolSimvM().value(f.row).trimmed();
         if (!digitsOnly(f.value) || f.value.size() != qsizetype(frame::LeadingNumber(n)))
             validationError(f.message(IdDigits, n));

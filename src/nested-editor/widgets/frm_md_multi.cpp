@@ -573,6 +573,11 @@ void frmMDMulti::hideCellEditors()
     HideFieldButtons();
 }
 
+void frmMDMulti::hideFloatingEditors()
+{
+    УбратьКомбо();
+}
+
 void frmMDMulti::makeListEditor(int columnRecord)
 {
     QComboBox* list = cellEditing_->CmT(columnRecord);

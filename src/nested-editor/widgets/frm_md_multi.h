@@ -235,6 +235,7 @@ private:
     bool minimised() const override;
     void releaseFieldControls() override;
     void hideCellEditors() override;
+    void hideFloatingEditors() override;
     void makeListEditor(int columnRecord) override;
     void tabsChanged() override;
     void controlsRebuilt() override;
@@ -249,6 +250,7 @@ private:
     // DocumentObserver
     void valueChanged(int code) override;
     void unloading() override { releaseFieldControls(); }
+    void controlsDropped(const QString& report) override { showStatus(report); }
     double twipsPerPixel() const;
     // What the table of that code grows by for its caption row (0 for another field).
     int tableCaptionExtra(int code);

@@ -20,6 +20,33 @@
 #include <memory>
 
 namespace kvx::platform {
+
+namespace {
+
+constexpr int TitleBarButtons = 140;
+
+QFontMetrics titleMetrics(const QWidget& window)
+{
+    QFont bold = window.font();
+    bold.setBold(true);
+    return QFontMetrics(bold);
+}
+
+} // namespace
+
+int titleBarWidth(const QWidget& window)
+{
+    return titleMetrics(window).horizontalAdvance(window.windowTitle()) + TitleBarButtons;
+}
+
+QString titleAtWidth(const QWidget& window, const QString& title, const QString& mark)
+{
+    const QFontMetrics m = titleMetrics(window);
+    const int room = window.width() - TitleBarButtons - m.horizontalAdvance(mark);
+    return (m.horizontalAdvance(title) <= room ? title : m.elidedText(title, Qt::ElideMiddle, std::max(room, 0)))
+           + mark;
+}
+
 namespace {
 
 QWidget* parentWindow()
@@ -32,16 +59,16 @@ QWidget* parentWindow()
 // box takes no minimum width of its own, its layout does.
 void holdTitle(QMessageBox& box)
 {
-    constexpr int TitleBarButtons = 140;
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid)
         return;
-    QFont bold = box.font();
-    bold.setBold(true);
-    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + TitleBarButtons;
+    const int width = titleBarWidth(box);
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                   grid->columnCount());
 }
+
+// The answer a message box's button gives.
+constexpr const char* AnswerProperty = "kvxAnswer";
 
 QString titleOr(const QString& title)
 {
@@ -83,11 +110,12 @@ int execFileDialog(QFileDialog& dialog)
             header->resizeSection(c, width);
             columns += width;
         }
-        // Columns the dialog fills in later take their texts' width too.
+        // Columns the dialog fills in later take their texts' width too, the names among them:
+        // Qt would leave out the middle of a long one, where plans differ.
         if (auto* model = dialog.findChild<QFileSystemModel*>())
             QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
                 QAbstractItemView* items = view;
-                for (int c = 1; c < view->header()->count(); ++c)
+                for (int c = 0; c < view->header()->count(); ++c)
                     view->header()->resizeSection(
                         c, std::max(view->header()->sectionSize(c), items->sizeHintForColumn(c)));
             });
@@ -163,18 +191,19 @@ Answer QtPrompts::message(const QString& text, MessageIcon icon, MessageButtons 
     return messageEscaping(text, icon, buttons, defaultButton, Answer::None, title);
 }
 
-Answer QtPrompts::messageEscaping(const QString& text, MessageIcon icon, MessageButtons buttons, Answer defaultButton,
-                                  Answer escapeButton, const QString& title)
+std::unique_ptr<QMessageBox> messageBox(const QString& text, MessageIcon icon, MessageButtons buttons,
+                                        Answer defaultButton, Answer escapeButton, const QString& title,
+                                        QWidget* parent)
 {
-    QMessageBox box(parentWindow());
-    box.setWindowTitle(titleOr(title));
-    box.setText(text);
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(titleOr(title));
+    box->setText(text);
     switch (icon) {
-    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
-    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageIcon::None: box->setIcon(QMessageBox::NoIcon); break;
+    case MessageIcon::Warning: box->setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Error: box->setIcon(QMessageBox::Critical); break;
+    case MessageIcon::Information: box->setIcon(QMessageBox::Information); break;
+    case MessageIcon::Question: box->setIcon(QMessageBox::Question); break;
     }
     struct Btn {
         Answer answer;
@@ -196,47 +225,59 @@ Answer QtPrompts::messageEscaping(const QString& text, MessageIcon icon, Message
                {Answer::Cancel, QMessageBox::RejectRole, u"Отмена"}};
         break;
     }
-    std::vector<std::pair<QPushButton*, Answer>> made;
-    for (const Btn& b : set)
-        made.emplace_back(box.addButton(QString::fromUtf16(b.caption), b.role), b.answer);
-    QPushButton* def = made.front().first;
-    for (auto& [btn, ans] : made)
-        if (ans == defaultButton)
-            def = btn;
-    box.setDefaultButton(def);
+    std::vector<QPushButton*> made;
+    for (const Btn& b : set) {
+        made.push_back(box->addButton(QString::fromUtf16(b.caption), b.role));
+        made.back()->setProperty(AnswerProperty, int(b.answer));
+    }
+    QPushButton* def = made.front();
+    for (QPushButton* b : made)
+        if (Answer(b->property(AnswerProperty).toInt()) == defaultButton)
+            def = b;
+    box->setDefaultButton(def);
     // Escape means the answer the question names, else Cancel where there is one, else the only
     // or last button.
-    std::pair<QPushButton*, Answer> escape = made.back();
-    for (auto& m : made)
-        if (m.second == escapeButton)
-            escape = m;
-    box.setEscapeButton(escape.first);
-    holdTitle(box);
-    box.exec();
-    for (auto& [btn, ans] : made)
-        if (box.clickedButton() == btn)
-            return ans;
-    return escape.second;
+    QPushButton* escape = made.back();
+    for (QPushButton* b : made)
+        if (Answer(b->property(AnswerProperty).toInt()) == escapeButton)
+            escape = b;
+    box->setEscapeButton(escape);
+    holdTitle(*box);
+    return box;
+}
+
+Answer QtPrompts::messageEscaping(const QString& text, MessageIcon icon, MessageButtons buttons, Answer defaultButton,
+                                  Answer escapeButton, const QString& title)
+{
+    const std::unique_ptr<QMessageBox> box =
+        messageBox(text, icon, buttons, defaultButton, escapeButton, title, parentWindow());
+    box->exec();
+    QAbstractButton* clicked = box->clickedButton() ? box->clickedButton() : box->escapeButton();
+    return Answer(clicked->property(AnswerProperty).toInt());
+}
+
+std::unique_ptr<QInputDialog> inputDialog(const QString& prompt, const QString& title, const QString& defaultText,
+                                          QWidget* parent)
+{
+    auto dialog = std::make_unique<QInputDialog>(parent);
+    dialog->setWindowTitle(titleOr(title));
+    dialog->setLabelText(prompt);
+    dialog->setTextValue(defaultText);
+    // As wide as the text it offers and its title, up to most of the screen: a path shows whole.
+    constexpr int EditFrame = 60;
+    const int wanted =
+        std::max(QFontMetrics(dialog->font()).horizontalAdvance(defaultText) + EditFrame, titleBarWidth(*dialog));
+    dialog->resize(std::max(dialog->sizeHint().width(), std::min(wanted, mostOfTheScreen().width())),
+                   dialog->sizeHint().height());
+    return dialog;
 }
 
 std::optional<QString> QtPrompts::input(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    QInputDialog dialog(parentWindow());
-    dialog.setWindowTitle(titleOr(title));
-    dialog.setLabelText(prompt);
-    dialog.setTextValue(defaultText);
-    // As wide as the text it offers and its title, up to most of the screen: a path shows whole.
-    QFont bold = dialog.font();
-    bold.setBold(true);
-    constexpr int TitleBarButtons = 140;
-    constexpr int EditFrame = 60;
-    const int wanted = std::max(QFontMetrics(dialog.font()).horizontalAdvance(defaultText) + EditFrame,
-                                QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + TitleBarButtons);
-    dialog.resize(std::max(dialog.sizeHint().width(), std::min(wanted, mostOfTheScreen().width())),
-                  dialog.sizeHint().height());
-    if (dialog.exec() != QDialog::Accepted)
+    const std::unique_ptr<QInputDialog> dialog = inputDialog(prompt, title, defaultText, parentWindow());
+    if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.textValue();
+    return dialog->textValue();
 }
 
 std::optional<QString> QtPrompts::password(const QString& prompt, const QString& title)

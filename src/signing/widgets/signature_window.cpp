@@ -1,5 +1,7 @@
 #include "signing/widgets/signature_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -25,7 +27,7 @@ SignatureCheckWindow::SignatureCheckWindow(const SignatureReport& report, QWidge
     layout->addWidget(verdict);
 
     auto* form = new QFormLayout;
-    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->setRowWrapPolicy(QFormLayout::DontWrapRows);
     for (const auto& [caption, value] : report.lines()) {
         auto* text = new QLabel(value, this);
@@ -39,6 +41,10 @@ SignatureCheckWindow::SignatureCheckWindow(const SignatureReport& report, QWidge
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Закрыть"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    // A long path wraps onto more lines than the size hint's height holds: the window opens as
+    // tall as its lines take at its width.
+    const int width = sizeHint().width();
+    resize(width, std::max(sizeHint().height(), layout->totalHeightForWidth(width)));
 }
 
 SignatureCheckWindow* showSignatureCheck(const SignatureReport& report)

@@ -330,7 +330,8 @@ bool frmView::Form_Load()
         } else {
             key(QStringLiteral("keyClose"))->setEnabled(false);
         }
-        SB2(3)->setText(QStringLiteral("Готово."));
+        SB2(3)->setText(LoadNotice.isEmpty() ? QStringLiteral("Готово.") : LoadNotice);
+        SB2(3)->setToolTip(LoadNotice);
     }
     ViewerLoaded = true;
     frame::HookViewWheel(

@@ -72,6 +72,9 @@ public:
                      QWidget* parent = nullptr);
     ~frmView() override;
 
+    // Shown in the third panel of `SB2` in place of "Готово." once a drawing has loaded.
+    QString LoadNotice;
+
     // Loading, in its order. False when it closed the window (a drawing that cannot be scaled,
     // a picture that cannot be read); the window is then never shown.
     bool Form_Load();

@@ -10,9 +10,10 @@
 
 namespace kvx::viewer {
 
-void OpenViewer(frame::ProgramWindow& window, drawing::DrawingData& data)
+void OpenViewer(frame::ProgramWindow& window, drawing::DrawingData& data, const QString& notice)
 {
     frmView view(window, data, window.dialogParent());
+    view.LoadNotice = notice;
     if (view.Form_Load())
         view.exec();
 }
@@ -42,7 +43,10 @@ void ViewSectionDrawing(frame::ProgramWindow& window)
         return;
     }
     data.ViewerRasterMode = false;
-    OpenViewer(window, data);
+    // What an empty line style leaves undrawn is said, so that the missing walls are explained;
+    // the status bar has room for the column, the tables are the section's own.
+    const QString notice = drawing::lineStyleNotice(found, nullptr);
+    OpenViewer(window, data, notice.isEmpty() ? notice : notice + u'.');
     if (doc.definitions().SectionHasDrawing.value(section, false) && data.ViewerModified
         && prompts.message(
                QStringLiteral("В графическом окне были внесены изменения. Сохранить эти изменения в таблицах?"),

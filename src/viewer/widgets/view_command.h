@@ -3,6 +3,8 @@
 // restyling done there written back into its tables when the user keeps it. The drawing arrays
 // hold the plan only while the viewer is open; the command empties them whatever happens.
 
+#include <QString>
+
 namespace kvx::frame {
 class ProgramWindow;
 }
@@ -16,7 +18,7 @@ namespace kvx::viewer {
 void ViewSectionDrawing(frame::ProgramWindow& window);
 
 // The viewer, modal over the main window, on the drawing arrays as they stand and the mode
-// ViewerRasterMode gives.
-void OpenViewer(frame::ProgramWindow& window, drawing::DrawingData& data);
+// ViewerRasterMode gives; `notice`, when not empty, stands in its status bar once loaded.
+void OpenViewer(frame::ProgramWindow& window, drawing::DrawingData& data, const QString& notice = {});
 
 } // namespace kvx::viewer

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
+#include "platform/widgets/qt_prompts.h"
 #include "project/project_file.h"
 #include "xmlexport/xml_export.h"
 #include "xmltools/document_commands.h"
@@ -244,7 +245,7 @@ void frmEditor::onTextChanged()
     if (showing_ || isMarked())
         return;
     if (differsForChangeMark(shownText(), DocumentText))
-        setWindowTitle(windowTitle() + QStringLiteral(" *"));
+        showCaption(true);
 }
 
 void frmEditor::setFile(const QString& path)
@@ -265,15 +266,32 @@ const DocumentFacts& frmEditor::factsOf(const QString& path)
 void frmEditor::Заголовок()
 {
     const QString path = filePath();
-    if (path.isEmpty()) {
-        setWindowTitle(QStringLiteral("Новый документ"));
-        return;
-    }
-    if (IsPlainText) {
-        setWindowTitle(path);
-        return;
-    }
-    setWindowTitle(kindCaptionPrefix(ПроверитьВидXML(path)) + path);
+    if (path.isEmpty())
+        caption_ = QStringLiteral("Новый документ");
+    else if (IsPlainText)
+        caption_ = path;
+    else
+        caption_ = kindCaptionPrefix(ПроверитьВидXML(path)) + path;
+    showCaption(false);
+}
+
+QString frmEditor::caption() const
+{
+    return caption_ + (isMarked() ? QStringLiteral(" *") : QString());
+}
+
+void frmEditor::showCaption(bool marked)
+{
+    // A deep folder's path would push the file's name past the title bar's edge: the path
+    // gives up its middle instead.
+    setWindowTitle(platform::titleAtWidth(*this, caption_, marked ? QStringLiteral(" *") : QString()));
+}
+
+void frmEditor::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!caption_.isEmpty())
+        showCaption(isMarked());
 }
 
 XmlDocumentKind frmEditor::ПроверитьВидXML(const QString& path)

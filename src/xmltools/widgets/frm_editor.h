@@ -73,6 +73,9 @@ public:
 
     // Whether the caption carries the change mark.
     bool isMarked() const;
+    // The caption: the document's kind and its file's path (the title shows as much of it as
+    // the window's width holds), " *" after it once the text has changed.
+    QString caption() const;
     // The status bar's text.
     QString statusText() const;
 
@@ -101,8 +104,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showCaption(bool marked);
     bool handleKey(QKeyEvent* event);
     void setStatus(const QString& text);
     void onTextChanged();
@@ -119,6 +124,7 @@ private:
     bool showing_ = false; // the text box is being filled: no change to mark
     QString LastSearchText;
     QString lineEnd_ = QStringLiteral("\r\n");
+    QString caption_; // without the change mark
     // What the recognition found in the shown file's bytes, until the file changes.
     std::optional<std::pair<QString, DocumentFacts>> facts_;
     QLabel* panel_ = nullptr;

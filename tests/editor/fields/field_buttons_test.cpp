@@ -150,35 +150,45 @@ TEST_F(FieldButtons, FolderFieldsStartAtTheirDefaultAndAskBeforeReplacing)
     EXPECT_EQ(QDir::currentPath(), cwd); // no chooser changes the current folder
 }
 
-TEST_F(FieldButtons, ZipArchiveStartsInTheArchiveFolderAndChecksTheFile)
+TEST_F(FieldButtons, ZipArchiveStartsInTheArchiveFolderAndTakesANewName)
 {
     const QString archive = inProgram(QStringLiteral("Архив"));
     QDir().mkpath(archive);
     set("XMLПапкаДляАрхива", QStringLiteral("Архив"));
-    test::prompts().answerOpenFiles({});
+    const auto lastSaveRequest = [] {
+        const auto& shown = test::prompts().shown();
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+            if (it->kind == platform::PromptKind::SaveFile)
+                return it->file;
+        return platform::FileRequest{};
+    };
+    test::prompts().answerSaveFile(std::nullopt);
     press("XMLПутьКФайлуZIP");
-    platform::FileRequest r = lastFileRequest();
+    platform::FileRequest r = lastSaveRequest();
     EXPECT_EQ(r.startFolder, archive);
     EXPECT_EQ(r.filterIndex, 1);
     EXPECT_EQ(r.filters.value(1), "ZIP-файл (*.zip)");
+    EXPECT_EQ(r.defaultSuffix, "zip");
     EXPECT_EQ(statuses.last(), "ZIP-архив не выбран.");
     EXPECT_EQ(zipFolder, archive);
 
-    const QString zip = makeFile(test::freshFolder(), QStringLiteral("план.zip"));
-    test::prompts().answerOpenFiles({Files::join(archive, QStringLiteral("нет.zip"))}).answer(Answer::Ok);
+    // The archive the packing is to write need not exist yet; one that does is taken too.
+    const QString fresh = Files::join(archive, QStringLiteral("moi_plan.zip"));
+    test::prompts().answerSaveFile(fresh);
     press("XMLПутьКФайлуZIP");
-    EXPECT_EQ(messages().last(), "ZIP-архив не существует.");
-    EXPECT_TRUE(text("XMLПутьКФайлуZIP").isEmpty());
-    test::prompts().answerOpenFiles({zip});
+    EXPECT_EQ(text("XMLПутьКФайлуZIP"), fresh);
+    EXPECT_EQ(statuses.last(), "ZIP-архив успешно выбран.");
+    const QString zip = makeFile(test::freshFolder(), QStringLiteral("план.zip"));
+    test::prompts().answerSaveFile(zip);
     press("XMLПутьКФайлуZIP");
     EXPECT_EQ(text("XMLПутьКФайлуZIP"), zip);
-    EXPECT_EQ(statuses.last(), "ZIP-архив успешно выбран.");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
 
     // A named archive proposes itself in its folder, also one stored on Windows.
     set("XMLПутьКФайлуZIP", QStringLiteral("C:\\z\\plan.zip"));
-    test::prompts().answerOpenFiles({});
+    test::prompts().answerSaveFile(std::nullopt);
     press("XMLПутьКФайлуZIP");
-    r = lastFileRequest();
+    r = lastSaveRequest();
     EXPECT_EQ(r.startFolder, "C:\\z");
     EXPECT_EQ(r.fileName, "plan.zip");
 }

@@ -6,8 +6,11 @@
 #include "editor/fields/symbol_window.h"
 
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSet>
 
 using namespace kvx;
 using editor::fields::frmSim;
@@ -56,6 +59,19 @@ TEST_F(Symbols, TheWindowListsTheSymbolsAndRemembersTheLastOne)
     EXPECT_EQ(w.List1->item(0)->text(), "Корень");
     EXPECT_EQ(w.List1->item(9)->text(), "Сумма (сигма)");
     EXPECT_EQ(w.windowTitle(), "Вставка символа");
+    // Beside each name the sign it inserts: ten pictures, each with something drawn, no two alike.
+    QSet<QByteArray> signs;
+    for (int i = 0; i < w.List1->count(); ++i) {
+        const QImage picture = w.List1->item(i)->icon().pixmap(w.List1->iconSize()).toImage();
+        ASSERT_FALSE(picture.isNull()) << i;
+        bool drawn = false;
+        for (int y = 0; y < picture.height() && !drawn; ++y)
+            for (int x = 0; x < picture.width() && !drawn; ++x)
+                drawn = qAlpha(picture.pixel(x, y)) > 0;
+        EXPECT_TRUE(drawn) << i;
+        signs.insert(QByteArray(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes()));
+    }
+    EXPECT_EQ(signs.size(), 10);
 
     EXPECT_EQ(actions->chooseSymbol(), "<sqrt>");
     EXPECT_EQ(shownRow, 0);

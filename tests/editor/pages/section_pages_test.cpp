@@ -320,17 +320,17 @@ TEST_F(SectionPagesTest, WheelScrollsThePageOrMovesTheTableRow)
     wheel(view, 120);
     EXPECT_EQ(grid->row(), 1);
 
-    // A field combo keeps its value and the page stays.
+    // A field combo keeps its value; the wheel goes to the page (here one that fits its frame).
     selectTab(QStringLiteral("Титульный"));
     auto* combo = qobject_cast<QComboBox*>(widget(elementCode(1, defs.НомерЗакладки(QStringLiteral("ТЛСписок"))), 0));
     ASSERT_NE(combo, nullptr);
     combo->addItems({QStringLiteral("а"), QStringLiteral("б")});
     combo->setCurrentIndex(0);
     combo->setFocus();
-    const int before = pages->VS1()->value();
+    ASSERT_EQ(QApplication::focusWidget(), combo);
     wheel(combo, -120);
     EXPECT_EQ(combo->currentIndex(), 0);
-    EXPECT_EQ(pages->VS1()->value(), before);
+    EXPECT_EQ(QApplication::focusWidget(), pages->TS1());
 }
 
 TEST_F(SectionPagesTest, ClearedWidthSettingRestoresTheDefaultWidths)

@@ -131,3 +131,28 @@ TEST(StyleCellView, AListIsAsWideAsItsWidestItem)
         combo.hidePopup();
     }
 }
+
+// A classifier's name wider than the screen wraps at the list's edge and shows whole there.
+TEST(StyleCellView, AnItemWiderThanTheScreenWrapsInTheList)
+{
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    QString name = QStringLiteral("Запрос о предоставлении сведений");
+    while (QFontMetrics(QApplication::font()).horizontalAdvance(name) < 2 * screen.width())
+        name += QStringLiteral(", внесённых в государственный кадастр недвижимости");
+    QWidget window;
+    window.setGeometry(screen);
+    QComboBox combo(&window);
+    combo.addItems({QStringLiteral("Паспорт"), name});
+    combo.setGeometry(10, 10, 200, 24);
+    editor::pages::fitListToItems(combo);
+    window.show();
+    combo.showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* list = combo.view();
+    const QModelIndex shortItem = list->model()->index(0, 0);
+    const QModelIndex longItem = list->model()->index(1, 0);
+    EXPECT_LE(list->sizeHintForIndex(longItem).width(), list->viewport()->width());
+    EXPECT_GE(list->visualRect(longItem).height(), 3 * list->visualRect(shortItem).height());
+    EXPECT_GE(list->visualRect(longItem).height(), list->sizeHintForIndex(longItem).height());
+    combo.hidePopup();
+}

@@ -7,6 +7,8 @@
 #include "exchange/stored_texts.h"
 #include "exchange/widgets/frm_exchange.h"
 #include "exchange/widgets/frm_portal.h"
+#include "frame/file_paths.h"
+#include "frame/widgets/elided_field.h"
 #include "mainwindow/project_link.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
@@ -169,6 +171,52 @@ TEST_F(ExchangeWindow, PanelStatusAndTheWindowOnTheProjectsPackages)
                                                   + QStringLiteral("\"). Журнал не изменен."));
 }
 
+// At the window's first size the paths and names of a plan kept in a deep folder are cut in
+// their middle, never at their end: the file's name stays in view, the whole value is the box's
+// tool tip and shows while the box has the focus.
+TEST_F(ExchangeWindow, LongPathsKeepTheirBeginningAndEndInView)
+{
+    const QString folder = test::freshFolder(QStringLiteral("Технические планы помещений по улице Советской 2024"));
+    project = folder + QStringLiteral("/Квартира 15 в доме 7 по улице Советской (изменение площади).kvx");
+    test::prompts().answerSaveFile(project);
+    ASSERT_TRUE(mainwindow::file::saveAs());
+    const QString archive = folder + QStringLiteral("/Архив/Квартира 15 в доме 7 по улице Советской (изменение).zip");
+    test::RegisterPlan mine;
+    mine.attributes = {{"path", project}, {"date_change", "2024-02-01T09:30:00"}};
+    mine.sent = {{{{"filezip", archive}, {"num", "11"}, {"status", "Y"}}, {}}};
+    ASSERT_TRUE(test::writeRegisterFile(exchange::RegisterFilePath(), test::registerXml({mine}, {{"major", "1"}})));
+    exchange::ForgetRegister();
+
+    press("keyMail");
+    frmExchange* w = frmExchange::loaded();
+    ASSERT_NE(w, nullptr);
+    w->resize(1024, 640);
+    QCoreApplication::processEvents();
+    int elided = 0;
+    for (const char* name : {"rlqname", "rlqpath", "filename", "zippath"}) {
+        SCOPED_TRACE(name);
+        auto* box = w->findChild<frame::ElidedField*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr);
+        const QString value = w->boxText(QString::fromLatin1(name));
+        ASSERT_FALSE(value.isEmpty());
+        const QString shown = box->text();
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(shown), frame::lineEditTextWidth(*box)) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(value.left(3)) && shown.endsWith(value.right(5))) << shown.toStdString();
+        if (shown != value) {
+            ++elided;
+            EXPECT_EQ(box->toolTip(), value);
+        }
+        box->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->text(), value) << "whole while it has the focus";
+        box->clearFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->text(), shown);
+    }
+    EXPECT_GE(elided, 3) << "paths and names longer than their boxes";
+    test::screenshot(*w, "exchange-long-paths");
+}
+
 TEST_F(ExchangeWindow, AnUnseenPackageClicked_ItsReceiptShownInItsFolder_SendChecksTheSettings)
 {
     const QString projectPath = saveProject();
@@ -316,13 +364,39 @@ TEST_F(ExchangeWindow, OpenPlanFileAsksToSaveTheModifiedProject)
 
 TEST_F(ExchangeWindow, PanelSendAsksThenSendsOrRefuses)
 {
-    writeRegister(saveProject());
+    // A new project, unchanged: asked because it has no file, and told so.
     press("keyPortal");
-
-    // Cancel at the save question: nothing else is asked.
+    ASSERT_FALSE(doc().modified());
+    const QString name = frame::DisplayFileName(project::projectFileState().TextFile);
+    ASSERT_FALSE(name.isEmpty());
     test::prompts().answer(Answer::Cancel);
     panel()->btnSend->click();
-    EXPECT_EQ(test::prompts().texts().size(), 1);
+    EXPECT_EQ(test::prompts().texts(),
+              QStringList(QStringLiteral("Проект \"") + name
+                          + QStringLiteral("\" не сохранен в файл. Сохранить проект? \"Да\" - сохранить проект, "
+                                           "\"Нет\" - не сохранять проект, \"Отмена\" - вернуться к работе с "
+                                           "проектом.")));
+    EXPECT_EQ(frmExchange::loaded(), nullptr);
+
+    // Saved and unchanged: no question, the archive is offered at once.
+    writeRegister(saveProject());
+    test::prompts().clear();
+    test::prompts().answer(Answer::No);
+    panel()->btnSend->click();
+    EXPECT_EQ(test::prompts().texts(),
+              QStringList(QStringLiteral("Отправить ZIP-архив \"Первый.zip\", сохраненный в папке \"/архив\"?")));
+    EXPECT_FALSE(doc().modified()) << "sending does not mark the project changed";
+    if (frmExchange* w = frmExchange::loaded())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Changed: asked as changed. Cancel at the save question: nothing else is asked.
+    doc().Элемент(row("КИФФам")).setText(QStringLiteral("Сидоров"));
+    test::prompts().clear();
+    test::prompts().answer(Answer::Cancel);
+    panel()->btnSend->click();
+    ASSERT_EQ(test::prompts().texts().size(), 1);
+    EXPECT_EQ(test::prompts().texts()[0], QStringLiteral("Проект \"Квартира 15") + SaveQuestion);
     EXPECT_EQ(frmExchange::loaded(), nullptr);
 
     // The chosen package is offered; Yes presses the window's send, which needs the portal.
@@ -344,9 +418,9 @@ TEST_F(ExchangeWindow, PanelSendAsksThenSendsOrRefuses)
     test::prompts().clear();
     test::prompts().answerSaveFile(test::freshFolder(QStringLiteral("other")) + QStringLiteral("/Другой.kvx"));
     ASSERT_TRUE(mainwindow::file::saveAs());
-    test::prompts().answer(Answer::No).answer(Answer::Ok);
+    test::prompts().answer(Answer::Ok);
     panel()->btnSend->click();
-    EXPECT_EQ(test::prompts().texts().size(), 2);
+    EXPECT_EQ(test::prompts().texts().size(), 1);
     EXPECT_EQ(test::prompts().shown().back().text, Refusal);
     EXPECT_EQ(test::prompts().shown().back().icon, MessageIcon::Error);
     // Back in the main window, the panel shows the project now open.

@@ -130,13 +130,13 @@ TEST_F(RegisterProgram, APackedProjectIsListed_RemovedEvenAfterARestart_AndResto
               QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     test::screenshot(*w, "exchange-recorded");
 
-    // The panel's send offers the archive; the answer No sends nothing.
+    // The panel's send offers the archive of the saved project at once; the answer No sends nothing.
     window->button(QStringLiteral("keyPortal"))->click();
     test::prompts().clear();
-    test::prompts().answer(Answer::No).answer(Answer::No);
+    test::prompts().answer(Answer::No);
     window->findChild<frmPortal*>()->btnSend->click();
-    ASSERT_EQ(test::prompts().texts().size(), 2);
-    EXPECT_EQ(test::prompts().texts()[1], QStringLiteral("Отправить ZIP-архив \"") + Files::fileName(zip)
+    ASSERT_EQ(test::prompts().texts().size(), 1);
+    EXPECT_EQ(test::prompts().texts()[0], QStringLiteral("Отправить ZIP-архив \"") + Files::fileName(zip)
                                               + QStringLiteral("\", сохраненный в папке \"") + Files::parentFolder(zip)
                                               + QStringLiteral("\"?"));
 

@@ -72,11 +72,11 @@ TEST(MouseWheel, EditorReactions)
     const Case cases[] = {
         {"FG1", 10, 9, 0, -1, 9, 0, false},                                        // the last data row stays
         {"FG1", 10, 3, 0, -1, 4, 0, false},     {"FG1", 10, 1, 0, 1, 1, 0, false}, // the first data row stays
-        {"FG1", 10, 4, 0, 1, 3, 0, false},      {"FG3", 2, 1, 0, -1, 1, 0, false}, // one data row: no reaction
+        {"FG1", 10, 4, 0, 1, 3, 0, false},      {"FG3", 2, 1, 0, -1, 1, 1, true},  // one data row: the page scrolls
         {"txtEdit", 10, 3, 0, -1, 4, 0, false}, // the editor over a cell moves its table
         {"CmT", 10, 3, 0, 1, 2, 0, false},      {"Text1", 10, 3, 2, -1, 3, 3, true}, // a text field: the page scrolls
         {"Text1", 10, 3, 5, -1, 3, 5, true},                                         // at the end only the focus moves
-        {"TextM2", 10, 3, 2, 1, 3, 1, true},    {"Cm1", 10, 3, 2, -1, 3, 2, false},  // a field combo keeps its value
+        {"TextM2", 10, 3, 2, 1, 3, 1, true},    {"Cm1", 10, 3, 2, -1, 3, 3, true},   // a field combo: the page scrolls
     };
     for (const Case& c : cases) {
         FakeTarget t;
@@ -94,7 +94,8 @@ TEST(MouseWheel, EditorReactions)
     none.name = QStringLiteral("txtEdit");
     none.hasGrid = false;
     FormWheel(none, -1);
-    EXPECT_FALSE(none.tabsFocused);
+    EXPECT_TRUE(none.tabsFocused) << "no table to move: the page scrolls";
+    EXPECT_EQ(none.value, 1);
 }
 
 TEST(MouseWheel, ViewerHookZoomsAndConsumes)

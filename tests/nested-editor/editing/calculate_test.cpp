@@ -27,9 +27,11 @@ struct WindowView : NestedRecordView {
     QStringList statuses;
     QString caption;
     int hidden = 0;
+    int buttonsHidden = 0;
     void showStatus(const QString& text) override { statuses << text; }
     void setCaption(const QString& c) override { caption = c; }
-    void hideCellEditors() override { ++hidden; }
+    void hideCellEditors() override { ++buttonsHidden; }
+    void hideFloatingEditors() override { ++hidden; }
 };
 
 class NestedCalculate : public test::ProjectTest {
@@ -172,6 +174,7 @@ TEST_F(NestedCalculate, NoFieldAndNoComputationChangeNothing)
     EXPECT_EQ(value("Requests_GZK_Realty/ReqRegNum"), u"77");
     EXPECT_FALSE(record().NoSaveM());
     EXPECT_GE(view.hidden, 2);
+    EXPECT_EQ(view.buttonsHidden, 0) << "the field buttons stay";
 }
 
 TEST_F(NestedCalculate, OverwriteQuestionOnlyForAFilledField)

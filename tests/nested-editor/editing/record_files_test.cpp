@@ -350,6 +350,12 @@ TEST_F(RecordFiles, TabValuesInTheSettingsStore)
     // A table with one cell of "-" adds all its rows, empty cells included.
     const QString table = QStringLiteral("\r\n|МПТаблица\r\n//////*//-////");
     EXPECT_EQ(ed::SavedSheetTables(), table);
+    // An end id that names no field: no range, nothing saved.
+    field("МПВид").setText(QStringLiteral("другой"));
+    ed::СохранитьЛист(*r, QStringLiteral("Настройки"), QStringLiteral("МПВид"), QStringLiteral("МПНетТакого"));
+    EXPECT_EQ(saved("МПВид"), "вид");
+    EXPECT_EQ(ed::SavedSheetTables(), table);
+    field("МПВид").setText(QStringLiteral("вид"));
 
     // A table of empty cells adds nothing; a section without an added copy saves nothing.
     grid.setTextMatrix(2, 1, QString());

@@ -94,12 +94,13 @@ TEST_F(SettingsRecord, EmptyStoreOpensWithTheDefaultsOfTheTable)
         const document::ElementHandle h = o->record->Элемент(row);
         if (kind == u"ГалочкаДа" || kind == u"ГалочкаНет")
             EXPECT_EQ(h.checked(), kind == u"ГалочкаДа") << id.toStdString();
-        else if (isBuiltInAddress(id) || id == frame::SenderCertificateKey)
+        else if (isBuiltInAddress(id))
             EXPECT_EQ(h.text(), BuiltInSetting(id)) << id.toStdString();
         else
             EXPECT_EQ(h.text(), QString()) << id.toStdString();
     }
-    EXPECT_EQ(o->value("МПСертификат"), u8("Тестовый сертификат"));
+    // No certificate is shown as chosen before the user chooses one, and the first OK keeps none.
+    EXPECT_EQ(o->value("МПСертификат"), QString());
     for (const auto& [id, address] :
          {std::pair{"МППортал", ":4433/cxf/External?wsdl/"}, std::pair{"МПВедрин", "/webservices/rlq/"},
           std::pair{"МПВедринОбновление", "/webservices/update/"}}) {
@@ -111,6 +112,8 @@ TEST_F(SettingsRecord, EmptyStoreOpensWithTheDefaultsOfTheTable)
     EXPECT_TRUE(o->checked("NewVersionMsgBox"));
     EXPECT_TRUE(o->checked("ShowOnStart"));
     EXPECT_EQ(o->view.statuses, (QStringList{u8("Открытие"), u8("Открыто.")}));
+    ASSERT_TRUE(save());
+    EXPECT_EQ(stored("МПСертификат"), u8("<нет>"));
 }
 
 TEST_F(SettingsRecord, AddressesAreTheInstallationsAndTheCertificateTheStoredOne)
@@ -124,13 +127,13 @@ TEST_F(SettingsRecord, AddressesAreTheInstallationsAndTheCertificateTheStoredOne
         EXPECT_EQ(o->value(id), BuiltInSetting(u8(id))) << id;
     EXPECT_EQ(o->value("МПСертификат"), u8("Иванов Иван Иванович, до 2026"));
 
-    // Saving writes back what is shown; a certificate removed leaves the installation's.
+    // Saving writes back what is shown; a certificate removed is kept no more.
     o->type("МПСертификат", "");
     ASSERT_TRUE(save());
     EXPECT_EQ(stored("МППортал"), BuiltInSetting(u8("МППортал")));
-    EXPECT_EQ(stored("МПСертификат"), QString());
+    EXPECT_EQ(stored("МПСертификат"), u8("<нет>"));
     open();
-    EXPECT_EQ(o->value("МПСертификат"), u8("Тестовый сертификат"));
+    EXPECT_EQ(o->value("МПСертификат"), QString());
 }
 
 // "Выбрать...": the subject of the key file chosen goes into the field, is saved and shown
@@ -144,7 +147,7 @@ TEST_F(SettingsRecord, AChosenCertificateIsSavedAsItsSubjectAndShownAgain)
     const int code = document::elementCode(1, o->row("МПСертификат"));
     test::prompts().answerOpenFiles({});
     ChooseCertificate(*o->record, code);
-    EXPECT_EQ(o->value("МПСертификат"), u8("Тестовый сертификат"));
+    EXPECT_EQ(o->value("МПСертификат"), QString());
     test::prompts().answerOpenFiles({key.pkcs12}).answerPassword(QStringLiteral("p"));
     ChooseCertificate(*o->record, code);
     EXPECT_EQ(o->value("МПСертификат"), u8("Петров Петр Петрович"));

@@ -353,9 +353,12 @@ TEST(RecordValidationFields, MandatoryFieldsAndTheRepresentative)
     EXPECT_EQ(r.validate({"Declarant/Agent/FIO/Surname"}, true), QStringList{});
     EXPECT_EQ(r.validate({"Declarant/Agent/FIO/Surname"}, false), QStringList{agent});
 
+    // An empty identifier: unfilled and without its digits.
     Record notary("Notary");
     EXPECT_EQ(notary.validate({"Notary/Not1:INN"}),
-              QStringList{u8("Ошибка: 1. Не заполнено обязательное поле \"! ИНН\" на вкладке \"Нотариус\".")});
+              (QStringList{u8("Ошибка: 1. Не заполнено обязательное поле \"! ИНН\" на вкладке \"Нотариус\"."),
+                           u8("Ошибка: 2. Некорректно заполнено поле \"! ИНН\" на вкладке \"Нотариус\". Введите 10 "
+                              "цифр без разделителей.")}));
     notary.set("Notary/Not1:INN", "12345");
     EXPECT_EQ(
         notary.validate({"Notary/Not1:INN"}),

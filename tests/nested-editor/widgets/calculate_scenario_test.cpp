@@ -10,19 +10,13 @@
 #include <QAbstractButton>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 
 using namespace kvx;
 using nested_editor::frmMDMulti;
 using platform::Answer;
 
 namespace {
-
-struct CalculateProgram : test::ProgramTest {
-    QAbstractButton* fillButton(const char* id) const
-    {
-        return qobject_cast<QAbstractButton*>(doc().widget(code(id), 3));
-    }
-};
 
 struct CalculateWindow {
     frmMDMulti& w;
@@ -54,6 +48,28 @@ struct CalculateWindow {
     }
 };
 
+struct CalculateProgram : test::ProgramTest {
+    QAbstractButton* fillButton(const char* id) const
+    {
+        return qobject_cast<QAbstractButton*>(doc().widget(code(id), 3));
+    }
+    // The title page's statement field opens the request, in a window of one size.
+    void inRequest(const std::function<void(frmMDMulti&, const CalculateWindow&)>& body)
+    {
+        showSection("Титульный");
+        QAbstractButton* fill = fillButton("XMLЗаявлениеXML");
+        ASSERT_NE(fill, nullptr);
+        test::inOpenedRecord(fill, [&](frmMDMulti& w) {
+            QApplication::setActiveWindow(&w);
+            w.resize(1000, 900);
+            QApplication::processEvents();
+            const CalculateWindow win{w};
+            ASSERT_EQ(w.record().pickedKind(), "Requests_GZK_Realty");
+            body(w, win);
+        });
+    }
+};
+
 } // namespace
 
 TEST_F(CalculateProgram, F9InTheRequestWritesTheNumberThenAsks)
@@ -65,15 +81,7 @@ TEST_F(CalculateProgram, F9InTheRequestWritesTheNumberThenAsks)
     ASSERT_EQ(doc().definitions().SchemaVersionCode, 6);
     ASSERT_TRUE(doc().Элемент(code("ХКадНомер")).setText(QStringLiteral("77:01:0001001:1234")));
     ASSERT_TRUE(doc().Элемент(code("ТЛКадНомер")).text().isEmpty());
-    showSection("Титульный");
-    QAbstractButton* fill = fillButton("XMLЗаявлениеXML");
-    ASSERT_NE(fill, nullptr);
-    test::inOpenedRecord(fill, [&](frmMDMulti& w) {
-        QApplication::setActiveWindow(&w);
-        w.resize(1000, 900);
-        QApplication::processEvents();
-        const CalculateWindow win{w};
-        ASSERT_EQ(w.record().pickedKind(), "Requests_GZK_Realty");
+    inRequest([&](frmMDMulti& w, const CalculateWindow& win) {
         win.f9(win.value("Requests_GZK_Realty/ReqCadNum"));
         EXPECT_EQ(win.text("Requests_GZK_Realty/ReqCadNum"), "77:01:0001001:1234");
         EXPECT_TRUE(test::prompts().texts().isEmpty());
@@ -117,4 +125,45 @@ TEST_F(CalculateProgram, F9OnTheCustomersTextCollectsEveryCustomer)
         EXPECT_EQ(win.text("NotXML_ЗакКР"), "Иванов Иван Иванович\r\nПетрова Анна\r\nООО «Кадастр», ИНН: 7701234567");
         test::screenshot(w, "nested_customers_calculated");
     });
+}
+
+TEST_F(CalculateProgram, F9OnTheDeclarantWithoutADefaultLeavesItsButtonToFillIt)
+{
+    platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"),
+                                    QStringLiteral("МПЗаявлениеВерсия"));
+    for (const QString& key : {frame::DefaultDeclarantXmlKey, frame::DefaultDeclarantKey})
+        platform::SettingsStore::remove(frame::ApplicationTitle, QStringLiteral("Settings"), key);
+    start();
+    QString opened;
+    inRequest([&](frmMDMulti& w, const CalculateWindow& win) {
+        const auto button = [&] {
+            return qobject_cast<QAbstractButton*>(
+                w.record().document().widget(win.code("Requests_GZK_Realty/Declarant"), 3));
+        };
+        ASSERT_NE(button(), nullptr);
+        ASSERT_TRUE(button()->isVisible());
+
+        test::prompts().answer(Answer::Ok);
+        win.f9(win.value("Requests_GZK_Realty/ReqЗаявительСвед"));
+        ASSERT_EQ(test::prompts().texts().size(), 1);
+        EXPECT_TRUE(
+            test::prompts().texts()[0].startsWith(QStringLiteral("Расчет не выполнен: в настройках программы")));
+        EXPECT_EQ(w.statusText(), calculation::NotCalculatedStatus);
+        ASSERT_NE(button(), nullptr);
+        EXPECT_TRUE(button()->isVisible()) << "the message names the button: it stays";
+        EXPECT_EQ(button()->text(), QStringLiteral("Заполнить"));
+        test::screenshot(w, "nested_request_declarant_not_calculated");
+
+        // The button opens the declarant's record.
+        test::whenShown(
+            [&](frmMDMulti& declarant) {
+                opened = declarant.record().pickedKind();
+                declarant.record().setNoSaveM(false);
+                test::pressEscape(declarant);
+            },
+            &w);
+        button()->click();
+        QApplication::processEvents();
+    });
+    EXPECT_EQ(opened, QStringLiteral("Declarant"));
 }

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -196,25 +197,57 @@ TEST_F(NestedCellInput, RecordCellsAskBeforeEmptyingAndOpenOnTyping)
     EXPECT_EQ(g.textMatrix(1, 4), "");
     EXPECT_EQ(g.textMatrix(1, 1), "1");
 
-    // Typing a character opens the cell's record; keys that type nothing do not, nor Ctrl or Alt.
+    // Every key the table walk leaves alone opens the cell's record, except Esc, Caps Lock,
+    // F1 to F12 and a key with Ctrl alone.
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         const char* text;
         bool opens;
     } keys[] = {
-        {Qt::Key_A, Qt::NoModifier, "a", true},        {Qt::Key_A, Qt::ShiftModifier, "A", true},
-        {Qt::Key_1, Qt::NoModifier, "1", true},        {Qt::Key_Shift, Qt::ShiftModifier, "", false},
-        {Qt::Key_CapsLock, Qt::NoModifier, "", false}, {Qt::Key_F5, Qt::NoModifier, "", false},
-        {Qt::Key_A, Qt::ControlModifier, "", false},   {Qt::Key_A, Qt::AltModifier, "a", false},
-        {Qt::Key_End, Qt::NoModifier, "", false},
+        {Qt::Key_A, Qt::NoModifier, "a", true},
+        {Qt::Key_A, Qt::ShiftModifier, "A", true},
+        {Qt::Key_1, Qt::NoModifier, "1", true},
+        {Qt::Key_Shift, Qt::ShiftModifier, "", true},
+        {Qt::Key_A, Qt::AltModifier, "a", true},
+        {Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, "", true},
+        {Qt::Key_Tab, Qt::NoModifier, "\t", true},
+        {Qt::Key_Home, Qt::NoModifier, "", true},
+        {Qt::Key_End, Qt::NoModifier, "", true},
+        {Qt::Key_Up, Qt::NoModifier, "", true},   // in the first row: no row to go up to
+        {Qt::Key_Down, Qt::NoModifier, "", true}, // in the last row
+        {Qt::Key_CapsLock, Qt::NoModifier, "", false},
+        {Qt::Key_A, Qt::ControlModifier, "", false},
+        {Qt::Key_Control, Qt::ControlModifier, "", false},
+        {Qt::Key_Right, Qt::NoModifier, "", false}, // the walk's own key
+        {Qt::Key_Left, Qt::NoModifier, "", false},
     };
+    // Esc and F1 to F12 are the window's keys too (closing, help, calculate...); the editor's
+    // rule alone leaves them be.
+    for (int key : {27, 112, 116, 120, 123}) {
+        enter(Levels, 1, 3);
+        opened = 0;
+        int k = key;
+        editing().txtEdit_KeyDown(k, 0);
+        EXPECT_EQ(opened, 0) << key;
+    }
+    ASSERT_EQ(g.rows(), 2) << "one data row: Up and Down have nowhere to go";
     for (const auto& c : keys) {
         enter(Levels, 1, 3);
         opened = 0;
-        QTest::sendKeyEvent(QTest::Press, w->txtEdit(), c.key, QString::fromUtf8(c.text), c.modifiers);
+        // The one key, its modifiers held already (no press of theirs of its own).
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QString::fromUtf8(c.text));
+        QApplication::sendEvent(w->txtEdit(), &press);
         EXPECT_EQ(opened, c.opens ? 1 : 0) << c.key << " " << int(c.modifiers);
     }
+    // Up from a lower row moves there and opens nothing.
+    g.setRows(3);
+    enter(Levels, 2, 3);
+    opened = 0;
+    QTest::sendKeyEvent(QTest::Press, w->txtEdit(), Qt::Key_Up, QString(), Qt::NoModifier);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(g.row(), 1);
+    g.setRows(2);
     // Not in the floor number.
     enter(Levels, 1, 1);
     opened = 0;

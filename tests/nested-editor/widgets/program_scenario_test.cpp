@@ -73,8 +73,8 @@ TEST_F(NestedProgram, SettingsOpenModallyAndReopenWhereTheyWere)
     EXPECT_TRUE(test::prompts().texts().isEmpty());
 }
 
-// "Выбрать..." of the sender's certificate: the key file chosen shows its subject, which the
-// settings keep when they are opened again.
+// "Выбрать..." of the sender's certificate: empty for a new user, the key file chosen shows
+// its subject, which the settings keep when they are opened again.
 TEST_F(NestedProgram, TheCertificateChosenShowsItsSubjectKeptAfterReopening)
 {
     const test::TestKey key =
@@ -91,6 +91,9 @@ TEST_F(NestedProgram, TheCertificateChosenShowsItsSubjectKeptAfterReopening)
         auto* button = qobject_cast<QAbstractButton*>(certificate(settings, 3).widget());
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->text(), "Выбрать...");
+        // A new user has chosen none: the field is empty.
+        EXPECT_EQ(certificate(settings, 0).text(), "");
+        test::screenshot(settings, "settings-certificate-new-user");
         test::prompts().answerOpenFiles({key.pkcs12}).answerPassword(QStringLiteral("p"));
         button->click();
         EXPECT_EQ(certificate(settings, 0).text(), "Петров Петр Петрович");

@@ -137,14 +137,17 @@ TEST(QtPrompts, AnInputBoxShowsItsWholeText)
     EXPECT_TRUE(checked);
 }
 
-// A file dialog shows the size, type and date of its files whole, and the next one opens at
-// the size the user gave the last.
+// A file dialog shows the name, size, type and date of its files whole, a long name too, and the
+// next one opens at the size the user gave the last.
 TEST(QtPrompts, AFileDialogShowsItsColumnsWholeAndKeepsItsSize)
 {
     QtPrompts qt;
     const QString folder = kvx::test::freshFolder();
-    for (const char* name : {"Технический план.pdf", "Протокол формирования ZIP.txt", "схема.xsd"}) {
-        QFile f(folder + "/" + QString::fromUtf8(name));
+    const QString longName =
+        QStringLiteral("Технический план помещения по адресу г. Тверь, ул. Советская, д. 1, кв. 15 (изменение).pdf");
+    for (const QString& name :
+         QStringList{"Технический план.pdf", "Протокол формирования ZIP.txt", "схема.xsd", longName}) {
+        QFile f(folder + "/" + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(123456, 'x'));
     }
@@ -156,13 +159,16 @@ TEST(QtPrompts, AFileDialogShowsItsColumnsWholeAndKeepsItsSize)
             ASSERT_NE(dialog, nullptr);
             auto* view = dialog->findChild<QTreeView*>("treeView");
             ASSERT_NE(view, nullptr);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 3; }));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 4; }));
             QApplication::processEvents();
             if (run == 0) {
                 kvx::test::screenshot(*dialog, "file-dialog");
                 // The style's margins on either side of a cell's text.
                 const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
-                for (int r = 0; r < 3; ++r)
+                const int icon = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+                EXPECT_LE(view->fontMetrics().horizontalAdvance(longName) + icon + 2 * margins, view->columnWidth(0))
+                    << "the long name";
+                for (int r = 0; r < 4; ++r)
                     for (int c = 1; c < view->header()->count(); ++c) {
                         if (view->isColumnHidden(c))
                             continue;

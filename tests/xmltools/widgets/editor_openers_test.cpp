@@ -112,7 +112,7 @@ TEST_F(EditorOpeners, OpenEditAsksWhatToOpen)
             continue;
         }
         ASSERT_EQ(opened.size(), 1) << why;
-        EXPECT_EQ(opened[0]->windowTitle(), c.caption) << why;
+        EXPECT_EQ(opened[0]->caption(), c.caption) << why;
         EXPECT_EQ(window->statusText(), S("Редактор XML открыт.")) << why;
         opened[0]->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -139,7 +139,7 @@ TEST_F(EditorOpeners, ExportedDocumentIsCheckedAndPacked)
     openEdit();
     ASSERT_EQ(editors().size(), 1);
     frmEditor& w = *editors()[0];
-    EXPECT_EQ(w.windowTitle(), S("Технический план: ") + path);
+    EXPECT_EQ(w.caption(), S("Технический план: ") + path);
     for (const char* key : {"Macro", "keySign", "keyZip"})
         EXPECT_TRUE(w.button(QString::fromLatin1(key))->isVisible()) << key;
     // One element a line: the editor lays the document out fast.
@@ -212,7 +212,7 @@ TEST_F(EditorOpeners, TemplateWindowAsksBeforeItTakesTheFileAgain)
     actions.КРНаименование1_Click(edit);
     frmEditor* shared = xmltools::widgets::templateWindow();
     ASSERT_TRUE(shared);
-    EXPECT_EQ(shared->windowTitle(), plan);
+    EXPECT_EQ(shared->caption(), plan);
     EXPECT_TRUE(shared->IsPlainText);
     EXPECT_FALSE(shared->IsUtf8);
     type(*shared, S("Шаблон"));
@@ -243,7 +243,7 @@ TEST_F(EditorOpeners, TemplateWindowAsksBeforeItTakesTheFileAgain)
     const QString act = Files::join(platform::ProgramFolder::path(), QStringLiteral("tempAct.txt"));
     int actWindows = 0;
     for (frmEditor* w : editors())
-        if (w != shared && w->windowTitle() == act && w->IsPlainText)
+        if (w != shared && w->caption() == act && w->IsPlainText)
             ++actWindows;
     EXPECT_EQ(actWindows, 2);
 }
@@ -263,7 +263,7 @@ TEST_F(EditorOpeners, HandedOverTextIsShownModally)
         }
         seen = true;
         EXPECT_EQ(w->shownText(), S("Протокол ошибок\nОшибка: не заполнено поле"));
-        EXPECT_EQ(w->windowTitle(), Files::join(programFolder, S("Протокол ошибок.txt")));
+        EXPECT_EQ(w->caption(), Files::join(programFolder, S("Протокол ошибок.txt")));
         EXPECT_FALSE(w->button(QStringLiteral("Macro"))->isVisible());
         EXPECT_FALSE(w->isMarked());
         w->close();

@@ -2,6 +2,7 @@
 // files it writes.
 #include "platform/files.h"
 #include "platform/text_codec.h"
+#include "platform/widgets/qt_prompts.h"
 #include "support/cp1251.h"
 #include "support/screenshot.h"
 #include "support/test_env.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -103,7 +105,7 @@ TEST_F(Editor, SavesInTheEncodingAndLineEndsItRead)
         const QString path = file(S(c.name), c.bytes);
         open(path);
         EXPECT_EQ(w->IsUtf8, c.utf8) << c.why;
-        EXPECT_EQ(w->windowTitle(), S(c.caption) + path) << c.why;
+        EXPECT_EQ(w->caption(), S(c.caption) + path) << c.why;
         EXPECT_EQ(w->statusText(), S("Файл успешно открыт.")) << c.why;
         key(Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(saved(path), c.bytes) << c.why;
@@ -115,8 +117,43 @@ TEST_F(Editor, SavesInTheEncodingAndLineEndsItRead)
         EXPECT_TRUE(w->isMarked()) << c.why;
         w->Toolbar1_ButtonClick(QStringLiteral("mSave"));
         EXPECT_EQ(saved(path), c.afterTyping) << c.why;
-        EXPECT_EQ(w->windowTitle(), S(c.caption) + path) << c.why;
+        EXPECT_EQ(w->caption(), S(c.caption) + path) << c.why;
     }
+}
+
+// A file in a deep folder: the title gives up the middle of its path, so the document's kind
+// and the file's name stay in the title bar, the change mark after them; the caption is whole.
+TEST_F(Editor, ADeepFoldersPathLeavesOutItsMiddleInTheTitle)
+{
+    QString deep = folder;
+    for (int i = 0; i < 6; ++i)
+        deep += QStringLiteral("/Технические планы помещений 2024 года");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString path = Files::join(deep, QStringLiteral("план.xml"));
+    Files().writeBytesAtomically(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TP Version=\"06\"/>\n");
+    open(path);
+    w->resize(900, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(w->caption(), S("Технический план: ") + path);
+    const auto shows = [&](const QString& mark) {
+        const QString title = w->windowTitle();
+        EXPECT_LE(platform::titleBarWidth(*w), w->width()) << title.toStdString();
+        EXPECT_TRUE(title.startsWith(S("Технический план: "))) << title.toStdString();
+        EXPECT_TRUE(title.endsWith(S("план.xml") + mark)) << title.toStdString();
+        EXPECT_LT(title.size(), w->caption().size()) << title.toStdString();
+    };
+    shows(QString());
+    toEnd();
+    type(S("<!--Ж-->"));
+    EXPECT_TRUE(w->isMarked());
+    EXPECT_EQ(w->caption(), S("Технический план: ") + path + S(" *"));
+    shows(S(" *"));
+    // Wider, the title holds more of the path.
+    const int shown = int(w->windowTitle().size());
+    w->resize(1400, 600);
+    QApplication::processEvents();
+    EXPECT_GT(w->windowTitle().size(), shown);
+    shows(S(" *"));
 }
 
 TEST_F(Editor, CharactersWindows1251LacksAreAskedAbout)
@@ -153,7 +190,7 @@ TEST_F(Editor, ChangeMarkAndLineOfTheCaret)
     // A character typed and deleted again leaves the mark.
     type(S("я"));
     EXPECT_TRUE(w->isMarked());
-    EXPECT_TRUE(w->windowTitle().endsWith(S("строки.txt *")));
+    EXPECT_TRUE(w->caption().endsWith(S("строки.txt *")));
     key(Qt::Key_Backspace);
     EXPECT_TRUE(w->isMarked());
 
@@ -281,14 +318,14 @@ TEST_F(Editor, AnEmptyFileIsAnEmptyPlainText)
     open(path);
     EXPECT_TRUE(w->shownText().isEmpty());
     EXPECT_TRUE(w->IsPlainText);
-    EXPECT_EQ(w->windowTitle(), path);
+    EXPECT_EQ(w->caption(), path);
     EXPECT_FALSE(w->button(QStringLiteral("Macro"))->isVisible());
 
     // Another XML than the authority's is plain text too, under its bare path.
     const QString other = file(QStringLiteral("выписка.xml"), "<Region_Cadastr/>");
     open(other);
     EXPECT_TRUE(w->IsPlainText);
-    EXPECT_EQ(w->windowTitle(), other);
+    EXPECT_EQ(w->caption(), other);
 }
 
 // A file of bytes that are no text is opened as text only when the user says so; the answer
@@ -317,14 +354,14 @@ TEST_F(Editor, ABinaryFileIsAskedAboutFirst)
             w->ОткрытьФайл(path);
             if (!c.asked) {
                 EXPECT_TRUE(test::prompts().shown().empty());
-                EXPECT_EQ(w->windowTitle(), path);
+                EXPECT_EQ(w->caption(), path);
                 break;
             }
             ASSERT_EQ(test::prompts().shown().size(), 1u);
             EXPECT_EQ(test::prompts().shown()[0].text, question);
             EXPECT_EQ(test::prompts().shown()[0].buttons, platform::MessageButtons::YesNo);
             EXPECT_EQ(test::prompts().shown()[0].defaultButton, Answer::No);
-            EXPECT_EQ(w->windowTitle() == path, answer == Answer::Yes);
+            EXPECT_EQ(w->caption() == path, answer == Answer::Yes);
         }
     }
 }
@@ -358,7 +395,7 @@ TEST_F(Editor, NewTextIsSavedAs)
 {
     open(QByteArray("old"), QStringLiteral("old.txt"));
     w->Toolbar1_ButtonClick(QStringLiteral("New"));
-    EXPECT_EQ(w->windowTitle(), S("Новый документ"));
+    EXPECT_EQ(w->caption(), S("Новый документ"));
     EXPECT_TRUE(w->shownText().isEmpty());
     type(S("<?xml version=\"1.0\" encoding=\"windows-1251\"?>"));
     key(Qt::Key_Return);
@@ -368,7 +405,7 @@ TEST_F(Editor, NewTextIsSavedAs)
     key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saved(path),
               S1251("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<TP Version=\"06\"><Имя/></TP>"));
-    EXPECT_EQ(w->windowTitle(), S("Технический план: ") + path);
+    EXPECT_EQ(w->caption(), S("Технический план: ") + path);
     EXPECT_TRUE(w->button(QStringLiteral("Macro"))->isVisible());
 
     // Opened through the dialog, after the question for the changed text.
@@ -378,7 +415,7 @@ TEST_F(Editor, NewTextIsSavedAs)
     test::prompts().answer(Answer::No);
     key(Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(w->shownText(), S("другой"));
-    EXPECT_EQ(w->windowTitle(), other);
+    EXPECT_EQ(w->caption(), other);
 }
 
 TEST_F(Editor, SigningWaitsForTheSigningAndSavesFirst)

@@ -70,6 +70,7 @@ void joinCellEditing(CellEditing& editing, editor::fields::FieldActions& actions
     rules.severalFilesPerCell = [](const QString&, const QString&) { return false; };
     rules.recordColumn = nestedRecordColumn;
     rules.restyleShiftedCells = false;
+    rules.everyKeyOpensRecord = true;
     rules.committedText = nestedCommittedCellText;
     actions.setTabs(parts.tabs);
     // The file columns' choosers are the window's own (their status goes to its SB1); they
