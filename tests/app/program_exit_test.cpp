@@ -13,7 +13,8 @@
 
 namespace {
 
-template <typename T> std::unique_ptr<T, decltype(&std::free)> owned(T* reply)
+template <typename T>
+std::unique_ptr<T, decltype(&std::free)> owned(T* reply)
 {
     return {reply, &std::free};
 }
@@ -29,8 +30,8 @@ public:
 
     xcb_atom_t atom(const char* name) const
     {
-        const auto r = owned(xcb_intern_atom_reply(
-            c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+        const auto r = owned(
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
         return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
 
