@@ -1,6 +1,7 @@
 #include "bench_env.h"
 #include "platform/allocator.h"
 #include "platform/scripted_prompts.h"
+#include "shown_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,6 +50,11 @@ int main(int argc, char** argv)
     qputenv("KVX_NO_SPLASH", "1");
 
     QApplication app(argc, argv);
+    // The shown window goes before the application object: the document, a static, outlives
+    // both and tells the pages the window holds when it goes.
+    const struct ShownWindowGoesFirst {
+        ~ShownWindowGoesFirst() { delete kvx::bench::shownWindowSlot(); }
+    } shownWindowGoesFirst;
     auto prompts = std::make_unique<kvx::platform::ScriptedPrompts>();
     prompts->onUnexpected = [](const QString& what) {
         std::fprintf(stderr, "unexpected prompt: %s\n", qPrintable(what));

@@ -14,9 +14,10 @@
 
 namespace kvx::address {
 
-// One dBase III table held in memory (the bytes must outlive it). Every length and offset of
-// the header is checked against the bytes, so a damaged file fails to open instead of being
-// read past its end.
+// One dBase III table read in place from bytes it does not own, a release's file mapped into
+// memory (DbfFile) among them: the bytes must outlive it, and a temporary array is refused at
+// compile time. Every length and offset of the header is checked against the bytes, so a
+// damaged file fails to open instead of being read past its end.
 class DbfTable {
 public:
     struct Field {
@@ -27,6 +28,7 @@ public:
     };
 
     bool open(QByteArrayView bytes, QString* error);
+    bool open(QByteArray&& bytes, QString* error) = delete;
 
     const std::vector<Field>& fields() const { return fields_; }
     qint64 recordCount() const { return records_; }

@@ -29,6 +29,11 @@ int main(int argc, char** argv)
         }
     }
     QApplication app(argc, argv);
+    // The main window goes before the application object: the document, a static, outlives
+    // both and tells the pages the window holds when it goes, so they must be gone by then.
+    const struct MainWindowGoesFirst {
+        ~MainWindowGoesFirst() { delete kvx::frame::startState().mainWindow.data(); }
+    } mainWindowGoesFirst;
     kvx::frame::StartOptions options;
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QStringLiteral("--no-splash")) || qEnvironmentVariableIntValue("KVX_NO_SPLASH") == 1)

@@ -52,17 +52,22 @@ QString usageText()
 
 int checkCommandLine(const QStringList& arguments, QString* text)
 {
+    const auto refuse = [text](const QString& what, const QString& argument) {
+        *text = what + argument + QStringLiteral("\n\n") + usageText();
+        return 2;
+    };
+    // "--help" and "--version" stand alone.
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
-        if (a == u"--help" || a == u"-h") {
-            *text = usageText();
-            return 0;
-        }
-        if (a == u"--version") {
-            *text = frame::ApplicationTitle + u' ' + frame::versionText() + u'\n';
-            return 0;
-        }
+        const bool help = a == u"--help" || a == u"-h";
+        if (!help && a != u"--version")
+            continue;
+        if (arguments.size() > 2)
+            return refuse(QStringLiteral("Лишний параметр: "), arguments[i == 1 ? 2 : 1]);
+        *text = help ? usageText() : frame::ApplicationTitle + u' ' + frame::versionText() + u'\n';
+        return 0;
     }
+    bool file = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         // Qt's own options of a window program ("-platform offscreen") are passed over with their value.
@@ -70,10 +75,14 @@ int checkCommandLine(const QStringList& arguments, QString* text)
             ++i;
             continue;
         }
-        if (a.startsWith(u'-') && a != u"--no-splash") {
-            *text = QStringLiteral("Неизвестный параметр: ") + a + QStringLiteral("\n\n") + usageText();
-            return 2;
-        }
+        if (a == u"--no-splash" || a.isEmpty())
+            continue;
+        if (a.startsWith(u'-'))
+            return refuse(QStringLiteral("Неизвестный параметр: "), a);
+        // One file is opened at start.
+        if (file)
+            return refuse(QStringLiteral("Лишний параметр: "), a);
+        file = true;
     }
     return -1;
 }

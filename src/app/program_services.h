@@ -12,8 +12,9 @@ void registerProgramServices();
 QString projectFileArgument(const QStringList& arguments);
 
 // What the command line asks before any window: -1 to start the program; otherwise the exit
-// code, with `text` for standard output (0: the usage of "--help" or "-h") or standard error
-// (2: an option the program does not know, and the usage).
+// code, with `text` for standard output (0: the usage of "--help" or "-h", the version of
+// "--version", each given alone) or standard error (2: a line naming an option the program
+// does not know or an argument too many, then the usage).
 int checkCommandLine(const QStringList& arguments, QString* text);
 QString usageText();
 } // namespace kvx::app

@@ -262,6 +262,8 @@ Document::Document(definitions::DefinitionStore& definitions, FieldKindSet kinds
 
 Document::~Document()
 {
+    // What shows the values lets go of them before they go.
+    observers_.release([](DocumentObserver* o) { o->unloading(); });
     // The widgets outlive the document in no case that matters, but their destroyed signals
     // must not reach it.
     context_.reset();
@@ -399,6 +401,7 @@ void Document::ОчиститьТаблицу(FlexGrid* grid)
 
 void Document::unload()
 {
+    observers_.notify([](DocumentObserver* o) { o->unloading(); });
     context_ = std::make_unique<QObject>(); // drops the widgets' destroyed connections
     widgets_.clear();
     widgetCodes_.clear();
@@ -565,22 +568,17 @@ void Document::raiseChange(int code)
 
 void Document::addObserver(DocumentObserver* o)
 {
-    if (o && std::find(observers_.begin(), observers_.end(), o) == observers_.end())
-        observers_.push_back(o);
+    observers_.add(o);
 }
 
 void Document::removeObserver(DocumentObserver* o)
 {
-    observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
+    observers_.remove(o);
 }
 
 void Document::notifyValueChanged(int code)
 {
-    if (observers_.empty())
-        return;
-    const std::vector<DocumentObserver*> copy = observers_;
-    for (DocumentObserver* o : copy)
-        o->valueChanged(code);
+    observers_.notify([code](DocumentObserver* o) { o->valueChanged(code); });
 }
 
 QString DroppedControls::report() const
@@ -628,9 +626,7 @@ void Document::reportDropped()
     const QString report = takeDroppedControls().report();
     if (report.isEmpty())
         return;
-    const std::vector<DocumentObserver*> copy = observers_;
-    for (DocumentObserver* o : copy)
-        o->controlsDropped(report);
+    observers_.notify([&report](DocumentObserver* o) { o->controlsDropped(report); });
 }
 
 QString Document::valuePlace(int code, int gridRow, int gridCol) const

@@ -23,7 +23,8 @@
 // Handlers decide themselves what the loading flag and BusyFlag silence.
 //
 // Values exist per section copy: buildCopy() makes the values of one copy with their initial
-// state, unload() drops them all (the model part of rebuilding the pages). Field rows and
+// state, unload() drops them all (the model part of rebuilding the pages), after its observers
+// let go of what shows them. Field rows and
 // codes follow the active definitions as unload() found them: after a schema version has been
 // applied, unload() and build again before anything reads the document.
 //
@@ -89,12 +90,16 @@ struct FieldEventArgs {
 using FieldHandler = std::function<void(int code, FieldEventArgs& args)>;
 
 // What a page is told, so that its widgets show what code wrote into the model. It is told
-// before the field's event is raised, so the handlers find the widget up to date.
-class DocumentObserver {
+// before the field's event is raised, so the handlers find the widget up to date. An observer
+// that goes leaves the document; a document that goes lets go of its observers.
+class DocumentObserver : public ObserverLinks {
 public:
     virtual ~DocumentObserver() = default;
     // The text, check state, date, list or chosen item of a field changed.
     virtual void valueChanged(int /*code*/) {}
+    // The values (the grids among them) are about to be dropped, by unload() or by the end of
+    // the document: whatever shows them lets go of them now.
+    virtual void unloading() {}
     // Texts given to fields and cells lost their control characters: `report` says how many
     // and where the first stood (DroppedControls::report). Told from the event loop, once the
     // code that gave them has run, for all it gave.
@@ -210,7 +215,8 @@ public:
 
     // ---- Copies --------------------------------------------------------------------------
 
-    // Drops the values of every copy, the attached widgets and the registered controls,
+    // Drops the values of every copy (its observers told first: `unloading`), the attached
+    // widgets and the registered controls,
     // takes the field rows and sections of the active definitions anew and sets the
     // section-copy tables to a new document (copy 1 of the starting set). The calculated
     // values stay.
@@ -347,7 +353,7 @@ private:
     std::array<std::array<FieldHandler, FieldEventCount>, int(ControlFamily::Cmd) + 1> handlers_;
     QHash<int, std::array<QPointer<QObject>, 4>> widgets_; // by code
     QHash<const QObject*, int> widgetCodes_;
-    std::vector<DocumentObserver*> observers_;
+    ObserverList<DocumentObserver> observers_;
     DroppedControls dropped_;
     std::unique_ptr<QObject> reporter_; // the report's timer, kept over unload()
     bool reportPending_ = false;

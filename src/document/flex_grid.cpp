@@ -270,6 +270,11 @@ FlexGrid::FlexGrid(const FlexGrid& from, CopyOf)
         rows_.push_back({r.cells.copied(), r.styles, r.height});
 }
 
+FlexGrid::~FlexGrid()
+{
+    observers_.release([](FlexGridObserver* o) { o->gridGone(); });
+}
+
 std::unique_ptr<FlexGrid> FlexGrid::copy() const
 {
     return std::unique_ptr<FlexGrid>(new FlexGrid(*this, CopyOf{}));
@@ -283,12 +288,7 @@ FlexGrid::RowData FlexGrid::makeRow() const
 template <typename F>
 void FlexGrid::notify(F f)
 {
-    if (observers_.empty())
-        return;
-    // An observer may remove itself while it is told.
-    const std::vector<FlexGridObserver*> copy = observers_;
-    for (FlexGridObserver* o : copy)
-        f(o);
+    observers_.notify(f);
 }
 
 void FlexGrid::raise(const std::function<void()>& handler)
@@ -310,13 +310,12 @@ void FlexGrid::raiseDropped(int row, int col, int count)
 
 void FlexGrid::addObserver(FlexGridObserver* o)
 {
-    if (o && std::find(observers_.begin(), observers_.end(), o) == observers_.end())
-        observers_.push_back(o);
+    observers_.add(o);
 }
 
 void FlexGrid::removeObserver(FlexGridObserver* o)
 {
-    observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
+    observers_.remove(o);
 }
 
 QString FlexGrid::textMatrix(int row, int col) const

@@ -24,7 +24,10 @@
 // - A cell never holds a control character but TAB, LF and CR: the text setters drop the
 //   others and raise controlsDropped.
 //
-// Sizes are in twips. Views are told about changes through FlexGridObserver.
+// Sizes are in twips. Views are told about changes through FlexGridObserver, and a grid that goes
+// lets go of its observers and tells them (gridGone); an observer that goes leaves the grid.
+
+#include "document/observer_list.h"
 
 #include <QAnyStringView>
 #include <QString>
@@ -62,9 +65,12 @@ struct FlexGridEvents {
 };
 
 // What a view of the grid is told. All ranges are inclusive.
-class FlexGridObserver {
+class FlexGridObserver : public ObserverLinks {
 public:
     virtual ~FlexGridObserver() = default;
+    // The grid is being destroyed and has let go of the observer already: it is not to be
+    // read or written from here on.
+    virtual void gridGone() {}
     virtual void cellsChanged(int /*firstRow*/, int /*firstCol*/, int /*lastRow*/, int /*lastCol*/) {}
     // A cell's text became another (after its cellsChanged); a text written as it was is not told.
     virtual void textChanged(int /*row*/, int /*col*/) {}
@@ -93,6 +99,7 @@ public:
 
     FlexGrid(const FlexGrid&) = delete;
     FlexGrid& operator=(const FlexGrid&) = delete;
+    ~FlexGrid();
 
     // A grid of the same cells (texts, styles, heights), columns, widths, current cell,
     // selection and redraw, without events or observers: tables built alike copy the first,
@@ -293,7 +300,7 @@ private:
     int row_ = 0, col_ = 0, rowSel_ = 0, colSel_ = 0;
     bool redraw_ = true;
     FlexGridEvents events_;
-    std::vector<FlexGridObserver*> observers_;
+    ObserverList<FlexGridObserver> observers_;
 };
 
 } // namespace kvx::document

@@ -130,13 +130,7 @@ void fail(const RegisterFileRead& read, FileIdentity file, const QByteArray& byt
     r.said = true;
     r.saidOf = file;
     r.saidText = read.failure;
-    QString text = read.failure.left(1).toUpper() + read.failure.mid(1)
-                   + QStringLiteral(".\r\nЖурнал обмена не изменяется, пока он не прочитан: сформированные "
-                                    "ZIP-архивы в него не вносятся.");
-    if (platform::Files().fileExists(RegisterBackupPath()))
-        text +=
-            QStringLiteral("\r\nЖурнал можно восстановить из резервной копии командой «Восстановить лог» окна обмена.");
-    platform::prompts().error(text);
+    platform::prompts().error(RegisterFailureMessage(read, platform::Files().fileExists(RegisterBackupPath())));
 }
 
 // A version attribute as a number: its leading numeric part to the nearest whole number
@@ -221,6 +215,35 @@ void ForgetRegister()
     reg() = Register();
 }
 
+QString RegisterFailureMessage(const RegisterFileRead& read, bool backupThere)
+{
+    QString text = read.failure.left(1).toUpper() + read.failure.mid(1) + u'.';
+    if (read.keyFault) {
+        // The backup is sealed under the same key: restoring it cannot help.
+        const QString key = registerQuoted(platform::Crypto::userKeyPath());
+        return text
+               + QStringLiteral("\r\nБез ключа пользователя не прочитать ни журнал обмена, ни его резервную копию "
+                                "(она зашифрована тем же ключом), ни пароли, сохраненные в настройках программы "
+                                "(портала и почты поддержки).")
+               + QStringLiteral("\r\nПроекты, печать, электронные документы и ZIP-архивы работают как прежде, но "
+                                "сформированные ZIP-архивы в журнал обмена не вносятся.")
+               + QStringLiteral("\r\nЕсли у вас есть копия файла ключа ") + key
+               + QStringLiteral(", верните ее на место и перезапустите программу. Если копии нет, перенесите в другую "
+                                "папку файл ключа и файлы журнала ")
+               + registerQuoted(RegisterFilePath()) + QStringLiteral(" и ") + registerQuoted(RegisterBackupPath())
+               + QStringLiteral(": программа создаст новый ключ и начнет новый журнал, а пароли нужно будет ввести "
+                                "заново.");
+    }
+    text += QStringLiteral("\r\nЖурнал обмена не изменяется, пока он не прочитан: сформированные ZIP-архивы в него "
+                           "не вносятся.");
+    const bool damaged = read.outcome == RegisterFileRead::Outcome::Undecryptable
+                         || read.outcome == RegisterFileRead::Outcome::NotRegister;
+    if (damaged && backupThere)
+        text +=
+            QStringLiteral("\r\nЖурнал можно восстановить из резервной копии командой «Восстановить лог» окна обмена.");
+    return text;
+}
+
 RegisterFileRead ReadRegisterFile(const QString& path)
 {
     RegisterFileRead out;
@@ -247,6 +270,7 @@ RegisterFileRead ReadRegisterFile(const QString& path)
     const QString text = DecryptRegisterText(*bytes);
     if (text == u"N") {
         const QString fault = UserKeyFaultText();
+        out.keyFault = !fault.isEmpty();
         return failed(RegisterFileRead::Outcome::Undecryptable,
                       QStringLiteral("журнал обмена ") + registerQuoted(path) + QStringLiteral(" не расшифрован: ")
                           + (fault.isEmpty() ? QStringLiteral("файл поврежден, записан другой программой или "

@@ -27,9 +27,14 @@ struct RegisterFileRead {
     // Why it is no register, in a line that starts in lower case and ends without a full
     // stop: the file and the cause (the system's reason, the user's key, what it holds).
     QString failure;
+    // Undecryptable because of the user's key (missing, unreadable or damaged), not the file.
+    bool keyFault = false;
     bool failed() const { return document.isNull(); }
 };
 RegisterFileRead ReadRegisterFile(const QString& path);
+// The start-up message of a register that failed to open (below), `backupThere` telling
+// whether its backup is there.
+QString RegisterFailureMessage(const RegisterFileRead& read, bool backupThere);
 
 // Makes sure a register document is there, opening it when none is or it lost its "root";
 // then checks its header. True when a document exists afterwards, which is also the empty
@@ -38,8 +43,10 @@ bool GetRegister(bool flag = true);
 // Loads the register from its file, or makes a new one. A file that cannot be read, does not
 // decrypt (damaged, another program's, another key's, the key itself missing or damaged) or
 // holds no "root" register is said with its cause and path, once while the file stays the
-// same (with the way back when a backup is there), and leaves an empty document; the file is
-// never touched, and the writer writes nothing over it.
+// same, and leaves an empty document; the file is never touched, and the writer writes
+// nothing over it. The message says what helps: for a damaged register with a backup, the
+// way back ("Восстановить лог"); for the user's key, what is lost without it, what still
+// works and what the user can do (the backup is sealed under the same key).
 void OpenRegister();
 // The header check: stamps the program's version into the first "root" element.
 void ReadRegisterHeader();

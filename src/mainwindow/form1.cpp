@@ -639,7 +639,7 @@ void Form1::Form_Activate()
         activated_ = true;
         if (!StartFilePath.isEmpty()) {
             // A file that is refused says why and leaves the new project.
-            file::open(StartFilePath);
+            file::openNamed(StartFilePath);
         } else {
             document::Document& d = doc();
             const int code = d.definitions().SchemaVersionCode;

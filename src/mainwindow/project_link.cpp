@@ -98,6 +98,14 @@ bool open(const QString& path)
     });
 }
 
+void openNamed(const QString& path)
+{
+    replacing([&path] {
+        OpenNamedFile(path);
+        return true;
+    });
+}
+
 bool openStarterPlan(int code)
 {
     return replacing([code] { return kvx::project::openStarterPlan(code); });

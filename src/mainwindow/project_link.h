@@ -30,6 +30,9 @@ bool createNew();
 // The open command's dialog and `Открыть` itself.
 void showOpenDialog();
 bool open(const QString& path);
+// A file named on the command line, opened as the open command opens the file chosen: a
+// plan's XML document as well as a project.
+void openNamed(const QString& path);
 // Opens the starter plan of a schema version as a new project; false when there is none.
 bool openStarterPlan(int schemaVersionCode);
 // `ChangeSchemaVersion` on the window's project: true when the project moved to the version.

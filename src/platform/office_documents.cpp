@@ -2,13 +2,13 @@
 
 #include "platform/files.h"
 #include "platform/processes.h"
+#include "platform/work_folder.h"
 #include "platform/zip.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <zip.h>
@@ -384,7 +384,7 @@ OfficeConversion OfficeDocuments::convert(const QStringList& paths, const QStrin
         result.failure = QStringLiteral("LibreOffice не установлен");
         return result;
     }
-    QTemporaryDir work;
+    WorkFolder work;
     if (!work.isValid()) {
         result.failure = QStringLiteral("не удалось создать временную папку");
         return result;

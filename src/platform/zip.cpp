@@ -1,6 +1,7 @@
 #include "platform/zip.h"
 
 #include "platform/files.h"
+#include "platform/work_folder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -21,7 +21,7 @@ namespace {
 
 QString errorText(zip_error_t* e)
 {
-    return QString::fromLocal8Bit(zip_error_strerror(e));
+    return zipErrorText(zip_error_code_zip(e), zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0);
 }
 
 QString archiveError(zip_t* a)
@@ -90,19 +90,7 @@ bool addSource(zip_t* a, const QString& entryName, zip_source_t* source, const Q
 // as the packing runs; the archive it writes, ".<name>.XXXXXX.zip"; and libzip's own
 // ".<name>.XXXXXX.zip.YYYYYY" while it closes the archive. A packing of an earlier version wrote
 // ".<name>.XXXXXX" and ".<name>.XXXXXX.YYYYYY" without a lock.
-bool lockIsHeld(const QString& lockPath)
-{
-    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
-}
-
+//
 // The lock names a file name may belong to: each prefix ".<name>.<extension>.XXXXXX" of it
 // that ends the name or is followed by a dot. None when it is no partial of such an archive.
 QStringList lockNamesOf(const QString& fileName, const QRegularExpression& lockEnd)
@@ -128,6 +116,41 @@ QRegularExpression lockInMaking(const QString& extension)
 }
 
 } // namespace
+
+QString zipErrorText(int zipError, int systemError)
+{
+    // The system's cause says most (a full disk behind a failed seek or write).
+    if (systemError != 0)
+        return Files::systemErrorText(systemError);
+    switch (zipError) {
+    case ZIP_ER_OK: return {};
+    case ZIP_ER_MEMORY: return QStringLiteral("недостаточно памяти");
+    case ZIP_ER_NOENT: return QStringLiteral("файл не найден");
+    case ZIP_ER_EXISTS: return QStringLiteral("файл уже существует");
+    case ZIP_ER_OPEN: return QStringLiteral("файл не удалось открыть");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL: return QStringLiteral("ошибка чтения с диска");
+    case ZIP_ER_WRITE:
+    case ZIP_ER_CLOSE:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_REMOVE: return QStringLiteral("ошибка записи на диск");
+    case ZIP_ER_NOZIP: return QStringLiteral("файл не является ZIP-архивом");
+    case ZIP_ER_MULTIDISK: return QStringLiteral("многотомные ZIP-архивы не поддерживаются");
+    case ZIP_ER_CRC:
+    case ZIP_ER_EOF:
+    case ZIP_ER_INCONS:
+    case ZIP_ER_COMPRESSED_DATA: return QStringLiteral("ZIP-архив поврежден");
+    case ZIP_ER_COMPNOTSUPP: return QStringLiteral("способ сжатия не поддерживается");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD: return QStringLiteral("ZIP-архив зашифрован");
+    case ZIP_ER_RDONLY: return QStringLiteral("ZIP-архив открыт только для чтения");
+    case ZIP_ER_ZLIB: return QStringLiteral("ошибка сжатия данных");
+    default: return QStringLiteral("ошибка работы с ZIP-архивом");
+    }
+}
 
 void removeStaleZipPartials(const QString& folder, const QString& extension)
 {
@@ -156,26 +179,8 @@ namespace {
 // a lock is never seen free while its packing runs.
 bool makeLock(const QString& target, QString& lockPath, int& fd, QString* error)
 {
-    const QString base = Files::join(Files::parentFolder(target), u'.' + Files::fileName(target));
-    QTemporaryFile file(base + QStringLiteral("~XXXXXX"));
-    file.setAutoRemove(false);
-    if (!file.open()) {
-        setError(error, Files::writeFailureText(target, file.error()));
-        return false;
-    }
-    const QString making = file.fileName();
-    fd = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
-    file.close();
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lockPath = base + u'.' + making.right(6);
-    if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &lock) != 0 || QFileInfo::exists(lockPath)
-        || std::rename(QFile::encodeName(making).constData(), QFile::encodeName(lockPath).constData()) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-        QFile::remove(making);
+    fd = makeHeldLock(Files::join(Files::parentFolder(target), u'.' + Files::fileName(target)), &lockPath);
+    if (fd < 0) {
         lockPath.clear();
         setError(error, Files::writeFailureText(target, QFileDevice::OpenError));
         return false;

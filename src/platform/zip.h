@@ -58,6 +58,10 @@ private:
     QList<QByteArray> buffers_; // the bytes of addBytes, kept until the archive is closed
 };
 
+// What went wrong in libzip, in the user's words: the system's cause when there is one
+// (`systemError`, an errno: "недостаточно места на диске"), else the kind of the failure.
+QString zipErrorText(int zipError, int systemError);
+
 // Removes the partial files that packings into the folder of archives with this extension
 // left when they were stopped midway: every one whose packing's lock is no longer held (a live
 // packing's files stay).

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/office_documents.h"
 #include "platform/prompts.h"
+#include "platform/work_folder.h"
 #include "printing/document_commands.h"
 #include "printing/odf_document.h"
 #include "printing/print_dialogs.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryDir>
 
 namespace kvx::printing {
 
@@ -325,7 +325,7 @@ bool joinDocumentFiles(const QStringList& paths, const QString& target, bool isO
     }
     QByteArray bytes = *joined.bytes;
     if (!isOO) {
-        QTemporaryDir work;
+        platform::WorkFolder work;
         const QString odt = work.filePath(QStringLiteral("joined.odt"));
         const platform::OfficeConversion c =
             work.isValid() && files.writeBytesAtomically(odt, bytes)

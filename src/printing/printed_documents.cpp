@@ -15,6 +15,7 @@
 #include "platform/print_queue.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
+#include "platform/work_folder.h"
 #include "printing/document_commands.h"
 #include "printing/kept_project.h"
 #include "printing/label_styles.h"
@@ -32,7 +33,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
 
@@ -251,7 +251,7 @@ QStringList writeDocuments(const QList<Filled>& filled, PrintApplication applica
         write(documents);
         return written;
     }
-    QTemporaryDir work;
+    platform::WorkFolder work;
     QStringList inputs;
     const QString odfExtension =
         application == PrintApplication::Excel ? QStringLiteral(".ods") : QStringLiteral(".odt");
@@ -620,7 +620,7 @@ PrintOutcome printCopies(document::Document& doc, PrintApplication application,
         return outcome;
     }
     outcome.written = writeDocuments(filled, application);
-    QTemporaryDir spare;
+    platform::WorkFolder spare;
     const QStringList pdfs = makePdfs(outcome.written, settings, spare.path());
     if (settings.autoPrint)
         outcome.sent = sendToPrinter(outcome.written, pdfs);

@@ -247,6 +247,9 @@ OpenOutcome AdoptProject(document::Document& doc, document::Document& made, cons
 // the remembered folder, then `Открыть` or, for an XML file, the XML hook (while there is
 // none, the one message that the command is not available yet).
 void ShowOpenDialog();
+// What the open command does with the file chosen: a plan's XML document (".xml") is opened by
+// the XML hook, any other file by `Открыть`.
+void OpenNamedFile(const QString& path);
 
 // The folder a dialog for project files starts in: the remembered one (projectFileState's
 // openFolder, "sOpenPath"), put back on the plans folder, else the program folder, when it is

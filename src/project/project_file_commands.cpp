@@ -307,15 +307,20 @@ void ShowOpenDialog()
         platform::prompts().warning(QStringLiteral("Файл не был выбран."));
         return;
     }
-    if (Files::extension(name).trimmed().toUpper() == QLatin1String("XML")) {
-        if (hooks.openTechnicalPlanXml)
-            hooks.openTechnicalPlanXml(name);
+    OpenNamedFile(name);
+}
+
+void OpenNamedFile(const QString& path)
+{
+    if (Files::extension(path).trimmed().toUpper() == QLatin1String("XML")) {
+        if (const std::function<void(const QString&)>& openXml = projectFileHooks().openTechnicalPlanXml)
+            openXml(path);
         else
             frame::reportNotAvailable(QStringLiteral("Открыть XML-файл технического плана"));
         return;
     }
     bool converted = false;
-    Открыть(name, converted);
+    Открыть(path, converted);
 }
 
 // ---- Saving ---------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "platform/work_folder.h"
 #include "platform/xml.h"
 #include "platform/zip.h"
 #include "project/project_fields.h"
@@ -22,8 +23,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-
-#include <QTemporaryDir>
 
 namespace kvx::xmlexport {
 
@@ -62,6 +61,18 @@ bool isFullPath(const QString& path)
            || (path.size() >= 2 && path[1] == u':' && path[0].isLetter());
 }
 
+// An entry name that stays inside the package wherever it is unpacked: no root, no drive, no
+// ".." step, and no backslash, which the receiving side reads as a folder's end.
+bool staysInPackage(const QString& entry)
+{
+    if (entry.isEmpty() || isFullPath(entry) || entry.contains(u'\\'))
+        return false;
+    for (QStringView step : QStringView(entry).split(u'/'))
+        if (step == u"..")
+            return false;
+    return true;
+}
+
 } // namespace
 
 QString localPath(const QString& stored)
@@ -81,7 +92,9 @@ struct PackageFields {
     QString what;          // "технического плана", "акта обследования"
     QStringList planRows;  // paths of the table's rows that go with the document
     QStringList statementRows;
-    QString prefix; // the package folder, "Images"
+    QString prefix;       // the package folder, "Images"; empty for the package's root
+    QString prefixField;  // the field that names it
+    QString prefixStored; // as the field holds it
     bool signatures = true;
     QString target;
     bool withStatement = false;
@@ -98,11 +111,13 @@ PackageFields packageFields(document::Document& project, ExportKind kind, int ac
     p.document = sources.document;
     p.what = act ? QStringLiteral("акта обследования") : QStringLiteral("технического плана");
     p.prefix = f.clean(act ? QStringLiteral("XMLВложПапкаАкт") : QStringLiteral("XMLВложПапка"));
+    p.prefixStored = p.prefix;
     if (p.prefix.isEmpty())
         p.prefix = QStringLiteral("Images");
     p.prefix = Files::fromStoredPath(p.prefix);
     while (p.prefix.endsWith(u'/') || p.prefix.endsWith(u'\\'))
         p.prefix.chop(1);
+    p.prefixField = act ? QStringLiteral("XMLВложПапкаАкт") : QStringLiteral("XMLВложПапка");
     const QString signatureId = act ? QStringLiteral("XMLПодписьВключатьАкт") : QStringLiteral("XMLПодписьВключать");
     p.signatures = project.definitions().НомерЗакладки(signatureId) < 0 || f.checked(signatureId);
     p.withStatement = !act && packageWithStatement();
@@ -133,12 +148,15 @@ public:
     // A file at the root, with its signature.
     void addAtRoot(const QString& source) { addWithSignature(Files::fileName(source), source); }
 
-    // A row's file or the files of its folder (not its subfolders) under the package folder.
+    // A row's file or the files of its folder (not its subfolders) under the package folder;
+    // nothing while that folder would lead out of the package (said once by the packing).
     void addRow(const QString& stored)
     {
+        if (!prefix_.isEmpty() && !staysInPackage(prefix_))
+            return;
         const QString path = localPath(stored);
         if (Files().fileExists(path)) {
-            addWithSignature(prefix_ + u'/' + Files::fileName(path), path);
+            addWithSignature(underFolder(Files::fileName(path)), path);
             return;
         }
         const std::optional<QStringList> listed = packageRowFiles(path);
@@ -157,7 +175,7 @@ public:
             // A signature goes with its file, and only when signatures are packed.
             if (name.endsWith(QLatin1String(".sig"), Qt::CaseInsensitive) && names.contains(name.chopped(4).toLower()))
                 continue;
-            addWithSignature(prefix_ + u'/' + name, f);
+            addWithSignature(underFolder(name), f);
             ++packed;
         }
         if (packed == 0)
@@ -169,6 +187,8 @@ public:
     void addMade(const QString& name, const QString& source) { add(name, source); }
 
 private:
+    QString underFolder(const QString& name) const { return prefix_.isEmpty() ? name : prefix_ + u'/' + name; }
+
     bool add(const QString& name, const QString& source)
     {
         const QString absolute = QFileInfo(source).absoluteFilePath();
@@ -459,6 +479,11 @@ PackageOutcome PackElectronicDocument(document::Document& project, ExportKind ki
     frame::ProtocolKind protocol = frame::ProtocolKind::Zip;
     frame::WriteProtocol(true, {}, 0, 0, false, Files::fileName(p.target), false, false, false, -1, protocol);
 
+    if (!p.prefix.isEmpty() && !staysInPackage(p.prefix))
+        error(QStringLiteral("Папка ") + quoted(p.prefixStored) + QStringLiteral(", указанная в поле ")
+              + quoted(fieldCaption(project, p.prefixField))
+              + QStringLiteral(", ведет за пределы ZIP-архива: укажите папку внутри архива, без \"..\", полного пути "
+                               "и буквы диска"));
     platform::XmlDocument xml;
     EntryList inner(p.prefix, p.signatures, p.target);
     if (documentThere(p.document, p.documentField, p.what, &xml)) {
@@ -499,7 +524,7 @@ PackageOutcome PackElectronicDocument(document::Document& project, ExportKind ki
             writeTarget(inner.entries());
         } else {
             // The plan's own package is made apart and then packed like any file.
-            QTemporaryDir made;
+            platform::WorkFolder made;
             const QString innerPath = Files::join(made.path(), innerName);
             if (!made.isValid())
                 o.failure = Files::writeFailureText(innerPath, QFileDevice::OpenError);

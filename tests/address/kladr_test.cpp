@@ -348,8 +348,10 @@ TEST(KladrDbf, ReadsRecordsAndRefusesDamage)
         EXPECT_FALSE(t.isDeleted(0));
         EXPECT_TRUE(t.isDeleted(1));
         EXPECT_TRUE(t.value(2, 0).isEmpty());
-        const QByteArray number = dbf(1, 5, "    42");
-        ASSERT_TRUE(t.open(QByteArray(number).replace(32 + 11, 1, "N"), &error));
+        // The table reads the bytes in place: they live as long as it is read.
+        QByteArray number = dbf(1, 5, "    42");
+        number.replace(32 + 11, 1, "N");
+        ASSERT_TRUE(t.open(number, &error));
         EXPECT_EQ(t.value(0, 0), QByteArrayView("42"));
     }
     struct Case {

@@ -241,7 +241,7 @@ TEST_F(Commands, F1HandsTheGuideToTheDesktop)
     EXPECT_TRUE(test::prompts().texts().isEmpty()) << test::prompts().texts().join(u'\n').toStdString();
 }
 
-TEST(ProgramCommandLine, HelpAndVersionPrintAndAnUnknownOptionIsAnError)
+TEST(ProgramCommandLine, HelpAndVersionPrintAndABadOrExtraArgumentIsAnError)
 {
     QProcess p;
     p.start(QStringLiteral(KVX_PROGRAM_FILE), {QStringLiteral("--help")});
@@ -261,11 +261,26 @@ TEST(ProgramCommandLine, HelpAndVersionPrintAndAnUnknownOptionIsAnError)
               frame::ApplicationTitle + u' ' + frame::versionText() + u'\n');
     EXPECT_TRUE(p.readAllStandardError().isEmpty());
 
-    p.start(QStringLiteral(KVX_PROGRAM_FILE), {QStringLiteral("--no-such-option")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 2);
-    EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains(QStringLiteral("--no-such-option")));
-    EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+    // A bad or extra argument is refused before any window, on a line that names it.
+    const struct {
+        QStringList arguments;
+        const char* line;
+    } refused[] = {
+        {{"--no-such-option"}, "Неизвестный параметр: --no-such-option"},
+        {{"--version", "extra"}, "Лишний параметр: extra"},
+        {{"extra", "--help"}, "Лишний параметр: extra"},
+        {{"--no-splash", "a.kvx", "b.kvx"}, "Лишний параметр: b.kvx"},
+        {{"a.kvx", "--bad"}, "Неизвестный параметр: --bad"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.arguments.join(u' ').toStdString());
+        p.start(QStringLiteral(KVX_PROGRAM_FILE), r.arguments);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 2);
+        const QString error = QString::fromLocal8Bit(p.readAllStandardError());
+        EXPECT_EQ(error.section(u'\n', 0, 0), QString::fromUtf8(r.line)) << error.toStdString();
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+    }
 }
 
 } // namespace

@@ -35,6 +35,26 @@ protected:
         EXPECT_TRUE(platform::Files().moveFile(o.path, path));
         return path;
     }
+
+    // The plan of planDocument() is open from `xml`: said so, its pages shown, the caption
+    // marking it modified under the name the save will offer.
+    void expectThePlanOpened(const QString& xml)
+    {
+        QApplication::processEvents();
+        EXPECT_EQ(test::prompts().pending(), 0u);
+        const QStringList said = test::prompts().texts();
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_TRUE(said.last().startsWith(QStringLiteral("Технический план открыт из XML-файла")))
+            << said.join(u'\n').toStdString();
+        EXPECT_GE(window->pages().tabIndexOf(QStringLiteral("Характеристики"), 1), 0);
+        showSection("Титульный");
+        const auto* family = qobject_cast<QLineEdit*>(doc().widget(row("КИФФам"), 0));
+        ASSERT_NE(family, nullptr);
+        EXPECT_EQ(family->text(), QStringLiteral("Иванов"));
+        EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("65_01_0601001_300* - ")))
+            << window->windowTitle().toStdString();
+        EXPECT_EQ(doc().Элемент(row("XMLПутьКФайлу")).text(), xml);
+    }
 };
 
 TEST_F(PlanXmlOpenScenario, CtrlOOpensThePlanAndCtrlSAsksWhereToSaveIt)
@@ -45,22 +65,7 @@ TEST_F(PlanXmlOpenScenario, CtrlOOpensThePlanAndCtrlSAsksWhereToSaveIt)
     test::prompts().answerOpenFiles({xml});
     test::prompts().answer(Answer::Ok); // the plan is open
     QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
-    QApplication::processEvents();
-    EXPECT_EQ(test::prompts().pending(), 0u);
-    const QStringList said = test::prompts().texts();
-    ASSERT_FALSE(said.isEmpty());
-    EXPECT_TRUE(said.last().startsWith(QStringLiteral("Технический план открыт из XML-файла")))
-        << said.last().toStdString();
-
-    // The pages show the plan; the caption marks it modified under the name it will be offered.
-    EXPECT_GE(window->pages().tabIndexOf(QStringLiteral("Характеристики"), 1), 0);
-    showSection("Титульный");
-    const auto* family = qobject_cast<QLineEdit*>(doc().widget(row("КИФФам"), 0));
-    ASSERT_NE(family, nullptr);
-    EXPECT_EQ(family->text(), QStringLiteral("Иванов"));
-    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("65_01_0601001_300* - ")))
-        << window->windowTitle().toStdString();
-    EXPECT_EQ(doc().Элемент(row("XMLПутьКФайлу")).text(), xml);
+    expectThePlanOpened(xml);
 
     const QString saved = test::freshFolder(QStringLiteral("saved")) + QStringLiteral("/Квартира 5.kvx");
     test::prompts().clear();
@@ -82,6 +87,17 @@ TEST_F(PlanXmlOpenScenario, CtrlOOpensThePlanAndCtrlSAsksWhereToSaveIt)
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(test::prompts().shown().empty());
     EXPECT_FALSE(doc().modified());
+}
+
+// "kvx План.xml" opens the plan as Ctrl+O opens that file: the pages of the plan, its name
+// offered for the save, no refusal of the extension.
+TEST_F(PlanXmlOpenScenario, ThePlansXmlNamedOnTheCommandLineOpensAsCtrlOOpensIt)
+{
+    const QString xml = planDocument();
+    test::prompts().answer(Answer::Ok); // the plan is open
+    start(xml);
+    expectThePlanOpened(xml);
+    EXPECT_TRUE(project::projectFileState().askForFileName);
 }
 
 // Each refusal of the parser, reached by Ctrl+O, says why in Russian.

@@ -124,7 +124,8 @@ TEST_F(StartFile, QuestionsAndDialogsAreAskedOverThePages)
     test::prompts().answer(Answer::Cancel); // the new project is not made
     QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
 
-    platform::installPrompts(std::move(scripted));
+    // The watch comes back, and `seen` is read while it is still there.
+    const std::unique_ptr<platform::Prompts> done = platform::installPrompts(std::move(scripted));
     EXPECT_EQ(seen->seen, (QList<bool>{true, true, true}));
     EXPECT_EQ(test::prompts().pending(), 0u);
 }

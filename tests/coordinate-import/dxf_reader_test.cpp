@@ -83,7 +83,8 @@ TEST(DxfReader, RepeatedVerticesAreDroppedWithinAContourOnly)
 
 TEST(DxfReader, BinaryDrawingIsRefused)
 {
-    const DxfResult r = readDxf(QByteArray("AutoCAD Binary DXF\r\n\x1a\0\0\0", 26), {});
+    static const char binary[] = "AutoCAD Binary DXF\r\n\x1a\0\0\0";
+    const DxfResult r = readDxf(QByteArray(binary, sizeof binary - 1), {});
     EXPECT_EQ(r.refusal, QStringLiteral("Файл DXF сохранен в двоичном формате. Сохраните его в текстовом формате DXF и "
                                         "повторите импорт."));
     EXPECT_TRUE(r.list.isEmpty());

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -567,4 +568,75 @@ TEST(FlexGrid, HowManyCellsOfARowHoldATextBetweenTwoColumns)
                           {1, -2, 0, 1}, {1, 4, 2, 0}, {2, 0, 5, 0}, {3, 0, 5, 0}};
     for (const Case& k : cases)
         EXPECT_EQ(g.filledCells(k.row, k.first, k.last), k.filled) << k.row << " " << k.first << " " << k.last;
+}
+
+// A grid and its observers never outlive each other's knowledge: a grid that goes lets go of
+// its observers and tells them; an observer that goes, or is removed while the grid tells the
+// others, is not told again. Run under ASan, a pointer kept past either end is a report.
+TEST(FlexGrid, ObserversAndTheirGridKnowWhenTheOtherGoes)
+{
+    struct Told : FlexGridObserver {
+        QStringList* log;
+        QString name;
+        std::function<void()> onChange;
+        void cellsChanged(int, int, int, int) override
+        {
+            *log << name;
+            if (onChange)
+                onChange();
+        }
+        void gridGone() override { *log << name + QStringLiteral(" gone"); }
+    };
+    QStringList log;
+    {
+        // The grid goes first: each observer is told once, and ends without touching it.
+        auto g = std::make_unique<FlexGrid>(3, 3);
+        auto a = std::make_unique<Told>();
+        auto b = std::make_unique<Told>();
+        a->log = b->log = &log;
+        a->name = "a";
+        b->name = "b";
+        g->addObserver(a.get());
+        g->addObserver(b.get());
+        g->addObserver(a.get()); // once only
+        g->setTextMatrix(1, 1, QStringLiteral("x"));
+        EXPECT_EQ(log, (QStringList{"a", "b"}));
+        log.clear();
+        g.reset();
+        EXPECT_EQ(log, (QStringList{"a gone", "b gone"}));
+    }
+    {
+        // An observer goes first, and one destroys another while the grid tells them.
+        log.clear();
+        FlexGrid g(3, 3);
+        auto a = std::make_unique<Told>();
+        auto b = std::make_unique<Told>();
+        auto c = std::make_unique<Told>();
+        for (auto* t : {a.get(), b.get(), c.get()}) {
+            t->log = &log;
+            g.addObserver(t);
+        }
+        a->name = "a";
+        b->name = "b";
+        c->name = "c";
+        a->onChange = [&] { b.reset(); };
+        g.setTextMatrix(1, 1, QStringLiteral("x"));
+        EXPECT_EQ(log, (QStringList{"a", "c"}));
+        c.reset();
+        log.clear();
+        g.setTextMatrix(1, 1, QStringLiteral("y"));
+        EXPECT_EQ(log, QStringList{"a"});
+        // One removed while it is told is told nothing more; one added meanwhile from the next change.
+        auto d = std::make_unique<Told>();
+        d->log = &log;
+        d->name = "d";
+        a->onChange = [&] {
+            g.removeObserver(a.get());
+            g.addObserver(d.get());
+        };
+        log.clear();
+        g.setTextMatrix(1, 1, QStringLiteral("z"));
+        g.setTextMatrix(1, 1, QStringLiteral("w"));
+        EXPECT_EQ(log, (QStringList{"a", "d"}));
+    }
 }

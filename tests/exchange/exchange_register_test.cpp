@@ -48,6 +48,24 @@ QString damaged(const QString& path)
                                    + inQuotes(platform::Crypto::userKeyPath()));
 }
 
+// A register the user's key does not open: what is lost, what still works, what to do; never
+// the backup, which is sealed under the same key.
+QString keyFault(const QString& path, const QString& why)
+{
+    return QStringLiteral("Журнал обмена ") + inQuotes(path) + QStringLiteral(" не расшифрован: ") + why
+           + QStringLiteral(".\r\nБез ключа пользователя не прочитать ни журнал обмена, ни его резервную копию (она "
+                            "зашифрована тем же ключом), ни пароли, сохраненные в настройках программы (портала и "
+                            "почты поддержки).\r\nПроекты, печать, электронные документы и ZIP-архивы работают как "
+                            "прежде, но сформированные ZIP-архивы в журнал обмена не вносятся.\r\nЕсли у вас есть "
+                            "копия файла ключа ")
+           + inQuotes(platform::Crypto::userKeyPath())
+           + QStringLiteral(", верните ее на место и перезапустите программу. Если копии нет, перенесите в другую "
+                            "папку файл ключа и файлы журнала ")
+           + inQuotes(path) + QStringLiteral(" и ") + inQuotes(exchange::RegisterBackupPath())
+           + QStringLiteral(
+               ": программа создаст новый ключ и начнет новый журнал, а пароли нужно будет ввести заново.");
+}
+
 QString notRegister(const QString& path, const QString& why)
 {
     return QStringLiteral("Файл ") + inQuotes(path) + QStringLiteral(" не является журналом обмена: ") + why + Blocked;
@@ -183,8 +201,9 @@ TEST_F(RegisterTest, DamagedFilesFail_EachMessageOnceWhileTheFileStaysTheSame)
     EXPECT_EQ(registerState(), RegisterState::Loaded);
 }
 
-// The user's key, missing, unreadable or damaged, is named; so is a file that cannot be read;
-// a backup beside the register is offered.
+// The user's key, missing, unreadable or damaged, is named with what it costs and what helps;
+// so is a file that cannot be read; a backup beside a damaged register is offered, and only
+// there.
 TEST_F(RegisterTest, FailureTextsNameTheKeyTheReadAndTheBackup)
 {
     write(sealed(Sample));
@@ -194,32 +213,38 @@ TEST_F(RegisterTest, FailureTextsNameTheKeyTheReadAndTheBackup)
         const char* what;
         std::function<void()> make;
         QString message;
+        bool restorable; // a backup would help
     } cases[] = {
         {"another user's key",
          [&] {
              QFile::remove(key);
              platform::Crypto::userKey(true);
          },
-         damaged(path())},
+         damaged(path()), true},
         {"no key", [&] { QFile::remove(key); },
-         undecryptable(path(), QStringLiteral("нет файла ключа пользователя ") + inQuotes(key))},
+         keyFault(path(), QStringLiteral("нет файла ключа пользователя ") + inQuotes(key)), false},
         {"a damaged key", [&] { Files().writeBytesAtomically(key, "short"); },
-         undecryptable(path(), QStringLiteral("файл ключа пользователя ") + inQuotes(key)
-                                   + QStringLiteral(" поврежден (его размер 5, а не 32 байта)"))},
+         keyFault(path(), QStringLiteral("файл ключа пользователя ") + inQuotes(key)
+                              + QStringLiteral(" поврежден (его размер 5, а не 32 байта)")),
+         false},
         {"a key that is a folder",
          [&] {
              QFile::remove(key);
              QDir().mkpath(key);
          },
-         undecryptable(path(), QStringLiteral("файл ключа пользователя ") + inQuotes(key)
-                                   + QStringLiteral(" не прочитан: это папка, а не файл"))},
+         keyFault(path(), QStringLiteral("файл ключа пользователя ") + inQuotes(key)
+                              + QStringLiteral(" не прочитан: это папка, а не файл")),
+         false},
         {"a register that is a folder",
          [&] {
              QFile::remove(path());
              QDir().mkpath(path());
          },
          QStringLiteral("Журнал обмена ") + inQuotes(path()) + QStringLiteral(" не прочитан: это папка, а не файл")
-             + Blocked},
+             + Blocked,
+         false},
+        {"a register of another root", [&] { write(sealed(QStringLiteral("<register/>"))); },
+         notRegister(path(), QStringLiteral("его корневой элемент \"register\", а не \"root\"")), true},
     };
     for (bool backup : {false, true}) {
         for (const auto& c : cases) {
@@ -233,7 +258,7 @@ TEST_F(RegisterTest, FailureTextsNameTheKeyTheReadAndTheBackup)
             if (backup)
                 Files().copyFile(path(), exchange::RegisterBackupPath(), true);
             c.make();
-            EXPECT_EQ(open(), QStringList{c.message + (backup ? WayBack : QString())});
+            EXPECT_EQ(open(), QStringList{c.message + (backup && c.restorable ? WayBack : QString())});
             EXPECT_EQ(open(), QStringList());
         }
     }

@@ -112,7 +112,8 @@ TEST(ExchangeTrees, CurrentPlanChosenInAnyLetterCase)
     XmlDocument d = reg("<kvxfiles path=\"/p/a.kvx\"/><kvxfiles path=\"/p/Квартира.KVX\"><file/></kvxfiles>");
     EXPECT_EQ(FillExchangeTrees(d, QStringLiteral("/P/квартира.kvx")).chosenKey, QStringLiteral("1k"));
     EXPECT_EQ(FillExchangeTrees(d, QStringLiteral("/p/b.kvx")).chosenKey, QString());
-    const ExchangeTreeNode& n = FillExchangeTrees(d, QString()).nodes.at(1);
+    const auto filled = FillExchangeTrees(d, QString());
+    const ExchangeTreeNode& n = filled.nodes.at(1);
     EXPECT_EQ(n.tag, QStringLiteral("/p/Квартира.KVX"));
     EXPECT_EQ(n.picture, pictures::Plan);
 }

@@ -10,8 +10,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <zip.h>
 
 using kvx::platform::Files;
 using kvx::platform::ZipWriter;
@@ -160,4 +162,35 @@ TEST(Zip, DeflatesAtTheNormalLevel)
     const int method = uchar(bytes[8]) | (uchar(bytes[9]) << 8);
     EXPECT_EQ(method, 8);
     EXPECT_EQ(flags & 0x6, 0);
+}
+
+// What libzip reports is told in the user's words, the system's cause first: a disk that
+// filled up while the archive was closed is "недостаточно места на диске", not libzip's
+// "Seek error: No space left on device".
+TEST(Zip, FailuresAreToldInTheUsersWords)
+{
+    const struct {
+        int zip, system;
+        const char* text;
+    } cases[] = {
+        {ZIP_ER_SEEK, ENOSPC, "недостаточно места на диске"},
+        {ZIP_ER_WRITE, EDQUOT, "недостаточно места на диске"},
+        {ZIP_ER_CLOSE, EIO, "ошибка ввода-вывода диска"},
+        {ZIP_ER_OPEN, EACCES, "нет прав доступа"},
+        {ZIP_ER_TMPOPEN, EROFS, "диск доступен только для чтения"},
+        {ZIP_ER_WRITE, 0, "ошибка записи на диск"},
+        {ZIP_ER_NOZIP, 0, "файл не является ZIP-архивом"},
+        {ZIP_ER_INCONS, 0, "ZIP-архив поврежден"},
+        {ZIP_ER_MEMORY, 0, "недостаточно памяти"},
+        {ZIP_ER_OPNOTSUPP, 0, "ошибка работы с ZIP-архивом"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kvx::platform::zipErrorText(c.zip, c.system), QString::fromUtf8(c.text)) << c.zip << " " << c.system;
+
+    // As a reader meets it.
+    const QString dir = kvx::test::freshFolder();
+    const QString notZip = writeFile(dir, QStringLiteral("a.zip"), "не архив");
+    QString error;
+    EXPECT_FALSE(kvx::platform::zipEntries(notZip, &error));
+    EXPECT_EQ(error, notZip + QStringLiteral(": файл не является ZIP-архивом"));
 }

@@ -37,15 +37,17 @@ inline bool runOpenssl(const QStringList& arguments, QString* log = nullptr)
 }
 
 // After the key and certificate were made (`made`): their PKCS#12 file under the key's
-// password, and the paths kept in `k` when all went well.
+// password (`pkcs12Options` added to "openssl pkcs12 -export": "-iter 1" for a file quick to
+// open), and the paths kept in `k` when all went well.
 inline void completeTestKey(TestKey& k, bool made, const QStringList& engine, const QString& key,
-                            const QString& certificate, const QString& pkcs12)
+                            const QString& certificate, const QString& pkcs12, const QStringList& pkcs12Options = {})
 {
     const bool ok = made
                     && runOpenssl(QStringList{QStringLiteral("pkcs12")} + engine
                                   + QStringList{QStringLiteral("-export"), QStringLiteral("-inkey"), key,
                                                 QStringLiteral("-in"), certificate, QStringLiteral("-out"), pkcs12,
-                                                QStringLiteral("-passout"), QStringLiteral("pass:") + k.password});
+                                                QStringLiteral("-passout"), QStringLiteral("pass:") + k.password}
+                                  + pkcs12Options);
     if (ok) {
         k.certificate = certificate;
         k.privateKey = key;
@@ -56,7 +58,7 @@ inline void completeTestKey(TestKey& k, bool made, const QStringList& engine, co
 // A self-signed certificate for `commonName` with its key, and the PKCS#12 file of both, in
 // `folder` under files named after `name`. Empty paths when openssl failed.
 inline TestKey makeTestKey(KeyKind kind, const QString& folder, const QString& name, const QString& commonName,
-                           const QString& password)
+                           const QString& password, const QStringList& pkcs12Options = {})
 {
     TestKey k;
     k.kind = kind;
@@ -86,7 +88,7 @@ inline TestKey makeTestKey(KeyKind kind, const QString& folder, const QString& n
                          QStringLiteral("-keyout"), key, QStringLiteral("-subj"), subject, QStringLiteral("-days"),
                          QStringLiteral("30"), QStringLiteral("-out"), certificate});
     }
-    completeTestKey(k, ok, engine, key, certificate, pkcs12);
+    completeTestKey(k, ok, engine, key, certificate, pkcs12, pkcs12Options);
     return k;
 }
 

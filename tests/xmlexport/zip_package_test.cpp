@@ -203,6 +203,15 @@ TEST_F(ZipPackage, ErrorsWriteNoArchiveAndKeepTheEarlierOne)
                                 "Name=\"Images\\pd.pdf\"/></Document></Documents></InputData>"))));
          },
          S("ссылается на файл \"Images\\pd.pdf\", которого нет в ZIP-архиве")},
+        // Nothing leads out of the package.
+        {"the package folder climbs out",
+         [](ZipPackage& t) { t.fill.set(QStringLiteral("XMLВложПапка"), S("Images/../../..")); },
+         S("Папка \"Images/../../..\", указанная в поле \"")},
+        {"the package folder is a full path",
+         [](ZipPackage& t) { t.fill.set(QStringLiteral("XMLВложПапка"), S("/home/Images")); },
+         S(", ведет за пределы ZIP-архива: укажите папку внутри архива, без \"..\", полного пути и буквы диска")},
+        {"the package folder is on a drive",
+         [](ZipPackage& t) { t.fill.set(QStringLiteral("XMLВложПапка"), S("C:\\Images")); }, S("Папка \"C:\\Images\"")},
         {"no document yet", [](ZipPackage& t) { t.fill.set(QStringLiteral("XMLПутьКФайлу"), QString()); },
          S("поле \"Имя файла электронного документа\" не заполнено"), true},
         {"the document's file is gone",

@@ -701,18 +701,10 @@ void FieldEvents::btnHelp_Click()
 
 // ---- GridContentWatch -----------------------------------------------------------------------
 
-GridContentWatch::GridContentWatch(document::Document& doc, int code, document::FlexGrid& grid,
-                                   std::function<void()> changed)
-    : doc_(doc), code_(code), grid_(&grid), changed_(std::move(changed))
+GridContentWatch::GridContentWatch(document::Document& doc, document::FlexGrid& grid, std::function<void()> changed)
+    : doc_(doc), grid_(&grid), changed_(std::move(changed))
 {
     grid_->addObserver(this);
-}
-
-GridContentWatch::~GridContentWatch()
-{
-    // A grid the document has dropped already is not touched.
-    if (doc_.ЭлементНомер(grid_) == code_)
-        grid_->removeObserver(this);
 }
 
 void GridContentWatch::changed()

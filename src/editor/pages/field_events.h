@@ -143,23 +143,21 @@ void handleGridKeys(document::FlexGrid& grid, int& keyCode, int shift, const Gri
 class GridContentWatch final : public document::FlexGridObserver {
 public:
     // `changed` marks the owner's document modified; it is not called while the document loads.
-    GridContentWatch(document::Document& doc, int code, document::FlexGrid& grid, std::function<void()> changed);
-    ~GridContentWatch() override;
-    GridContentWatch(const GridContentWatch&) = delete;
-    GridContentWatch& operator=(const GridContentWatch&) = delete;
+    GridContentWatch(document::Document& doc, document::FlexGrid& grid, std::function<void()> changed);
 
+    // Null once the grid is gone.
     const document::FlexGrid* grid() const { return grid_; }
 
     void textChanged(int row, int col) override;
     void rowsInserted(int first, int count) override;
     void rowsRemoved(int first, int count) override;
     void columnsChanged() override;
+    void gridGone() override { grid_ = nullptr; }
 
 private:
     void changed();
 
     document::Document& doc_;
-    const int code_;
     document::FlexGrid* grid_;
     std::function<void()> changed_;
 };

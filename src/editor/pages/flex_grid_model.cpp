@@ -22,14 +22,21 @@ Qt::Alignment pictureAlignment(int a)
 }
 
 FlexGridModel::FlexGridModel(document::FlexGrid& grid, QObject* parent)
-    : QAbstractTableModel(parent), grid_(grid), rows_(grid.rows()), cols_(grid.cols())
+    : QAbstractTableModel(parent), grid_(&grid), rows_(grid.rows()), cols_(grid.cols())
 {
-    grid_.addObserver(this);
+    grid_->addObserver(this);
 }
 
-FlexGridModel::~FlexGridModel()
+FlexGridModel::~FlexGridModel() = default;
+
+void FlexGridModel::gridGone()
 {
-    grid_.removeObserver(this);
+    beginResetModel();
+    blank_ = std::make_unique<document::FlexGrid>(1, 1);
+    grid_ = blank_.get();
+    rows_ = 0;
+    cols_ = 0;
+    endResetModel();
 }
 
 int FlexGridModel::rowCount(const QModelIndex& parent) const
@@ -46,36 +53,36 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
 {
     const int r = index.row();
     const int c = index.column();
-    if (!grid_.contains(r, c))
+    if (!grid_->contains(r, c))
         return {};
     const bool fixed = r < document::FlexGrid::FixedRows || c < document::FlexGrid::FixedCols;
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: {
-        const QString t = grid_.textMatrix(r, c);
+        const QString t = grid_->textMatrix(r, c);
         return role == Qt::ToolTipRole && t.isEmpty() ? QVariant() : QVariant(t);
     }
     case Qt::BackgroundRole:
         if (fixed)
             return QApplication::palette().button();
-        if (const quint32 b = grid_.backColor(r, c))
+        if (const quint32 b = grid_->backColor(r, c))
             return colourFromBgr(b);
         return {};
     case Qt::ForegroundRole:
         if (fixed)
             return QApplication::palette().color(fixedGrey_ ? QPalette::Disabled : QPalette::Active,
                                                  QPalette::ButtonText);
-        if (const quint32 f = grid_.foreColor(r, c))
+        if (const quint32 f = grid_->foreColor(r, c))
             return colourFromBgr(f);
         return {};
     case Qt::DecorationRole: {
-        const document::CellPicture p = grid_.picture(r, c);
+        const document::CellPicture p = grid_->picture(r, c);
         if (p.isNull() || p.imageList < 1 || p.imageList > 3)
             return {};
         const QPixmap pm = frame::StylePicture(frame::StyleImageList(p.imageList), p.index);
         return pm.isNull() ? QVariant() : QVariant(pm);
     }
-    case PictureAlignmentRole: return grid_.pictureAlignment(r, c);
+    case PictureAlignmentRole: return grid_->pictureAlignment(r, c);
     case Qt::TextAlignmentRole:
         if (r == 0)
             return int(Qt::AlignCenter);
@@ -105,7 +112,7 @@ void FlexGridModel::setFixedTextGrey(bool grey)
 void FlexGridModel::cellsChanged(int firstRow, int firstCol, int lastRow, int lastCol)
 {
     // While redraw is off the cells are shown once, when it is turned on again.
-    if (!grid_.redraw() || firstRow >= rows_ || firstCol >= cols_)
+    if (!grid_->redraw() || firstRow >= rows_ || firstCol >= cols_)
         return;
     emit dataChanged(index(firstRow, firstCol), index(std::min(lastRow, rows_ - 1), std::min(lastCol, cols_ - 1)));
 }
@@ -115,22 +122,22 @@ void FlexGridModel::cellsChanged(int firstRow, int firstCol, int lastRow, int la
 void FlexGridModel::rowsInserted(int first, int count)
 {
     beginInsertRows({}, first, first + count - 1);
-    rows_ = grid_.rows();
+    rows_ = grid_->rows();
     endInsertRows();
 }
 
 void FlexGridModel::rowsRemoved(int first, int count)
 {
     beginRemoveRows({}, first, first + count - 1);
-    rows_ = grid_.rows();
+    rows_ = grid_->rows();
     endRemoveRows();
 }
 
 void FlexGridModel::columnsChanged()
 {
     beginResetModel();
-    rows_ = grid_.rows();
-    cols_ = grid_.cols();
+    rows_ = grid_->rows();
+    cols_ = grid_->cols();
     endResetModel();
     emit columnSizesChanged();
 }

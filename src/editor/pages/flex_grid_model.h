@@ -4,13 +4,15 @@
 // own background and text colours, and their picture (a style picture painted by the program)
 // with its alignment. The model follows every change of the grid.
 //
-// The grid must outlive the model: the pages drop their views before the document drops its
-// values.
+// The pages drop their views before the document drops its values; a model whose grid goes
+// all the same turns empty, and its grid() is from then on a blank grid of its own.
 
 #include "document/flex_grid.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
+
+#include <memory>
 
 namespace kvx::editor::pages {
 
@@ -29,7 +31,7 @@ public:
     explicit FlexGridModel(document::FlexGrid& grid, QObject* parent = nullptr);
     ~FlexGridModel() override;
 
-    document::FlexGrid& grid() const { return grid_; }
+    document::FlexGrid& grid() const { return *grid_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -53,8 +55,10 @@ private:
     void sizesChanged() override;
     void currentChanged() override;
     void redrawChanged(bool on) override;
+    void gridGone() override;
 
-    document::FlexGrid& grid_;
+    document::FlexGrid* grid_;
+    std::unique_ptr<document::FlexGrid> blank_; // once the grid is gone
     int rows_ = 0;
     int cols_ = 0;
     bool fixedGrey_ = false;

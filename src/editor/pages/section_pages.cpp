@@ -275,7 +275,7 @@ void SectionPages::watchGrids()
     doc_.forEachGrid([this](int code, document::FlexGrid& grid) {
         std::unique_ptr<GridContentWatch>& w = gridWatches_[code];
         if (!w || w->grid() != &grid)
-            w = std::make_unique<GridContentWatch>(doc_, code, grid, [this] { markModified(); });
+            w = std::make_unique<GridContentWatch>(doc_, grid, [this] { markModified(); });
     });
 }
 

@@ -204,6 +204,7 @@ private:
 
     // DocumentObserver
     void valueChanged(int code) override;
+    void unloading() override { ReleaseWidgets(); }
     void controlsDropped(const QString& report) override { showStatus(report); }
 
     void onTabChanged(int index);

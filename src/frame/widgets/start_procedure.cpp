@@ -8,6 +8,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/widgets/qt_prompts.h"
+#include "platform/work_folder.h"
 #include "platform/zip.h"
 
 #include <QApplication>
@@ -59,8 +60,10 @@ bool SubMain(const StartOptions& options)
     }
     s.registerFileNames = RegisterFileNames(s.programFolder);
     SharedFileSystem();
-    // What a packing into the archive folder left when it was killed midway.
+    // What a packing into the archive folder, or a print or packing in the temporary folder,
+    // left when it was killed midway.
     platform::removeStaleZipPartials(platform::Files::join(s.programFolder, QStringLiteral("Архив")));
+    platform::removeStaleWorkFolders();
 
     if (options.showSplash) {
         frmSplash splash;

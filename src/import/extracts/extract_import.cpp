@@ -49,11 +49,14 @@ LoadedExtract loadExtract(const QByteArray& bytes)
     r.document = platform::XmlDocument::parseBytes(bytes, &errors);
     if (r.document.isNull()) {
         const platform::XmlError e = errors.isEmpty() ? platform::XmlError{} : errors.first();
+        // The cause in words, where it is; the parser's own number says nothing to the user.
         QString reason = platform::xmlParseErrorReason(e);
         if (e.line > 0)
             reason = QStringLiteral("Строка ") + QString::number(e.line) + QStringLiteral(": ") + reason;
-        r.error = QStringLiteral("Обнаружены ошибки в формате файла. ") + QString::number(e.code) + u' ' + reason
-                  + QStringLiteral(". Файл не был открыт.");
+        else
+            reason = reason.left(1).toUpper() + reason.mid(1);
+        r.error =
+            QStringLiteral("Обнаружены ошибки в формате файла. ") + reason + QStringLiteral(". Файл не был открыт.");
     }
     return r;
 }

@@ -19,8 +19,8 @@ struct LoadedExtract {
 };
 
 // Parses the bytes in the encoding their declaration names, with no network, no DTD and no
-// entities. A parse error gives "Обнаружены ошибки в формате файла. ", the parser's error
-// number, its line and reason in Russian and "Файл не был открыт."; bytes in UTF-8 whose
+// entities. A parse error gives "Обнаружены ошибки в формате файла. ", its line and reason
+// in Russian and "Файл не был открыт."; bytes in UTF-8 whose
 // declaration names a single-byte code page are refused before they are parsed.
 LoadedExtract loadExtract(const QByteArray& bytes);
 

@@ -91,8 +91,7 @@ void frmMDMulti::watchGrids()
     record_.document().forEachGrid([this](int code, document::FlexGrid& grid) {
         std::unique_ptr<editor::pages::GridContentWatch>& w = gridWatches_[code];
         if (!w || w->grid() != &grid)
-            w = std::make_unique<editor::pages::GridContentWatch>(record_.document(), code, grid,
-                                                                  [this] { markModified(); });
+            w = std::make_unique<editor::pages::GridContentWatch>(record_.document(), grid, [this] { markModified(); });
     });
 }
 

@@ -249,6 +249,7 @@ private:
     void saveColumnLists() override;
     // DocumentObserver
     void valueChanged(int code) override;
+    void unloading() override { releaseFieldControls(); }
     void controlsDropped(const QString& report) override { showStatus(report); }
     double twipsPerPixel() const;
     // What the table of that code grows by for its caption row (0 for another field).

@@ -155,8 +155,10 @@ TEST_F(Events, EveryFamilyAndEventReachesItsProcedure)
     };
     for (const auto& r : routes) {
         doc->setModified(false);
-        hints.clear();
-        calls.clear();
+        // Emptied without storage, as the empty lists they are compared with: Qt 6.4 compares an
+        // emptied list with one that never had storage by a memcmp of a null pointer.
+        hints = QList<int>();
+        calls = QList<int>();
         caption.clear();
         const int c = code(r.id, 1);
         doc->raise(r.family, r.event, c);

@@ -348,3 +348,30 @@ TEST_F(SectionPagesTest, ClearedWidthSettingRestoresTheDefaultWidths)
     const double gridWidth = pages->Frame1()->width() * pages->twipsPerPixel() - 200;
     EXPECT_NEAR(doc->Элемент(elementCode(1, planFirst + 20)).grid()->colWidth(1), 0.2 * gridWidth, 25);
 }
+
+// The document unloaded under the pages, as a headless reader does it, drops the grids their
+// tables show: the pages let go of them first, so painting and releasing afterwards read no
+// freed grid (ASan tells), and the pages build again over the new values.
+TEST_F(SectionPagesTest, PagesLetGoOfWhatTheDocumentDrops)
+{
+    openThreePlans();
+    selectTab(QStringLiteral("План (2)"));
+    const int table = elementCode(2, planFirst + 20);
+    auto* view = qobject_cast<QTableView*>(widget(table, 0));
+    ASSERT_NE(view, nullptr);
+    doc->Элемент(table).grid()->setTextMatrix(1, 1, QStringLiteral("12"));
+    pages->grab();
+
+    doc->unload();
+    EXPECT_FALSE(pages->pageBuilt(plan, 2));
+    EXPECT_EQ(doc->widget(table, 0), nullptr);
+    pages->grab();
+    QApplication::processEvents();
+    pages->ReleaseWidgets();
+
+    doc->buildCopies();
+    pages->BuildSectionPages(false, 0);
+    pages->TS1_Click();
+    pages->grab();
+    EXPECT_TRUE(pages->pageBuilt(title, 1));
+}

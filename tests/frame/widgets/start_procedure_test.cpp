@@ -3,12 +3,14 @@
 #include "frame/widgets/start_procedure.h"
 #include "platform/desktop.h"
 #include "platform/program_folder.h"
+#include "platform/work_folder.h"
 #include "support/test_env.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -117,6 +119,33 @@ TEST(SubMain, RemovesWhatKilledPackingsLeftInTheArchiveFolder)
     EXPECT_TRUE(QFile::exists(live));
     EXPECT_TRUE(QFile::exists(livePart));
     ::close(fd);
+}
+
+// A print killed during its conversion left its folder in the temporary folder: the start
+// removes it; the folder of a run still converting stays.
+TEST(SubMain, RemovesTheTemporaryFoldersOfKilledRuns)
+{
+    const QString tmp = kvx::test::freshFolder(QStringLiteral("tmp"));
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp));
+    const QString dead = tmp + QStringLiteral("/kvx-Dead12");
+    ASSERT_TRUE(QDir().mkpath(dead + QStringLiteral("/profile/user")));
+    QFile lock(dead + QStringLiteral("/.lock.Ab12Cd")); // its run's lock, no longer held
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    {
+        const kvx::platform::WorkFolder live;
+        ASSERT_TRUE(live.isValid());
+        setMainWindowFactory([] { return new QMainWindow; });
+        ASSERT_TRUE(SubMain({.showSplash = false, .registerFileType = false}));
+        delete startState().mainWindow.data();
+        EXPECT_FALSE(QFileInfo::exists(dead));
+        EXPECT_TRUE(QFileInfo::exists(live.path()));
+    }
+    if (before.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", before);
 }
 
 TEST(SubMain, StopsWithMessageWhenMainWindowFails)

@@ -87,12 +87,23 @@ TEST(Recognition, EveryRootAndVersion)
     }
 }
 
-TEST(Recognition, ParseErrorsCarryTheParsersNumberAndNoEntityIsExpanded)
+TEST(Recognition, ParseErrorsNameTheirCauseWithoutTheParsersNumberAndNoEntityIsExpanded)
 {
-    const LoadedExtract broken = loadExtract("<?xml version=\"1.0\"?>\n<KPOKS><Realty></KPOKS>");
-    ASSERT_TRUE(broken.document.isNull());
-    EXPECT_EQ(broken.error, QStringLiteral("Обнаружены ошибки в формате файла. 76 Строка 2: закрывающий тег не "
-                                           "соответствует открытому. Файл не был открыт."));
+    const struct {
+        QByteArray bytes;
+        const char* error;
+    } refused[] = {
+        {"<?xml version=\"1.0\"?>\n<KPOKS><Realty></KPOKS>", "Строка 2: закрывающий тег не соответствует открытому"},
+        {"<!DOCTYPE KPOKS [<!ENTITY e \"x\">]><KPOKS>&e;</KPOKS>", "Объявления сущностей не допускаются"},
+        {"Выписка о помещении", "Строка 1: файл пуст или не содержит XML"},
+        {"<KPOKS a=\"1\" a=\"2\"/>", "Строка 1: атрибут указан дважды"},
+    };
+    for (const auto& r : refused) {
+        const LoadedExtract loaded = loadExtract(r.bytes);
+        EXPECT_TRUE(loaded.document.isNull()) << r.error;
+        EXPECT_EQ(loaded.error, QStringLiteral("Обнаружены ошибки в формате файла. ") + QString::fromUtf8(r.error)
+                                    + QStringLiteral(". Файл не был открыт."));
+    }
     // libxml2's own advice is not shown: a nesting deeper than its limit.
     const LoadedExtract deep = loadExtract(QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300));
     ASSERT_TRUE(deep.document.isNull());
@@ -120,5 +131,6 @@ TEST(Recognition, ParseErrorsCarryTheParsersNumberAndNoEntityIsExpanded)
         "<?xml version=\"1.0\"?>\n<!DOCTYPE KPOKS [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n<KPOKS>&x;</KPOKS>");
     ASSERT_TRUE(external.document.isNull());
     EXPECT_FALSE(external.error.contains(QStringLiteral("root:")));
-    EXPECT_FALSE(external.error.startsWith(QStringLiteral("Обнаружены ошибки в формате файла. 0 ")));
+    EXPECT_EQ(external.error, QStringLiteral("Обнаружены ошибки в формате файла. Объявления сущностей не допускаются. "
+                                             "Файл не был открыт."));
 }

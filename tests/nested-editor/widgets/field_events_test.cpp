@@ -292,7 +292,9 @@ TEST_F(NestedEvents, TheTextOfARecordOpensOrClearsItsRecord)
         {Qt::Key_Left, Qt::NoModifier, false},
     };
     for (const Case& c : cases) {
-        opened.clear();
+        // Emptied without storage, as the empty list it is compared with: Qt 6.4 compares an
+        // emptied list with one that never had storage by a memcmp of a null pointer.
+        opened = QList<int>();
         test::prompts().answer(Answer::Ok);
         QTest::keyClick(box, c.key, c.modifiers);
         // The button of the record is the one opened, as its click would.
