@@ -4,6 +4,7 @@
 #include "document/grid_utilities.h"
 #include "frame/text_normalisation.h"
 #include "platform/files.h"
+#include "platform/xml_write_edited.h"
 #include "project/address_text.h"
 #include "project/derived_fields.h"
 #include "project/project_fields.h"

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
+#include "platform/xml_write_edited.h"
 #include "project/new_project.h"
 #include "project/project_fields.h"
 #include "project/project_file.h"
