@@ -1,8 +1,8 @@
 #pragma once
 // The parts of the document's writer that its reader walks the other way: where the fields of a
 // section copy go, how a table's columns make its rows, and the mappings the writer makes in
-// code (the premises' purpose, the list of other enclosing objects, the records' conformed
-// elements).
+// code (the premises' purpose, the list of other enclosing objects), all in document_paths.cpp;
+// and the records' conformed elements.
 
 #include "document/section_keys.h"
 #include "project/project_fields.h"
@@ -52,6 +52,10 @@ TableLayout tableLayout(const definitions::DefinitionStore& defs, const ExportCo
 
 // "a/b/@x": the element part "a/b" and the attribute "x".
 std::pair<QString, QString> splitAttribute(const QString& path);
+// "a/b/c": "a/b"; a path of one step: empty.
+QString parentPath(const QString& path);
+// Whether flag number `index` of a definition's space-separated flags is "1".
+bool flagAt(const QString& flags, int index);
 
 // The kind the writer gives an appended file that has none: "02" for an XML file, else "01".
 QString appliedFileKind(const QString& name);
