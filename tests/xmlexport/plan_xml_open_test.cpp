@@ -26,6 +26,7 @@
 #include "xmlexport/document_import.h"
 #include "xmlexport/export_context.h"
 #include "xmlexport/plan_xml_open.h"
+#include "xmlexport/record_conform.h"
 #include "xmlexport/xml_export.h"
 #include "xmlexport/zip_package.h"
 
