@@ -13,9 +13,9 @@
 #include "xmldoc/ordered_writer.h"
 #include "xmldoc/read_marks.h"
 #include "xmlexport/document_export.h"
-#include "xmlexport/document_export_p.h"
 #include "xmlexport/export_context.h"
 #include "xmlexport/plan_xml_open.h"
+#include "xmlexport/record_conform.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,7 @@
 #include "platform/xml.h"
 
+#include "platform/xml_tree.h"
+
 #include <QFile>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
-#include <string>
 #include <vector>
 
 #include <libxml/encoding.h>
@@ -21,6 +22,10 @@
 #include <libxml/xpathInternals.h>
 
 namespace kvx::platform {
+
+using xml_detail::hasChildElement;
+using xml_detail::nodeNs;
+using xml_detail::validQName;
 
 namespace detail {
 
@@ -254,23 +259,9 @@ QByteArray xmlCharactersUtf8(const QString& text)
 
 namespace {
 
-bool validQName(const QByteArray& name)
-{
-    return !name.isEmpty() && xmlValidateQName(toXml(name), 0) == 0;
-}
-
 bool isNamespaceDeclarationName(const QString& name)
 {
     return name == QLatin1String("xmlns") || name.startsWith(QLatin1String("xmlns:"));
-}
-
-xmlNsPtr nodeNs(xmlNodePtr n)
-{
-    if (n->type == XML_ELEMENT_NODE)
-        return n->ns;
-    if (n->type == XML_ATTRIBUTE_NODE)
-        return reinterpret_cast<xmlAttrPtr>(n)->ns;
-    return nullptr;
 }
 
 // The local name of an element or attribute, in the tree's UTF-8: without a namespace an
@@ -367,14 +358,6 @@ bool isContainer(xmlNodePtr n)
     return n && (n->type == XML_ELEMENT_NODE || n->type == XML_DOCUMENT_NODE);
 }
 
-bool hasChildElement(const xmlNode* n)
-{
-    for (const xmlNode* c = n->children; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE)
-            return true;
-    return false;
-}
-
 // Visits the elements below `top` in document order, without recursion, until `visit` says
 // false.
 template <typename Visit>
@@ -440,47 +423,6 @@ Doc parseMemory(const QByteArray& data, const char* encoding, int options, QList
 }
 
 } // namespace
-
-QString xmlParseErrorReason(const XmlError& e)
-{
-    if (e.message.contains(QLatin1String("XML_PARSE_HUGE")) || e.message.contains(QLatin1String("huge")))
-        return QStringLiteral("превышен допустимый размер текста или глубина вложенности элементов");
-    if (e.message.contains(QLatin1String("too large")))
-        return QStringLiteral("файл слишком велик");
-    if (e.message.contains(QLatin1String("no root element")))
-        return QStringLiteral("нет корневого элемента");
-    static const std::pair<int, const char*> reasons[] = {
-        {XML_ERR_DOCUMENT_EMPTY, "файл пуст или не содержит XML"},
-        {XML_ERR_DOCUMENT_END, "после корневого элемента есть лишние данные"},
-        {XML_ERR_INVALID_CHAR, "недопустимый символ"},
-        {XML_ERR_UNDECLARED_ENTITY, "ссылка на необъявленную сущность"},
-        {XML_WAR_UNDECLARED_ENTITY, "ссылка на необъявленную сущность"},
-        {XML_ERR_UNKNOWN_ENCODING, "неизвестная или неподдерживаемая кодировка"},
-        {XML_ERR_UNSUPPORTED_ENCODING, "неизвестная или неподдерживаемая кодировка"},
-        {XML_ERR_LT_IN_ATTRIBUTE, "неверно записан атрибут"},
-        {XML_ERR_ATTRIBUTE_NOT_STARTED, "неверно записан атрибут"},
-        {XML_ERR_ATTRIBUTE_NOT_FINISHED, "неверно записан атрибут"},
-        {XML_ERR_ATTRIBUTE_WITHOUT_VALUE, "неверно записан атрибут"},
-        {XML_ERR_ATTRIBUTE_REDEFINED, "атрибут указан дважды"},
-        {XML_ERR_NAME_REQUIRED, "неверно записан тег"},
-        {XML_ERR_GT_REQUIRED, "неверно записан тег"},
-        {XML_ERR_TAG_NAME_MISMATCH, "закрывающий тег не соответствует открытому"},
-        {XML_ERR_TAG_NOT_FINISHED, "элемент не закрыт, файл записан не полностью"},
-        {XML_ERR_ENTITY_LOOP, "обнаружена циклическая ссылка на сущность"},
-        {XML_ERR_ENTITY_PROCESSING, "объявления сущностей не допускаются"},
-        {XML_NS_ERR_UNDEFINED_NAMESPACE, "использован необъявленный префикс пространства имен"},
-    };
-    for (const auto& [code, reason] : reasons)
-        if (code == e.code)
-            return QString::fromUtf8(reason);
-    return QStringLiteral("нарушена структура XML");
-}
-
-QString xmlParseErrorText(const XmlError& e)
-{
-    const QString reason = xmlParseErrorReason(e);
-    return e.line > 0 ? QStringLiteral("строка ") + QString::number(e.line) + QStringLiteral(": ") + reason : reason;
-}
 
 bool isXmlText(const QString& text)
 {
@@ -1172,277 +1114,6 @@ QString XmlNode::toString() const
     return QString::fromUtf8(saveTree(node_, "UTF-8"));
 }
 
-// ---- writeEdited ---------------------------------------------------------------------------
-// It writes what saveTree writes of the edited copy: libxml2's rules without formatting and
-// with the UTF-8 encoding set (text escapes & < > and CR; attribute values also " and tab,
-// LF, CR; other characters as they stand; an element without children as "<name/>").
-
-namespace {
-
-bool plainName(const xmlChar* name)
-{
-    return std::strchr(reinterpret_cast<const char*>(name), ':') == nullptr;
-}
-
-// No namespace, no prefixed name and no entity reference in the element's attributes.
-bool plainElement(const xmlNode* n)
-{
-    if (n->ns || n->nsDef || !plainName(n->name))
-        return false;
-    for (const xmlAttr* a = n->properties; a; a = a->next)
-        if (a->ns || !plainName(a->name) || (a->children && (a->children->next || a->children->type != XML_TEXT_NODE)))
-            return false;
-    return true;
-}
-
-// The element and everything below it plain, and nothing but elements, text, CDATA, comments
-// and processing instructions.
-bool plainTree(const xmlNode* n)
-{
-    if (!plainElement(n))
-        return false;
-    for (const xmlNode* c = n->children; c; c = c->next) {
-        switch (c->type) {
-        case XML_ELEMENT_NODE:
-            if (!plainTree(c))
-                return false;
-            break;
-        case XML_TEXT_NODE:
-        case XML_CDATA_SECTION_NODE:
-        case XML_COMMENT_NODE:
-        case XML_PI_NODE: break;
-        default: return false;
-        }
-    }
-    return true;
-}
-
-void appendEscapedText(std::string& out, const char* s)
-{
-    const char* run = s;
-    for (; *s; ++s) {
-        const char* e = nullptr;
-        switch (*s) {
-        case '<': e = "&lt;"; break;
-        case '>': e = "&gt;"; break;
-        case '&': e = "&amp;"; break;
-        case '\r': e = "&#13;"; break;
-        default: continue;
-        }
-        out.append(run, s - run);
-        out.append(e);
-        run = s + 1;
-    }
-    out.append(run, s - run);
-}
-
-void appendEscapedValue(std::string& out, const char* s, qsizetype size)
-{
-    const char* run = s;
-    const char* end = s + size;
-    for (; s < end; ++s) {
-        const char* e = nullptr;
-        switch (*s) {
-        case '\n': e = "&#10;"; break;
-        case '\r': e = "&#13;"; break;
-        case '\t': e = "&#9;"; break;
-        case '"': e = "&quot;"; break;
-        case '<': e = "&lt;"; break;
-        case '>': e = "&gt;"; break;
-        case '&': e = "&amp;"; break;
-        default: continue;
-        }
-        out.append(run, s - run);
-        out.append(e);
-        run = s + 1;
-    }
-    out.append(run, s - run);
-}
-
-// The text and CDATA of an element's children; false for an entity reference among them.
-bool childText(const xmlNode* n, QByteArray& text)
-{
-    for (const xmlNode* c = n->children; c; c = c->next) {
-        if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
-            if (c->content)
-                text.append(reinterpret_cast<const char*>(c->content));
-        } else if (c->type == XML_ELEMENT_NODE) {
-            if (!childText(c, text))
-                return false;
-        } else if (c->type != XML_COMMENT_NODE && c->type != XML_PI_NODE) {
-            return false;
-        }
-    }
-    return true;
-}
-
-struct EditedWriter {
-    const XmlNode& owner;
-    XmlWriteEdits& edits;
-    std::string out; // appended a byte at a time: std::string's are inlined
-    XmlElementEdit edit;
-
-    enum class Done { Refused, Skipped, Written };
-    Done element(xmlNodePtr n, int depth, bool elementsOrText)
-    {
-        if (!plainElement(n))
-            return Done::Refused;
-        edit.clear();
-        edits.enter(XmlElementView(owner, n), depth, edit);
-        if (edit.step == XmlElementEdit::Step::Refuse)
-            return Done::Refused;
-        if (edit.step == XmlElementEdit::Step::Skip) // a namespace below would still be declared on the copy
-            return plainTree(n) ? Done::Skipped : Done::Refused;
-        const char* name = reinterpret_cast<const char*>(n->name);
-        out += '<';
-        out += name;
-        for (const xmlAttr* a = n->properties; a; a = a->next) {
-            const QByteArrayView an(reinterpret_cast<const char*>(a->name));
-            if (edit.droppedAttributes.contains(an))
-                continue;
-            out += ' ';
-            out.append(an.data(), size_t(an.size()));
-            out += "=\"";
-            bool replaced = false;
-            for (const auto& [rn, value] : std::as_const(edit.replacedAttributes))
-                if (rn == an) {
-                    appendEscapedValue(out, value.constData(), value.size());
-                    replaced = true;
-                    break;
-                }
-            if (!replaced && a->children && a->children->content) {
-                const char* v = reinterpret_cast<const char*>(a->children->content);
-                appendEscapedValue(out, v, qsizetype(std::strlen(v)));
-            }
-            out += '"';
-        }
-        if (edit.text || (elementsOrText && !hasChildElement(n))) {
-            if (edit.prepended)
-                return Done::Refused;
-            QByteArray text;
-            if (edit.text)
-                text = xmlUtf8(*edit.text);
-            else if (!childText(n, text))
-                return Done::Refused;
-            if (text.isEmpty()) {
-                out += "/>";
-            } else {
-                out += '>';
-                appendEscapedText(out, text.constData());
-                closeTag(name);
-            }
-        } else {
-            const size_t open = out.size();
-            out += '>';
-            qsizetype kept = 0;
-            bool ok = true;
-            std::optional<std::string> prepended;
-            if (edit.prepended) {
-                const auto& [en, t] = *edit.prepended;
-                std::string& p = prepended.emplace();
-                p += '<';
-                p.append(en.constData(), size_t(en.size()));
-                if (t.isEmpty()) {
-                    p += "/>";
-                } else {
-                    p += '>';
-                    appendEscapedText(p, t.constData());
-                    p += "</";
-                    p.append(en.constData(), size_t(en.size()));
-                    p += '>';
-                }
-            }
-            for (xmlNodePtr c = n->children; c && ok; c = c->next) {
-                if (c->type == XML_ELEMENT_NODE) {
-                    const size_t at = out.size();
-                    const Done d = element(c, depth + 1, false);
-                    ok = d != Done::Refused;
-                    if (d == Done::Written) {
-                        ++kept;
-                        if (prepended) {
-                            out.insert(at, *prepended);
-                            prepended.reset();
-                        }
-                    }
-                    continue;
-                }
-                if (elementsOrText)
-                    continue; // the copy takes the child elements only
-                ++kept;
-                ok = otherChild(c);
-            }
-            if (!ok || prepended) // the new element's place after other content is not taken here
-                return Done::Refused;
-            if (kept == 0)
-                out.replace(open, 1, "/>");
-            else
-                closeTag(name);
-        }
-        edits.leave(depth);
-        return Done::Written;
-    }
-
-    void closeTag(const char* name)
-    {
-        out += "</";
-        out += name;
-        out += '>';
-    }
-
-    bool otherChild(const xmlNode* c)
-    {
-        const char* content = reinterpret_cast<const char*>(c->content);
-        switch (c->type) {
-        case XML_TEXT_NODE:
-            if (content)
-                appendEscapedText(out, content);
-            return true;
-        case XML_CDATA_SECTION_NODE:
-            if (!content || !*content) {
-                out += "<![CDATA[]]>";
-                return true;
-            }
-            // A "]]>" inside is split over two sections, as libxml2 writes it.
-            for (const char *start = content, *end = content;; ++end) {
-                if (!*end) {
-                    if (start != end) {
-                        out += "<![CDATA[";
-                        out.append(start, end - start);
-                        out += "]]>";
-                    }
-                    return true;
-                }
-                if (end[0] == ']' && end[1] == ']' && end[2] == '>') {
-                    end += 2;
-                    out += "<![CDATA[";
-                    out.append(start, end - start);
-                    out += "]]>";
-                    start = end;
-                }
-            }
-        case XML_COMMENT_NODE:
-            if (content) {
-                out += "<!--";
-                out += content;
-                out += "-->";
-            }
-            return true;
-        case XML_PI_NODE:
-            out += "<?";
-            out += reinterpret_cast<const char*>(c->name);
-            if (content) {
-                out += ' ';
-                out += content;
-            }
-            out += "?>";
-            return true;
-        default: return false;
-        }
-    }
-};
-
-} // namespace
-
 // The mark is the node's _private pointer, which nothing else of ours uses: the token of the
 // marks that set it last.
 XmlNodeMarks::XmlNodeMarks()
@@ -1461,76 +1132,6 @@ void XmlNodeMarks::set(const void* key) const
 bool XmlNodeMarks::isSet(const void* key) const
 {
     return key && static_cast<const xmlNode*>(key)->_private == token_;
-}
-
-QByteArrayView XmlElementView::name() const
-{
-    return QByteArrayView(reinterpret_cast<const char*>(n_->name));
-}
-
-QByteArrayView XmlElementView::plainName() const
-{
-    if (xmlNsPtr ns = nodeNs(n_); ns && ns->prefix)
-        return {};
-    return name();
-}
-
-std::optional<QByteArrayView> XmlElementView::attribute(QByteArrayView name) const
-{
-    for (const xmlAttr* a = n_->properties; a; a = a->next)
-        if (QByteArrayView(reinterpret_cast<const char*>(a->name)) == name)
-            return a->children && a->children->content
-                       ? QByteArrayView(reinterpret_cast<const char*>(a->children->content))
-                       : QByteArrayView("");
-    return std::nullopt;
-}
-
-bool XmlElementView::hasChildElements() const
-{
-    return hasChildElement(n_);
-}
-
-void XmlElementView::forEachAttribute(const std::function<void(QByteArrayView name, const void* key)>& visit) const
-{
-    for (const xmlAttr* a = n_->properties; a; a = a->next)
-        visit(QByteArrayView(reinterpret_cast<const char*>(a->name)), a);
-}
-
-QList<QByteArrayView> XmlElementView::childElementNames() const
-{
-    QList<QByteArrayView> names;
-    for (const xmlNode* c = n_->children; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE)
-            names << QByteArrayView(reinterpret_cast<const char*>(c->name));
-    return names;
-}
-
-QString XmlElementView::text() const
-{
-    return XmlNode(owner_.doc_, n_).text();
-}
-
-XmlNode XmlElementView::node() const
-{
-    return XmlNode(owner_.doc_, n_);
-}
-
-std::optional<QString> XmlNode::writeEdited(XmlWriteEdits& edits, bool elementsOrText) const
-{
-    if (!isElement())
-        return std::nullopt;
-    // The copy's root and its attributes are made by name, and a name the name check refuses
-    // (libxml2's parser takes more) is not made: such an element is left to the copy.
-    if (!validQName(reinterpret_cast<const char*>(node_->name)))
-        return std::nullopt;
-    for (const xmlAttr* a = node_->properties; a; a = a->next)
-        if (!validQName(reinterpret_cast<const char*>(a->name)))
-            return std::nullopt;
-    EditedWriter w{*this, edits, {}, {}};
-    w.out.reserve(1024);
-    if (w.element(node_, 0, elementsOrText) != EditedWriter::Done::Written)
-        return std::nullopt;
-    return QString::fromUtf8(w.out.data(), qsizetype(w.out.size()));
 }
 
 QList<XmlNode> XmlNode::select(const QString& xpath, const XmlNamespaces& namespaces) const

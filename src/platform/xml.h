@@ -197,7 +197,7 @@ public:
     // content as it stands or, with `elementsOrText`, only its child elements (its text when it
     // has none), without making the copy. nullopt when the element or anything below it has
     // a namespace, a prefixed name or an entity reference (the copy's own writing is then the
-    // way), or when an edit refuses.
+    // way), or when an edit refuses. The edits' types are in xml_write_edited.h.
     std::optional<QString> writeEdited(XmlWriteEdits& edits, bool elementsOrText) const;
 
     // XPath 1.0 from this node. An invalid expression or a non-node result gives nothing.
@@ -252,40 +252,8 @@ private:
     _xmlNode* n_;
 };
 
-// What writeEdited does with one element: written (its content or named attributes maybe
-// replaced, some attributes left out), left out, or refused (the walk then gives nothing).
-struct XmlElementEdit {
-    enum class Step { Write, Skip, Refuse };
-    Step step = Step::Write;
-    QList<QByteArrayView> droppedAttributes;
-    // Values in UTF-8 of characters XML allows (xmlCharactersUtf8 makes them of any text).
-    QList<std::pair<QByteArrayView, QByteArray>> replacedAttributes;
-    std::optional<QString> text; // the whole content, as setText would leave it
-    // A new element with its text before the first child element written (name, text; UTF-8
-    // of characters XML allows).
-    std::optional<std::pair<QByteArray, QByteArray>> prepended;
-
-    void clear()
-    {
-        step = Step::Write;
-        droppedAttributes.clear();
-        replacedAttributes.clear();
-        text.reset();
-        prepended.reset();
-    }
-};
-
 // The text in UTF-8 without the characters XML does not allow, as every setter stores it.
 QByteArray xmlCharactersUtf8(const QString& text);
-
-// The caller's edits on writeEdited's way: asked of each element, in document order, before
-// its start tag (depth 0 for the written element); `leave` after its end.
-class XmlWriteEdits {
-public:
-    virtual ~XmlWriteEdits() = default;
-    virtual void enter(const XmlElementView& element, int depth, XmlElementEdit& edit) = 0;
-    virtual void leave(int /*depth*/) {}
-};
 
 // What a parse does with text nodes of blanks only: dropped (the data formats, where they are
 // indentation), or kept (office documents, where a blank between two runs is a word space).

@@ -21,6 +21,7 @@
 #include "xmldoc/row_writer.h"
 #include "xmldoc/xml_nodes.h"
 #include "xmlexport/document_export_p.h"
+#include "xmlexport/record_conform.h"
 
 #include <QHash>
 #include <QMap>
@@ -31,6 +32,11 @@ namespace kvx::xmlexport {
 
 using namespace xmldoc;
 using detail::Characteristics;
+using detail::elementsNamed;
+using detail::FileElements;
+using detail::flagAt;
+using detail::parentPath;
+using detail::PseudoNodes;
 using detail::splitAttribute;
 
 using document::Document;
@@ -40,15 +46,11 @@ using platform::XmlNode;
 
 namespace {
 
-// The files a nested record names: a plan's and an attached file's.
-const QStringList FileElements{QStringLiteral("Plan"), QStringLiteral("AppliedFile"), QStringLiteral("AppliedFilePDF")};
 // The attached files whose schema type asks for a kind beside the name.
 bool isKindedFile(const XmlNode& node)
 {
     return node.hasLocalName(u"AppliedFile") || node.hasLocalName(u"AppliedFilePDF");
 }
-
-const QStringList PseudoNodes{QStringLiteral("XMLText"), QStringLiteral("XMLTextAddr"), QStringLiteral("XMLTextNode")};
 
 bool isPseudoNode(const XmlNode& element)
 {
@@ -84,52 +86,6 @@ bool disabledByRules(const document::DependentFieldEffects& effects, int code)
         return false;
     const std::optional<bool> enabled = a->value ? a->value : a->caption;
     return enabled && !*enabled;
-}
-
-bool flagAt(const QString& flags, int index)
-{
-    return index >= 0 && flags.split(u' ', Qt::SkipEmptyParts).value(index) == u"1";
-}
-
-QString parentPath(const QString& path)
-{
-    return path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 0));
-}
-
-// The element and its descendants in document order, local names among `names` only (all
-// when empty). A walk of the tree: an XPath evaluation per record costs more than the record.
-QList<XmlNode> elementsNamed(const XmlNode& root, const QStringList& names = {}, bool withRoot = true)
-{
-    QList<XmlNode> found;
-    if (!names.isEmpty() && !root.isNull()) {
-        if (withRoot && root.isElement() && names.contains(root.localName()))
-            found << root;
-        found << root.descendantElements(names);
-        return found;
-    }
-    std::function<void(const XmlNode&, bool)> visit = [&](const XmlNode& e, bool take) {
-        if (take && (names.isEmpty() || names.contains(e.localName())))
-            found << e;
-        for (const XmlNode& c : e.childElements())
-            visit(c, true);
-    };
-    if (!root.isNull())
-        visit(root, withRoot);
-    return found;
-}
-
-void removeElements(const XmlNode& root, const QStringList& names)
-{
-    for (XmlNode n : elementsNamed(root, names, false))
-        n.remove();
-}
-
-// Replaces an element by its children.
-void unwrap(XmlNode element)
-{
-    for (const XmlNode& c : element.children())
-        element.insertCopyBefore(c);
-    element.remove();
 }
 
 // The section caption the findings quote: the tab's caption, with the copy number after
@@ -964,174 +920,6 @@ XmlDocument parseRecordText(const QString& text)
     return project::Fragment::parse(text, true).document();
 }
 
-void conformRecord(XmlNode root)
-{
-    if (root.isNull())
-        return;
-    auto flag = [](const XmlNode& holder) {
-        const XmlNode node = holder.firstChildElement(QStringLiteral("XMLTextNode"));
-        return node.isNull() ? std::optional<bool>() : std::optional<bool>(frame::TextToBool(node.text().toLower()));
-    };
-    auto drop = [](const XmlNode& holder, const QStringList& names) {
-        for (const QString& name : names)
-            for (XmlNode c : holder.childElements())
-                if (c.localName() == name)
-                    c.remove();
-    };
-    // From the root down, each element's children taken after its own drop: an element inside
-    // a dropped part is gone and is never looked at.
-    std::function<void(XmlNode)> visit = [&](XmlNode h) {
-        const QString name = h.localName();
-        if (const std::optional<bool> on = flag(h)) {
-            if (name == u"PositionInObject")
-                drop(h, *on ? QStringList{QStringLiteral("Levels"), QStringLiteral("Level")}
-                            : QStringList{QStringLiteral("Position")});
-            else if (name == u"GroupSnils")
-                drop(h, *on ? QStringList{QStringLiteral("Address"), QStringLiteral("Document")}
-                            : QStringList{QStringLiteral("SNILS")});
-            else if (name == u"AdditionalMap" && !*on) {
-                if (!(h == root)) {
-                    h.remove();
-                    return;
-                }
-                for (XmlNode c : h.childElements())
-                    c.remove(); // the record itself stays, holding nothing
-            }
-        }
-        for (const XmlNode& c : h.childElements())
-            visit(c);
-    };
-    visit(root);
-    // A customer organisation's element is named by its kind ("dClient").
-    for (XmlNode organisation : elementsNamed(root, {QStringLiteral("Organization")})) {
-        if (organisation.parent().isNull() || organisation.parent().localName() != u"Clients")
-            continue;
-        const QString kind = frame::trimSpaces(organisation.firstChildElement(QStringLiteral("XMLText")).text());
-        if (kind == u"3") {
-            organisation.rename(QStringLiteral("Governance"));
-        } else if (kind == u"4") {
-            organisation.rename(QStringLiteral("ForeignOrganization"));
-            // Its address is the text the table showed.
-            if (XmlNode location = organisation.firstChildElement(QStringLiteral("Location"))) {
-                const QString text = location.firstChildElement(QStringLiteral("XMLTextAddr")).text();
-                XmlNode address = location.insertElementBefore(QStringLiteral("Address"), text);
-                Q_UNUSED(address);
-                location.remove();
-            }
-        }
-    }
-    for (const XmlNode& snils : elementsNamed(root, {QStringLiteral("GroupSnils")}, false))
-        unwrap(snils);
-    removeElements(root, PseudoNodes);
-    // A region is written as its code: "65!Сахалинская обл" and a name alike.
-    for (XmlNode region : elementsNamed(root, {QStringLiteral("Region")})) {
-        if (!region.childElements().isEmpty())
-            continue;
-        QString text = frame::trimSpaces(region.text());
-        const qsizetype mark = text.indexOf(u'!');
-        if (mark >= 0)
-            text = text.left(mark);
-        else if (!(text.size() == 2 && frame::FilterNumberChars(text, 2) == text))
-            text = ExportRegionCode(text);
-        region.setText(frame::trimSpaces(text));
-    }
-}
-
-// The plan's reading writes most records without a copy, making these changes on the way
-// (RecordEdits, document_import.cpp): a change here is made there too.
-void detail::unconformRecord(XmlNode root)
-{
-    if (root.isNull())
-        return;
-    // The elements each step below looks for, found in one walk: a step whose element the
-    // record does not hold is passed over (no step makes an element another one looks for).
-    const QList<XmlNode> named =
-        elementsNamed(root, {QStringLiteral("Client"), QStringLiteral("Person"), QStringLiteral("PositionInObject"),
-                             QStringLiteral("AdditionalMap"), QStringLiteral("Region")});
-    auto holds = [&](QStringView name) {
-        return std::any_of(named.cbegin(), named.cend(), [&](const XmlNode& e) { return e.hasLocalName(name); });
-    };
-    if (named.isEmpty() && !root.hasLocalName(u"Clients"))
-        return;
-    // Customers: each "Client" gives its element back, an organisation named by its kind again.
-    for (const XmlNode& client : holds(u"Client") ? elementsNamed(root, {QStringLiteral("Client")}) : QList<XmlNode>{})
-        if (!client.parent().isNull() && client.parent().localName() == u"Clients")
-            unwrap(client);
-    for (XmlNode customer : root.localName() == u"Clients" ? root.childElements() : QList<XmlNode>{}) {
-        const QString name = customer.localName();
-        // The kind by "dClient": a Russian organisation, a public authority, a foreign one.
-        const QString kind = name == u"Organization"          ? QStringLiteral("2")
-                             : name == u"Governance"          ? QStringLiteral("3")
-                             : name == u"ForeignOrganization" ? QStringLiteral("4")
-                                                              : QString();
-        if (kind.isEmpty() || !customer.firstChildElement(QStringLiteral("XMLText")).isNull())
-            continue;
-        customer.rename(QStringLiteral("Organization"));
-        PrependElement(customer, QStringLiteral("XMLText"), kind);
-        // A foreign organisation's address is the text the table shows.
-        if (XmlNode address = customer.firstChildElement(QStringLiteral("Address"));
-            kind == u"4" && address && address.childElements().isEmpty()) {
-            XmlNode location = address.insertElementBefore(QStringLiteral("Location"));
-            location.appendElement(QStringLiteral("XMLTextAddr"), address.text());
-            address.remove();
-        }
-    }
-    // A person's insurance number, or else the address and document, in their group.
-    for (XmlNode person : holds(u"Person") ? elementsNamed(root, {QStringLiteral("Person")}) : QList<XmlNode>{}) {
-        if (person.parent().isNull() || person.parent().localName() != u"Clients")
-            continue;
-        const bool snils = !person.firstChildElement(QStringLiteral("SNILS")).isNull();
-        const QStringList members = snils ? QStringList{QStringLiteral("SNILS")}
-                                          : QStringList{QStringLiteral("Address"), QStringLiteral("Document")};
-        XmlNode group;
-        for (XmlNode c : person.childElements()) {
-            if (!members.contains(c.localName()))
-                continue;
-            if (group.isNull()) {
-                group = c.insertElementBefore(QStringLiteral("GroupSnils"));
-                group.appendElement(QStringLiteral("XMLTextNode"),
-                                    snils ? QStringLiteral("Да") : QStringLiteral("Нет"));
-            }
-            group.appendCopy(c);
-            c.remove();
-        }
-    }
-    // The check boxes of the position (floors or not) and of the map details.
-    for (const XmlNode& position :
-         holds(u"PositionInObject") ? elementsNamed(root, {QStringLiteral("PositionInObject")}) : QList<XmlNode>{})
-        RestorePositionFlag(position);
-    for (XmlNode map :
-         holds(u"AdditionalMap") ? elementsNamed(root, {QStringLiteral("AdditionalMap")}) : QList<XmlNode>{})
-        if (map.firstChildElement(QStringLiteral("XMLTextNode")).isNull())
-            PrependElement(map, QStringLiteral("XMLTextNode"), QStringLiteral("Да"));
-    // A region's code with its name, as the address dialog keeps it: "65!Сахалинская область".
-    for (XmlNode region : holds(u"Region") ? elementsNamed(root, {QStringLiteral("Region")}) : QList<XmlNode>{}) {
-        const QString code = frame::trimSpaces(region.text());
-        if (!region.childElements().isEmpty() || code.size() != 2 || frame::FilterNumberChars(code, 2) != code)
-            continue;
-        const QString name = definitions::definitions().НайтиВКлассификатореТекст(code, QStringLiteral("dRegionsRF"));
-        if (!name.isEmpty())
-            region.setText(code + u'!' + name);
-    }
-}
-
-void detail::recordFilesFromPackage(XmlNode root, const QString& documentFolder,
-                                    const std::function<void(const QString&)>& file)
-{
-    for (XmlNode named : elementsNamed(root, FileElements)) {
-        const std::optional<QString> name = named.attribute(QStringLiteral("Name"));
-        if (!name || frame::trimSpaces(*name).isEmpty())
-            continue;
-        // The kind the writer gives every appended file by its name.
-        if (named.attribute(QStringLiteral("Kind")) == appliedFileKind(*name))
-            named.removeAttribute(QStringLiteral("Kind"));
-        const QString path = FileOfPackagePath(*name, documentFolder);
-        named.setAttribute(QStringLiteral("Name"), path);
-        if (file)
-            file(path);
-    }
-}
-
 BuiltDocument BuildElectronicDocument(Document& project, const ExportContext& context)
 {
     return DocumentWriter(project, context).run();
@@ -1149,156 +937,5 @@ const QStringList& FileNamingElements()
                                    QStringLiteral("DiagramContour")};
     return names;
 }
-
-namespace detail {
-
-std::pair<QString, QString> splitAttribute(const QString& path)
-{
-    const qsizetype at = path.indexOf(u'@');
-    if (at < 0)
-        return {path, QString()};
-    return {path.left(std::max<qsizetype>(at - 1, 0)), path.mid(at + 1)};
-}
-
-QString objectFieldOf(const QString& sectionKey)
-{
-    if (sectionKey == document::sections::Parts)
-        return QStringLiteral("ХЧастиХАр");
-    if (sectionKey == document::sections::Location)
-        return QStringLiteral("ХМестополХАр");
-    return {};
-}
-
-QList<PlacedElement> anchorsFor(const ExportContext& context, project::ProjectFields& fields, const PlacedElement& root,
-                                const QMap<int, PlacedElement>& objects, const QString& sectionKey, int copy,
-                                const QString& path)
-{
-    if (context.kind == ExportKind::Act || !context.isObjectPath(path))
-        return {root};
-    if (sectionKey == Characteristics)
-        return objects.contains(copy) ? QList<PlacedElement>{objects.value(copy)} : QList<PlacedElement>{};
-    if (const QString field = objectFieldOf(sectionKey); !field.isEmpty()) {
-        // The object the copy names; with one object, that one.
-        const int named = characteristicsCopyNamed(fields.clean(field, copy));
-        if (objects.contains(named))
-            return {objects.value(named)};
-        if (objects.size() == 1)
-            return {objects.first()};
-        return {};
-    }
-    return objects.values();
-}
-
-TableLayout tableLayout(const definitions::DefinitionStore& defs, const ExportContext& context, int row,
-                        const FlexGrid& grid, const QString& stroka)
-{
-    TableLayout l;
-    ExportValues& values = l.values;
-    values.ObjectElementName = context.object;
-    const int columnRows = defs.columnRowCount();
-    values.ColumnXmlDescriptors.PathList = QStringList(columnRows);
-    values.ColumnXmlDescriptors.RequiredList = QStringList(columnRows);
-    values.ColumnXmlDescriptors.StructureRequired = QStringList(columnRows);
-    const QString tableId = defs.FieldId[row];
-    for (int i = 1; i < grid.cols(); ++i) {
-        const int k = FindColumnDescriptor(row, i, defs);
-        if (k < 0)
-            continue;
-        int at = -1;
-        const QString p = context.choosePath(defs.ColumnXmlPath[k], &at);
-        if (p.isEmpty() || !p.startsWith(stroka))
-            continue;
-        l.columnPaths << splitAttribute(p).first;
-        l.columnAttributes << splitAttribute(p).second;
-        l.writtenColumns << i;
-        const QStringList held = defs.ColumnListName[k].split(u' ', Qt::SkipEmptyParts);
-        const bool holdsRecord = !held.isEmpty() && std::all_of(held.cbegin(), held.cend(), [&](const QString& id) {
-            return defs.НомерГрафы(tableId, id) > 0;
-        });
-        if (holdsRecord) {
-            l.recordColumns.append({i, p});
-            continue;
-        }
-        const QString flag = flagAt(defs.ColumnXmlMandatory[k], at) ? QStringLiteral("1") : QStringLiteral("0");
-        values.ColumnXmlDescriptors.PathList[k] = p;
-        values.ColumnXmlDescriptors.RequiredList[k] = flag;
-        values.ColumnXmlDescriptors.StructureRequired[k] = flag;
-    }
-    if (l.columnPaths.isEmpty())
-        return l;
-    // The row's element: the deepest element all the columns' paths pass through.
-    QStringList common = l.columnPaths.first().split(u'/');
-    for (const QString& p : l.columnPaths) {
-        const QStringList steps = p.split(u'/');
-        qsizetype n = 0;
-        while (n < common.size() && n < steps.size() && common[n] == steps[n])
-            ++n;
-        common = common.mid(0, n);
-    }
-    const QString rowPath = common.join(u'/');
-    if (rowPath.size() <= stroka.size() && rowPath != stroka)
-        return l;
-    l.rowPath = rowPath;
-    l.rowName = common.last();
-    l.containerPath = parentPath(rowPath);
-    for (const QString& p : l.columnPaths)
-        l.columnSteps << p.mid(rowPath.size() + 1).split(u'/', Qt::SkipEmptyParts);
-    values.ColumnPlan = PlanColumns(stroka, grid.cols(), row, values, defs);
-    return l;
-}
-
-QString appliedFileKind(const QString& name)
-{
-    return name.trimmed().toLower().endsWith(QStringLiteral(".xml")) ? QStringLiteral("02") : QStringLiteral("01");
-}
-
-bool isNumberListPath(const QString& elementPart)
-{
-    return elementPart.endsWith(QStringLiteral("OtherParentCadastralNumbers/CadastralNumber"));
-}
-
-QString joinNumberList(const QStringList& numbers)
-{
-    return numbers.join(QStringLiteral(", "));
-}
-
-namespace {
-
-// The purposes the schema tells apart; any other purpose is a premises that is no dwelling.
-struct PurposeRow {
-    const char16_t* purpose;
-    const char16_t* code;
-    const char16_t* mark;
-};
-constexpr PurposeRow Purposes[] = {
-    {u"жилое", u"206002000000", u""},
-    {u"нежилое", u"206001000000", u""},
-    {u"нежилое, общее имущество в многоквартирном доме", u"206001000000", u"TotalAssets"},
-    {u"нежилое помещение вспомогательного использования", u"206001000000", u"AuxiliaryFlat"},
-};
-
-} // namespace
-
-Assignation assignationOf(const QString& purpose)
-{
-    if (purpose.isEmpty())
-        return {};
-    for (const PurposeRow& p : Purposes)
-        if (purpose == p.purpose)
-            return {QString::fromUtf16(p.code), QString::fromUtf16(p.mark)};
-    return {QString::fromUtf16(Purposes[1].code), QString()};
-}
-
-QString purposeOf(const QString& code, const QStringList& marksSet)
-{
-    for (const PurposeRow& p : Purposes)
-        if (code == p.code
-            && (QStringView(p.mark).isEmpty() ? marksSet.isEmpty()
-                                              : marksSet == QStringList{QString::fromUtf16(p.mark)}))
-            return QString::fromUtf16(p.purpose);
-    return {};
-}
-
-} // namespace detail
 
 } // namespace kvx::xmlexport

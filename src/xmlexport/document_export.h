@@ -41,7 +41,7 @@ platform::XmlDocument parseRecordText(const QString& text);
 // position, not the levels; a person with an insurance number: no address and document; no
 // map details: no map element); customers become "Client" elements of the organisation's
 // kind; the person's identification stands in the person; the display texts go; a region
-// is its code.
+// is its code. Its reading half is in record_conform.h.
 void conformRecord(platform::XmlNode recordRoot);
 
 } // namespace kvx::xmlexport

@@ -1,8 +1,8 @@
 #pragma once
 // The parts of the document's writer that its reader walks the other way: where the fields of a
 // section copy go, how a table's columns make its rows, and the mappings the writer makes in
-// code (the premises' purpose, the list of other enclosing objects, the records' conformed
-// elements).
+// code (the premises' purpose, the list of other enclosing objects), all in document_paths.cpp.
+// A nested record's own rule, both ways, is in record_conform.h.
 
 #include "document/section_keys.h"
 #include "project/project_fields.h"
@@ -14,7 +14,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <utility>
 
 namespace kvx::xmlexport::detail {
@@ -52,6 +51,10 @@ TableLayout tableLayout(const definitions::DefinitionStore& defs, const ExportCo
 
 // "a/b/@x": the element part "a/b" and the attribute "x".
 std::pair<QString, QString> splitAttribute(const QString& path);
+// "a/b/c": "a/b"; a path of one step: empty.
+QString parentPath(const QString& path);
+// Whether flag number `index` of a definition's space-separated flags is "1".
+bool flagAt(const QString& flags, int index);
 
 // The kind the writer gives an appended file that has none: "02" for an XML file, else "01".
 QString appliedFileKind(const QString& name);
@@ -69,23 +72,5 @@ struct Assignation {
 Assignation assignationOf(const QString& purpose);
 QString purposeOf(const QString& code, const QStringList& marksSet);
 inline const QStringList AssignationMarks{QStringLiteral("TotalAssets"), QStringLiteral("AuxiliaryFlat")};
-
-// The reading half of conformRecord, on a record ungrafted from the document: customers out of
-// their "Client" elements with their kind as the editor keeps it, the insurance number or the
-// address and document in their group with its check box, the position's and the map's check
-// boxes, a region's code with its name.
-void unconformRecord(platform::XmlNode recordRoot);
-// The reading half of graftRecord's file names: each file a record names by its path in the
-// ZIP package becomes the file in the document's folder, and is told to `file`.
-void recordFilesFromPackage(platform::XmlNode recordRoot, const QString& documentFolder,
-                            const std::function<void(const QString&)>& file);
-
-// A record of the document as the plan's reading takes it: the text of the element's copy
-// without the relative paths `except` that other fields hold (ungraft), unconformed, its files'
-// names made paths (each told to `file`), and what it took marked read. Written in one walk
-// where it can be; `made`, when given, gets the copy where one was made (else stays null).
-QString readRecordText(const platform::XmlNode& element, const QStringList& except, xmldoc::ReadMarks& marks,
-                       const QString& documentFolder, const std::function<void(const QString&)>& file,
-                       platform::XmlDocument* made = nullptr);
 
 } // namespace kvx::xmlexport::detail

@@ -14,6 +14,7 @@
 #include "xmldoc/findings.h"
 #include "xmldoc/read_marks.h"
 #include "xmlexport/document_export_p.h"
+#include "xmlexport/record_conform.h"
 
 #include <QDate>
 #include <QSet>
@@ -26,7 +27,11 @@ namespace kvx::xmlexport {
 
 using namespace xmldoc;
 using detail::Characteristics;
+using detail::exceptSteps;
+using detail::ExceptSteps;
+using detail::PackageFileNames;
 using detail::splitAttribute;
+using detail::writtenRecord;
 using platform::XmlDocument;
 using platform::XmlNode;
 
@@ -78,197 +83,6 @@ bool isIsoDate(const QString& v)
 QString pageDate(const QString& v)
 {
     return QDate::fromString(v, QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-// The relative paths a record leaves to other fields, by step, for the written record's walk;
-// not usable when one is more than element names and a last attribute (an XPath of its own).
-struct ExceptSteps {
-    bool usable = true;
-    std::vector<std::vector<QByteArray>> paths;
-};
-
-ExceptSteps exceptSteps(const QStringList& except)
-{
-    ExceptSteps r;
-    for (const QString& p : except) {
-        std::vector<QByteArray> steps;
-        const QStringList parts = p.split(u'/');
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            const QString& step = parts[i];
-            const bool attribute = step.startsWith(u'@');
-            const QStringView name = attribute ? QStringView(step).sliced(1) : QStringView(step);
-            bool plain = !name.isEmpty() && (attribute ? i == parts.size() - 1 : true);
-            for (qsizetype k = 0; plain && k < name.size(); ++k) {
-                const char16_t c = name[k].unicode();
-                plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'
-                        || (k > 0 && ((c >= u'0' && c <= u'9') || c == u'-' || c == u'.'));
-            }
-            if (!plain) {
-                r.usable = false;
-                return r;
-            }
-            steps.push_back(step.toUtf8());
-        }
-        r.paths.push_back(std::move(steps));
-    }
-    return r;
-}
-
-// What a record's file name becomes, worked out once for a name the document repeats.
-struct PackageFileName {
-    bool blank = true; // blanks only: the name stays as it is
-    QByteArray kind;   // the kind each export gives such a file
-    QString path;      // where the package's file lies
-    QByteArray pathUtf8;
-};
-using PackageFileNames = QHash<QByteArray, PackageFileName>;
-
-// What ungraft (its read marks too), unconformRecord and recordFilesFromPackage make of a record's copy, told to
-// the record's one writing as it walks the document's element: the paths other fields hold
-// left out, the check boxes of positions and maps, a region's code given its name, the
-// appended files' names made paths. Customers, which unconformRecord rebuilds, refuse: the
-// copy's road. Keep this in step with unconformRecord.
-class RecordEdits : public platform::XmlWriteEdits {
-public:
-    RecordEdits(const ExceptSteps& except, const QString& folder, ReadMarks& marks, PackageFileNames* names)
-        : except_(except), folder_(folder), marks_(marks), names_(names ? *names : ownNames_)
-    {}
-
-    void enter(const platform::XmlElementView& e, int depth, platform::XmlElementEdit& edit) override
-    {
-        using Step = platform::XmlElementEdit::Step;
-        if (active_.size() <= size_t(depth))
-            active_.resize(size_t(depth) + 1);
-        std::vector<int>& here = active_[size_t(depth)];
-        here.clear();
-        const QByteArrayView name = e.name();
-        if (depth == 0) {
-            for (int i = 0; i < int(except_.paths.size()); ++i)
-                here.push_back(i);
-        } else {
-            for (int i : active_[size_t(depth) - 1]) {
-                const std::vector<QByteArray>& steps = except_.paths[size_t(i)];
-                if (steps[size_t(depth) - 1] != name)
-                    continue;
-                if (steps.size() == size_t(depth)) {
-                    edit.step = Step::Skip;
-                    return;
-                }
-                here.push_back(i);
-            }
-        }
-        for (int i : here)
-            if (const std::vector<QByteArray>& steps = except_.paths[size_t(i)];
-                steps.size() == size_t(depth) + 1 && steps.back().startsWith('@'))
-                edit.droppedAttributes << QByteArrayView(steps.back()).sliced(1);
-        // Read, as ReadMarks::subtree marks it.
-        e.forEachAttribute([&](QByteArrayView attribute, const void* key) {
-            if (!edit.droppedAttributes.contains(attribute))
-                marks_.attributeOf(key);
-        });
-        if (!e.hasChildElements())
-            marks_.textOf(e.key());
-        if (name == "Client" || name == "Person" || (depth == 0 && name == "Clients")) {
-            edit.step = Step::Refuse;
-            return;
-        }
-        if (name == "PositionInObject" || name == "AdditionalMap") {
-            // The check box, when the record has none: floors or not, the map's details shown.
-            QList<QByteArrayView> children = e.childElementNames();
-            children.removeIf([&](QByteArrayView c) { return skipped(here, depth + 1, c); });
-            if (!children.contains("XMLTextNode")) {
-                const bool levels =
-                    name == "PositionInObject" && (children.contains("Levels") || children.contains("Level"));
-                static const QByteArray textNode = QByteArrayLiteral("XMLTextNode");
-                static const QByteArray no = QByteArrayLiteral("Нет");
-                static const QByteArray yes = QByteArrayLiteral("Да");
-                edit.prepended = std::pair{textNode, levels ? no : yes};
-            }
-        } else if (name == "Region") {
-            if (e.hasChildElements()) {
-                edit.step = Step::Refuse;
-                return;
-            }
-            const QString code = frame::trimSpaces(e.text());
-            if (code.size() == 2 && frame::FilterNumberChars(code, 2) == code)
-                if (const QString region =
-                        definitions::definitions().НайтиВКлассификатореТекст(code, QStringLiteral("dRegionsRF"));
-                    !region.isEmpty())
-                    edit.text = code + u'!' + region;
-        } else if (name == "Plan" || name == "AppliedFile" || name == "AppliedFilePDF") {
-            const std::optional<QByteArrayView> file = kept(e, edit, "Name");
-            if (!file)
-                return;
-            const PackageFileName& f = fileName(*file);
-            if (f.blank)
-                return;
-            if (const std::optional<QByteArrayView> kind = kept(e, edit, "Kind"); kind && *kind == f.kind)
-                edit.droppedAttributes << QByteArrayView("Kind");
-            edit.replacedAttributes.append({QByteArrayView("Name"), f.pathUtf8});
-            files << f.path;
-        }
-    }
-
-    QStringList files; // in the order the copy's walk names them
-
-private:
-    // Whether a child of that name, at that depth, is another field's.
-    bool skipped(const std::vector<int>& parentPaths, int depth, QByteArrayView name) const
-    {
-        for (int i : parentPaths)
-            if (const std::vector<QByteArray>& steps = except_.paths[size_t(i)];
-                steps.size() == size_t(depth) && steps.back() == name)
-                return true;
-        return false;
-    }
-    static std::optional<QByteArrayView> kept(const platform::XmlElementView& e, const platform::XmlElementEdit& edit,
-                                              QByteArrayView name)
-    {
-        return edit.droppedAttributes.contains(name) ? std::nullopt : e.attribute(name);
-    }
-    const PackageFileName& fileName(QByteArrayView name)
-    {
-        const QByteArray key = name.toByteArray();
-        if (auto it = names_.constFind(key); it != names_.cend())
-            return *it;
-        PackageFileName f;
-        const QString n = QString::fromUtf8(name);
-        f.blank = frame::trimSpaces(n).isEmpty();
-        if (!f.blank) {
-            f.kind = detail::appliedFileKind(n).toUtf8();
-            f.path = FileOfPackagePath(n, folder_);
-            f.pathUtf8 = platform::xmlCharactersUtf8(f.path);
-        }
-        return *names_.insert(key, std::move(f));
-    }
-
-    const ExceptSteps& except_;
-    const QString& folder_;
-    ReadMarks& marks_;
-    PackageFileNames ownNames_;
-    PackageFileNames& names_;
-    std::vector<std::vector<int>> active_; // by depth, the paths the element's names follow so far
-};
-
-QString writtenRecord(const XmlNode& element, const QStringList& except, const ExceptSteps& steps, ReadMarks& marks,
-                      const QString& folder, const std::function<void(const QString&)>& file, XmlDocument* made,
-                      PackageFileNames* names = nullptr)
-{
-    if (steps.usable) {
-        RecordEdits edits(steps, folder, marks, names);
-        if (std::optional<QString> text = element.writeEdited(edits, true)) {
-            if (file)
-                for (const QString& f : std::as_const(edits.files))
-                    file(f);
-            return *text;
-        }
-    }
-    XmlDocument record = ungraft(element, element.name(), except, marks);
-    detail::unconformRecord(record.root());
-    detail::recordFilesFromPackage(record.root(), folder, file);
-    if (made)
-        *made = record;
-    return record.root().toString();
 }
 
 class DocumentReader {
@@ -989,13 +803,6 @@ void DocumentReader::fillDisplayFields()
 }
 
 } // namespace
-
-QString detail::readRecordText(const XmlNode& element, const QStringList& except, ReadMarks& marks,
-                               const QString& documentFolder, const std::function<void(const QString&)>& file,
-                               XmlDocument* made)
-{
-    return writtenRecord(element, except, exceptSteps(except), marks, documentFolder, file, made);
-}
 
 PlanDocumentKind recognisePlanDocument(const XmlDocument& xml)
 {

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
+#include "platform/xml_write_edited.h"
 #include "project/new_project.h"
 #include "project/project_fields.h"
 #include "project/project_file.h"
@@ -25,6 +26,7 @@
 #include "xmlexport/document_import.h"
 #include "xmlexport/export_context.h"
 #include "xmlexport/plan_xml_open.h"
+#include "xmlexport/record_conform.h"
 #include "xmlexport/xml_export.h"
 #include "xmlexport/zip_package.h"
 
