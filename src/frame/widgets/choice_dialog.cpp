@@ -3,8 +3,10 @@
 #include "frame/dialog_state.h"
 #include "frame/widgets/window_placement.h"
 #include "platform/prompts.h"
+#include "platform/widgets/qt_prompts.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QPushButton>
 
@@ -103,7 +105,23 @@ void frmInput::place(const ChoiceDialogLayout& layout)
     bPrint->setGeometry(toPixels(layout.buttons[0]));
     bCancel->setGeometry(toPixels(layout.buttons[1]));
     Комманда2->setGeometry(toPixels(layout.buttons[2]));
-    setFixedSize(toPixels(QRect(0, 0, layout.width, layout.height)).size());
+    const QSize size = toPixels(QRect(0, 0, layout.width, layout.height)).size();
+    designedWidth_ = size.width();
+    setFixedSize(size);
+    fitTitle();
+}
+
+void frmInput::fitTitle()
+{
+    if (designedWidth_ > 0)
+        setFixedWidth(std::max(designedWidth_, platform::titleBarWidth(*this)));
+}
+
+void frmInput::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange)
+        fitTitle();
 }
 
 void frmInput::bPrint_Click()

@@ -54,10 +54,16 @@ public:
     void bPrint_Click();
     void Комманда2_Click();
 
+protected:
+    // A title set after the window was laid out widens it to show the title whole.
+    void changeEvent(QEvent* event) override;
+
 private:
     void place(const ChoiceDialogLayout& layout);
+    void fitTitle();
 
     qint32 mode_ = 0;
+    int designedWidth_ = 0;
 };
 
 } // namespace kvx::frame

@@ -3,6 +3,7 @@
 #include "frame/commands.h"
 #include "frame/dialog_state.h"
 #include "frame/widgets/window_placement.h"
+#include "platform/widgets/qt_prompts.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -107,6 +108,7 @@ TEST(ChoiceDialog, CopyFromModeRefusesAnEmptyChoice)
     auto d = load(ChoiceModeCopyFrom);
     d->setWindowTitle(QStringLiteral("Копировать все поля из раздела..."));
     d->Frame6->setTitle(QStringLiteral("Выберите раздел из списка:"));
+    EXPECT_GE(d->width(), kvx::platform::titleBarWidth(*d)) << "the title is shown whole";
     EXPECT_EQ(d->bPrint->text(), QStringLiteral("ОК")); // Cyrillic letters
     EXPECT_TRUE(d->Frame2->isHidden());
     EXPECT_FALSE(d->Est->isEditable());
