@@ -415,7 +415,7 @@ ReadOutcome Reader::read(Lines& lines)
         return out;
     }
     // The project will be replaced: what shows it lets go now, not while questions are asked.
-    call(projectFileHooks().releasing);
+    tell(&ProjectObserver::releasing);
 
     // The version first: the first version record, passing over the header and section and
     // raster records.
@@ -669,7 +669,7 @@ ReadOutcome Reader::adopt(Document& made, const ProjectTables& madeTables)
 {
     // The first record is the header: a project's. The writer writes the section and raster
     // records next, then the version record, then every field and table.
-    call(projectFileHooks().releasing);
+    tell(&ProjectObserver::releasing);
     file_io::RecordSinks sinks;
     sinks.record = [&](Fields f) { adoptRecord(f); };
     sinks.table = [&](const file_io::TableRecords& t) { adoptTable(t); };
@@ -708,7 +708,7 @@ void Reader::beginProject(FileVersion found)
     outcome_.version = version_;
     if (version_.code != defs_.SchemaVersionCode) {
         defs_.applySchemaVersion(version_.code);
-        call(projectFileHooks().versionApplied, version_.code);
+        tell(&ProjectObserver::versionApplied, version_.code);
     }
     doc_.unload();
     if (tables_.printFlags)
