@@ -406,6 +406,7 @@ void Document::unload()
     widgets_.clear();
     widgetCodes_.clear();
     gridCodes_.clear();
+    gridLinks_.clear();
     blocks_.clear();
     blocks_.resize(size_t(SectionCopyTables::flatIndex(0, SectionCopyTables::MaxCopies + 1)));
 
@@ -457,13 +458,33 @@ std::unique_ptr<FlexGrid> Document::makeGrid(int code, int row)
 
 void Document::joinGrid(FlexGrid& grid, int code)
 {
-    FlexGridEvents& e = grid.events();
-    e.leaveCell = [this, code] { raise(ControlFamily::FG, FieldEvent::LeaveCell, code); };
-    e.enterCell = [this, code] { raise(ControlFamily::FG, FieldEvent::EnterCell, code); };
-    e.rowColChange = [this, code] { raise(ControlFamily::FG, FieldEvent::RowColChange, code); };
-    e.selChange = [this, code] { raise(ControlFamily::FG, FieldEvent::SelChange, code); };
-    e.controlsDropped = [this, code](int row, int col, int count) { noteDropped(count, code, row, col); };
+    grid.addObserver(&gridLinks_.emplace_back(*this, code));
     gridCodes_.insert(&grid, code);
+}
+
+void Document::GridLink::leaveCell()
+{
+    doc_.raise(ControlFamily::FG, FieldEvent::LeaveCell, code_);
+}
+
+void Document::GridLink::enterCell()
+{
+    doc_.raise(ControlFamily::FG, FieldEvent::EnterCell, code_);
+}
+
+void Document::GridLink::rowColChange()
+{
+    doc_.raise(ControlFamily::FG, FieldEvent::RowColChange, code_);
+}
+
+void Document::GridLink::selChange()
+{
+    doc_.raise(ControlFamily::FG, FieldEvent::SelChange, code_);
+}
+
+void Document::GridLink::controlsDropped(int row, int col, int count)
+{
+    doc_.noteDropped(count, code_, row, col);
 }
 
 bool Document::buildCopy(int section, int copy)

@@ -47,6 +47,7 @@
 #include <QStringList>
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -332,6 +333,20 @@ private:
     const FieldValue* value(int code) const;
     std::unique_ptr<FlexGrid> makeGrid(int code, int row);
     void joinGrid(FlexGrid& grid, int code); // its events raised here, its code known
+    // The document as an observer of one grid it joined: the grid's events are the field's.
+    class GridLink final : public FlexGridObserver {
+    public:
+        GridLink(Document& doc, int code) : doc_(doc), code_(code) {}
+        void leaveCell() override;
+        void enterCell() override;
+        void rowColChange() override;
+        void selChange() override;
+        void controlsDropped(int row, int col, int count) override;
+
+    private:
+        Document& doc_;
+        const int code_;
+    };
     // `fresh`, when given, holds per field row the first grid built of it in this run.
     bool buildCopy(int section, int copy, std::vector<const FlexGrid*>* fresh);
     void raiseChange(int code);
@@ -346,6 +361,7 @@ private:
     std::vector<int> sectionFirstRow_;               // per section, with the closing entry
     std::vector<std::unique_ptr<CopyBlock>> blocks_; // index section + copy * 21
     QHash<const FlexGrid*, int> gridCodes_;
+    std::deque<GridLink> gridLinks_; // one a grid joined; each leaves its grid when it goes
     SectionCopyTables sections_;
     CalculatedValueStore calculated_;
     bool loading_ = false;

@@ -291,21 +291,15 @@ void FlexGrid::notify(F f)
     observers_.notify(f);
 }
 
-void FlexGrid::raise(const std::function<void()>& handler)
+void FlexGrid::raise(void (FlexGridObserver::*event)())
 {
-    if (!handler)
-        return;
-    // A handler may replace the grid's handlers while it runs.
-    const std::function<void()> call = handler;
-    call();
+    notify([event](FlexGridObserver* o) { (o->*event)(); });
 }
 
 void FlexGrid::raiseDropped(int row, int col, int count)
 {
-    if (count <= 0 || !events_.controlsDropped)
-        return;
-    const std::function<void(int, int, int)> call = events_.controlsDropped;
-    call(row, col, count);
+    if (count > 0)
+        notify([&](FlexGridObserver* o) { o->controlsDropped(row, col, count); });
 }
 
 void FlexGrid::addObserver(FlexGridObserver* o)
@@ -550,7 +544,7 @@ void FlexGrid::prepareShrink(int rows, int cols, bool* moved)
     const int c = std::min(col_, cols - 1);
     *moved = r != row_ || c != col_;
     if (*moved)
-        raise(events_.leaveCell);
+        raise(&FlexGridObserver::leaveCell);
 }
 
 void FlexGrid::finishShrink(bool moved, const Block& before)
@@ -563,11 +557,11 @@ void FlexGrid::finishShrink(bool moved, const Block& before)
     if (moved || after != before)
         notify([](FlexGridObserver* o) { o->currentChanged(); });
     if (moved) {
-        raise(events_.enterCell);
-        raise(events_.rowColChange);
+        raise(&FlexGridObserver::enterCell);
+        raise(&FlexGridObserver::rowColChange);
     }
     if (after != before)
-        raise(events_.selChange);
+        raise(&FlexGridObserver::selChange);
 }
 
 FlexGrid::Block FlexGrid::selection() const
@@ -586,7 +580,7 @@ void FlexGrid::moveCurrent(int row, int col, int rowSel, int colSel, bool enterO
     const bool moved = row != row_ || col != col_
                        || (enterOnNewBlock && Block{row, col, rowSel, colSel} != Block{row_, col_, rowSel_, colSel_});
     if (moved)
-        raise(events_.leaveCell);
+        raise(&FlexGridObserver::leaveCell);
     // A leaveCell handler may have shrunk the grid.
     row_ = std::clamp(row, 0, rows() - 1);
     col_ = std::clamp(col, 0, cols_ - 1);
@@ -596,11 +590,11 @@ void FlexGrid::moveCurrent(int row, int col, int rowSel, int colSel, bool enterO
     if (moved || after != before)
         notify([](FlexGridObserver* o) { o->currentChanged(); });
     if (moved) {
-        raise(events_.enterCell);
-        raise(events_.rowColChange);
+        raise(&FlexGridObserver::enterCell);
+        raise(&FlexGridObserver::rowColChange);
     }
     if (after != before)
-        raise(events_.selChange);
+        raise(&FlexGridObserver::selChange);
 }
 
 bool FlexGrid::setRow(int row)
@@ -634,7 +628,7 @@ bool FlexGrid::setRowSel(int row)
     if (row != rowSel_) {
         rowSel_ = row;
         notify([](FlexGridObserver* o) { o->currentChanged(); });
-        raise(events_.selChange);
+        raise(&FlexGridObserver::selChange);
     }
     return true;
 }
@@ -646,7 +640,7 @@ bool FlexGrid::setColSel(int col)
     if (col != colSel_) {
         colSel_ = col;
         notify([](FlexGridObserver* o) { o->currentChanged(); });
-        raise(events_.selChange);
+        raise(&FlexGridObserver::selChange);
     }
     return true;
 }

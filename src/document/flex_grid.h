@@ -53,17 +53,6 @@ struct CellPicture {
 // Picture alignment of a cell: right edge, vertically centred.
 inline constexpr int PictureAlignRightCentre = 7;
 
-// The grid's own events, raised as plain calls.
-struct FlexGridEvents {
-    std::function<void()> leaveCell;
-    std::function<void()> enterCell;
-    std::function<void()> rowColChange;
-    std::function<void()> selChange;
-    // A text given to a cell held control characters, which the cell keeps without
-    // (frame::isDroppedControl): how many, in the cell (row, col) that took the text.
-    std::function<void(int row, int col, int count)> controlsDropped;
-};
-
 // What a view of the grid is told. All ranges are inclusive.
 class FlexGridObserver : public ObserverLinks {
 public:
@@ -80,6 +69,15 @@ public:
     virtual void sizesChanged() {}   // a column width or row height changed
     virtual void currentChanged() {} // the current cell or the selection changed
     virtual void redrawChanged(bool /*on*/) {}
+    // The grid's own events, in the order the head of this file gives; every observer is told
+    // currentChanged before enterCell.
+    virtual void leaveCell() {}
+    virtual void enterCell() {}
+    virtual void rowColChange() {}
+    virtual void selChange() {}
+    // A text given to a cell held control characters, which the cell keeps without
+    // (frame::isDroppedControl): how many, in the cell (row, col) that took the text.
+    virtual void controlsDropped(int /*row*/, int /*col*/, int /*count*/) {}
 };
 
 class FlexGrid {
@@ -220,7 +218,6 @@ public:
     bool redraw() const { return redraw_; }
     void setRedraw(bool on);
 
-    FlexGridEvents& events() { return events_; }
     void addObserver(FlexGridObserver* o);
     void removeObserver(FlexGridObserver* o);
 
@@ -289,7 +286,7 @@ private:
     // shrinks to that size: leaveCell is raised while the old cell still exists.
     void prepareShrink(int rows, int cols, bool* moved);
     void finishShrink(bool moved, const Block& before);
-    void raise(const std::function<void()>& handler);
+    void raise(void (FlexGridObserver::*event)());
     void raiseDropped(int row, int col, int count);
     template <typename F>
     void notify(F f);
@@ -299,7 +296,6 @@ private:
     std::vector<int> colWidths_;
     int row_ = 0, col_ = 0, rowSel_ = 0, colSel_ = 0;
     bool redraw_ = true;
-    FlexGridEvents events_;
     ObserverList<FlexGridObserver> observers_;
 };
 

@@ -632,9 +632,8 @@ bool Form1::event(QEvent* e)
 
 void Form1::Form_Activate()
 {
-    const std::function<void()>& refreshSendStatus = project::projectFileHooks().refreshSendStatus;
-    if (buttonPressed(QStringLiteral("keyPortal")) && refreshSendStatus)
-        refreshSendStatus();
+    if (buttonPressed(QStringLiteral("keyPortal")))
+        project::refreshSendStatus();
     if (!activated_) {
         activated_ = true;
         if (!StartFilePath.isEmpty()) {

@@ -238,8 +238,8 @@ void Form1::togglePortalPanel()
     const bool on = buttonPressed(QStringLiteral("keyPortal"));
     pages().setPortalPanelShown(on);
     pages().Form_Resize();
-    if (on && project::projectFileHooks().refreshSendStatus)
-        project::projectFileHooks().refreshSendStatus();
+    if (on)
+        project::refreshSendStatus();
 }
 
 void Form1::showVersionPopup()

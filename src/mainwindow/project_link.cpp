@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 // The link works the project library's operations for the window.
 using namespace kvx::project;
 
@@ -22,8 +24,28 @@ QPointer<Form1>& window()
     return w;
 }
 
+// The window's part of what the project tells.
+class WindowLink final : public ProjectObserver {
+public:
+    explicit WindowLink(Form1& w) : w_(w) {}
+    void releasing() override { w_.releasePages(); }
+    void versionApplied(int code) override { w_.applyVersionToWindow(code); }
+    void projectReplaced() override { w_.showNewProject(); }
+    void projectSaved(const QString&) override { w_.ЗаголовокОкна(); }
+    void addRecentFile(const QString&) override { w_.ПоследнийФайл(); }
+
+private:
+    Form1& w_;
+};
+
+std::unique_ptr<WindowLink>& link()
+{
+    static std::unique_ptr<WindowLink> l;
+    return l;
+}
+
 // Reading or making a project empties the document, whose grids the pages' tables show: the
-// pages let go of their widgets just before (the releasing hook, after the questions and
+// pages let go of their widgets just before (told releasing, after the questions and
 // dialogs, so those are asked over the pages) and are built again afterwards.
 template <typename F>
 auto replacing(F operation)
@@ -53,14 +75,10 @@ QString& openFolder()
 void connectWindow(Form1& w)
 {
     window() = &w;
-    ProjectFileHooks& h = projectFileHooks();
     Form1* f = &w;
-    h.askToSave = [f](bool neverSaved) { return f->СохранитьСпросить(neverSaved); };
-    h.releasing = [f] { f->releasePages(); };
-    h.versionApplied = [f](int code) { f->applyVersionToWindow(code); };
-    h.projectReplaced = [f] { f->showNewProject(); };
-    h.projectSaved = [f](const QString&) { f->ЗаголовокОкна(); };
-    h.addRecentFile = [f](const QString&) { f->ПоследнийФайл(); };
+    projectFileHooks().askToSave = [f](bool neverSaved) { return f->СохранитьСпросить(neverSaved); };
+    link() = std::make_unique<WindowLink>(w);
+    projectObservers().add(link().get());
 }
 
 void disconnectWindow(Form1& w)
@@ -68,13 +86,8 @@ void disconnectWindow(Form1& w)
     if (window() != &w)
         return;
     window() = nullptr;
-    ProjectFileHooks& h = projectFileHooks();
-    h.askToSave = {};
-    h.releasing = {};
-    h.versionApplied = {};
-    h.projectReplaced = {};
-    h.projectSaved = {};
-    h.addRecentFile = {};
+    projectFileHooks().askToSave = {};
+    link().reset();
 }
 
 bool createNew()

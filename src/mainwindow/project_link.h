@@ -1,7 +1,7 @@
 #pragma once
 // The one place where the main window reaches the project file: creating, opening and saving a
-// project and the current-file name, and the hooks through which the project file calls the
-// window back.
+// project and the current-file name, and the observer and the save question through which the
+// project file reaches the window.
 
 #include <QString>
 
@@ -20,8 +20,8 @@ QString& TextFile();
 // The remembered folder of project files ("User"/"sOpenPath").
 QString& openFolder();
 
-// The window's part of the project-file operations: status texts, the save question, the
-// version applied, the project replaced, the recent-files list.
+// The window's part of the project-file operations: the save question (a hook) and the window's
+// project observer (the version applied, the project replaced, the recent-files list).
 void connectWindow(Form1& window);
 void disconnectWindow(Form1& window);
 

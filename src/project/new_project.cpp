@@ -15,6 +15,7 @@
 #include "platform/settings_store.h"
 #include "platform/text_codec.h"
 #include "project/project_file.h"
+#include "project/project_file_io.h"
 #include "project/xml_parameters.h"
 
 #include <QDir>
@@ -229,8 +230,7 @@ NewProjectOutcome СоздатьФайл(Document& doc)
     ProjectFileHooks& hooks = projectFileHooks();
     if (hooks.askToSave && hooks.askToSave(false) == 2)
         return out;
-    if (hooks.releasing)
-        hooks.releasing();
+    file_io::tell(&ProjectObserver::releasing);
     showProjectStatus(QStringLiteral("Идет создание нового файла..."));
     installTemplateFiles();
 
@@ -242,17 +242,15 @@ NewProjectOutcome СоздатьФайл(Document& doc)
         code = 6;
     if (code != defs.SchemaVersionCode) {
         defs.applySchemaVersion(code);
-        if (hooks.versionApplied)
-            hooks.versionApplied(code);
+        file_io::tell(&ProjectObserver::versionApplied, code);
     }
 
     SectionCopyPrintFlag().clear();
     document::RasterTable().clear();
     BuildNewProject(doc, code);
-    if (hooks.refreshSendStatus)
-        hooks.refreshSendStatus();
-    if ((code == 3 || code >= 6) && hooks.fillEngineerList)
-        hooks.fillEngineerList();
+    file_io::tell(&ProjectObserver::refreshSendStatus);
+    if (code == 3 || code >= 6)
+        file_io::tell(&ProjectObserver::fillEngineerList);
 
     applyColumnWidthSetting(doc);
 
@@ -262,8 +260,7 @@ NewProjectOutcome СоздатьФайл(Document& doc)
     state.askForFileName = false;
 
     doc.setModified(false);
-    if (hooks.projectReplaced)
-        hooks.projectReplaced();
+    file_io::tell(&ProjectObserver::projectReplaced);
     запомнитьПараметрыXML(doc);
     out.created = true;
     out.status = QStringLiteral("Новый файл успешно создан.");

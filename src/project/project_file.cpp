@@ -30,7 +30,7 @@ const QString Converted20173Text = QStringLiteral("Версия 2017 (>1 кад.
 
 } // namespace
 
-// ---- Print flags, hooks, state -------------------------------------------------------------
+// ---- Print flags, observers, hooks, state --------------------------------------------------
 
 bool SectionCopyPrintFlags::chosen(int section, int copy) const
 {
@@ -51,6 +51,17 @@ SectionCopyPrintFlags& SectionCopyPrintFlag()
 {
     static SectionCopyPrintFlags flags;
     return flags;
+}
+
+document::ObserverList<ProjectObserver>& projectObservers()
+{
+    static document::ObserverList<ProjectObserver> observers;
+    return observers;
+}
+
+void refreshSendStatus()
+{
+    projectObservers().notify([](ProjectObserver* o) { o->refreshSendStatus(); });
 }
 
 ProjectFileHooks& projectFileHooks()

@@ -15,15 +15,16 @@
 // carries the schema version.
 //
 // Reading works on the document alone: the main window builds its pages afterwards (the
-// projectReplaced hook). Reading is all or nothing: a file that cannot be read or is no
+// observers' projectReplaced). Reading is all or nothing: a file that cannot be read or is no
 // project file leaves the open project, its file name and its version as they were.
 //
 //     bool converted = false;
 //     const OpenOutcome o = Открыть(path, converted);   // messages through Prompts
-//     if (o.opened) ...                                 // the pages come from the hook
+//     if (o.opened) ...                                 // the pages come from the observers
 //     const SaveOutcome s = SaveProject(path);          // "_bak" copy, atomic replace
 
 #include "document/document.h"
+#include "document/observer_list.h"
 #include "platform/prompts.h"
 #include "project/migration_protocol.h"
 
@@ -73,31 +74,48 @@ private:
 };
 SectionCopyPrintFlags& SectionCopyPrintFlag();
 
-// What the window and the later subsystems do around reading, writing and a new project. Each
-// is registered by its owner at start-up; an empty one does nothing.
-struct ProjectFileHooks {
-    // The window.
-    std::function<int(bool)> askToSave; // СохранитьСпросить: 2 means Cancel; with true
-                                        // a project never saved is asked about too
-    std::function<void(int code)> versionApplied;           // ИзменитьВерсиюXML, the window's part:
-                                                            // menu ticks, phrases, button image
-    std::function<void()> releasing;                        // the project is about to be replaced: let
-                                                            // go of what shows it (after every question
-                                                            // and dialog, before the document empties)
-    std::function<void()> projectReplaced;                  // open or new project done: rebuild and lay
-                                                            // out the pages, first tab, column widths,
-                                                            // caption
-    std::function<void(const QString& path)> projectSaved;  // caption without its mark
-    std::function<void(const QString& path)> addRecentFile; // ПоследнийФайл
-    std::function<void(const QString& path)> openTechnicalPlanXml; // OpenTechnicalPlanXml
-    // Later subsystems.
-    std::function<void()> fillEngineerList; // ЗаполнитьСписокКИ
+// What the window and the later subsystems are told around reading, writing and a new
+// project, in this order of kinds where several come at once. Each registers its observer at
+// start-up; an observer leaves the list when it goes, and one removed while the list is told
+// is told no more.
+class ProjectObserver : public document::ObserverLinks {
+public:
+    virtual ~ProjectObserver() = default;
+    // ИзменитьВерсиюXML, the window's part: menu ticks, phrases, button image.
+    virtual void versionApplied(int /*code*/) {}
+    // The project is about to be replaced: let go of what shows it (after every question and
+    // dialog, before the document empties).
+    virtual void releasing() {}
+    // Open or new project done: rebuild and lay out the pages, first tab, column widths,
+    // caption.
+    virtual void projectReplaced() {}
+    // The project was saved to `path`: the caption without its mark.
+    virtual void projectSaved(const QString& /*path*/) {}
+    // The project file read heads the recent files (ПоследнийФайл).
+    virtual void addRecentFile(const QString& /*path*/) {}
+    // NotifyProjectOpened.
+    virtual void notifyProjectOpened(const QString& /*path*/) {}
+    // ЗаполнитьСписокКИ.
+    virtual void fillEngineerList() {}
     // After every save: the engineer of the project into the engineer list, the pick lists of
     // the fields and columns, the grid settings (ЗаписатьКИВФайл, СохранитьСписки,
     // СохранитьСпискиТаблиц, СохранитьНастройки).
-    std::function<void()> saveUserLists;
-    std::function<void()> refreshSendStatus;                      // ShowSendStatus into the portal panel
-    std::function<void(const QString& path)> notifyProjectOpened; // NotifyProjectOpened
+    virtual void saveUserLists() {}
+    // ShowSendStatus into the portal panel.
+    virtual void refreshSendStatus() {}
+};
+document::ObserverList<ProjectObserver>& projectObservers();
+// Tells the observers to show the send status again (the portal panel was shown).
+void refreshSendStatus();
+
+// What the project asks of the window and reaches in a later subsystem: one each, registered
+// by its owner at start-up; an empty one does nothing.
+struct ProjectFileHooks {
+    // The window's СохранитьСпросить: 2 means Cancel; with true a project never saved is asked
+    // about too.
+    std::function<int(bool)> askToSave;
+    // OpenTechnicalPlanXml (xmlexport).
+    std::function<void(const QString& path)> openTechnicalPlanXml;
 };
 ProjectFileHooks& projectFileHooks();
 
@@ -179,7 +197,7 @@ struct ReadOutcome {
 // file: its first record must be one, and no NUL may stand before it; after it, control
 // characters are dropped from each line and lines that are no record are passed over, both
 // listed in the outcome. The schema version is applied to the document's definitions first
-// when it differs (and the versionApplied hook runs), then the document and the tables are
+// when it differs (and the observers are told versionApplied), then the document and the tables are
 // emptied and filled. `programFolder` completes bare raster file names. The loading flag and
 // BusyFlag are set meanwhile; at the end the modified flag is set for a converted file and
 // cleared otherwise. `progress` receives the status texts of the 50-step progress. A result of
@@ -229,7 +247,7 @@ struct OpenOutcome {
 };
 
 // Opens a project file (`Открыть`): checks the path, reads it, and on success sets the file
-// name, the modified flag (set for a converted file) and runs the hooks in the order the window
+// name, the modified flag (set for a converted file) and tells the observers in the order the window
 // expects. Failures show their message and the status "Файл не открыт." and change nothing.
 // `converted2017` comes back true for a file of the earlier edition of version 06.
 OpenOutcome Открыть(document::Document& doc, const QString& path, bool& converted2017,
@@ -238,7 +256,7 @@ OpenOutcome Открыть(const QString& path, bool& converted2017, OpenMode mo
 
 // Makes the project built in `made` (a document on definitions of its own, of any version) the
 // open project, as reading a file does: the version applied to the document's definitions, the
-// document and the program's tables emptied and filled, the hooks run in the order the window
+// document and the program's tables emptied and filled, the observers told in the order the window
 // expects; the calculated values come along. The project is Unnamed: `name` is what the save
 // dialog offers. `made` is not changed.
 OpenOutcome AdoptProject(document::Document& doc, document::Document& made, const QString& name);

@@ -97,7 +97,7 @@ QString openProtocol(const QString& status, bool dropped, bool cleaned, const QS
     return text;
 }
 
-// What follows a successful read: the version text, the flags, the file name and the hooks.
+// What follows a successful read: the version text, the flags, the file name and the observers told.
 OpenOutcome finishOpening(Document& doc, OpenOutcome out, const QString& path, OpenMode mode)
 {
     platform::Prompts& prompts = platform::prompts();
@@ -138,15 +138,14 @@ OpenOutcome finishOpening(Document& doc, OpenOutcome out, const QString& path, O
         if (!folder.isEmpty())
             state.openFolder = folder;
     }
-    ProjectFileHooks& hooks = projectFileHooks();
     запомнитьПараметрыXML(doc);
-    call(hooks.projectReplaced);
+    tell(&ProjectObserver::projectReplaced);
     // Told over the project's pages, once they show it.
     if (!out.read.versionFound)
         prompts.information(QStringLiteral("При открытии в файле не найдено сведений о версии XML-схемы. "
                                            "Выбрана версия \"06\" по умолчанию."));
     if (mode == OpenMode::Project)
-        call(hooks.addRecentFile, path);
+        tell(&ProjectObserver::addRecentFile, path);
     // What the reader dropped would vanish at the next save: the user is told what it was, and
     // which lines lost control characters (the file stays as it is until saved).
     const QStringList dropped = droppedRecords(out.read);
@@ -173,13 +172,13 @@ OpenOutcome finishOpening(Document& doc, OpenOutcome out, const QString& path, O
     if (!dropped.isEmpty() || !cleaned.isEmpty())
         prompts.warning(openProtocol(out.status, !dropped.isEmpty(), !cleaned.isEmpty(), dropped + cleaned));
     if (mode == OpenMode::Project)
-        call(hooks.notifyProjectOpened, path);
+        tell(&ProjectObserver::notifyProjectOpened, path);
     if (converted2017)
         MigrateOpenedProject(doc, out.read.version.migrationCode, out.read.unplaced);
     const int code = defs.SchemaVersionCode;
     if (code == 3 || code == 33 || code == 6 || code == 63)
-        call(hooks.fillEngineerList);
-    call(hooks.refreshSendStatus);
+        tell(&ProjectObserver::fillEngineerList);
+    tell(&ProjectObserver::refreshSendStatus);
     if (definitions::remindsOfNewVersion(code))
         definitions::PromptNewSchemaVersion();
     return out;
@@ -359,8 +358,8 @@ SaveOutcome SaveProject(Document& doc, const QString& path)
     doc.setModified(false);
     projectFileState().OpenedProjectPath = path;
     projectFileState().askForFileName = false;
-    call(projectFileHooks().projectSaved, path);
-    call(projectFileHooks().saveUserLists);
+    tell(&ProjectObserver::projectSaved, path);
+    tell(&ProjectObserver::saveUserLists);
     // What the file could not hold as it stood is told, with where the first of it was.
     const WrittenChanges changes =
         written.lossless && written.droppedControls == 0 ? WrittenChanges{} : writtenChanges(doc, tables);

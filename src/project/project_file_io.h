@@ -1,6 +1,6 @@
 #pragma once
 // What the project file's reader, writer and commands share inside project/: the texts its
-// records hold, the hooks' guarded call, and the reading and writing of a file as the opening
+// records hold, telling the project's observers, and the reading and writing of a file as the opening
 // and saving commands use them.
 
 #include "project/project_file.h"
@@ -24,17 +24,11 @@ namespace kvx::project::file_io {
 inline const QString CheckedText = QStringLiteral("Да");
 inline const QString UncheckedText = QStringLiteral("Нет");
 
-inline void call(const std::function<void()>& f)
+// Tells every project observer: tell(&ProjectObserver::projectSaved, path).
+template <typename... P, typename... A>
+void tell(void (ProjectObserver::*what)(P...), const A&... a)
 {
-    if (f)
-        f();
-}
-
-template <typename A>
-void call(const std::function<void(A)>& f, const std::remove_cvref_t<A>& a)
-{
-    if (f)
-        f(a);
+    projectObservers().notify([&](ProjectObserver* o) { (o->*what)(a...); });
 }
 
 // The size of the blocks a project file is read in.

@@ -1,6 +1,7 @@
 // Reading a project file: its records split and placed in the document, the version first.
 #include "project/project_file.h"
 #include "project/project_file_io.h"
+#include "project/project_file_lines.h"
 
 #include "definitions/definition_store.h"
 #include "document/busy_flag.h"
@@ -31,6 +32,7 @@
 namespace kvx::project {
 
 using namespace file_io;
+using namespace file_lines;
 using definitions::DefinitionStore;
 using document::Document;
 using document::ElementHandle;
@@ -83,10 +85,6 @@ std::optional<int> wholeNumber(QStringView text)
     return frame::readWholeNumber(text);
 }
 
-// The fields of a record: views of its line (frame::QuotedFields), or of texts the reader
-// puts in their place.
-using Fields = std::span<const QStringView>;
-
 QStringView fieldAt(Fields f, qsizetype i)
 {
     return i >= 0 && size_t(i) < f.size() ? f[size_t(i)] : QStringView();
@@ -102,22 +100,6 @@ QStringList toStringList(Fields f)
     for (QStringView v : f)
         out.append(v == one ? one : v == zero ? zero : v.toString());
     return out;
-}
-
-enum class RecordKind { Header, OtherKind, Section, Raster, Field };
-
-RecordKind kindOf(Fields fields)
-{
-    const QStringView first = fields.front();
-    if (first == ProjectFileMarker)
-        return RecordKind::Header;
-    if (first.startsWith(ProjectFamilyPrefix))
-        return RecordKind::OtherKind;
-    if (first == SectionRecordKeyword)
-        return RecordKind::Section;
-    if (first == document::RasterRecordKeyword)
-        return RecordKind::Raster;
-    return RecordKind::Field;
 }
 
 // The kind of a line by its first field, without splitting the rest of it.
@@ -406,245 +388,6 @@ private:
     std::vector<int> agreedColumns_;
 };
 
-// The version a version record's value field names, read without control characters.
-FileVersion versionOfField(QStringView field, const DefinitionStore& defs)
-{
-    QString value = frame::DecodeStoredField(field);
-    frame::dropControlCharacters(value);
-    return versionFromText(value, defs);
-}
-
-// The first version record of the lines.
-FileVersion versionOfLines(const std::vector<QStringView>& lines, const DefinitionStore& defs)
-{
-    frame::QuotedFields f;
-    for (QStringView line : lines) {
-        if (!line.contains(VersionFieldId))
-            continue;
-        f.split(line);
-        if (f.size() >= 3 && kindOf(f.views()) == RecordKind::Field && f[2] == VersionFieldId)
-            return versionOfField(f.value(3), defs);
-    }
-    return {};
-}
-
-// The lines of a decoded text, as TextCodec::splitLineViews cuts them.
-class TextLines {
-public:
-    explicit TextLines(const QString& text) : text_(text), lines_(platform::TextCodec::splitLineViews(text)) {}
-
-    // f(index, line) for every line, until it returns false.
-    template <typename F>
-    void each(F&& f)
-    {
-        for (size_t i = 0; i < lines_.size(); ++i)
-            if (!f(i, lines_[i]))
-                return;
-    }
-    // f for every line that may be a section or raster record (here: every line).
-    template <typename F>
-    void eachPossibleRecord(F&& f)
-    {
-        each(f);
-    }
-    FileVersion version(const DefinitionStore& defs) const { return versionOfLines(lines_, defs); }
-    // Whether a line given holds a control character the reader drops.
-    static bool holdsDroppedControl(QStringView line) { return frame::holdsDroppedControl(line); }
-    // The line breaks of the text: a last line without its break counts none.
-    qsizetype breaks() const
-    {
-        qsizetype n = qsizetype(lines_.size());
-        if (!text_.isEmpty() && !text_.endsWith(u'\n') && !text_.endsWith(u'\r'))
-            --n;
-        return n;
-    }
-
-private:
-    const QString& text_;
-    std::vector<QStringView> lines_;
-};
-
-// A line ends at the first CR or LF; CR LF is one break. `at` is where the line's end is
-// looked for; the result is the end's position, or -1 without one. `dropped` tells whether the
-// line up to there holds a control character the reader drops.
-qsizetype lineEnd(QByteArrayView bytes, qsizetype at, bool& dropped)
-{
-    return frame::windows1251LineEnd(bytes, at, dropped);
-}
-
-// The lines of windows-1251 bytes, cut as TextLines cuts the decoded text (the line ends are
-// the same bytes) and decoded one at a time into one buffer: the file's text is never held
-// whole. A line's view is valid until the next line is decoded. `Source` gives the lines as
-// bytes (scan) and the file's last byte.
-template <typename Source>
-class EncodedLines {
-public:
-    template <typename... Args>
-    explicit EncodedLines(Args&&... args) : source_(std::forward<Args>(args)...)
-    {
-        for (QChar c : {ProjectFileMarker.front(), ProjectFamilyPrefix.front(), SectionRecordKeyword.front(),
-                        document::RasterRecordKeyword.front()})
-            recordLetters_ += platform::TextCodec::encode(QStringView(&c, 1));
-    }
-    // Whether the line given last holds a control character the reader drops: told where the
-    // line was cut.
-    bool holdsDroppedControl(QStringView) const { return dropped_; }
-
-    // f(index, line) for every line, until it returns false.
-    template <typename F>
-    void each(F&& f)
-    {
-        size_t i = 0;
-        source_.scan([&](QByteArrayView line, bool dropped) { return f(i++, decoded(line, dropped)); });
-    }
-    // Only the lines whose first field begins with the first letter of a record keyword are
-    // decoded (lineKind calls every other line a field or cell record), control characters
-    // before that letter passed over, as the reader drops them; lines are counted.
-    template <typename F>
-    void eachPossibleRecord(F&& f)
-    {
-        size_t i = 0;
-        source_.scan([&](QByteArrayView line, bool dropped) __attribute__((always_inline)) {
-            const qsizetype quote = line.indexOf('"');
-            qsizetype letter = quote + 1;
-            if (quote >= 0 && letter < line.size() && frame::isWindows1251DroppedControl(uchar(line[letter])))
-                letter = afterControls(line, letter); // a damaged line: out of the way of the others
-            if (quote >= 0 && letter < line.size() && recordLetters_.contains(line[letter]))
-                f(i, decoded(line, dropped));
-            ++i;
-            return true;
-        });
-        lines_ = i;
-    }
-    // Where the control bytes from `at` on end.
-    [[gnu::noinline]] static qsizetype afterControls(QByteArrayView line, qsizetype at)
-    {
-        while (at < line.size() && frame::isWindows1251DroppedControl(uchar(line[at])))
-            ++at;
-        return at;
-    }
-    // The first version record: the lines holding the field's id, in order.
-    FileVersion version(const DefinitionStore& defs)
-    {
-        const QByteArray id = platform::TextCodec::encode(VersionFieldId);
-        frame::QuotedFields f;
-        FileVersion found;
-        source_.scan([&](QByteArrayView line, bool) {
-            if (!line.contains(id))
-                return true;
-            f.split(decoded(line));
-            if (f.size() >= 3 && kindOf(f.views()) == RecordKind::Field && f[2] == VersionFieldId) {
-                found = versionOfField(f.value(3), defs);
-                return false;
-            }
-            return true;
-        });
-        return found;
-    }
-    // Known once eachPossibleRecord has run.
-    qsizetype breaks() const
-    {
-        qsizetype n = qsizetype(lines_);
-        const int last = source_.lastByte();
-        if (last >= 0 && last != '\n' && last != '\r')
-            --n;
-        return n;
-    }
-    Source& source() { return source_; }
-
-private:
-    QStringView decoded(QByteArrayView line, bool dropped = false)
-    {
-        dropped_ = dropped;
-        platform::TextCodec::decodeInto(line, line_);
-        return line_;
-    }
-
-    Source source_;
-    QByteArray recordLetters_;
-    QString line_;
-    bool dropped_ = false;
-    size_t lines_ = 0;
-};
-
-// Bytes held by the caller.
-class HeldBytes {
-public:
-    explicit HeldBytes(QByteArrayView bytes) : bytes_(bytes) {}
-    template <typename F>
-    void scan(F&& onLine) const
-    {
-        for (qsizetype start = 0, n = bytes_.size(); start < n;) {
-            bool dropped = false;
-            const qsizetype end = lineEnd(bytes_, start, dropped);
-            const qsizetype stop = end < 0 ? n : end;
-            if (!onLine(bytes_.sliced(start, stop - start), dropped))
-                return;
-            start = end < 0 ? n : end + 1 < n && bytes_[end] == '\r' && bytes_[end + 1] == '\n' ? end + 2 : end + 1;
-        }
-    }
-    int lastByte() const { return bytes_.isEmpty() ? -1 : static_cast<unsigned char>(bytes_.back()); }
-
-private:
-    QByteArrayView bytes_;
-};
-
-// A file read block by block, from its start at every scan: only a block and the line that
-// crosses it are held. A read error ends the scan and is kept.
-class FileBlocks {
-public:
-    FileBlocks(QFile& file, qsizetype block) : file_(file), block_(std::max<qsizetype>(1, block)) {}
-    template <typename F>
-    void scan(F&& onLine)
-    {
-        buffer_.resize(0);
-        bool atEnd = !file_.seek(0);
-        if (atEnd)
-            failed_ = true;
-        qsizetype start = 0;
-        for (;;) {
-            const qsizetype n = buffer_.size();
-            if (start < n) {
-                bool dropped = false;
-                const qsizetype end = lineEnd(buffer_, start, dropped);
-                // A CR at the end of the block may be the first half of CR LF.
-                if (end >= 0 && (buffer_[end] == '\n' || end + 1 < n || atEnd)) {
-                    if (!onLine(QByteArrayView(buffer_).sliced(start, end - start), dropped))
-                        return;
-                    start = end + 1 < n && buffer_[end] == '\r' && buffer_[end + 1] == '\n' ? end + 2 : end + 1;
-                    continue;
-                }
-                if (end < 0 && atEnd) {
-                    onLine(QByteArrayView(buffer_).sliced(start, n - start), dropped);
-                    return;
-                }
-            } else if (atEnd) {
-                return;
-            }
-            buffer_.remove(0, start);
-            start = 0;
-            const qsizetype held = buffer_.size();
-            buffer_.resize(held + block_);
-            const qint64 got = file_.read(buffer_.data() + held, block_);
-            if (got < 0)
-                failed_ = true;
-            buffer_.resize(held + std::max<qint64>(got, 0));
-            if (got > 0)
-                last_ = static_cast<unsigned char>(buffer_.back());
-            atEnd = got <= 0;
-        }
-    }
-    int lastByte() const { return last_; }
-    bool failed() const { return failed_; }
-
-private:
-    QFile& file_;
-    qsizetype block_;
-    QByteArray buffer_;
-    int last_ = -1;
-    bool failed_ = false;
-};
-
 template <typename Lines>
 ReadOutcome Reader::read(Lines& lines)
 {
@@ -672,7 +415,7 @@ ReadOutcome Reader::read(Lines& lines)
         return out;
     }
     // The project will be replaced: what shows it lets go now, not while questions are asked.
-    call(projectFileHooks().releasing);
+    tell(&ProjectObserver::releasing);
 
     // The version first: the first version record, passing over the header and section and
     // raster records.
@@ -926,7 +669,7 @@ ReadOutcome Reader::adopt(Document& made, const ProjectTables& madeTables)
 {
     // The first record is the header: a project's. The writer writes the section and raster
     // records next, then the version record, then every field and table.
-    call(projectFileHooks().releasing);
+    tell(&ProjectObserver::releasing);
     file_io::RecordSinks sinks;
     sinks.record = [&](Fields f) { adoptRecord(f); };
     sinks.table = [&](const file_io::TableRecords& t) { adoptTable(t); };
@@ -965,7 +708,7 @@ void Reader::beginProject(FileVersion found)
     outcome_.version = version_;
     if (version_.code != defs_.SchemaVersionCode) {
         defs_.applySchemaVersion(version_.code);
-        call(projectFileHooks().versionApplied, version_.code);
+        tell(&ProjectObserver::versionApplied, version_.code);
     }
     doc_.unload();
     if (tables_.printFlags)

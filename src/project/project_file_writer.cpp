@@ -316,6 +316,7 @@ private:
 };
 
 void writeRecords(Document& doc, const ProjectTables& tables, Writer& w);
+void writeFieldRecords(Document& doc, Writer& w, int sectionCount, int versionRow);
 void writeTable(Writer& w, const file_io::TableRecords& t);
 
 } // namespace
@@ -452,21 +453,64 @@ void writeRecords(Document& doc, const ProjectTables& tables, Writer& w)
         .field(VersionFieldId)
         .field(versionText(defs.SchemaVersionCode, defs))
         .end();
-    // What each field row of a section writes, worked out once for all the section's copies.
-    enum class Written { Text, Date, Time, Check, Table };
-    struct Entry {
-        int row;
-        Written kind;
-        // A table's: its first column row, its run of defined columns, the first of them that
-        // is no style column.
-        int firstColumn = -1;
-        int defined = 0;
-        int plain = 1;
-    };
+    writeFieldRecords(doc, w, sectionCount, versionRow);
+}
+
+// What each field row of a section writes, worked out once for all the section's copies.
+enum class Written { Text, Date, Time, Check, Table };
+struct Entry {
+    int row;
+    Written kind;
+    // A table's: its first column row, its run of defined columns, the first of them that
+    // is no style column.
+    int firstColumn = -1;
+    int defined = 0;
+    int plain = 1;
+};
+
+void sectionEntries(const Document& doc, int s, int versionRow, std::vector<Entry>& entries)
+{
+    const DefinitionStore& defs = doc.definitions();
+    const int first = defs.SectionFirstFieldRow[size_t(s)];
+    const int end = std::min(defs.SectionFirstFieldRow[size_t(s + 1)], doc.fieldRowCount());
+    entries.clear();
+    for (int row = first; row < end; ++row) {
+        if (doc.sectionOfRow(row) != s || row == versionRow)
+            continue;
+        const QString& kind = defs.FieldKind[row];
+        Entry e{row, Written::Text};
+        if (document::isTextKind(kind) || kind == document::kinds::Combo) {
+            e.kind = Written::Text;
+        } else if (kind == document::kinds::Date) {
+            e.kind = Written::Date;
+        } else if (kind == document::kinds::Time) {
+            e.kind = Written::Time;
+        } else if (kind == document::kinds::CheckYes || kind == document::kinds::CheckNo) {
+            e.kind = Written::Check;
+        } else if (kind == document::kinds::Table) {
+            e.kind = Written::Table;
+            const QString& id = defs.FieldId[row];
+            e.firstColumn = defs.НомерНачальныйТаблицы(id);
+            if (e.firstColumn < 0)
+                continue;
+            while (e.firstColumn + e.defined < defs.columnRowCount() && defs.TableId[e.firstColumn + e.defined] == id)
+                ++e.defined;
+            while (e.plain < e.defined && isStyleColumn(defs.ColumnKindCode[e.firstColumn + e.plain - 1]))
+                ++e.plain;
+        } else {
+            continue;
+        }
+        entries.push_back(e);
+    }
+}
+
+// The field and cell records of every present copy, section by section.
+void writeFieldRecords(Document& doc, Writer& w, int sectionCount, int versionRow)
+{
+    DefinitionStore& defs = doc.definitions();
+    const SectionCopyTables& sections = doc.sectionCopies();
     std::vector<Entry> entries;
     for (int s = 0; s < sectionCount; ++s) {
-        const int first = defs.SectionFirstFieldRow[size_t(s)];
-        const int end = std::min(defs.SectionFirstFieldRow[size_t(s + 1)], doc.fieldRowCount());
         const QString& key = defs.SectionKeys[s];
         bool prepared = false;
         for (int c = 1; c <= SectionCopyTables::MaxCopies; ++c) {
@@ -474,36 +518,7 @@ void writeRecords(Document& doc, const ProjectTables& tables, Writer& w)
                 continue;
             if (!prepared) {
                 prepared = true;
-                entries.clear();
-                for (int row = first; row < end; ++row) {
-                    if (doc.sectionOfRow(row) != s || row == versionRow)
-                        continue;
-                    const QString& kind = defs.FieldKind[row];
-                    Entry e{row, Written::Text};
-                    if (document::isTextKind(kind) || kind == document::kinds::Combo) {
-                        e.kind = Written::Text;
-                    } else if (kind == document::kinds::Date) {
-                        e.kind = Written::Date;
-                    } else if (kind == document::kinds::Time) {
-                        e.kind = Written::Time;
-                    } else if (kind == document::kinds::CheckYes || kind == document::kinds::CheckNo) {
-                        e.kind = Written::Check;
-                    } else if (kind == document::kinds::Table) {
-                        e.kind = Written::Table;
-                        const QString& id = defs.FieldId[row];
-                        e.firstColumn = defs.НомерНачальныйТаблицы(id);
-                        if (e.firstColumn < 0)
-                            continue;
-                        while (e.firstColumn + e.defined < defs.columnRowCount()
-                               && defs.TableId[e.firstColumn + e.defined] == id)
-                            ++e.defined;
-                        while (e.plain < e.defined && isStyleColumn(defs.ColumnKindCode[e.firstColumn + e.plain - 1]))
-                            ++e.plain;
-                    } else {
-                        continue;
-                    }
-                    entries.push_back(e);
-                }
+                sectionEntries(doc, s, versionRow, entries);
             }
             const QString copy = QString::number(c);
             for (const Entry& e : entries) {

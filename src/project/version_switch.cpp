@@ -168,11 +168,10 @@ VersionSwitchOutcome ChangeSchemaVersion(Document& doc, int newCode, const std::
     // The carried values are in no file yet.
     doc.setModified(true);
 
-    ProjectFileHooks& hooks = projectFileHooks();
-    file_io::call(hooks.projectReplaced);
+    file_io::tell(&ProjectObserver::projectReplaced);
     if (newCode == 3 || newCode == 33 || newCode == 6 || newCode == 63)
-        file_io::call(hooks.fillEngineerList);
-    file_io::call(hooks.refreshSendStatus);
+        file_io::tell(&ProjectObserver::fillEngineerList);
+    file_io::tell(&ProjectObserver::refreshSendStatus);
     if (definitions::remindsOfNewVersion(newCode))
         definitions::PromptNewSchemaVersion();
 

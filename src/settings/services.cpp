@@ -18,19 +18,29 @@
 
 namespace kvx::settings {
 
-void registerServices()
-{
-    definitions::setGridSettingsReader([](definitions::DefinitionStore& store) { readGridColumnWidths(store); });
-    // The user's lists: the engineer list offered in every new or opened project, every list
-    // and the layout written with every save.
-    project::ProjectFileHooks& files = project::projectFileHooks();
-    files.fillEngineerList = [] { ЗаполнитьСписокКИ(); };
-    files.saveUserLists = [] {
+namespace {
+
+// The user's lists: the engineer list offered in every new or opened project, every list and
+// the layout written with every save.
+class UserLists final : public project::ProjectObserver {
+public:
+    void fillEngineerList() override { ЗаполнитьСписокКИ(); }
+    void saveUserLists() override
+    {
         ЗаписатьКИВФайл();
         СохранитьСписки();
         СохранитьСпискиТаблиц();
         СохранитьНастройки();
-    };
+    }
+};
+
+} // namespace
+
+void registerServices()
+{
+    definitions::setGridSettingsReader([](definitions::DefinitionStore& store) { readGridColumnWidths(store); });
+    static UserLists lists;
+    project::projectObservers().add(&lists);
     static bool connected = false;
     if (connected)
         return;

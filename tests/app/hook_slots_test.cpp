@@ -60,7 +60,6 @@ TEST_F(HookSlots, EverySlotIsFilledOrWaitsForANamedSubsystem)
     editor::fields::FieldActionServices& actions = editor::fields::fieldActions().services();
     const QString byDesign = QStringLiteral("empty by design: the editing's own default");
     waiting = {
-        {&files.notifyProjectOpened, QStringLiteral("the portal exchange")},
         {&cells.statusText, byDesign},
         {&cells.refreshCaption, byDesign},
         {&cells.activeControl, byDesign},

@@ -14,21 +14,36 @@ using kvx::document::FlexGridObserver;
 
 namespace {
 
-// Records every grid event with the current cell at the moment it is raised.
-struct EventLog {
+// Records every grid event with the current cell at the moment it is raised; `afterEnter` and
+// `afterLeave`, when set, then run as a handler of the event would.
+struct EventLog : FlexGridObserver {
     QStringList entries;
+    FlexGrid* grid = nullptr;
+    std::function<void()> afterEnter;
+    std::function<void()> afterLeave;
     void attach(FlexGrid& g)
     {
-        auto add = [this, &g](const char* name) {
-            return [this, &g, name] {
-                entries << QStringLiteral("%1(%2,%3)").arg(QLatin1String(name)).arg(g.row()).arg(g.col());
-            };
-        };
-        g.events().leaveCell = add("leave");
-        g.events().enterCell = add("enter");
-        g.events().rowColChange = add("rowcol");
-        g.events().selChange = add("sel");
+        grid = &g;
+        g.addObserver(this);
     }
+    void add(const char* name)
+    {
+        entries << QStringLiteral("%1(%2,%3)").arg(QLatin1String(name)).arg(grid->row()).arg(grid->col());
+    }
+    void leaveCell() override
+    {
+        add("leave");
+        if (afterLeave)
+            afterLeave();
+    }
+    void enterCell() override
+    {
+        add("enter");
+        if (afterEnter)
+            afterEnter();
+    }
+    void rowColChange() override { add("rowcol"); }
+    void selChange() override { add("sel"); }
     QString take()
     {
         const QString s = entries.join(u' ');
@@ -160,11 +175,7 @@ TEST(FlexGrid, SelectingAColumnEntersItsFirstRowWithTheBlockInPlace)
     EventLog log;
     log.attach(g);
     FlexGrid::Block atEnter{};
-    const auto logEnter = g.events().enterCell;
-    g.events().enterCell = [&] {
-        atEnter = g.selection();
-        logEnter();
-    };
+    log.afterEnter = [&] { atEnter = g.selection(); };
     ASSERT_TRUE(g.selectColumn(2));
     EXPECT_EQ(str(log.take()), "leave(1,1) enter(1,2) rowcol(1,2) sel(1,2)");
     EXPECT_EQ(atEnter, (FlexGrid::Block{1, 2, 4, 2}));
@@ -193,9 +204,7 @@ TEST(FlexGrid, HandlersMayMoveAgainInsideTheEvents)
     g.setColWidth(3, 0);
     EventLog log;
     log.attach(g);
-    auto logEnter = g.events().enterCell;
-    g.events().enterCell = [&] {
-        logEnter();
+    log.afterEnter = [&] {
         if (g.colWidth(g.col()) == 0)
             g.setCol(g.col() - 1);
     };
@@ -228,11 +237,7 @@ TEST(FlexGrid, ShrinkingPastTheCurrentCellLeavesItWhileItStillExists)
     EventLog log;
     QString textAtLeave;
     log.attach(g);
-    auto logLeave = g.events().leaveCell;
-    g.events().leaveCell = [&] {
-        logLeave();
-        textAtLeave = g.text();
-    };
+    log.afterLeave = [&] { textAtLeave = g.text(); };
 
     ASSERT_TRUE(g.removeItem(4));
     EXPECT_EQ(textAtLeave, "last");

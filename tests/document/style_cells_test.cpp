@@ -2,6 +2,7 @@
 
 #include "document/busy_flag.h"
 #include "frame/style_vocabularies.h"
+#include "support/grid_events.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ TEST(StyleCells, CurrentCellAndBusyFlag)
 {
     StyleGrid g;
     std::vector<bool> busyDuringEvents;
-    g.grid.events().enterCell = [&] { busyDuringEvents.push_back(BusyFlag()); };
+    kvx::test::OnEnterCell watch(g.grid, [&] { busyDuringEvents.push_back(BusyFlag()); });
     g.paint(2, PointSymbol, QStringLiteral("точка"));
     EXPECT_EQ(g.grid.row(), 2);
     EXPECT_EQ(g.grid.col(), PointSymbol);

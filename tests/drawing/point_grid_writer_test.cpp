@@ -3,6 +3,7 @@
 #include "document/busy_flag.h"
 #include "drawing_test_records.h"
 #include "frame/numbers.h"
+#include "support/grid_events.h"
 #include "support/texts.h"
 
 #include <QLocale>
@@ -219,7 +220,7 @@ TEST(WritePointsToGrid, StylesCellsAndGrowsTheGridOnce)
     watch.grid = g.get();
     g->addObserver(&watch);
     bool busyInHandler = false;
-    g->events().enterCell = [&] { busyInHandler = busyInHandler || document::BusyFlag(); };
+    test::OnEnterCell enter(*g, [&] { busyInHandler = busyInHandler || document::BusyFlag(); });
 
     PointArray points = OpenABC;
     for (PointRecord& p : points) {

@@ -61,6 +61,7 @@ protected:
         SettingsStore::remove(Title, QStringLiteral("Settings"));
         QDir(plansFolder()).removeRecursively();
         projectFileHooks() = ProjectFileHooks{};
+        projectObservers().release([](ProjectObserver*) {});
         file::TextFile().clear();
         form = std::make_unique<Form1>();
         test::prompts().clear();
@@ -71,6 +72,7 @@ protected:
         form->close();
         form.reset();
         projectFileHooks() = ProjectFileHooks{};
+        projectObservers().release([](ProjectObserver*) {});
     }
 
     Form1& f() { return *form; }

@@ -42,7 +42,8 @@ TEST_F(NewProject, VersionFromTheSavedSetting)
     for (const Case& c : cases) {
         defs.applySchemaVersion(6);
         int applied = 0;
-        projectFileHooks().versionApplied = [&](int) { ++applied; };
+        test::ProjectEvents told;
+        told.onVersionApplied = [&](int) { ++applied; };
         if (c.setting)
             saveSetting("МПВерсияXML", c.setting);
         else
@@ -67,9 +68,10 @@ TEST_F(NewProject, ReplacesTheProjectAndEndsClean)
     doc->calculatedValues().setText(1002, "вычислено");
     doc->setModified(true);
     QStringList calls;
-    projectFileHooks().projectReplaced = [&] { calls << "pages"; };
-    projectFileHooks().fillEngineerList = [&] { calls << "engineers"; };
-    projectFileHooks().refreshSendStatus = [&] { calls << "portal"; };
+    test::ProjectEvents told;
+    told.onProjectReplaced = [&] { calls << "pages"; };
+    told.onFillEngineerList = [&] { calls << "engineers"; };
+    told.onRefreshSendStatus = [&] { calls << "portal"; };
 
     project::xmlFileParameters().XmlFilePrefix = "от прошлого проекта";
 

@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -109,6 +110,31 @@ inline QByteArray projectBytes(const QStringList& lines)
     return platform::TextCodec::encodeLines(lines);
 }
 
+// An observer of the project, from its making on, whose notifications run what a test gives
+// them.
+struct ProjectEvents : project::ProjectObserver {
+    std::function<void(int)> onVersionApplied;
+    std::function<void()> onReleasing;
+    std::function<void()> onProjectReplaced;
+    std::function<void()> onFillEngineerList;
+    std::function<void()> onRefreshSendStatus;
+
+    ProjectEvents() { project::projectObservers().add(this); }
+    void versionApplied(int code) override { run(onVersionApplied, code); }
+    void releasing() override { run(onReleasing); }
+    void projectReplaced() override { run(onProjectReplaced); }
+    void fillEngineerList() override { run(onFillEngineerList); }
+    void refreshSendStatus() override { run(onRefreshSendStatus); }
+
+private:
+    template <typename F, typename... A>
+    static void run(const F& f, A... a)
+    {
+        if (f)
+            f(a...);
+    }
+};
+
 class ProjectTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -121,6 +147,7 @@ protected:
         doc = std::make_unique<document::Document>(defs);
         doc->buildCopies();
         project::projectFileHooks() = {};
+        project::projectObservers().release([](project::ProjectObserver*) {});
         project::projectFileState() = {};
         project::SectionCopyPrintFlag().clear();
         document::RasterTable().clear();

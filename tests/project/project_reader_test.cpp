@@ -427,7 +427,8 @@ TEST_F(ProjectReader, VersionRecords)
         defs.applySchemaVersion(6);
         doc->unload();
         int applied = -1;
-        projectFileHooks().versionApplied = [&](int code) { applied = code; };
+        test::ProjectEvents told;
+        told.onVersionApplied = [&](int code) { applied = code; };
         QFile::remove(project::migrationProtocolPath());
         QStringList lines{Header, "\"Раздел\",\"Содержание\",\"1\",\"1\""};
         if (c.value)
@@ -687,8 +688,9 @@ TEST_F(ProjectReader, AProjectMadeApartIsReadAsItsTextWouldBe)
         return d;
     };
     QStringList calls;
-    projectFileHooks().releasing = [&] { calls << QStringLiteral("releasing"); };
-    projectFileHooks().versionApplied = [&](int code) { calls << QStringLiteral("version %1").arg(code); };
+    test::ProjectEvents told;
+    told.onReleasing = [&] { calls << QStringLiteral("releasing"); };
+    told.onVersionApplied = [&](int code) { calls << QStringLiteral("version %1").arg(code); };
     struct Read {
         QStringList state;
         QStringList calls;

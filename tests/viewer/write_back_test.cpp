@@ -5,6 +5,7 @@
 #include "document/busy_flag.h"
 #include "frame/style_vocabularies.h"
 #include "support/definition_records.h"
+#include "support/grid_events.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ TEST_F(WriteBack, ChangedPointsFillTheirStyleCells)
 {
     data.DrawingPointArray = {point(2)};
     bool busyWhileWriting = false;
-    points().events().enterCell = [&] { busyWhileWriting = document::BusyFlag(); };
+    test::OnEnterCell watch(points(), [&] { busyWhileWriting = document::BusyFlag(); });
     EXPECT_TRUE(viewer::WriteBackDrawingData(*doc, data));
     document::FlexGrid& g = points();
     EXPECT_EQ(g.textMatrix(2, 5), "кв.зал. 3 мм");

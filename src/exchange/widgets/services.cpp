@@ -9,6 +9,15 @@
 #include "xmlexport/zip_package.h"
 
 namespace kvx::exchange::widgets {
+namespace {
+
+// The portal panel shows the send status of the project the program holds.
+class SendStatusShown final : public project::ProjectObserver {
+public:
+    void refreshSendStatus() override { RefreshSendStatus(); }
+};
+
+} // namespace
 
 void registerServices()
 {
@@ -19,7 +28,8 @@ void registerServices()
     frame::registerCommand(QStringLiteral("keyMail"), [] { ShowExchangeWindow(); });
     editor::pages::addPagesConnector(
         [](editor::pages::SectionPages& pages) { pages.setPortalPanel(new frmPortal(&pages)); });
-    project::projectFileHooks().refreshSendStatus = [] { RefreshSendStatus(); };
+    static SendStatusShown status;
+    project::projectObservers().add(&status);
     xmlexport::packageHooks().packageWritten = RecordFormedPackage;
 }
 
