@@ -23,6 +23,7 @@
 #include <QHash>
 
 #include <string>
+#include <typeinfo>
 
 using namespace kvx;
 
@@ -93,6 +94,20 @@ TEST_F(HookSlots, EverySlotIsFilledOrWaitsForANamedSubsystem)
     // The list stays true: what is filled by now leaves it, and every entry is a slot walked.
     EXPECT_EQ(nowFilled, QStringList{}) << nowFilled.join(u'\n').toStdString();
     EXPECT_TRUE(waiting.isEmpty());
+}
+
+// The project's news reach the window, the user's lists and the portal panel: each of them is
+// on the project's observer list of the started program.
+TEST_F(HookSlots, TheWindowTheListsAndThePanelObserveTheProject)
+{
+    start();
+    QStringList kinds;
+    project::projectObservers().notify(
+        [&](project::ProjectObserver* o) { kinds << QString::fromLatin1(typeid(*o).name()); });
+    for (const char* kind : {"WindowLink", "UserLists", "SendStatusShown"}) {
+        EXPECT_EQ(kinds.filter(QString::fromLatin1(kind)).size(), 1)
+            << kind << " in " << kinds.join(u' ').toStdString();
+    }
 }
 
 } // namespace
