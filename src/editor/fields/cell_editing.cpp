@@ -6,6 +6,7 @@
 #include "drawing/connection_points.h"
 #include "editor/fields/cell_editing_p.h"
 #include "editor/fields/cell_styles.h"
+#include "editor/fields/field_actions.h"
 #include "editor/fields/grid_access.h"
 #include "editor/fields/table_rounding.h"
 #include "editor/pages/field_bindings.h"
@@ -87,6 +88,36 @@ CellEditing::~CellEditing()
     // The editors live in the host while it lasts; those still there go with this object.
     for (const QPointer<QWidget>& w : editors_)
         delete w.data();
+}
+
+FieldActions* CellEditing::actions() const
+{
+    return static_cast<FieldActions*>(actions_.data());
+}
+
+void CellEditing::setActions(FieldActions* actions)
+{
+    actions_ = actions;
+}
+
+QString CellEditing::tabCaption() const
+{
+    const FieldActions* a = actions();
+    return a ? a->selectedCaption() : QString();
+}
+
+QString CellEditing::copySourceText() const
+{
+    const FieldActions* a = actions();
+    const DocumentSource* chosen = a ? a->chosenDocumentSource() : nullptr;
+    return chosen ? chosen->DisplayText : QString();
+}
+
+QString CellEditing::copySourceXml() const
+{
+    const FieldActions* a = actions();
+    const DocumentSource* chosen = a ? a->chosenDocumentSource() : nullptr;
+    return chosen ? chosen->XmlText : QString();
 }
 
 void CellEditing::watchCombo(QComboBox* c)

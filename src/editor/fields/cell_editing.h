@@ -54,6 +54,8 @@ class SectionPages;
 
 namespace kvx::editor::fields {
 
+class FieldActions;
+
 // What the nested-record editor is opened with, and what the opener learns.
 using NestedEditorParameters = nested_editor::NestedEditorParameters;
 using NestedEditorOutcome = nested_editor::NestedEditorOutcome;
@@ -70,11 +72,6 @@ struct CellEditingServices {
     std::function<void(document::FlexGrid& grid, const QString& fieldId)> sortContours;
     // Runs a toolbar command by its key; "keyRed" runs the edit command when unset.
     std::function<void(const QString& key)> toolbarButton;
-    // The file and folder choosers of the file columns; each returns the new cell text and
-    // sets SeveralFilesPicked.
-    std::function<QString(const QString& current, bool oneCell, int fileKind)> attachFilesToCell;
-    std::function<QString(const QString& current)> pickRasterFile;
-    std::function<QString(const QString& current)> pickFolderSetting;
     // The classifier picker over a list combo; by default the settings' FindComboEntry.
     std::function<void(QComboBox* combo, const QString& caption, const QString& classifier)> findComboEntry;
     // The address dialog: the edit command's modes 1, 2 and 5, mode 0 from the field buttons and
@@ -82,16 +79,8 @@ struct CellEditingServices {
     address::AddressDialog addressDialog;
     // The nested-record editor, modal: whether it opened, and whether it closed accepted.
     std::function<NestedEditorOutcome(const NestedEditorParameters&)> nestedEditor;
-    // The XML of the source entry that a document-details copy chose.
-    std::function<QString()> copySourceXml;
-    // Its display text (the entry's first member).
-    std::function<QString()> copySourceText;
-    // The captions of the main window and of its selected tab.
+    // The caption of the main window.
     std::function<QString()> mainCaption;
-    std::function<QString()> tabCaption;
-    // The symbol window: the tag chosen, nothing when cancelled; and its insertion (ВставитьСИМВ).
-    std::function<std::optional<QString>()> symbolWindow;
-    std::function<void(const QString& tag)> insertSymbol;
     // The control that has the focus; QApplication::focusWidget() when unset.
     std::function<QObject*()> activeControl;
 };
@@ -143,6 +132,17 @@ public:
     void refreshCaption() const;
     // The status text through the window's `statusText`, else the program window's.
     void status(const QString& text) const;
+
+    // The field actions made over this editing (FieldActions registers itself): the file and
+    // folder choosers of the file columns, the selected tab, the entry a details copy chose
+    // and the symbol window are theirs. nullptr without any (or once they are gone).
+    FieldActions* actions() const;
+    void setActions(FieldActions* actions);
+    // Through the actions, empty without them: the caption of the selected tab, and the display
+    // text (its first member) and the XML of the entry a details copy chose.
+    QString tabCaption() const;
+    QString copySourceText() const;
+    QString copySourceXml() const;
 
     // The editors are children of `host` (the main window's page area) and are placed in its
     // coordinates; without a host they live in a hidden container.
@@ -271,6 +271,7 @@ private:
     document::Document& doc_;
     CellEditingServices services_;
     CellEditingRules rules_;
+    QPointer<QObject> actions_; // a FieldActions
     std::unique_ptr<QWidget> holder_;
     QPointer<QWidget> host_;
     QLineEdit* txtEdit_ = nullptr;

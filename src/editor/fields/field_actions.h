@@ -119,16 +119,17 @@ public:
     void RunFieldButton(int code);
 
     // ---- Files of cells, folders and the ZIP archive -------------------------------------
+    // The cell editing's file columns call the first three; a test may stand in for them.
 
     // One or several files for a file cell; the new cell text ("|" between files in one cell,
     // or "/***/" before every entry of files spread over rows). Sets SeveralFilesPicked.
     // Refused files never wipe the files the cell already names.
-    QString AttachFilesToCell(const QString& current, bool severalPerCell, int kind);
+    virtual QString AttachFilesToCell(const QString& current, bool severalPerCell, int kind);
     // Picture files for a cell of the further ZIP files: one path, or for several the folder
     // and the names separated by NUL characters. Each file is checked.
-    QString PickRasterFile(const QString& current, bool allowSeveral = true);
+    virtual QString PickRasterFile(const QString& current, bool allowSeveral = true);
     // A folder for a path field (code its element code) or a table cell (code negative).
-    QString PickFolderSetting(const QString& current, bool forField, int code);
+    virtual QString PickFolderSetting(const QString& current, bool forField, int code);
     // The ZIP archive of the field "XMLПутьКФайлуZIP": a save dialog, the archive to be packed
     // may not exist yet.
     void PickZipArchive(int code);
@@ -240,7 +241,7 @@ using definitions::IsAttachmentTypeAllowed;
 FieldActions& fieldActions();
 
 // Joins the actions to the pages: the field buttons, the popup menus and the template
-// loader, and the cell editing's file choosers, symbol window and copy source.
+// loader, the main window's toolbar and caption.
 void connectFieldActions(FieldActions& actions, pages::SectionPages& pages);
 
 } // namespace kvx::editor::fields
