@@ -470,8 +470,7 @@ int Form1::editedGridCode() const
 
 void Form1::hideCellEditors()
 {
-    if (const std::function<void()>& hide = pages_->services().hideCellEditors)
-        hide();
+    pages_->cellEditorHost().hideCellEditors();
 }
 
 QString Form1::tabCaption() const

@@ -11,6 +11,7 @@
 #include "editor/fields/table_rounding.h"
 #include "editor/pages/field_bindings.h"
 #include "editor/pages/flex_grid_model.h"
+#include "editor/pages/section_pages.h"
 #include "frame/numbers.h"
 #include "frame/program_window.h"
 #include "frame/style_vocabularies.h"
@@ -85,6 +86,9 @@ CellEditing::CellEditing(document::Document& doc, QObject* parent)
 
 CellEditing::~CellEditing()
 {
+    for (const QPointer<pages::SectionPages>& p : joinedPages_)
+        if (p && &p->cellEditorHost() == this)
+            p->setCellEditorHost(nullptr);
     // The editors live in the host while it lasts; those still there go with this object.
     for (const QPointer<QWidget>& w : editors_)
         delete w.data();

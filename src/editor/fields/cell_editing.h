@@ -19,9 +19,10 @@
 // cells inserted, deleted and cleared, a row appended after the last cell, the edit command of
 // records and addresses, the copy and paste commands, the symbol command.
 //
-// Joining it to the grids: the grids' enter-cell and leave-cell events call EnterTableCell and
-// LeaveTableCell with the table's element code (connectGridEvents does it through the
-// document's handlers, or through the page services where the event routing provides them).
+// Joining it to the grids: it is the cell-editor host of the section pages (cell_editor_host.h),
+// whose event routing passes on the grids' enter-cell and leave-cell events, their row keys,
+// the field buttons and the popup menus (the last two to its FieldActions); a nested-record
+// window passes its grids' events on through its own handlers.
 //
 // BusyFlag: while it is set, entering a cell only records EditedGridCode and leaving one does
 // nothing; every programmatic move of a current cell here sets it unless a step says otherwise.
@@ -30,6 +31,7 @@
 #include "document/document.h"
 #include "document/grid_utilities.h"
 #include "editor/fields/table_rounding.h"
+#include "editor/pages/cell_editor_host.h"
 #include "nested-editor/nested_editor_parameters.h"
 
 #include <QObject>
@@ -118,10 +120,11 @@ struct CellEditingRules {
     std::function<QString(const QString& text, const QString& columnId)> committedText;
 };
 
-class CellEditing : public QObject {
+class CellEditing : public QObject, public pages::CellEditorHost {
     Q_OBJECT
 public:
     explicit CellEditing(document::Document& doc, QObject* parent = nullptr);
+    // Takes itself off the pages it was joined to.
     ~CellEditing() override;
 
     document::Document& doc() const { return doc_; }
@@ -233,6 +236,24 @@ public:
     int SavedComboSelStart = 0;
     int SavedComboSelLength = 0;
 
+    // ---- The host of the section pages ----------------------------------------------------
+
+    // Joined to `pages` (connectSectionPages): the editors live on their page area, and the
+    // pages call this object for their tables, field buttons and popup menus.
+    void joinPages(pages::SectionPages& pages);
+    void enterCell(int code) override { FG_EnterCell(code); }
+    void leaveCell(int code) override { CommitCellEditor(code); }
+    void appendGridRow(int) override { AppendGridRow(); }
+    void insertGridRow() override { ВставитьСтроку(); }
+    void deleteGridRows(bool clearMode) override { УдалитьСтроку(clearMode); }
+    void editorComboKeyDown(int& keyCode) override { HandleEditorComboKeyDown(keyCode); }
+    void hideCellEditors() override { УбратьКомбо(); }
+    void releaseCellEditors(QWidget* pageArea) override;
+    // These three are the field actions' (nothing, and no menu, without them).
+    void runFieldButton(int code) override;
+    void loadTemplateMenu(const QString& kind) override;
+    bool showPopupMenu(const QString& menu, int code, bool templates, int x, int y) override;
+
     // ---- For the key handling of the main window and the grids ---------------------------
 
     // The table of the active control: a grid of a table field, or the table under a
@@ -272,6 +293,7 @@ private:
     CellEditingServices services_;
     CellEditingRules rules_;
     QPointer<QObject> actions_; // a FieldActions
+    std::vector<QPointer<pages::SectionPages>> joinedPages_;
     std::unique_ptr<QWidget> holder_;
     QPointer<QWidget> host_;
     QLineEdit* txtEdit_ = nullptr;
@@ -292,10 +314,7 @@ CellEditing& cellEditing();
 void EnterTableCell(int code);
 void LeaveTableCell(int code);
 
-// Joins the cell editing to the grids of its document and to the pages: the grids' enter-cell,
-// leave-cell and click events, the pages' hiding of the cell editors, and the column lists of
-// the settings (the list combos CmT).
-void connectGridEvents(CellEditing& editing);
+// Joins the cell editing to the pages as their host (CellEditing::joinPages).
 void connectSectionPages(CellEditing& editing, pages::SectionPages& pages);
 
 } // namespace kvx::editor::fields

@@ -123,14 +123,8 @@ FieldActions& fieldActions()
 
 void connectFieldActions(FieldActions& actions, pages::SectionPages& pages)
 {
+    // The pages reach the field buttons and the popup menus through the cell editing, their host.
     actions.setPages(&pages);
-    pages::PageServices& p = pages.services();
-    p.runFieldButton = [&actions](int code) { actions.RunFieldButton(code); };
-    p.loadTemplateMenu = [&actions](const QString& kind) { actions.LoadTemplateMenu(kind); };
-    if (!p.showPopupMenu)
-        p.showPopupMenu = [&actions](const QString& menu, int code, bool templates, int x, int y) {
-            actions.showPopupMenu(menu, code, templates, x, y);
-        };
     CellEditingServices& s = actions.editing().services();
     // The main window's toolbar.
     if (!s.toolbarButton)

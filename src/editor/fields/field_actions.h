@@ -136,12 +136,13 @@ public:
 
     // ---- Phrase and template menus ------------------------------------------------------------
 
-    // Opens "КРНаименование", "ОУВидИспользования" or "АдресУчастка" for the field `code` at
-    // the global position; with `templates` after the template list was loaded into it.
+    // Opens "КРНаименование", "ОУВидИспользования", "АдресУчастка" or "Техплан" for the field
+    // `code` at the global position; with `templates` after the template list was loaded into it.
     void showPopupMenu(const QString& menu, int code, bool templates, int x, int y);
     // Loads the text templates into the plan's menu (kind empty) or the act's.
     void LoadTemplateMenu(const QString& kind);
-    QMenu* menu(const QString& name) const; // nullptr for another name
+    // "Техплан" is the menu of that name of the pages' window; nullptr for another name.
+    QMenu* menu(const QString& name) const;
     int PopupFieldCode = document::NoElement;
     QStringList TemplateList; // the entries of the template menus, item i = entry i
     void Техплан1_Click(int index);
@@ -240,8 +241,9 @@ using definitions::IsAttachmentTypeAllowed;
 // The field actions of the program's document, made on first use over cellEditing().
 FieldActions& fieldActions();
 
-// Joins the actions to the pages: the field buttons, the popup menus and the template
-// loader, the main window's toolbar and caption.
+// Joins the actions to the pages (their tabs; the pages reach the field buttons and the popup
+// menus through the cell editing, their host), and the main window's toolbar and caption to
+// the cell editing.
 void connectFieldActions(FieldActions& actions, pages::SectionPages& pages);
 
 } // namespace kvx::editor::fields

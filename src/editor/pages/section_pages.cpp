@@ -157,8 +157,7 @@ SectionPages::~SectionPages()
 {
     if (programPages() == this)
         setProgramPages(nullptr);
-    if (services_.releaseCellEditors)
-        services_.releaseCellEditors();
+    cellHost_->releaseCellEditors(frame1_);
     doc_.removeObserver(this);
     if (hookedWindow_)
         frame::UnhookFormWheel(hookedWindow_);
@@ -210,8 +209,7 @@ void SectionPages::valueChanged(int code)
 
 void SectionPages::ReleaseWidgets()
 {
-    if (services_.hideCellEditors)
-        services_.hideCellEditors();
+    cellHost_->hideCellEditors();
     clearPages();
     gridWatches_.clear(); // before the grids go
     gridWidths_.clear();
@@ -225,8 +223,7 @@ void SectionPages::UnloadFieldControls()
     // The per-copy tables of the other parts go with the pages: raster registrations, print choices.
     project::SectionCopyPrintFlag().clear();
     document::RasterTable().clear();
-    if (services_.hideCellEditors)
-        services_.hideCellEditors();
+    cellHost_->hideCellEditors();
     rebuildTabs(true);
     definitions::ЗагрузитьНастройкиТаблиц(doc_.definitions());
 }
@@ -482,8 +479,7 @@ void SectionPages::LayoutSectionPage(const QString& sectionKey, int& copy)
         vs1_->setPageStep(range.largeChange);
         vs1_->setRange(0, range.max); // a changed value lays the page out at once, inside this call
     }
-    if (services_.hideCellEditors)
-        services_.hideCellEditors();
+    cellHost_->hideCellEditors();
 
     const int sec = int(defs.SectionKeys.indexOf(sectionKey));
     if (sec >= 0 && sec < sections)
@@ -492,8 +488,7 @@ void SectionPages::LayoutSectionPage(const QString& sectionKey, int& copy)
     if (services_.fillPathSettings)
         services_.fillPathSettings(false);
     UpdateDependentFields(0);
-    if (services_.hideCellEditors)
-        services_.hideCellEditors();
+    cellHost_->hideCellEditors();
     force = false;
     ApplyColumnWidths(-1, force, false);
 }
@@ -622,8 +617,7 @@ void SectionPages::TS1_BeforeClick()
 
 void SectionPages::TS1_Click()
 {
-    if (services_.hideCellEditors)
-        services_.hideCellEditors();
+    cellHost_->hideCellEditors();
     PageHideFlag = false;
     LayoutAllCopiesFlag = true;
     const int index = ts1_->currentIndex();
@@ -747,6 +741,30 @@ SectionPages*& programPagesSlot()
     return pages;
 }
 } // namespace
+
+void SectionPages::setCellEditorHost(CellEditorHost* host)
+{
+    cellHost_ = host ? host : &idleCellEditorHost();
+}
+
+CellEditorHost& idleCellEditorHost()
+{
+    struct Idle final : CellEditorHost {
+        void enterCell(int) override {}
+        void leaveCell(int) override {}
+        void appendGridRow(int) override {}
+        void insertGridRow() override {}
+        void deleteGridRows(bool) override {}
+        void editorComboKeyDown(int&) override {}
+        void hideCellEditors() override {}
+        void releaseCellEditors(QWidget*) override {}
+        void runFieldButton(int) override {}
+        void loadTemplateMenu(const QString&) override {}
+        bool showPopupMenu(const QString&, int, bool, int, int) override { return false; }
+    };
+    static Idle idle;
+    return idle;
+}
 
 void addPagesConnector(std::function<void(SectionPages&)> connect)
 {

@@ -668,7 +668,7 @@ TEST(CellEditing, JoinedToThePagesAndTheColumnLists)
     document::FlexGrid& g = t.grid("ТФайлы");
     g.setCol(3); // the grid's own events open the editor
     EXPECT_TRUE(CellEditing::isShown(t.e.txtEdit()));
-    pages.services().hideCellEditors();
+    pages.cellEditorHost().hideCellEditors();
     EXPECT_FALSE(CellEditing::isShown(t.e.txtEdit()));
     settings::editorLinks().columnLists = nullptr;
 }
