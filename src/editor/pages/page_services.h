@@ -28,8 +28,6 @@ void setProgramPages(SectionPages* pages);
 struct PageServices {
     // ---- Settings, value lists and classifiers -------------------------------------------
 
-    // The tool tip of a field: its help text (найтиПодсказку), empty when it has none.
-    std::function<QString(const QString& fieldId)> findHint;
     // Empties a combo field and fills it with "Найти..." and the rows of a classifier
     // (FillClassifierCombo).
     std::function<void(const document::ElementHandle& combo, const QString& classifier)> fillClassifierCombo;

@@ -1,6 +1,7 @@
 #include "editor/pages/section_pages.h"
 
 #include "definitions/definition_store.h"
+#include "definitions/field_hints.h"
 #include "document/copy_operations.h"
 #include "document/dependent_fields.h"
 #include "document/grid_utilities.h"
@@ -358,7 +359,7 @@ SectionPages::Page& SectionPages::ensurePage(int section, int copy)
                                           defs.Highlight[row] == u"1", tpp};
         fieldOptions.caption = defs.Caption[row];
         fieldOptions.hint = defs.Hint[row];
-        fieldOptions.toolTip = services_.findHint ? services_.findHint(defs.FieldId[row]) : QString();
+        fieldOptions.toolTip = definitions::найтиПодсказку(defs, defs.FieldId[row]);
         fieldOptions.readOnly = defs.ActionCode[row] == u"1";
         fieldOptions.added = added;
         static_cast<FieldControls&>(f) = makeFieldControls(doc_, f.code, fieldOptions, page.container);
