@@ -7,12 +7,15 @@ It prints two figures and fails when either is above its limit:
   sites    the "if set, call" sites: `if (h) h(...)` (a slot tested, then called) and
            `if (const auto& h = ...) h(...)` (with `auto`, `auto&` or `auto&&` alike), the call
            the statement of the `if` or the first of its block, `return` allowed before it.
+It also prints the members of each struct that has a limit of its own (STRUCT_LIMITS, or
+--max-struct), and fails when one is above it.
 
 Comments, string and character literals are blanked before anything is read.
 
 Usage:
-    tools/hook_count.py [--root DIR] [--max-members N] [--max-sites N]
-        DIR defaults to src/ beside tools/; the limits default to 120 and 75.
+    tools/hook_count.py [--root DIR] [--max-members N] [--max-sites N] [--max-struct NAME=N ...]
+        DIR defaults to src/ beside tools/; the limits default to 120 and 75, the per-struct
+        ones to STRUCT_LIMITS (--max-struct adds one or sets it anew).
 """
 import argparse
 import os
@@ -20,11 +23,14 @@ import re
 import sys
 
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc", ".cxx")
+# The hook tables that may hold no more than so many members (by struct name, all files).
+STRUCT_LIMITS = {"PageServices": 9, "CellEditingServices": 10}
 ACCESS = re.compile(r"^\s*(?:(?:public|private|protected)\s*:|Q_OBJECT|Q_GADGET)\s*")
 MEMBER = re.compile(r"^\s*(?:mutable\s+|const\s+)*std::function\s*<")
 CLASS_KEY = re.compile(r"\b(struct|class|union)\b")
 BOUND = re.compile(r"^(?:const\s+)?auto\s*(?:&&|&)?\s*(\w+)\s*=")
 NAME = re.compile(r"[\w:.\->\[\]()]+")
+CLASS_NAME = re.compile(r"\s*(?:\[\[[^\]]*\]\]\s*|alignas\s*\([^)]*\)\s*)*(\w+)")
 
 
 def blank_literals(text):
@@ -94,10 +100,22 @@ def opens_class(head):
     return "(" not in rest and "=" not in rest and ")" not in rest
 
 
+def class_name(head):
+    """The name of the struct or class whose body opens after `head`; "" for an anonymous one."""
+    last = list(CLASS_KEY.finditer(head))[-1]
+    m = CLASS_NAME.match(head[last.end():])
+    return m.group(1) if m else ""
+
+
 def std_function_members(text):
     """The std::function member counts of every struct and class of a file, in order."""
+    return [n for _, n in std_function_tables(text)]
+
+
+def std_function_tables(text):
+    """The name and std::function member count of every struct and class of a file, in order."""
     stack = []  # per open brace: "class", "init" (a member's brace initialiser) or "block"
-    counts = []  # per class: its member count
+    counts = []  # per class: [its name, its member count]
     class_index = []  # per open class brace: its index in counts
     head = []
     for c in text:
@@ -108,7 +126,7 @@ def std_function_members(text):
             if opens_class(h):
                 stack.append("class")
                 class_index.append(len(counts))
-                counts.append(0)
+                counts.append([class_name(h), 0])
                 head = []
             elif in_class and body.strip() and "(" not in strip_angles(body) and "enum" not in body.split():
                 stack.append("init")  # the statement goes on after it
@@ -126,14 +144,14 @@ def std_function_members(text):
                 head = []
         elif c == ";":
             if stack and stack[-1] == "class" and MEMBER.match(ACCESS.sub("", "".join(head))):
-                counts[class_index[-1]] += 1
+                counts[class_index[-1]][1] += 1
             if not stack or stack[-1] != "init":
                 head = []
             else:
                 head.append(c)
         else:
             head.append(c)
-    return counts
+    return [(name, n) for name, n in counts]
 
 
 def matching(text, open_at):
@@ -176,7 +194,8 @@ def set_then_called_sites(text):
     return plain, bound
 
 
-def count(root):
+def count(root, per_struct=None):
+    """The figures of the tree; `per_struct` (a dict by struct name) receives every table's members."""
     members = structs = members_all = structs_all = plain = bound = 0
     for folder, _, files in os.walk(root):
         for name in sorted(files):
@@ -184,7 +203,9 @@ def count(root):
                 continue
             with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
                 text = blank_literals(f.read())
-            for n in std_function_members(text):
+            for struct, n in std_function_tables(text):
+                if per_struct is not None and struct:
+                    per_struct[struct] = per_struct.get(struct, 0) + n
                 if n:
                     members_all += n
                     structs_all += 1
@@ -235,12 +256,20 @@ void f(const Hooks& h, std::function<void()> g)
 
 def self_check():
     text = blank_literals(SAMPLE)
-    members = std_function_members(text)
+    members = std_function_tables(text)
     sites = set_then_called_sites(text)
-    if members != [3, 1, 1] or sites != (4, 2):
+    if members != [("Hooks", 3), ("Inner", 1), ("Lone", 1)] or sites != (4, 2):
         print(f"the counting rules fail on their sample: members {members}, sites {sites}", file=sys.stderr)
         return False
     return True
+
+
+def struct_limit(text):
+    """NAME=N of --max-struct as (NAME, N)."""
+    name, _, limit = text.partition("=")
+    if not re.fullmatch(r"\w+", name) or not limit.isdigit():
+        raise argparse.ArgumentTypeError(f"not NAME=N: {text}")
+    return name, int(limit)
 
 
 def main():
@@ -249,11 +278,15 @@ def main():
     parser.add_argument("--root", default=os.path.join(here, os.pardir, "src"))
     parser.add_argument("--max-members", type=int, default=120)
     parser.add_argument("--max-sites", type=int, default=75)
+    parser.add_argument("--max-struct", type=struct_limit, action="append", default=[], metavar="NAME=N")
     args = parser.parse_args()
     if not self_check():
         return 2
 
-    members, structs, members_all, structs_all, plain, bound = count(args.root)
+    limits = dict(STRUCT_LIMITS)
+    limits.update(args.max_struct)
+    per_struct = {}
+    members, structs, members_all, structs_all, plain, bound = count(args.root, per_struct)
     sites = plain + bound
     print(f"std::function members in structs with two or more: {members} in {structs} structs "
           f"({members_all} in {structs_all} with the single ones); limit {args.max_members}")
@@ -266,6 +299,12 @@ def main():
     if sites > args.max_sites:
         print(f"too many \"if set, call\" sites: {sites} > {args.max_sites}", file=sys.stderr)
         failed = True
+    for struct, limit in sorted(limits.items()):
+        n = per_struct.get(struct)
+        print(f"{struct}: {n if n is not None else 'not found'} std::function members; limit {limit}")
+        if n is not None and n > limit:
+            print(f"too many members in {struct}: {n} > {limit}", file=sys.stderr)
+            failed = True
     return 1 if failed else 0
 
 

@@ -368,7 +368,6 @@ void Form1::makePages()
     editor::pages::setProgramPages(pages_);
     // What the pages call back in the window.
     editor::pages::PageServices& s = pages_->services();
-    s.findHint = [this](const QString& id) { return definitions::найтиПодсказку(doc().definitions(), id); };
     s.showHint = [this](int code) { Подсказка(code); };
     s.fillPathSettings = [this](bool fill) { FillPathSettings(fill); };
     editor::pages::runPagesConnectors(*pages_);
@@ -470,8 +469,7 @@ int Form1::editedGridCode() const
 
 void Form1::hideCellEditors()
 {
-    if (const std::function<void()>& hide = pages_->services().hideCellEditors)
-        hide();
+    pages_->cellEditorHost().hideCellEditors();
 }
 
 QString Form1::tabCaption() const

@@ -3,13 +3,10 @@
 #include "definitions/definition_store.h"
 #include "editor/fields/cell_editing.h"
 #include "editor/fields/field_actions.h"
-#include "editor/pages/section_pages.h"
 #include "frame/commands.h"
 #include "frame/file_paths.h"
 #include "frame/program_window.h"
 #include "mainwindow/form1.h"
-
-#include <QMenu>
 
 namespace kvx::mainwindow {
 namespace {
@@ -39,19 +36,6 @@ void registerServices()
 
     frame::registerCommand(QStringLiteral("Help"),
                            [] { frame::OpenUserManual(definitions::definitions().SchemaVersionCode); });
-
-    // The cause-of-works menu of the pages is the main window's.
-    editor::pages::addPagesConnector([](editor::pages::SectionPages& p) {
-        p.services().showPopupMenu = [](const QString& menu, int code, bool templates, int x, int y) {
-            if (menu != QStringLiteral("Техплан")) {
-                fieldActions().showPopupMenu(menu, code, templates, x, y);
-                return;
-            }
-            fieldActions().PopupFieldCode = code;
-            if (Form1* f = form())
-                f->Техплан()->popup(QPoint(x, y));
-        };
-    });
 
     editor::fields::FieldActionServices& a = fieldActions().services();
     a.browseXmlFile = [](int code) {

@@ -16,6 +16,7 @@
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
 #include "project/version_switch.h"
+#include "support/cell_editor_probe.h"
 #include "support/test_env.h"
 #include "support/tips_windows.h"
 
@@ -114,7 +115,8 @@ protected:
                 calls << QStringLiteral("nestedEditor %1").arg(p.qMain);
                 return editor::fields::NestedEditorOutcome{};
             };
-        form->pages().services().hideCellEditors = [this] { calls << QStringLiteral("УбратьКомбо"); };
+        cellHost = std::make_unique<test::CellEditorProbe>(form->pages());
+        cellHost->onHideCellEditors = [this] { calls << QStringLiteral("УбратьКомбо"); };
     }
 
     // The value control of the first field of the shown page that is a one-line text box (one
@@ -128,6 +130,7 @@ protected:
     }
 
     std::unique_ptr<Form1> form;
+    std::unique_ptr<test::CellEditorProbe> cellHost;
     QStringList calls;
     test::TipsWindows tips;
     int& tipsShown = tips.shown;

@@ -6,10 +6,12 @@
 #include "drawing/connection_points.h"
 #include "editor/fields/cell_editing_p.h"
 #include "editor/fields/cell_styles.h"
+#include "editor/fields/field_actions.h"
 #include "editor/fields/grid_access.h"
 #include "editor/fields/table_rounding.h"
 #include "editor/pages/field_bindings.h"
 #include "editor/pages/flex_grid_model.h"
+#include "editor/pages/section_pages.h"
 #include "frame/numbers.h"
 #include "frame/program_window.h"
 #include "frame/style_vocabularies.h"
@@ -84,9 +86,42 @@ CellEditing::CellEditing(document::Document& doc, QObject* parent)
 
 CellEditing::~CellEditing()
 {
+    for (const QPointer<pages::SectionPages>& p : joinedPages_)
+        if (p && &p->cellEditorHost() == this)
+            p->setCellEditorHost(nullptr);
     // The editors live in the host while it lasts; those still there go with this object.
     for (const QPointer<QWidget>& w : editors_)
         delete w.data();
+}
+
+FieldActions* CellEditing::actions() const
+{
+    return static_cast<FieldActions*>(actions_.data());
+}
+
+void CellEditing::setActions(FieldActions* actions)
+{
+    actions_ = actions;
+}
+
+QString CellEditing::tabCaption() const
+{
+    const FieldActions* a = actions();
+    return a ? a->selectedCaption() : QString();
+}
+
+QString CellEditing::copySourceText() const
+{
+    const FieldActions* a = actions();
+    const DocumentSource* chosen = a ? a->chosenDocumentSource() : nullptr;
+    return chosen ? chosen->DisplayText : QString();
+}
+
+QString CellEditing::copySourceXml() const
+{
+    const FieldActions* a = actions();
+    const DocumentSource* chosen = a ? a->chosenDocumentSource() : nullptr;
+    return chosen ? chosen->XmlText : QString();
 }
 
 void CellEditing::watchCombo(QComboBox* c)

@@ -19,9 +19,10 @@
 // cells inserted, deleted and cleared, a row appended after the last cell, the edit command of
 // records and addresses, the copy and paste commands, the symbol command.
 //
-// Joining it to the grids: the grids' enter-cell and leave-cell events call EnterTableCell and
-// LeaveTableCell with the table's element code (connectGridEvents does it through the
-// document's handlers, or through the page services where the event routing provides them).
+// Joining it to the grids: it is the cell-editor host of the section pages (cell_editor_host.h),
+// whose event routing passes on the grids' enter-cell and leave-cell events, their row keys,
+// the field buttons and the popup menus (the last two to its FieldActions); a nested-record
+// window passes its grids' events on through its own handlers.
 //
 // BusyFlag: while it is set, entering a cell only records EditedGridCode and leaving one does
 // nothing; every programmatic move of a current cell here sets it unless a step says otherwise.
@@ -30,6 +31,7 @@
 #include "document/document.h"
 #include "document/grid_utilities.h"
 #include "editor/fields/table_rounding.h"
+#include "editor/pages/cell_editor_host.h"
 #include "nested-editor/nested_editor_parameters.h"
 
 #include <QObject>
@@ -54,6 +56,8 @@ class SectionPages;
 
 namespace kvx::editor::fields {
 
+class FieldActions;
+
 // What the nested-record editor is opened with, and what the opener learns.
 using NestedEditorParameters = nested_editor::NestedEditorParameters;
 using NestedEditorOutcome = nested_editor::NestedEditorOutcome;
@@ -70,11 +74,6 @@ struct CellEditingServices {
     std::function<void(document::FlexGrid& grid, const QString& fieldId)> sortContours;
     // Runs a toolbar command by its key; "keyRed" runs the edit command when unset.
     std::function<void(const QString& key)> toolbarButton;
-    // The file and folder choosers of the file columns; each returns the new cell text and
-    // sets SeveralFilesPicked.
-    std::function<QString(const QString& current, bool oneCell, int fileKind)> attachFilesToCell;
-    std::function<QString(const QString& current)> pickRasterFile;
-    std::function<QString(const QString& current)> pickFolderSetting;
     // The classifier picker over a list combo; by default the settings' FindComboEntry.
     std::function<void(QComboBox* combo, const QString& caption, const QString& classifier)> findComboEntry;
     // The address dialog: the edit command's modes 1, 2 and 5, mode 0 from the field buttons and
@@ -82,16 +81,8 @@ struct CellEditingServices {
     address::AddressDialog addressDialog;
     // The nested-record editor, modal: whether it opened, and whether it closed accepted.
     std::function<NestedEditorOutcome(const NestedEditorParameters&)> nestedEditor;
-    // The XML of the source entry that a document-details copy chose.
-    std::function<QString()> copySourceXml;
-    // Its display text (the entry's first member).
-    std::function<QString()> copySourceText;
-    // The captions of the main window and of its selected tab.
+    // The caption of the main window.
     std::function<QString()> mainCaption;
-    std::function<QString()> tabCaption;
-    // The symbol window: the tag chosen, nothing when cancelled; and its insertion (ВставитьСИМВ).
-    std::function<std::optional<QString>()> symbolWindow;
-    std::function<void(const QString& tag)> insertSymbol;
     // The control that has the focus; QApplication::focusWidget() when unset.
     std::function<QObject*()> activeControl;
 };
@@ -129,10 +120,11 @@ struct CellEditingRules {
     std::function<QString(const QString& text, const QString& columnId)> committedText;
 };
 
-class CellEditing : public QObject {
+class CellEditing : public QObject, public pages::CellEditorHost {
     Q_OBJECT
 public:
     explicit CellEditing(document::Document& doc, QObject* parent = nullptr);
+    // Takes itself off the pages it was joined to.
     ~CellEditing() override;
 
     document::Document& doc() const { return doc_; }
@@ -143,6 +135,17 @@ public:
     void refreshCaption() const;
     // The status text through the window's `statusText`, else the program window's.
     void status(const QString& text) const;
+
+    // The field actions made over this editing (FieldActions registers itself): the file and
+    // folder choosers of the file columns, the selected tab, the entry a details copy chose
+    // and the symbol window are theirs. nullptr without any (or once they are gone).
+    FieldActions* actions() const;
+    void setActions(FieldActions* actions);
+    // Through the actions, empty without them: the caption of the selected tab, and the display
+    // text (its first member) and the XML of the entry a details copy chose.
+    QString tabCaption() const;
+    QString copySourceText() const;
+    QString copySourceXml() const;
 
     // The editors are children of `host` (the main window's page area) and are placed in its
     // coordinates; without a host they live in a hidden container.
@@ -233,6 +236,24 @@ public:
     int SavedComboSelStart = 0;
     int SavedComboSelLength = 0;
 
+    // ---- The host of the section pages ----------------------------------------------------
+
+    // Joined to `pages` (connectSectionPages): the editors live on their page area, and the
+    // pages call this object for their tables, field buttons and popup menus.
+    void joinPages(pages::SectionPages& pages);
+    void enterCell(int code) override { FG_EnterCell(code); }
+    void leaveCell(int code) override { CommitCellEditor(code); }
+    void appendGridRow(int) override { AppendGridRow(); }
+    void insertGridRow() override { ВставитьСтроку(); }
+    void deleteGridRows(bool clearMode) override { УдалитьСтроку(clearMode); }
+    void editorComboKeyDown(int& keyCode) override { HandleEditorComboKeyDown(keyCode); }
+    void hideCellEditors() override { УбратьКомбо(); }
+    void releaseCellEditors(QWidget* pageArea) override;
+    // These three are the field actions' (nothing, and no menu, without them).
+    void runFieldButton(int code) override;
+    void loadTemplateMenu(const QString& kind) override;
+    bool showPopupMenu(const QString& menu, int code, bool templates, int x, int y) override;
+
     // ---- For the key handling of the main window and the grids ---------------------------
 
     // The table of the active control: a grid of a table field, or the table under a
@@ -271,6 +292,8 @@ private:
     document::Document& doc_;
     CellEditingServices services_;
     CellEditingRules rules_;
+    QPointer<QObject> actions_; // a FieldActions
+    std::vector<QPointer<pages::SectionPages>> joinedPages_;
     std::unique_ptr<QWidget> holder_;
     QPointer<QWidget> host_;
     QLineEdit* txtEdit_ = nullptr;
@@ -291,10 +314,7 @@ CellEditing& cellEditing();
 void EnterTableCell(int code);
 void LeaveTableCell(int code);
 
-// Joins the cell editing to the grids of its document and to the pages: the grids' enter-cell,
-// leave-cell and click events, the pages' hiding of the cell editors, and the column lists of
-// the settings (the list combos CmT).
-void connectGridEvents(CellEditing& editing);
+// Joins the cell editing to the pages as their host (CellEditing::joinPages).
 void connectSectionPages(CellEditing& editing, pages::SectionPages& pages);
 
 } // namespace kvx::editor::fields

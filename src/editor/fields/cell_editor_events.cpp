@@ -6,6 +6,7 @@
 #include "document/busy_flag.h"
 #include "document/grid_utilities.h"
 #include "editor/fields/cell_editing_p.h"
+#include "editor/fields/field_actions.h"
 #include "frame/numbers.h"
 #include "frame/style_vocabularies.h"
 #include "frame/user_paths.h"
@@ -229,8 +230,8 @@ void CellEditing::CmT_Click(int index)
                          : list == QLatin1String("dVibratJPG") ? 2
                                                                : 0;
         SeveralFilesPicked = false;
-        const QString result =
-            services_.attachFilesToCell ? services_.attachFilesToCell(CellTextAtEntry, oneCell, kind) : CellTextAtEntry;
+        FieldActions* a = actions();
+        const QString result = a ? a->AttachFilesToCell(CellTextAtEntry, oneCell, kind) : CellTextAtEntry;
         if (!SeveralFilesPicked) {
             g->setText(result);
         } else if (result.contains(QLatin1String("/***/"))) {
@@ -307,13 +308,14 @@ void CellEditing::CmT_Click(int index)
     const QString code = classifierCode(text, list);
     if (code == QLatin1String("2")) {
         const int r = g->row(), col = g->col();
-        const QString result =
-            services_.pickFolderSetting ? services_.pickFolderSetting(CellTextAtEntry) : CellTextAtEntry;
+        FieldActions* a = actions();
+        const QString result = a ? a->PickFolderSetting(CellTextAtEntry, false, -1) : CellTextAtEntry;
         g->setTextMatrix(r, col, result);
         finish();
     } else if (code == QLatin1String("1")) {
         SeveralFilesPicked = false;
-        const QString result = services_.pickRasterFile ? services_.pickRasterFile(CellTextAtEntry) : CellTextAtEntry;
+        FieldActions* a = actions();
+        const QString result = a ? a->PickRasterFile(CellTextAtEntry, true) : CellTextAtEntry;
         if (!SeveralFilesPicked) {
             g->setText(result);
         } else {

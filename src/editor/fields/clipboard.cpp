@@ -6,6 +6,7 @@
 #include "document/grid_utilities.h"
 #include "editor/fields/cell_editing_p.h"
 #include "editor/fields/cell_styles.h"
+#include "editor/fields/field_actions.h"
 #include "platform/prompts.h"
 
 #include <QAbstractItemView>
@@ -271,9 +272,11 @@ void CellEditing::ShowSymbolPicker()
         SavedComboSelStart = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
         SavedComboSelLength = int(le->selectedText().size());
     }
-    const std::optional<QString> tag = services_.symbolWindow ? services_.symbolWindow() : std::nullopt;
-    if (tag && services_.insertSymbol)
-        services_.insertSymbol(*tag);
+    FieldActions* symbols = actions();
+    if (!symbols)
+        return;
+    if (const std::optional<QString> tag = symbols->chooseSymbol())
+        symbols->ВставитьСИМВ(*tag);
 }
 
 } // namespace kvx::editor::fields

@@ -1,70 +1,54 @@
-// Joining the cell editing to the grids and the section pages.
+// Joining the cell editing to the section pages: it is their cell-editor host.
 
 #include "editor/fields/cell_editing_p.h"
+#include "editor/fields/field_actions.h"
 #include "editor/pages/section_pages.h"
 
 #include <QGroupBox>
-#include <QPointer>
+
+#include <algorithm>
 
 namespace kvx::editor::fields {
 
-using document::ControlFamily;
-using document::FieldEvent;
-
-namespace {
-
-// Where the event routing of the pages offers the grid procedures, the cell editing plugs
-// into it; otherwise it takes the grids' events from the document itself.
-template <typename S>
-bool joinPageServices(S& s, CellEditing& e)
+void CellEditing::joinPages(pages::SectionPages& pages)
 {
-    if constexpr (requires {
-                      s.enterCell;
-                      s.leaveCell;
-                  }) {
-        s.enterCell = [&e](int code) { e.FG_EnterCell(code); };
-        s.leaveCell = [&e](int code) { e.CommitCellEditor(code); };
-        if constexpr (requires { s.appendGridRow; })
-            s.appendGridRow = [&e](int) { e.AppendGridRow(); };
-        if constexpr (requires { s.insertGridRow; })
-            s.insertGridRow = [&e] { e.ВставитьСтроку(); };
-        if constexpr (requires { s.deleteGridRows; })
-            s.deleteGridRows = [&e](bool clearMode) { e.УдалитьСтроку(clearMode); };
-        if constexpr (requires { s.editorComboKeyDown; })
-            s.editorComboKeyDown = [&e](int& key) { e.HandleEditorComboKeyDown(key); };
-        return true;
-    } else {
-        return false;
-    }
+    setHost(pages.Frame1());
+    pages.setCellEditorHost(this);
+    std::erase_if(joinedPages_, [](const QPointer<pages::SectionPages>& p) { return p.isNull(); });
+    joinedPages_.emplace_back(&pages);
 }
 
-} // namespace
-
-void connectGridEvents(CellEditing& editing)
+void CellEditing::releaseCellEditors(QWidget* pageArea)
 {
-    document::Document& doc = editing.doc();
-    doc.setHandler(ControlFamily::FG, FieldEvent::EnterCell,
-                   [&editing](int code, document::FieldEventArgs&) { editing.FG_EnterCell(code); });
-    doc.setHandler(ControlFamily::FG, FieldEvent::LeaveCell,
-                   [&editing](int code, document::FieldEventArgs&) { editing.CommitCellEditor(code); });
-    // A click on the current cell opens its editor again.
-    doc.setHandler(ControlFamily::FG, FieldEvent::Click,
-                   [&editing](int code, document::FieldEventArgs&) { editing.FG_EnterCell(code); });
+    // Either may go first: the editors are taken off pages that go while the editing lasts.
+    if (host() == pageArea)
+        setHost(nullptr);
+}
+
+void CellEditing::runFieldButton(int code)
+{
+    if (FieldActions* a = actions())
+        a->RunFieldButton(code);
+}
+
+void CellEditing::loadTemplateMenu(const QString& kind)
+{
+    if (FieldActions* a = actions())
+        a->LoadTemplateMenu(kind);
+}
+
+bool CellEditing::showPopupMenu(const QString& menu, int code, bool templates, int x, int y)
+{
+    FieldActions* a = actions();
+    if (!a)
+        return false;
+    a->showPopupMenu(menu, code, templates, x, y);
+    return true;
 }
 
 void connectSectionPages(CellEditing& editing, pages::SectionPages& pages)
 {
-    editing.setHost(pages.Frame1());
-    pages::PageServices& s = pages.services();
-    s.hideCellEditors = [&editing] { editing.УбратьКомбо(); };
-    // Either may go first: the editors are taken off pages that go while the editing lasts.
-    QWidget* host = pages.Frame1();
-    s.releaseCellEditors = [alive = QPointer<CellEditing>(&editing), host] {
-        if (alive && alive->host() == host)
-            alive->setHost(nullptr);
-    };
-    if (!joinPageServices(s, editing))
-        connectGridEvents(editing);
+    editing.joinPages(pages);
 }
 
 } // namespace kvx::editor::fields

@@ -75,7 +75,7 @@ void CellEditing::Редактирование(bool& copy, bool settings, bool f
         }
         const QString kind = d.ListName.value(r);
         if (isAddressKind(kind)) {
-            const QString input = copy ? caption(services_.copySourceXml) : doc_.Элемент(EditedRecordCode, 0).text();
+            const QString input = copy ? copySourceXml() : doc_.Элемент(EditedRecordCode, 0).text();
             address::AddressDialogRequest request;
             request.mode = kind == QLatin1String("LocationZon")                ? 2
                            : d.FieldId.value(r) == QStringLiteral("ЧАдресXML") ? 5
@@ -109,14 +109,14 @@ void CellEditing::Редактирование(bool& copy, bool settings, bool f
         }
         NestedEditorParameters p;
         p.sRVers = k;
-        p.formname = frame::CleanStars(caption(services_.tabCaption) + QStringLiteral(" - ") + d.Caption.value(r));
+        p.formname = frame::CleanStars(tabCaption() + QStringLiteral(" - ") + d.Caption.value(r));
         p.qMain = EditedRecordCode;
         p.kMain = EditedDisplayCode;
         p.isOwner = owner;
         p.itsCopy = copy;
         if (copy) {
-            p.copyText = caption(services_.copySourceText);
-            p.copyXml = caption(services_.copySourceXml);
+            p.copyText = copySourceText();
+            p.copyXml = copySourceXml();
         }
         if (openEditor(p).accepted)
             УбратьКомбо();
@@ -191,9 +191,9 @@ NestedEditorOutcome CellEditing::openRecordCell(const RecordCell& cell, bool cop
     const int row = cell.grid->row();
     NestedEditorParameters p;
     p.sRVers = d.ColumnListName[cell.recordColumn];
-    p.formname = frame::CleanStars(caption(services_.tabCaption) + QStringLiteral(" - ")
-                                   + d.Caption.value(cell.fieldRow) + QStringLiteral(" - строка ")
-                                   + QString::number(row) + QStringLiteral(" - ") + d.ColumnCaption[cell.recordColumn]);
+    p.formname = frame::CleanStars(tabCaption() + QStringLiteral(" - ") + d.Caption.value(cell.fieldRow)
+                                   + QStringLiteral(" - строка ") + QString::number(row) + QStringLiteral(" - ")
+                                   + d.ColumnCaption[cell.recordColumn]);
     p.qMain = cell.fieldRow;
     p.kMain = cell.code;
     p.rowMain = row;
@@ -201,8 +201,8 @@ NestedEditorOutcome CellEditing::openRecordCell(const RecordCell& cell, bool cop
     p.itsCopy = copy;
     p.filtrDoc = filter;
     if (copy) {
-        p.copyText = caption(services_.copySourceText);
-        p.copyXml = caption(services_.copySourceXml);
+        p.copyText = copySourceText();
+        p.copyXml = copySourceXml();
     }
     return openNestedEditor(p);
 }

@@ -17,6 +17,7 @@ namespace kvx::editor::fields {
 
 FieldActions::FieldActions(CellEditing& editing, QObject* parent) : QObject(parent), editing_(editing)
 {
+    editing.setActions(this);
     planMenu_ = makeMenu(QStringLiteral("КРНаименование"));
     actMenu_ = makeMenu(QStringLiteral("ОУВидИспользования"));
     addressMenu_ = makeMenu(QStringLiteral("АдресУчастка"));
@@ -122,14 +123,8 @@ FieldActions& fieldActions()
 
 void connectFieldActions(FieldActions& actions, pages::SectionPages& pages)
 {
+    // The pages reach the field buttons and the popup menus through the cell editing, their host.
     actions.setPages(&pages);
-    pages::PageServices& p = pages.services();
-    p.runFieldButton = [&actions](int code) { actions.RunFieldButton(code); };
-    p.loadTemplateMenu = [&actions](const QString& kind) { actions.LoadTemplateMenu(kind); };
-    if (!p.showPopupMenu)
-        p.showPopupMenu = [&actions](const QString& menu, int code, bool templates, int x, int y) {
-            actions.showPopupMenu(menu, code, templates, x, y);
-        };
     CellEditingServices& s = actions.editing().services();
     // The main window's toolbar.
     if (!s.toolbarButton)
@@ -139,23 +134,6 @@ void connectFieldActions(FieldActions& actions, pages::SectionPages& pages)
             pages::SectionPages* shown = actions.pages();
             return shown ? shown->window()->windowTitle() : QString();
         };
-    if (!s.tabCaption)
-        s.tabCaption = [&actions] { return actions.selectedCaption(); };
-    s.attachFilesToCell = [&actions](const QString& current, bool oneCell, int kind) {
-        return actions.AttachFilesToCell(current, oneCell, kind);
-    };
-    s.pickRasterFile = [&actions](const QString& current) { return actions.PickRasterFile(current, true); };
-    s.pickFolderSetting = [&actions](const QString& current) { return actions.PickFolderSetting(current, false, -1); };
-    s.symbolWindow = [&actions] { return actions.chooseSymbol(); };
-    s.insertSymbol = [&actions](const QString& symbol) { actions.ВставитьСИМВ(symbol); };
-    s.copySourceText = [&actions] {
-        const DocumentSource* chosen = actions.chosenDocumentSource();
-        return chosen ? chosen->DisplayText : QString();
-    };
-    s.copySourceXml = [&actions] {
-        const DocumentSource* chosen = actions.chosenDocumentSource();
-        return chosen ? chosen->XmlText : QString();
-    };
 }
 
 const DocumentSource* FieldActions::chosenDocumentSource() const

@@ -119,28 +119,30 @@ public:
     void RunFieldButton(int code);
 
     // ---- Files of cells, folders and the ZIP archive -------------------------------------
+    // The cell editing's file columns call the first three; a test may stand in for them.
 
     // One or several files for a file cell; the new cell text ("|" between files in one cell,
     // or "/***/" before every entry of files spread over rows). Sets SeveralFilesPicked.
     // Refused files never wipe the files the cell already names.
-    QString AttachFilesToCell(const QString& current, bool severalPerCell, int kind);
+    virtual QString AttachFilesToCell(const QString& current, bool severalPerCell, int kind);
     // Picture files for a cell of the further ZIP files: one path, or for several the folder
     // and the names separated by NUL characters. Each file is checked.
-    QString PickRasterFile(const QString& current, bool allowSeveral = true);
+    virtual QString PickRasterFile(const QString& current, bool allowSeveral = true);
     // A folder for a path field (code its element code) or a table cell (code negative).
-    QString PickFolderSetting(const QString& current, bool forField, int code);
+    virtual QString PickFolderSetting(const QString& current, bool forField, int code);
     // The ZIP archive of the field "XMLПутьКФайлуZIP": a save dialog, the archive to be packed
     // may not exist yet.
     void PickZipArchive(int code);
 
     // ---- Phrase and template menus ------------------------------------------------------------
 
-    // Opens "КРНаименование", "ОУВидИспользования" or "АдресУчастка" for the field `code` at
-    // the global position; with `templates` after the template list was loaded into it.
+    // Opens "КРНаименование", "ОУВидИспользования", "АдресУчастка" or "Техплан" for the field
+    // `code` at the global position; with `templates` after the template list was loaded into it.
     void showPopupMenu(const QString& menu, int code, bool templates, int x, int y);
     // Loads the text templates into the plan's menu (kind empty) or the act's.
     void LoadTemplateMenu(const QString& kind);
-    QMenu* menu(const QString& name) const; // nullptr for another name
+    // "Техплан" is the menu of that name of the pages' window; nullptr for another name.
+    QMenu* menu(const QString& name) const;
     int PopupFieldCode = document::NoElement;
     QStringList TemplateList; // the entries of the template menus, item i = entry i
     void Техплан1_Click(int index);
@@ -239,8 +241,9 @@ using definitions::IsAttachmentTypeAllowed;
 // The field actions of the program's document, made on first use over cellEditing().
 FieldActions& fieldActions();
 
-// Joins the actions to the pages: the field buttons, the popup menus and the template
-// loader, and the cell editing's file choosers, symbol window and copy source.
+// Joins the actions to the pages (their tabs; the pages reach the field buttons and the popup
+// menus through the cell editing, their host), and the main window's toolbar and caption to
+// the cell editing.
 void connectFieldActions(FieldActions& actions, pages::SectionPages& pages);
 
 } // namespace kvx::editor::fields

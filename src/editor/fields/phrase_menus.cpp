@@ -4,6 +4,7 @@
 #include "definitions/definition_store.h"
 #include "editor/fields/field_actions.h"
 #include "editor/fields/template_menu_style.h"
+#include "editor/pages/section_pages.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
@@ -67,6 +68,9 @@ QMenu* FieldActions::menu(const QString& name) const
         return actMenu_;
     if (name == QStringLiteral("АдресУчастка"))
         return addressMenu_;
+    // The cause-of-works menu is the window's own, beside its menu bar.
+    if (name == QStringLiteral("Техплан") && pages_)
+        return pages_->window()->findChild<QMenu*>(name, Qt::FindDirectChildrenOnly);
     return nullptr;
 }
 

@@ -125,6 +125,11 @@ PageServices& FieldEvents::services() const
     return pages_.services();
 }
 
+CellEditorHost& FieldEvents::host() const
+{
+    return pages_.cellEditorHost();
+}
+
 const QString& FieldEvents::fieldId(int code) const
 {
     static const QString none;
@@ -425,10 +430,11 @@ void FieldEvents::HandleTextKeyDown(int code, int& keyCode, int shift)
 
 void FieldEvents::Text1_MouseUp(int code, FieldEventArgs& args)
 {
-    if (args.button != 2 || fieldId(code) != u"АктСдачиПредоставл" || !services().showPopupMenu)
+    if (args.button != 2 || fieldId(code) != u"АктСдачиПредоставл")
+        return;
+    if (!host().showPopupMenu(QStringLiteral("ОУВидИспользования"), code, false, args.x, args.y))
         return;
     PopupFieldCode = code;
-    services().showPopupMenu(QStringLiteral("ОУВидИспользования"), code, false, args.x, args.y);
     args.button = 0;
 }
 
@@ -440,16 +446,15 @@ void FieldEvents::HandleMultiLineTextMouseUp(int code, FieldEventArgs& args)
 
 bool FieldEvents::showFieldPopupMenu(int code, int x, int y)
 {
-    if (!services().showPopupMenu)
-        return false;
     const QString& id = fieldId(code);
     for (const PopupField& p : MultiLinePopups) {
         if (id != QStringView(p.id))
             continue;
-        if (p.templates && services().loadTemplateMenu)
-            services().loadTemplateMenu(QString::fromUtf16(p.templateKind));
+        if (p.templates)
+            host().loadTemplateMenu(QString::fromUtf16(p.templateKind));
+        if (!host().showPopupMenu(QString::fromUtf16(p.menu), code, p.templates, x, y))
+            return false;
         PopupFieldCode = code;
-        services().showPopupMenu(QString::fromUtf16(p.menu), code, p.templates, x, y);
         return true;
     }
     return false;
@@ -587,8 +592,7 @@ void FieldEvents::HandleButtonGotFocus(int code)
 
 void FieldEvents::RunFieldButton(int code)
 {
-    if (services().runFieldButton)
-        services().runFieldButton(code);
+    host().runFieldButton(code);
 }
 
 // ---- Tables ---------------------------------------------------------------------------------
@@ -608,14 +612,12 @@ void FieldEvents::FG_EnterCell(int code)
     // The window's commands (Calculate, the hint panel, the wheel) work on this table while a
     // floating editor has the focus.
     pages_.EditedGridCode = code;
-    if (services().enterCell)
-        services().enterCell(code);
+    host().enterCell(code);
 }
 
 void FieldEvents::CommitCellEditor(int code)
 {
-    if (services().leaveCell)
-        services().leaveCell(code);
+    host().leaveCell(code);
 }
 
 void FieldEvents::HandleGridKeyDown(int code, int& keyCode, int shift)
@@ -623,20 +625,10 @@ void FieldEvents::HandleGridKeyDown(int code, int& keyCode, int shift)
     document::FlexGrid* grid = doc().Элемент(code, 0).grid();
     if (!grid)
         return;
-    PageServices& s = services();
+    CellEditorHost& h = host();
     handleGridKeys(*grid, keyCode, shift,
-                   {[&s, code] {
-                        if (s.appendGridRow)
-                            s.appendGridRow(code);
-                    },
-                    [&s](bool clearOnly) {
-                        if (s.deleteGridRows)
-                            s.deleteGridRows(clearOnly);
-                    },
-                    [&s] {
-                        if (s.insertGridRow)
-                            s.insertGridRow();
-                    }});
+                   {[&h, code] { h.appendGridRow(code); }, [&h](bool clearOnly) { h.deleteGridRows(clearOnly); },
+                    [&h] { h.insertGridRow(); }});
 }
 
 void handleGridKeys(document::FlexGrid& grid, int& keyCode, int shift, const GridKeyCommands& commands)
@@ -673,8 +665,7 @@ void FieldEvents::MarkGridEdited(int) {}
 
 void FieldEvents::HandleGridScroll(int)
 {
-    if (services().hideCellEditors)
-        services().hideCellEditors();
+    host().hideCellEditors();
 }
 
 // ---- Floating cell editors and the portal panel ---------------------------------------------
@@ -690,8 +681,7 @@ void FieldEvents::CmU2_GotFocus()
 
 void FieldEvents::CmU2_KeyDown(int& keyCode, int)
 {
-    if (services().editorComboKeyDown)
-        services().editorComboKeyDown(keyCode);
+    host().editorComboKeyDown(keyCode);
 }
 
 void FieldEvents::btnHelp_Click()

@@ -31,6 +31,7 @@ namespace kvx::editor::pages {
 
 class SectionPages;
 struct PageServices;
+class CellEditorHost;
 
 class FieldEvents {
 public:
@@ -113,6 +114,7 @@ public:
 private:
     document::Document& doc() const;
     PageServices& services() const;
+    CellEditorHost& host() const;
     const QString& fieldId(int code) const;
     void changed(); // modified flag, caption
     void rememberXmlParameters();

@@ -49,9 +49,19 @@ int FlexGridModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : cols_;
 }
 
+int FlexGridModel::gridRow(int row) const
+{
+    const Announced& a = announced_;
+    if (a.first < 0 || row < a.first)
+        return row;
+    if (a.count > 0)
+        return row + a.count;
+    return row < a.first - a.count ? -1 : row + a.count;
+}
+
 QVariant FlexGridModel::data(const QModelIndex& index, int role) const
 {
-    const int r = index.row();
+    const int r = gridRow(index.row());
     const int c = index.column();
     if (!grid_->contains(r, c))
         return {};
@@ -117,18 +127,22 @@ void FlexGridModel::cellsChanged(int firstRow, int firstCol, int lastRow, int la
     emit dataChanged(index(firstRow, firstCol), index(std::min(lastRow, rows_ - 1), std::min(lastCol, cols_ - 1)));
 }
 
-// The grid tells after it changed: the cached counts make the model change between the
-// begin and end calls as views expect.
+// The grid tells after it changed: the cached counts, and the rows shown as they were, make the
+// model change between the begin and end calls as views expect.
 void FlexGridModel::rowsInserted(int first, int count)
 {
+    announced_ = {first, count};
     beginInsertRows({}, first, first + count - 1);
+    announced_ = {};
     rows_ = grid_->rows();
     endInsertRows();
 }
 
 void FlexGridModel::rowsRemoved(int first, int count)
 {
+    announced_ = {first, -count};
     beginRemoveRows({}, first, first + count - 1);
+    announced_ = {};
     rows_ = grid_->rows();
     endRemoveRows();
 }

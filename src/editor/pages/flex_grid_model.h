@@ -57,8 +57,18 @@ private:
     void redrawChanged(bool on) override;
     void gridGone() override;
 
+    // The grid's row that the model's row `row` shows: the same but while the model announces
+    // rows the grid has inserted or removed already; -1 for a row being removed.
+    int gridRow(int row) const;
+
     document::FlexGrid* grid_;
     std::unique_ptr<document::FlexGrid> blank_; // once the grid is gone
+    // The rows being announced: `count` rows from `first` on, inserted (count > 0) or removed
+    // (count < 0); first -1 outside an announcement.
+    struct Announced {
+        int first = -1;
+        int count = 0;
+    } announced_;
     int rows_ = 0;
     int cols_ = 0;
     bool fixedGrey_ = false;

@@ -1,7 +1,8 @@
 #pragma once
 // What the section pages call in the later parts of the editor and of the main window. Each
 // part registers its function at start-up; until then the call does nothing (or, where a
-// result is expected, gives the neutral one).
+// result is expected, gives the neutral one). The cell editing is one host of its own
+// (cell_editor_host.h).
 
 #include "document/document.h"
 
@@ -27,8 +28,6 @@ void setProgramPages(SectionPages* pages);
 struct PageServices {
     // ---- Settings, value lists and classifiers -------------------------------------------
 
-    // The tool tip of a field: its help text (найтиПодсказку), empty when it has none.
-    std::function<QString(const QString& fieldId)> findHint;
     // Empties a combo field and fills it with "Найти..." and the rows of a classifier
     // (FillClassifierCombo).
     std::function<void(const document::ElementHandle& combo, const QString& classifier)> fillClassifierCombo;
@@ -47,39 +46,8 @@ struct PageServices {
     // after the user changed a table's size, and when the window closes.
     std::function<void()> saveGridSettings;
 
-    // ---- Field and grid editing ------------------------------------------------------------
-
-    // Hides the floating cell editors (УбратьКомбо).
-    std::function<void()> hideCellEditors;
-    // The pages are going: whatever was placed on them (the floating editors) is taken off.
-    std::function<void()> releaseCellEditors;
-    // A table's cell became current, or a click on a table: places the floating editor of
-    // the column over the current cell (FG_EnterCell).
-    std::function<void(int code)> enterCell;
-    // The current cell of a table is being left: the floating editor's text goes into the
-    // cell (CommitCellEditor).
-    std::function<void(int code)> leaveCell;
-    // The row commands of the tables: a row appended after the last one (AppendGridRow), a
-    // row inserted into the active table (ВставитьСтроку), the selected rows deleted or, in
-    // clear mode, the selected cells emptied (УдалитьСтроку).
-    std::function<void(int code)> appendGridRow;
-    std::function<void()> insertGridRow;
-    std::function<void(bool clearMode)> deleteGridRows;
-    // The action of the button beside a field (RunFieldButton).
-    std::function<void(int code)> runFieldButton;
-    // A key in the floating combo `CmU2` (HandleEditorComboKeyDown).
-    std::function<void(int& keyCode)> editorComboKeyDown;
-
     // ---- Main window ---------------------------------------------------------------------
 
-    // Opens one of the main window's popup menus ("КРНаименование", "ОУВидИспользования",
-    // "Техплан") at the position (pixels, global) for the field `code`. With `templates` the
-    // menu shows the text templates just loaded (loadTemplateMenu); without, the menu's own
-    // phrases, which the window puts back when templates were shown in it before.
-    std::function<void(const QString& menu, int code, bool templates, int x, int y)> showPopupMenu;
-    // Loads the text templates into a popup menu: the plan's with an empty kind, the act's with
-    // "ОУВидИспользования" (LoadTemplateMenu).
-    std::function<void(const QString& kind)> loadTemplateMenu;
     // The availability of the path settings (FillPathSettings).
     std::function<void(bool fill)> fillPathSettings;
     // The hint panel follows a field, or the selected tab with the code -3 (Подсказка).

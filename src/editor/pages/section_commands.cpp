@@ -195,8 +195,8 @@ void SectionPages::UpdateDependentFields(int code, bool userChoice)
 {
     const document::DependentFieldEffects effects = document::dependentFieldEffects(
         doc_, code, document::ShownCopy{selectedTabKey(), selectedTabCopy()}, userChoice);
-    if (effects.hideCellEditors && services_.hideCellEditors)
-        services_.hideCellEditors();
+    if (effects.hideCellEditors)
+        cellHost_->hideCellEditors();
     auto enable = [this](int c, int part, const std::optional<bool>& on) {
         if (!on)
             return;

@@ -1,6 +1,7 @@
 #include "editor/pages/section_pages.h"
 
 #include "definitions/definition_store.h"
+#include "definitions/field_hints.h"
 #include "document/copy_operations.h"
 #include "document/dependent_fields.h"
 #include "document/grid_utilities.h"
@@ -157,8 +158,7 @@ SectionPages::~SectionPages()
 {
     if (programPages() == this)
         setProgramPages(nullptr);
-    if (services_.releaseCellEditors)
-        services_.releaseCellEditors();
+    cellHost_->releaseCellEditors(frame1_);
     doc_.removeObserver(this);
     if (hookedWindow_)
         frame::UnhookFormWheel(hookedWindow_);
@@ -210,8 +210,7 @@ void SectionPages::valueChanged(int code)
 
 void SectionPages::ReleaseWidgets()
 {
-    if (services_.hideCellEditors)
-        services_.hideCellEditors();
+    cellHost_->hideCellEditors();
     clearPages();
     gridWatches_.clear(); // before the grids go
     gridWidths_.clear();
@@ -225,8 +224,7 @@ void SectionPages::UnloadFieldControls()
     // The per-copy tables of the other parts go with the pages: raster registrations, print choices.
     project::SectionCopyPrintFlag().clear();
     document::RasterTable().clear();
-    if (services_.hideCellEditors)
-        services_.hideCellEditors();
+    cellHost_->hideCellEditors();
     rebuildTabs(true);
     definitions::ЗагрузитьНастройкиТаблиц(doc_.definitions());
 }
@@ -361,7 +359,7 @@ SectionPages::Page& SectionPages::ensurePage(int section, int copy)
                                           defs.Highlight[row] == u"1", tpp};
         fieldOptions.caption = defs.Caption[row];
         fieldOptions.hint = defs.Hint[row];
-        fieldOptions.toolTip = services_.findHint ? services_.findHint(defs.FieldId[row]) : QString();
+        fieldOptions.toolTip = definitions::найтиПодсказку(defs, defs.FieldId[row]);
         fieldOptions.readOnly = defs.ActionCode[row] == u"1";
         fieldOptions.added = added;
         static_cast<FieldControls&>(f) = makeFieldControls(doc_, f.code, fieldOptions, page.container);
@@ -482,8 +480,7 @@ void SectionPages::LayoutSectionPage(const QString& sectionKey, int& copy)
         vs1_->setPageStep(range.largeChange);
         vs1_->setRange(0, range.max); // a changed value lays the page out at once, inside this call
     }
-    if (services_.hideCellEditors)
-        services_.hideCellEditors();
+    cellHost_->hideCellEditors();
 
     const int sec = int(defs.SectionKeys.indexOf(sectionKey));
     if (sec >= 0 && sec < sections)
@@ -492,8 +489,7 @@ void SectionPages::LayoutSectionPage(const QString& sectionKey, int& copy)
     if (services_.fillPathSettings)
         services_.fillPathSettings(false);
     UpdateDependentFields(0);
-    if (services_.hideCellEditors)
-        services_.hideCellEditors();
+    cellHost_->hideCellEditors();
     force = false;
     ApplyColumnWidths(-1, force, false);
 }
@@ -622,8 +618,7 @@ void SectionPages::TS1_BeforeClick()
 
 void SectionPages::TS1_Click()
 {
-    if (services_.hideCellEditors)
-        services_.hideCellEditors();
+    cellHost_->hideCellEditors();
     PageHideFlag = false;
     LayoutAllCopiesFlag = true;
     const int index = ts1_->currentIndex();
@@ -747,6 +742,30 @@ SectionPages*& programPagesSlot()
     return pages;
 }
 } // namespace
+
+void SectionPages::setCellEditorHost(CellEditorHost* host)
+{
+    cellHost_ = host ? host : &idleCellEditorHost();
+}
+
+CellEditorHost& idleCellEditorHost()
+{
+    struct Idle final : CellEditorHost {
+        void enterCell(int) override {}
+        void leaveCell(int) override {}
+        void appendGridRow(int) override {}
+        void insertGridRow() override {}
+        void deleteGridRows(bool) override {}
+        void editorComboKeyDown(int&) override {}
+        void hideCellEditors() override {}
+        void releaseCellEditors(QWidget*) override {}
+        void runFieldButton(int) override {}
+        void loadTemplateMenu(const QString&) override {}
+        bool showPopupMenu(const QString&, int, bool, int, int) override { return false; }
+    };
+    static Idle idle;
+    return idle;
+}
 
 void addPagesConnector(std::function<void(SectionPages&)> connect)
 {

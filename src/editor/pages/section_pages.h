@@ -21,6 +21,7 @@
 
 #include "document/column_widths.h"
 #include "document/document.h"
+#include "editor/pages/cell_editor_host.h"
 #include "editor/pages/field_controls.h"
 #include "editor/pages/page_layout.h"
 #include "editor/pages/page_services.h"
@@ -68,6 +69,10 @@ public:
 
     document::Document& doc() const { return doc_; }
     PageServices& services() { return services_; }
+    // The editing over the fields and tables (cell_editor_host.h): the idle host until one is
+    // joined, and again once it is given nullptr. A host takes itself off before it goes.
+    CellEditorHost& cellEditorHost() const { return *cellHost_; }
+    void setCellEditorHost(CellEditorHost* host);
 
     // ---- The procedures ------------------------------------------------------------------
 
@@ -227,6 +232,7 @@ private:
 
     document::Document& doc_;
     PageServices services_;
+    CellEditorHost* cellHost_ = &idleCellEditorHost();
     std::unique_ptr<FieldEvents> events_;
     std::unordered_map<int, std::unique_ptr<GridContentWatch>> gridWatches_; // by code
     QTabBar* ts1_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include "cells_fixture.h"
 #include "document/grid_utilities.h"
+#include "editor/fields/field_actions.h"
 #include "editor/pages/section_pages.h"
 #include "frame/user_paths.h"
 #include "settings/cell_lists.h"
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,17 @@ struct Cells : test::CellsFixture {
         c->lineEdit()->selectAll();
         typeChars(c->lineEdit(), text);
     }
+};
+
+// Field actions whose file chooser of the file cells is the test's.
+struct FileChooser : editor::fields::FieldActions {
+    using Choose = std::function<QString(const QString& current, bool oneCell, int fileKind)>;
+    FileChooser(CellEditing& editing, Choose choose) : FieldActions(editing), choose(std::move(choose)) {}
+    QString AttachFilesToCell(const QString& current, bool oneCell, int fileKind) override
+    {
+        return choose(current, oneCell, fileKind);
+    }
+    Choose choose;
 };
 
 const QString Yellow = QStringLiteral("желтый");
@@ -272,13 +285,13 @@ TEST(CellEditing, ListCellsRowTablesAndFiles)
     const int files = docs + 1;
     t.e.CmT(files)->addItems({"Выбрать файл…"});
     int kind = -1;
-    t.e.services().attachFilesToCell = [&](const QString& current, bool oneCell, int fileKind) {
+    FileChooser chooser(t.e, [&](const QString& current, bool oneCell, int fileKind) {
         EXPECT_EQ(current, "");
         EXPECT_FALSE(oneCell);
         kind = fileKind;
         t.e.SeveralFilesPicked = true;
         return QStringLiteral("/***//p/1.jpg/***//p/2.jpg/***//p/3.jpg");
-    };
+    });
     t.click(g, 1, 2);
     Cells::pick(t.e.CmT(files), QStringLiteral("Выбрать файл…"));
     EXPECT_EQ(kind, 2);
@@ -330,7 +343,10 @@ TEST(CellEditing, RecordCellsOpenTheEditCommandAndClearTheirRow)
         opened.push_back(p);
         return editor::fields::NestedEditorOutcome{true, false};
     };
-    t.e.services().tabCaption = [] { return QStringLiteral("Исходные данные"); };
+    editor::fields::FieldActions actions(t.e);
+    QTabBar tabs;
+    tabs.addTab(QStringLiteral("Исходные данные"));
+    actions.setTabs(&tabs);
     t.click(g, 3, 2);
     EXPECT_EQ(t.key(37, 2), 37); // arrows and Ctrl+letters open nothing
     EXPECT_EQ(t.key('C', 2), 'C');
@@ -652,7 +668,7 @@ TEST(CellEditing, JoinedToThePagesAndTheColumnLists)
     document::FlexGrid& g = t.grid("ТФайлы");
     g.setCol(3); // the grid's own events open the editor
     EXPECT_TRUE(CellEditing::isShown(t.e.txtEdit()));
-    pages.services().hideCellEditors();
+    pages.cellEditorHost().hideCellEditors();
     EXPECT_FALSE(CellEditing::isShown(t.e.txtEdit()));
     settings::editorLinks().columnLists = nullptr;
 }

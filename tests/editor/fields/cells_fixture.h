@@ -137,7 +137,17 @@ struct CellsFixture {
         doc->unload();
         doc->buildCopies();
         editing = std::make_unique<editor::fields::CellEditing>(*doc);
-        editor::fields::connectGridEvents(*editing);
+        // The grids' events reach the editing as the pages' routing passes them on; a click on
+        // the current cell opens its editor again.
+        using document::ControlFamily;
+        using document::FieldEvent;
+        editor::fields::CellEditing& e = *editing;
+        doc->setHandler(ControlFamily::FG, FieldEvent::EnterCell,
+                        [&e](int code, document::FieldEventArgs&) { e.enterCell(code); });
+        doc->setHandler(ControlFamily::FG, FieldEvent::LeaveCell,
+                        [&e](int code, document::FieldEventArgs&) { e.leaveCell(code); });
+        doc->setHandler(ControlFamily::FG, FieldEvent::Click,
+                        [&e](int code, document::FieldEventArgs&) { e.enterCell(code); });
         editing->services().statusText = [this](const QString& s) { statuses.append(s); };
         editing->services().activeControl = [this]() -> QObject* {
             return activeOverride ? activeOverride : shownEditor();

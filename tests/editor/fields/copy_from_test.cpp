@@ -247,7 +247,7 @@ struct Details : Copying {
         };
         editing->services().nestedEditor = [this](const editor::fields::NestedEditorParameters& p) {
             edited << p;
-            xmlHanded = editing->services().copySourceXml();
+            xmlHanded = editing->copySourceXml();
             return editor::fields::NestedEditorOutcome{true, true};
         };
     }

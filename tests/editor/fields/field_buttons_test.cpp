@@ -5,6 +5,7 @@
 
 #include "document/document.h"
 #include "frame/names.h"
+#include "support/cell_editor_probe.h"
 
 #include <QDir>
 
@@ -67,7 +68,8 @@ TEST_F(FieldButtons, TheButtonOfACopyRunsWithItsElementCode)
 {
     addCopies("Характеристики", 61);
     QList<int> pressed;
-    pages->services().runFieldButton = [&](int c) { pressed << c; };
+    test::CellEditorProbe probe(*pages);
+    probe.onRunFieldButton = [&](int c) { pressed << c; };
     // The button of element 5 of the third button set.
     doc->raise(document::ControlFamily::Cmd, document::FieldEvent::Click, 2 * 30000 + 5);
     EXPECT_EQ(pressed, QList<int>({60005}));

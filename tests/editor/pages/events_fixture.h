@@ -4,6 +4,7 @@
 // text and check-box events, and a few sections to add and delete copies of.
 
 #include "document/events_definitions.h"
+#include "support/cell_editor_probe.h"
 #include "support/status_window.h"
 
 // ---- The pages on these definitions, with the later parts' calls recorded ----------------
@@ -39,7 +40,8 @@ protected:
         };
         statusWindow.toolbarPressed = [this](const QString& key) { toolbar << key; };
         s.showHint = [this](int code) { hints << code; };
-        s.hideCellEditors = [this] { ++editorsHidden; };
+        cellHost.onHideCellEditors = [this] { ++editorsHidden; };
+        pages->setCellEditorHost(&cellHost);
         pages->resize(900, 700);
         pages->show();
         pages->UnloadFieldControls();
@@ -86,6 +88,8 @@ protected:
 
     definitions::DefinitionStore defs;
     std::unique_ptr<document::Document> doc;
+    // What the pages ask of the cell editing, recorded where a test says so; it outlasts them.
+    CellEditorProbe cellHost;
     std::unique_ptr<editor::pages::SectionPages> pages;
     QString caption;
     QStringList statuses;

@@ -122,9 +122,9 @@ TEST(FieldKeys, KeyCodesOfTheKeysTheHandlersTest)
 TEST_F(Events, EveryFamilyAndEventReachesItsProcedure)
 {
     QList<int> calls;
-    pages->services().runFieldButton = [&](int c) { calls << c; };
-    pages->services().enterCell = [&](int c) { calls << c; };
-    pages->services().leaveCell = [&](int c) { calls << -c; };
+    cellHost.onRunFieldButton = [&](int c) { calls << c; };
+    cellHost.onEnterCell = [&](int c) { calls << c; };
+    cellHost.onLeaveCell = [&](int c) { calls << -c; };
     const struct {
         ControlFamily family;
         FieldEvent event;
@@ -578,9 +578,9 @@ TEST_F(Events, ACellGivenItsOwnTextChangesNothing)
 TEST_F(Events, KeysOfATable)
 {
     QStringList calls;
-    pages->services().appendGridRow = [&](int c) { calls << QStringLiteral("append %1").arg(c); };
-    pages->services().insertGridRow = [&] { calls << QStringLiteral("insert"); };
-    pages->services().deleteGridRows = [&](bool clear) {
+    cellHost.onAppendGridRow = [&](int c) { calls << QStringLiteral("append %1").arg(c); };
+    cellHost.onInsertGridRow = [&] { calls << QStringLiteral("insert"); };
+    cellHost.onDeleteGridRows = [&](bool clear) {
         calls << (clear ? QStringLiteral("clear") : QStringLiteral("delete"));
     };
     const int c = code("ИДСистемыКоординат");
@@ -620,11 +620,11 @@ TEST_F(Events, KeysOfATable)
 TEST_F(Events, RightClickOpensTheMenusOfTheirFields)
 {
     QStringList shown;
-    pages->services().showPopupMenu = [&](const QString& menu, int c, bool templates, int, int) {
+    cellHost.onShowPopupMenu = [&](const QString& menu, int c, bool templates, int, int) {
         shown << QStringLiteral("%1 %2 %3").arg(menu).arg(c).arg(templates);
     };
     QStringList loaded;
-    pages->services().loadTemplateMenu = [&](const QString& kind) { loaded << kind; };
+    cellHost.onLoadTemplateMenu = [&](const QString& kind) { loaded << kind; };
     auto rightClick = [&](ControlFamily f, const char* id, int button = 2) {
         FieldEventArgs a;
         a.button = button;

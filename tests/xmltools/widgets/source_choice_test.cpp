@@ -174,7 +174,7 @@ TEST_F(SourceChoice, CopyFromOffersTheProjectsDocuments)
     QString handed;
     QString caption;
     test::whenShown([&](nested_editor::frmMDMulti& editor) {
-        handed = editor::fields::fieldActions().editing().services().copySourceXml();
+        handed = editor::fields::fieldActions().editing().copySourceXml();
         caption = editor.windowTitle();
         // A copied record opens as not saved yet: closing asks.
         test::prompts().answer(Answer::No);

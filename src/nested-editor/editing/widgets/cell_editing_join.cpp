@@ -72,36 +72,19 @@ void joinCellEditing(CellEditing& editing, editor::fields::FieldActions& actions
     rules.restyleShiftedCells = false;
     rules.everyKeyOpensRecord = true;
     rules.committedText = nestedCommittedCellText;
+    // The window's own actions serve its file columns' choosers (their status goes to its SB1),
+    // its tab captions and its symbol command; the editing reaches them itself.
+    editing.setActions(&actions);
     actions.setTabs(parts.tabs);
-    // The file columns' choosers are the window's own (their status goes to its SB1); they
-    // start in the program's remembered picture folder.
-    s.attachFilesToCell = [&actions](const QString& current, bool oneCell, int kind) {
-        return actions.AttachFilesToCell(current, oneCell, kind);
-    };
-    s.pickRasterFile = [&actions](const QString& current) { return actions.PickRasterFile(current, true); };
-    s.pickFolderSetting = [&actions](const QString& current) { return actions.PickFolderSetting(current, false, -1); };
-
-    // The next nesting level: the window's own edit command, titled by its selected tab, and
-    // the details copy's chosen entry.
-    s.tabCaption = [&actions] { return actions.selectedCaption(); };
     // The address dialog reads the program's classifiers: it works on the main document.
     s.addressDialog = [](const address::AddressDialogRequest& request) {
         return address::ShowAddressDialog(editor::fields::cellEditing().doc(), request);
     };
-    s.copySourceText = [&actions] {
-        const editor::fields::DocumentSource* chosen = actions.chosenDocumentSource();
-        return chosen ? chosen->DisplayText : QString();
-    };
-    s.copySourceXml = [&actions] {
-        const editor::fields::DocumentSource* chosen = actions.chosenDocumentSource();
-        return chosen ? chosen->XmlText : QString();
-    };
+    // The next nesting level: the window's own edit command.
     rules.editCommand = [&editing, &actions, &record](bool& copy) { editNextLevel(editing, actions, record, copy); };
     // The details copy runs through the main window's, which offers its records and this
-    // window's; the symbol window is the program's one.
+    // window's.
     actions.setMainActions(&editor::fields::fieldActions());
-    s.symbolWindow = [&actions] { return actions.chooseSymbol(); };
-    s.insertSymbol = [&actions](const QString& symbol) { actions.ВставитьСИМВ(symbol); };
     editor::fields::FieldButtonRules& buttons = actions.buttonRules();
     buttons.recordFieldsInEveryVersion = true;
     const editor::fields::StatusText status = parts.status ? parts.status : [](const QString&) {};

@@ -38,11 +38,6 @@ void refuseEditing()
         QStringLiteral("Извините, но для данного показателя редактирование не предусмотрено."));
 }
 
-QString callText(const std::function<QString()>& f)
-{
-    return f ? f() : QString();
-}
-
 // The caption of the window that holds the editing, without its unsaved mark.
 QString ownerCaption(const CellEditing& editing)
 {
@@ -75,8 +70,8 @@ void editRecordField(CellEditing& editing, FieldActions& actions, NestedRecord& 
         p.filtrDoc = record.sFiltrM().value(row);
         p.itsCopy = copy;
         if (copy) {
-            p.copyText = callText(editing.services().copySourceText);
-            p.copyXml = callText(editing.services().copySourceXml);
+            p.copyText = editing.copySourceText();
+            p.copyXml = editing.copySourceXml();
         }
         p.flatFieldSet = deeperFieldSet(record, kind);
         frame::DialogAccepted() = false;
@@ -97,8 +92,7 @@ void editRecordField(CellEditing& editing, FieldActions& actions, NestedRecord& 
         request.input = address::LocationXmlToText(stored);
     } else {
         request.input =
-            copy ? callText(editing.services().copySourceXml).replace(QLatin1String("<ENTER>"), QLatin1String("\r\n"))
-                 : stored;
+            copy ? editing.copySourceXml().replace(QLatin1String("<ENTER>"), QLatin1String("\r\n")) : stored;
         if (mode == 3)
             request.input = RenameFragmentRoot(request.input, prefixedLocationRoots(), QStringLiteral("Location"));
     }
@@ -139,7 +133,7 @@ void editRecordCell(CellEditing& editing, NestedRecord& record, int tableCode, b
     const int row = g.row();
     address::AddressDialogRequest request;
     request.mode = 1;
-    request.input = copy ? callText(editing.services().copySourceXml) : g.textMatrix(row, xmlCol);
+    request.input = copy ? editing.copySourceXml() : g.textMatrix(row, xmlCol);
     request.input.remove(QLatin1String("<ENTER>"));
     if (const std::optional<address::AddressDialogResult> result = showAddressDialog(editing, request)) {
         editing.УбратьКомбо();
