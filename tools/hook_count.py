@@ -14,7 +14,7 @@ Comments, string and character literals are blanked before anything is read.
 
 Usage:
     tools/hook_count.py [--root DIR] [--max-members N] [--max-sites N] [--max-struct NAME=N ...]
-        DIR defaults to src/ beside tools/; the limits default to 120 and 75, the per-struct
+        DIR defaults to src/ beside tools/; the limits default to 83 and 51, the per-struct
         ones to STRUCT_LIMITS (--max-struct adds one or sets it anew).
 """
 import argparse
@@ -24,7 +24,7 @@ import sys
 
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc", ".cxx")
 # The hook tables that may hold no more than so many members (by struct name, all files).
-STRUCT_LIMITS = {"PageServices": 9, "CellEditingServices": 10}
+STRUCT_LIMITS = {"PageServices": 8, "CellEditingServices": 9}
 ACCESS = re.compile(r"^\s*(?:(?:public|private|protected)\s*:|Q_OBJECT|Q_GADGET)\s*")
 MEMBER = re.compile(r"^\s*(?:mutable\s+|const\s+)*std::function\s*<")
 CLASS_KEY = re.compile(r"\b(struct|class|union)\b")
@@ -276,8 +276,8 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", default=os.path.join(here, os.pardir, "src"))
-    parser.add_argument("--max-members", type=int, default=120)
-    parser.add_argument("--max-sites", type=int, default=75)
+    parser.add_argument("--max-members", type=int, default=83)
+    parser.add_argument("--max-sites", type=int, default=51)
     parser.add_argument("--max-struct", type=struct_limit, action="append", default=[], metavar="NAME=N")
     args = parser.parse_args()
     if not self_check():
