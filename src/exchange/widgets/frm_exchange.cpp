@@ -16,6 +16,7 @@
 #include "frame/program_icon.h"
 #include "frame/program_window.h"
 #include "frame/settings_keys.h"
+#include "frame/text_normalisation.h"
 #include "frame/widgets/elided_field.h"
 #include "frame/widgets/window_placement.h"
 #include "nested-editor/record_tables.h"
@@ -120,12 +121,8 @@ QList<PortalSetting> sendPortalSettings()
     auto caption = [&fields](const QString& key) {
         namespace f = nested_editor::field;
         for (int r = 0; r < fields.records; ++r)
-            if (fields.columns[f::sRM][r] == u"Отправка" && fields.columns[f::sIM][r] == key) {
-                QString c = fields.columns[f::sCM][r];
-                while (c.startsWith(QLatin1String("! ")) || c.startsWith(QLatin1String("* ")))
-                    c.remove(0, 2);
-                return c.trimmed();
-            }
+            if (fields.columns[f::sRM][r] == u"Отправка" && fields.columns[f::sIM][r] == key)
+                return frame::plainCaption(fields.columns[f::sCM][r]);
         return key;
     };
     QList<PortalSetting> out;
