@@ -1072,6 +1072,9 @@ using GuideNames = NamesAfterTheWalk;
 
 TEST_F(GuideNames, TheGuideNamesOnlyWhatTheProgramShows)
 {
+    // The guide names the schema analyser's buttons and fields, which the walk sees only over
+    // the published schemas.
+    KVX_REQUIRE_REFERENCE();
     const QSet<QString> names = programNames(doc().definitions());
     QString html;
     ASSERT_FALSE(installedGuide(test::freshFolder(QStringLiteral("guide")), &html).isEmpty());
